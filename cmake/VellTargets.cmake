@@ -1,0 +1,39 @@
+# Helpers that give every subsystem folder the same shape: a portable library
+# built in both builds and a window library built only for Windows.
+
+# vell_portable_library(<name> <sources>...)
+function(vell_portable_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# vell_ui_library(<name> <sources>...): window code; Windows build only.
+function(vell_ui_library name)
+  if(WIN32)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC user32 gdi32 comctl32 comdlg32 advapi32 shell32)
+  endif()
+endfunction()
+
+# vell_test(<name> SOURCES <files>... LIBS <libs>... [WINDOW])
+# One test executable per folder. WINDOW marks tests that open real windows:
+# they are built and run only in the Windows build, under Wine with an X display.
+function(vell_test name)
+  cmake_parse_arguments(arg "WINDOW" "" "SOURCES;LIBS" ${ARGN})
+  if(arg_WINDOW AND NOT WIN32)
+    return()
+  endif()
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock vell_test_support)
+  if(WIN32 AND arg_WINDOW)
+    target_link_libraries(${name} PRIVATE vell_resources vell_window_test_support)
+  endif()
+  if(arg_WINDOW)
+    set(label window)
+  else()
+    set(label portable)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 300)
+endfunction()

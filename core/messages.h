@@ -1,0 +1,61 @@
+#pragma once
+// The one channel through which portable code talks to the user. Every
+// message, warning and error goes through these entry points; a presenter
+// installed at start-up shows them (the message dialog in the program, a
+// recorder in tests).
+
+#include <string>
+
+// Type words use the bit layout of the system message box: bits 0-3 the
+// button set, 4-7 the icon, 8-11 the default button.
+enum MessageType : unsigned {
+    kMessageOk = 0x00,
+    kMessageOkCancel = 0x01,
+    kMessageYesNoCancel = 0x03,
+    kMessageYesNo = 0x04,
+    kMessageStop = 0x10,
+    kMessageQuestion = 0x20,
+    kMessageExclamation = 0x30,
+    kMessageInformation = 0x40,
+    kMessageDefaultSecond = 0x100,
+    kMessageDefaultThird = 0x200,
+};
+
+// Button ids a message answers with; -1 when suppressed or not shown.
+enum MessageAnswer : int {
+    kAnswerNone = -1,
+    kAnswerOk = 1,
+    kAnswerCancel = 2,
+    kAnswerYes = 6,
+    kAnswerNo = 7,
+};
+
+struct MessageRequest {
+    const void* owner = nullptr; // window handle; null means the active window
+    std::string text;
+    std::string caption;
+    unsigned type = 0;
+    unsigned helpContext = 0; // 0: no Help button
+};
+
+class MessagePresenter {
+  public:
+    virtual ~MessagePresenter() = default;
+    virtual int present(const MessageRequest& request) = 0;
+};
+
+// Installs the presenter and returns the one it replaces; null removes it.
+MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
+
+// Longest text of a formatted message; longer texts are cut.
+constexpr std::size_t kMaxMessageText = 255;
+
+int showMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int showMessageId(unsigned type, int stringId, ...);
+
+// "Warning", "Error" or "Message", chosen by the icon bits of the type.
+const char* captionForType(unsigned type);
+
+// While set (list lines are being drawn) no message may open.
+void setMessagesSuppressed(bool suppressed);
+bool messagesSuppressed();

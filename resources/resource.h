@@ -1,0 +1,10 @@
+#pragma once
+// Resource ids shared by vell.rc and the window code.
+
+// String-table entries the window code loads by id.
+#define IDS_EXPRESSION_ERROR 15
+#define IDS_INTERNAL_ERROR 28
+#define IDS_INSUFFICIENT_MEMORY 33
+#define IDS_WINDOW_TITLE 45
+#define IDS_MAIN_SECTION 48
+#define IDS_DEFAULT_STATUS 59

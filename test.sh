@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds both builds and runs every test: the portable tests natively (plain
+# and under AddressSanitizer/UBSan), then the portable and window tests of the
+# Windows build under Wine. Ends with ctest's summary; non-zero on failure.
+set -uo pipefail
+cd "$(dirname "$0")"
+source tools/wine-env.sh
+
+./tools/deps.sh || exit 1
+jobs=$(nproc)
+status=0
+
+configure_and_build() { # dir, cmake options...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 ||
+    { cat "$dir.log"; echo "Build failed: $dir"; exit 1; }
+}
+
+run_tests() { # dir, ctest options...
+  local dir=$1
+  shift
+  echo "== $dir"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@" || status=1
+}
+
+mkdir -p build
+configure_and_build build/native
+configure_and_build build/native-sanitize -DVELL_SANITIZE=ON
+configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+
+run_tests build/native-sanitize
+
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  sleep 1
+fi
+vell_prepare_wine_prefix
+run_tests build/win
+[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+wineserver -k 2>/dev/null
+
+# Last, so that its summary closes the output.
+run_tests build/native
+exit $status

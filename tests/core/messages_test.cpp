@@ -1,0 +1,53 @@
+#include "core/messages.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+TEST(Messages, ShowMessageFormatsWithoutCaptionAndCutsAt255) {
+    MessageRecorder recorder;
+    recorder.answer(kAnswerCancel);
+    EXPECT_EQ(showMessage("Variable %s not found", "hp"), kAnswerCancel);
+    std::string longText(300, 'x');
+    EXPECT_EQ(showMessage("%s", longText.c_str()), kAnswerOk);
+
+    ASSERT_EQ(recorder.messages().size(), 2u);
+    EXPECT_EQ(recorder.messages()[0].text, "Variable hp not found");
+    EXPECT_EQ(recorder.messages()[0].caption, "");
+    EXPECT_EQ(recorder.messages()[0].type, 0u);
+    EXPECT_EQ(recorder.messages()[1].text, std::string(255, 'x'));
+}
+
+TEST(Messages, ShowMessageIdTakesCaptionFromSeverity) {
+    struct Case {
+        unsigned type;
+        const char* caption;
+    } cases[] = {{0x30, "Warning"}, {0x33, "Warning"}, {0x10, "Error"}, {0x15, "Error"},
+                 {0x40, "Message"}, {0x00, "Message"}, {0x24, "Message"}};
+    for (const Case& c : cases) {
+        MessageRecorder recorder;
+        showMessageId(c.type, 33);
+        ASSERT_EQ(recorder.messages().size(), 1u);
+        EXPECT_EQ(recorder.messages()[0].caption, c.caption) << std::hex << c.type;
+        EXPECT_EQ(recorder.messages()[0].type, c.type);
+        EXPECT_EQ(recorder.messages()[0].text, "Insufficient memory.");
+    }
+}
+
+TEST(Messages, ShowMessageIdFormatsTheEntry) {
+    MessageRecorder recorder;
+    showMessageId(0x10, 28, "Fileio", 812);
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].text,
+              "Please report the following information to customer support with details of what "
+              "you did:\r\n\r\nInternal error: file Fileio, line 812.");
+}
+
+TEST(Messages, SuppressedMessagesShowNothingAndAnswerMinusOne) {
+    MessageRecorder recorder;
+    setMessagesSuppressed(true);
+    EXPECT_EQ(showMessage("hidden"), kAnswerNone);
+    EXPECT_EQ(showMessageId(0x30, 33), kAnswerNone);
+    setMessagesSuppressed(false);
+    EXPECT_TRUE(recorder.messages().empty());
+    EXPECT_EQ(showMessage("shown"), kAnswerOk);
+}

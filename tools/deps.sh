@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that both builds and the test suites need,
+# skipping those already present, so that a fresh Debian 12 machine needs
+# nothing else.
+set -euo pipefail
+
+packages=(cmake g++ g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev imagemagick)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
