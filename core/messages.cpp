@@ -64,6 +64,10 @@ int showMessageId(unsigned type, int stringId, ...) {
     return present(std::move(request));
 }
 
-void setMessagesSuppressed(bool on) { suppressed = on; }
+void setMessagesSuppressed(bool on) {
+    suppressed = on;
+}
 
-bool messagesSuppressed() { return suppressed; }
+bool messagesSuppressed() {
+    return suppressed;
+}

@@ -29,8 +29,9 @@ static_assert(sortedById(), "strings.def must list each id once, in ascending or
 } // namespace
 
 std::optional<std::string> findResourceString(int id) {
-    auto found = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                                  [](const ResourceString& s, int wanted) { return s.id < wanted; });
+    auto found =
+        std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                         [](const ResourceString& s, int wanted) { return s.id < wanted; });
     if (found == std::end(kStrings) || found->id != id)
         return std::nullopt;
     std::string text = found->text;

@@ -1,0 +1,119 @@
+#pragma once
+// Symbol tables: the name spaces in which formulas are compiled and run.
+// A sheet, a game system, a script, a filter each has one. Symbols are kept
+// sorted by name (ASCII letters folded) for binary search.
+
+#include "core/expr/expr_value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct CharacterSheet;
+struct ItemRecord;
+
+// A compiled formula (see opcodes.h); valid only inside the running program.
+using ExprCode = std::vector<uint8_t>;
+
+// Symbol kinds; the same numbers are the opcodes that refer to them.
+enum SymbolKind : int {
+    kSymbolVariable = 7,
+    kSymbolFunction = 28,
+    kSymbolArray = 30,
+};
+
+enum SymbolFlag : unsigned {
+    kSymbolEvaluated = 1,   // the value is current
+    kSymbolConstant = 2,    // the formula named no symbol: only the value is held
+    kSymbolPlaceholder = 4, // referred to but not defined
+    kSymbolHasBonus = 8,
+    kSymbolInCallback = 16, // inside its own change callback
+};
+
+constexpr std::size_t kMaxSymbolName = 64;
+
+struct ExprSymbol;
+using ChangeCallback = void (*)(ExprSymbol* symbol, void* argument);
+
+struct ExprSymbol {
+    std::string name;
+    // Symbols whose code refers to this one, each listed once, in the order
+    // they were registered.
+    std::vector<ExprSymbol*> dependants;
+    int kind = kSymbolVariable;
+    unsigned flags = 0;
+    int reentryCount = 0;
+    ExprCode code;                   // empty for constants
+    ExprValue value;                 // variable
+    std::vector<ExprValue> elements; // array
+    int parameterCount = 0;          // user function
+    double bonus = 0.0;
+    ChangeCallback callback = nullptr;
+    void* callbackArgument = nullptr;
+    ItemRecord* owningItem = nullptr; // not owned
+
+    bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
+};
+
+struct ValueTable;
+
+// Asked by the compiler for every name that is not a built-in function; fills
+// the value and answers whether it knows the name.
+using NameResolver = std::function<bool(const std::string& name, ExprValue& value)>;
+
+struct SymbolTable {
+    SymbolTable();
+    ~SymbolTable();
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
+
+    std::vector<std::unique_ptr<ExprSymbol>> symbols; // sorted by name
+    // Slots reserved for symbols: 100 at creation, then grown by a quarter.
+    std::size_t capacity = 100;
+    NameResolver nameResolver;
+    CharacterSheet* owner = nullptr;         // not owned
+    ItemRecord* currentItem = nullptr;       // not owned; set for one evaluation
+    ItemRecord* secondContext = nullptr;     // not owned
+    SymbolTable* overlay = nullptr;          // not owned; searched first
+    std::unique_ptr<ValueTable> valueTables; // created on first use
+};
+
+std::unique_ptr<SymbolTable> createSymbolTable();
+void destroySymbolTable(std::unique_ptr<SymbolTable> table);
+
+// Installs the resolver and returns the one it replaces.
+NameResolver setNameResolver(SymbolTable& table, NameResolver resolver);
+
+// Orders names with ASCII letters folded to lower case and every other byte
+// by its value; the order of the symbol array.
+int compareSymbolNames(const std::string& a, const std::string& b);
+
+// Whether the name is in the table's own array; slot gives its index or the
+// index at which it would be inserted.
+bool findSymbolSlot(const SymbolTable& table, const std::string& name, std::size_t& slot);
+
+// The symbol of that name, from the overlay first; null when absent.
+ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name);
+
+// A new empty symbol (integer 0) at its sorted place; null without an error
+// code when the name is present, null with -3 when memory is short.
+ExprSymbol* addSymbol(SymbolTable& table, const std::string& name);
+
+// Deletes the symbol, or turns it into a placeholder when code still refers
+// to it or it carries a bonus. 1 when done, 0 when not.
+int deleteSymbol(SymbolTable& table, ExprSymbol* symbol);
+
+// Defines a variable with a formula; null on failure with the error code set.
+ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const std::string& formula,
+                           ChangeCallback callback, void* callbackArgument, ItemRecord* owningItem);
+
+// Accessors: 0, or -1 when the symbol is not a variable.
+int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size);
+int getVariableValue(const ExprSymbol* symbol, ExprValue& value);
+int setChangeCallback(ExprSymbol* symbol, ChangeCallback callback, void* argument);
+int getChangeCallback(const ExprSymbol* symbol, ChangeCallback& callback, void*& argument);
+int setSymbolItem(ExprSymbol* symbol, ItemRecord* item);
+// The bonus as a real; 0.0 for a missing symbol; always returns 0.
+int getSymbolBonus(const ExprSymbol* symbol, double& bonus);
