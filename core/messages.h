@@ -42,6 +42,9 @@ class MessagePresenter {
   public:
     virtual ~MessagePresenter() = default;
     virtual int present(const MessageRequest& request) = 0;
+    // Whether the user is holding the cancel key (Ctrl+Break) right now; when
+    // so, the pending key presses are dropped so that they do not also act.
+    virtual bool takeCancelKey() { return false; }
 };
 
 // Installs the presenter and returns the one it replaces; null removes it.
@@ -52,6 +55,9 @@ constexpr std::size_t kMaxMessageText = 255;
 
 int showMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int showMessageId(unsigned type, int stringId, ...);
+
+// True when the user asks to break off a long evaluation (Ctrl+Break).
+bool cancelKeyPressed();
 
 // "Warning", "Error" or "Message", chosen by the icon bits of the type.
 const char* captionForType(unsigned type);

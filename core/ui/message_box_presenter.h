@@ -6,4 +6,5 @@
 class MessageBoxPresenter : public MessagePresenter {
   public:
     int present(const MessageRequest& request) override;
+    bool takeCancelKey() override;
 };

@@ -15,6 +15,13 @@ int MessageRecorder::present(const MessageRequest& request) {
     return button;
 }
 
+bool MessageRecorder::takeCancelKey() {
+    if (cancelPresses_ == 0)
+        return false;
+    --cancelPresses_;
+    return true;
+}
+
 std::vector<std::string> MessageRecorder::texts() const {
     std::vector<std::string> result;
     for (const MessageRequest& message : messages_)

@@ -20,6 +20,10 @@ class MessageRecorder : public MessagePresenter {
 
     int present(const MessageRequest& request) override;
 
+    // The next polls of the cancel key find it held this many times.
+    void pressCancelKey(int times = 1) { cancelPresses_ += times; }
+    bool takeCancelKey() override;
+
     const std::vector<MessageRequest>& messages() const { return messages_; }
     std::vector<std::string> texts() const;
     void clear() { messages_.clear(); }
@@ -27,6 +31,7 @@ class MessageRecorder : public MessagePresenter {
   private:
     MessagePresenter* previous_;
     std::deque<int> answers_;
+    int cancelPresses_ = 0;
     std::vector<MessageRequest> messages_;
 };
 
