@@ -64,7 +64,9 @@ int showMessageId(unsigned type, int stringId, ...) {
     return present(std::move(request));
 }
 
-bool cancelKeyPressed() { return currentPresenter && currentPresenter->takeCancelKey(); }
+bool cancelKeyPressed() {
+    return currentPresenter && currentPresenter->takeCancelKey();
+}
 
 void setMessagesSuppressed(bool on) {
     suppressed = on;

@@ -3,7 +3,8 @@
 #include <windows.h>
 
 int MessageBoxPresenter::present(const MessageRequest& request) {
-    HWND owner = request.owner ? static_cast<HWND>(const_cast<void*>(request.owner)) : GetActiveWindow();
+    HWND owner =
+        request.owner ? static_cast<HWND>(const_cast<void*>(request.owner)) : GetActiveWindow();
     int answer = MessageBoxA(owner, request.text.c_str(), request.caption.c_str(), request.type);
     return answer == 0 ? kAnswerNone : answer;
 }

@@ -4,7 +4,9 @@
 
 MessageRecorder::MessageRecorder() : previous_(setMessagePresenter(this)) {}
 
-MessageRecorder::~MessageRecorder() { setMessagePresenter(previous_); }
+MessageRecorder::~MessageRecorder() {
+    setMessagePresenter(previous_);
+}
 
 int MessageRecorder::present(const MessageRequest& request) {
     messages_.push_back(request);
