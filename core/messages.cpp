@@ -10,16 +10,63 @@ namespace {
 MessagePresenter* currentPresenter = nullptr;
 bool suppressed = false;
 
+std::string formatCut(const char* format, va_list args) VELL_PRINTF(1, 0);
+std::string formatWhole(const char* format, va_list args) VELL_PRINTF(1, 0);
+
 std::string formatCut(const char* format, va_list args) {
     char buffer[kMaxMessageText + 1];
     std::vsnprintf(buffer, sizeof buffer, format, args);
     return buffer;
 }
 
+std::string formatWhole(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+bool showHourglassPreference = true;
+
 int present(MessageRequest request) {
     if (suppressed || !currentPresenter)
         return kAnswerNone;
     return currentPresenter->present(request);
+}
+
+int presentId(unsigned type, unsigned helpContext, int stringId, va_list args) {
+    std::string format;
+    if (!loadStringToString(stringId, format))
+        return kAnswerNone;
+    MessageRequest request;
+    // String-table texts are the program's own formats.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    request.text = formatCut(format.c_str(), args);
+#pragma GCC diagnostic pop
+    request.caption = captionForType(type);
+    request.type = type;
+    request.helpContext = helpContext;
+    return present(std::move(request));
+}
+
+int presentCaption(const void* owner, const char* caption, unsigned type, unsigned helpContext,
+                   const char* format, va_list args) VELL_PRINTF(5, 0);
+
+int presentCaption(const void* owner, const char* caption, unsigned type, unsigned helpContext,
+                   const char* format, va_list args) {
+    MessageRequest request;
+    request.text = formatWhole(format, args);
+    request.owner = owner;
+    request.caption = caption;
+    request.type = type;
+    request.helpContext = helpContext;
+    return present(std::move(request));
 }
 
 } // namespace
@@ -51,17 +98,62 @@ int showMessage(const char* format, ...) {
 }
 
 int showMessageId(unsigned type, int stringId, ...) {
-    std::string format;
-    if (!loadStringToString(stringId, format))
-        return kAnswerNone;
     va_list args;
     va_start(args, stringId);
-    MessageRequest request;
-    request.text = formatCut(format.c_str(), args);
+    int answer = presentId(type, 0, stringId, args);
     va_end(args);
-    request.caption = captionForType(type);
+    return answer;
+}
+
+int showMessageIdHelp(unsigned type, unsigned helpContext, int stringId, ...) {
+    va_list args;
+    va_start(args, stringId);
+    int answer = presentId(type, helpContext, stringId, args);
+    va_end(args);
+    return answer;
+}
+
+int showMessageCaption(const void* owner, const char* caption, unsigned type, const char* format,
+                       ...) {
+    va_list args;
+    va_start(args, format);
+    int answer = presentCaption(owner, caption, type, 0, format, args);
+    va_end(args);
+    return answer;
+}
+
+int showMessageCaptionHelp(const void* owner, const char* caption, unsigned type,
+                           unsigned helpContext, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int answer = presentCaption(owner, caption, type, helpContext, format, args);
+    va_end(args);
+    return answer;
+}
+
+int runMessageDialog(const void* owner, const std::string& text, const std::string& caption,
+                     unsigned type) {
+    return runMessageDialogHelp(owner, text, caption, type, 0);
+}
+
+int runMessageDialogHelp(const void* owner, const std::string& text, const std::string& caption,
+                         unsigned type, unsigned helpContext) {
+    MessageRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
     request.type = type;
+    request.helpContext = helpContext;
     return present(std::move(request));
+}
+
+void setShowHourglassPreference(bool on) {
+    showHourglassPreference = on;
+}
+
+void showHourglass(bool on) {
+    if (showHourglassPreference && currentPresenter)
+        currentPresenter->setWaitCursor(on);
 }
 
 bool cancelKeyPressed() {

@@ -45,6 +45,8 @@ class MessagePresenter {
     // Whether the user is holding the cancel key (Ctrl+Break) right now; when
     // so, the pending key presses are dropped so that they do not also act.
     virtual bool takeCancelKey() { return false; }
+    // The nested wait cursor: on adds one level, off removes one.
+    virtual void setWaitCursor(bool /*on*/) {}
 };
 
 // Installs the presenter and returns the one it replaces; null removes it.
@@ -53,8 +55,33 @@ MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
 // Longest text of a formatted message; longer texts are cut.
 constexpr std::size_t kMaxMessageText = 255;
 
-int showMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Every format must be a literal: text that comes from files, items or the
+// user is passed as the argument of "%s", never as the format. The compiler
+// checks every call (-Wformat=2; a lone non-literal format is an error).
+#define VELL_PRINTF(formatIndex, firstArgument)                                                    \
+    __attribute__((format(printf, formatIndex, firstArgument)))
+
+// The message dialog itself: the caller's owner (null: the active window),
+// text and caption. -1 while suppressed or when it cannot be shown.
+int runMessageDialog(const void* owner, const std::string& text, const std::string& caption,
+                     unsigned type);
+int runMessageDialogHelp(const void* owner, const std::string& text, const std::string& caption,
+                         unsigned type, unsigned helpContext);
+
+// A formatted text (cut to 255 characters), no caption, information icon.
+int showMessage(const char* format, ...) VELL_PRINTF(1, 2);
+// A string-table entry as the format, caption by severity; cut to 255.
 int showMessageId(unsigned type, int stringId, ...);
+int showMessageIdHelp(unsigned type, unsigned helpContext, int stringId, ...);
+// A question or note with its own owner and caption; the text is not cut.
+int showMessageCaption(const void* owner, const char* caption, unsigned type, const char* format,
+                       ...) VELL_PRINTF(4, 5);
+int showMessageCaptionHelp(const void* owner, const char* caption, unsigned type,
+                           unsigned helpContext, const char* format, ...) VELL_PRINTF(5, 6);
+
+// The hourglass of long operations, when the "ShowHourGlass" preference is on.
+void showHourglass(bool on);
+void setShowHourglassPreference(bool on);
 
 // True when the user asks to break off a long evaluation (Ctrl+Break).
 bool cancelKeyPressed();

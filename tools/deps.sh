@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(cmake g++ g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev imagemagick)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev imagemagick
+  clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

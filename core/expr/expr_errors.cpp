@@ -1,9 +1,9 @@
 #include "core/expr/expr_errors.h"
 
 #include "core/expr/symbol_table.h"
+#include "core/messages.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -55,6 +55,10 @@ constexpr const char* kErrorTexts[] = {
 };
 static_assert(std::size(kErrorTexts) == 41);
 
+constexpr int kExpressionErrorString = 15;
+// The error text goes into a message of at most 255 characters.
+constexpr std::size_t kMaxExprErrorText = 127;
+
 int lastError = kExprOk;
 std::string offendingName;
 int offendingElement = 0;
@@ -82,14 +86,14 @@ const std::string& lastExprErrorName() {
 }
 
 std::string exprErrorText() {
-    char text[256];
     if (lastError > 0 || -lastError >= static_cast<int>(std::size(kErrorTexts)))
-        std::snprintf(text, sizeof text, "Unknown error %d", lastError);
-    else if (lastError == kErrArrayElement)
-        std::snprintf(text, sizeof text, kErrorTexts[-lastError], offendingName.c_str(),
-                      offendingElement);
-    else
-        std::snprintf(text, sizeof text, kErrorTexts[-lastError], offendingName.c_str());
+        return "Unknown error " + std::to_string(lastError);
+    std::string text = kErrorTexts[-lastError];
+    // The element first, so that a name holding "%d" is left as it is.
+    if (std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(offendingElement));
+    if (std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, offendingName);
     return text;
 }
 
@@ -100,4 +104,11 @@ void getExprErrorText(char* buffer, std::size_t size) {
     std::size_t length = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
+}
+
+int showExprError(const char* text) {
+    std::string error = exprErrorText();
+    if (error.size() > kMaxExprErrorText)
+        error.resize(kMaxExprErrorText);
+    return showMessageId(kMessageExclamation, kExpressionErrorString, error.c_str(), text);
 }

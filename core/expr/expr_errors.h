@@ -61,3 +61,7 @@ const std::string& lastExprErrorName();
 // The text of the current error with name and element put in, cut to size - 1.
 void getExprErrorText(char* buffer, std::size_t size);
 std::string exprErrorText();
+
+// Shows "Expression error: %s (%s)" with the text of the last error and the
+// given text (usually the formula), as a warning.
+int showExprError(const char* text);
