@@ -32,8 +32,12 @@ class ExprValue {
     ExprValue(double real) : data_(real) {}
     ExprValue(std::string text) : data_(std::move(text)) {}
     ExprValue(const char* text) : data_(std::string(text)) {}
-    static ExprValue arrayRef(ExprSymbol* array) { return ExprValue(Data(array)); }
-    static ExprValue localRef(int32_t index) { return ExprValue(Data(LocalRef{index})); }
+    static ExprValue arrayRef(ExprSymbol* array) {
+        return ExprValue(std::in_place_type<ExprSymbol*>, array);
+    }
+    static ExprValue localRef(int32_t index) {
+        return ExprValue(std::in_place_type<LocalRef>, LocalRef{index});
+    }
 
     ExprKind kind() const { return static_cast<ExprKind>(data_.index()); }
     bool isInteger() const { return kind() == kExprInteger; }
@@ -51,7 +55,10 @@ class ExprValue {
 
   private:
     using Data = std::variant<int32_t, double, std::string, ExprSymbol*, LocalRef>;
-    explicit ExprValue(Data data) : data_(std::move(data)) {}
+    // Built in place: moving a whole variant trips GCC 12's uninitialized
+    // warning under the sanitizers.
+    template <class T>
+    ExprValue(std::in_place_type_t<T> kind, T payload) : data_(kind, payload) {}
     Data data_{int32_t{0}};
 };
 

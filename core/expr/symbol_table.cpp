@@ -1,0 +1,152 @@
+#include "core/expr/symbol_table.h"
+
+#include "core/expr/expr_errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Names are stored cut to the longest a symbol may have, so a longer name
+// looks up the symbol its first characters name.
+std::string_view symbolKey(const std::string& name) {
+    return std::string_view(name).substr(0, kMaxSymbolName);
+}
+
+unsigned char foldAscii(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+int compareNames(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = foldAscii(a[i]);
+        unsigned char cb = foldAscii(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool isVariable(const ExprSymbol* symbol) {
+    return symbol != nullptr && symbol->kind == kSymbolVariable;
+}
+
+} // namespace
+
+SymbolTable::SymbolTable() {
+    symbols.reserve(capacity);
+}
+
+SymbolTable::~SymbolTable() = default;
+
+std::unique_ptr<SymbolTable> createSymbolTable() {
+    try {
+        return std::make_unique<SymbolTable>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void destroySymbolTable(std::unique_ptr<SymbolTable> table) {
+    table.reset();
+}
+
+NameResolver setNameResolver(SymbolTable& table, NameResolver resolver) {
+    return std::exchange(table.nameResolver, std::move(resolver));
+}
+
+int compareSymbolNames(const std::string& a, const std::string& b) {
+    return compareNames(a, b);
+}
+
+bool findSymbolSlot(const SymbolTable& table, const std::string& name, std::size_t& slot) {
+    std::string_view key = symbolKey(name);
+    auto found =
+        std::lower_bound(table.symbols.begin(), table.symbols.end(), key,
+                         [](const std::unique_ptr<ExprSymbol>& symbol, std::string_view k) {
+                             return compareNames(symbol->name, k) < 0;
+                         });
+    slot = static_cast<std::size_t>(found - table.symbols.begin());
+    return found != table.symbols.end() && compareNames((*found)->name, key) == 0;
+}
+
+ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
+    std::size_t slot = 0;
+    if (table.overlay != nullptr && findSymbolSlot(*table.overlay, name, slot))
+        return table.overlay->symbols[slot].get();
+    if (findSymbolSlot(table, name, slot))
+        return table.symbols[slot].get();
+    return nullptr;
+}
+
+ExprSymbol* addSymbol(SymbolTable& table, const std::string& name) {
+    std::size_t slot = 0;
+    if (findSymbolSlot(table, name, slot))
+        return nullptr;
+    try {
+        auto symbol = std::make_unique<ExprSymbol>();
+        symbol->name = symbolKey(name);
+        if (table.symbols.size() >= table.capacity) {
+            std::size_t grown = table.capacity + table.capacity / 4;
+            table.symbols.reserve(grown);
+            table.capacity = grown;
+        }
+        ExprSymbol* added = symbol.get();
+        table.symbols.insert(table.symbols.begin() + static_cast<std::ptrdiff_t>(slot),
+                             std::move(symbol));
+        return added;
+    } catch (const std::bad_alloc&) {
+        setExprError(kErrNoMemory);
+        return nullptr;
+    }
+}
+
+int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size) {
+    if (size == 0)
+        return 0;
+    std::size_t length = symbol == nullptr ? 0 : std::min(symbol->name.size(), size - 1);
+    if (length > 0)
+        std::memcpy(buffer, symbol->name.data(), length);
+    buffer[length] = '\0';
+    return 0;
+}
+
+int getVariableValue(const ExprSymbol* symbol, ExprValue& value) {
+    if (!isVariable(symbol))
+        return -1;
+    return copyValue(value, symbol->value) ? 0 : -1;
+}
+
+int setChangeCallback(ExprSymbol* symbol, ChangeCallback callback, void* argument) {
+    if (!isVariable(symbol))
+        return -1;
+    symbol->callback = callback;
+    symbol->callbackArgument = argument;
+    return 0;
+}
+
+int getChangeCallback(const ExprSymbol* symbol, ChangeCallback& callback, void*& argument) {
+    if (!isVariable(symbol))
+        return -1;
+    callback = symbol->callback;
+    argument = symbol->callbackArgument;
+    return 0;
+}
+
+int setSymbolItem(ExprSymbol* symbol, ItemRecord* item) {
+    if (!isVariable(symbol))
+        return -1;
+    symbol->owningItem = item;
+    return 0;
+}
+
+int getSymbolBonus(const ExprSymbol* symbol, double& bonus) {
+    bonus = symbol == nullptr ? 0.0 : symbol->bonus;
+    return 0;
+}

@@ -57,8 +57,6 @@ struct ExprSymbol {
     bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
 };
 
-struct ValueTable;
-
 // Asked by the compiler for every name that is not a built-in function; fills
 // the value and answers whether it knows the name.
 using NameResolver = std::function<bool(const std::string& name, ExprValue& value)>;
@@ -73,11 +71,10 @@ struct SymbolTable {
     // Slots reserved for symbols: 100 at creation, then grown by a quarter.
     std::size_t capacity = 100;
     NameResolver nameResolver;
-    CharacterSheet* owner = nullptr;         // not owned
-    ItemRecord* currentItem = nullptr;       // not owned; set for one evaluation
-    ItemRecord* secondContext = nullptr;     // not owned
-    SymbolTable* overlay = nullptr;          // not owned; searched first
-    std::unique_ptr<ValueTable> valueTables; // created on first use
+    CharacterSheet* owner = nullptr;     // not owned
+    ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
+    ItemRecord* secondContext = nullptr; // not owned
+    SymbolTable* overlay = nullptr;      // not owned; searched first
 };
 
 std::unique_ptr<SymbolTable> createSymbolTable();
@@ -111,6 +108,7 @@ ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const st
 
 // Accessors: 0, or -1 when the symbol is not a variable.
 int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size);
+// The value is a copy the caller owns; -1 also when it cannot be allocated.
 int getVariableValue(const ExprSymbol* symbol, ExprValue& value);
 int setChangeCallback(ExprSymbol* symbol, ChangeCallback callback, void* argument);
 int getChangeCallback(const ExprSymbol* symbol, ChangeCallback& callback, void*& argument);

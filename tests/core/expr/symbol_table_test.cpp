@@ -1,1 +1,148 @@
+#include "core/expr/symbol_table.h"
+
+#include "core/expr/expr_errors.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> namesOf(const SymbolTable& table) {
+    std::vector<std::string> names;
+    for (const auto& symbol : table.symbols)
+        names.push_back(symbol->name);
+    return names;
+}
+
+void noteChange(ExprSymbol*, void*) {}
+
+} // namespace
+
+TEST(SymbolTable, NamesDifferingOnlyInCaseAreOneSymbol) {
+    auto table = createSymbolTable();
+    ASSERT_TRUE(table);
+    ExprSymbol* strength = addSymbol(*table, "Strength");
+    ASSERT_NE(strength, nullptr);
+    EXPECT_EQ(findSymbol(*table, "STRENGTH"), strength);
+    EXPECT_EQ(findSymbol(*table, "strength"), strength);
+    EXPECT_EQ(findSymbol(*table, "strengths"), nullptr);
+
+    setExprError(kExprOk);
+    EXPECT_EQ(addSymbol(*table, "sTrEnGtH"), nullptr);
+    EXPECT_EQ(lastExprError(), kExprOk);
+    EXPECT_EQ(table->symbols.size(), 1u);
+}
+
+TEST(SymbolTable, InsertsInFoldedOrder) {
+    SymbolTable table;
+    // "_" lies between the upper and lower case letters: it sorts before
+    // every letter only when letters fold to lower case.
+    for (const char* name : {"b", "Z", "a1", "_x", "A", "[", "aa"})
+        ASSERT_NE(addSymbol(table, name), nullptr) << name;
+    EXPECT_EQ(namesOf(table), (std::vector<std::string>{"[", "_x", "A", "a1", "aa", "b", "Z"}));
+
+    std::size_t slot = 99;
+    EXPECT_FALSE(findSymbolSlot(table, "AB", slot));
+    EXPECT_EQ(slot, 5u);
+    EXPECT_TRUE(findSymbolSlot(table, "z", slot));
+    EXPECT_EQ(slot, 6u);
+    EXPECT_LT(compareSymbolNames("_x", "a"), 0);
+    EXPECT_GT(compareSymbolNames("\xe9", "z"), 0);
+}
+
+TEST(SymbolTable, LongNamesAreCutTo64) {
+    SymbolTable table;
+    std::string name70 = std::string(64, 'n') + "suffix";
+    ExprSymbol* symbol = addSymbol(table, name70);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->name, std::string(64, 'n'));
+    EXPECT_EQ(findSymbol(table, std::string(64, 'N')), symbol);
+    EXPECT_EQ(findSymbol(table, std::string(64, 'n') + "other"), symbol);
+    EXPECT_EQ(addSymbol(table, name70), nullptr);
+}
+
+TEST(SymbolTable, ArrayGrowsByAQuarter) {
+    SymbolTable table;
+    auto addNumbered = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            ASSERT_NE(addSymbol(table, "v" + std::to_string(table.symbols.size())), nullptr);
+    };
+    addNumbered(100);
+    EXPECT_EQ(table.capacity, 100u);
+    addNumbered(1);
+    EXPECT_EQ(table.capacity, 125u);
+    EXPECT_GE(table.symbols.capacity(), 125u);
+    addNumbered(24);
+    EXPECT_EQ(table.capacity, 125u);
+    addNumbered(1);
+    EXPECT_EQ(table.capacity, 156u);
+    EXPECT_GE(table.symbols.capacity(), 156u);
+    ExprSymbol* found = findSymbol(table, "V77");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "v77");
+}
+
+TEST(SymbolTable, OverlayIsSearchedFirst) {
+    SymbolTable sheet;
+    SymbolTable filter;
+    ExprSymbol* sheetHp = addSymbol(sheet, "hp");
+    ExprSymbol* sheetOnly = addSymbol(sheet, "st");
+    ExprSymbol* filterHp = addSymbol(filter, "HP");
+    ExprSymbol* filterOnly = addSymbol(filter, "count");
+    sheet.overlay = &filter;
+
+    EXPECT_EQ(findSymbol(sheet, "hp"), filterHp);
+    EXPECT_EQ(findSymbol(sheet, "st"), sheetOnly);
+    EXPECT_EQ(findSymbol(sheet, "count"), filterOnly);
+    std::size_t slot = 0;
+    EXPECT_FALSE(findSymbolSlot(sheet, "count", slot));
+
+    sheet.overlay = nullptr;
+    EXPECT_EQ(findSymbol(sheet, "hp"), sheetHp);
+}
+
+TEST(SymbolTable, Accessors) {
+    SymbolTable table;
+    ExprSymbol* variable = addSymbol(table, "Name");
+    ExprSymbol* array = addSymbol(table, "costs");
+    array->kind = kSymbolArray;
+    array->bonus = 2.5;
+    variable->value = ExprValue("Conan");
+
+    ExprValue value;
+    ASSERT_EQ(getVariableValue(variable, value), 0);
+    EXPECT_EQ(value, ExprValue("Conan"));
+    variable->value = ExprValue(3);
+    EXPECT_EQ(value, ExprValue("Conan"));
+    EXPECT_EQ(getVariableValue(array, value), -1);
+
+    int argument = 0;
+    EXPECT_EQ(setChangeCallback(variable, noteChange, &argument), 0);
+    EXPECT_EQ(setChangeCallback(array, noteChange, &argument), -1);
+    ChangeCallback callback = nullptr;
+    void* got = nullptr;
+    EXPECT_EQ(getChangeCallback(variable, callback, got), 0);
+    EXPECT_EQ(callback, noteChange);
+    EXPECT_EQ(got, &argument);
+    EXPECT_EQ(setSymbolItem(array, nullptr), -1);
+
+    char buffer[3];
+    EXPECT_EQ(getSymbolName(variable, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "Na");
+
+    double bonus = -1.0;
+    EXPECT_EQ(getSymbolBonus(array, bonus), 0);
+    EXPECT_EQ(bonus, 2.5);
+    EXPECT_EQ(getSymbolBonus(nullptr, bonus), 0);
+    EXPECT_EQ(bonus, 0.0);
+}
+
+TEST(SymbolTable, SetNameResolverReturnsThePreviousOne) {
+    SymbolTable table;
+    NameResolver first = [](const std::string&, ExprValue&) { return true; };
+    EXPECT_FALSE(setNameResolver(table, first));
+    NameResolver previous = setNameResolver(table, nullptr);
+    ExprValue value;
+    ASSERT_TRUE(previous);
+    EXPECT_TRUE(previous("x", value));
+    EXPECT_FALSE(table.nameResolver);
+}
