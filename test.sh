@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds both builds and runs every test: the portable tests natively (plain
-# and under AddressSanitizer/UBSan), then the portable and window tests of the
-# Windows build under Wine. Ends with ctest's summary; non-zero on failure.
+# and under AddressSanitizer/UBSan), the fuzz targets briefly, then the
+# portable and window tests of the Windows build under Wine. Ends with ctest's
+# summary; non-zero on failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 source tools/wine-env.sh
@@ -18,6 +19,18 @@ configure_and_build() { # dir, cmake options...
     { cat "$dir.log"; echo "Build failed: $dir"; exit 1; }
 }
 
+run_fuzzers() { # dir: a few seconds each, from the committed corpus
+  local dir=$1 target
+  for corpus in fuzz/corpus/*/; do
+    target=$(basename "$corpus")_fuzz
+    echo "== fuzzing $target"
+    mkdir -p "$dir/corpus/$target"
+    "$dir/fuzz/$target" "$dir/corpus/$target" "$corpus" -max_total_time=5 -timeout=5 \
+      -artifact_prefix="$dir/$target-" \
+      -print_final_stats=1 >"$dir/$target.log" 2>&1 || { tail -50 "$dir/$target.log"; status=1; }
+  done
+}
+
 run_tests() { # dir, ctest options...
   local dir=$1
   shift
@@ -29,8 +42,10 @@ mkdir -p build
 configure_and_build build/native
 configure_and_build build/native-sanitize -DVELL_SANITIZE=ON
 configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+configure_and_build build/fuzz -DVELL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 run_tests build/native-sanitize
+run_fuzzers build/fuzz
 
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then

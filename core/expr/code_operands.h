@@ -1,56 +1,59 @@
 #pragma once
 // Reading and writing the inline operands of compiled code. Multi-byte
-// operands are little-endian; a symbol operand is the symbol's address.
+// operands are stored in the machine's own (little-endian) order, so that a
+// read is one load; a symbol operand is the symbol's address. Code never
+// leaves the process.
 
 #include "core/expr/symbol_table.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
-inline int32_t readInt32Operand(const uint8_t* at) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | at[i];
-    return static_cast<int32_t>(value);
-}
+static_assert(std::endian::native == std::endian::little);
 
-inline void appendInt32Operand(ExprCode& code, int32_t value) {
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        code.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-}
+namespace operand_detail {
 
-inline void writeInt32Operand(uint8_t* at, int32_t value) {
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-inline double readRealOperand(const uint8_t* at) {
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | at[i];
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
+template <typename T>
+T read(const uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
     return value;
 }
 
+template <typename T>
+void append(ExprCode& code, T value) {
+    uint8_t bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    code.insert(code.end(), bytes, bytes + sizeof value);
+}
+
+} // namespace operand_detail
+
+inline int32_t readInt32Operand(const uint8_t* at) {
+    return operand_detail::read<int32_t>(at);
+}
+
+inline void appendInt32Operand(ExprCode& code, int32_t value) {
+    operand_detail::append(code, value);
+}
+
+inline void writeInt32Operand(uint8_t* at, int32_t value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+inline double readRealOperand(const uint8_t* at) {
+    return operand_detail::read<double>(at);
+}
+
 inline void appendRealOperand(ExprCode& code, double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-        code.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    operand_detail::append(code, value);
 }
 
 inline ExprSymbol* readSymbolOperand(const uint8_t* at) {
-    uintptr_t bits = 0;
-    for (int i = static_cast<int>(sizeof bits) - 1; i >= 0; --i)
-        bits = (bits << 8) | at[i];
-    return reinterpret_cast<ExprSymbol*>(bits);
+    return operand_detail::read<ExprSymbol*>(at);
 }
 
 inline void appendSymbolOperand(ExprCode& code, const ExprSymbol* symbol) {
-    uintptr_t bits = reinterpret_cast<uintptr_t>(symbol);
-    for (std::size_t i = 0; i < sizeof bits; ++i)
-        code.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    operand_detail::append(code, symbol);
 }

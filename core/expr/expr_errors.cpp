@@ -65,14 +65,14 @@ int offendingElement = 0;
 
 } // namespace
 
-int setExprError(int code, const std::string& name) {
+int setExprError(int code, std::string_view name) {
     lastError = code;
     if (!name.empty())
         offendingName = name.substr(0, kMaxSymbolName);
     return code;
 }
 
-int setExprErrorElement(int code, const std::string& name, int element) {
+int setExprErrorElement(int code, std::string_view name, int element) {
     offendingElement = element;
     return setExprError(code, name);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 enum ExprError : int {
     kExprOk = 0,
@@ -52,8 +53,8 @@ enum ExprError : int {
 // Sets the last error and, when given, the offending name (cut to 64
 // characters); returns the code so that callers can write
 // `return setExprError(kErrRedefined, name);`.
-int setExprError(int code, const std::string& name = {});
-int setExprErrorElement(int code, const std::string& name, int element);
+int setExprError(int code, std::string_view name = {});
+int setExprErrorElement(int code, std::string_view name, int element);
 
 int lastExprError();
 const std::string& lastExprErrorName();

@@ -255,3 +255,21 @@ void formatValueToString(const ExprValue& value, std::string& text) {
         return;
     }
 }
+
+bool ExprValue::operator==(const ExprValue& other) const {
+    if (kind_ != other.kind_)
+        return false;
+    switch (kind_) {
+    case kExprInteger:
+        return scalar_.integer == other.scalar_.integer;
+    case kExprReal:
+        return scalar_.real == other.scalar_.real;
+    case kExprString:
+        return text_ == other.text_;
+    case kExprArray:
+        return scalar_.array == other.scalar_.array;
+    case kExprLocal:
+        return scalar_.local == other.scalar_.local;
+    }
+    return false;
+}

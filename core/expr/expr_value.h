@@ -3,8 +3,9 @@
 // variable, array element, map entry and stack slot holds.
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
-#include <variant>
 
 struct ExprSymbol;
 
@@ -18,48 +19,114 @@ enum ExprKind : int {
     kExprLocal = 4, // a procedure local; exists only on the interpreter's stack
 };
 
-struct LocalRef {
-    int32_t index;
-    bool operator==(const LocalRef&) const = default;
-};
-
 // Integer 0 is the neutral value: what a freed value, a missing map entry
 // and an absent argument read as.
+//
+// A tagged union rather than std::variant: every operator of every formula
+// moves values, and for the numeric kinds a move must be a plain copy of a
+// few bytes, not a visit.
 class ExprValue {
   public:
-    ExprValue() = default;
-    ExprValue(int32_t integer) : data_(integer) {}
-    ExprValue(double real) : data_(real) {}
-    ExprValue(std::string text) : data_(std::move(text)) {}
-    ExprValue(const char* text) : data_(std::string(text)) {}
-    static ExprValue arrayRef(ExprSymbol* array) {
-        return ExprValue(std::in_place_type<ExprSymbol*>, array);
+    ExprValue() noexcept : kind_(kExprInteger) { scalar_.integer = 0; }
+    ExprValue(int32_t integer) noexcept : kind_(kExprInteger) { scalar_.integer = integer; }
+    ExprValue(double real) noexcept : kind_(kExprReal) { scalar_.real = real; }
+    ExprValue(std::string text) : kind_(kExprString) { new (&text_) std::string(std::move(text)); }
+    ExprValue(const char* text) : ExprValue(std::string(text)) {}
+    static ExprValue arrayRef(ExprSymbol* array) noexcept {
+        ExprValue value;
+        value.kind_ = kExprArray;
+        value.scalar_.array = array;
+        return value;
     }
-    static ExprValue localRef(int32_t index) {
-        return ExprValue(std::in_place_type<LocalRef>, LocalRef{index});
+    static ExprValue localRef(int32_t index) noexcept {
+        ExprValue value;
+        value.kind_ = kExprLocal;
+        value.scalar_.local = index;
+        return value;
     }
 
-    ExprKind kind() const { return static_cast<ExprKind>(data_.index()); }
-    bool isInteger() const { return kind() == kExprInteger; }
-    bool isReal() const { return kind() == kExprReal; }
-    bool isString() const { return kind() == kExprString; }
+    ExprValue(const ExprValue& other) : kind_(other.kind_) {
+        if (kind_ == kExprString)
+            new (&text_) std::string(other.text_);
+        else
+            scalar_ = other.scalar_;
+    }
+    ExprValue(ExprValue&& other) noexcept : kind_(other.kind_) {
+        if (kind_ == kExprString)
+            new (&text_) std::string(std::move(other.text_));
+        else
+            scalar_ = other.scalar_;
+    }
+    ExprValue& operator=(const ExprValue& other) {
+        if (this != &other) {
+            if (kind_ == kExprString && other.kind_ == kExprString)
+                text_ = other.text_;
+            else
+                replaceWith(ExprValue(other));
+        }
+        return *this;
+    }
+    ExprValue& operator=(ExprValue&& other) noexcept {
+        if (this != &other)
+            replaceWith(std::move(other));
+        return *this;
+    }
+    ~ExprValue() { releaseText(); }
 
-    int32_t integer() const { return std::get<int32_t>(data_); }
-    double real() const { return std::get<double>(data_); }
-    const std::string& string() const { return std::get<std::string>(data_); }
-    std::string& string() { return std::get<std::string>(data_); }
-    ExprSymbol* array() const { return std::get<ExprSymbol*>(data_); }
-    int32_t local() const { return std::get<LocalRef>(data_).index; }
+    ExprKind kind() const { return kind_; }
+    bool isInteger() const { return kind_ == kExprInteger; }
+    bool isReal() const { return kind_ == kExprReal; }
+    bool isString() const { return kind_ == kExprString; }
 
-    bool operator==(const ExprValue&) const = default;
+    int32_t integer() const { return checked(kExprInteger).scalar_.integer; }
+    double real() const { return checked(kExprReal).scalar_.real; }
+    const std::string& string() const { return checked(kExprString).text_; }
+    std::string& string() {
+        checked(kExprString);
+        return text_;
+    }
+    ExprSymbol* array() const { return checked(kExprArray).scalar_.array; }
+    int32_t local() const { return checked(kExprLocal).scalar_.local; }
+
+    bool operator==(const ExprValue& other) const;
 
   private:
-    using Data = std::variant<int32_t, double, std::string, ExprSymbol*, LocalRef>;
-    // Built in place: moving a whole variant trips GCC 12's uninitialized
-    // warning under the sanitizers.
-    template <class T>
-    ExprValue(std::in_place_type_t<T> kind, T payload) : data_(kind, payload) {}
-    Data data_{int32_t{0}};
+    union Scalar {
+        int32_t integer;
+        double real;
+        ExprSymbol* array;
+        int32_t local;
+    };
+
+    // Reading a payload of another kind is a fault of the caller, never of
+    // the user's formula: stop at once rather than read garbage.
+    const ExprValue& checked(ExprKind kind) const {
+        if (kind_ != kind)
+            std::abort();
+        return *this;
+    }
+    void releaseText() noexcept {
+        if (kind_ == kExprString)
+            text_.~basic_string();
+    }
+    void replaceWith(ExprValue&& other) noexcept {
+        if (kind_ == kExprString && other.kind_ == kExprString) {
+            text_ = std::move(other.text_);
+            return;
+        }
+        releaseText();
+        kind_ = other.kind_;
+        if (kind_ == kExprString)
+            new (&text_) std::string(std::move(other.text_));
+        else
+            scalar_ = other.scalar_;
+    }
+
+    ExprKind kind_;
+    union {
+        Scalar scalar_;
+        std::string text_;
+    };
 };
 
 // A string becomes integer 0; other kinds are left alone.

@@ -1,0 +1,233 @@
+// How fast sheets recompute: formulas compiled once and run many times, and a
+// change of one variable carried to thousands of dependants.
+// Run: expr_bench --benchmark_min_time=0.05
+
+#include "core/expr/arrays_functions.h"
+#include "core/expr/compiler.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/interpreter.h"
+#include "core/expr/propagation.h"
+
+#include <benchmark/benchmark.h>
+#ifdef VELL_HAVE_MUPARSER
+#include <muParser.h>
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+// Counts heap allocations, so that the benchmarks can show that numeric
+// formulas run without any. The replacements pair malloc with free, which
+// GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::size_t allocationCount = 0;
+
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+// Formulas of the kind a character sheet is made of.
+constexpr const char* kSheetFormulas[] = {
+    "(Str - 10) / 2",
+    "Level * 4 + (Con - 10) * Level",
+    "Dex > 14 ? 2 : 0",
+    "Str >= 13 and Dex >= 13 or Level > 5",
+    "Class = 'Fighter'",
+    "Race <> 'Elf' and Level mod 2 = 0",
+    "modifier(Str) + modifier(Dex) * 2",
+    "armor[Level] + 10",
+    "~Str + &Str",
+    "2 ^ (Level / 4) * 1.5",
+    "-(Wis - 10) + Int * 0.5",
+};
+
+// Purely numeric formulas, written alike in both languages, for the
+// comparison with muparser.
+constexpr const char* kArithmeticFormulas[] = {
+    "(Str - 10) / 2",          "Level * 4 + (Con - 10) * Level",
+    "Dex > 14 ? 2 : 0",        "2 ^ (Level / 4) * 1.5",
+    "-(Wis - 10) + Int * 0.5", "(Str + Dex + Con) / 3 - Level * 0.25",
+};
+
+constexpr int kDependantCount = 5000;
+
+void require(bool ok, const std::string& what) {
+    if (!ok) {
+        std::fprintf(stderr, "%s: %s\n", what.c_str(), exprErrorText().c_str());
+        std::abort();
+    }
+}
+
+void define(SymbolTable& table, const std::string& name, const std::string& formula) {
+    require(defineVariable(table, name, formula, nullptr, nullptr, nullptr) != nullptr, name);
+}
+
+std::unique_ptr<SymbolTable> makeSheetTable() {
+    auto table = createSymbolTable();
+    const char* const variables[][2] = {
+        {"Str", "16"}, {"Dex", "14"},  {"Con", "12"},          {"Int", "10"},       {"Wis", "13"},
+        {"Cha", "8"},  {"Level", "5"}, {"Class", "'Fighter'"}, {"Race", "'Dwarf'"},
+    };
+    for (const auto& variable : variables)
+        define(*table, variable[0], variable[1]);
+    require(defineFunction(*table, "modifier(score)", "(score - 10) / 2") != nullptr, "modifier");
+    require(defineArray(*table, "armor[]", "1, 1, 2, 2, 3, 3, 4, 4, 5, 5") != nullptr, "armor");
+    require(setSymbolBonus(*table, findSymbol(*table, "Str"), 2.0) == 0, "bonus");
+    return table;
+}
+
+void compileSheetFormulas(benchmark::State& state) {
+    auto table = makeSheetTable();
+    ExprCode code;
+    bool constant = false;
+    for (auto _ : state) {
+        for (const char* formula : kSheetFormulas)
+            benchmark::DoNotOptimize(compileExpression(table.get(), formula, code, {}, constant));
+    }
+    state.SetItemsProcessed(state.iterations() * std::ssize(kSheetFormulas));
+}
+
+template <std::size_t N>
+void evaluateFormulas(benchmark::State& state, const char* const (&formulas)[N]) {
+    auto table = makeSheetTable();
+    std::vector<ExprCode> codes;
+    for (const char* formula : formulas) {
+        bool constant = false;
+        require(compileExpression(table.get(), formula, codes.emplace_back(), {}, constant) >= 0,
+                formula);
+        ExprValue value;
+        require(runExprCode(*table, "bench", codes.back(), value, nullptr, 0, nullptr) == 0,
+                formula);
+    }
+    std::size_t allocationsBefore = allocationCount;
+    for (auto _ : state) {
+        for (const ExprCode& code : codes) {
+            ExprValue value;
+            benchmark::DoNotOptimize(
+                runExprCode(*table, "bench", code, value, nullptr, 0, nullptr));
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * N);
+    state.counters["allocs/formula"] =
+        benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) /
+                           static_cast<double>(state.iterations() * N));
+}
+
+void evaluateSheetFormulas(benchmark::State& state) {
+    evaluateFormulas(state, kSheetFormulas);
+}
+
+void evaluateArithmeticFormulas(benchmark::State& state) {
+    evaluateFormulas(state, kArithmeticFormulas);
+}
+
+#ifdef VELL_HAVE_MUPARSER
+void evaluateArithmeticFormulasWithMuparser(benchmark::State& state) {
+    double str = 16, dex = 14, con = 12, intelligence = 10, wis = 13, level = 5;
+    std::vector<mu::Parser> parsers(std::size(kArithmeticFormulas));
+    for (std::size_t i = 0; i < parsers.size(); ++i) {
+        mu::Parser& parser = parsers[i];
+        parser.DefineVar("Str", &str);
+        parser.DefineVar("Dex", &dex);
+        parser.DefineVar("Con", &con);
+        parser.DefineVar("Int", &intelligence);
+        parser.DefineVar("Wis", &wis);
+        parser.DefineVar("Level", &level);
+        parser.SetExpr(kArithmeticFormulas[i]);
+        parser.Eval(); // compiles to its byte code once
+    }
+    for (auto _ : state) {
+        for (mu::Parser& parser : parsers)
+            benchmark::DoNotOptimize(parser.Eval());
+    }
+    state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
+}
+#endif
+
+// root, then v1 = root + 1, v2 = v1 + 1, ...
+std::unique_ptr<SymbolTable> makeChain() {
+    auto table = createSymbolTable();
+    define(*table, "root", "0");
+    std::string previous = "root";
+    for (int i = 1; i <= kDependantCount; ++i) {
+        std::string name = "v" + std::to_string(i);
+        define(*table, name, previous + " + 1");
+        previous = name;
+    }
+    return table;
+}
+
+// root, then every vi = root * 2 + i.
+std::unique_ptr<SymbolTable> makeFan() {
+    auto table = createSymbolTable();
+    define(*table, "root", "0");
+    for (int i = 1; i <= kDependantCount; ++i)
+        define(*table, "v" + std::to_string(i), "root * 2 + " + std::to_string(i));
+    return table;
+}
+
+void changeRoot(benchmark::State& state, SymbolTable& table) {
+    ExprSymbol* root = findSymbol(table, "root");
+    int32_t value = 0;
+    for (auto _ : state)
+        require(setVariableValue(table, root, ExprValue(++value)) == 0, "propagation");
+    state.SetItemsProcessed(state.iterations() * kDependantCount);
+}
+
+// The same chain with 50,000 unrelated variables beside it: the cost of a
+// change must not grow with the size of the table.
+std::unique_ptr<SymbolTable> makeChainInLargeTable() {
+    auto table = makeChain();
+    for (int i = 1; i <= 10 * kDependantCount; ++i)
+        define(*table, "unrelated" + std::to_string(i), "7");
+    return table;
+}
+
+void propagateThroughChain(benchmark::State& state) {
+    static const std::unique_ptr<SymbolTable> table = makeChain();
+    changeRoot(state, *table);
+}
+
+void propagateThroughChainInLargeTable(benchmark::State& state) {
+    static const std::unique_ptr<SymbolTable> table = makeChainInLargeTable();
+    changeRoot(state, *table);
+}
+
+void propagateThroughFan(benchmark::State& state) {
+    static const std::unique_ptr<SymbolTable> table = makeFan();
+    changeRoot(state, *table);
+}
+
+} // namespace
+
+BENCHMARK(compileSheetFormulas);
+BENCHMARK(evaluateSheetFormulas);
+BENCHMARK(evaluateArithmeticFormulas);
+#ifdef VELL_HAVE_MUPARSER
+BENCHMARK(evaluateArithmeticFormulasWithMuparser);
+#endif
+BENCHMARK(propagateThroughChain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(propagateThroughChainInLargeTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(propagateThroughFan)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+#pragma once
+// Arrays of constant elements and user functions: their definition from a
+// header and a text, and the element operations the built-ins use.
+
+#include "core/expr/symbol_table.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+constexpr std::size_t kMaxFunctionParameters = 10;
+
+// Defines an array from a header "name[count]" or "name[]" and a list of
+// constant elements separated by ",". The symbol, or null with the error
+// code set; a failed definition leaves no half-defined array behind.
+ExprSymbol* defineArray(SymbolTable& table, const std::string& header,
+                        const std::string& elementText);
+
+// Defines a user function from a header "name(a, b)" and a body (a formula,
+// or a procedure beginning with "{"). The symbol, or null with the error code
+// set; recursion through the body is refused with -4.
+ExprSymbol* defineFunction(SymbolTable& table, const std::string& header, const std::string& body);
+
+// Splits a function header into the name (at most 64 characters) and at most
+// maximum parameter names. False with the error code set.
+bool parseFunctionHeader(const std::string& header, std::string& name,
+                         std::vector<std::string>& parameterNames, std::size_t maximum);
+
+// Element operations; indexes count from 0. Each does nothing (or fails) for
+// a symbol that is not an array.
+void freeArrayElements(ExprSymbol* array);
+// Gives the array count elements, each integer 0. False when memory is short.
+bool allocArrayElements(ExprSymbol* array, std::size_t count);
+// The array takes the value over. False for an index outside the elements.
+bool setArrayElement(ExprSymbol* array, long index, ExprValue value);
+
+// True when the whole text is one constant: a number with an optional leading
+// "-", or a quoted string, with nothing after it.
+bool isConstantText(const std::string& text);

@@ -1,0 +1,26 @@
+#include "core/expr/builtin_calls.h"
+
+#include "core/expr/expr_errors.h"
+
+namespace {
+
+// Every group fills its own ids here; an id that no group fills stays null
+// and its call fails.
+BuiltinFunctionTable buildFunctionTable() {
+    BuiltinFunctionTable table{};
+    return table;
+}
+
+} // namespace
+
+const BuiltinFunctionTable& builtinFunctions() {
+    static const BuiltinFunctionTable table = buildFunctionTable();
+    return table;
+}
+
+int callBuiltin(int id, BuiltinCall& call) {
+    if (id < 0 || id >= kBuiltinIdCount || !builtinFunctions()[id])
+        return setExprError(kErrInternal);
+    int code = builtinFunctions()[id](call);
+    return code < 0 ? setExprError(code) : code;
+}

@@ -1,0 +1,170 @@
+#include "core/expr/builtin_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+constexpr char foldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+constexpr int compareFolded(std::string_view a, std::string_view b) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(foldAscii(a[i]));
+        unsigned char cb = static_cast<unsigned char>(foldAscii(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+// Sorted by name without case, for the binary search.
+constexpr std::array<BuiltinEntry, 75> kBuiltins = {{
+    {"abs", 22, kOpBuiltin1},
+    {"addelement", 38, kOpBuiltin2},
+    {"categorybonus", 46, kOpBuiltin2},
+    {"ceil", 5, kOpBuiltin1},
+    {"checkrequirements", 70, kOpBuiltin3},
+    {"childiteminfo", 26, kOpBuiltin2},
+    {"chrval", 31, kOpBuiltin1},
+    {"clearmap", 72, kOpBuiltin1},
+    {"concat", 20, kOpBuiltinCounted},
+    {"configparam", 36, kOpBuiltin1},
+    {"countitems", 18, kOpBuiltin4},
+    {"dialogfieldvalue", 42, kOpBuiltin2},
+    {"dround", 7, kOpBuiltin1},
+    {"dupstr", 21, kOpBuiltin2},
+    {"eval", 23, kOpBuiltin1},
+    {"evaluatedefault", 56, kOpBuiltin1},
+    {"fileexists", 50, kOpBuiltinCounted},
+    {"finditemvalue", 54, kOpBuiltin3},
+    {"float", 1, kOpBuiltin1},
+    {"format", 11, kOpBuiltinCounted},
+    {"getassoc", 43, kOpBuiltin2},
+    {"getcategorylist", 60, kOpBuiltinCounted},
+    {"getfilevalue", 59, kOpBuiltin2},
+    {"getglobal", 52, kOpBuiltin1},
+    {"getmap", 66, kOpBuiltin2},
+    {"getsourcedir", 51, kOpBuiltin1},
+    {"incategory", 45, kOpBuiltin1},
+    {"index", 9, kOpBuiltin2},
+    {"integer", 0, kOpBuiltin1},
+    {"itemcheckexpression", 63, kOpBuiltin1},
+    {"itemcostfunction", 62, kOpBuiltin1},
+    {"iteminfo", 24, kOpBuiltin1},
+    {"listdirectory", 65, kOpBuiltin3},
+    {"listentries", 28, kOpBuiltin1},
+    {"listiteminfo", 29, kOpBuiltin3},
+    {"listmap", 68, kOpBuiltin2},
+    {"listoptions", 37, kOpBuiltin3},
+    {"log", 14, kOpBuiltin1},
+    {"log10", 15, kOpBuiltin1},
+    {"lookup", 10, kOpBuiltin2},
+    {"max", 4, kOpBuiltinCounted},
+    {"min", 3, kOpBuiltinCounted},
+    {"optavailable", 73, kOpBuiltin1},
+    {"optcount", 58, kOpBuiltin1},
+    {"optnumbervalue", 71, kOpBuiltin1},
+    {"optpresent", 25, kOpBuiltin1},
+    {"opttextvalue", 32, kOpBuiltin1},
+    {"optvalue", 30, kOpBuiltinCounted},
+    {"parentiteminfo", 27, kOpBuiltin1},
+    {"putassoc", 44, kOpBuiltin3},
+    {"putmap", 67, kOpBuiltin3},
+    {"qindex", 19, kOpBuiltinCounted},
+    {"rand", 6, kOpBuiltin1},
+    {"removeallelements", 40, kOpBuiltin1},
+    {"removeelement", 39, kOpBuiltin2},
+    {"replaceString", 35, kOpBuiltin3},
+    {"replaceToken", 69, kOpBuiltin3},
+    {"rolldice", 8, kOpBuiltinCounted},
+    {"round", 2, kOpBuiltin1},
+    {"setconfigparam", 61, kOpBuiltin2},
+    {"setelement", 55, kOpBuiltin3},
+    {"setglobal", 53, kOpBuiltin2},
+    {"setvariable", 57, kOpBuiltin2},
+    {"sizeof", 17, kOpBuiltin1},
+    {"sortelements", 41, kOpBuiltin2},
+    {"split", 34, kOpBuiltinCounted},
+    {"sqrt", 13, kOpBuiltin1},
+    {"strindex", 16, kOpBuiltin2},
+    {"strlen", 33, kOpBuiltin1},
+    {"substr", 12, kOpBuiltin3},
+    {"tolower", 48, kOpBuiltin1},
+    {"totalitems", 49, kOpBuiltin4},
+    {"totalitemvalues", 64, kOpBuiltin2},
+    {"toupper", 47, kOpBuiltinCounted},
+    {"variteminfo", 74, kOpBuiltin2},
+}};
+
+constexpr bool isSortedByName() {
+    for (std::size_t i = 1; i < kBuiltins.size(); ++i)
+        if (compareFolded(kBuiltins[i - 1].name, kBuiltins[i].name) >= 0)
+            return false;
+    return true;
+}
+
+// Every id from 0 to the count less one appears exactly once, so that an id
+// indexes the interpreter's dispatch table.
+constexpr bool idsAreDense() {
+    std::array<bool, kBuiltins.size()> seen{};
+    for (const BuiltinEntry& entry : kBuiltins) {
+        if (entry.id < 0 || entry.id >= static_cast<int>(kBuiltins.size()) || seen[entry.id])
+            return false;
+        seen[entry.id] = true;
+    }
+    return true;
+}
+
+constexpr bool classesAreCallOpcodes() {
+    for (const BuiltinEntry& entry : kBuiltins) {
+        switch (entry.argumentClass) {
+        case kOpBuiltin1:
+        case kOpBuiltin2:
+        case kOpBuiltin3:
+        case kOpBuiltin4:
+        case kOpBuiltinCounted:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+static_assert(isSortedByName());
+static_assert(idsAreDense());
+static_assert(classesAreCallOpcodes());
+
+constexpr std::array<const BuiltinEntry*, kBuiltins.size()> indexById() {
+    std::array<const BuiltinEntry*, kBuiltins.size()> byId{};
+    for (const BuiltinEntry& entry : kBuiltins)
+        byId[entry.id] = &entry;
+    return byId;
+}
+
+constexpr std::array<const BuiltinEntry*, kBuiltins.size()> kBuiltinsById = indexById();
+
+} // namespace
+
+const BuiltinEntry* findBuiltin(const std::string& name) {
+    auto found = std::lower_bound(kBuiltins.begin(), kBuiltins.end(), name,
+                                  [](const BuiltinEntry& entry, const std::string& key) {
+                                      return compareFolded(entry.name, key) < 0;
+                                  });
+    if (found == kBuiltins.end() || compareFolded(found->name, name) != 0)
+        return nullptr;
+    return &*found;
+}
+
+const BuiltinEntry* findBuiltinById(int id) {
+    if (id < 0 || id >= static_cast<int>(kBuiltinsById.size()))
+        return nullptr;
+    return kBuiltinsById[id];
+}

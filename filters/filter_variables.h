@@ -1,0 +1,12 @@
+#pragma once
+// The built-in variables of text filters, also read by "@" names in formulas.
+
+#include "core/expr/expr_value.h"
+
+#include <string>
+
+struct CharacterSheet;
+
+// 1 with the value filled when the name (ASCII letters without case) is a
+// built-in variable whose value could be made, else 0.
+int getBuiltinFilterVariable(CharacterSheet* sheet, const std::string& name, ExprValue& value);
