@@ -12,34 +12,6 @@ namespace {
 
 using namespace numeric_rules;
 
-bool isArithmetic(Opcode op) {
-    switch (op) {
-    case kOpSubtract:
-    case kOpAdd:
-    case kOpMultiply:
-    case kOpDivide:
-    case kOpPower:
-    case kOpMod:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isComparison(Opcode op) {
-    switch (op) {
-    case kOpLess:
-    case kOpLessEqual:
-    case kOpGreater:
-    case kOpGreaterEqual:
-    case kOpEqual:
-    case kOpNotEqual:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isNumeric(const ExprValue& value) {
     return value.isString() && isNumericString(value.string().c_str());
 }
@@ -64,7 +36,7 @@ int applyBinaryOperator(Opcode op, ExprValue& a, ExprValue& b) {
     if (isReference(a) || isReference(b))
         return setExprError(kErrWrongTypeForIndex);
 
-    if (a.isString() && b.isString() && isArithmetic(op) && isNumeric(a) && isNumeric(b)) {
+    if (a.isString() && b.isString() && isArithmeticOperator(op) && isNumeric(a) && isNumeric(b)) {
         forceDouble(a);
         forceDouble(b);
     }
@@ -72,14 +44,15 @@ int applyBinaryOperator(Opcode op, ExprValue& a, ExprValue& b) {
         forceDouble(a);
     else if (b.isString() && a.isInteger() && isNumeric(b))
         forceDouble(b);
-    if (isComparison(op) && (a.isString() || b.isString()) && (a.isInteger() || b.isInteger())) {
+    if (isComparisonOperator(op) && (a.isString() || b.isString()) &&
+        (a.isInteger() || b.isInteger())) {
         if (!forceString(a) || !forceString(b))
             return setExprError(kErrNoMemory);
     }
     if (a.isString() && b.isString()) {
         // Texts compare like symbol names: ASCII letters folded, then bytes.
         int32_t truth =
-            isComparison(op) ? holds(op, compareSymbolNames(a.string(), b.string())) : 0;
+            isComparisonOperator(op) ? holds(op, compareSymbolNames(a.string(), b.string())) : 0;
         a = ExprValue(truth);
         b = ExprValue();
         return kExprOk;

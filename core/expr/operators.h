@@ -10,8 +10,7 @@
 // code (also left via setExprError).
 int applyBinaryOperator(Opcode op, ExprValue& first, ExprValue& second);
 
-// Whether the opcode is one of the binary operators above.
-constexpr bool isBinaryOperator(Opcode op) {
+constexpr bool isArithmeticOperator(Opcode op) {
     switch (op) {
     case kOpSubtract:
     case kOpAdd:
@@ -19,16 +18,27 @@ constexpr bool isBinaryOperator(Opcode op) {
     case kOpDivide:
     case kOpPower:
     case kOpMod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr bool isComparisonOperator(Opcode op) {
+    switch (op) {
     case kOpLess:
     case kOpLessEqual:
     case kOpGreater:
     case kOpGreaterEqual:
     case kOpEqual:
     case kOpNotEqual:
-    case kOpAnd:
-    case kOpOr:
         return true;
     default:
         return false;
     }
+}
+
+// Whether the opcode is one of the binary operators above.
+constexpr bool isBinaryOperator(Opcode op) {
+    return isArithmeticOperator(op) || isComparisonOperator(op) || op == kOpAnd || op == kOpOr;
 }

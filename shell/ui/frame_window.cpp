@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/wait_cursor.h"
 
 #include <shellapi.h>
 
@@ -12,8 +13,8 @@ HWND createMdiClient(HWND frame) {
     client.hWindowMenu = nullptr;
     client.idFirstChild = kFirstMdiChildId;
     return CreateWindowExA(0, "MDICLIENT", nullptr,
-                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0, 0,
-                           0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
+                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0,
+                           0, 0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
                            shell.instance, &client);
 }
 
@@ -21,6 +22,13 @@ LRESULT onCreate(HWND frame) {
     DragAcceptFiles(frame, TRUE);
     shell.mdiClient = createMdiClient(frame);
     return shell.mdiClient ? 0 : -1;
+}
+
+LRESULT onSetCursor(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (!waitCursorShown())
+        return DefFrameProcA(frame, shell.mdiClient, WM_SETCURSOR, wParam, lParam);
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    return TRUE;
 }
 
 LRESULT onDestroy() {
@@ -38,6 +46,8 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return onCreate(window);
     case WM_DESTROY:
         return onDestroy();
+    case WM_SETCURSOR:
+        return onSetCursor(window, wParam, lParam);
     default:
         return DefFrameProcA(window, shell.mdiClient, message, wParam, lParam);
     }
@@ -60,9 +70,8 @@ int registerWindowClasses() {
 }
 
 HWND createFrameWindow(int x, int y, int width, int height) {
-    shell.frameWindow =
-        CreateWindowExA(0, shell.mainSectionName.c_str(), shell.windowTitle.c_str(),
-                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, nullptr,
-                        nullptr, shell.instance, nullptr);
+    shell.frameWindow = CreateWindowExA(0, shell.mainSectionName.c_str(), shell.windowTitle.c_str(),
+                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height,
+                                        nullptr, nullptr, shell.instance, nullptr);
     return shell.frameWindow;
 }

@@ -17,6 +17,9 @@ void initShellState(HINSTANCE instance) {
     }
     loadStringToString(IDS_MAIN_SECTION, shell.mainSectionName);
     loadStringToString(IDS_WINDOW_TITLE, shell.windowTitle);
+    std::string helpFileName;
+    if (loadStringToString(IDS_HELP_FILE, helpFileName))
+        shell.helpFilePath = shell.programDirectory + '\\' + helpFileName;
 }
 
 int runMessageLoop() {

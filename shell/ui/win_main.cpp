@@ -1,4 +1,4 @@
-#include "core/ui/message_box_presenter.h"
+#include "core/ui/message_dialog.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
@@ -9,8 +9,8 @@
 #include <ctime>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showState) {
-    MessageBoxPresenter messageBoxes;
-    setMessagePresenter(&messageBoxes);
+    MessageDialogPresenter messageDialogs;
+    setMessagePresenter(&messageDialogs);
 
     initShellState(instance);
     if (!registerWindowClasses())

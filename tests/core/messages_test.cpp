@@ -21,7 +21,7 @@ TEST(Messages, ShowMessageIdTakesCaptionFromSeverity) {
     struct Case {
         unsigned type;
         const char* caption;
-    } cases[] = {{0x30, "Warning"}, {0x33, "Warning"}, {0x10, "Error"}, {0x15, "Error"},
+    } cases[] = {{0x30, "Warning"}, {0x33, "Warning"}, {0x10, "Error"},  {0x15, "Error"},
                  {0x40, "Message"}, {0x00, "Message"}, {0x24, "Message"}};
     for (const Case& c : cases) {
         MessageRecorder recorder;

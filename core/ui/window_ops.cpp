@@ -1,0 +1,41 @@
+#include "core/ui/window_ops.h"
+
+#include "shell/ui/shell_state.h"
+
+PixelRect toPixelRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+RECT toRect(const PixelRect& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void centerWindow(HWND window) {
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    RECT reference{0, 0, screenWidth, screenHeight};
+    if (shell.frameWindow)
+        GetWindowRect(shell.frameWindow, &reference);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    int x = centredPosition(reference.left, reference.right - reference.left, width, screenWidth);
+    int y = centredPosition(reference.top, reference.bottom - reference.top, height, screenHeight);
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT getWindowRectInParent(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void clientToScreenRect(HWND window, RECT& rect) {
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+}
+
+void screenToClientRect(HWND window, RECT& rect) {
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+}

@@ -1,0 +1,41 @@
+#include "core/window_geometry.h"
+
+#include <algorithm>
+
+bool rectsMeet(const PixelRect& a, const PixelRect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+PixelRect normalizeRect(int x1, int y1, int x2, int y2, bool square) {
+    PixelRect rect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    if (square) {
+        int side = std::min(rect.width(), rect.height());
+        rect.right = rect.left + side;
+        rect.bottom = rect.top + side;
+    }
+    return rect;
+}
+
+static void keepSpanInside(int& start, int& end, int areaStart, int areaEnd) {
+    int size = end - start;
+    if (end > areaEnd)
+        start = areaEnd - size;
+    if (start < areaStart)
+        start = areaStart;
+    end = start + size;
+}
+
+int centredPosition(int referenceStart, int referenceSize, int size, int screenSize) {
+    int start = referenceStart + (referenceSize - size) / 2;
+    int end = start + size;
+    keepSpanInside(start, end, 0, screenSize);
+    return start;
+}
+
+PixelRect keepInsideWorkArea(const PixelRect& rect, const PixelRect& workArea) {
+    PixelRect placed = rect;
+    keepSpanInside(placed.left, placed.right, workArea.left, workArea.right);
+    keepSpanInside(placed.top, placed.bottom, workArea.top, workArea.bottom);
+    return placed;
+}

@@ -1,0 +1,49 @@
+// Feeds a pattern and a subject to the regular-expression compiler and
+// matcher: the input up to its first line feed is the pattern, the rest the
+// text, which is walked match by match as the string built-ins do.
+
+#include "core/messages.h"
+#include "core/regexp.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class SilentPresenter : public MessagePresenter {
+  public:
+    int present(const MessageRequest&) override { return kAnswerOk; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static SilentPresenter presenter;
+    setMessagePresenter(&presenter);
+
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::size_t split = input.find('\n');
+    std::string pattern = input.substr(0, split);
+    std::string text = split == std::string::npos ? std::string() : input.substr(split + 1);
+
+    std::unique_ptr<RegexpProgram> program = compileRegexp(pattern.c_str());
+    if (!program)
+        return 0;
+    std::size_t from = 0;
+    while (executeRegexp(program.get(), text, from)) {
+        std::size_t start = program->groupStarts[0];
+        std::size_t end = program->groupEnds[0];
+        if (start < from || end < start || end > text.size())
+            __builtin_trap();
+        for (int group = 1; group < kRegexpSlots; ++group) {
+            std::size_t groupStart = program->groupStarts[group];
+            std::size_t groupEnd = program->groupEnds[group];
+            if (groupStart != kRegexpNoPosition && groupEnd != kRegexpNoPosition &&
+                groupEnd > text.size())
+                __builtin_trap();
+        }
+        from = end > start ? end : end + 1;
+    }
+    return 0;
+}

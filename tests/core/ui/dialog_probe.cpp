@@ -1,0 +1,55 @@
+#include "tests/core/ui/dialog_probe.h"
+
+#include "core/ui/window_ops.h"
+
+#include <string>
+
+namespace {
+
+std::function<int(HWND)> currentProbe;
+
+BOOL CALLBACK findDialog(HWND window, LPARAM found) {
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK probeTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (!dialog || !currentProbe)
+        return;
+    KillTimer(nullptr, timer);
+    int command = currentProbe(dialog);
+    if (command)
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+} // namespace
+
+HWND findOpenDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+INT_PTR probeModalDialog(const std::function<INT_PTR()>& open,
+                         const std::function<int(HWND dialog)>& probe) {
+    currentProbe = probe;
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, probeTimer);
+    INT_PTR result = open();
+    KillTimer(nullptr, timer);
+    currentProbe = nullptr;
+    return result;
+}
+
+bool controlVisible(HWND dialog, int id) {
+    return IsWindowVisible(GetDlgItem(dialog, id));
+}
+
+RECT controlRect(HWND dialog, int id) {
+    return getWindowRectInParent(GetDlgItem(dialog, id));
+}

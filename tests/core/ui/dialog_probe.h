@@ -1,0 +1,22 @@
+#pragma once
+// Reads a modal dialog while it runs: the call that opens it runs with a
+// timer armed; once the dialog is up the probe looks at it and names the
+// command that ends it, as Wine's own window tests end their dialogs.
+
+#include <windows.h>
+
+#include <functional>
+
+// A visible dialog of this thread (the topmost found), or null.
+HWND findOpenDialog();
+
+// Runs open(); the probe gets the dialog and returns the command id to post
+// to it (0: the probe ends the dialog itself). Gives what open() returned.
+INT_PTR probeModalDialog(const std::function<INT_PTR()>& open,
+                         const std::function<int(HWND dialog)>& probe);
+
+// The dialog's controls' state: visible or not.
+bool controlVisible(HWND dialog, int id);
+
+// A control's rectangle in the dialog's client coordinates.
+RECT controlRect(HWND dialog, int id);

@@ -1,0 +1,35 @@
+#include "core/window_geometry.h"
+
+#include <gtest/gtest.h>
+
+TEST(NormalizeRect, CornersInAnyOrderAndSquare) {
+    EXPECT_EQ(normalizeRect(10, 40, 30, 10, false), (PixelRect{10, 10, 30, 40}));
+    EXPECT_EQ(normalizeRect(10, 40, 30, 10, true), (PixelRect{10, 10, 30, 30}));
+    EXPECT_EQ(normalizeRect(50, 0, 0, 20, true), (PixelRect{0, 0, 20, 20}));
+}
+
+TEST(CentredPosition, CentresOverTheReferenceAndStaysOnScreen) {
+    EXPECT_EQ(centredPosition(100, 400, 200, 1024), 200);
+    EXPECT_EQ(centredPosition(0, 401, 200, 1024), 100);
+    // Centred position would stick out right: pulled back.
+    EXPECT_EQ(centredPosition(900, 300, 200, 1024), 824);
+    // Would start before the screen: pushed to 0.
+    EXPECT_EQ(centredPosition(0, 100, 300, 1024), 0);
+    // Larger than the screen: at 0 even when the reference lies to the right.
+    EXPECT_EQ(centredPosition(0, 1024, 1500, 1024), 0);
+    EXPECT_EQ(centredPosition(800, 1000, 1500, 1024), 0);
+}
+
+TEST(KeepInsideWorkArea, MovesBackWhatSticksOutKeepingTheSize) {
+    PixelRect work{0, 0, 1000, 700};
+    EXPECT_EQ(keepInsideWorkArea({100, 100, 300, 200}, work), (PixelRect{100, 100, 300, 200}));
+    EXPECT_EQ(keepInsideWorkArea({900, 650, 1100, 750}, work), (PixelRect{800, 600, 1000, 700}));
+    EXPECT_EQ(keepInsideWorkArea({-50, -20, 150, 80}, work), (PixelRect{0, 0, 200, 100}));
+    EXPECT_EQ(keepInsideWorkArea({-50, 0, 1150, 100}, work), (PixelRect{0, 0, 1200, 100}));
+}
+
+TEST(RectsMeet, SharedPixelsOnly) {
+    EXPECT_TRUE(rectsMeet({0, 0, 10, 10}, {9, 9, 20, 20}));
+    EXPECT_FALSE(rectsMeet({0, 0, 10, 10}, {10, 0, 20, 10}));
+    EXPECT_FALSE(rectsMeet({0, 0, 10, 10}, {5, 5, 5, 20}));
+}
