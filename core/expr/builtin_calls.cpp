@@ -1,5 +1,6 @@
 #include "core/expr/builtin_calls.h"
 
+#include "core/expr/builtins_numeric.h"
 #include "core/expr/expr_errors.h"
 
 namespace {
@@ -8,6 +9,7 @@ namespace {
 // and its call fails.
 BuiltinFunctionTable buildFunctionTable() {
     BuiltinFunctionTable table{};
+    addNumericBuiltins(table);
     return table;
 }
 

@@ -1,6 +1,7 @@
 #include "core/expr/symbol_table.h"
 
 #include "core/expr/expr_errors.h"
+#include "core/expr/value_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,6 +13,7 @@
 
 struct CharacterSheet;
 struct ItemRecord;
+struct ValueTable;
 
 // A compiled formula (see opcodes.h); valid only inside the running program.
 using ExprCode = std::vector<uint8_t>;
@@ -75,6 +76,8 @@ struct SymbolTable {
     ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
     ItemRecord* secondContext = nullptr; // not owned
     SymbolTable* overlay = nullptr;      // not owned; searched first
+    // The maps of the map built-ins; made on the first stored value.
+    std::unique_ptr<ValueTable> valueTables;
 };
 
 std::unique_ptr<SymbolTable> createSymbolTable();

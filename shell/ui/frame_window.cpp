@@ -1,77 +1,223 @@
 #include "shell/ui/frame_window.h"
 
-#include "core/messages.h"
+#include "core/ui/number_separators.h"
+#include "core/ui/subclassed_window.h"
+#include "resources/resource.h"
+#include "shell/menu_help.h"
+#include "shell/preferences.h"
+#include "shell/ui/frame_layout.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shutdown.h"
+#include "shell/ui/startup.h"
+#include "shell/ui/status_bar.h"
 #include "shell/ui/wait_cursor.h"
-
-#include <shellapi.h>
 
 namespace {
 
+// Right-clicks on the empty MDI background open the bars' context menu.
+class MdiClientSubclass : public SubclassedWindow {
+  public:
+    using SubclassedWindow::SubclassedWindow;
+
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_RBUTTONUP)
+            return SubclassedWindow::handleMessage(window, message, wParam, lParam);
+        POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(window, &point);
+        showBackgroundContextMenu(point.x, point.y);
+        return 0;
+    }
+};
+
+LRESULT defaultHandling(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefFrameProcA(frame, shell.mdiClient, message, wParam, lParam);
+}
+
 HWND createMdiClient(HWND frame) {
     CLIENTCREATESTRUCT client{};
-    client.hWindowMenu = nullptr;
+    client.hWindowMenu = shell.menus.frame.windowList;
     client.idFirstChild = kFirstMdiChildId;
     return CreateWindowExA(0, "MDICLIENT", nullptr,
-                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL | WS_HSCROLL, 0, 0,
-                           0, 0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
+                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 0,
+                           0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
                            shell.instance, &client);
 }
 
 LRESULT onCreate(HWND frame) {
-    DragAcceptFiles(frame, TRUE);
+    shell.frameWindow = frame;
+    shell.commonDialogHelpMessage = RegisterWindowMessageA("commdlg_help");
     shell.mdiClient = createMdiClient(frame);
-    return shell.mdiClient ? 0 : -1;
+    if (!shell.mdiClient)
+        return -1;
+    subclassWindow<MdiClientSubclass>(shell.mdiClient);
+    if (preferences().showStatusBar && createStatusBar(frame))
+        setStatusTextId(IDS_DEFAULT_STATUS);
+    finishFrameCreation();
+    return 0;
+}
+
+LRESULT onSize(HWND frame, WPARAM wParam, LPARAM lParam) {
+    preferences().maximized = wParam == SIZE_MAXIMIZED;
+    const Preferences& prefs = preferences();
+    bool barsShown = prefs.showButtonBar || prefs.showStatusBar;
+    if (wParam != SIZE_MINIMIZED && barsShown && shell.mdiClient) {
+        layoutFrame(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    }
+    return defaultHandling(frame, WM_SIZE, wParam, lParam);
+}
+
+LRESULT onSettingChange(HWND frame, WPARAM wParam, LPARAM lParam) {
+    readNumberSeparators();
+    sendToDocumentWindows(kMsgWindowsSettingsChanged);
+    shell.windowsSettingsTick = GetTickCount();
+    defaultHandling(frame, WM_SETTINGCHANGE, wParam, lParam);
+    return 0;
 }
 
 LRESULT onSetCursor(HWND frame, WPARAM wParam, LPARAM lParam) {
     if (!waitCursorShown())
-        return DefFrameProcA(frame, shell.mdiClient, WM_SETCURSOR, wParam, lParam);
+        return defaultHandling(frame, WM_SETCURSOR, wParam, lParam);
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     return TRUE;
 }
 
-LRESULT onDestroy() {
-    shell.frameWindow = nullptr;
-    shell.mdiClient = nullptr;
-    PostQuitMessage(0);
+void showProgramHelpContents(HWND frame) {
+    WinHelpA(frame, shell.helpFilePath.c_str(), HELP_CONTENTS, 0);
+}
+
+void closeActiveDocument() {
+    HWND child = activeDocumentWindow();
+    if (child && SendMessageA(child, WM_QUERYENDSESSION, 0, 0))
+        SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+}
+
+void toggleStatusBar() {
+    preferences().showStatusBar = !preferences().showStatusBar;
+    applyBarPreferences();
+}
+
+// The commands the frame answers itself; false for the others.
+bool handleFrameCommand(HWND frame, int id) {
+    switch (id) {
+    case IDM_EXIT:
+        SendMessageA(frame, WM_CLOSE, 0, 0);
+        return true;
+    case IDM_CLOSE:
+        closeActiveDocument();
+        return true;
+    case IDM_HELP_CONTENTS:
+        showProgramHelpContents(frame);
+        return true;
+    case IDM_HELP:
+    case IDM_GAME_SYSTEM_INFO:
+        if (activeDocumentWindow())
+            return false;
+        showProgramHelpContents(frame);
+        return true;
+    case IDM_STATUS_BAR:
+        toggleStatusBar();
+        return true;
+    case IDM_CASCADE:
+        SendMessageA(shell.mdiClient, WM_MDICASCADE, 0, 0);
+        return true;
+    case IDM_ARRANGE_ICONS:
+        SendMessageA(shell.mdiClient, WM_MDIICONARRANGE, 0, 0);
+        return true;
+    case IDM_CLOSE_ALL:
+        closeAllDocumentWindows();
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT onCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
+    int id = LOWORD(wParam);
+    if (handleFrameCommand(frame, id))
+        return 0;
+    if (id < kFirstMdiChildId) {
+        if (HWND child = activeDocumentWindow()) {
+            if (!SendMessageA(child, WM_COMMAND, wParam, lParam))
+                return 0;
+        }
+    }
+    return defaultHandling(frame, WM_COMMAND, wParam, lParam);
+}
+
+LRESULT onInitMenu(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (HWND child = activeDocumentWindow()) {
+        SendMessageA(child, WM_INITMENU, wParam, lParam);
+        return 0;
+    }
+    return defaultHandling(frame, WM_INITMENU, wParam, lParam);
+}
+
+LRESULT onMenuSelect(WPARAM wParam, LPARAM lParam) {
+    if (!shell.statusBar)
+        return 0;
+    UINT flags = HIWORD(wParam);
+    bool closing = flags == 0xFFFF && lParam == 0;
+    if (!closing && !(flags & (MF_POPUP | MF_SYSMENU))) {
+        SendMessageA(shell.statusBar, kStatusSetText, statusTextIdForMenuItem(LOWORD(wParam)), 0);
+    } else if (HWND child = activeDocumentWindow()) {
+        SendMessageA(child, WM_MENUSELECT, wParam, lParam);
+    } else {
+        SendMessageA(shell.statusBar, kStatusSetText, IDS_DEFAULT_STATUS, 0);
+    }
+    return 0;
+}
+
+LRESULT onCommonDialogHelp(HWND frame) {
+    WinHelpA(frame, shell.helpFilePath.c_str(), HELP_CONTEXT, shell.commonDialogHelpContext);
     return 0;
 }
 
 } // namespace
+
+HWND activeDocumentWindow() {
+    if (!shell.mdiClient)
+        return nullptr;
+    HWND child = reinterpret_cast<HWND>(SendMessageA(shell.mdiClient, WM_MDIGETACTIVE, 0, 0));
+    return child && IsWindow(child) ? child : nullptr;
+}
 
 LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         return onCreate(window);
     case WM_DESTROY:
-        return onDestroy();
+        destroyFrame(window);
+        return 0;
+    case WM_SIZE:
+        return onSize(window, wParam, lParam);
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+        return closeFrame(window, message, wParam, lParam);
+    case WM_SETTINGCHANGE:
+        return onSettingChange(window, wParam, lParam);
     case WM_SETCURSOR:
         return onSetCursor(window, wParam, lParam);
+    case WM_ACTIVATEAPP:
+        shell.applicationActive = wParam != 0;
+        return defaultHandling(window, message, wParam, lParam);
+    case WM_COMMAND:
+        return onCommand(window, wParam, lParam);
+    case WM_INITMENU:
+        return onInitMenu(window, wParam, lParam);
+    case WM_MENUSELECT:
+        return onMenuSelect(wParam, lParam);
+    case WM_NCDESTROY:
+        return DefWindowProcA(window, message, wParam, lParam);
     default:
-        return DefFrameProcA(window, shell.mdiClient, message, wParam, lParam);
+        if (message == shell.commonDialogHelpMessage && message != 0)
+            return onCommonDialogHelp(window);
+        return defaultHandling(window, message, wParam, lParam);
     }
-}
-
-int registerWindowClasses() {
-    WNDCLASSA frameClass{};
-    frameClass.style = CS_HREDRAW | CS_VREDRAW;
-    frameClass.lpfnWndProc = frameWndProc;
-    frameClass.hInstance = shell.instance;
-    frameClass.hIcon = LoadIconA(shell.instance, MAKEINTRESOURCEA(1));
-    frameClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    frameClass.lpszClassName = shell.mainSectionName.c_str();
-    if (!RegisterClassA(&frameClass)) {
-        showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
-        return 0;
-    }
-    return 1;
 }
 
 HWND createFrameWindow(int x, int y, int width, int height) {
-    shell.frameWindow = CreateWindowExA(0, shell.mainSectionName.c_str(), shell.windowTitle.c_str(),
-                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height,
-                                        nullptr, nullptr, shell.instance, nullptr);
-    return shell.frameWindow;
+    return CreateWindowExA(0, shell.mainSectionName.c_str(), shell.windowTitle.c_str(),
+                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, x, y, width, height, nullptr,
+                           shell.menus.frame.menu.get(), shell.instance, nullptr);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The MDI frame: its window class, creation and window procedure.
+// The MDI frame: its creation and window procedure, and how commands travel
+// between the frame and the active document window.
 
 #include <windows.h>
 
@@ -8,12 +9,18 @@ constexpr int kMdiClientId = 1;
 // MDI children are numbered from here; commands from here up select them.
 constexpr int kFirstMdiChildId = 5000;
 
-// Registers the program's window classes; on failure shows "Error registering
-// classes: error code %ld" and returns 0.
-int registerWindowClasses();
+// Private messages of the frame and the document windows.
+enum ShellMessage : UINT {
+    kMsgWindowsSettingsChanged = 21507,  // to every document window
+    kMsgDialogBackgroundChanged = 21508, // to every document window
+    kMsgSaveIfModified = 21513,          // to every document window
+};
 
-// Creates the frame (and with it the MDI client) at the given position, or
-// the system's default position where a coordinate is CW_USEDEFAULT.
+// Creates the frame with the "Vorn" menu (and with it the MDI client) at the
+// given position, or the system's default where a value is CW_USEDEFAULT.
 HWND createFrameWindow(int x, int y, int width, int height);
 
 LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The active MDI child, or null.
+HWND activeDocumentWindow();

@@ -1,33 +1,304 @@
 #include "shell/ui/frame_window.h"
+
+#include "core/settings_store.h"
+#include "core/ui/settings_backends.h"
+#include "resources/resource.h"
+#include "shell/preferences.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
+#include "shell/ui/status_bar.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kDocumentClass = "ShellTestDocument";
+
+// What the test document windows saw and how they answer.
+struct DocumentLog {
+    std::vector<int> commands;
+    LRESULT commandAnswer = 0;
+    bool agreesToClose = true;
+} documents;
+
+LRESULT CALLBACK testDocumentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        documents.commands.push_back(LOWORD(wParam));
+        return documents.commandAnswer;
+    case WM_QUERYENDSESSION:
+        return documents.agreesToClose;
+    default:
+        return DefMDIChildProcA(window, message, wParam, lParam);
+    }
+}
+
+std::string iniPath() {
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    return std::string(directory) + "shell-frame-test.ini";
+}
+
+std::string iniValue(const char* section, const char* key) {
+    char text[256];
+    GetPrivateProfileStringA(section, key, "<none>", text, sizeof text, iniPath().c_str());
+    return text;
+}
 
 class FrameWindowTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         initShellState(GetModuleHandleA(nullptr));
-        ASSERT_EQ(registerWindowClasses(), 1);
+        // The wait-cursor tests may have registered the classes already.
+        WNDCLASSA existing;
+        if (!GetClassInfoA(shell.instance, shell.mainSectionName.c_str(), &existing)) {
+            ASSERT_EQ(registerWindowClasses(), 1);
+        }
+        WNDCLASSA document{};
+        document.lpfnWndProc = testDocumentProc;
+        document.hInstance = shell.instance;
+        document.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        document.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        document.lpszClassName = kDocumentClass;
+        ASSERT_NE(RegisterClassA(&document), 0);
+        createSharedFont();
+        loadAccelerators();
+        setSettingsBackend(windowsSettingsBackend());
     }
+
+    void SetUp() override {
+        DeleteFileA(iniPath().c_str());
+        settingsStore().useIniFile(iniPath());
+        preferences() = Preferences{};
+        documents = DocumentLog{};
+        loadMenus();
+        frame = createFrameWindow(10, 20, 640, 480);
+        ASSERT_NE(frame, nullptr);
+        ShowWindow(frame, SW_SHOWNORMAL);
+        pumpMessages();
+    }
+
+    void TearDown() override {
+        shell.debuggerScriptStopped = false;
+        documents.agreesToClose = true;
+        if (IsWindow(frame))
+            DestroyWindow(frame);
+        int code = -1;
+        takeQuitMessage(code);
+        settingsStore().useRegistry();
+        DeleteFileA(iniPath().c_str());
+    }
+
+    HWND openDocument(const char* title) {
+        MDICREATESTRUCTA create{};
+        create.szClass = kDocumentClass;
+        create.szTitle = title;
+        create.hOwner = shell.instance;
+        create.x = create.y = create.cx = create.cy = CW_USEDEFAULT;
+        // The MDI client takes every child style as given.
+        create.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+        HWND document = reinterpret_cast<HWND>(
+            SendMessageA(shell.mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+        pumpMessages();
+        return document;
+    }
+
+    void command(int id) { SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+    std::string statusText() { return windowText(shell.statusBar); }
+
+    HWND frame = nullptr;
 };
 
-TEST_F(FrameWindowTest, CreatesFrameWithMdiClientAndQuitsWhenClosed) {
-    HWND frame = createFrameWindow(CW_USEDEFAULT, CW_USEDEFAULT, 640, 480);
-    ASSERT_NE(frame, nullptr);
+std::string menuText(HMENU menu, int position) {
+    char text[128] = "";
+    GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(FrameWindowTest, StartsWithMenuMdiClientAndStatusBar) {
     EXPECT_EQ(windowClassName(frame), "zentor");
     EXPECT_EQ(windowText(frame), "Veltrane");
+
+    HMENU menu = GetMenu(frame);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu, shell.menus.frame.menu.get());
+    EXPECT_EQ(GetMenuItemCount(menu), 5);
+    EXPECT_EQ(menuText(menu, 0), "&File");
+    EXPECT_EQ(menuText(menu, 3), "&Window");
+    EXPECT_EQ(GetMenuState(menu, IDM_EXIT, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(GetMenuState(menu, 1042, MF_BYCOMMAND) & MF_GRAYED, 0u); // Open: not yet
+    for (KindMenu* kind : {&shell.menus.charsheet, &shell.menus.richEdit,
+                           &shell.menus.printTemplate, &shell.menus.text, &shell.menus.datasheet,
+                           &shell.menus.tabbedDatasheet, &shell.menus.dialogEditor}) {
+        ASSERT_NE(kind->windowList, nullptr);
+        EXPECT_EQ(GetMenuItemID(kind->windowList, GetMenuItemCount(kind->windowList) - 1),
+                  static_cast<UINT>(IDM_CLOSE_ALL));
+    }
+    EXPECT_NE(shell.menus.listFormat, nullptr);
+    EXPECT_NE(shell.currentAccelerators, nullptr);
+    EXPECT_EQ(shell.currentAccelerators, shell.accelerators.frame);
 
     HWND client = GetDlgItem(frame, kMdiClientId);
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(shell.mdiClient, client);
     EXPECT_STRCASEEQ(windowClassName(client).c_str(), "MDIClient");
-    EXPECT_TRUE(GetWindowLongPtrA(client, GWL_STYLE) & WS_CHILD);
 
+    ASSERT_NE(shell.statusBar, nullptr);
+    EXPECT_EQ(windowClassName(shell.statusBar), "ZentorStatusBar");
+    EXPECT_EQ(statusText(), "Press F1 for help.");
+
+    // The status bar takes the bottom; the MDI client the rest.
+    RECT frameClient, clientRect, barRect;
+    GetClientRect(frame, &frameClient);
+    GetWindowRect(client, &clientRect);
+    GetWindowRect(shell.statusBar, &barRect);
+    EXPECT_EQ(clientRect.bottom, barRect.top);
+    EXPECT_EQ(barRect.bottom - barRect.top, statusBarHeight());
+    EXPECT_EQ(clientRect.bottom - clientRect.top + statusBarHeight(), frameClient.bottom);
+
+    HWND first = openDocument("First");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(first), kFirstMdiChildId);
+    // The window list of the Window menu names it.
+    EXPECT_GT(GetMenuItemCount(shell.menus.frame.windowList), 2);
+}
+
+TEST_F(FrameWindowTest, RoutesCommandsBetweenFrameAndActiveDocument) {
+    // Without a document a child command goes nowhere.
+    command(1081);
+    EXPECT_TRUE(documents.commands.empty());
+
+    HWND first = openDocument("First");
+    HWND second = openDocument("Second");
+    EXPECT_EQ(activeDocumentWindow(), second);
+
+    // Below 5000 and not the frame's own: the active document gets it.
+    command(1081);
+    command(1700);
+    EXPECT_EQ(documents.commands, (std::vector<int>{1081, 1700}));
+
+    // The frame's own commands stay with the frame.
+    documents.commands.clear();
+    command(IDM_STATUS_BAR);
+    EXPECT_EQ(shell.statusBar, nullptr);
+    EXPECT_FALSE(preferences().showStatusBar);
+    command(IDM_STATUS_BAR);
+    ASSERT_NE(shell.statusBar, nullptr);
+    EXPECT_EQ(statusText(), "Press F1 for help.");
+    EXPECT_TRUE(documents.commands.empty());
+
+    // From 5000 up the MDI client brings that window up.
+    command(kFirstMdiChildId);
+    pumpMessages();
+    EXPECT_EQ(activeDocumentWindow(), first);
+    EXPECT_TRUE(documents.commands.empty());
+
+    // Help goes to the active document first.
+    command(IDM_GAME_SYSTEM_INFO);
+    EXPECT_EQ(documents.commands, std::vector<int>{IDM_GAME_SYSTEM_INFO});
+
+    // Close asks the active document.
+    command(IDM_CLOSE);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindow(second));
+}
+
+TEST_F(FrameWindowTest, MenuSelectionShowsTheEntrysHelpLine) {
+    HMENU menu = GetMenu(frame);
+    struct Case {
+        int id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1705, "Open the indicated dialog."},     {1803, "Open the indicated list."},
+        {1950, "Run the indicated script."},      {2500, "Redisplay list in new format."},
+        {5003, "Bring indicated window to top."}, {1293, "Show help on the game system."},
+        {IDM_EXIT, "Quit the application."},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(c.id, MF_STRING),
+                     reinterpret_cast<LPARAM>(menu));
+        EXPECT_EQ(statusText(), c.text) << c.id;
+    }
+    // A popup, or the menu closing, brings the default line back.
+    SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP), reinterpret_cast<LPARAM>(menu));
+    EXPECT_EQ(statusText(), "Press F1 for help.");
+    SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(IDM_EXIT, MF_STRING),
+                 reinterpret_cast<LPARAM>(menu));
+    SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(statusText(), "Press F1 for help.");
+}
+
+TEST_F(FrameWindowTest, CloseIsRefusedWhileTheDebuggerHoldsAScript) {
+    shell.debuggerScriptStopped = true;
+    MessageRecorder recorder;
     SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(frame));
+    EXPECT_EQ(SendMessageA(frame, WM_QUERYENDSESSION, 0, 0), 0);
+    ASSERT_EQ(recorder.messages().size(), 2u);
+    for (const MessageRequest& message : recorder.messages()) {
+        EXPECT_EQ(message.text, "The debugger must be closed before the application can exit.");
+        EXPECT_EQ(message.caption, "Debugger Active");
+    }
+    EXPECT_EQ(iniValue("zentor", "maximized"), "<none>");
+}
+
+TEST_F(FrameWindowTest, DocumentThatRefusesKeepsTheProgramOpen) {
+    HWND kept = openDocument("Kept");
+    documents.agreesToClose = false;
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(frame));
+    EXPECT_TRUE(IsWindow(kept));
+
+    documents.agreesToClose = true;
+    command(IDM_EXIT);
+    EXPECT_FALSE(IsWindow(kept));
     EXPECT_FALSE(IsWindow(frame));
     int code = -1;
     EXPECT_TRUE(takeQuitMessage(code));
     EXPECT_EQ(code, 0);
 }
+
+TEST_F(FrameWindowTest, ShutdownWritesPositionAndPreferencesBack) {
+    MoveWindow(frame, 30, 40, 600, 450, TRUE);
+    preferences().gameSystem = "Orvel";
+    preferences().checkReq = false;
+    preferences().showNamesOnly = true;
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(frame));
+
+    EXPECT_EQ(iniValue("zentor", "screenPos"), "30 40 600 450");
+    EXPECT_EQ(iniValue("zentor", "maximized"), "0");
+    EXPECT_EQ(iniValue("zentor", "gameSystem"), "Orvel");
+    EXPECT_EQ(iniValue("zentor", "OverlappingWindows"), "0");
+    EXPECT_EQ(iniValue("zentor", "ShowRuler"), "1");
+    EXPECT_NE(iniValue("zentor", "Measure"), "<none>");
+    EXPECT_NE(iniValue("zentor", "curDir"), "<none>");
+    EXPECT_EQ(iniValue("Preferences", "CheckReq"), "0");
+    EXPECT_EQ(iniValue("Preferences", "ShowNamesOnly"), "1");
+}
+
+TEST_F(FrameWindowTest, MaximisedFrameKeepsTheSavedPosition) {
+    WritePrivateProfileStringA("zentor", "screenPos", "1 2 300 400", iniPath().c_str());
+    ShowWindow(frame, SW_MAXIMIZE);
+    pumpMessages();
+    EXPECT_TRUE(preferences().maximized);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(iniValue("zentor", "screenPos"), "1 2 300 400");
+    EXPECT_EQ(iniValue("zentor", "maximized"), "1");
+}
+
+TEST_F(FrameWindowTest, MinimisedFrameSavesItsRestoredPosition) {
+    MoveWindow(frame, 50, 60, 500, 400, TRUE);
+    ShowWindow(frame, SW_MINIMIZE);
+    pumpMessages();
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(iniValue("zentor", "screenPos"), "50 60 500 400");
+}
+
+} // namespace

@@ -42,10 +42,9 @@ TEST(WaitCursor, HourglassGoesThroughTheMessagePresenter) {
 
 TEST(WaitCursor, FrameShowsTheHourglassWhileOn) {
     initShellState(GetModuleHandleA(nullptr));
-    // The frame's own tests register the class too: leave it as found.
+    // The frame's own tests register the classes too; they stay registered.
     WNDCLASSA existing;
-    bool registered = GetClassInfoA(shell.instance, shell.mainSectionName.c_str(), &existing);
-    if (!registered) {
+    if (!GetClassInfoA(shell.instance, shell.mainSectionName.c_str(), &existing)) {
         ASSERT_EQ(registerWindowClasses(), 1);
     }
     HWND frame = createFrameWindow(0, 0, 300, 200);
@@ -60,6 +59,4 @@ TEST(WaitCursor, FrameShowsTheHourglassWhileOn) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
-    if (!registered)
-        UnregisterClassA(shell.mainSectionName.c_str(), shell.instance);
 }

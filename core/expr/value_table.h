@@ -1,0 +1,37 @@
+#pragma once
+// The named key-value maps that formulas and scripts keep through the map
+// built-ins: per symbol table, any number of maps, each from a key to a value.
+// Map names and keys compare without regard to case in the user's locale; a
+// key keeps the spelling it was first stored with.
+
+#include "core/expr/symbol_table.h"
+#include "core/text_compare.h"
+
+#include <string>
+#include <unordered_map>
+
+struct ValueMap {
+    std::unordered_map<std::string, ExprValue, TextNoCaseHash, TextNoCaseEqual> entries;
+};
+
+struct ValueTable {
+    std::unordered_map<std::string, ValueMap, TextNoCaseHash, TextNoCaseEqual> maps;
+};
+
+// Stores a copy of the value under the key, creating the table and the map
+// when absent. The integer 0 is the absent value: storing it removes the key.
+void putMapValue(SymbolTable& table, const std::string& mapName, const std::string& key,
+                 const ExprValue& value);
+
+// Whether the key is present; the value receives a copy of what is stored
+// under it, or the integer 0.
+bool getMapValue(const SymbolTable& table, const std::string& mapName, const std::string& key,
+                 ExprValue& value);
+
+// Every key of the map, sorted without regard to case, with the separator
+// between two keys; the empty string for a missing or empty map.
+void listMapKeys(const SymbolTable& table, const std::string& mapName, const std::string& separator,
+                 ExprValue& value);
+
+// Empties the map; the map itself stays. Nothing when it is absent.
+void clearMapValues(SymbolTable& table, const std::string& mapName);

@@ -1,0 +1,55 @@
+#include "core/file_paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+bool isPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::string getDirectoryPart(std::string_view path) {
+    const std::size_t last = path.find_last_of("\\/");
+    return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last));
+}
+
+std::string_view fileNamePart(std::string_view path) {
+    const std::size_t last = path.find_last_of("\\/:");
+    return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
+std::string joinFilePath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && !isPathSeparator(path.back()))
+        path += kPathSeparator;
+    path += name;
+    return path;
+}
+
+bool isRelativePath(std::string_view path) {
+    if (!path.empty() && isPathSeparator(path[0]))
+        return false;
+    const bool letter = path.size() >= 3 &&
+                        ((path[0] >= 'a' && path[0] <= 'z') || (path[0] >= 'A' && path[0] <= 'Z'));
+    return !(letter && path[1] == ':' && isPathSeparator(path[2]));
+}
+
+void removeInvalidFileNameChars(std::string& name) {
+    std::erase_if(name, [](char c) {
+        return std::string_view("\\/:*?<>|\"").find(c) != std::string_view::npos;
+    });
+}
+
+std::string backupPathFor(std::string_view targetPath) {
+    const std::string_view name = fileNamePart(targetPath);
+    const std::size_t dot = name.rfind('.');
+    const std::size_t baseEnd =
+        targetPath.size() - name.size() + (dot == std::string_view::npos ? name.size() : dot);
+    return std::string(targetPath.substr(0, baseEnd)) + ".bak";
+}
+
+bool getTempDirectory(const std::string& sourceDirectory, std::string& directory) {
+    directory = joinFilePath(sourceDirectory, "temp");
+    std::error_code error;
+    std::filesystem::create_directory(directory, error);
+    return std::filesystem::is_directory(directory, error);
+}

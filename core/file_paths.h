@@ -1,0 +1,37 @@
+#pragma once
+// Path texts as the program writes them: drive letters, backslashes (slashes
+// are read as well), the temporary directory below the source directory.
+
+#include <string>
+#include <string_view>
+
+// The separator the program puts between a directory and a name. The native
+// build (tests only) uses its own system's.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+bool isPathSeparator(char c);
+
+// The text before the last backslash or slash; empty when there is none.
+std::string getDirectoryPart(std::string_view path);
+// The name after the last backslash, slash or drive colon.
+std::string_view fileNamePart(std::string_view path);
+// Directory and name joined by the separator; a name alone when the
+// directory is empty.
+std::string joinFilePath(std::string_view directory, std::string_view name);
+
+// False for "\data", "c:\data" and "c:/data"; true for "data\x" and "c:data".
+bool isRelativePath(std::string_view path);
+
+// Removes \ / : * ? < > | and the double quote.
+void removeInvalidFileNameChars(std::string& name);
+
+// The target's name with the extension ".bak", beside it.
+std::string backupPathFor(std::string_view targetPath);
+
+// "temp" below the source directory, created when missing. False when it
+// neither exists nor can be made.
+bool getTempDirectory(const std::string& sourceDirectory, std::string& directory);

@@ -1,0 +1,125 @@
+#include "core/file_system.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StdioFile : public WritableFile {
+  public:
+    explicit StdioFile(std::FILE* file) : file_(file) {}
+    ~StdioFile() override {
+        if (file_)
+            std::fclose(file_);
+    }
+    StdioFile(const StdioFile&) = delete;
+    StdioFile& operator=(const StdioFile&) = delete;
+
+    bool write(const void* data, std::size_t size, FileError& error) override {
+        if (size == 0 || std::fwrite(data, 1, size, file_) == size)
+            return true;
+        error.code = errno;
+        return false;
+    }
+
+    // The standard library reaches no further than the system's cache.
+    bool commit(FileError& error) override {
+        const bool flushed = std::fflush(file_) == 0;
+        if (!flushed)
+            error.code = errno;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (flushed && !closed)
+            error.code = errno;
+        return flushed && closed;
+    }
+
+  private:
+    std::FILE* file_; // owned
+};
+
+bool isReadOnly(const fs::path& path) {
+    std::error_code ignored;
+    const fs::file_status status = fs::status(path, ignored);
+    return fs::is_regular_file(status) &&
+           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+bool failWith(FileError& error, std::errc code) {
+    error.code = static_cast<int>(code);
+    return false;
+}
+
+bool failWith(FileError& error, const std::error_code& code) {
+    error.code = code.value();
+    return false;
+}
+
+} // namespace
+
+bool PortableFileSystem::exists(const std::string& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+std::unique_ptr<WritableFile> PortableFileSystem::createNew(const std::string& path,
+                                                            FileError& error) {
+    if (exists(path)) {
+        failWith(error, std::errc::file_exists);
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error.code = errno;
+        return nullptr;
+    }
+    return std::make_unique<StdioFile>(file);
+}
+
+bool PortableFileSystem::remove(const std::string& path, FileError& error) {
+    if (isReadOnly(path))
+        return failWith(error, std::errc::permission_denied);
+    std::error_code code;
+    fs::remove(path, code);
+    return code ? failWith(error, code) : true;
+}
+
+bool PortableFileSystem::copy(const std::string& from, const std::string& to, FileError& error) {
+    if (isReadOnly(to))
+        return failWith(error, std::errc::permission_denied);
+    std::error_code code;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, code);
+    return code ? failWith(error, code) : true;
+}
+
+bool PortableFileSystem::replace(const std::string& from, const std::string& to, FileError& error) {
+    if (isReadOnly(to))
+        return failWith(error, std::errc::permission_denied);
+    std::error_code code;
+    fs::rename(from, to, code);
+    return code ? failWith(error, code) : true;
+}
+
+namespace {
+
+FileSystem*& installedFileSystem() {
+    static PortableFileSystem portable;
+    static FileSystem* current = &portable;
+    return current;
+}
+
+} // namespace
+
+FileSystem& fileSystem() {
+    return *installedFileSystem();
+}
+
+FileSystem& setFileSystem(FileSystem& system) {
+    FileSystem& previous = *installedFileSystem();
+    installedFileSystem() = &system;
+    return previous;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The few file operations on which saving rests, behind an interface: the
+// Windows build installs its own at start-up (core/ui/windows_file_system.h);
+// the portable one works through std::filesystem and stdio. Tests wrap either
+// to make a step fail.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+struct FileError {
+    int code = 0;                  // the system's error code
+    bool sharingViolation = false; // another process has the file open
+};
+
+// A file being written. Its destructor closes it without flushing.
+class WritableFile {
+  public:
+    virtual ~WritableFile() = default;
+    virtual bool write(const void* data, std::size_t size, FileError& error) = 0;
+    // Flushes everything to the disk and closes the file.
+    virtual bool commit(FileError& error) = 0;
+};
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    virtual bool exists(const std::string& path) = 0;
+    // A new file; fails when one of that name exists.
+    virtual std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) = 0;
+    // A missing file is no error; a read-only one is not removed.
+    virtual bool remove(const std::string& path, FileError& error) = 0;
+    // Copies a file over another (created or replaced).
+    virtual bool copy(const std::string& from, const std::string& to, FileError& error) = 0;
+    // Moves a file over another in one step: afterwards `to` is either the
+    // old file or the moved one, never missing. A read-only `to` stays.
+    virtual bool replace(const std::string& from, const std::string& to, FileError& error) = 0;
+};
+
+// std::filesystem and stdio. A read-only file is neither replaced nor
+// removed, as on Windows.
+class PortableFileSystem : public FileSystem {
+  public:
+    bool exists(const std::string& path) override;
+    std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override;
+    bool remove(const std::string& path, FileError& error) override;
+    bool copy(const std::string& from, const std::string& to, FileError& error) override;
+    bool replace(const std::string& from, const std::string& to, FileError& error) override;
+};
+
+// The program-wide file system (the portable one until start-up installs
+// another); installing returns the one replaced.
+FileSystem& fileSystem();
+FileSystem& setFileSystem(FileSystem& system);

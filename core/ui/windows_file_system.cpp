@@ -1,0 +1,98 @@
+#include "core/ui/windows_file_system.h"
+
+#include <windows.h>
+
+namespace {
+
+bool failWithLastError(FileError& error) {
+    error.code = static_cast<int>(GetLastError());
+    error.sharingViolation = error.code == ERROR_SHARING_VIOLATION;
+    return false;
+}
+
+class WindowsFile : public WritableFile {
+  public:
+    explicit WindowsFile(HANDLE file) : file_(file) {}
+    ~WindowsFile() override {
+        if (file_ != INVALID_HANDLE_VALUE)
+            CloseHandle(file_);
+    }
+    WindowsFile(const WindowsFile&) = delete;
+    WindowsFile& operator=(const WindowsFile&) = delete;
+
+    bool write(const void* data, std::size_t size, FileError& error) override {
+        const char* bytes = static_cast<const char*>(data);
+        while (size > 0) {
+            const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+            DWORD written = 0;
+            if (!WriteFile(file_, bytes, chunk, &written, nullptr) || written == 0)
+                return failWithLastError(error);
+            bytes += written;
+            size -= written;
+        }
+        return true;
+    }
+
+    bool commit(FileError& error) override {
+        const bool flushed = FlushFileBuffers(file_) != 0;
+        if (!flushed)
+            failWithLastError(error);
+        const bool closed = CloseHandle(file_) != 0;
+        file_ = INVALID_HANDLE_VALUE;
+        if (flushed && !closed)
+            failWithLastError(error);
+        return flushed && closed;
+    }
+
+  private:
+    HANDLE file_; // owned
+};
+
+} // namespace
+
+bool WindowsFileSystem::exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::unique_ptr<WritableFile> WindowsFileSystem::createNew(const std::string& path,
+                                                           FileError& error) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        failWithLastError(error);
+        return nullptr;
+    }
+    return std::make_unique<WindowsFile>(file);
+}
+
+bool WindowsFileSystem::remove(const std::string& path, FileError& error) {
+    if (DeleteFileA(path.c_str()))
+        return true;
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+        return true;
+    SetLastError(code);
+    return failWithLastError(error);
+}
+
+bool WindowsFileSystem::copy(const std::string& from, const std::string& to, FileError& error) {
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) ? true : failWithLastError(error);
+}
+
+bool WindowsFileSystem::replace(const std::string& from, const std::string& to, FileError& error) {
+    // Windows refuses to replace a read-only file; Wine does not. The user
+    // protected it either way.
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return failWithLastError(error);
+    }
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? true
+               : failWithLastError(error);
+}
+
+WindowsFileSystem& windowsFileSystem() {
+    static WindowsFileSystem system;
+    return system;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// One category of a game system's master item lists.
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t kMaxCategoryName = 31;
+
+struct DataSheetCategory {
+    std::string name; // at most 31 characters
+    int16_t sortMode = 0;
+};
+
+using DataSheetCategoryList = std::list<DataSheetCategory>;
+
+// Exact: the whole name, compared without regard to case in the user's
+// locale. Otherwise: the category's name begins with the text, ASCII letters
+// compared without case.
+bool categoryNameMatches(const DataSheetCategory& category, std::string_view name, bool exact);

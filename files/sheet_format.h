@@ -1,0 +1,165 @@
+#pragma once
+// The character-sheet file format (".chr" sheets and ".cst" templates): the
+// sheet record as the format fills it, and the readers and writers of its
+// sections. Reading a whole sheet (game system, data sheets, compiling,
+// binding) is done by the sheet reader on top of these.
+//
+// Section readers return 1 on success and 0 on failure, after reporting at
+// the place of failure. Writers return 0 or the token layer's status.
+
+#include "dialogs/dialog_records.h"
+#include "files/keyword_file.h"
+#include "items/item_text.h"
+#include "items/sheet_list_record.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SymbolTable;
+
+constexpr const char* kSheetHeader = "Character Sheet file v. 1";
+constexpr int kSheetFormatVersion = 253;
+constexpr int kMaxSheetLists = 12;
+constexpr int kMaxSheetDialogs = 12;
+constexpr int kMaxDataMenuEntries = 30;
+
+// Capacities of the sheet's fixed text fields, terminator included.
+constexpr int kGameSystemNameSize = 24;
+constexpr int kPathFieldSize = 260;
+constexpr int kCreatedSize = 32;
+
+enum SheetKind : int32_t {
+    kSheetCharacter = 1,
+    kSheetTemplate = 2,
+    kSheetDataSheet = 6,
+};
+
+enum SheetFlag : uint32_t {
+    kSheetModified = 0x1,
+    kSheetUntitled = 0x2,
+    kSheetRunChargen = 0x8,
+    kSheetNotesOpen = 0x10,
+    kSheetDetailsOpen = 0x20,
+    kSheetFreeing = 0x40,
+};
+
+enum SheetLoadFlag : uint32_t {
+    kSheetConstCost = 0x2,
+    kSheetLoaded = 0x4,
+};
+
+enum DataMenuKind : int16_t {
+    kDataMenuList = 1,
+    kDataMenuDialog = 2,
+    kDataMenuSeparator = 3,
+};
+
+struct DataMenuEntry {
+    int16_t kind = 0;
+    int16_t index = 0;
+    bool operator==(const DataMenuEntry&) const = default;
+};
+
+// One definition of the define section; kind is the keyword id of "var",
+// "func" or "array".
+struct DataSheetDefine {
+    int32_t kind = 0;
+    std::string name;
+    std::string text;
+    bool scriptAdded = false;
+    int32_t dataSheetSerial = 0;
+    bool operator==(const DataSheetDefine&) const = default;
+};
+
+struct WindowRect {
+    int16_t x = -1;
+    int16_t y = -1;
+    int16_t width = -1;
+    int16_t height = -1;
+    bool operator==(const WindowRect&) const = default;
+};
+
+struct CharacterSheet {
+    CharacterSheet();
+    ~CharacterSheet();
+    CharacterSheet(const CharacterSheet&) = delete;
+    CharacterSheet& operator=(const CharacterSheet&) = delete;
+
+    uint32_t flags = 0;
+    int32_t kind = kSheetCharacter;
+    int32_t level = 0;
+    std::string title;
+    ItemText copyright;
+    ItemText totalCostFormula;
+    std::string path;
+    std::string gameSystemName;
+    std::string sheetType;
+    std::string filterFile;
+    std::string printTemplateFile;
+    std::string templateFile;
+    std::string helpFile;
+    std::string chargenScript;
+    std::string chargenTemplate;
+    int32_t maxAttempts = 0;
+    std::vector<std::string> usedDataSheets;
+    KeywordFileContext file;
+    std::unique_ptr<SymbolTable> symbols;
+    std::vector<DataSheetDefine> defines;
+    ItemText scriptFile;
+    uint32_t loadFlags = 0;
+    int32_t rounding = 0;
+    std::optional<std::string> notesText;
+    std::optional<std::string> detailsText;
+    std::string created;
+    int32_t listCount = 0;
+    std::array<SheetListRecord, kMaxSheetLists> lists;
+    int32_t dialogCount = 0;
+    std::array<SheetDialogRecord, kMaxSheetDialogs> dialogs;
+    uint16_t filePixelsPerInchX = 0;
+    uint16_t filePixelsPerInchY = 0;
+    std::vector<DataMenuEntry> dataMenu; // at most 30 entries
+    WindowRect notesRect;
+    WindowRect detailsRect;
+    int32_t detailsSelStart = 0;
+    int32_t detailsSelEnd = 0;
+    ItemText description;
+    int32_t autoId = 0;
+    std::optional<std::vector<std::string>> associatedFiles;
+    ItemText shortcuts;
+    ItemText ruleSet;
+};
+
+// Sheet-level keywords (everything but "end", "gamesystem" resolution and
+// the loading of data sheets): reads the operand or section of the keyword
+// just read. "datafile" is left to the caller (readDataFileSection).
+// 1 read, 0 failed (reported), -1 the keyword is no sheet-level keyword
+// (nothing reported, nothing read). serial goes to every item and option.
+int readSheetKeyword(CharacterSheet& sheet, int keyword, int32_t serial);
+
+// The sections; each is called after its head keyword was read.
+int readInfoSection(CharacterSheet& sheet);
+int readDataFileSection(CharacterSheet& sheet, std::vector<std::string>& names);
+int readAssocFilesSection(CharacterSheet& sheet);
+int readDefineSection(CharacterSheet& sheet, int32_t serial);
+int readMenuPosition(CharacterSheet& sheet);
+// A list section after "list": the name, attributes, items and "end".
+int readListSection(CharacterSheet& sheet, SheetListRecord& list, int32_t serial);
+// A dialog section after "dialog"; the record is left empty on failure.
+int readDialogSection(CharacterSheet& sheet, SheetDialogRecord& dialog, int32_t serial);
+
+// The item or sublist with that automatic id in every list of the sheet,
+// then in the lists of the sheet's dialogs; null when none has it.
+ItemRecord* findItemByAutoId(CharacterSheet& sheet, int32_t id);
+
+// The default data-menu order: every dialog, a separator, every list.
+void buildDefaultDataMenu(CharacterSheet& sheet);
+
+// Writes the header and every section up to and including the final "end"
+// (not the binary magic, not the flush), in the order readers expect.
+int writeSheetSections(CharacterSheet& sheet);
+int writeListSection(CharacterSheet& sheet, const SheetListRecord& list);
+int writeDialogSection(CharacterSheet& sheet, const SheetDialogRecord& dialog);

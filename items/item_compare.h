@@ -1,0 +1,7 @@
+#pragma once
+// Field-by-field equality of items: what the user sees and what files keep,
+// not the run-time state.
+
+#include "items/item_record.h"
+
+bool itemsEqual(const ItemRecord& a, const ItemRecord& b);

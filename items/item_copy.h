@@ -1,0 +1,21 @@
+#pragma once
+// Deep copies of items and sublists.
+
+#include "items/item_record.h"
+
+#include <memory>
+
+// A new record equal to the item with the new name and the new level text
+// (or the old one when none is given); its source name is the item's own
+// source name, or its name when it has none. Links, symbols, numbers and
+// flags are copied as they stand; the caller links the copy (next is empty).
+// A sublist is copied by copySublist with its children. Null after
+// "Insufficient memory.".
+std::unique_ptr<ItemRecord> copyItem(const ItemRecord& item, const ItemText& newName,
+                                     const ItemText& newLevel);
+
+// A new closed sublist without the lookup array, variable name, check
+// message, level, default and default cost formula of its source; with
+// withChildren its children are copied (variables cleared, parent set to the
+// copy). Null after "Insufficient memory.".
+std::unique_ptr<ItemRecord> copySublist(const ItemRecord& sublist, bool withChildren);

@@ -1,0 +1,65 @@
+#include "shell/ui/read_preferences.h"
+
+#include "core/deferred_deletion.h"
+#include "core/file_system.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/resource_strings.h"
+#include "core/safe_replace.h"
+#include "core/settings_store.h"
+#include "core/ui/number_separators.h"
+#include "core/ui/settings_backends.h"
+#include "core/ui/windows_file_system.h"
+#include "resources/resource.h"
+#include "shell/preferences.h"
+#include "shell/source_files.h"
+#include "shell/ui/shell_state.h"
+
+#include <windows.h>
+
+namespace {
+
+void applyPreferences(const Preferences& prefs) {
+    setUseFractions(prefs.useFractions);
+    setShowHourglassPreference(prefs.showHourGlass);
+    setMakeBackupsPreference(prefs.makeBackups);
+}
+
+void findHelpFile() {
+    std::string helpFileName;
+    if (loadStringToString(IDS_HELP_FILE, helpFileName))
+        shell.helpFilePath = joinPath(shellDirectories().source, helpFileName);
+}
+
+} // namespace
+
+void readPreferences(int& x, int& y, int& width, int& height) {
+    int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    readNumberSeparators();
+
+    ShellDirectories& directories = shellDirectories();
+    setFileSystem(windowsFileSystem());
+    setSettingsBackend(windowsSettingsBackend());
+    chooseSettingsLocation(directories.program);
+
+    Preferences& prefs = preferences();
+    {
+        SettingsBatch settings;
+        readStartupPreferences(settings, shell.mainSectionName, screenWidth, screenHeight,
+                               directories.program, directories.source, prefs);
+    }
+    findHelpFile();
+    initDeferredDeletion(directories.source);
+    if (!prefs.curDir.empty())
+        SetCurrentDirectoryA(prefs.curDir.c_str());
+    applyPreferences(prefs);
+
+    x = y = width = height = CW_USEDEFAULT;
+    if (prefs.screenPos) {
+        x = prefs.screenPos->left;
+        y = prefs.screenPos->top;
+        width = prefs.screenPos->width;
+        height = prefs.screenPos->height;
+    }
+}

@@ -1,0 +1,256 @@
+#include "core/safe_replace.h"
+
+#include "core/file_paths.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Makes chosen steps of the portable file system fail.
+class HookedFileSystem : public PortableFileSystem {
+  public:
+    long failWriteAfter = -1; // bytes written before writes fail; -1 never
+    bool failCommit = false;
+    bool failReplace = false;
+    bool sharingViolationOnCopy = false;
+
+    std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override {
+        auto file = PortableFileSystem::createNew(path, error);
+        if (!file)
+            return nullptr;
+        return std::make_unique<HookedFile>(std::move(file), *this);
+    }
+    bool copy(const std::string& from, const std::string& to, FileError& error) override {
+        if (sharingViolationOnCopy) {
+            error.code = 32;
+            error.sharingViolation = true;
+            return false;
+        }
+        return PortableFileSystem::copy(from, to, error);
+    }
+    bool replace(const std::string& from, const std::string& to, FileError& error) override {
+        if (failReplace) {
+            error.code = 5;
+            return false;
+        }
+        return PortableFileSystem::replace(from, to, error);
+    }
+
+  private:
+    class HookedFile : public WritableFile {
+      public:
+        HookedFile(std::unique_ptr<WritableFile> file, HookedFileSystem& system)
+            : file_(std::move(file)), system_(system) {}
+        bool write(const void* data, std::size_t size, FileError& error) override {
+            if (system_.failWriteAfter >= 0 &&
+                written_ + static_cast<long>(size) > system_.failWriteAfter) {
+                // Part of it reaches the disk before the disk gives out.
+                file_->write(data, static_cast<std::size_t>(system_.failWriteAfter - written_),
+                             error);
+                error.code = 112;
+                return false;
+            }
+            written_ += static_cast<long>(size);
+            return file_->write(data, size, error);
+        }
+        bool commit(FileError& error) override {
+            if (system_.failCommit) {
+                error.code = 112;
+                return false;
+            }
+            return file_->commit(error);
+        }
+
+      private:
+        std::unique_ptr<WritableFile> file_;
+        HookedFileSystem& system_;
+        long written_ = 0;
+    };
+};
+
+std::string contentsOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class SafeReplace : public testing::Test {
+  protected:
+    void SetUp() override {
+        directory_ = fs::temp_directory_path() /
+                     ("vell_safe_replace_" + std::to_string(counter_++) + "_" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        previous_ = &setFileSystem(files_);
+        setMakeBackupsPreference(true);
+    }
+    void TearDown() override {
+        setFileSystem(*previous_);
+        setMakeBackupsPreference(true);
+        for (const auto& entry : fs::directory_iterator(directory_))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(directory_);
+    }
+
+    std::string target(const char* name = "hero.chr") const { return (directory_ / name).string(); }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        for (const auto& entry : fs::directory_iterator(directory_))
+            result.push_back(entry.path().filename().string());
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    bool save(const std::string& path, const std::string& text) {
+        return replaceFileSafely(path, [&](FileWriter& writer) {
+            // Two writes, so that a failure can come between them.
+            writer.write(text.substr(0, text.size() / 2));
+            return writer.write(text.substr(text.size() / 2));
+        });
+    }
+
+    static inline int counter_ = 0;
+    fs::path directory_;
+    HookedFileSystem files_;
+    FileSystem* previous_ = nullptr;
+    MessageRecorder recorder_;
+};
+
+TEST_F(SafeReplace, NewFileIsWrittenWithoutBackup) {
+    EXPECT_TRUE(save(target(), "new contents"));
+    EXPECT_EQ(contentsOf(target()), "new contents");
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    EXPECT_TRUE(recorder_.messages().empty());
+}
+
+TEST_F(SafeReplace, OldVersionBecomesTheBackup) {
+    writeFile(target(), "old");
+    writeFile(target("hero.bak"), "older");
+    EXPECT_TRUE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "new");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "old");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+}
+
+TEST_F(SafeReplace, NoBackupWhenSwitchedOff) {
+    setMakeBackupsPreference(false);
+    writeFile(target(), "old");
+    writeFile(target("hero.bak"), "older");
+    EXPECT_TRUE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "new");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "older");
+}
+
+TEST_F(SafeReplace, BackupFileIsNotBackedUpOntoItself) {
+    writeFile(target("notes.bak"), "old");
+    EXPECT_TRUE(save(target("notes.bak"), "new"));
+    EXPECT_EQ(contentsOf(target("notes.bak")), "new");
+    EXPECT_EQ(names(), std::vector<std::string>{"notes.bak"});
+}
+
+// Every failure leaves the old file as it was and no temporary file behind.
+TEST_F(SafeReplace, ReadOnlyTargetSurvives) {
+    writeFile(target(), "old");
+    fs::permissions(target(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_FALSE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "old");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].text.rfind("Unable to rename temporary file ", 0), 0u);
+    EXPECT_NE(recorder_.messages()[0].text.find(target()), std::string::npos);
+}
+
+TEST_F(SafeReplace, MissingDirectoryIsReported) {
+    const std::string path = (directory_ / "absent" / "hero.chr").string();
+    EXPECT_FALSE(save(path, "new"));
+    EXPECT_TRUE(names().empty());
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(
+        recorder_.messages()[0].text.rfind("Unable to create a temporary file for " + path, 0), 0u);
+}
+
+TEST_F(SafeReplace, WriteFailingPartWaySurvives) {
+    writeFile(target(), "old");
+    files_.failWriteAfter = 3;
+    EXPECT_FALSE(save(target(), "new contents"));
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].text.rfind("Unable to write ", 0), 0u);
+    EXPECT_NE(recorder_.messages()[0].text.find("Error code: 112"), std::string::npos);
+}
+
+TEST_F(SafeReplace, FlushFailingSurvives) {
+    writeFile(target(), "old");
+    files_.failCommit = true;
+    EXPECT_FALSE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    EXPECT_EQ(recorder_.messages().size(), 1u);
+}
+
+TEST_F(SafeReplace, FailingMoveKeepsTheOldFileAndFails) {
+    writeFile(target(), "old");
+    files_.failReplace = true;
+    EXPECT_FALSE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].type, unsigned(kMessageStop));
+}
+
+TEST_F(SafeReplace, WriterRefusingStopsQuietly) {
+    writeFile(target(), "old");
+    EXPECT_FALSE(replaceFileSafely(target(), [](FileWriter& writer) {
+        writer.write("half");
+        return false;
+    }));
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    EXPECT_TRUE(recorder_.messages().empty());
+}
+
+TEST_F(SafeReplace, UndeletableBackupStopsTheSave) {
+    writeFile(target(), "old");
+    writeFile(target("hero.bak"), "older");
+    fs::permissions(target("hero.bak"), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "older");
+    EXPECT_EQ(recorder_.texts(),
+              std::vector<std::string>{"Unable to destroy previous backup of hero.chr"});
+}
+
+TEST_F(SafeReplace, BackupHeldOpenElsewhereStopsTheSave) {
+    writeFile(target(), "old");
+    files_.sharingViolationOnCopy = true;
+    EXPECT_FALSE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].text,
+              "Unable to rename backup file " + target("hero.bak") +
+                  ". Another application or process already has the file open.");
+    EXPECT_EQ(recorder_.messages()[0].caption, "Unable to Make Backup");
+    EXPECT_EQ(recorder_.messages()[0].type, unsigned(kMessageExclamation));
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// Saving through the Windows file system: the same guarantees as natively,
+// with the system's own read-only and sharing rules.
+#include "core/ui/windows_file_system.h"
+
+#include "core/safe_replace.h"
+#include "tests/support/message_recorder.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowsSafeReplace : public testing::Test {
+  protected:
+    void SetUp() override {
+        char base[MAX_PATH];
+        GetTempPathA(sizeof base, base);
+        directory_ = std::string(base) + "vellreplace" + std::to_string(GetCurrentProcessId()) +
+                     "_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        CreateDirectoryA(directory_.c_str(), nullptr);
+        previous_ = &setFileSystem(windowsFileSystem());
+        setMakeBackupsPreference(true);
+    }
+    void TearDown() override {
+        setFileSystem(*previous_);
+        for (const std::string& name : names()) {
+            const std::string path = directory_ + "\\" + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(path.c_str());
+        }
+        RemoveDirectoryA(directory_.c_str());
+    }
+
+    std::string path(const char* name) const { return directory_ + "\\" + name; }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> result;
+        WIN32_FIND_DATAA entry;
+        HANDLE search = FindFirstFileA((directory_ + "\\*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE)
+            return result;
+        do
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                result.push_back(entry.cFileName);
+        while (FindNextFileA(search, &entry));
+        FindClose(search);
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    static std::string contentsOf(const std::string& file) {
+        HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return "(missing)";
+        char buffer[256];
+        DWORD read = 0;
+        ReadFile(handle, buffer, sizeof buffer, &read, nullptr);
+        CloseHandle(handle);
+        return std::string(buffer, read);
+    }
+
+    static void writeFile(const std::string& file, const std::string& text) {
+        HANDLE handle =
+            CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(handle);
+    }
+
+    static bool save(const std::string& target, const std::string& text) {
+        return replaceFileSafely(target, [&](FileWriter& writer) { return writer.write(text); });
+    }
+
+    std::string directory_;
+    FileSystem* previous_ = nullptr;
+    MessageRecorder recorder_;
+};
+
+TEST_F(WindowsSafeReplace, ReplacesAndKeepsTheBackup) {
+    EXPECT_TRUE(save(path("hero.chr"), "first"));
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    EXPECT_TRUE(save(path("hero.chr"), "second"));
+    EXPECT_EQ(contentsOf(path("hero.chr")), "second");
+    EXPECT_EQ(contentsOf(path("hero.bak")), "first");
+    EXPECT_TRUE(save(path("hero.chr"), "third"));
+    EXPECT_EQ(contentsOf(path("hero.bak")), "second");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+    EXPECT_TRUE(recorder_.messages().empty());
+}
+
+TEST_F(WindowsSafeReplace, ReadOnlyTargetSurvives) {
+    writeFile(path("hero.chr"), "old");
+    SetFileAttributesA(path("hero.chr").c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(save(path("hero.chr"), "new"));
+    EXPECT_EQ(contentsOf(path("hero.chr")), "old");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].text.rfind("Unable to rename temporary file ", 0), 0u);
+}
+
+TEST_F(WindowsSafeReplace, MissingDirectoryIsReported) {
+    EXPECT_FALSE(save(path("absent\\hero.chr"), "new"));
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(recorder_.messages().size(), 1u);
+}
+
+TEST_F(WindowsSafeReplace, TargetHeldOpenSurvives) {
+    writeFile(path("hero.chr"), "old");
+    HANDLE held =
+        CreateFileA(path("hero.chr").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(save(path("hero.chr"), "new"));
+    CloseHandle(held);
+    EXPECT_EQ(contentsOf(path("hero.chr")), "old");
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].text,
+              "Unable to rename backup file " + path("hero.bak") +
+                  ". Another application or process already has the file open.");
+}
+
+} // namespace
