@@ -36,4 +36,9 @@ function(vell_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 300)
+  if(arg_WINDOW)
+    # Window tests share one desktop: run side by side, they take each
+    # other's focus.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
+  endif()
 endfunction()
