@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-// Anchor flags of a layout specification word (control id in the low 16 bits).
+// Anchor flags of a layout word (control id in the low 16 bits).
 constexpr unsigned kLayoutGrowWidth = 0x10000;
 constexpr unsigned kLayoutGrowHeight = 0x20000;
 constexpr unsigned kLayoutMoveDown = 0x40000;
 constexpr unsigned kLayoutMoveRight = 0x80000;
-// What a control not in the specification may do.
+// What a control not listed in the layout words may do.
 constexpr unsigned kLayoutDefaultFlags = kLayoutMoveDown | kLayoutMoveRight;
 
 // A listed control; key identifies its window among the dialog's children.

@@ -359,9 +359,9 @@ bool DiceEvaluator::evaluate() {
 
 } // namespace
 
-int rollDiceExpression(const std::string& specification, std::string& result, DieRollList* list) {
+int rollDiceExpression(const std::string& rollText, std::string& result, DieRollList* list) {
     std::string text;
-    for (char c : specification)
+    for (char c : rollText)
         if (c != ' ')
             text += c;
     result.clear();

@@ -1,5 +1,5 @@
 #pragma once
-// Die-roll specifications such as "3d6+2", "3:4d6", "2d6;1d20", "3*2d6",
+// Die-roll texts such as "3d6+2", "3:4d6", "2d6;1d20", "3*2d6",
 // "10d6!5", "5p52": evaluated with the program's random numbers into a
 // result text and, when asked, the records of every die or card.
 
@@ -9,7 +9,7 @@
 
 // Replaces the result text; appends records to the list when one is given.
 // 1 on success, 0 after a message (the result then holds what was built).
-int rollDiceExpression(const std::string& specification, std::string& result, DieRollList* list);
+int rollDiceExpression(const std::string& rollText, std::string& result, DieRollList* list);
 
 // The text of one pick: a card such as "10H", "AS", "J" or "J2", the sign
 // of a -1/0/+1 die, or the number.

@@ -150,7 +150,7 @@ int builtinRolldice(BuiltinCall& call) {
     if (!forceString(call.arguments[0]))
         return kErrWrongTypeForIndex;
     std::string text;
-    // A refused specification has shown its message; what it built is the result.
+    // A refused roll text has shown its message; what it built is the result.
     rollDiceExpression(call.arguments[0].string(), text, nullptr);
     call.result = ExprValue(std::move(text));
     return kExprOk;

@@ -60,8 +60,8 @@ void DialogBase::setDefaultButton(int& currentId, int newId) {
     ::setDefaultButton(window_, currentId, newId);
 }
 
-void DialogBase::enableLayout(const unsigned* specification) {
-    layout_ = specification ? std::make_unique<DialogLayout>(window_, specification) : nullptr;
+void DialogBase::enableLayout(const unsigned* layoutWords) {
+    layout_ = layoutWords ? std::make_unique<DialogLayout>(window_, layoutWords) : nullptr;
 }
 
 void DialogBase::setMeasurement(HWND edit, double value, int unit) {

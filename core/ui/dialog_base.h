@@ -35,9 +35,9 @@ class DialogBase {
     void activateDialog() { SetActiveWindow(window_); }
     void centerDialog();
     void setDefaultButton(int& currentId, int newId);
-    // With a zero-terminated specification, makes the dialog resizable by it;
+    // With a zero-terminated list of layout words, makes the dialog resizable by it;
     // with null, removes the layout.
-    void enableLayout(const unsigned* specification);
+    void enableLayout(const unsigned* layoutWords);
     DialogLayout* layout() const { return layout_.get(); }
 
     // Lengths in edit fields, shown with their unit (see core/measurement.h).

@@ -16,11 +16,11 @@ SIZE windowSize(HWND window) {
 
 } // namespace
 
-DialogLayout::DialogLayout(HWND dialog, const unsigned* specification) : dialog_(dialog) {
+DialogLayout::DialogLayout(HWND dialog, const unsigned* layoutWords) : dialog_(dialog) {
     SIZE size = windowSize(dialog);
     minimumWidth_ = width_ = size.cx;
     minimumHeight_ = height_ = size.cy;
-    for (const unsigned* word = specification; *word; ++word) {
+    for (const unsigned* word = layoutWords; *word; ++word) {
         int id = static_cast<int>(*word & 0xFFFF);
         anchors_.push_back({id, *word & 0xFFFF0000u, GetDlgItem(dialog, id)});
     }

@@ -12,7 +12,7 @@
 class DialogLayout {
   public:
     // The dialog's present size becomes the minimum and the current size.
-    DialogLayout(HWND dialog, const unsigned* specification);
+    DialogLayout(HWND dialog, const unsigned* layoutWords);
 
     void setResizable(bool resizable, int minimumWidth, int minimumHeight);
 

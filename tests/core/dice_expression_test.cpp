@@ -35,9 +35,9 @@ struct Roll {
     DieRollList list;
 };
 
-Roll roll(const std::string& specification) {
+Roll roll(const std::string& rollText) {
     Roll r;
-    r.ok = rollDiceExpression(specification, r.result, &r.list);
+    r.ok = rollDiceExpression(rollText, r.result, &r.list);
     return r;
 }
 
@@ -77,7 +77,7 @@ TEST_F(DiceExpressionTest, KeepBestRecordsEveryDieHighestFirst) {
 
 TEST_F(DiceExpressionTest, RefusedSpecificationsShowTheirMessage) {
     struct Case {
-        const char* specification;
+        const char* rollText;
         const char* caption;
         const char* text;
     } cases[] = {
@@ -93,11 +93,11 @@ TEST_F(DiceExpressionTest, RefusedSpecificationsShowTheirMessage) {
     };
     for (const Case& c : cases) {
         MessageRecorder recorder;
-        Roll r = roll(c.specification);
-        EXPECT_EQ(r.ok, 0) << c.specification;
-        ASSERT_EQ(recorder.messages().size(), 1u) << c.specification;
-        EXPECT_EQ(recorder.messages()[0].caption, c.caption) << c.specification;
-        EXPECT_EQ(recorder.messages()[0].text, c.text) << c.specification;
+        Roll r = roll(c.rollText);
+        EXPECT_EQ(r.ok, 0) << c.rollText;
+        ASSERT_EQ(recorder.messages().size(), 1u) << c.rollText;
+        EXPECT_EQ(recorder.messages()[0].caption, c.caption) << c.rollText;
+        EXPECT_EQ(recorder.messages()[0].text, c.text) << c.rollText;
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(DiceExpressionTest, SemicolonsSeparateRollsAndStarRepeats) {
 
 TEST_F(DiceExpressionTest, ArithmeticRunsLeftToRight) {
     struct Case {
-        const char* specification;
+        const char* rollText;
         const char* result;
     } cases[] = {
         {"2+3x4", "20"}, {"10-4", "6"},  {"3=3", "1"}, {"3#3", "0"},  {"3<>4", "1"},
@@ -128,15 +128,15 @@ TEST_F(DiceExpressionTest, ArithmeticRunsLeftToRight) {
         {"7;8", "7; 8"}, {"7 a 9", "7"}, {"", "0"},
     };
     for (const Case& c : cases) {
-        Roll r = roll(c.specification);
-        EXPECT_EQ(r.ok, 1) << c.specification;
-        EXPECT_EQ(r.result, c.result) << c.specification;
+        Roll r = roll(c.rollText);
+        EXPECT_EQ(r.ok, 1) << c.rollText;
+        EXPECT_EQ(r.result, c.result) << c.rollText;
     }
 }
 
 TEST_F(DiceExpressionTest, DieSizesCountsAndComparisonsStayInTheirRanges) {
     struct Case {
-        const char* specification;
+        const char* rollText;
         int low;
         int high;
     } cases[] = {
@@ -146,11 +146,11 @@ TEST_F(DiceExpressionTest, DieSizesCountsAndComparisonsStayInTheirRanges) {
     };
     for (const Case& c : cases) {
         for (int i = 0; i < 200; ++i) {
-            Roll r = roll(c.specification);
-            ASSERT_EQ(r.ok, 1) << c.specification;
+            Roll r = roll(c.rollText);
+            ASSERT_EQ(r.ok, 1) << c.rollText;
             int value = std::stoi(r.result);
-            ASSERT_GE(value, c.low) << c.specification;
-            ASSERT_LE(value, c.high) << c.specification;
+            ASSERT_GE(value, c.low) << c.rollText;
+            ASSERT_LE(value, c.high) << c.rollText;
         }
     }
     Roll counted = roll("10d6!5");
