@@ -11,10 +11,13 @@ source tools/wine-env.sh
 jobs=$(nproc)
 status=0
 
-configure_and_build() { # dir, cmake options...
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+configure_and_build() { # dir, optimisation flags, cmake options...
+  local dir=$1 flags=$2
+  shift 2
+  # No full debug information: it slows every build and no test reads it.
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
+    "$@" >/dev/null &&
     cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 ||
     { cat "$dir.log"; echo "Build failed: $dir"; exit 1; }
 }
@@ -39,10 +42,13 @@ run_tests() { # dir, ctest options...
 }
 
 mkdir -p build
-configure_and_build build/native
-configure_and_build build/native-sanitize -DVELL_SANITIZE=ON
-configure_and_build build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-configure_and_build build/fuzz -DVELL_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# The plain native build also holds the benchmarks, so it is optimised as
+# users get it; the others only need to run the tests quickly.
+configure_and_build build/native "-O2"
+configure_and_build build/native-sanitize "-O1 -g1" -DVELL_SANITIZE=ON
+configure_and_build build/win "-O1" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+configure_and_build build/fuzz "-O1 -g1" -DVELL_FUZZ=ON -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++
 
 run_tests build/native-sanitize
 run_fuzzers build/fuzz

@@ -1,0 +1,40 @@
+// Runs any text through the $$ macro preprocessor: it must end, within its
+// limits, whatever the text holds. No main file is set, so includes are
+// refused without touching the disk.
+
+#include "core/messages.h"
+#include "files/macro_processor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class SilentPresenter : public MessagePresenter {
+  public:
+    int present(const MessageRequest&) override { return kAnswerOk; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static SilentPresenter presenter;
+    setMessagePresenter(&presenter);
+
+    std::string input(reinterpret_cast<const char*>(data), size);
+    std::size_t position = 0;
+    MacroProcessor processor;
+    processor.byteSource = [&]() {
+        if (position >= input.size())
+            return -1;
+        unsigned char c = static_cast<unsigned char>(input[position++]);
+        if (c == '\n')
+            ++processor.line;
+        return static_cast<int>(c);
+    };
+    while (readMacroChar(processor) >= 0) {
+    }
+    freeMacroProcessor(processor);
+    return 0;
+}
