@@ -155,7 +155,7 @@ bool readCallValue(MacroProcessor& processor, const MacroDefinition& definition,
             substitute = value.find("$(") != std::string::npos;
             c = nextRawChar(processor);
         } else {
-            value = "$";
+            value.assign(1, '$'); // not = "$": GCC 12 warns falsely (-Wrestrict)
         }
     }
     if (plain) {
