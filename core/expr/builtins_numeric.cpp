@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -64,48 +65,46 @@ int builtinAbs(BuiltinCall& call) {
     return kExprOk;
 }
 
-int builtinRound(BuiltinCall& call) {
+// The rounding built-ins leave integers alone and round the magnitude of
+// anything else, keeping the sign; roundMagnitude gives the whole number and
+// whether it still fits an integer.
+template <typename RoundMagnitude>
+int roundKeepingSign(BuiltinCall& call, RoundMagnitude roundMagnitude) {
     ExprValue& x = call.arguments[0];
     if (x.isInteger()) {
         call.result = x;
         return kExprOk;
     }
     double real = realArgument(x);
-    double magnitude = std::fabs(real);
-    double m = magnitude + 0.5;
-    bool small = magnitude < kIntegerLimit;
-    call.result = signedWhole(small ? std::trunc(m) : std::floor(m), real, small);
+    auto [whole, asInteger] = roundMagnitude(std::fabs(real));
+    call.result = signedWhole(whole, real, asInteger);
     return kExprOk;
+}
+
+int builtinRound(BuiltinCall& call) {
+    return roundKeepingSign(call, [](double magnitude) {
+        double m = magnitude + 0.5;
+        bool small = magnitude < kIntegerLimit;
+        return std::pair(small ? std::trunc(m) : std::floor(m), small);
+    });
 }
 
 int builtinDround(BuiltinCall& call) {
-    ExprValue& x = call.arguments[0];
-    if (x.isInteger()) {
-        call.result = x;
-        return kExprOk;
-    }
-    double real = realArgument(x);
-    double magnitude = std::fabs(real);
-    double f = std::floor(magnitude);
-    if (magnitude - 0.500001 > f)
-        f += 1.0;
-    call.result = signedWhole(f, real, f < kIntegerLimit);
-    return kExprOk;
+    return roundKeepingSign(call, [](double magnitude) {
+        double f = std::floor(magnitude);
+        if (magnitude - 0.500001 > f)
+            f += 1.0;
+        return std::pair(f, f < kIntegerLimit);
+    });
 }
 
 int builtinCeil(BuiltinCall& call) {
-    ExprValue& x = call.arguments[0];
-    if (x.isInteger()) {
-        call.result = x;
-        return kExprOk;
-    }
-    double real = realArgument(x);
-    double t = std::fabs(real);
-    double f = std::floor(t);
-    // Within a thousandth of a whole number counts as that number.
-    double whole = std::fabs(f - t) < 0.001 ? f : std::ceil(t);
-    call.result = signedWhole(whole, real, whole < kIntegerLimit);
-    return kExprOk;
+    return roundKeepingSign(call, [](double magnitude) {
+        double f = std::floor(magnitude);
+        // Within a thousandth of a whole number counts as that number.
+        double whole = std::fabs(f - magnitude) < 0.001 ? f : std::ceil(magnitude);
+        return std::pair(whole, whole < kIntegerLimit);
+    });
 }
 
 int builtinSqrt(BuiltinCall& call) {
