@@ -6,8 +6,10 @@
 
 #include "core/expr/symbol_table.h"
 #include "datasheets/data_sheet_category.h"
+#include "datasheets/data_sheet_define.h"
 #include "datasheets/loaded_data_sheet.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +24,10 @@ struct GameSystemRecord {
     LoadedDataSheetList loadedDataSheets;
     DataSheetCategoryList categories;
     std::unique_ptr<SymbolTable> symbolTable;
+    // The level of the first sheet or data sheet read for it; -1 unset.
+    int32_t level = -1;
+    // The definitions of its loaded data sheets, each tagged with its serial.
+    std::vector<DataSheetDefine> defines;
 };
 
 // Newest first. Records keep their addresses while the list changes.

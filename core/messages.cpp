@@ -156,6 +156,11 @@ void showHourglass(bool on) {
         currentPresenter->setWaitCursor(on);
 }
 
+void beepWarning() {
+    if (currentPresenter)
+        currentPresenter->beep();
+}
+
 bool cancelKeyPressed() {
     return currentPresenter && currentPresenter->takeCancelKey();
 }

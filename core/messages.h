@@ -47,6 +47,8 @@ class MessagePresenter {
     virtual bool takeCancelKey() { return false; }
     // The nested wait cursor: on adds one level, off removes one.
     virtual void setWaitCursor(bool /*on*/) {}
+    // The system's exclamation sound.
+    virtual void beep() {}
 };
 
 // Installs the presenter and returns the one it replaces; null removes it.
@@ -82,6 +84,9 @@ int showMessageCaptionHelp(const void* owner, const char* caption, unsigned type
 // The hourglass of long operations, when the "ShowHourGlass" preference is on.
 void showHourglass(bool on);
 void setShowHourglassPreference(bool on);
+
+// The exclamation sound, for a refusal that shows no dialog.
+void beepWarning();
 
 // True when the user asks to break off a long evaluation (Ctrl+Break).
 bool cancelKeyPressed();

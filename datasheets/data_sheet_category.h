@@ -1,8 +1,11 @@
 #pragma once
 // One category of a game system's master item lists.
 
+#include "items/category_index.h"
+
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +14,7 @@ constexpr std::size_t kMaxCategoryName = 31;
 struct DataSheetCategory {
     std::string name; // at most 31 characters
     int16_t sortMode = 0;
+    std::unique_ptr<CategoryIndex> index = nullptr; // made on first use (categoryIndexOf)
 };
 
 using DataSheetCategoryList = std::list<DataSheetCategory>;

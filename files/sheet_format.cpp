@@ -6,9 +6,6 @@
 #include "files/sheet_format_io.h"
 #include "items/item_find.h"
 
-CharacterSheet::CharacterSheet() = default;
-CharacterSheet::~CharacterSheet() = default;
-
 namespace {
 
 int readInfoKeyword(CharacterSheet& sheet, int keyword) {

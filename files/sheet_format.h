@@ -7,6 +7,7 @@
 // Section readers return 1 on success and 0 on failure, after reporting at
 // the place of failure. Writers return 0 or the token layer's status.
 
+#include "datasheets/data_sheet_define.h"
 #include "dialogs/dialog_records.h"
 #include "files/keyword_file.h"
 #include "items/item_text.h"
@@ -19,6 +20,9 @@
 #include <string>
 #include <vector>
 
+struct AdjustmentLedger;
+struct GameSystemRecord;
+class SheetView;
 struct SymbolTable;
 
 constexpr const char* kSheetHeader = "Character Sheet file v. 1";
@@ -64,23 +68,12 @@ struct DataMenuEntry {
     bool operator==(const DataMenuEntry&) const = default;
 };
 
-// One definition of the define section; kind is the keyword id of "var",
-// "func" or "array".
-struct DataSheetDefine {
-    int32_t kind = 0;
-    std::string name;
-    std::string text;
-    bool scriptAdded = false;
-    int32_t dataSheetSerial = 0;
-    bool operator==(const DataSheetDefine&) const = default;
-};
-
-struct WindowRect {
+struct SheetWindowRect {
     int16_t x = -1;
     int16_t y = -1;
     int16_t width = -1;
     int16_t height = -1;
-    bool operator==(const WindowRect&) const = default;
+    bool operator==(const SheetWindowRect&) const = default;
 };
 
 struct CharacterSheet {
@@ -97,6 +90,9 @@ struct CharacterSheet {
     ItemText totalCostFormula;
     std::string path;
     std::string gameSystemName;
+    GameSystemRecord* gameSystem = nullptr; // not owned; in gameSystemList
+    int32_t loadSerial = 0;
+    SheetView* view = nullptr; // not owned; none without windows
     std::string sheetType;
     std::string filterFile;
     std::string printTemplateFile;
@@ -110,6 +106,8 @@ struct CharacterSheet {
     std::unique_ptr<SymbolTable> symbols;
     std::vector<DataSheetDefine> defines;
     ItemText scriptFile;
+    std::unique_ptr<SymbolTable> scriptSymbols;
+    std::unique_ptr<AdjustmentLedger> adjustmentLedger;
     uint32_t loadFlags = 0;
     int32_t rounding = 0;
     std::optional<std::string> notesText;
@@ -122,8 +120,8 @@ struct CharacterSheet {
     uint16_t filePixelsPerInchX = 0;
     uint16_t filePixelsPerInchY = 0;
     std::vector<DataMenuEntry> dataMenu; // at most 30 entries
-    WindowRect notesRect;
-    WindowRect detailsRect;
+    SheetWindowRect notesRect;
+    SheetWindowRect detailsRect;
     int32_t detailsSelStart = 0;
     int32_t detailsSelEnd = 0;
     ItemText description;

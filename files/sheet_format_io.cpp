@@ -37,7 +37,7 @@ int readFixedString(KeywordFileContext& context, std::string& field, int size) {
     return 1;
 }
 
-int readScaledRect(CharacterSheet& sheet, WindowRect& rect) {
+int readScaledRect(CharacterSheet& sheet, SheetWindowRect& rect) {
     KeywordFileContext& context = sheet.file;
     const int fileX = sheet.filePixelsPerInchX;
     const int fileY = sheet.filePixelsPerInchY;

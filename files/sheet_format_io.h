@@ -8,7 +8,7 @@
 #include <string>
 
 struct CharacterSheet;
-struct WindowRect;
+struct SheetWindowRect;
 
 // A keyword: its id with its text in word, or kTokenNotKeyword with the word
 // read (also for a string of the binary form), or a negative status.
@@ -23,7 +23,7 @@ int readTextInto(KeywordFileContext& context, ItemText& field);
 
 // Four coordinates written as width, height, x, y, each rescaled by the
 // file's pixels per inch. 1 or 0.
-int readScaledRect(CharacterSheet& sheet, WindowRect& rect);
+int readScaledRect(CharacterSheet& sheet, SheetWindowRect& rect);
 
 // Chains token writes: the first failure is kept and later writes skipped.
 class TokenWriter {

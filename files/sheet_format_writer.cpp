@@ -32,7 +32,7 @@ void writeHeaderKeywords(const CharacterSheet& sheet, TokenWriter& out, bool bin
     out.keywordInt16(kKeywordRounding, sheet.rounding).lineEnd();
 }
 
-void writeRect(TokenWriter& out, const WindowRect& rect, bool unplaced) {
+void writeRect(TokenWriter& out, const SheetWindowRect& rect, bool unplaced) {
     out.int16(rect.width)
         .int16(rect.height)
         .int16(unplaced ? -1 : rect.x)

@@ -15,6 +15,7 @@
 
 struct CharacterSheet;
 struct ExprSymbol;
+class ItemListBox;
 struct SheetListRecord;
 
 enum ItemKind : int32_t {
@@ -93,7 +94,7 @@ struct ItemRecord {
     CharacterSheet* sheet = nullptr; // not owned
     SheetListRecord* list = nullptr; // not owned; null inside a sublist
     int32_t index = 0;
-    void* listBox = nullptr; // window handle, not owned
+    ItemListBox* listBox = nullptr; // not owned
     int32_t line = -1;
     int32_t depth = 0;
     ItemText name;

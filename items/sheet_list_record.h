@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct CharacterSheet;
 struct ExprSymbol;
@@ -40,6 +41,13 @@ struct FontSpec {
 
 constexpr int kFontFaceSize = 32;
 
+// A list's bonus for the items of one category; amounts that return to 0
+// keep their record while the sheet is open.
+struct CategoryBonus {
+    std::string category;
+    double amount = 0.0;
+};
+
 struct SheetListRecord {
     uint32_t flags = 0;
     CharacterSheet* sheet = nullptr; // not owned
@@ -70,6 +78,7 @@ struct SheetListRecord {
     ItemText format;
     AltFormatList altFormats;
     int32_t altFormat = 0;
+    std::vector<CategoryBonus> categoryBonuses; // newest first
 
     int editDlg() const {
         return static_cast<int>((flags & kListEditDlgMask) >> kListEditDlgShift);

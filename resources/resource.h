@@ -18,6 +18,18 @@
 #define IDC_MESSAGE_TEXT 100
 #define IDC_MESSAGE_ICON 101
 
+// sortDlg, the Sort dialog: the type radios' ids are the sort keys.
+#define IDC_SORT_NAME 101
+#define IDC_SORT_CLASS 102
+#define IDC_SORT_COST 103
+#define IDC_SORT_LEVEL 104
+#define IDC_SORT_CATEGORY 105
+#define IDC_SORT_REVERSE 106
+#define IDC_SORT_INTERSPERSE 107
+#define IDC_SORT_BEGINNING 108
+#define IDC_SORT_END 109
+#define IDC_SORT_RECURSIVE 110
+
 // Menu commands the shell handles; the string-table entry of each id is its
 // status-bar help line.
 #define IDM_EXIT 1045

@@ -137,3 +137,7 @@ bool MessageDialogPresenter::takeCancelKey() {
 void MessageDialogPresenter::setWaitCursor(bool on) {
     ::setWaitCursor(on);
 }
+
+void MessageDialogPresenter::beep() {
+    MessageBeep(MB_ICONEXCLAMATION);
+}

@@ -10,4 +10,5 @@ class MessageDialogPresenter : public MessagePresenter {
     int present(const MessageRequest& request) override;
     bool takeCancelKey() override;
     void setWaitCursor(bool on) override;
+    void beep() override;
 };

@@ -53,7 +53,7 @@ TEST_F(SheetFixtureTest, TextFixtureFillsTheRecords) {
     EXPECT_EQ(text.level, 3);
     EXPECT_EQ(text.maxAttempts, 20);
     EXPECT_EQ(text.notesText, "First line\nsecond line");
-    EXPECT_EQ(text.notesRect, (WindowRect{10, 20, 200, 150}));
+    EXPECT_EQ(text.notesRect, (SheetWindowRect{10, 20, 200, 150}));
     EXPECT_EQ(text.detailsSelEnd, 9);
     EXPECT_TRUE(text.flags & kSheetNotesOpen);
     EXPECT_TRUE(text.loadFlags & kSheetConstCost);

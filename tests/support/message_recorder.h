@@ -24,6 +24,9 @@ class MessageRecorder : public MessagePresenter {
     void pressCancelKey(int times = 1) { cancelPresses_ += times; }
     bool takeCancelKey() override;
 
+    void beep() override { ++beeps_; }
+    int beeps() const { return beeps_; }
+
     const std::vector<MessageRequest>& messages() const { return messages_; }
     std::vector<std::string> texts() const;
     void clear() { messages_.clear(); }
@@ -32,6 +35,7 @@ class MessageRecorder : public MessagePresenter {
     MessagePresenter* previous_;
     std::deque<int> answers_;
     int cancelPresses_ = 0;
+    int beeps_ = 0;
     std::vector<MessageRequest> messages_;
 };
 

@@ -1,0 +1,134 @@
+// How long a large character sheet takes to open, recalculate and save: 12
+// lists holding 5,000 items in all, each with its own variable, a level and
+// a cost formula of x, some in sublists.
+// Run: sheet_bench --benchmark_min_time=0.05
+
+#include "core/game_systems.h"
+#include "core/messages.h"
+#include "files/sheet_reader.h"
+#include "items/recalculation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kLists = 12;
+constexpr int kItems = 5000;
+
+class SilentPresenter : public MessagePresenter {
+  public:
+    int present(const MessageRequest&) override { return kAnswerOk; }
+};
+
+std::string itemLine(int number, const char* formula, int level) {
+    const std::string n = std::to_string(number);
+    return "item Skill" + n + " varname v" + n + " cat Skills formula \"" + formula +
+           "\" level \"" + std::to_string(level) + "\" checkexp \"x<=20\"\n";
+}
+
+// Records (items and sublists) are numbered across the sheet; every tenth
+// record of a list opens a sublist holding the next four.
+std::string generatedSheet() {
+    std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
+                       "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
+                       "define\nvar base \"3\"\nend\n";
+    int number = 0;
+    for (int list = 0; list < kLists; ++list) {
+        const int count = kItems / kLists + (list < kItems % kLists ? 1 : 0);
+        text += "list List" + std::to_string(list) + " var total" + std::to_string(list) + " 0\n";
+        for (int i = 0; i < count;) {
+            if (i % 10 == 0 && i + 5 <= count) {
+                text += "sublist Group" + std::to_string(number++) + " memlist\n";
+                for (int child = 0; child < 4; ++child, ++number)
+                    text += " " + itemLine(number, "x*2", number % 7 + 1);
+                text += "end\n";
+                i += 5;
+            } else {
+                text += itemLine(number, "x*3+base", number % 9 + 1);
+                ++number;
+                ++i;
+            }
+        }
+        text += "end\n";
+    }
+    return text + "end\n";
+}
+
+std::unique_ptr<CharacterSheet> readSheet(const std::string& bytes) {
+    auto sheet = std::make_unique<CharacterSheet>();
+    MemoryFileTarget target(bytes);
+    sheet->title = "bench.chr";
+    sheet->file.file = &target;
+    if (readCharacterSheetFile(*sheet) != 1)
+        return nullptr;
+    sheet->file.file = nullptr;
+    return sheet;
+}
+
+std::string writeSheet(CharacterSheet& sheet, bool binary) {
+    MemoryFileTarget target;
+    sheet.file.file = &target;
+    sheet.file.binary = binary;
+    writeCharacterSheet(sheet);
+    sheet.file.file = nullptr;
+    return target.takeBytes();
+}
+
+void readGeneratedSheet(benchmark::State& state) {
+    SilentPresenter silent;
+    setMessagePresenter(&silent);
+    const std::string text = generatedSheet();
+    for (auto _ : state) {
+        auto sheet = readSheet(text);
+        if (!sheet)
+            state.SkipWithError("the generated sheet did not read");
+        benchmark::DoNotOptimize(sheet);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    gameSystemList.clear();
+}
+
+void recalculateGeneratedSheet(benchmark::State& state) {
+    SilentPresenter silent;
+    setMessagePresenter(&silent);
+    auto sheet = readSheet(generatedSheet());
+    if (!sheet) {
+        state.SkipWithError("the generated sheet did not read");
+        return;
+    }
+    for (auto _ : state)
+        recalculateSheet(*sheet);
+    state.SetItemsProcessed(state.iterations() * kItems);
+    sheet.reset();
+    gameSystemList.clear();
+}
+
+void writeGeneratedSheet(benchmark::State& state) {
+    SilentPresenter silent;
+    setMessagePresenter(&silent);
+    auto sheet = readSheet(generatedSheet());
+    if (!sheet) {
+        state.SkipWithError("the generated sheet did not read");
+        return;
+    }
+    const bool binary = state.range(0) != 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string written = writeSheet(*sheet, binary);
+        bytes += written.size();
+        benchmark::DoNotOptimize(written.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+    sheet.reset();
+    gameSystemList.clear();
+}
+
+} // namespace
+
+BENCHMARK(readGeneratedSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateGeneratedSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeGeneratedSheet)->Arg(0)->Arg(1)->ArgName("binary")->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

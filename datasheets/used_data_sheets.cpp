@@ -1,0 +1,118 @@
+#include "datasheets/used_data_sheets.h"
+
+#include "core/expr/expr_errors.h"
+#include "core/file_paths.h"
+#include "core/game_systems.h"
+#include "core/messages.h"
+#include "core/text_compare.h"
+#include "datasheets/loaded_data_sheet.h"
+#include "files/sheet_format.h"
+#include "shell/source_files.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr int kInsufficientMemory = 33;
+constexpr int kInternalError = 28;
+
+bool isLoadedAnywhere(std::string_view fileName) {
+    for (const auto& gameSystem : gameSystemList)
+        for (const LoadedDataSheet& loaded : gameSystem->loadedDataSheets)
+            if (equalTextNoCase(loaded.fileName, fileName))
+                return true;
+    return false;
+}
+
+std::string_view ownFileName(const CharacterSheet& sheet) {
+    return fileNamePart(sheet.path.empty() ? sheet.title : sheet.path);
+}
+
+bool sheetHasDefine(const CharacterSheet& sheet, const std::string& key) {
+    return std::any_of(sheet.defines.begin(), sheet.defines.end(), [&](const DataSheetDefine& own) {
+        return equalTextNoCase(defineKey(own.name), key);
+    });
+}
+
+} // namespace
+
+int addUsedDataSheet(CharacterSheet& sheet, std::string_view name) {
+    for (const std::string& used : sheet.usedDataSheets)
+        if (equalTextNoCase(used, name))
+            return 1;
+    try {
+        sheet.usedDataSheets.emplace_back(name);
+    } catch (const std::bad_alloc&) {
+        showMessageId(kMessageStop, kInsufficientMemory);
+        return 0;
+    }
+    return 1;
+}
+
+int copyDataSheetDefines(CharacterSheet& sheet,
+                         const std::vector<DataSheetDefine>& gameSystemDefines) {
+    try {
+        for (const DataSheetDefine& define : gameSystemDefines) {
+            if (sheetHasDefine(sheet, defineKey(define.name)))
+                continue;
+            if (!isDefineKindKeyword(define.kind)) {
+                showMessageId(kMessageStop, kInternalError, "Fileio", __LINE__);
+                return 0;
+            }
+            DataSheetDefine copy;
+            copy.kind = define.kind;
+            copy.dataSheetSerial = define.dataSheetSerial;
+            copy.name = define.name;
+            copy.text = define.text;
+            if (sheet.symbols && !compileDefine(*sheet.symbols, copy)) {
+                const std::string error = exprErrorText();
+                showMessage("Error defining data sheet value in character sheet: '%s': '%s': %s",
+                            error.c_str(), copy.name.c_str(), copy.text.c_str());
+            }
+            sheet.defines.push_back(std::move(copy));
+        }
+    } catch (const std::bad_alloc&) {
+        showMessageId(kMessageStop, kInsufficientMemory);
+        return 0;
+    }
+    return 1;
+}
+
+int loadDataSheetByName(CharacterSheet* sheet, std::string_view name, bool recordAsUsed) {
+    std::string_view fileName = fileNamePart(name);
+    if (fileName.empty())
+        fileName = name;
+    // A data sheet that names itself is not loaded again.
+    if (sheet && equalTextNoCase(fileName, ownFileName(*sheet)))
+        return 1;
+    if (recordAsUsed && sheet && !addUsedDataSheet(*sheet, fileName))
+        return 0;
+    if (isLoadedAnywhere(fileName))
+        return 1;
+    std::string path;
+    const std::string file(fileName);
+    if (!locateSourceFile(file, path, nullptr)) {
+        showMessageCaption(nullptr, "Data Sheet Not Found", kMessageExclamation,
+                           "The data sheet file %s cannot be found. It should be located in the "
+                           "directory where the application was installed.",
+                           file.c_str());
+        return 0;
+    }
+    // The data-sheet reader is not part of this program yet: say so rather
+    // than open the sheet as if its data sheet were there.
+    showMessageCaption(nullptr, "Data Sheet Not Loaded", kMessageExclamation,
+                       "The data sheet file %s cannot be loaded: this version of the "
+                       "application does not read data sheets yet.",
+                       file.c_str());
+    return 0;
+}
+
+LoadedDataSheet* findLoadedDataSheetBySerial(GameSystemRecord* gameSystem, int32_t serial) {
+    if (!gameSystem)
+        return nullptr;
+    for (LoadedDataSheet& loaded : gameSystem->loadedDataSheets)
+        if (loaded.serial == static_cast<uint32_t>(serial))
+            return &loaded;
+    return nullptr;
+}

@@ -1,0 +1,51 @@
+// Reads the input as a whole character sheet, as it stands and in the binary
+// form (behind the binary magic), and writes whatever was read back out in
+// both forms. Nothing may crash, leak or touch freed memory, whether the read
+// succeeds or fails half way.
+
+#include "core/game_systems.h"
+#include "core/messages.h"
+#include "files/sheet_reader.h"
+#include "shell/source_files.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class SilentPresenter : public MessagePresenter {
+  public:
+    int present(const MessageRequest&) override { return kAnswerOk; }
+};
+
+void readAndWrite(const std::string& bytes) {
+    CharacterSheet sheet;
+    MemoryFileTarget input(bytes);
+    sheet.title = "fuzz.chr";
+    sheet.file.file = &input;
+    const int read = readCharacterSheet(sheet, 0, true);
+    if (read == 1) {
+        for (bool binary : {false, true}) {
+            MemoryFileTarget output;
+            sheet.file.file = &output;
+            sheet.file.binary = binary;
+            writeCharacterSheet(sheet);
+        }
+    }
+    sheet.file.file = nullptr;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static SilentPresenter silent;
+    setMessagePresenter(&silent);
+    setFileExistsCheck([](const std::string&) { return false; });
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    readAndWrite(bytes);
+    const char magic[] = {0x37, 0x57, 0x03, 0x05};
+    readAndWrite(std::string(magic, sizeof magic) + bytes);
+    gameSystemList.clear();
+    return 0;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The items of a master item list by category: for every category named in
+// the items' category texts, those items sorted by name without case. The
+// items stay owned by the master list; the index only points at them.
+
+#include "core/text_compare.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct DataSheetCategory;
+struct ItemRecord;
+
+using CategoryItems = std::vector<ItemRecord*>;
+
+struct CategoryIndex {
+    // Category names compare as Windows compares them without case, the same
+    // way the category test of items does; a leading '*' is dropped first.
+    std::unordered_map<std::string, CategoryItems, TextNoCaseHash, TextNoCaseEqual> categories;
+    // The arrays each item went into. An item's category text may change
+    // while it is indexed; removal must still find every array that holds it.
+    std::unordered_map<const ItemRecord*, std::vector<CategoryItems*>> itemArrays;
+};
+
+struct CategoryIterator {
+    const CategoryItems* items = nullptr; // not owned; none
+    int position = -1;
+};
+
+void categoryIndexInit(CategoryIndex& index);
+// Forgets every category and item (the items themselves stay).
+void categoryIndexFree(CategoryIndex& index);
+
+// Indexes the item under each of its categories; a sublist is not indexed
+// itself, its children are, at every depth. An item already in a category's
+// array is not added twice; an item goes after others of the same name.
+void categoryIndexAdd(CategoryIndex& index, ItemRecord& item);
+// Takes the item out of every array it was added to. Sublists are not
+// walked. Arrays that become empty stay.
+void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item);
+
+// Starts the iterator at the category's first item: 1 when the category has
+// items, else 0 (the iterator then yields nothing).
+int categoryIndexFirst(const CategoryIndex& index, std::string_view category,
+                       CategoryIterator& iterator);
+// The item at the iterator, which moves on: 1, or 0 when there is none.
+int categoryIndexNext(const CategoryIndex& index, CategoryIterator& iterator, ItemRecord*& item);
+
+void categoryIteratorInit(CategoryIterator& iterator);
+void categoryIteratorFree(CategoryIterator& iterator);
+
+// The master list's index, made on first use.
+CategoryIndex& categoryIndexOf(DataSheetCategory& category);

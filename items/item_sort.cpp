@@ -1,0 +1,347 @@
+#include "items/item_sort.h"
+
+#include "core/messages.h"
+#include "core/settings_store.h"
+#include "core/shell_sort.h"
+#include "core/text_compare.h"
+#include "files/sheet_format.h"
+#include "items/category_index.h"
+#include "items/item_list_box.h"
+#include "items/item_list_lines.h"
+#include "items/item_record.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSortSection = "Sort";
+constexpr int kInsufficientMemory = 33;
+
+// The comparators run under the shell sort, which passes no context.
+int sortType = kSortByName;
+bool sortReverse = false;
+int sortSublistPosition = kSublistsIntersperse;
+int catalogueMode = kCatalogueByName;
+
+int sign(double a, double b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// A record without the text sorts before one with it.
+int compareKeyText(const ItemText& a, const ItemText& b) {
+    const bool hasA = hasText(a);
+    const bool hasB = hasText(b);
+    if (hasA != hasB)
+        return hasA ? 1 : -1;
+    return hasA ? compareTextNoCase(*a, *b) : 0;
+}
+
+int compareNames(const ItemRecord& a, const ItemRecord& b) {
+    return compareTextNoCase(textOrEmpty(a.name), textOrEmpty(b.name));
+}
+
+int compareByKey(const ItemRecord& a, const ItemRecord& b) {
+    switch (sortType) {
+    case kSortByClass:
+        return compareKeyText(a.className, b.className);
+    case kSortByCategory:
+        return compareKeyText(a.category, b.category);
+    case kSortByCost:
+        return sign(a.totalCost, b.totalCost);
+    case kSortByLevel:
+        return compareValues(a.value, b.value);
+    default:
+        return 0;
+    }
+}
+
+// Negative magnitudes compare as magnitudes when both costs are negative.
+int compareCatalogueCosts(const ItemRecord& a, const ItemRecord& b) {
+    int result = a.cost < 0 && b.cost < 0 ? sign(-a.cost, -b.cost) : sign(a.cost, b.cost);
+    return result != 0 ? result : compareNames(a, b);
+}
+
+int compareSortPointers(const void* a, const void* b) {
+    return compareItemsForSort(**static_cast<ItemRecord* const*>(a),
+                               **static_cast<ItemRecord* const*>(b));
+}
+
+int compareCataloguePointers(const void* a, const void* b) {
+    return compareCatalogueItems(**static_cast<ItemRecord* const*>(a),
+                                 **static_cast<ItemRecord* const*>(b));
+}
+
+// The chain's records in chain order; empty after "Insufficient memory.".
+std::vector<ItemRecord*> chainRecords(ItemRecord* first) {
+    std::vector<ItemRecord*> records;
+    try {
+        for (ItemRecord* record = first; record; record = record->next.get())
+            records.push_back(record);
+    } catch (const std::bad_alloc&) {
+        showMessageId(kMessageStop, kInsufficientMemory);
+        records.clear();
+    }
+    return records;
+}
+
+// Lets go of every link of the chain without freeing a record; the caller
+// holds them all in records and relinks them.
+void detachChain(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records) {
+    for (ItemRecord* record : records)
+        (void)record->next.release();
+    (void)chain.release();
+}
+
+void relinkChain(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records) {
+    std::unique_ptr<ItemRecord>* link = &chain;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        link->reset(records[i]);
+        records[i]->index = static_cast<int32_t>(i);
+        link = &records[i]->next;
+    }
+}
+
+void closeOpenSublists(ItemListBox& listBox, ItemRecord* first) {
+    for (ItemRecord* record = first; record; record = record->next.get()) {
+        if (record->isSublist() && record->hasFlag(kItemOpen) && record->line >= 0)
+            toggleSublistOpen(listBox, record->line, *record, SelectionRule{}, {});
+    }
+}
+
+void showInOrder(ItemListBox& listBox, int firstLine, const std::vector<ItemRecord*>& records) {
+    for (std::size_t i = 0; i < records.size(); ++i)
+        listBox.deleteLine(firstLine);
+    int at = firstLine;
+    for (ItemRecord* record : records) {
+        const int line = listBox.insertLine(at, *record);
+        if (line < 0) {
+            showMessage("Couldn't add item %s", textOrEmpty(record->name).c_str());
+            record->line = -1;
+            record->listBox = nullptr;
+            continue;
+        }
+        listBox.setItemData(line, record);
+        record->line = line;
+        record->listBox = &listBox;
+        at = line + 1;
+    }
+    const int lost = firstLine + static_cast<int>(records.size()) - at;
+    if (lost > 0)
+        shiftListBoxPositions(listBox, at, -lost);
+}
+
+void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<ItemRecord>& chain,
+               bool recursive) {
+    if (!chain)
+        return;
+    int firstLine = -1;
+    if (listBox) {
+        listBox->select(-1);
+        listBox->setRedraw(false);
+        closeOpenSublists(*listBox, chain.get());
+        firstLine = chain->line;
+    }
+    std::vector<ItemRecord*> records = chainRecords(chain.get());
+    if (!records.empty()) {
+        shellSort(records.data(), records.size(), sizeof(ItemRecord*), compareSortPointers);
+        detachChain(chain, records);
+        relinkChain(chain, records);
+        if (listBox && firstLine >= 0)
+            showInOrder(*listBox, firstLine, records);
+        if (recursive) {
+            for (ItemRecord* record : records) {
+                if (record->isSublist())
+                    sortChain(sheet, nullptr, record->firstChild, true);
+            }
+        }
+        sheet.flags |= kSheetModified;
+    }
+    if (listBox) {
+        listBox->setRedraw(true);
+        listBox->select(firstLine);
+    }
+}
+
+class CatalogueModeScope {
+  public:
+    explicit CatalogueModeScope(int mode) : saved_(catalogueMode) { catalogueMode = mode; }
+    ~CatalogueModeScope() { catalogueMode = saved_; }
+    CatalogueModeScope(const CatalogueModeScope&) = delete;
+    CatalogueModeScope& operator=(const CatalogueModeScope&) = delete;
+
+  private:
+    int saved_;
+};
+
+// A dropped folder takes its contents with it: none of them may stay indexed.
+void removeTreeFromIndex(CategoryIndex& index, const ItemRecord& record) {
+    categoryIndexRemove(index, record);
+    if (!record.isSublist())
+        return;
+    for (const ItemRecord* child = record.firstChild.get(); child; child = child->next.get())
+        removeTreeFromIndex(index, *child);
+}
+
+// Of neighbours with equal names and different priorities the lower goes;
+// after each drop the scan goes back to the first of the run of equal names.
+void dropLowerPriorityDuplicates(std::vector<std::unique_ptr<ItemRecord>>& records,
+                                 CategoryIndex* index) {
+    std::size_t runStart = 0;
+    for (std::size_t i = 1; i < records.size();) {
+        ItemRecord& before = *records[i - 1];
+        ItemRecord& current = *records[i];
+        if (compareNames(before, current) != 0) {
+            runStart = i++;
+            continue;
+        }
+        const int priorityBefore = itemPriority(before);
+        const int priorityCurrent = itemPriority(current);
+        if (priorityBefore == priorityCurrent) {
+            ++i;
+            continue;
+        }
+        const std::size_t dropped = priorityBefore < priorityCurrent ? i - 1 : i;
+        if (index)
+            removeTreeFromIndex(*index, *records[dropped]);
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(dropped));
+        i = runStart + 1;
+    }
+}
+
+} // namespace
+
+SortSettings readSortSettings() {
+    SettingsBatch batch;
+    SortSettings settings;
+    const long type = readSettingInt(batch, kSortSection, "Type", kSortByName);
+    settings.type =
+        type >= kSortByName && type <= kSortByCategory ? static_cast<int>(type) : kSortByName;
+    settings.reverse = readSettingInt(batch, kSortSection, "ReverseOrder", 0) != 0;
+    settings.recursive = readSettingInt(batch, kSortSection, "Recursive", 0) != 0;
+    const long position =
+        readSettingInt(batch, kSortSection, "SublistPosition", kSublistsIntersperse);
+    settings.sublistPosition = position >= kSublistsIntersperse && position <= kSublistsLast
+                                   ? static_cast<int>(position)
+                                   : kSublistsIntersperse;
+    return settings;
+}
+
+void writeSortSettings(const SortSettings& settings) {
+    SettingsBatch batch;
+    writeSettingInt(batch, kSortSection, "ReverseOrder", settings.reverse ? 1 : 0);
+    writeSettingInt(batch, kSortSection, "Type", settings.type);
+    writeSettingInt(batch, kSortSection, "Recursive", settings.recursive ? 1 : 0);
+    writeSettingInt(batch, kSortSection, "SublistPosition", settings.sublistPosition);
+}
+
+void sortItemList(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<ItemRecord>& chain,
+                  int type, bool reverse, int sublistPosition, bool recursive) {
+    if (!chain)
+        return;
+    sortType = type;
+    sortReverse = reverse;
+    sortSublistPosition = sublistPosition;
+    sortChain(sheet, listBox, chain, recursive);
+}
+
+int sortListAtCurrentLine(CharacterSheet& sheet, ItemListBox& listBox,
+                          const SortSettings& settings) {
+    const int line = listBox.currentLine();
+    ItemRecord* record = line >= 0 ? listBox.itemData(line) : nullptr;
+    if (!record)
+        return 0;
+    std::unique_ptr<ItemRecord>* chain = nullptr;
+    if (record->list)
+        chain = &record->list->firstItem;
+    else if (record->parent)
+        chain = &record->parent->firstChild;
+    if (!chain)
+        return 0;
+    sortItemList(sheet, &listBox, *chain, settings.type, settings.reverse, settings.sublistPosition,
+                 settings.recursive);
+    return 1;
+}
+
+int compareItemsForSort(const ItemRecord& a, const ItemRecord& b) {
+    int result = 0;
+    if (sortSublistPosition != kSublistsIntersperse && a.isSublist() != b.isSublist()) {
+        if (sortSublistPosition == kSublistsFirst)
+            result = a.isSublist() ? -1 : 1;
+        else if (sortSublistPosition == kSublistsLast)
+            result = a.isSublist() ? 1 : -1;
+    }
+    if (result == 0) {
+        result = compareByKey(a, b);
+        if (result == 0 && a.name && b.name)
+            result = compareTextNoCase(*a.name, *b.name);
+    }
+    return sortReverse ? -result : result;
+}
+
+int catalogueSortMode() {
+    return catalogueMode;
+}
+
+void setCatalogueSortMode(int mode) {
+    catalogueMode = mode;
+}
+
+int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b) {
+    int result = 0;
+    switch (catalogueMode) {
+    case kCatalogueByName:
+        return compareNames(a, b);
+    case kCatalogueByCost:
+        return compareCatalogueCosts(a, b);
+    case kCatalogueByClass:
+        result = compareTextNoCaseOrEmpty(a.className, b.className);
+        return result != 0 ? result : compareNames(a, b);
+    case kCatalogueByCategory:
+        result = compareTextNoCaseOrEmpty(a.category, b.category);
+        return result != 0 ? result : compareNames(a, b);
+    case kCatalogueConstantCostFirst: {
+        const bool formulaA = hasText(a.costFormula);
+        const bool formulaB = hasText(b.costFormula);
+        if (formulaA != formulaB)
+            return formulaA ? 1 : -1;
+        return formulaA ? compareNames(a, b) : compareCatalogueCosts(a, b);
+    }
+    default:
+        return 0;
+    }
+}
+
+void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
+                                   bool dropDuplicates, CategoryIndex* index) {
+    CatalogueModeScope scope(mode);
+    if (!chain)
+        return;
+    std::vector<ItemRecord*> order = chainRecords(chain.get());
+    std::vector<std::unique_ptr<ItemRecord>> records;
+    try {
+        records.reserve(order.size());
+    } catch (const std::bad_alloc&) {
+        showMessageId(kMessageStop, kInsufficientMemory);
+        return;
+    }
+    if (order.empty())
+        return;
+    shellSort(order.data(), order.size(), sizeof(ItemRecord*), compareCataloguePointers);
+    detachChain(chain, order);
+    for (ItemRecord* record : order)
+        records.emplace_back(record);
+    if (dropDuplicates && mode == kCatalogueByName)
+        dropLowerPriorityDuplicates(records, index);
+    std::unique_ptr<ItemRecord>* link = &chain;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        *link = std::move(records[i]);
+        (*link)->index = static_cast<int32_t>(i);
+        link = &(*link)->next;
+    }
+    for (ItemRecord* record = chain.get(); record; record = record->next.get()) {
+        if (record->isSublist() && !record->hasFlag2(kItem2AddWholeList))
+            sortSublistRemovingDuplicates(record->firstChild, itemSortMode(*record), dropDuplicates,
+                                          index);
+    }
+}

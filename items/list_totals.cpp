@@ -1,0 +1,82 @@
+#include "items/list_totals.h"
+
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
+#include "core/expr/propagation.h"
+#include "files/sheet_format.h"
+#include "items/item_record.h"
+#include "items/item_values.h"
+#include "items/sheet_list_record.h"
+#include "items/sheet_view.h"
+#include "rules/cost_modifiers.h"
+
+namespace {
+
+// What a chain of records adds to the total of the list or sublist that
+// holds it. A sublist whose children are costed apart adds both.
+double sumOfRecords(const ItemRecord* first) {
+    double total = 0.0;
+    for (const ItemRecord* record = first; record; record = record->next.get()) {
+        if (record->hasFlag(kItemExcluded))
+            continue;
+        total += record->totalCost;
+        if (record->isSublist() && record->hasFlag(kItemChildCostsSeparate))
+            total += record->childrenTotal;
+    }
+    return total;
+}
+
+void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
+    list.total = sumOfRecords(list.firstItem.get());
+    if (sheet && sheet->symbols && list.variable)
+        setVariableValue(*sheet->symbols, list.variable, ExprValue(list.total));
+}
+
+} // namespace
+
+void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
+    storeListTotal(&sheet, list);
+}
+
+void computeSublistTotal(ItemRecord& sublist) {
+    sublist.childrenTotal = sumOfRecords(sublist.firstChild.get());
+    if (!sublist.hasFlag(kItemSetListCost)) {
+        const std::string* formula = activeCostFormula(sublist);
+        if (!formula) {
+            sublist.cost = sublist.childrenTotal;
+        } else if (sublist.sheet) {
+            ExprValue cost;
+            if (evaluateForItem(sublist.sheet->symbols.get(), &sublist, nullptr, *formula, cost) <
+                0) {
+                showExprError(formula->c_str());
+            } else {
+                forceDouble(cost);
+                sublist.cost = cost.real();
+            }
+        }
+    }
+    computeTotalCost(sublist);
+    redrawItemLine(sublist);
+    updateListTotals(sublist);
+}
+
+void updateListTotals(ItemRecord& item) {
+    if (item.list) {
+        SheetListRecord& list = *item.list;
+        storeListTotal(list.sheet ? list.sheet : item.sheet, list);
+        if (item.listBox)
+            invalidateListFooter(list);
+    } else if (item.parent) {
+        computeSublistTotal(*item.parent);
+    }
+}
+
+void redrawItemLine(ItemRecord& item) {
+    if (item.sheet && item.sheet->view)
+        item.sheet->view->redrawItemLine(item);
+}
+
+void invalidateListFooter(SheetListRecord& list) {
+    if (list.sheet && list.sheet->view)
+        list.sheet->view->invalidateListFooter(list);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The points spent: a sublist sums its children, a list its records, and the
+// list's total variable lets the sheet's formulas see the sum.
+
+struct CharacterSheet;
+struct ItemRecord;
+struct SheetListRecord;
+
+// After a record's total cost changed: the total of its list, or of its
+// parent sublist and so on up to the list.
+void updateListTotals(ItemRecord& item);
+// Sums the list's top-level records into its total and its total variable.
+void computeListTotal(CharacterSheet& sheet, SheetListRecord& list);
+// Sums the children; the sublist's cost follows unless it is typed
+// ("setlistcost"); then the change climbs on.
+void computeSublistTotal(ItemRecord& sublist);
+
+// Through the sheet's view; nothing for a sheet without windows.
+void redrawItemLine(ItemRecord& item);
+void invalidateListFooter(SheetListRecord& list);

@@ -1,0 +1,16 @@
+#pragma once
+// What the windows of a sheet show of its items and lists. The sheet's
+// windows implement it and hang it on the sheet; a sheet read without windows
+// has none, and the item code then has nothing to redraw.
+
+struct ItemRecord;
+struct SheetListRecord;
+
+class SheetView {
+  public:
+    virtual ~SheetView() = default;
+    // The record's line in the list box that shows it, if any.
+    virtual void redrawItemLine(ItemRecord& item) = 0;
+    // The total strip at the bottom of the list's window, if it is open.
+    virtual void invalidateListFooter(SheetListRecord& list) = 0;
+};

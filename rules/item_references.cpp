@@ -1,0 +1,80 @@
+#include "rules/item_references.h"
+
+#include "core/expr/expr_eval.h"
+#include "core/expr/formula_references.h"
+#include "core/text_compare.h"
+#include "files/sheet_format.h"
+#include "items/item_record.h"
+#include "rules/option_values.h"
+
+namespace {
+
+const OptionRecord* findNamedOption(const ItemRecord& item, const std::string& name) {
+    bool inherited = false;
+    for (const ItemRecord* node = &item; node;) {
+        for (const OptionRecord* option = node->options.get(); option;
+             option = option->next.get()) {
+            if (inherited && (option->optionFlags & kOptionNoInherit))
+                continue;
+            if (equalTextNoCase(textOrEmpty(option->name), name) ||
+                (option->alias && equalTextNoCase(*option->alias, name)))
+                return option;
+        }
+        if (!node->parent || !node->parent->hasFlag(kItemInheritOpts))
+            break;
+        node = node->parent;
+        inherited = true;
+    }
+    return nullptr;
+}
+
+class ItemReferenceResolver : public FormulaReferenceResolver {
+  public:
+    SymbolTable* sheetTable(ItemRecord* item) override { return itemSymbolTable(item); }
+
+    OptionReference findOptionValue(ItemRecord* item, const std::string& name,
+                                    std::string& value) override {
+        const OptionRecord* option = item ? findNamedOption(*item, name) : nullptr;
+        if (!option)
+            return OptionReference::kNotFound;
+        const std::string& text = textOrEmpty(option->value);
+        if (option->kind == kOptionExp) {
+            if (!evaluateDisplayExpression(item->sheet, item, text, value, nullptr))
+                return OptionReference::kFailed;
+            return OptionReference::kExpression;
+        }
+        if (text.starts_with("?+0")) {
+            value.assign(1, '0'); // not = "0": GCC 12 warns falsely (-Wrestrict)
+            return OptionReference::kValue;
+        }
+        if (!resolveOptionValue(item, option->kind,
+                                option->itemRef ? option->itemRef->c_str() : nullptr, text, &value,
+                                nullptr, nullptr, nullptr))
+            return OptionReference::kFailed;
+        return OptionReference::kValue;
+    }
+
+    bool findFieldText(ItemRecord* item, const std::string& field, std::string& text) override {
+        return getItemFieldText(item, field, text) != 0;
+    }
+};
+
+} // namespace
+
+SymbolTable* itemSymbolTable(const ItemRecord* item) {
+    return item && item->sheet ? item->sheet->symbols.get() : nullptr;
+}
+
+int expandItemReferences(ItemRecord* item, std::string& text, ItemRecord* secondContext,
+                         bool expandFields) {
+    ItemReferenceResolver resolver;
+    return expandFormulaReferences(resolver, item, text, secondContext, true, expandFields);
+}
+
+int evaluateForItemText(ItemRecord* item, ItemRecord* secondContext, const std::string& text,
+                        ExprValue& value) {
+    SymbolTable* table = itemSymbolTable(item);
+    if (!table)
+        return parseExp(nullptr, text, value);
+    return evaluateForItem(table, item, secondContext, text, value);
+}

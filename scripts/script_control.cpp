@@ -1,0 +1,609 @@
+// The block and control statements: if, for, while, foreach, switch, return,
+// include and exec.
+
+#include "core/expr/propagation.h"
+#include "core/expr/symbol_table.h"
+#include "core/text_compare.h"
+#include "core/text_trim.h"
+#include "files/sheet_format.h"
+#include "items/item_record.h"
+#include "items/list_find.h"
+#include "scripts/script_expand.h"
+#include "scripts/script_file.h"
+#include "scripts/script_skip.h"
+#include "scripts/script_statements.h"
+#include "scripts/script_tokens.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr std::size_t kConditionBuffer = 256;
+constexpr std::size_t kLoopExpressionBuffer = 128;
+constexpr std::size_t kSwitchBuffer = 512;
+constexpr std::size_t kMaxForName = 63;
+constexpr std::size_t kIncludeNameBuffer = 256;
+constexpr std::size_t kExecNameBuffer = 64;
+
+// The truth of "if": a real is truncated, a numeric string parsed, any other
+// string is true when not empty.
+bool ifConditionTrue(ExprValue value) {
+    if (value.isString() && !isNumericString(value.string().c_str()))
+        return !value.string().empty();
+    if (!value.isInteger() && !value.isReal() && !value.isString())
+        return false;
+    forceInteger(value);
+    return value.integer() != 0;
+}
+
+// The truth of the loops: any nonzero number, any non-empty string.
+bool loopConditionTrue(const ExprValue& value) {
+    if (value.isInteger())
+        return value.integer() != 0;
+    if (value.isReal())
+        return value.real() != 0.0;
+    if (value.isString())
+        return !value.string().empty();
+    return false;
+}
+
+// Expands and evaluates; false after the script error "<what>: <text>".
+bool evaluateExpanded(ScriptContext& context, std::string text, std::size_t size, const char* what,
+                      ExprValue& value) {
+    const std::string original = text;
+    if (!expandScriptExpression(context, text, size))
+        return false;
+    if (evaluateScriptExpression(context, text, value) != 0) {
+        scriptError("%s: %s", what, original.c_str());
+        return false;
+    }
+    return true;
+}
+
+const char* ifCondition(ScriptContext& context, const char* position, bool& truth) {
+    std::string condition;
+    position = readParenExpression(position, condition, kConditionBuffer);
+    if (position == nullptr)
+        return nullptr;
+    ExprValue value;
+    if (!evaluateExpanded(context, condition, kConditionBuffer, "Error in if expression", value))
+        return nullptr;
+    truth = ifConditionTrue(value);
+    return position;
+}
+
+const char* missingEndif(int ifLine) {
+    scriptError("Missing endif on if starting at line %d", ifLine);
+    return nullptr;
+}
+
+// After the branch that ran: the rest of the if up to its endif.
+const char* skipRemainingBranches(ScriptContext& context, const char* position, int ifLine) {
+    for (;;) {
+        int code = 0;
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return nullptr;
+        switch (code) {
+        case kScriptEndif:
+        case kScriptEndOfText:
+            return position;
+        case kScriptEnd:
+            return missingEndif(ifLine);
+        case kScriptElse:
+            break;
+        case kScriptElseif:
+            position = readParenExpression(position, context.token, kConditionBuffer);
+            break;
+        default:
+            position = skipStatement(position, code, context.token, kScriptBufferSize);
+            break;
+        }
+        if (position == nullptr)
+            return nullptr;
+    }
+}
+
+const char* runTakenBranch(ScriptContext& context, const char* position, int ifLine) {
+    int code = 0;
+    position = runStatementsUntil(
+        context, position, {kScriptElse, kScriptElseif, kScriptEndif, kScriptEnd, kScriptEndOfText},
+        code);
+    if (position == nullptr)
+        return nullptr;
+    if (code == kScriptEnd)
+        return missingEndif(ifLine);
+    if (code == kScriptEndif || code == kScriptEndOfText)
+        return position;
+    return skipRemainingBranches(context, position, ifLine);
+}
+
+SymbolTable* variableTable(ScriptContext& context) {
+    return context.table;
+}
+
+bool forError(const char* text) {
+    scriptError("%s", text);
+    return false;
+}
+
+struct ForHeader {
+    std::string name;
+    std::string initial;
+    std::string condition;
+    std::string increment; // empty: none
+};
+
+bool parseForHeader(const std::string& text, ForHeader& header) {
+    const std::size_t equals = text.find_first_of("=;");
+    if (equals == std::string::npos || text[equals] == ';')
+        return forError("Expected variable name in for assignment");
+    header.name = trimWhiteSpace(std::string_view(text).substr(0, equals));
+    if (header.name.empty() || header.name.size() > kMaxForName)
+        return forError("Expected variable name in for assignment");
+    const std::size_t first = text.find(';', equals);
+    if (first == std::string::npos)
+        return forError("Expected semicolon for for");
+    const std::size_t second = text.find(';', first + 1);
+    if (second == std::string::npos)
+        return forError("Expected semicolon for for");
+    header.initial = trimWhiteSpace(std::string_view(text).substr(equals + 1, first - equals - 1));
+    header.condition = trimWhiteSpace(std::string_view(text).substr(first + 1, second - first - 1));
+    const std::string increment = trimWhiteSpace(std::string_view(text).substr(second + 1));
+    if (increment.empty())
+        return true;
+    const std::size_t assign = increment.find('=');
+    const std::string name = trimWhiteSpace(std::string_view(increment).substr(0, assign));
+    if (assign == std::string::npos || !equalTextNoCase(name, header.name))
+        return forError("The same variable name must be used in the initialization and "
+                        "increment parts of the for");
+    header.increment = trimWhiteSpace(std::string_view(increment).substr(assign + 1));
+    return !header.increment.empty() || forError("Expected semicolon for for");
+}
+
+bool initializeForVariable(ScriptContext& context, const ForHeader& header) {
+    std::string initial = header.initial;
+    if (!expandScriptExpression(context, initial, kLoopExpressionBuffer))
+        return false;
+    SymbolTable* table = variableTable(context);
+    ExprSymbol* variable = findSymbol(*table, header.name);
+    const bool ok = variable != nullptr ? setVariableFormula(*table, variable, initial) == 0
+                                        : defineVariable(*table, header.name, initial, nullptr,
+                                                         nullptr, nullptr) != nullptr;
+    if (!ok)
+        scriptError("Unable to initialize %s to %s", header.name.c_str(), initial.c_str());
+    return ok;
+}
+
+bool incrementForVariable(ScriptContext& context, const ForHeader& header) {
+    ExprValue value;
+    if (!evaluateExpanded(context, header.increment, kLoopExpressionBuffer,
+                          "Unable to evaluate increment expression", value))
+        return false;
+    SymbolTable* table = variableTable(context);
+    ExprSymbol* variable = findSymbol(*table, header.name);
+    if (variable == nullptr || setVariableValue(*table, variable, value) != 0) {
+        scriptError("Error incrementing for variable");
+        return false;
+    }
+    return true;
+}
+
+// A loop's body, run once from its start to its end token.
+// A missing end token is "Missing <end> (<loop> started on line <n>)".
+const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
+                        const char* loopWord, int startLine) {
+    scriptRunState().line = bodyLine;
+    int code = 0;
+    const char* position =
+        runStatementsUntil(context, bodyStart, {endCode, kScriptEndOfText}, code);
+    if (position != nullptr && code == kScriptEndOfText) {
+        scriptError("Missing %s (%s started on line %d)", scriptKeywordText(endCode), loopWord,
+                    startLine);
+        return nullptr;
+    }
+    return position;
+}
+
+// Restores the items a foreach changes, however it ends.
+class ItemScope {
+  public:
+    ItemScope()
+        : state_(scriptRunState()), current_(state_.currentItem), lastAdded_(state_.lastItemAdded) {
+    }
+    ~ItemScope() {
+        state_.currentItem = current_;
+        state_.lastItemAdded = lastAdded_;
+    }
+    ItemScope(const ItemScope&) = delete;
+    ItemScope& operator=(const ItemScope&) = delete;
+
+  private:
+    ScriptRunState& state_;
+    ItemRecord* current_;
+    ItemRecord* lastAdded_;
+};
+
+bool visitForeachItems(ScriptContext& context, ItemRecord* first, const char* bodyStart,
+                       int bodyLine, int foreachLine) {
+    ScriptRunState& state = scriptRunState();
+    ItemRecord* next = nullptr;
+    for (ItemRecord* item = first; item != nullptr; item = next) {
+        next = item->next.get();
+        if (pollCancel())
+            return false;
+        state.currentItem = item;
+        if (state.singleSheet)
+            state.lastItemAdded = item;
+        if (runLoopBody(context, bodyStart, bodyLine, kScriptEndforeach, "foreach", foreachLine) ==
+            nullptr)
+            return false;
+        if (item->isSublist() &&
+            !visitForeachItems(context, item->firstChild.get(), bodyStart, bodyLine, foreachLine))
+            return false;
+    }
+    return true;
+}
+
+// A switch case label: raw text up to "," or "~" outside parentheses and
+// quotes; the delimiter goes to found.
+const char* readCaseLabel(const char* position, std::string& label, char& found) {
+    ScriptRunState& state = scriptRunState();
+    label.clear();
+    int depth = 0;
+    bool quoted = false;
+    for (;; ++position) {
+        const char c = *position;
+        if (c == '\0') {
+            scriptError("Comma missing after switch case.");
+            return nullptr;
+        }
+        if (c == '\n')
+            ++state.line;
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted) {
+            if (c == '(')
+                ++depth;
+            else if (c == ')')
+                --depth;
+            else if (c == ';') {
+                scriptError("Missing ) in subroutine call.");
+                return nullptr;
+            } else if (depth <= 0 && (c == ',' || c == '~')) {
+                found = c;
+                label = trimWhiteSpace(label);
+                return position + 1;
+            }
+        }
+        if (label.size() + 1 > kScriptBufferSize - 1) {
+            scriptError("Buffer filled while scanning");
+            return nullptr;
+        }
+        label += c;
+    }
+}
+
+// The labels of one switch member, from the token that began it.
+const char* matchCaseLabels(ScriptContext& context, const ExprValue& switchValue, bool evaluate,
+                            bool& matched) {
+    ScriptRunState& state = scriptRunState();
+    const char* position = state.lastToken.position;
+    state.line = state.lastToken.line;
+    matched = false;
+    for (;;) {
+        std::string label;
+        char found = 0;
+        position = readCaseLabel(position, label, found);
+        if (position == nullptr)
+            return nullptr;
+        if (evaluate && !matched) {
+            ExprValue value;
+            if (evaluateScriptExpression(context, label, value) != 0) {
+                scriptError("Unable to evaluate switch case: %s", label.c_str());
+                return nullptr;
+            }
+            matched = compareValues(switchValue, value) == 0;
+        }
+        if (found == '~')
+            return position;
+    }
+}
+
+const char* skipToMemberEnd(ScriptContext& context, const char* position, int memberLine) {
+    for (;;) {
+        int code = 0;
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr || code == kScriptEnd)
+            return position;
+        if (code == kScriptEndOfText) {
+            scriptError("Missing end after ~ (started around line %d)", memberLine);
+            return nullptr;
+        }
+        position = skipStatement(position, code, context.token, kScriptBufferSize);
+        if (position == nullptr)
+            return nullptr;
+    }
+}
+
+const char* fileNameNotAllowed(const std::string& name) {
+    scriptError("The file name %s is not allowed: a script may only name files in the source "
+                "directory.",
+                name.c_str());
+    return nullptr;
+}
+
+} // namespace
+
+const char* executeIf(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    const int ifLine = state.lastToken.line;
+    bool truth = false;
+    position = ifCondition(context, position, truth);
+    while (position != nullptr) {
+        if (truth)
+            return runTakenBranch(context, position, ifLine);
+        int code = 0;
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return nullptr;
+        switch (code) {
+        case kScriptEndif:
+            return position;
+        case kScriptEndOfText:
+            return missingEndif(ifLine);
+        case kScriptElseif:
+            position = ifCondition(context, position, truth);
+            break;
+        case kScriptElse:
+            position = runStatementsUntil(context, position,
+                                          {kScriptEndif, kScriptEnd, kScriptEndOfText}, code);
+            if (position != nullptr && code != kScriptEndif)
+                return missingEndif(ifLine);
+            return position;
+        default:
+            position = skipStatement(position, code, context.token, kScriptBufferSize);
+            break;
+        }
+    }
+    return nullptr;
+}
+
+const char* executeFor(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    const int forLine = state.lastToken.line;
+    std::string text;
+    position = readParenExpression(position, text, kConditionBuffer);
+    ForHeader header;
+    if (position == nullptr || !parseForHeader(text, header) ||
+        !initializeForVariable(context, header))
+        return nullptr;
+    const char* bodyStart = position;
+    const int bodyLine = state.line;
+    const char* end = skipToToken(position, kScriptEndfor, context.token, kScriptBufferSize);
+    if (end == nullptr)
+        return nullptr;
+    const int endLine = state.line;
+    for (;;) {
+        if (pollCancel())
+            return nullptr;
+        ExprValue value;
+        if (!evaluateExpanded(context, header.condition, kLoopExpressionBuffer,
+                              "Unable to evaluate control expression", value))
+            return nullptr;
+        if (!loopConditionTrue(value)) {
+            state.line = endLine;
+            return end;
+        }
+        if (runLoopBody(context, bodyStart, bodyLine, kScriptEndfor, "for", forLine) == nullptr)
+            return nullptr;
+        if (!header.increment.empty() && !incrementForVariable(context, header))
+            return nullptr;
+    }
+}
+
+const char* executeWhile(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    const int whileLine = state.lastToken.line;
+    std::string condition;
+    position = readParenExpression(position, condition, kConditionBuffer);
+    if (position == nullptr)
+        return nullptr;
+    const char* bodyStart = position;
+    const int bodyLine = state.line;
+    const char* end = skipToToken(position, kScriptEndwhile, context.token, kScriptBufferSize);
+    if (end == nullptr)
+        return nullptr;
+    const int endLine = state.line;
+    for (;;) {
+        if (pollCancel())
+            return nullptr;
+        ExprValue value;
+        if (!evaluateExpanded(context, condition, kLoopExpressionBuffer,
+                              "Unable to evaluate control expression", value))
+            return nullptr;
+        if (!loopConditionTrue(value)) {
+            state.line = endLine;
+            return end;
+        }
+        if (runLoopBody(context, bodyStart, bodyLine, kScriptEndwhile, "while", whileLine) ==
+            nullptr)
+            return nullptr;
+    }
+}
+
+const char* executeForeach(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    const int foreachLine = state.lastToken.line;
+    std::string text;
+    position = readParenExpression(position, text, kConditionBuffer);
+    if (position == nullptr || !expandScriptExpression(context, text, kConditionBuffer))
+        return nullptr;
+    const std::string name = trimWhiteSpace(text);
+    if (!name.empty() && name[0] == '*') {
+        scriptError("Data-sheet lists in foreach are not available in this version: %s",
+                    name.c_str());
+        return nullptr;
+    }
+    SheetListRecord* list = name.empty() ? nullptr : findListByName(context.source, name);
+    if (list == nullptr) {
+        scriptError("Can't find list window %s", name.c_str());
+        return nullptr;
+    }
+    const char* bodyStart = position;
+    const int bodyLine = state.line;
+    const char* end = skipToToken(position, kScriptEndforeach, context.token, kScriptBufferSize);
+    if (end == nullptr)
+        return nullptr;
+    const int endLine = state.line;
+    {
+        ItemScope scope;
+        if (!visitForeachItems(context, list->firstItem.get(), bodyStart, bodyLine, foreachLine))
+            return nullptr;
+    }
+    state.line = endLine;
+    return end;
+}
+
+const char* executeSwitch(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    std::string expression;
+    position = readParenExpression(position, expression, kSwitchBuffer);
+    ExprValue switchValue;
+    if (position == nullptr ||
+        !evaluateExpanded(context, expression, kSwitchBuffer,
+                          "Unable to evaluate switch expression", switchValue))
+        return nullptr;
+    bool ran = false;
+    bool seenDefault = false;
+    for (;;) {
+        int code = 0;
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return nullptr;
+        if (code == kScriptEndswitch)
+            return position;
+        if (code == kScriptEndOfText) {
+            scriptError("Missing endswitch");
+            return nullptr;
+        }
+        const int memberLine = state.lastToken.line;
+        bool run = false;
+        if (code == kScriptDefault) {
+            position = readToken(position, context.token, kScriptBufferSize, code);
+            if (position == nullptr)
+                return nullptr;
+            if (code != kScriptTilde) {
+                scriptError("Missing ~ after switch default");
+                return nullptr;
+            }
+            seenDefault = true;
+            run = !ran;
+        } else if (code == kScriptEnd) {
+            scriptError("Missing ~ after switch case.");
+            return nullptr;
+        } else if (seenDefault) {
+            scriptError("Found case after switch default");
+            return nullptr;
+        } else {
+            position = matchCaseLabels(context, switchValue, !ran, run);
+            if (position == nullptr)
+                return nullptr;
+        }
+        if (run) {
+            ran = true;
+            position = runStatementsUntil(context, position, {kScriptEnd, kScriptEndOfText}, code);
+            if (position != nullptr && code == kScriptEndOfText) {
+                scriptError("Missing end after ~ (started around line %d)", memberLine);
+                return nullptr;
+            }
+        } else {
+            position = skipToMemberEnd(context, position, memberLine);
+        }
+        if (position == nullptr)
+            return nullptr;
+    }
+}
+
+const char* executeReturn(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    std::string text;
+    position = scanToDelimiter(position, text, kScriptBufferSize, ";");
+    if (position == nullptr)
+        return nullptr;
+    ExprValue value;
+    if (!text.empty() &&
+        !evaluateExpanded(context, text, kScriptBufferSize, "Error in return expression", value))
+        return nullptr;
+    state.returnValue = value;
+    state.returned = true;
+    state.messageShown = true;
+    return nullptr;
+}
+
+const char* executeInclude(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    std::string name;
+    position = scanToDelimiter(position, name, kIncludeNameBuffer, ";");
+    if (position == nullptr || !expandScriptExpression(context, name, kIncludeNameBuffer))
+        return nullptr;
+    std::string path;
+    if (!scriptFilePath(name, path))
+        return fileNameNotAllowed(name);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        scriptError("Can't open include file %s", path.c_str());
+        return nullptr;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (file.bad()) {
+        scriptError("Error reading include file: %s", name.c_str());
+        return nullptr;
+    }
+    const std::string text = content.str();
+    const std::string savedName = state.scriptName;
+    const int savedLine = state.line;
+    state.scriptName = path;
+    state.line = 1;
+    int code = 0;
+    // A failure leaves the include's name and line for the message shown.
+    if (runStatementsUntil(context, text.c_str(), {kScriptEndOfText}, code) == nullptr)
+        return nullptr;
+    state.scriptName = savedName;
+    state.line = savedLine;
+    return position;
+}
+
+const char* executeExec(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    std::string name;
+    position = scanToDelimiter(position, name, kExecNameBuffer, ";");
+    if (position == nullptr || !expandScriptExpression(context, name, kExecNameBuffer))
+        return nullptr;
+    std::string path;
+    if (!scriptFilePath(name, path))
+        return fileNameNotAllowed(name);
+    ScriptHeader header;
+    const std::string savedName = state.scriptName;
+    const int savedLine = state.line;
+    if (!readScriptHeader(path, header))
+        return nullptr;
+    state.scriptName = savedName;
+    state.line = savedLine;
+    const std::string& sourceSystem = context.source->gameSystemName;
+    if (!equalTextNoCase(sourceSystem, header.sourceGameSystem) ||
+        !equalTextNoCase(context.destination->gameSystemName, header.destinationGameSystem)) {
+        scriptError("You have attempted to exec a %s script on a %s character sheet.",
+                    header.sourceGameSystem.c_str(), sourceSystem.c_str());
+        return nullptr;
+    }
+    state.text = std::move(header.text);
+    state.scriptName = name;
+    state.execName = name;
+    state.resumePosition = state.text.c_str() + header.bodyStart;
+    state.execPending = true;
+    return nullptr;
+}

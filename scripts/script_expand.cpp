@@ -1,0 +1,219 @@
+#include "scripts/script_expand.h"
+
+#include "core/expr/expr_eval.h"
+#include "core/expr/symbol_table.h"
+#include "files/sheet_format.h"
+#include "items/item_record.h"
+#include "scripts/script_functions.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr std::size_t kMaxReferenceName = 64;
+constexpr std::size_t kMaxBonusReferenceName = 63;
+constexpr std::size_t kMaxInsertedValue = 999;
+
+bool isIdentifierChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+const char* kNoCurrentItem = "No current item, $l, $o, $n, $v or $c reference found";
+
+// An "@"-name of the sheet or the item, when the expression language knows it.
+bool resolveAtName(SymbolTable* table, const std::string& name, ItemRecord* item,
+                   ExprValue& value) {
+    if (table == nullptr || name.empty() || name[0] != '@')
+        return false;
+    return evaluateForItem(table, item, nullptr, name, value) == 0;
+}
+
+SymbolTable* sheetTable(CharacterSheet* sheet) {
+    return sheet != nullptr ? sheet->symbols.get() : nullptr;
+}
+
+class ReferenceExpander {
+  public:
+    ReferenceExpander(ScriptContext& context, std::size_t size)
+        : context_(context), size_(size), state_(scriptRunState()) {}
+
+    bool run(const std::string& text, std::string& out) {
+        out.clear();
+        bool quoted = false;
+        for (const char* p = text.c_str(); *p != '\0';) {
+            if (*p != '$') {
+                if (*p == '"')
+                    quoted = !quoted;
+                if (!append(out, std::string(1, *p), false))
+                    return false;
+                ++p;
+                continue;
+            }
+            p = expandOne(p + 1, out, quoted);
+            if (p == nullptr)
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    // The reference after a "$"; the position after it, or null after an error.
+    const char* expandOne(const char* p, std::string& out, bool quoted) {
+        std::string value;
+        ItemRecord* item = state_.currentItem;
+        switch (*p) {
+        case '\0':
+            scriptError("Missing character after $ in expression");
+            return nullptr;
+        case '#':
+            value = std::to_string(state_.line);
+            ++p;
+            break;
+        case '$':
+            p = formatVariableReference(context_.table, p + 1, value, item);
+            if (p == nullptr) {
+                scriptError("%s", kNoCurrentItem);
+                return nullptr;
+            }
+            break;
+        case '*':
+            p = formatVariableReference(sheetTable(context_.source), p + 1, value, item);
+            if (p == nullptr) {
+                scriptError("%s", kNoCurrentItem);
+                return nullptr;
+            }
+            break;
+        case '@':
+            p = formatVariableReference(sheetTable(context_.destination), p + 1, value,
+                                        state_.lastItemAdded);
+            if (p == nullptr) {
+                scriptError("%s", kNoCurrentItem);
+                return nullptr;
+            }
+            break;
+        case 'c':
+        case 'l':
+        case 'n':
+        case 'o':
+        case 'v':
+            // No option is ever being processed here, so "$v" has nothing to
+            // give and "$n" is always the item's name.
+            if (item == nullptr || *p == 'v') {
+                scriptError("%s", kNoCurrentItem);
+                return nullptr;
+            }
+            value = itemProperty(*item, *p);
+            ++p;
+            break;
+        default:
+            value.assign(1, '$');
+            value += *p;
+            return append(out, value, false) ? p + 1 : nullptr;
+        }
+        if (value.size() > kMaxInsertedValue)
+            value.resize(kMaxInsertedValue);
+        return append(out, value, quoted) ? p : nullptr;
+    }
+
+    static std::string itemProperty(const ItemRecord& item, char which) {
+        std::string text;
+        switch (which) {
+        case 'c':
+            formatValueToString(ExprValue(item.totalCost), text);
+            break;
+        case 'l':
+            formatValueToString(item.value, text);
+            break;
+        case 'o':
+            text = hasText(item.sourceName) ? *item.sourceName : textOrEmpty(item.name);
+            break;
+        default:
+            text = textOrEmpty(item.name);
+            break;
+        }
+        return text;
+    }
+
+    // Inside a quoted string an inserted double quote would close it early.
+    bool append(std::string& out, const std::string& text, bool quoted) {
+        for (char c : text) {
+            if (quoted && c == '"')
+                out += "''";
+            else
+                out += c;
+        }
+        if (out.size() >= size_ - 1) {
+            scriptError("Expression overflow");
+            return false;
+        }
+        return true;
+    }
+
+    ScriptContext& context_;
+    std::size_t size_;
+    ScriptRunState& state_;
+};
+
+} // namespace
+
+const char* readIdentifier(const char* position, std::string& name, std::size_t maximum) {
+    name.clear();
+    if (*position == '@')
+        name += *position++;
+    while (isIdentifierChar(*position))
+        name += *position++;
+    return name.size() > maximum ? nullptr : position;
+}
+
+const char* formatVariableReference(SymbolTable* table, const char* position, std::string& text,
+                                    ItemRecord* item) {
+    const bool withoutBonus = *position == '~';
+    const bool bonusOnly = *position == '&';
+    if (withoutBonus || bonusOnly)
+        ++position;
+    std::string name;
+    position =
+        readIdentifier(position, name, bonusOnly ? kMaxBonusReferenceName : kMaxReferenceName);
+    if (position == nullptr)
+        return nullptr;
+    ExprValue value;
+    if (resolveAtName(table, name, item, value)) {
+        formatValueToString(value, text);
+        return position;
+    }
+    const ExprSymbol* symbol = table != nullptr ? findSymbol(*table, name) : nullptr;
+    if (symbol == nullptr) {
+        text.assign(1, '0'); // not = "0": GCC 12 warns falsely (-Wrestrict)
+        return position;
+    }
+    double bonus = 0.0;
+    getSymbolBonus(symbol, bonus);
+    if (bonusOnly) {
+        value = ExprValue(bonus);
+    } else if (getVariableValue(symbol, value) != 0) {
+        value = ExprValue();
+    } else {
+        const bool zero =
+            (value.isInteger() && value.integer() == 0) || (value.isReal() && value.real() == 0.0);
+        if (zero) {
+            value = ExprValue(bonus);
+        } else if (withoutBonus && bonus != 0.0) {
+            forceDouble(value);
+            value = ExprValue(value.real() - bonus);
+        }
+    }
+    formatValueToString(value, text);
+    return position;
+}
+
+int expandScriptExpression(ScriptContext& context, std::string& text, std::size_t size) {
+    if (text.find('$') == std::string::npos) {
+        if (text.size() > size - 1)
+            text.resize(size - 1);
+        return 1;
+    }
+    std::string scratch;
+    if (!ReferenceExpander(context, size).run(text, scratch))
+        return 0;
+    return expandScriptFunctions(context, scratch, text, size);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The "$" preprocessor of script expressions: "$"-references become the
+// values they name, "$+" functions the facts they ask for, before the text
+// is compiled or used as a name.
+
+#include "scripts/script_state.h"
+
+#include <cstddef>
+#include <string>
+
+struct ItemRecord;
+
+// Expands the text in place; its result holds at most size - 1 characters.
+// 1, or 0 after a script error (or, for currentField and currentWindow,
+// without one).
+int expandScriptExpression(ScriptContext& context, std::string& text, std::size_t size);
+
+// A run of letters, digits and "_" ("@" allowed first) at position into
+// name; the position after it, or null when longer than maximum.
+const char* readIdentifier(const char* position, std::string& name, std::size_t maximum);
+
+// The reference after "$*", "$@" or "$$" (an optional "~" or "&", then a
+// name) as text: the position after the name, or null when the name is too
+// long. A missing symbol reads as 0.
+const char* formatVariableReference(SymbolTable* table, const char* position, std::string& text,
+                                    ItemRecord* item);

@@ -1,0 +1,312 @@
+#include "scripts/script_run.h"
+
+#include "core/expr/expr_eval.h"
+#include "core/expr/symbol_table.h"
+#include "core/messages.h"
+#include "files/sheet_format.h"
+#include "items/item_record.h"
+#include "scripts/script_skip.h"
+#include "scripts/script_statements.h"
+#include "scripts/script_tokens.h"
+
+#include <algorithm>
+
+bool levelWarningsEnabled = true;
+
+namespace {
+
+const char* notAvailable(const std::string& word) {
+    scriptError("The statement \"%s\" is not available in this version.", word.c_str());
+    return nullptr;
+}
+
+const char* executeCopyright(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    int code = 0;
+    position = readToken(position, context.token, kScriptBufferSize, code);
+    if (position == nullptr || code == kScriptEndOfText)
+        return position;
+    const int line = state.line;
+    const char* after = readToken(position, context.token, kScriptBufferSize, code);
+    if (after != nullptr && code == kScriptSemicolon)
+        return after;
+    state.line = line;
+    return after != nullptr ? position : nullptr;
+}
+
+// A value token starts a subroutine call or an assignment.
+const char* executeValueStatement(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    const ScriptTokenStart start = state.lastToken;
+    const std::string word = context.token;
+    int next = 0;
+    if (readToken(position, context.token, kScriptBufferSize, next) == nullptr)
+        return nullptr;
+    state.lastToken = start;
+    state.line = start.line;
+    if (next == kScriptOpenParen) {
+        scriptError("Subroutine calls are not available in this version: %s", word.c_str());
+        return nullptr;
+    }
+    return executeAssignment(context, start.position);
+}
+
+bool needsItemForOption(int code) {
+    if (code != kScriptAddoption && code != kScriptOption)
+        return false;
+    const ScriptRunState& state = scriptRunState();
+    if (state.lastItemAdded != nullptr)
+        return false;
+    if (state.currentItem != nullptr)
+        scriptError("No current item for option (processing %s)",
+                    textOrEmpty(state.currentItem->name).c_str());
+    else
+        scriptError("No current item for option");
+    return true;
+}
+
+SymbolTable* sheetScriptContext(CharacterSheet& sheet) {
+    if (!sheet.scriptSymbols) {
+        sheet.scriptSymbols = createSymbolTable();
+        if (sheet.scriptSymbols)
+            sheet.scriptSymbols->owner = &sheet;
+    }
+    return sheet.scriptSymbols.get();
+}
+
+// Leaves the run state idle whichever way a run ends.
+class RunGuard {
+  public:
+    RunGuard() { ++scriptRunState().inProgress; }
+    ~RunGuard() {
+        ScriptRunState& state = scriptRunState();
+        state.singleSheet = false;
+        state.text.clear();
+        state.text.shrink_to_fit();
+        state.currentItem = nullptr;
+        state.optionItem = nullptr;
+        state.lastItemAdded = nullptr;
+        state.lastToken = ScriptTokenStart();
+        state.resumePosition = nullptr;
+        state.execPending = false;
+        --state.inProgress;
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+};
+
+// The statements of the running text, from position to its end.
+bool runScriptBody(ScriptContext& context, const char* position,
+                   std::unique_ptr<SymbolTable>& execTable) {
+    ScriptRunState& state = scriptRunState();
+    for (;;) {
+        int code = 0;
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return false;
+        if (code == kScriptEndOfText)
+            return true;
+        // Runs on one sheet are single-sheet runs already.
+        if (code == kScriptScriptmode)
+            continue;
+        position = executeStatement(context, position, code);
+        if (position != nullptr)
+            continue;
+        if (!state.execPending)
+            return false;
+        state.execPending = false;
+        execTable = createSymbolTable();
+        if (!execTable) {
+            scriptError("Unable to create new context for exec.");
+            return false;
+        }
+        execTable->owner = context.destination;
+        context.table = execTable.get();
+        position = state.resumePosition;
+    }
+}
+
+int canceledVariable(SymbolTable& table) {
+    ExprValue value;
+    const ExprSymbol* symbol = findSymbol(table, "canceled");
+    if (symbol == nullptr || getVariableValue(symbol, value) != 0)
+        return 0;
+    forceInteger(value);
+    return value.integer();
+}
+
+} // namespace
+
+bool isScriptRunning() {
+    return scriptRunState().inProgress > 0;
+}
+
+int execScript(CharacterSheet& sheet, ItemRecord* item, std::string_view scriptName,
+               std::string_view text, int* line, bool* cancelled) {
+    ScriptRunState& state = scriptRunState();
+    if (state.inProgress > 0) {
+        showMessageCaption(nullptr, "Script in Progress", kMessageOk | kMessageStop,
+                           "A script is already in progress.");
+        return 0;
+    }
+    if (cancelled != nullptr)
+        *cancelled = true;
+    RunGuard guard;
+    state.conversionCancelled = false;
+    state.progressCancelled = false;
+    state.messageShown = false;
+    state.returned = false;
+    state.singleSheet = true;
+    SymbolTable* table = sheetScriptContext(sheet);
+    if (table == nullptr) {
+        showMessage("Can't create script context");
+        return 0;
+    }
+    state.scriptName = std::string(scriptName);
+    state.line = line != nullptr ? *line : 1;
+    state.currentItem = item;
+    state.lastItemAdded = item;
+    state.text = std::string(text.substr(0, text.find('\0')));
+
+    ScriptContext context;
+    context.table = table;
+    context.source = &sheet;
+    context.destination = &sheet;
+    context.token.reserve(kScriptBufferSize);
+    std::unique_ptr<SymbolTable> execTable;
+    const bool ok = runScriptBody(context, state.text.c_str(), execTable);
+    if (line != nullptr)
+        *line = state.line;
+    if (!ok)
+        return 0;
+    if (cancelled != nullptr)
+        *cancelled = canceledVariable(*table) != 0;
+    return 1;
+}
+
+const char* runStatementsUntil(ScriptContext& context, const char* position,
+                               std::initializer_list<int> stops, int& code) {
+    for (;;) {
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return nullptr;
+        if (std::find(stops.begin(), stops.end(), code) != stops.end())
+            return position;
+        position = executeStatement(context, position, code);
+        if (position == nullptr)
+            return nullptr;
+    }
+}
+
+int evaluateScriptExpression(ScriptContext& context, const std::string& text, ExprValue& value) {
+    return evaluateForItem(context.table, scriptRunState().currentItem, nullptr, text, value);
+}
+
+const char* executeStatement(ScriptContext& context, const char* position, int& code) {
+    if (scriptRunState().conversionCancelled) {
+        scriptError("User canceled.");
+        return nullptr;
+    }
+    if (needsItemForOption(code))
+        return nullptr;
+    switch (code) {
+    case kScriptVar:
+    case kScriptLocal:
+        return executeVariable(context, position, code);
+    case kScriptArray:
+        return executeArray(context, position);
+    case kScriptFunc:
+        return executeFunc(context, position);
+    case kScriptContext:
+        return executeContext(context, position);
+    case kScriptValue:
+        return executeValueStatement(context, position);
+    case kScriptIf:
+        return executeIf(context, position);
+    case kScriptFor:
+        return executeFor(context, position);
+    case kScriptWhile:
+        return executeWhile(context, position);
+    case kScriptForeach:
+        return executeForeach(context, position);
+    case kScriptSwitch:
+        return executeSwitch(context, position);
+    case kScriptExit:
+        scriptRunState().messageShown = true;
+        return nullptr;
+    case kScriptReturn:
+        return executeReturn(context, position);
+    case kScriptInclude:
+        return executeInclude(context, position);
+    case kScriptExec:
+        return executeExec(context, position);
+    case kScriptCopyright:
+        return executeCopyright(context, position);
+    case kScriptConvlevels:
+    case kScriptSubmenu:
+        return skipStatement(position, code, context.token, kScriptBufferSize);
+    case kScriptSemicolon:
+    case kScriptEnd:
+    case kScriptEndOfText:
+        return position;
+    case kScriptElse:
+    case kScriptElseif:
+    case kScriptEndif:
+        scriptError("Misplaced endif/else/elseif");
+        return nullptr;
+    case kScriptScriptmode:
+        scriptError("scriptmode command may appear only at outermost level of script.");
+        return nullptr;
+    case kScriptAdd:
+    case kScriptAddautoitems:
+    case kScriptAddoption:
+    case kScriptOption:
+    case kScriptAppendprogress:
+    case kScriptShowprogress:
+    case kScriptCloseprogress:
+    case kScriptPauseprogress:
+    case kScriptCall:
+    case kScriptCheckallreq:
+    case kScriptCheckreq:
+    case kScriptShowallreq:
+    case kScriptShowreq:
+    case kScriptClosesublist:
+    case kScriptOpensublist:
+    case kScriptDeleteitem:
+    case kScriptEdititem:
+    case kScriptGetitem:
+    case kScriptInsertitem:
+    case kScriptItem:
+    case kScriptSelectitem:
+    case kScriptSet:
+    case kScriptSortlist:
+    case kScriptDialog:
+    case kScriptDieroller:
+    case kScriptGetfilename:
+    case kScriptMenucommand:
+    case kScriptOpenwindow:
+    case kScriptPicturelibrary:
+    case kScriptError:
+    case kScriptWarn:
+    case kScriptCopyall:
+    case kScriptCopydefines:
+    case kScriptCopydialog:
+    case kScriptCopylist:
+    case kScriptDatasheet:
+    case kScriptPurgedatasheet:
+    case kScriptPurgedatasheetitems:
+    case kScriptNotes:
+    case kScriptCopyitem:
+    case kScriptCopynotes:
+    case kScriptCopyoption:
+    case kScriptList:
+    case kScriptOptions:
+    case kScriptUnconverted:
+    case kScriptExclude:
+    case kScriptSub:
+        return notAvailable(context.token);
+    default:
+        scriptError("Unknown command: %s", context.token.c_str());
+        return nullptr;
+    }
+}

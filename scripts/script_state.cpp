@@ -1,0 +1,57 @@
+#include "scripts/script_state.h"
+
+#include "core/messages.h"
+#include "items/item_record.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+ScriptRunState& scriptRunState() {
+    static ScriptRunState state;
+    return state;
+}
+
+namespace {
+
+constexpr std::size_t kMaxErrorText = 512;
+constexpr std::size_t kMaxLocationText = 255;
+
+std::string formatLocation(const ScriptRunState& state) {
+    char buffer[kMaxLocationText + 1];
+    if (state.currentItem != nullptr)
+        std::snprintf(buffer, sizeof buffer, "\r\n\r\nFile: %s, line: %d\r\nCurrent Item: %s",
+                      state.scriptName.c_str(), state.line,
+                      textOrEmpty(state.currentItem->name).c_str());
+    else if (state.lastItemAdded != nullptr)
+        std::snprintf(buffer, sizeof buffer, "\r\n\r\nFile: %s, line: %d\r\nLast Item Added: %s",
+                      state.scriptName.c_str(), state.line,
+                      textOrEmpty(state.lastItemAdded->name).c_str());
+    else
+        std::snprintf(buffer, sizeof buffer, "\r\n\r\nFile: %s, line: %d", state.scriptName.c_str(),
+                      state.line);
+    return buffer;
+}
+
+} // namespace
+
+int scriptError(const char* format, ...) {
+    ScriptRunState& state = scriptRunState();
+    state.messageShown = true;
+    char message[kMaxErrorText + 1];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    const std::string text = message + formatLocation(state);
+    return showMessageCaption(nullptr, "Script Error", kMessageOkCancel, "%s", text.c_str());
+}
+
+int pollCancel() {
+    ScriptRunState& state = scriptRunState();
+    if (cancelKeyPressed())
+        state.conversionCancelled = true;
+    if (!state.conversionCancelled)
+        return 0;
+    showMessage("Conversion canceled.");
+    return 1;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The state of the one running script, the token codes, and how scripts
+// report errors and notice a cancel.
+
+#include "core/expr/expr_value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct CharacterSheet;
+struct ItemRecord;
+struct SymbolTable;
+
+// Codes of readToken: the keywords, and the tokenizer's own codes.
+enum ScriptTokenCode : int {
+#define SCRIPT_KEYWORD(code, constant, text) kScript##constant = code,
+#define SCRIPT_KEYWORD_ALIAS(code, text)
+#include "scripts/script_keywords.def"
+#undef SCRIPT_KEYWORD
+#undef SCRIPT_KEYWORD_ALIAS
+    kScriptComma = 14,
+    kScriptEndOfText = 34,
+    kScriptEquals = 53,
+    kScriptOpenBrace = 69,
+    kScriptOpenParen = 73,
+    kScriptCloseBrace = 89,
+    kScriptCloseParen = 92,
+    kScriptSemicolon = 95,
+    kScriptValue = 103,
+    kScriptTilde = 108,
+};
+
+// Every token, raw argument text and expanded text must fit in this many
+// bytes with a terminator.
+constexpr std::size_t kScriptBufferSize = 10000;
+
+// Where the most recent token began, so that a statement can back up to it.
+struct ScriptTokenStart {
+    std::string scriptName;
+    int32_t line = 0;
+    const char* position = nullptr;
+    ItemRecord* currentItem = nullptr;
+    ItemRecord* optionItem = nullptr;
+};
+
+// Program-wide: only one script runs at a time.
+struct ScriptRunState {
+    int32_t inProgress = 0;
+    bool conversionCancelled = false;
+    bool progressCancelled = false;
+    // Set by every script error and by the statements that end a run on
+    // purpose; callers add a failure message of their own only when clear.
+    bool messageShown = false;
+    std::string scriptName;
+    int32_t line = 0;
+    const char* resumePosition = nullptr; // in text, after exec
+    ItemRecord* currentItem = nullptr;    // not owned
+    ItemRecord* optionItem = nullptr;     // not owned
+    ScriptTokenStart lastToken;
+    ItemRecord* lastItemAdded = nullptr; // not owned
+    bool singleSheet = false;
+    std::string text; // the running script's text
+    bool execPending = false;
+    std::string execName;
+    ExprValue returnValue;
+    bool returned = false;
+};
+
+ScriptRunState& scriptRunState();
+
+// What every statement works with.
+struct ScriptContext {
+    SymbolTable* table = nullptr; // not owned
+    CharacterSheet* source = nullptr;
+    CharacterSheet* destination = nullptr;
+    std::string token; // the token buffer
+};
+
+// Reports a script error with the script's name, line and item appended;
+// the message dialog's answer.
+int scriptError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// 1 when the user has cancelled (reported), else 0.
+int pollCancel();

@@ -1,0 +1,316 @@
+#include "scripts/script_tokens.h"
+
+#include "core/whole_word.h"
+#include "files/keyword_table.h"
+#include "items/item_record.h"
+#include "scripts/script_state.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr KeywordEntry kScriptKeywordList[] = {
+#define SCRIPT_KEYWORD(code, constant, text) {code, text},
+#define SCRIPT_KEYWORD_ALIAS(code, text) {code, text},
+#include "scripts/script_keywords.def"
+#undef SCRIPT_KEYWORD
+#undef SCRIPT_KEYWORD_ALIAS
+};
+static_assert(std::size(kScriptKeywordList) == 107);
+
+using KeywordArray = std::array<KeywordEntry, std::size(kScriptKeywordList)>;
+
+const KeywordArray& sortedKeywords() {
+    static const KeywordArray table = [] {
+        KeywordArray sorted;
+        std::copy(std::begin(kScriptKeywordList), std::end(kScriptKeywordList), sorted.begin());
+        std::sort(sorted.begin(), sorted.end(), keywordEntryLess);
+        return sorted;
+    }();
+    return table;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool endsWord(char c) {
+    return c == '\0' || isBlank(c) || std::strchr("\"'(),#;={}", c) != nullptr;
+}
+
+int singleCharCode(char c) {
+    switch (c) {
+    case '(':
+        return kScriptOpenParen;
+    case ')':
+        return kScriptCloseParen;
+    case ',':
+        return kScriptComma;
+    case ';':
+        return kScriptSemicolon;
+    case '=':
+        return kScriptEquals;
+    case '{':
+        return kScriptOpenBrace;
+    case '}':
+        return kScriptCloseBrace;
+    case '~':
+        return kScriptTilde;
+    default:
+        return -1;
+    }
+}
+
+void recordTokenStart(const char* position) {
+    ScriptRunState& state = scriptRunState();
+    state.lastToken.scriptName = state.scriptName;
+    state.lastToken.line = state.line;
+    state.lastToken.position = position;
+    state.lastToken.currentItem = state.currentItem;
+    state.lastToken.optionItem = state.optionItem;
+}
+
+// The quoted string at position (on its opening quote), without its quotes.
+const char* readQuoted(const char* position, std::string& token, std::size_t size) {
+    ScriptRunState& state = scriptRunState();
+    const char* start = position;
+    const char quote = *position++;
+    for (;;) {
+        const char c = *position;
+        if (c == '\0') {
+            scriptError("No terminator on string");
+            return nullptr;
+        }
+        if (c == quote)
+            return position + 1;
+        if (c == '\n') {
+            std::string shown(start, position);
+            if (!shown.empty() && shown.back() == '\r')
+                shown.pop_back();
+            scriptError("Unterminated string (%s).", shown.c_str());
+            return nullptr;
+        }
+        std::string piece;
+        if (c == '\\' && position[1] == 'n') {
+            piece = "\r\n";
+            position += 2;
+        } else if (c == '\\' && (position[1] == '\r' || position[1] == '\n')) {
+            // A continuation: the string goes on on the next line.
+            position += position[1] == '\r' && position[2] == '\n' ? 3 : 2;
+            ++state.line;
+        } else if (c == '\\' && position[1] != '\0') {
+            piece.assign(position, 2);
+            position += 2;
+        } else {
+            piece.assign(1, c);
+            ++position;
+        }
+        if (token.size() + piece.size() > size - 1) {
+            scriptError("String too long");
+            return nullptr;
+        }
+        token += piece;
+    }
+}
+
+const char* readWord(const char* position, std::string& token, std::size_t size) {
+    token.assign(1, *position++);
+    for (;;) {
+        const char c = *position;
+        if (endsWord(c))
+            break;
+        if (c == '~' && token.size() >= 3 && token[token.size() - 3] != '$')
+            break;
+        if (token.size() + 1 > size - 1) {
+            scriptError("Value too long");
+            return nullptr;
+        }
+        token += c;
+        ++position;
+    }
+    if (token.size() > size - 1) {
+        scriptError("Value too long");
+        return nullptr;
+    }
+    return position;
+}
+
+} // namespace
+
+int findScriptKeyword(const std::string& word) {
+    return findKeywordId(word, std::span<const KeywordEntry>(sortedKeywords()));
+}
+
+const char* scriptKeywordText(int code) {
+    for (const KeywordEntry& entry : kScriptKeywordList)
+        if (static_cast<int>(entry.id) == code)
+            return entry.name;
+    return "";
+}
+
+const char* skipBlanks(const char* position) {
+    ScriptRunState& state = scriptRunState();
+    for (;;) {
+        while (isBlank(*position)) {
+            if (*position == '\n')
+                ++state.line;
+            ++position;
+        }
+        if (*position != '#')
+            return position;
+        while (*position != '\0' && *position != '\r' && *position != '\n')
+            ++position;
+    }
+}
+
+const char* readToken(const char* position, std::string& token, std::size_t size, int& code) {
+    token.clear();
+    if (position == nullptr) {
+        scriptError("Internal error: null pointer in readToken.");
+        return nullptr;
+    }
+    position = skipBlanks(position);
+    if (*position == '\0') {
+        code = kScriptEndOfText;
+        return position;
+    }
+    recordTokenStart(position);
+    const char c = *position;
+    const int single = singleCharCode(c);
+    if (single >= 0) {
+        token.assign(1, c);
+        code = single;
+        return position + 1;
+    }
+    const bool quoted = c == '"' || c == '\'';
+    position = quoted ? readQuoted(position, token, size) : readWord(position, token, size);
+    if (position == nullptr)
+        return nullptr;
+    if (ItemRecord* item = scriptRunState().currentItem) {
+        replaceWholeWord(token, "$n", textOrEmpty(item->name));
+        if (token.size() > size - 1) {
+            scriptError(quoted ? "String too long" : "Value too long");
+            return nullptr;
+        }
+    }
+    code = quoted ? kScriptValue : findScriptKeyword(token);
+    if (code == kNotAKeyword)
+        code = kScriptValue;
+    return position;
+}
+
+const char* scanToDelimiter(const char* position, std::string& text, std::size_t size,
+                            const char* delimiters, char* found) {
+    ScriptRunState& state = scriptRunState();
+    text.clear();
+    position = skipBlanks(position);
+    auto append = [&](std::string_view piece) {
+        if (text.size() + piece.size() > size - 1) {
+            scriptError("Buffer filled while scanning");
+            return false;
+        }
+        text += piece;
+        return true;
+    };
+    for (;;) {
+        const char c = *position;
+        if (c == '\0') {
+            scriptError("Premature end found scanning for statement end");
+            return nullptr;
+        }
+        if (std::strchr(delimiters, c) != nullptr) {
+            if (found != nullptr)
+                *found = c;
+            ++position;
+            break;
+        }
+        if (c == '\r' || c == '\n') {
+            // One blank per line end, CR LF or a lone LF alike.
+            if (c == '\r' && position[1] == '\n')
+                ++position;
+            if (*position == '\n')
+                ++state.line;
+            ++position;
+            if (!append(" "))
+                return nullptr;
+            continue;
+        }
+        if (c != '"' && c != '\'') {
+            if (!append(std::string_view(position, 1)))
+                return nullptr;
+            ++position;
+            continue;
+        }
+        if (!append(std::string_view(position, 1)))
+            return nullptr;
+        ++position;
+        for (;;) {
+            const char s = *position;
+            if (s == '\0' || s == '\r' || s == '\n') {
+                scriptError("Unterminated string");
+                return nullptr;
+            }
+            if (s == c) {
+                if (!append(std::string_view(position, 1)))
+                    return nullptr;
+                ++position;
+                break;
+            }
+            if (s != '\\') {
+                if (!append(std::string_view(position, 1)))
+                    return nullptr;
+                ++position;
+                continue;
+            }
+            const char next = position[1];
+            if (next == '\0') {
+                scriptError("Unterminated string.");
+                return nullptr;
+            }
+            if (next == 'n') {
+                if (!append("\r\n"))
+                    return nullptr;
+                position += 2;
+            } else if (next == '\r' || next == '\n') {
+                position += next == '\r' && position[2] == '\n' ? 3 : 2;
+                ++state.line;
+            } else {
+                if (!append(std::string_view(position, 2)))
+                    return nullptr;
+                position += 2;
+            }
+        }
+    }
+    while (!text.empty() && isBlank(text.back()))
+        text.pop_back();
+    return position;
+}
+
+const char* readParenExpression(const char* position, std::string& text, std::size_t size) {
+    text.clear();
+    position = skipBlanks(position);
+    if (*position != '(') {
+        scriptError("Missing '('");
+        return nullptr;
+    }
+    ++position;
+    int depth = 1;
+    for (;; ++position) {
+        const char c = *position;
+        if (c == '\0' || c == '\r' || c == '\n') {
+            scriptError("Missing ')' on if/for");
+            return nullptr;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth == 0)
+            return position + 1;
+        if (text.size() + 1 > size - 1) {
+            scriptError("Expression too long");
+            return nullptr;
+        }
+        text += c;
+    }
+}

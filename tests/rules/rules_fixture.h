@@ -1,0 +1,57 @@
+#pragma once
+// A sheet with a symbol table and one list, for tests that price and resolve
+// options of items.
+
+#include "core/expr/symbol_table.h"
+#include "files/sheet_format.h"
+#include "items/item_record.h"
+#include "items/sheet_list_record.h"
+
+#include <memory>
+#include <string>
+
+class RulesSheet {
+  public:
+    RulesSheet() {
+        sheet.symbols = createSymbolTable();
+        sheet.symbols->owner = &sheet;
+        sheet.listCount = 1;
+        list = &sheet.lists[0];
+        list->sheet = &sheet;
+        list->name = "Gear";
+    }
+
+    // Appends an item to the list.
+    ItemRecord& addItem(const std::string& name, const std::string& varName = {}) {
+        std::unique_ptr<ItemRecord>* slot = &list->firstItem;
+        while (*slot)
+            slot = &(*slot)->next;
+        *slot = std::make_unique<ItemRecord>();
+        ItemRecord& item = **slot;
+        item.name = name;
+        if (!varName.empty())
+            item.varName = varName;
+        item.sheet = &sheet;
+        item.list = list;
+        return item;
+    }
+
+    CharacterSheet sheet;
+    SheetListRecord* list;
+};
+
+// Appends an option to the item's chain.
+inline OptionRecord& addOption(ItemRecord& item, int kind, const std::string& value,
+                               const char* expression = nullptr, const char* name = "Opt") {
+    std::unique_ptr<OptionRecord>* slot = &item.options;
+    while (*slot)
+        slot = &(*slot)->next;
+    *slot = std::make_unique<OptionRecord>();
+    OptionRecord& option = **slot;
+    option.kind = kind;
+    option.name = name;
+    option.value = value;
+    if (expression)
+        option.expression = expression;
+    return option;
+}
