@@ -8,6 +8,7 @@
 #include "datasheets/data_sheet_category.h"
 #include "datasheets/data_sheet_define.h"
 #include "datasheets/loaded_data_sheet.h"
+#include "items/option_record.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,13 @@
 
 // Names are cut to this many characters.
 constexpr std::size_t kMaxGameSystemName = 23;
+
+// A "strings" definition of a data sheet; names compare with case.
+struct StringDefinition {
+    std::string name;
+    std::string value;
+    int32_t dataSheetSerial = 0;
+};
 
 struct GameSystemRecord {
     std::string name;
@@ -28,6 +36,12 @@ struct GameSystemRecord {
     int32_t level = -1;
     // The definitions of its loaded data sheets, each tagged with its serial.
     std::vector<DataSheetDefine> defines;
+    // The option definitions of its data sheets: groups and options sorted
+    // by name without case.
+    std::unique_ptr<OptionTreeNode> optionDefinitions;
+    std::vector<StringDefinition> stringDefinitions;
+    // Whether a data sheet of it has shown its copyright delay in this run.
+    bool copyrightDelayShown = false;
 };
 
 // Newest first. Records keep their addresses while the list changes.

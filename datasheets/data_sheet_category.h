@@ -2,6 +2,7 @@
 // One category of a game system's master item lists.
 
 #include "items/category_index.h"
+#include "items/item_record.h"
 
 #include <cstdint>
 #include <list>
@@ -14,6 +15,8 @@ constexpr std::size_t kMaxCategoryName = 31;
 struct DataSheetCategory {
     std::string name; // at most 31 characters
     int16_t sortMode = 0;
+    // The items of every loaded data sheet, each tagged with its serial.
+    std::unique_ptr<ItemRecord> firstItem = nullptr;
     std::unique_ptr<CategoryIndex> index = nullptr; // made on first use (categoryIndexOf)
 };
 

@@ -5,11 +5,16 @@
 #include "core/game_systems.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "datasheets/data_sheet_registry.h"
 #include "datasheets/loaded_data_sheet.h"
+#include "files/keyword_file_target.h"
 #include "files/sheet_format.h"
+#include "files/sheet_reader.h"
 #include "shell/source_files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <new>
 
 namespace {
@@ -33,6 +38,57 @@ bool sheetHasDefine(const CharacterSheet& sheet, const std::string& key) {
     return std::any_of(sheet.defines.begin(), sheet.defines.end(), [&](const DataSheetDefine& own) {
         return equalTextNoCase(defineKey(own.name), key);
     });
+}
+
+// The data sheets whose reads are under way: data sheets that name each
+// other would otherwise be read again without end.
+std::vector<std::string>& dataSheetsBeingLoaded() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+bool isBeingLoaded(std::string_view fileName) {
+    const auto& names = dataSheetsBeingLoaded();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return equalTextNoCase(name, fileName); });
+}
+
+class LoadInProgress {
+  public:
+    explicit LoadInProgress(const std::string& fileName) {
+        dataSheetsBeingLoaded().push_back(fileName);
+    }
+    ~LoadInProgress() { dataSheetsBeingLoaded().pop_back(); }
+    LoadInProgress(const LoadInProgress&) = delete;
+    LoadInProgress& operator=(const LoadInProgress&) = delete;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+int loadDataSheetFromPath(const std::string& path, const std::string& fileName) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        showMessageCaption(nullptr, captionForType(kMessageExclamation), kMessageExclamation,
+                           "Cannot open data sheet '%s'.", path.c_str());
+        return 0;
+    }
+    LoadInProgress inProgress(fileName);
+    StdioFileTarget target(file.get());
+    CharacterSheet record;
+    record.kind = kSheetDataSheet;
+    record.title = fileName;
+    record.path = path;
+    record.file.file = &target;
+    record.file.fileName = path;
+    int32_t serial = 0;
+    int32_t level = 0;
+    int result = 0;
+    if (readDataSheetAndDependencies(record, gameSystemList, serial, true, true, level))
+        result = addLoadedDataSheet(record.gameSystemName, path, serial, record.helpFile, level);
+    freeCharacterSheetData(record);
+    return result;
 }
 
 } // namespace
@@ -99,13 +155,13 @@ int loadDataSheetByName(CharacterSheet* sheet, std::string_view name, bool recor
                            file.c_str());
         return 0;
     }
-    // The data-sheet reader is not part of this program yet: say so rather
-    // than open the sheet as if its data sheet were there.
-    showMessageCaption(nullptr, "Data Sheet Not Loaded", kMessageExclamation,
-                       "The data sheet file %s cannot be loaded: this version of the "
-                       "application does not read data sheets yet.",
-                       file.c_str());
-    return 0;
+    if (isBeingLoaded(fileName)) {
+        showMessage("The data sheet %s is already being loaded: the data sheets it uses name it "
+                    "in turn. That loop is not followed.",
+                    file.c_str());
+        return 0;
+    }
+    return loadDataSheetFromPath(path, file);
 }
 
 LoadedDataSheet* findLoadedDataSheetBySerial(GameSystemRecord* gameSystem, int32_t serial) {

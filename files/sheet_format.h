@@ -98,6 +98,7 @@ struct CharacterSheet {
     std::string printTemplateFile;
     std::string templateFile;
     std::string helpFile;
+    std::string logoFile; // data sheets: the file name of the logo picture
     std::string chargenScript;
     std::string chargenTemplate;
     int32_t maxAttempts = 0;

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
+#include "files/ui/data_sheet_loading_window.h"
 #include "files/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "shell/preferences.h"
@@ -245,6 +246,7 @@ int runProgram(HINSTANCE instance, const char* /*commandLine*/, int showState) {
     if (!createFrameWindow(x, y, width, height))
         return 0;
     showFrame(showState);
+    installDataSheetLoadingWindow();
 
     if (!installHelpHook())
         showMessage("Unable to install help hook");

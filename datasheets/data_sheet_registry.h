@@ -1,0 +1,40 @@
+#pragma once
+// The registry of loaded data sheets: one record per data sheet loaded into
+// a game system, and the removal of everything one data sheet contributed.
+
+#include "core/game_systems.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct CharacterSheet;
+
+// Removes from the game system every item of its categories (an
+// "addwholelist" sublist with its subtree), every option definition, string
+// definition and define tagged with the serial; the defines lose their
+// symbols. Categories, shared sublists and option groups stay. Nothing for
+// no game system.
+void removeDataSheetFromGameSystem(GameSystemRecord* gameSystem, int32_t serial);
+
+// Finds the game system and its loaded data sheet by name (without case),
+// removes what it contributed and drops its record: 1, or 0 when not found.
+int unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetName);
+
+// Drops the record of that serial, if any, without touching the contents.
+void removeLoadedDataSheetBySerial(GameSystemRecord& gameSystem, int32_t serial);
+
+// The loaded data sheet of that file name in any game system (without
+// case), with its game system when asked; none when not loaded.
+LoadedDataSheet* findLoadedDataSheet(std::string_view name, GameSystemRecord** gameSystem);
+
+// Appends a record to the game system of that name (found or created): 1,
+// or 0 after a message.
+int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, int32_t serial,
+                       std::string_view helpFile, int32_t level);
+
+// Reads the data sheet of the open record into the list; with dependencies
+// the data sheets it names are loaded after it and its defines join the game
+// system's. 1, or 0 after a message.
+int readDataSheetAndDependencies(CharacterSheet& record, GameSystemList& gameSystems,
+                                 int32_t& serial, bool dependencies, bool registryLoad,
+                                 int32_t& level);
