@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds both builds and runs every test: the portable tests natively (plain
-# and under AddressSanitizer/UBSan), the fuzz targets briefly, then the
-# portable and window tests of the Windows build under Wine. Ends with ctest's
-# summary; non-zero on failure.
+# Builds both builds and runs every test: the fuzz targets briefly, the
+# portable and window tests of the Windows build under Wine, then the portable
+# tests natively under AddressSanitizer/UBSan. Ends with ctest's summary;
+# non-zero on failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 source tools/wine-env.sh
@@ -42,15 +42,14 @@ run_tests() { # dir, ctest options...
 }
 
 mkdir -p build
-# The plain native build also holds the benchmarks, so it is optimised as
-# users get it; the others only need to run the tests quickly.
-configure_and_build build/native "-O2"
-configure_and_build build/native-sanitize "-O1 -g1" -DVELL_SANITIZE=ON
+# The native tests run under the sanitizers only; the libraries of the two
+# clang/gcc native builds are unity builds for speed, while the Windows build
+# compiles every file on its own, so a missing include still shows.
+configure_and_build build/native-sanitize "-O1 -g1" -DVELL_SANITIZE=ON -DVELL_UNITY_BUILD=ON
 configure_and_build build/win "-O1" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-configure_and_build build/fuzz "-O1 -g1" -DVELL_FUZZ=ON -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++
+configure_and_build build/fuzz "-O1 -g1" -DVELL_FUZZ=ON -DVELL_UNITY_BUILD=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-run_tests build/native-sanitize
 run_fuzzers build/fuzz
 
 xvfb_pid=""
@@ -67,5 +66,5 @@ run_tests build/win
 wineserver -k 2>/dev/null
 
 # Last, so that its summary closes the output.
-run_tests build/native
+run_tests build/native-sanitize
 exit $status

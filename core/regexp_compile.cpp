@@ -18,8 +18,6 @@ enum PieceFlags : int {
     kSpStart = 4,  // starts with "*" or "?"
 };
 
-constexpr std::size_t kNoNode = kRegexpNoNode;
-constexpr std::size_t kHeader = kRegexpNodeHeader;
 const char kMeta[] = "^$.[()|?+*\\";
 
 struct CompileError {
@@ -75,7 +73,7 @@ class RegexpCompiler {
     void insertNode(unsigned char opcode, std::size_t node) {
         if (code_)
             code_->insert(code_->begin() + static_cast<std::ptrdiff_t>(node), {opcode, 0, 0});
-        size_ += kHeader;
+        size_ += kRegexpNodeHeader;
     }
 
     // Links the last node of the chain that starts at node to target.
@@ -83,7 +81,7 @@ class RegexpCompiler {
         if (!code_)
             return;
         std::size_t last = node;
-        for (std::size_t scan = next(last); scan != kNoNode; scan = next(scan))
+        for (std::size_t scan = next(last); scan != kRegexpNoNode; scan = next(scan))
             last = scan;
         std::size_t offset = op(last) == kRegexpBack ? last - target : target - last;
         (*code_)[last + 1] = static_cast<unsigned char>(offset >> 8);
@@ -93,13 +91,13 @@ class RegexpCompiler {
     // linkTail on the operand of a branch node; other nodes have none.
     void linkOperandTail(std::size_t node, std::size_t target) {
         if (code_ && op(node) == kRegexpBranch)
-            linkTail(node + kHeader, target);
+            linkTail(node + kRegexpNodeHeader, target);
     }
 
     // Branches separated by "|", inside a group when paren is set.
     std::size_t parseAlternatives(bool paren, int& flags) {
         flags = kHasWidth;
-        std::size_t start = kNoNode;
+        std::size_t start = kRegexpNoNode;
         int group = 0;
         if (paren) {
             if (groupCount_ >= kRegexpSlots)
@@ -110,7 +108,7 @@ class RegexpCompiler {
 
         int branchFlags;
         std::size_t branch = parseBranch(branchFlags);
-        if (start != kNoNode)
+        if (start != kRegexpNoNode)
             linkTail(start, branch);
         else
             start = branch;
@@ -126,7 +124,7 @@ class RegexpCompiler {
             emitNode(static_cast<unsigned char>(paren ? kRegexpClose + group : int{kRegexpEnd}));
         linkTail(start, ender);
         if (code_) {
-            for (std::size_t scan = start; scan != kNoNode; scan = next(scan))
+            for (std::size_t scan = start; scan != kRegexpNoNode; scan = next(scan))
                 linkOperandTail(scan, ender);
         }
 
@@ -149,18 +147,18 @@ class RegexpCompiler {
     std::size_t parseBranch(int& flags) {
         flags = kWorst;
         std::size_t branch = emitNode(kRegexpBranch);
-        std::size_t chain = kNoNode;
+        std::size_t chain = kRegexpNoNode;
         while (*parse_ != '\0' && *parse_ != '|' && *parse_ != ')') {
             int pieceFlags;
             std::size_t latest = parsePiece(pieceFlags);
             flags |= pieceFlags & kHasWidth;
-            if (chain == kNoNode)
+            if (chain == kRegexpNoNode)
                 flags |= pieceFlags & kSpStart;
             else
                 linkTail(chain, latest);
             chain = latest;
         }
-        if (chain == kNoNode)
+        if (chain == kRegexpNoNode)
             emitNode(kRegexpNothing);
         return branch;
     }
@@ -312,13 +310,13 @@ void setMatchHints(RegexpProgram& program, int flags) {
     const std::vector<unsigned char>& code = program.program;
     auto next = [&code](std::size_t node) { return nextRegexpNode(code, node); };
     auto operandText = [&code](std::size_t node) {
-        return reinterpret_cast<const char*>(code.data() + node + kHeader);
+        return reinterpret_cast<const char*>(code.data() + node + kRegexpNodeHeader);
     };
 
     std::size_t first = 1;
     if (code[next(first)] != kRegexpEnd)
         return;
-    std::size_t scan = first + kHeader;
+    std::size_t scan = first + kRegexpNodeHeader;
     if (code[scan] == kRegexpExactly)
         program.firstChar = *operandText(scan);
     else if (code[scan] == kRegexpBol)
@@ -327,7 +325,7 @@ void setMatchHints(RegexpProgram& program, int flags) {
     // match must contain rules most of them out cheaply.
     if (!(flags & kSpStart))
         return;
-    for (; scan != kNoNode; scan = next(scan)) {
+    for (; scan != kRegexpNoNode; scan = next(scan)) {
         if (code[scan] != kRegexpExactly)
             continue;
         const char* literal = operandText(scan);

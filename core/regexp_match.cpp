@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr std::size_t kNoNode = kRegexpNoNode;
-constexpr std::size_t kHeader = kRegexpNodeHeader;
-
 // Nested loops over a group can take exponential time ("(a+)+b" against a
 // long run of a's). Past this many steps (nodes tried and characters counted
 // by "*" and "+") the match is given up, which bounds it to a fraction of a
@@ -77,13 +74,13 @@ class Matcher {
     }
 
     std::size_t next(std::size_t node) const {
-        if (node + kHeader > code().size())
+        if (node + kRegexpNodeHeader > code().size())
             throw MatchError{"corrupted pointers"};
         return nextRegexpNode(code(), node);
     }
 
     std::string_view operandText(std::size_t node) const {
-        std::size_t start = node + kHeader;
+        std::size_t start = node + kRegexpNodeHeader;
         if (start >= code().size())
             throw MatchError{"corrupted pointers"};
         const void* end = std::memchr(code().data() + start, 0, code().size() - start);
@@ -141,7 +138,7 @@ class Matcher {
         std::size_t min = op(node) == kRegexpStar ? 0 : 1;
         std::size_t after = next(node);
         char nextChar = '\0';
-        if (after != kNoNode && op(after) == kRegexpExactly && !operandText(after).empty())
+        if (after != kRegexpNoNode && op(after) == kRegexpExactly && !operandText(after).empty())
             nextChar = operandText(after).front();
         for (std::size_t tried = count + 1; tried-- > min;) {
             std::size_t end = start + tried;
@@ -177,7 +174,7 @@ class Matcher {
     bool run(std::size_t scan, std::size_t position) {
         for (;;) {
             countSteps(1);
-            if (scan == kNoNode)
+            if (scan == kRegexpNoNode)
                 throw MatchError{"corrupted pointers"};
             unsigned char opcode = op(scan);
             std::size_t after = next(scan);
@@ -209,13 +206,13 @@ class Matcher {
             case kRegexpBack:
                 break;
             case kRegexpBranch:
-                if (after != kNoNode && op(after) == kRegexpBranch)
+                if (after != kRegexpNoNode && op(after) == kRegexpBranch)
                     choices_.push_back({after, position, 0, undo_.size()});
-                after = scan + kHeader;
+                after = scan + kRegexpNodeHeader;
                 break;
             case kRegexpStar:
             case kRegexpPlus: {
-                std::size_t count = countRepeats(scan + kHeader, position);
+                std::size_t count = countRepeats(scan + kRegexpNodeHeader, position);
                 ok = takeRepeat(scan, position, count, after, position);
                 break;
             }

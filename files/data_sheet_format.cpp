@@ -8,12 +8,12 @@
 #include "files/sheet_format.h"
 #include "files/sheet_format_io.h"
 #include "items/category_index.h"
+#include "resources/resource.h"
 
 #include <new>
 
 namespace {
 
-constexpr int kInsufficientMemory = 33;
 constexpr int kMaxNameField = 260; // names of categories as stored in files
 constexpr int kFaceNameSize = 32;
 constexpr int kStringNameSize = 32;
@@ -284,7 +284,7 @@ int readDataSheetCategory(CharacterSheet& context, GameSystemRecord& gameSystem,
     try {
         return readCategoryBody(context, gameSystem, serial, registryLoad);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
 }
@@ -295,7 +295,7 @@ int readOptionDefinitions(CharacterSheet& context, GameSystemRecord& gameSystem,
                    ? 1
                    : 0;
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
 }
@@ -332,7 +332,7 @@ int readStringDefinitions(CharacterSheet& context, GameSystemRecord& gameSystem,
                 gameSystem.stringDefinitions.push_back({name, value, context.loadSerial});
         }
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
 }

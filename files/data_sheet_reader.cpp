@@ -17,6 +17,7 @@
 #include "files/sheet_reader.h"
 #include "items/category_index.h"
 #include "items/item_sort.h"
+#include "resources/resource.h"
 #include "scripts/script_run.h"
 #include "shell/source_files.h"
 
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kInsufficientMemory = 33;
 constexpr int kDataSheetVersion = 253;
 constexpr int kHeaderSize = 260;
 constexpr int kDefaultCopyrightDelay = 1500;
@@ -570,7 +570,7 @@ int readDataSheet(CharacterSheet& context, GameSystemList& gameSystems, int32_t&
     try {
         done = readWholeDataSheet(read, replay);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
     serial = read.serial;
     if (context.symbols)

@@ -30,10 +30,6 @@ class Except {
     std::string text;
 };
 
-bool isQuotedValue(std::string_view text) {
-    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
-}
-
 // Cuts text at every match; an empty match moves the search on by one
 // character so that the split always ends.
 void splitByPattern(const std::string& pattern, std::string_view text,

@@ -18,10 +18,6 @@ bool isInputEnd(const MacroProcessor& processor, int c) {
     return c == kMacroEnd || (c == 0 && processor.frameDepth > 0);
 }
 
-bool isQuotedValue(std::string_view text) {
-    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
-}
-
 bool isIdentifierChar(int c) {
     return isMacroNameChar(c) || c == '_';
 }

@@ -13,6 +13,8 @@ int nextRawChar(MacroProcessor& processor);
 int nextCharSkippingLineBreaks(MacroProcessor& processor);
 bool isMacroWhite(int c);
 bool isMacroNameChar(int c);
+// A text in double quotes (both ends).
+bool isQuotedValue(std::string_view text);
 
 // Lexical routines: each reads from the processor's raw characters.
 int skipWhite(MacroProcessor& processor, int c);

@@ -200,3 +200,7 @@ std::string substituteDefines(MacroProcessor& processor, std::string_view text) 
     result.append(text.substr(i));
     return result;
 }
+
+bool isQuotedValue(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}

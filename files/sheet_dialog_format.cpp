@@ -27,23 +27,6 @@ int readOptionalText(KeywordFileContext& context, ItemText& field) {
     return 1;
 }
 
-int readColor(KeywordFileContext& context, uint32_t& color) {
-    int32_t value = 0;
-    if (readInt32(context, value) != kTokenOk)
-        return 0;
-    color = static_cast<uint32_t>(value);
-    return 1;
-}
-
-int readFontFace(KeywordFileContext& context, FontSpec& font) {
-    if (!readFixedString(context, font.face, kFontFaceSize) ||
-        readInt16(context, font.sizeAndStyle) != kTokenOk)
-        return 0;
-    font.charSet = 0;
-    font.pitchAndFamily = 0;
-    return 1;
-}
-
 // "charset", "pitch" or "fontcolor" of a font; -1 for any other keyword.
 int readFontAttribute(KeywordFileContext& context, FontSpec& font, int keyword) {
     switch (keyword) {

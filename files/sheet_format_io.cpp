@@ -46,3 +46,20 @@ int readScaledRect(CharacterSheet& sheet, SheetWindowRect& rect) {
            readScaledInt16(context, rect.x, fileX, screenPixelsPerInchX()) == kTokenOk &&
            readScaledInt16(context, rect.y, fileY, screenPixelsPerInchY()) == kTokenOk;
 }
+
+int readColor(KeywordFileContext& context, uint32_t& color) {
+    int32_t value = 0;
+    if (readInt32(context, value) != kTokenOk)
+        return 0;
+    color = static_cast<uint32_t>(value);
+    return 1;
+}
+
+int readFontFace(KeywordFileContext& context, FontSpec& font) {
+    if (!readFixedString(context, font.face, kFontFaceSize) ||
+        readInt16(context, font.sizeAndStyle) != kTokenOk)
+        return 0;
+    font.charSet = 0;
+    font.pitchAndFamily = 0;
+    return 1;
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 struct CharacterSheet;
+struct FontSpec;
 struct SheetWindowRect;
 
 // A keyword: its id with its text in word, or kTokenNotKeyword with the word
@@ -17,6 +18,12 @@ int nextSheetKeyword(KeywordFileContext& context, std::string& word);
 // A string kept in a field of fixed capacity (terminator included): the
 // first size - 1 characters. 1 or 0.
 int readFixedString(KeywordFileContext& context, std::string& field, int size);
+
+// A colour (32-bit). 1 or 0.
+int readColor(KeywordFileContext& context, uint32_t& color);
+
+// A font's face and size-and-style word; character set and pitch reset. 1 or 0.
+int readFontFace(KeywordFileContext& context, FontSpec& font);
 
 // A string of any length into a text field. 1 or 0.
 int readTextInto(KeywordFileContext& context, ItemText& field);

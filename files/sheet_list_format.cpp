@@ -10,23 +10,6 @@
 
 namespace {
 
-int readFontFace(KeywordFileContext& context, FontSpec& font) {
-    if (!readFixedString(context, font.face, kFontFaceSize) ||
-        readInt16(context, font.sizeAndStyle) != kTokenOk)
-        return 0;
-    font.charSet = 0;
-    font.pitchAndFamily = 0;
-    return 1;
-}
-
-int readColor(KeywordFileContext& context, uint32_t& color) {
-    int32_t value = 0;
-    if (readInt32(context, value) != kTokenOk)
-        return 0;
-    color = static_cast<uint32_t>(value);
-    return 1;
-}
-
 // One list attribute; -1 when the keyword is none.
 int readListAttribute(CharacterSheet& sheet, SheetListRecord& list, int keyword) {
     KeywordFileContext& context = sheet.file;
