@@ -106,8 +106,11 @@ const char* skipRawCommand(const char* position) {
     }
 }
 
-const char* skipTokensThrough(const char* position, int endCode, std::string& token,
-                              std::size_t size) {
+// Reads tokens up to and including endCode; with wholeStatements every other
+// token starts a statement that is skipped whole, so that its own end words
+// cannot end the search.
+const char* skipThrough(const char* position, int endCode, std::string& token, std::size_t size,
+                        bool wholeStatements) {
     for (;;) {
         int code = 0;
         position = readToken(position, token, size, code);
@@ -119,7 +122,17 @@ const char* skipTokensThrough(const char* position, int endCode, std::string& to
             scriptError("Premature end of script");
             return nullptr;
         }
+        if (wholeStatements) {
+            position = skipStatement(position, code, token, size);
+            if (position == nullptr)
+                return nullptr;
+        }
     }
+}
+
+const char* skipTokensThrough(const char* position, int endCode, std::string& token,
+                              std::size_t size) {
+    return skipThrough(position, endCode, token, size, false);
 }
 
 const char* skipIf(const char* position, std::string& token, std::size_t size) {
@@ -260,21 +273,7 @@ const char* skipValueStatement(const char* position, std::string& token, std::si
 } // namespace
 
 const char* skipToToken(const char* position, int endCode, std::string& token, std::size_t size) {
-    for (;;) {
-        int code = 0;
-        position = readToken(position, token, size, code);
-        if (position == nullptr)
-            return nullptr;
-        if (code == endCode)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("Premature end of script");
-            return nullptr;
-        }
-        position = skipStatement(position, code, token, size);
-        if (position == nullptr)
-            return nullptr;
-    }
+    return skipThrough(position, endCode, token, size, true);
 }
 
 const char* skipStatement(const char* position, int code, std::string& token, std::size_t size) {
