@@ -4,14 +4,15 @@
 // binary form written from it.
 // Run: data_sheet_bench --benchmark_min_time=0.05
 
-#include "core/game_systems.h"
 #include "core/messages.h"
-#include "files/data_sheet_format.h"
-#include "files/data_sheet_reader.h"
-#include "files/sheet_reader.h"
+#include "datasheets/data_sheet_format.h"
+#include "datasheets/data_sheet_reader.h"
+#include "datasheets/data_sheet_writer.h"
+#include "items/sheet_release.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -62,9 +63,10 @@ int readInto(GameSystemList& list, const std::string& bytes, int32_t& serial) {
     CharacterSheet record;
     record.kind = kSheetDataSheet;
     record.title = "bench.cds";
-    record.file.file = &target;
+    KeywordFileContext recordContext;
+    recordContext.file = &target;
     int32_t level = 0;
-    const int result = readDataSheet(record, list, serial, true, level);
+    const int result = readDataSheet(record, recordContext, list, serial, true, level);
     freeCharacterSheetData(record);
     return result;
 }
@@ -75,10 +77,11 @@ std::string binaryForm(const std::string& text) {
     CharacterSheet record;
     record.kind = kSheetDataSheet;
     record.title = "bench.cds";
-    record.file.file = &input;
+    KeywordFileContext inputContext;
+    inputContext.file = &input;
     int32_t serial = 0;
     int32_t level = 0;
-    if (!readDataSheet(record, list, serial, false, level))
+    if (!readDataSheet(record, inputContext, list, serial, false, level))
         return {};
     std::unique_ptr<ItemRecord> categories;
     std::unique_ptr<ItemRecord>* end = &categories;
@@ -91,10 +94,11 @@ std::string binaryForm(const std::string& text) {
         end = &(*end)->next;
     }
     MemoryFileTarget output;
-    record.file.file = &output;
-    record.file.binary = true;
-    writeDataSheet(record, DataSheetPageFormat{}, categories.get(), *record.gameSystem);
-    record.file.file = nullptr;
+    KeywordFileContext outputContext;
+    outputContext.file = &output;
+    outputContext.binary = true;
+    writeDataSheet(record, outputContext, DataSheetPageFormat{}, categories.get(),
+                   *record.gameSystem);
     freeCharacterSheetData(record);
     for (auto& gameSystem : list)
         freeGameSystemContents(*gameSystem);

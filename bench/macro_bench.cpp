@@ -4,10 +4,9 @@
 // Run: macro_bench --benchmark_min_time=0.05
 
 #include "core/messages.h"
-#include "files/macro_processor.h"
+#include "macros/macro_processor.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

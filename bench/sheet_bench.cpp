@@ -3,13 +3,13 @@
 // a cost formula of x, some in sublists.
 // Run: sheet_bench --benchmark_min_time=0.05
 
-#include "core/game_systems.h"
 #include "core/messages.h"
-#include "files/sheet_reader.h"
 #include "items/recalculation.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetfile/sheet_writer.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -61,19 +61,19 @@ std::unique_ptr<CharacterSheet> readSheet(const std::string& bytes) {
     auto sheet = std::make_unique<CharacterSheet>();
     MemoryFileTarget target(bytes);
     sheet->title = "bench.chr";
-    sheet->file.file = &target;
-    if (readCharacterSheetFile(*sheet) != 1)
+    KeywordFileContext sheetContext;
+    sheetContext.file = &target;
+    if (readCharacterSheetFile(*sheet, sheetContext) != 1)
         return nullptr;
-    sheet->file.file = nullptr;
     return sheet;
 }
 
 std::string writeSheet(CharacterSheet& sheet, bool binary) {
     MemoryFileTarget target;
-    sheet.file.file = &target;
-    sheet.file.binary = binary;
-    writeCharacterSheet(sheet);
-    sheet.file.file = nullptr;
+    KeywordFileContext sheetContext;
+    sheetContext.file = &target;
+    sheetContext.binary = binary;
+    writeCharacterSheet(sheet, sheetContext);
     return target.takeBytes();
 }
 

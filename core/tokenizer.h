@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-class ExprValue;
-
 class Tokenizer {
   public:
     // escape '\0': none. The tokenizer keeps its own copies.
@@ -53,10 +51,3 @@ std::size_t copyEscapedTokenToString(std::string& destination, std::string_view 
 // occurrence (or the end). Returns the index after the closing quote, or
 // the text's size when there is none.
 std::size_t readQuotedText(std::string& destination, std::string_view text, std::size_t position);
-
-// The numbers of expression values. A string reads as a typed number does
-// (parseNumber) for valueAsDouble; valueAsInt takes its leading integer when
-// it starts with a digit or sign and otherwise its truth (1 when not
-// empty), and truncates reals towards zero. References give 0.
-double valueAsDouble(const ExprValue& value);
-int32_t valueAsInt(const ExprValue& value);

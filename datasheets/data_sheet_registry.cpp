@@ -4,10 +4,10 @@
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "datasheets/data_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"
-#include "files/data_sheet_reader.h"
-#include "files/sheet_format.h"
-#include "items/category_index.h"
+#include "sheet/category_index.h"
+#include "sheetformat/sheet_format.h"
 
 #include <algorithm>
 #include <new>
@@ -145,10 +145,10 @@ int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, i
     return 1;
 }
 
-int readDataSheetAndDependencies(CharacterSheet& record, GameSystemList& gameSystems,
-                                 int32_t& serial, bool dependencies, bool registryLoad,
-                                 int32_t& level) {
-    if (!readDataSheet(record, gameSystems, serial, registryLoad, level))
+int readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& file,
+                                 GameSystemList& gameSystems, int32_t& serial, bool dependencies,
+                                 bool registryLoad, int32_t& level) {
+    if (!readDataSheet(record, file, gameSystems, serial, registryLoad, level))
         return 0;
     if (!dependencies)
         return 1;

@@ -2,12 +2,13 @@
 // The registry of loaded data sheets: one record per data sheet loaded into
 // a game system, and the removal of everything one data sheet contributed.
 
-#include "core/game_systems.h"
+#include "sheet/game_systems.h"
 
 #include <cstdint>
 #include <string_view>
 
 struct CharacterSheet;
+struct KeywordFileContext;
 
 // Removes from the game system every item of its categories (an
 // "addwholelist" sublist with its subtree), every option definition, string
@@ -35,6 +36,6 @@ int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, i
 // Reads the data sheet of the open record into the list; with dependencies
 // the data sheets it names are loaded after it and its defines join the game
 // system's. 1, or 0 after a message.
-int readDataSheetAndDependencies(CharacterSheet& record, GameSystemList& gameSystems,
-                                 int32_t& serial, bool dependencies, bool registryLoad,
-                                 int32_t& level);
+int readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& file,
+                                 GameSystemList& gameSystems, int32_t& serial, bool dependencies,
+                                 bool registryLoad, int32_t& level);

@@ -2,15 +2,16 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/file_paths.h"
-#include "core/game_systems.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/source_files.h"
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_registry.h"
-#include "datasheets/loaded_data_sheet.h"
-#include "files/keyword_file_target.h"
-#include "files/sheet_format.h"
-#include "files/sheet_reader.h"
-#include "shell/source_files.h"
+#include "items/sheet_release.h"
+#include "keywords/keyword_file_target.h"
+#include "sheet/game_systems.h"
+#include "sheet/loaded_data_sheet.h"
+#include "sheetformat/sheet_format.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kInsufficientMemory = 33;
-constexpr int kInternalError = 28;
 
 bool isLoadedAnywhere(std::string_view fileName) {
     for (const auto& gameSystem : gameSystemList)
@@ -80,12 +80,13 @@ int loadDataSheetFromPath(const std::string& path, const std::string& fileName) 
     record.kind = kSheetDataSheet;
     record.title = fileName;
     record.path = path;
-    record.file.file = &target;
-    record.file.fileName = path;
+    KeywordFileContext context;
+    context.file = &target;
+    context.fileName = path;
     int32_t serial = 0;
     int32_t level = 0;
     int result = 0;
-    if (readDataSheetAndDependencies(record, gameSystemList, serial, true, true, level))
+    if (readDataSheetAndDependencies(record, context, gameSystemList, serial, true, true, level))
         result = addLoadedDataSheet(record.gameSystemName, path, serial, record.helpFile, level);
     freeCharacterSheetData(record);
     return result;
@@ -113,7 +114,7 @@ int copyDataSheetDefines(CharacterSheet& sheet,
             if (sheetHasDefine(sheet, defineKey(define.name)))
                 continue;
             if (!isDefineKindKeyword(define.kind)) {
-                showMessageId(kMessageStop, kInternalError, "Fileio", __LINE__);
+                showMessageId(kMessageStop, kInternalErrorMessage, "Fileio", __LINE__);
                 return 0;
             }
             DataSheetDefine copy;

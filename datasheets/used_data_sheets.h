@@ -3,7 +3,7 @@
 // definitions it takes from them, and loading one by name into the
 // program-wide game-system list.
 
-#include "datasheets/data_sheet_define.h"
+#include "sheet/data_sheet_define.h"
 
 #include <cstdint>
 #include <string_view>

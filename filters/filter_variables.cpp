@@ -1,12 +1,11 @@
 #include "filters/filter_variables.h"
 
+#include "core/file_version.h"
+
 #include <cstdint>
 #include <string_view>
 
 namespace {
-
-// The version that this program writes into sheet files.
-constexpr int32_t kCurrentFileVersion = 253;
 
 bool equalsFolded(std::string_view a, std::string_view b) {
     if (a.size() != b.size())

@@ -3,11 +3,12 @@
 // magic). Nothing may crash, leak or touch freed memory, and a failed read
 // must leave the game system as it was.
 
-#include "core/game_systems.h"
 #include "core/messages.h"
-#include "files/data_sheet_reader.h"
-#include "files/sheet_reader.h"
-#include "shell/source_files.h"
+#include "core/source_files.h"
+#include "datasheets/data_sheet_reader.h"
+#include "items/sheet_release.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +27,11 @@ int readBytes(const std::string& bytes) {
     CharacterSheet record;
     record.kind = kSheetDataSheet;
     record.title = "fuzz.cds";
-    record.file.file = &input;
+    KeywordFileContext recordContext;
+    recordContext.file = &input;
     int32_t serial = 0;
     int32_t level = 0;
-    const int result = readDataSheet(record, gameSystemList, serial, true, level);
+    const int result = readDataSheet(record, recordContext, gameSystemList, serial, true, level);
     freeCharacterSheetData(record);
     return result;
 }
@@ -61,6 +63,7 @@ void readOnTopOfBase(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static SilentPresenter silent;
     setMessagePresenter(&silent);
+    installCharacterSheetReader();
     setFileExistsCheck([](const std::string&) { return false; });
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     readOnTopOfBase(bytes);

@@ -3,8 +3,8 @@
 // Every token read must write and read back unchanged in both encodings.
 
 #include "core/messages.h"
-#include "files/keyword_file.h"
-#include "files/keyword_table.h"
+#include "keywords/keyword_file.h"
+#include "keywords/keyword_table.h"
 
 #include <cmath>
 #include <cstddef>

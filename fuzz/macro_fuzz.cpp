@@ -3,7 +3,7 @@
 // refused without touching the disk.
 
 #include "core/messages.h"
-#include "files/macro_processor.h"
+#include "macros/macro_processor.h"
 
 #include <cstddef>
 #include <cstdint>

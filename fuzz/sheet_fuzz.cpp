@@ -3,10 +3,11 @@
 // both forms. Nothing may crash, leak or touch freed memory, whether the read
 // succeeds or fails half way.
 
-#include "core/game_systems.h"
 #include "core/messages.h"
-#include "files/sheet_reader.h"
-#include "shell/source_files.h"
+#include "core/source_files.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetfile/sheet_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,17 +24,18 @@ void readAndWrite(const std::string& bytes) {
     CharacterSheet sheet;
     MemoryFileTarget input(bytes);
     sheet.title = "fuzz.chr";
-    sheet.file.file = &input;
-    const int read = readCharacterSheet(sheet, 0, true);
+    KeywordFileContext sheetContext;
+    sheetContext.file = &input;
+    const int read = readCharacterSheet(sheet, sheetContext, 0, true);
     if (read == 1) {
         for (bool binary : {false, true}) {
             MemoryFileTarget output;
-            sheet.file.file = &output;
-            sheet.file.binary = binary;
-            writeCharacterSheet(sheet);
+            KeywordFileContext outputContext;
+            outputContext.file = &output;
+            outputContext.binary = binary;
+            writeCharacterSheet(sheet, outputContext);
         }
     }
-    sheet.file.file = nullptr;
 }
 
 } // namespace

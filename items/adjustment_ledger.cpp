@@ -4,7 +4,7 @@
 #include "core/expr/propagation.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
-#include "files/sheet_format.h"
+#include "sheet/character_sheet.h"
 
 #include <unordered_set>
 #include <utility>

@@ -6,46 +6,13 @@
 // they were applied; removing one from the middle restores the formula under
 // it and applies the ones above again.
 
-#include "core/expr/symbol_table.h"
-#include "core/text_compare.h"
+#include "sheet/formula_layers.h"
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 struct CharacterSheet;
 struct ItemRecord;
-
-// A variable's formula: its code, or its value when it is a constant.
-struct SavedFormula {
-    ExprCode code;
-    ExprValue value;
-    bool constant = true;
-};
-
-struct FormulaLayer {
-    const ItemRecord* item = nullptr; // compared only, never followed
-    char op = 0;
-    std::string written;
-    std::string applied;
-    SavedFormula before;
-    SavedFormula after;
-    // Another formula was given to the variable after this layer: there is
-    // nothing of it left to undo.
-    bool superseded = false;
-};
-
-struct VariableLayers {
-    const ExprSymbol* variable = nullptr; // compared only
-    std::vector<FormulaLayer> layers;     // oldest first
-};
-
-// What a sheet's adjustments replaced; the sheet owns it.
-struct AdjustmentLedger {
-    const SymbolTable* table = nullptr; // compared only
-    std::unordered_map<std::string, VariableLayers, TextNoCaseHash, TextNoCaseEqual> variables;
-};
 
 SavedFormula captureFormula(const ExprSymbol& variable);
 

@@ -3,12 +3,13 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
+#include "core/expr/value_numbers.h"
 #include "core/messages.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
-#include "files/sheet_format.h"
 #include "items/adjustment_ledger.h"
 #include "items/category_bonus.h"
+#include "sheet/character_sheet.h"
 
 #include <cctype>
 #include <string>

@@ -4,10 +4,10 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
-#include "files/sheet_format.h"
 #include "items/list_find.h"
 #include "items/list_totals.h"
 #include "rules/cost_modifiers.h"
+#include "sheet/character_sheet.h"
 
 #include <new>
 #include <string>

@@ -3,7 +3,7 @@
 // changes the sheet's variables while it is in a list, and the category
 // test the whole program uses.
 
-#include "items/sheet_list_record.h"
+#include "sheet/sheet_list_record.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,8 +2,8 @@
 
 #include "core/messages.h"
 #include "items/item_checks.h"
-#include "items/item_record.h"
-#include "items/sheet_list_record.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 int effectiveEditMode(const ItemRecord& item, const SheetListRecord* list) {
     const int mode = itemEditDlg(item);

@@ -6,18 +6,18 @@
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/preferences.h"
 #include "core/resource_strings.h"
 #include "core/whole_word.h"
-#include "files/sheet_format.h"
-#include "items/item_find.h"
-#include "items/item_record.h"
 #include "items/item_tree.h"
 #include "items/item_values.h"
 #include "items/list_totals.h"
-#include "items/sheet_list_record.h"
 #include "rules/item_references.h"
 #include "rules/option_values.h"
-#include "shell/preferences.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_find.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 #include <algorithm>
 #include <cstdio>

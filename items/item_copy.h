@@ -1,7 +1,7 @@
 #pragma once
 // Deep copies of items and sublists.
 
-#include "items/item_record.h"
+#include "sheet/item_record.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include "items/category_bonus.h"
 #include "items/item_compare.h"
 #include "items/item_list_box.h"
-#include "items/item_record.h"
+#include "sheet/item_record.h"
 
 #include <algorithm>
 #include <new>

@@ -3,7 +3,6 @@
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
-#include "files/sheet_format.h"
 #include "items/category_bonus.h"
 #include "items/item_list_box.h"
 #include "items/item_list_lines.h"
@@ -13,6 +12,7 @@
 #include "items/list_totals.h"
 #include "rules/adjustments.h"
 #include "rules/cost_modifiers.h"
+#include "sheet/character_sheet.h"
 
 #include <algorithm>
 #include <climits>

@@ -8,7 +8,7 @@
 // line's item data; a record inside a closed sublist has no line.
 
 #include "core/expr/expr_value.h"
-#include "items/item_record.h"
+#include "sheet/item_record.h"
 
 #include <memory>
 #include <string>

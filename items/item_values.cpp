@@ -6,17 +6,17 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/whole_word.h"
-#include "files/sheet_format.h"
 #include "items/category_bonus.h"
 #include "items/item_checks.h"
-#include "items/item_record.h"
 #include "items/item_tree.h"
 #include "items/level_search.h"
 #include "items/list_totals.h"
-#include "items/sheet_list_record.h"
 #include "rules/adjustments.h"
 #include "rules/cost_modifiers.h"
 #include "rules/item_references.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "items/item_visitor.h"
 
-#include "files/sheet_format.h"
+#include "sheet/character_sheet.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/whole_word.h"
-#include "files/sheet_format.h"
 #include "items/item_checks.h"
-#include "items/item_record.h"
 #include "items/item_values.h"
 #include "items/list_totals.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,7 @@
 #include "items/list_find.h"
 
 #include "core/text_compare.h"
-#include "files/sheet_format.h"
+#include "sheet/character_sheet.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
 #include "items/item_values.h"
-#include "items/sheet_list_record.h"
 #include "items/sheet_view.h"
 #include "rules/cost_modifiers.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "items/recalculation.h"
 
-#include "items/item_record.h"
 #include "items/item_tree.h"
 #include "items/item_values.h"
 #include "items/item_visitor.h"
 #include "items/level_search.h"
 #include "items/list_totals.h"
-#include "items/sheet_list_record.h"
 #include "rules/cost_modifiers.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 #include <string>
 

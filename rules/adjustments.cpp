@@ -2,15 +2,16 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
+#include "core/expr/value_numbers.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
-#include "files/sheet_format.h"
 #include "items/category_bonus.h"
-#include "items/item_record.h"
 #include "rules/item_references.h"
 #include "rules/option_values.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 
 #include <algorithm>
 #include <cmath>

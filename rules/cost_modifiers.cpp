@@ -1,18 +1,19 @@
 #include "rules/cost_modifiers.h"
 
 #include "core/expr/expr_errors.h"
+#include "core/expr/value_numbers.h"
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
 #include "items/item_tree.h"
 #include "items/item_values.h"
 #include "items/list_totals.h"
 #include "rules/item_references.h"
 #include "rules/option_values.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 
 #include <cmath>
 #include <cstdio>

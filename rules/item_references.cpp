@@ -3,9 +3,9 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/formula_references.h"
 #include "core/text_compare.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
 #include "rules/option_values.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 
 namespace {
 

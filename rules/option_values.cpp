@@ -2,18 +2,19 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
+#include "core/expr/value_numbers.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
-#include "files/sheet_format.h"
-#include "items/item_find.h"
-#include "items/item_record.h"
 #include "items/item_tree.h"
-#include "items/sheet_list_record.h"
 #include "rules/cost_modifiers.h"
 #include "rules/item_references.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_find.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 #include <algorithm>
 #include <cstring>

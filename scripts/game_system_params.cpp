@@ -1,14 +1,14 @@
 #include "scripts/game_system_params.h"
 
-#include "core/game_systems.h"
+#include "core/preferences.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "files/sheet_format.h"
 #include "resources/resource.h"
 #include "scripts/script_state.h"
-#include "shell/preferences.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "scripts/parent_list.h"
 
 #include "core/messages.h"
-#include "items/item_record.h"
+#include "sheet/item_record.h"
 
 SheetListRecord* findParentListWindow(ItemRecord& sublist) {
     const ItemRecord* record = &sublist;

@@ -5,14 +5,14 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
 #include "items/list_find.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_file.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 
 #include <cctype>
 #include <fstream>

@@ -2,9 +2,9 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
 #include "scripts/script_functions.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 
 #include <cctype>
 

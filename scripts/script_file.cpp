@@ -2,11 +2,11 @@
 
 #include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/source_files.h"
 #include "core/text_compare.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_state.h"
 #include "scripts/script_tokens.h"
-#include "shell/source_files.h"
 
 #include <cstdio>
 #include <cstdlib>

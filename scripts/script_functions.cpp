@@ -2,9 +2,9 @@
 
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "files/sheet_format.h"
-#include "items/item_find.h"
 #include "items/list_find.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_find.h"
 
 #include <cctype>
 #include <chrono>

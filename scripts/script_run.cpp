@@ -3,11 +3,11 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "scripts/script_state.h"
 
 #include "core/messages.h"
-#include "items/item_record.h"
+#include "sheet/item_record.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "scripts/script_tokens.h"
 
 #include "core/whole_word.h"
-#include "files/keyword_table.h"
-#include "items/item_record.h"
+#include "keywords/keyword_table.h"
 #include "scripts/script_state.h"
+#include "sheet/item_record.h"
 
 #include <algorithm>
 #include <array>

@@ -7,14 +7,14 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "files/keyword_table.h"
-#include "files/sheet_format.h"
-#include "items/item_find.h"
 #include "items/item_values.h"
 #include "items/list_find.h"
+#include "keywords/keyword_table.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_find.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "items/ui/item_list_box_window.h"
 
-#include "items/item_record.h"
+#include "sheet/item_record.h"
 
 ItemListBoxWindow::ItemListBoxWindow(HWND listBox) : listBox_(listBox) {}
 

@@ -1,7 +1,7 @@
 #include "shell/ui/frame_layout.h"
 
+#include "core/preferences.h"
 #include "resources/resource.h"
-#include "shell/preferences.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/status_bar.h"
 

@@ -1,10 +1,10 @@
 #include "shell/ui/frame_window.h"
 
+#include "core/preferences.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/subclassed_window.h"
 #include "resources/resource.h"
 #include "shell/menu_help.h"
-#include "shell/preferences.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shutdown.h"

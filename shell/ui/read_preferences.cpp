@@ -4,15 +4,15 @@
 #include "core/file_system.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/preferences.h"
 #include "core/resource_strings.h"
 #include "core/safe_replace.h"
 #include "core/settings_store.h"
+#include "core/source_files.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/settings_backends.h"
 #include "core/ui/windows_file_system.h"
 #include "resources/resource.h"
-#include "shell/preferences.h"
-#include "shell/source_files.h"
 #include "shell/ui/shell_state.h"
 
 #include <windows.h>

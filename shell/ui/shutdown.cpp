@@ -2,10 +2,10 @@
 
 #include "core/deferred_deletion.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/settings_store.h"
 #include "core/ui/number_separators.h"
 #include "resources/resource.h"
-#include "shell/preferences.h"
 #include "shell/ui/shell_state.h"
 
 namespace {

@@ -1,13 +1,14 @@
 #include "shell/ui/startup.h"
 
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
-#include "files/ui/data_sheet_loading_window.h"
-#include "files/ui/screen_resolution.h"
+#include "core/source_files.h"
+#include "datasheets/ui/data_sheet_loading_window.h"
+#include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
-#include "shell/preferences.h"
-#include "shell/source_files.h"
+#include "sheetfile/sheet_reader.h"
 #include "shell/ui/dialog_background.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
@@ -16,7 +17,6 @@
 #include "shell/ui/status_bar.h"
 
 #include <commctrl.h>
-
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -247,6 +247,7 @@ int runProgram(HINSTANCE instance, const char* /*commandLine*/, int showState) {
         return 0;
     showFrame(showState);
     installDataSheetLoadingWindow();
+    installCharacterSheetReader();
 
     if (!installHelpHook())
         showMessage("Unable to install help hook");

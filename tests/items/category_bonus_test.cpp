@@ -1,14 +1,12 @@
-#include "items/category_bonus.h"
-
 #include "core/expr/symbol_table.h"
-#include "files/sheet_format.h"
 #include "items/adjustment_ledger.h"
-#include "items/item_record.h"
+#include "items/category_bonus.h"
 #include "items/list_find.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

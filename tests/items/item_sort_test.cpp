@@ -1,14 +1,12 @@
-#include "items/item_sort.h"
-
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
-#include "files/sheet_format.h"
-#include "items/category_index.h"
 #include "items/item_list_box.h"
+#include "items/item_sort.h"
+#include "sheet/category_index.h"
+#include "sheet/character_sheet.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,14 +1,12 @@
-#include "items/item_tree.h"
-
 #include "core/expr/symbol_table.h"
-#include "files/sheet_format.h"
 #include "items/edit_dialog_choice.h"
 #include "items/item_list_box.h"
 #include "items/item_list_lines.h"
+#include "items/item_tree.h"
+#include "sheet/character_sheet.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,17 +1,15 @@
-#include "items/item_values.h"
-
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "files/sheet_format.h"
 #include "items/item_checks.h"
-#include "items/item_record.h"
-#include "items/sheet_list_record.h"
+#include "items/item_values.h"
 #include "items/sheet_view.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 

@@ -1,12 +1,10 @@
-#include "items/recalculation.h"
-
 #include "core/expr/symbol_table.h"
-#include "files/sheet_format.h"
 #include "items/item_visitor.h"
+#include "items/recalculation.h"
 #include "items/sheet_view.h"
+#include "sheet/character_sheet.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -1,17 +1,16 @@
-#include "rules/adjustments.h"
-
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
+#include "core/expr/value_numbers.h"
 #include "core/tokenizer.h"
-#include "files/sheet_format.h"
 #include "items/adjustment_ledger.h"
 #include "items/category_bonus.h"
-#include "items/item_record.h"
+#include "rules/adjustments.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -3,9 +3,9 @@
 // options of items.
 
 #include "core/expr/symbol_table.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
-#include "items/sheet_list_record.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 #include <memory>
 #include <string>

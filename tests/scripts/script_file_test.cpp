@@ -1,15 +1,13 @@
 #include "scripts/script_file.h"
-
-#include "items/item_record.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_state.h"
 #include "scripts/script_tokens.h"
+#include "sheet/item_record.h"
 #include "tests/scripts/script_test_support.h"
 #include "tests/support/message_recorder.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>

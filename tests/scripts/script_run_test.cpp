@@ -1,22 +1,20 @@
-#include "scripts/script_run.h"
-
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/game_systems.h"
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
-#include "files/sheet_format.h"
-#include "items/item_record.h"
 #include "scripts/game_system_params.h"
 #include "scripts/parent_list.h"
+#include "scripts/script_run.h"
 #include "scripts/script_state.h"
 #include "scripts/script_statements.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_record.h"
 #include "tests/scripts/script_test_support.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

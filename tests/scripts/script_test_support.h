@@ -2,10 +2,9 @@
 // Script files on disk for the script tests: a private directory that is the
 // scripts' source directory while the fixture lives.
 
-#include "shell/source_files.h"
+#include "core/source_files.h"
 
 #include <cstdint>
-
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -1,13 +1,11 @@
-#include "items/ui/item_list_box_window.h"
-
 #include "core/expr/symbol_table.h"
-#include "files/sheet_format.h"
 #include "items/item_list_lines.h"
 #include "items/item_tree.h"
+#include "items/ui/item_list_box_window.h"
+#include "sheet/character_sheet.h"
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,17 +1,15 @@
-#include "items/ui/sort_dialog.h"
-
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
-#include "files/sheet_format.h"
 #include "items/item_list_box.h"
-#include "items/item_record.h"
+#include "items/ui/sort_dialog.h"
 #include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
 #include "tests/core/ui/dialog_probe.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

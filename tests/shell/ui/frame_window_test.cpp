@@ -1,9 +1,8 @@
-#include "shell/ui/frame_window.h"
-
+#include "core/preferences.h"
 #include "core/settings_store.h"
 #include "core/ui/settings_backends.h"
 #include "resources/resource.h"
-#include "shell/preferences.h"
+#include "shell/ui/frame_window.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/status_bar.h"
@@ -11,7 +10,6 @@
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {

@@ -1,0 +1,350 @@
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "keywords/keyword_buffer_internal.h"
+#include "keywords/keyword_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Characters of a number token, as the decimal conversions read it.
+constexpr std::size_t kNumberTextLimit = 127;
+
+int nextSourceChar(KeywordFileContext& context) {
+    if (context.pendingChar >= 0) {
+        const int c = context.pendingChar;
+        context.pendingChar = -1;
+        return c;
+    }
+    if (context.macroSource != nullptr) {
+        const int c = context.macroSource->nextChar();
+        return c < 0 ? kTokenEndOfFile : c;
+    }
+    return readByte(context);
+}
+
+// After a carriage return: drops the line feed of a CR LF pair and keeps any
+// other character for the next read.
+void swallowLineFeed(KeywordFileContext& context) {
+    const int c = nextSourceChar(context);
+    if (c >= 0 && c != '\n')
+        context.pendingChar = c;
+}
+
+bool isBlank(int c) {
+    return c == ' ' || c == '\t';
+}
+
+// The standard decimal conversion: blanks, a sign, digits up to the first
+// other character; no digits give 0. Out-of-range values saturate.
+std::int32_t convertInteger(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<std::int64_t>(value * 10 + (text[i] - '0'), std::int64_t{1} << 32);
+    if (negative)
+        value = -value;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int readNumberText(KeywordFileContext& context, std::string& text) {
+    return readTextToken(context, text, {kNumberTextLimit, true});
+}
+
+} // namespace
+
+int readChar(KeywordFileContext& context) {
+    int c = nextSourceChar(context);
+    for (;;) {
+        if (c < 0)
+            return c;
+        if (c == '\n')
+            return kTokenEndOfLine;
+        if (c == '\r') {
+            swallowLineFeed(context);
+            return kTokenEndOfLine;
+        }
+        if (c == '"')
+            return kTokenQuote;
+        if (c != '\\')
+            return c;
+        c = nextSourceChar(context);
+        if (c == 'n')
+            return '\n';
+        if (c == 'r')
+            return '\r';
+        if (c == '\r')
+            swallowLineFeed(context);
+        if (c != '\r' && c != '\n')
+            return c;
+        // An escaped line end joins the two lines.
+        c = nextSourceChar(context);
+    }
+}
+
+int skipToLineEnd(KeywordFileContext& context) {
+    for (;;) {
+        const int c = readChar(context);
+        if (c == kTokenEndOfLine)
+            return kTokenEndOfLine;
+        if (c < 0 && c != kTokenQuote)
+            return kTokenEndOfFile;
+    }
+}
+
+int skipToTokenStart(KeywordFileContext& context) {
+    if (context.binary)
+        showMessage("Skipping in binary file!");
+    for (;;) {
+        const int c = readChar(context);
+        if (c == kTokenEndOfLine || isBlank(c))
+            continue;
+        if (c == '#') {
+            if (skipToLineEnd(context) == kTokenEndOfFile)
+                return kTokenEndOfFile;
+            continue;
+        }
+        return c;
+    }
+}
+
+int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules rules,
+                  bool* truncated) {
+    text.clear();
+    if (truncated != nullptr)
+        *truncated = false;
+    int c = skipToTokenStart(context);
+    if (c == kTokenEndOfFile || c == kTokenReadFailed) {
+        context.terminator = -1;
+        return c;
+    }
+    const int startLine = currentLineNumber(context);
+    const bool quoted = c == kTokenQuote;
+    if (quoted)
+        c = readChar(context);
+    for (;; c = readChar(context)) {
+        if (c == kTokenReadFailed)
+            return c;
+        if (c == kTokenEndOfFile) {
+            // A quoted string cut off by the end of the file is damaged.
+            if (quoted && rules.reportUnterminated) {
+                context.terminator = c;
+                showMessage("Unterminated string on line %d of %s", startLine,
+                            context.fileName.c_str());
+                return kTokenReadFailed;
+            }
+            break;
+        }
+        if (quoted) {
+            if (c == kTokenQuote)
+                break;
+            if (c == kTokenEndOfLine) {
+                if (rules.reportUnterminated) {
+                    context.terminator = c;
+                    showMessage("Unterminated string on line %d of %s", startLine,
+                                context.fileName.c_str());
+                    return kTokenReadFailed;
+                }
+                // A long text keeps a line break typed inside its quotes.
+                if (text.size() + 2 <= rules.limit) {
+                    text += "\r\n";
+                } else if (truncated != nullptr) {
+                    *truncated = true;
+                }
+                continue;
+            }
+        } else {
+            if (c == kTokenEndOfLine || isBlank(c))
+                break;
+            if (c == '#') {
+                skipToLineEnd(context);
+                break;
+            }
+            if (c == kTokenQuote) {
+                // A quote inside a word opens the next token.
+                context.pendingChar = '"';
+                break;
+            }
+        }
+        if (text.size() < rules.limit)
+            text += static_cast<char>(c);
+        else if (truncated != nullptr)
+            *truncated = true;
+    }
+    context.terminator = c;
+    return kTokenOk;
+}
+
+int readBinaryStringBody(KeywordFileContext& context, std::uint32_t length, std::string& text,
+                         std::size_t limit) {
+    text.clear();
+    const std::int64_t left = bytesLeft(context);
+    if (left >= 0 && static_cast<std::uint64_t>(left) < length)
+        return kTokenEndOfFile;
+    // Where the file cannot tell its size, the bytes are read in pieces, so
+    // that a damaged length cannot ask for more memory than the file holds.
+    constexpr std::size_t kPiece = 65536;
+    std::size_t remaining = length;
+    while (remaining > 0) {
+        const std::size_t piece = std::min(remaining, kPiece);
+        const std::size_t kept = std::min(piece, limit - std::min(limit, text.size()));
+        const std::size_t at = text.size();
+        text.resize(at + piece);
+        const std::int64_t n =
+            takeBytes(context, reinterpret_cast<unsigned char*>(text.data() + at), piece);
+        if (n < 0) {
+            text.resize(at);
+            return static_cast<int>(n);
+        }
+        text.resize(at + kept);
+        remaining -= piece;
+    }
+    return kTokenOk;
+}
+
+int readStringToken(KeywordFileContext& context, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0)
+        return kTokenReadFailed;
+    buffer[0] = '\0';
+    const std::size_t limit = static_cast<std::size_t>(size - 1);
+    std::string text;
+    int status;
+    if (context.binary) {
+        std::uint16_t length = 0;
+        status = readUint16(context, length);
+        if (status == kTokenOk && (length & 0x8000) != 0)
+            status = kTokenReadFailed; // a keyword where a string belongs
+        if (status == kTokenOk)
+            status = readBinaryStringBody(context, length, text, limit);
+    } else {
+        status = readTextToken(context, text, {limit, true});
+    }
+    if (status != kTokenOk)
+        return status;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    return kTokenOk;
+}
+
+int readAllocatedString(KeywordFileContext& context, std::string& text) {
+    text.clear();
+    int status;
+    if (context.binary) {
+        std::uint16_t length = 0;
+        status = readUint16(context, length);
+        if (status == kTokenOk && (length & 0x8000) != 0)
+            status = kTokenReadFailed;
+        if (status == kTokenOk)
+            status = readBinaryStringBody(context, length, text, length);
+    } else {
+        status = readTextToken(context, text, {std::string::npos, true});
+    }
+    return status == kTokenOk ? 1 : 0;
+}
+
+int readKeyword(KeywordFileContext& context, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0)
+        return kTokenReadFailed;
+    buffer[0] = '\0';
+    const std::size_t limit = static_cast<std::size_t>(size - 1);
+    std::string text;
+    if (context.binary) {
+        std::uint16_t value = 0;
+        int status = readUint16(context, value);
+        if (status != kTokenOk)
+            return status;
+        if ((value & 0x8000) != 0)
+            return value & 0x7FFF;
+        status = readBinaryStringBody(context, value, text, limit);
+        if (status != kTokenOk)
+            return status;
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = '\0';
+        return kTokenOk;
+    }
+    bool truncated = false;
+    const int status = readTextToken(context, text, {limit, true}, &truncated);
+    if (status != kTokenOk)
+        return status;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = '\0';
+    // A cut word must not pass for the keyword it begins with.
+    return truncated ? kTokenNotKeyword : findFileKeywordId(text);
+}
+
+int readInt16(KeywordFileContext& context, std::int16_t& value) {
+    if (context.binary) {
+        std::uint16_t bits = 0;
+        const int status = readUint16(context, bits);
+        if (status == kTokenOk)
+            value = static_cast<std::int16_t>(bits);
+        return status;
+    }
+    std::string text;
+    const int status = readNumberText(context, text);
+    if (status == kTokenOk)
+        value = static_cast<std::int16_t>(convertInteger(text));
+    return status;
+}
+
+int readInt32(KeywordFileContext& context, std::int32_t& value) {
+    if (context.binary) {
+        std::uint32_t bits = 0;
+        const int status = readUint32(context, bits);
+        if (status == kTokenOk)
+            value = static_cast<std::int32_t>(bits);
+        return status;
+    }
+    std::string text;
+    const int status = readNumberText(context, text);
+    if (status == kTokenOk)
+        value = convertInteger(text);
+    return status;
+}
+
+int readReal(KeywordFileContext& context, double& value) {
+    if (context.binary) {
+        if (context.realSize == 8) {
+            std::uint32_t low = 0;
+            std::uint32_t high = 0;
+            int status = readUint32(context, low);
+            if (status == kTokenOk)
+                status = readUint32(context, high);
+            if (status == kTokenOk)
+                value = std::bit_cast<double>(static_cast<std::uint64_t>(high) << 32 | low);
+            return status;
+        }
+        std::uint32_t bits = 0;
+        const int status = readUint32(context, bits);
+        if (status == kTokenOk)
+            value = std::bit_cast<float>(bits);
+        return status;
+    }
+    std::string text;
+    const int status = readNumberText(context, text);
+    if (status == kTokenOk)
+        value = parseNumber(text.c_str());
+    return status;
+}
+
+int readScaledInt16(KeywordFileContext& context, std::int16_t& value, int filePixelsPerInch,
+                    int screenPixelsPerInch) {
+    const int status = readInt16(context, value);
+    if (status != kTokenOk)
+        return status;
+    const int file = filePixelsPerInch > 0 ? filePixelsPerInch : 96;
+    if (file == screenPixelsPerInch || value == -1 || screenPixelsPerInch <= 0)
+        return kTokenOk;
+    const double scaled = std::trunc(value * static_cast<double>(screenPixelsPerInch) / file + 0.5);
+    value = static_cast<std::int16_t>(std::clamp(scaled, -32768.0, 32767.0));
+    return kTokenOk;
+}

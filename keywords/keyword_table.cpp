@@ -1,0 +1,122 @@
+#include "keywords/keyword_table.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr unsigned char lowerAscii(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+constexpr int compareNames(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char ca = lowerAscii(static_cast<unsigned char>(a[i]));
+        const unsigned char cb = lowerAscii(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+constexpr auto buildSortedTable() {
+    std::array<KeywordEntry, kFileKeywordCount> table{{
+#define VELL_KEYWORD(id, constant, text) {id, text},
+#define VELL_KEYWORD_ALIAS(id, text) {id, text},
+#include "keywords/keyword_table.def"
+#undef VELL_KEYWORD
+#undef VELL_KEYWORD_ALIAS
+    }};
+    std::sort(table.begin(), table.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
+        return compareNames(a.name, b.name) < 0;
+    });
+    return table;
+}
+
+constexpr auto kFileKeywords = buildSortedTable();
+
+constexpr int entriesListed() {
+    int n = 0;
+#define VELL_KEYWORD(id, constant, text) ++n;
+#define VELL_KEYWORD_ALIAS(id, text) ++n;
+#include "keywords/keyword_table.def"
+#undef VELL_KEYWORD
+#undef VELL_KEYWORD_ALIAS
+    return n;
+}
+
+constexpr bool namesStrictlyIncrease() {
+    for (std::size_t i = 1; i < kFileKeywords.size(); ++i)
+        if (compareNames(kFileKeywords[i - 1].name, kFileKeywords[i].name) >= 0)
+            return false;
+    return true;
+}
+
+// Each id at most once, except 14 with its two texts; retired ids never.
+constexpr bool idsAsPublished() {
+    std::array<int, kMaxKeywordId + 1> seen{};
+    for (const KeywordEntry& entry : kFileKeywords) {
+        if (entry.id < 1 || entry.id > kMaxKeywordId)
+            return false;
+        ++seen[entry.id];
+    }
+    for (int id = 1; id <= kMaxKeywordId; ++id) {
+        const int expected = id == kKeywordItem ? 2 : (id == 85 || id == 86 || id == 89 ? 0 : 1);
+        if (seen[id] != expected)
+            return false;
+    }
+    return true;
+}
+
+static_assert(entriesListed() == kFileKeywordCount);
+static_assert(namesStrictlyIncrease(), "keyword texts must be unique without regard to case");
+static_assert(idsAsPublished());
+
+} // namespace
+
+int compareKeywordNames(std::string_view a, std::string_view b) {
+    return compareNames(a, b);
+}
+
+bool keywordEntryLess(const KeywordEntry& a, const KeywordEntry& b) {
+    return compareNames(a.name, b.name) < 0;
+}
+
+int findKeywordId(std::string_view text, std::span<const KeywordEntry> table) {
+    std::size_t low = 0;
+    std::size_t high = table.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = compareNames(text, table[middle].name);
+        if (order == 0)
+            return static_cast<int>(table[middle].id);
+        if (order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return kNotAKeyword;
+}
+
+int findKeywordId(const char* text, const KeywordEntry* table, int entries) {
+    if (text == nullptr || table == nullptr || entries <= 0)
+        return kNotAKeyword;
+    return findKeywordId(std::string_view(text),
+                         std::span<const KeywordEntry>(table, static_cast<std::size_t>(entries)));
+}
+
+std::span<const KeywordEntry> fileKeywordTable() {
+    return kFileKeywords;
+}
+
+int findFileKeywordId(std::string_view text) {
+    return findKeywordId(text, kFileKeywords);
+}
+
+const char* keywordText(int id) {
+    for (const KeywordEntry& entry : kFileKeywords)
+        if (static_cast<int>(entry.id) == id)
+            return entry.name;
+    return nullptr;
+}

@@ -1,0 +1,516 @@
+// Macro calls, body expansion, conditionals and $(name) references.
+
+#include "core/expr/expr_eval.h"
+#include "core/expr/value_numbers.h"
+#include "core/text_compare.h"
+#include "core/tokenizer.h"
+#include "macros/macro_internal.h"
+
+namespace {
+
+constexpr std::size_t kMaxOutputCapacity = 200000;
+constexpr int kMaxConditionalLevels = 10;
+constexpr int kMaxSubstitutionDepth = 10;
+constexpr std::size_t kMaxBalancedText = 511;
+
+// Inside a frame the 0 after its text ends every open construct.
+bool isInputEnd(const MacroProcessor& processor, int c) {
+    return c == kMacroEnd || (c == 0 && processor.frameDepth > 0);
+}
+
+bool isIdentifierChar(int c) {
+    return isMacroNameChar(c) || c == '_';
+}
+
+std::optional<std::string> substituteArgumentText(MacroProcessor& processor,
+                                                  const std::string& text);
+
+std::optional<std::string> substituteOnce(MacroProcessor& processor, const std::string& text,
+                                          bool& replaced) {
+    std::string result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '$' || i + 1 >= text.size() || text[i + 1] != '(') {
+            result += text[i++];
+            continue;
+        }
+        std::string name;
+        std::size_t j = i + 2;
+        for (; j < text.size() && isIdentifierChar(static_cast<unsigned char>(text[j])); ++j)
+            if (name.size() < kMaxDefineName)
+                name += text[j];
+        MacroValue value;
+        if (!lookupMacroValue(processor, name, value)) {
+            showMacroError(processor, "Undeclared value in macro argument list: %s", name.c_str());
+            return std::nullopt;
+        }
+        if (j >= text.size() || text[j] != ')') {
+            showMacroError(processor, "Missing ')' in macro argument list after %s", name.c_str());
+            return std::nullopt;
+        }
+        if (value)
+            result += isQuotedValue(*value) ? value->substr(1, value->size() - 2) : *value;
+        replaced = true;
+        i = j + 1;
+    }
+    return result;
+}
+
+std::optional<std::string> substituteArgumentText(MacroProcessor& processor,
+                                                  const std::string& text) {
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    } guard{++processor.argumentSubstitutionDepth};
+    if (processor.argumentSubstitutionDepth > kMaxSubstitutionDepth) {
+        showMacroError(processor, "Too many levels of simple macro recursion: %s", text.c_str());
+        return std::nullopt;
+    }
+    bool replaced = false;
+    std::optional<std::string> result = substituteOnce(processor, text, replaced);
+    if (result && replaced)
+        return substituteArgumentText(processor, *result);
+    return result;
+}
+
+// Reads up to the parenthesis that closes one already open; gives the
+// character that ended the text, -1 when it grew too long.
+int readBalancedText(MacroProcessor& processor, std::string& text) {
+    text.clear();
+    int depth = 0;
+    for (;;) {
+        if (text.size() >= kMaxBalancedText)
+            return -1;
+        int c = nextRawChar(processor);
+        if (c < 1)
+            return c;
+        if (c == '"' || c == '\'') {
+            int quote = c;
+            text += static_cast<char>(c);
+            do {
+                if (text.size() >= kMaxBalancedText)
+                    return -1;
+                c = nextRawChar(processor);
+                if (c < 1)
+                    return c;
+                text += static_cast<char>(c);
+            } while (c != quote);
+            continue;
+        }
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && depth-- == 0)
+            return c;
+        text += static_cast<char>(c);
+    }
+}
+
+// Reads one value of a call; false after reporting.
+bool readCallValue(MacroProcessor& processor, const MacroDefinition& definition, int& c,
+                   int separator, int endChar, std::string& value) {
+    bool substitute = false;
+    bool plain = true;
+    value.clear();
+    if (c == '"') {
+        plain = false;
+        value += '"';
+        int previous = '"';
+        for (;;) {
+            c = nextRawChar(processor);
+            if (isInputEnd(processor, c))
+                break;
+            value += static_cast<char>(c);
+            if (c == '(' && previous == '$')
+                substitute = true;
+            if (c == '"' && previous != '\\') {
+                c = nextRawChar(processor);
+                break;
+            }
+            previous = c;
+        }
+    } else if (c == '$') {
+        c = nextRawChar(processor);
+        if (c == '(') {
+            plain = false;
+            std::string name;
+            for (c = nextRawChar(processor); isIdentifierChar(c); c = nextRawChar(processor))
+                if (name.size() < kMaxDefineName)
+                    name += static_cast<char>(c);
+            MacroValue found;
+            if (!lookupMacroValue(processor, name, found)) {
+                showMacroError(processor, "Undeclared value in macro argument list: %s",
+                               name.c_str());
+                return false;
+            }
+            if (c != ')') {
+                showMacroError(processor, "Missing ')' in macro argument list after %s",
+                               name.c_str());
+                return false;
+            }
+            value = found.value_or("");
+            substitute = value.find("$(") != std::string::npos;
+            c = nextRawChar(processor);
+        } else {
+            value.assign(1, '$'); // not = "$": GCC 12 warns falsely (-Wrestrict)
+        }
+    }
+    if (plain) {
+        while (!isInputEnd(processor, c) && c != separator && c != endChar) {
+            value += static_cast<char>(c);
+            c = nextRawChar(processor);
+        }
+    }
+    if (isInputEnd(processor, c)) {
+        showMessageId(kMessageStop, 62, definition.name.c_str(), processor.line);
+        return false;
+    }
+    if (substitute) {
+        std::optional<std::string> substituted = substituteArgumentText(processor, value);
+        if (!substituted)
+            return false;
+        value = std::move(*substituted);
+    }
+    return true;
+}
+
+struct Conditionals {
+    int level = 0;
+    bool active[kMaxConditionalLevels + 1] = {true};
+    bool taken[kMaxConditionalLevels + 1] = {};
+    bool current() const { return active[level]; }
+    bool above() const { return active[level - 1]; }
+};
+
+bool evaluateCondition(MacroProcessor& processor, bool elseif, const std::string& text,
+                       bool& result) {
+    ExprValue value;
+    if (!evaluateMacroExpression(processor, text, value)) {
+        if (elseif)
+            showMacroError(processor, "Bad expression in $$elseif: %s", text.c_str());
+        else
+            showMacroError(processor, "Bad expression in $$if: %s", text.c_str());
+        return false;
+    }
+    result = valueAsInt(value) != 0;
+    return true;
+}
+
+// Reads "(expression)" right after the word.
+bool readConditionText(MacroProcessor& processor, const MacroDefinition& definition,
+                       std::string& text) {
+    if (nextRawChar(processor) != '(' || readBalancedText(processor, text) != ')') {
+        showMessageId(kMessageStop, 65, definition.name.c_str(), processor.line);
+        return false;
+    }
+    return true;
+}
+
+// Handles a conditional word; false after reporting. Words that are no
+// conditionals leave handled false.
+bool runConditional(MacroProcessor& processor, const MacroDefinition& definition,
+                    const std::string& word, Conditionals& state, bool& handled) {
+    handled = true;
+    const char* name = definition.name.c_str();
+    bool isIfdef = equalTextNoCase(word, "ifdef");
+    if (isIfdef || equalTextNoCase(word, "ifnull")) {
+        if (state.level >= kMaxConditionalLevels) {
+            showMessageId(kMessageStop, 70, name, processor.line);
+            return false;
+        }
+        ++state.level;
+        std::string argument;
+        if (skipWhite(processor, nextRawChar(processor)) != '(' ||
+            (readIdentifier(processor, argument, kMaxDefineName),
+             skipWhite(processor, nextRawChar(processor)) != ')')) {
+            showMessageId(kMessageStop, 65, name, processor.line);
+            return false;
+        }
+        bool result = false;
+        if (state.above()) {
+            MacroValue value;
+            if (!lookupMacroValue(processor, argument, value)) {
+                showMessageId(kMessageStop, 66, name, argument.c_str(), processor.line);
+                return false;
+            }
+            bool filled = value && !value->empty();
+            result = isIfdef ? filled : !filled;
+        }
+        state.active[state.level] = state.taken[state.level] = result;
+        return true;
+    }
+    if (equalTextNoCase(word, "if")) {
+        if (state.level >= kMaxConditionalLevels) {
+            showMessageId(kMessageStop, 70, name, processor.line);
+            return false;
+        }
+        ++state.level;
+        std::string text;
+        if (!readConditionText(processor, definition, text))
+            return false;
+        bool result = false;
+        if (state.above() && !evaluateCondition(processor, false, text, result))
+            return false;
+        state.active[state.level] = state.taken[state.level] = result;
+        return true;
+    }
+    if (equalTextNoCase(word, "elseif") || equalTextNoCase(word, "else")) {
+        if (state.level == 0) {
+            showMessageId(kMessageStop, 73, name, processor.line);
+            return false;
+        }
+        if (word.size() == 4) {
+            if (state.above())
+                state.active[state.level] = !state.taken[state.level];
+            return true;
+        }
+        std::string text;
+        if (!readConditionText(processor, definition, text))
+            return false;
+        bool result = false;
+        if (state.above() && !state.taken[state.level] &&
+            !evaluateCondition(processor, true, text, result))
+            return false;
+        state.active[state.level] = result;
+        state.taken[state.level] = state.taken[state.level] || result;
+        return true;
+    }
+    if (equalTextNoCase(word, "endif")) {
+        if (state.level == 0) {
+            showMessageId(kMessageStop, 72, name, processor.line);
+            return false;
+        }
+        --state.level;
+        return true;
+    }
+    handled = false;
+    return true;
+}
+
+bool runBodyDirective(MacroProcessor& processor, const MacroDefinition& definition,
+                      Conditionals& state, bool quoted) {
+    std::string word;
+    readIdentifier(processor, word, kMaxDefineName);
+    if (word.empty()) {
+        showMessageId(kMessageStop, 65, definition.name.c_str(), processor.line);
+        return false;
+    }
+    bool handled = false;
+    if (!runConditional(processor, definition, word, state, handled))
+        return false;
+    if (handled)
+        return true;
+    bool active = state.current();
+    if (equalTextNoCase(word, "scan"))
+        return runScanDirective(processor, active);
+    if (equalTextNoCase(word, "error"))
+        return runErrorDirective(processor, definition, active);
+    if (equalTextNoCase(word, "exp"))
+        return runExpDirective(processor, active);
+    if (equalTextNoCase(word, "repeat"))
+        return runRepeatDirective(processor, quoted, active);
+    return runMacroDirective(processor, &word, active) == 0;
+}
+
+bool expandBody(MacroProcessor& processor, const MacroDefinition& definition, bool quoted) {
+    Conditionals state;
+    bool afterBackslash = false;
+    for (;;) {
+        int c = nextRawChar(processor);
+        if (c == 0) {
+            processor.outputPosition = 0;
+            if (state.level > 0) {
+                showMessageId(kMessageStop, 71, definition.name.c_str(), processor.line);
+                return false;
+            }
+            return true;
+        }
+        if (c == '$') {
+            int next = nextRawChar(processor);
+            if (next == '(') {
+                if (!expandReference(processor, definition.name, state.current(), quoted))
+                    return false;
+                afterBackslash = false;
+                continue;
+            }
+            if (next == '$') {
+                if (!runBodyDirective(processor, definition, state, quoted))
+                    return false;
+                afterBackslash = false;
+                continue;
+            }
+            if (next > 0)
+                processor.pushedBackChar = next;
+        }
+        if (c == '"' && !afterBackslash)
+            quoted = !quoted;
+        afterBackslash = c == '\\';
+        char character = static_cast<char>(c);
+        if (state.current() && !appendOutput(processor, std::string_view(&character, 1)))
+            return false;
+    }
+}
+
+} // namespace
+
+bool appendOutput(MacroProcessor& processor, std::string_view text) {
+    std::size_t needed = processor.output.size() + text.size();
+    if (needed >= processor.outputCapacity) {
+        std::size_t capacity = processor.outputCapacity + needed + 256;
+        if (capacity >= kMaxOutputCapacity) {
+            showMessageId(kMessageStop, 33);
+            return false;
+        }
+        processor.outputCapacity = capacity;
+        processor.output.reserve(capacity);
+    }
+    processor.output.append(text);
+    return true;
+}
+
+bool lookupMacroValue(const MacroProcessor& processor, std::string_view name, MacroValue& value) {
+    for (int depth = processor.frameDepth - 1; depth >= 0; --depth) {
+        const MacroFrame& frame = processor.frames[depth];
+        int index = findMacroArgument(*frame.definition, name);
+        if (index >= 0) {
+            value = frame.values ? (*frame.values)[index] : MacroValue();
+            return true;
+        }
+        if (frame.definition->kind != kMacroRepeatBody)
+            break;
+    }
+    for (auto it = processor.defines.rbegin(); it != processor.defines.rend(); ++it) {
+        if (equalTextNoCase(it->name, name)) {
+            value = it->value;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool evaluateMacroExpression(MacroProcessor& processor, const std::string& text, ExprValue& value) {
+    static std::unique_ptr<SymbolTable> scratchTable = createSymbolTable();
+    NameResolver previous =
+        setNameResolver(*scratchTable, [&processor](const std::string& name, ExprValue& result) {
+            MacroValue found;
+            if (!lookupMacroValue(processor, name, found))
+                return false;
+            result = ExprValue(found.value_or(""));
+            return true;
+        });
+    int status = parseExp(scratchTable.get(), text, value);
+    setNameResolver(*scratchTable, std::move(previous));
+    return status == 0;
+}
+
+bool expandMacro(MacroProcessor& processor, const MacroDefinition& definition,
+                 const MacroValues* values, bool quoted) {
+    if (!processor.outputMade) {
+        processor.outputMade = true;
+        processor.outputCapacity = 256;
+        processor.output.reserve(processor.outputCapacity);
+    }
+    if (processor.frameDepth == 0)
+        processor.output.clear();
+    if (processor.frameDepth >= kMaxMacroFrames) {
+        showMacroError(processor,
+                       "Too many levels of macro nesting while expanding %s (called from %s)",
+                       definition.name.c_str(), currentMacroName(processor));
+        return false;
+    }
+    bool pushed = definition.kind != kMacroRepeatBody;
+    if (pushed)
+        processor.frames[processor.frameDepth++] = {&definition, values, &definition.body, 0};
+    bool ok = expandBody(processor, definition, quoted);
+    if (pushed)
+        processor.frames[--processor.frameDepth] = {};
+    return ok;
+}
+
+bool expandReference(MacroProcessor& processor, const std::string& macroName, bool active,
+                     bool quoted) {
+    std::string name;
+    readIdentifier(processor, name, 128);
+    if (name.empty()) {
+        showMacroError(processor, "No define name found: %s, line %d", macroName.c_str(),
+                       processor.line);
+        return false;
+    }
+    if (nextRawChar(processor) != ')') {
+        showMacroError(processor, "')' missing in %s after $(%s), line %d", macroName.c_str(),
+                       name.c_str(), processor.line);
+        return false;
+    }
+    if (!active)
+        return true;
+    MacroValue value;
+    if (!lookupMacroValue(processor, name, value)) {
+        showMessageId(kMessageStop, 66, macroName.c_str(), name.c_str(), processor.line);
+        return false;
+    }
+    if (!value || value->empty())
+        return true;
+    MacroDefinition substituted;
+    substituted.name = macroName;
+    substituted.body =
+        quoted && isQuotedValue(*value) ? value->substr(1, value->size() - 2) : std::move(*value);
+    const MacroValues* values = nullptr;
+    if (processor.frameDepth > 0) {
+        const MacroFrame& frame = processor.frames[processor.frameDepth - 1];
+        substituted.argumentNames = frame.definition->argumentNames;
+        values = frame.values;
+    }
+    return expandMacro(processor, substituted, values, quoted);
+}
+
+int readMacroCall(MacroProcessor& processor, const MacroDefinition& definition, int c,
+                  bool process) {
+    bool tabForm = c == '\t';
+    int separator = tabForm ? '\t' : ',';
+    int endChar = tabForm ? '\r' : ')';
+    if (tabForm) {
+        c = nextRawChar(processor);
+    } else {
+        if (skipWhite(processor, c) != '(') {
+            showMacroError(processor,
+                           "Macro invocation %s must be followed by '(' or tab (line %d)",
+                           definition.name.c_str(), processor.line);
+            return -1;
+        }
+        c = skipWhite(processor, nextRawChar(processor));
+    }
+    auto isBlank = [tabForm](int ch) { return tabForm ? ch == ' ' : isMacroWhite(ch); };
+    MacroValues values;
+    std::size_t count = 0;
+    while (c != endChar) {
+        while (isBlank(c))
+            c = nextRawChar(processor);
+        if (isInputEnd(processor, c)) {
+            showMessageId(kMessageStop, 62, definition.name.c_str(), processor.line);
+            return -1;
+        }
+        if (count == kMaxMacroArguments) {
+            showMessageId(kMessageStop, 68, definition.name.c_str(), processor.line);
+            return -1;
+        }
+        std::string value;
+        if (!readCallValue(processor, definition, c, separator, endChar, value))
+            return -1;
+        values[count++] = std::move(value);
+        while (isBlank(c))
+            c = nextRawChar(processor);
+        if (c == separator) {
+            c = nextRawChar(processor);
+        } else if (c != endChar) {
+            showMessageId(kMessageStop, 64, definition.name.c_str(), processor.line);
+        }
+    }
+    while (count > 0 && values[count - 1] && values[count - 1]->empty())
+        values[--count].reset();
+    if (count > definition.argumentNames.size()) {
+        showMessageId(kMessageStop, 68, definition.name.c_str(), processor.line);
+        return -1;
+    }
+    if (process && !expandMacro(processor, definition, &values, false))
+        return -1;
+    return 0;
+}

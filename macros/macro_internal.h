@@ -1,0 +1,50 @@
+#pragma once
+// What the preprocessor's stages share among themselves.
+
+#include "core/expr/expr_value.h"
+#include "macros/macro_processor.h"
+
+#include <string>
+#include <string_view>
+
+constexpr int kMacroEnd = -1;
+
+int nextRawChar(MacroProcessor& processor);
+int nextCharSkippingLineBreaks(MacroProcessor& processor);
+bool isMacroWhite(int c);
+bool isMacroNameChar(int c);
+// A text in double quotes (both ends).
+bool isQuotedValue(std::string_view text);
+
+// Lexical routines: each reads from the processor's raw characters.
+int skipWhite(MacroProcessor& processor, int c);
+int readMacroName(MacroProcessor& processor, std::string& name);
+void readIdentifier(MacroProcessor& processor, std::string& name, std::size_t size);
+bool readQuotedString(MacroProcessor& processor, std::string& text);
+bool readStringArgument(MacroProcessor& processor, std::string& text, std::string_view delimiters,
+                        int& delimiter);
+bool readWordArgument(MacroProcessor& processor, std::string& word, std::size_t size,
+                      std::string_view delimiters, int& delimiter);
+std::string substituteDefines(MacroProcessor& processor, std::string_view text);
+
+// The innermost frame's macro name, or "(none)".
+const char* currentMacroName(const MacroProcessor& processor);
+
+// 0 on success, -1 on failure.
+int runMacroDirective(MacroProcessor& processor, const std::string* name, bool process);
+int readMacroCall(MacroProcessor& processor, const MacroDefinition& definition, int c,
+                  bool process);
+bool expandMacro(MacroProcessor& processor, const MacroDefinition& definition,
+                 const MacroValues* values, bool quoted);
+bool expandReference(MacroProcessor& processor, const std::string& macroName, bool active,
+                     bool quoted);
+bool lookupMacroValue(const MacroProcessor& processor, std::string_view name, MacroValue& value);
+bool appendOutput(MacroProcessor& processor, std::string_view text);
+// Evaluates for $$if and $$exp with macro values as string operands.
+bool evaluateMacroExpression(MacroProcessor& processor, const std::string& text, ExprValue& value);
+
+// Directives only known inside bodies or with bodies of their own.
+bool runRepeatDirective(MacroProcessor& processor, bool quoted, bool active);
+bool runScanDirective(MacroProcessor& processor, bool active);
+bool runExpDirective(MacroProcessor& processor, bool active);
+bool runErrorDirective(MacroProcessor& processor, const MacroDefinition& definition, bool active);

@@ -1,0 +1,206 @@
+// Raw characters and the lexical routines that every directive shares.
+
+#include "macros/macro_internal.h"
+
+#include <cctype>
+
+int nextRawChar(MacroProcessor& processor) {
+    if (processor.pushedBackChar) {
+        int c = processor.pushedBackChar;
+        processor.pushedBackChar = 0;
+        return c;
+    }
+    if (processor.frameDepth > 0) {
+        MacroFrame& frame = processor.frames[processor.frameDepth - 1];
+        if (frame.position < frame.text->size())
+            return static_cast<unsigned char>((*frame.text)[frame.position++]);
+        return 0;
+    }
+    while (!processor.includeStack.empty()) {
+        std::FILE* file = processor.includeStack.back().file.get();
+        int c = std::getc(file);
+        if (c != EOF)
+            return c;
+        if (!std::feof(file)) {
+            showMessage("%s", "Read error on include file: expected EOF.");
+            return kMacroEnd;
+        }
+        processor.includeStack.pop_back();
+    }
+    return processor.byteSource ? processor.byteSource() : kMacroEnd;
+}
+
+int nextCharSkippingLineBreaks(MacroProcessor& processor) {
+    int c = nextRawChar(processor);
+    if (processor.skipLineBreaks) {
+        processor.skipLineBreaks = false;
+        while (c == '\r' || c == '\n')
+            c = nextRawChar(processor);
+    }
+    return c;
+}
+
+bool isMacroWhite(int c) {
+    return c > 0 && c < 256 && std::isspace(c);
+}
+
+// Letters of the Windows Western code page besides the ASCII ones.
+static bool isCodePageLetter(int c) {
+    switch (c) {
+    case 0x83:
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
+        return true;
+    default:
+        return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+    }
+}
+
+bool isMacroNameChar(int c) {
+    return c > 0 && c < 256 && (std::isalnum(c) || isCodePageLetter(c));
+}
+
+const char* currentMacroName(const MacroProcessor& processor) {
+    if (processor.frameDepth == 0)
+        return "(none)";
+    return processor.frames[processor.frameDepth - 1].definition->name.c_str();
+}
+
+int skipWhite(MacroProcessor& processor, int c) {
+    while (isMacroWhite(c))
+        c = nextRawChar(processor);
+    if (c == kMacroEnd) {
+        showMessageId(kMessageStop, 62, currentMacroName(processor), processor.line);
+        return 0;
+    }
+    return c;
+}
+
+static int skipPlainWhite(MacroProcessor& processor) {
+    int c = nextRawChar(processor);
+    while (isMacroWhite(c))
+        c = nextRawChar(processor);
+    return c;
+}
+
+int readMacroName(MacroProcessor& processor, std::string& name) {
+    name.clear();
+    int c = skipWhite(processor, nextRawChar(processor));
+    while (isMacroNameChar(c)) {
+        if (name.size() < kMaxMacroName)
+            name += static_cast<char>(c);
+        c = nextRawChar(processor);
+    }
+    if (c == kMacroEnd) {
+        showMessageId(kMessageStop, 62, "(unknown)", processor.line);
+        return kMacroEnd;
+    }
+    return c;
+}
+
+void readIdentifier(MacroProcessor& processor, std::string& name, std::size_t size) {
+    name.clear();
+    int c = skipPlainWhite(processor);
+    while (isMacroNameChar(c) || c == '_') {
+        if (name.size() < size)
+            name += static_cast<char>(c);
+        c = nextRawChar(processor);
+    }
+    if (c > 0)
+        processor.pushedBackChar = c;
+}
+
+bool readQuotedString(MacroProcessor& processor, std::string& text) {
+    text.clear();
+    int quote = skipPlainWhite(processor);
+    if (quote != '"' && quote != '\'')
+        return false;
+    for (;;) {
+        int c = nextRawChar(processor);
+        if (c == quote)
+            break;
+        if (c == '\r' || c <= 0)
+            return false;
+        if (c != '\\') {
+            text += static_cast<char>(c);
+            continue;
+        }
+        int escaped = nextRawChar(processor);
+        if (escaped <= 0)
+            return false;
+        if (escaped == '\n')
+            continue;
+        if (escaped == '\r') {
+            int after = nextRawChar(processor);
+            if (after != '\n' && after > 0)
+                processor.pushedBackChar = after;
+            continue;
+        }
+        text += escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : static_cast<char>(escaped);
+    }
+    int c = skipPlainWhite(processor);
+    if (c > 0)
+        processor.pushedBackChar = c;
+    return true;
+}
+
+static bool isDelimiter(int c, std::string_view delimiters) {
+    return c > 0 && delimiters.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool readStringArgument(MacroProcessor& processor, std::string& text, std::string_view delimiters,
+                        int& delimiter) {
+    if (!readQuotedString(processor, text))
+        return false;
+    delimiter = skipWhite(processor, nextRawChar(processor));
+    if (!isDelimiter(delimiter, delimiters))
+        return false;
+    text = substituteDefines(processor, text);
+    return true;
+}
+
+bool readWordArgument(MacroProcessor& processor, std::string& word, std::size_t size,
+                      std::string_view delimiters, int& delimiter) {
+    readIdentifier(processor, word, size);
+    delimiter = skipWhite(processor, nextRawChar(processor));
+    return isDelimiter(delimiter, delimiters);
+}
+
+std::string substituteDefines(MacroProcessor& processor, std::string_view text) {
+    std::string result;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            result.append(text.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        if (text[i] != '$' || i + 1 >= text.size() || text[i + 1] != '(') {
+            result += text[i++];
+            continue;
+        }
+        std::size_t close = text.find(')', i + 2);
+        if (close == std::string_view::npos)
+            break;
+        const DefineEntry* define = findDefine(processor, text.substr(i + 2, close - i - 2));
+        if (define)
+            result += define->value;
+        else
+            result.append(text.substr(i, close + 1 - i));
+        i = close + 1;
+    }
+    result.append(text.substr(i));
+    return result;
+}
+
+bool isQuotedValue(std::string_view text) {
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"';
+}

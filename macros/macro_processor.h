@@ -1,0 +1,129 @@
+#pragma once
+// The $$ macro preprocessor: every hand-written text input (text data sheets,
+// filters, print templates, macro data sheet includes) is read through one
+// MacroProcessor, which expands macro calls, define references and
+// directives on the way.
+
+#include "core/messages.h"
+#include "keywords/keyword_file.h"
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct MacroArgType;
+
+constexpr int kMaxMacroName = 31;
+constexpr int kMaxMacroArguments = 30;
+constexpr int kMaxMacroFrames = 10;
+constexpr int kMaxDefineName = 32;
+// Include files open at once; a deeper chain is refused like a cycle.
+constexpr std::size_t kMaxIncludeDepth = 16;
+// Longest include file name accepted, as the Windows path limit.
+constexpr std::size_t kMaxIncludePath = 259;
+
+enum MacroKind : int { kMacroBody = 0, kMacroRepeatBody = 2 };
+
+// An argument value: none (not passed) differs from the empty text.
+using MacroValue = std::optional<std::string>;
+using MacroValues = std::array<MacroValue, kMaxMacroArguments>;
+
+struct MacroDefinition {
+    std::string name;
+    int kind = kMacroBody;
+    std::vector<std::string> argumentNames;
+    std::array<MacroValue, kMaxMacroArguments> argumentDescriptions;
+    // 0 text, 1 requirement, 2 adjustment, 3 automatic items, 4 category,
+    // 5 user-defined.
+    std::array<int, kMaxMacroArguments> argumentTypes{};
+    // Not owned; the processor owns the argument types.
+    std::array<MacroArgType*, kMaxMacroArguments> userArgumentTypes{};
+    MacroValue description;
+    bool hidden = false;
+    std::string body;
+};
+
+struct DefineEntry {
+    std::string name;
+    std::string value;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct IncludeFileEntry {
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::string fullPath;
+};
+
+struct MacroFrame {
+    const MacroDefinition* definition = nullptr; // not owned
+    const MacroValues* values = nullptr;         // not owned
+    const std::string* text = nullptr;           // not owned
+    std::size_t position = 0;
+};
+
+struct MacroProcessor {
+    // The next byte of the main input (0-255), or -1 at its end. The owner's
+    // source advances `line` at each line feed it delivers.
+    std::function<int()> byteSource;
+    // Newest first, as lookups expect.
+    std::vector<std::unique_ptr<MacroDefinition>> macros;
+    // Shared so that the type may stay incomplete here.
+    std::vector<std::shared_ptr<MacroArgType>> argTypes;
+    std::vector<DefineEntry> defines;
+    std::string output;
+    std::size_t outputCapacity = 0;
+    bool outputMade = false;
+    std::size_t outputPosition = 0;
+    std::string pushBackBytes;
+    std::size_t pushBackIndex = 0;
+    int line = 1;
+    std::vector<IncludeFileEntry> includeStack;
+    int frameDepth = 0;
+    std::array<MacroFrame, kMaxMacroFrames> frames;
+    int pushedBackChar = 0;
+    std::string mainFilePath;
+    // Searched after the main file's directory for include files.
+    std::string sourceDirectory;
+    // Line breaks that come next are skipped (after {{, }} and directives).
+    bool skipLineBreaks = false;
+    int argumentSubstitutionDepth = 0;
+    // Set by a macro error: the input has ended.
+    bool failed = false;
+
+    MacroProcessor();
+    ~MacroProcessor();
+    MacroProcessor(const MacroProcessor&) = delete;
+    MacroProcessor& operator=(const MacroProcessor&) = delete;
+};
+
+MacroDefinition* findMacro(MacroProcessor& processor, std::string_view name);
+int findMacroArgument(const MacroDefinition& definition, std::string_view name);
+DefineEntry* findDefine(MacroProcessor& processor, std::string_view name);
+DefineEntry* setDefine(MacroProcessor& processor, std::string_view name, std::string_view value);
+// Releases macros, defines, the output, include files and argument types.
+void freeMacroProcessor(MacroProcessor& processor);
+
+// The next preprocessed character 0-255, or -1 at the end and after any
+// macro error (which has been reported).
+int readMacroChar(MacroProcessor& processor);
+
+// The "Macro Error" box; the processor's line is appended.
+void showMacroError(MacroProcessor& processor, const char* format, ...) VELL_PRINTF(2, 3);
+
+// Feeds the keyword-token layer from a processor.
+class MacroCharSource : public KeywordCharSource {
+  public:
+    explicit MacroCharSource(MacroProcessor& processor) : processor_(processor) {}
+    int nextChar() override { return readMacroChar(processor_); }
+    int lineNumber() const override { return processor_.line; }
+
+  private:
+    MacroProcessor& processor_;
+};

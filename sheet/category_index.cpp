@@ -1,0 +1,116 @@
+#include "sheet/category_index.h"
+
+#include "core/tokenizer.h"
+#include "sheet/data_sheet_category.h"
+#include "sheet/item_record.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The categories of a category text: split at ';' (a backslash escapes
+// one), a leading '*' dropped, blank parts skipped.
+std::vector<std::string> splitCategories(std::string_view text) {
+    std::vector<std::string> categories;
+    Tokenizer parts(text, ";", '\\');
+    std::string part;
+    while (parts.next(part)) {
+        std::string_view category = part;
+        if (!category.empty() && category.front() == '*')
+            category.remove_prefix(1);
+        if (!isBlank(category))
+            categories.emplace_back(category);
+    }
+    return categories;
+}
+
+bool nameBefore(const ItemRecord* a, const ItemRecord* b) {
+    return compareTextNoCase(textOrEmpty(a->name), textOrEmpty(b->name)) < 0;
+}
+
+void addToArray(CategoryIndex& index, CategoryItems& items, ItemRecord& item) {
+    std::vector<CategoryItems*>& arrays = index.itemArrays[&item];
+    if (std::find(arrays.begin(), arrays.end(), &items) != arrays.end())
+        return;
+    // After every item that does not sort after it: equal names keep the
+    // order in which they came.
+    auto at = std::upper_bound(items.begin(), items.end(), &item, nameBefore);
+    items.insert(at, &item);
+    arrays.push_back(&items);
+}
+
+void addItem(CategoryIndex& index, ItemRecord& item) {
+    if (!hasText(item.category))
+        return;
+    for (const std::string& category : splitCategories(*item.category))
+        addToArray(index, index.categories[category], item);
+}
+
+} // namespace
+
+void categoryIndexInit(CategoryIndex& index) {
+    index.categories.clear();
+    index.itemArrays.clear();
+}
+
+void categoryIndexFree(CategoryIndex& index) {
+    categoryIndexInit(index);
+}
+
+void categoryIndexAdd(CategoryIndex& index, ItemRecord& item) {
+    if (!item.isSublist()) {
+        addItem(index, item);
+        return;
+    }
+    for (ItemRecord* child = item.firstChild.get(); child; child = child->next.get())
+        categoryIndexAdd(index, *child);
+}
+
+void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item) {
+    auto found = index.itemArrays.find(&item);
+    if (found == index.itemArrays.end())
+        return;
+    for (CategoryItems* items : found->second)
+        std::erase(*items, &item);
+    index.itemArrays.erase(found);
+}
+
+int categoryIndexFirst(const CategoryIndex& index, std::string_view category,
+                       CategoryIterator& iterator) {
+    categoryIteratorInit(iterator);
+    auto found = index.categories.find(category);
+    if (found == index.categories.end())
+        return 0;
+    iterator.items = &found->second;
+    iterator.position = 0;
+    return found->second.empty() ? 0 : 1;
+}
+
+int categoryIndexNext(const CategoryIndex&, CategoryIterator& iterator, ItemRecord*& item) {
+    if (!iterator.items || iterator.position < 0 ||
+        static_cast<std::size_t>(iterator.position) >= iterator.items->size())
+        return 0;
+    item = (*iterator.items)[static_cast<std::size_t>(iterator.position)];
+    ++iterator.position;
+    return 1;
+}
+
+void categoryIteratorInit(CategoryIterator& iterator) {
+    iterator.items = nullptr;
+    iterator.position = -1;
+}
+
+void categoryIteratorFree(CategoryIterator& iterator) {
+    categoryIteratorInit(iterator);
+}
+
+CategoryIndex& categoryIndexOf(DataSheetCategory& category) {
+    if (!category.index)
+        category.index = std::make_unique<CategoryIndex>();
+    return *category.index;
+}

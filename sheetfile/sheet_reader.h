@@ -1,0 +1,24 @@
+#pragma once
+// Reading whole character sheets and templates: the game system, the data
+// sheets a sheet uses, its compiled definitions and bound items.
+//
+// The caller opens the file and points context.file at it (and closes it
+// afterwards); sheet.title names the file in messages. The context is the
+// reader's cursor: it is not part of the sheet.
+
+#include "keywords/keyword_file.h"
+#include "sheet/character_sheet.h"
+
+#include <cstdint>
+
+// readCharacterSheet with data-sheet serial 0 and data-sheet loading on.
+int readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context);
+
+// Reads the open file into the sheet; 1 success, 0 failure after a message.
+// The serial goes to every item and option read (0 for a sheet). After a
+// failure the records read stay in the sheet, unbound from any symbol table.
+int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
+                       bool loadDataSheets);
+
+// Lets the data-sheet reader read character sheets as data sheets.
+void installCharacterSheetReader();

@@ -1,0 +1,701 @@
+#include "sheetformat/item_keywords.h"
+
+#include "core/messages.h"
+#include "core/text_compare.h"
+#include "keywords/keyword_table.h"
+#include "sheetformat/sheet_format.h"
+#include "sheetformat/sheet_format_io.h"
+
+#include <new>
+
+namespace {
+
+// A value of a three-string option must stay below this length.
+constexpr std::size_t kMaxOptionValue = 512;
+
+struct ItemFlagKeyword {
+    int keyword;
+    bool second; // a bit of flags2
+    uint32_t bit;
+};
+
+constexpr ItemFlagKeyword kItemFlagKeywords[] = {
+    {kKeywordAutoadded, false, kItemAutoAdded},
+    {kKeywordDontmarkauto, false, kItemDontMarkAuto},
+    {kKeywordGeneric, false, kItemGeneric},
+    {kKeywordAddaslist, false, kItemAddAsList},
+    {kKeywordAutochargecost, false, kItemAutoChargeCost},
+    {kKeywordUniquevar, false, kItemUniqueVar},
+    {kKeywordKeepcost, false, kItemKeepCost},
+    {kKeywordInheritopts, false, kItemInheritOpts},
+    {kKeywordSetlistcost, false, kItemSetListCost},
+    {kKeywordChildcostsseparate, false, kItemChildCostsSeparate},
+    {kKeywordAddwholelist, true, kItem2AddWholeList},
+    {kKeywordDeleteauto, true, kItem2DeleteAuto},
+    {kKeywordNoautodup, true, kItem2NoAutoDup},
+    {kKeywordUsedefvarname, true, kItem2UseDefVarName},
+    {kKeywordDefbased, true, kItem2DefBased},
+    {kKeywordDefbaseable, true, kItem2DefBaseable},
+    {kKeywordNoviolation, true, kItem2NoViolation},
+    {kKeywordDupexpected, true, kItem2DupExpected},
+    {kKeywordSee, true, kItem2See},
+    {kKeywordCheckoninsert, true, kItem2CheckOnInsert},
+    {kKeywordNocheckoninsert, true, kItem2NoCheckOnInsert},
+    {kKeywordNoadj, true, kItem2NoAdj},
+    {kKeywordNoprereq, true, kItem2NoPrereq},
+    {kKeywordDisallowsat, true, kItem2DisallowSat},
+};
+
+const ItemFlagKeyword* findFlagKeyword(int keyword) {
+    for (const ItemFlagKeyword& entry : kItemFlagKeywords)
+        if (entry.keyword == keyword)
+            return &entry;
+    return nullptr;
+}
+
+ItemText ItemRecord::*textField(int keyword) {
+    switch (keyword) {
+    case kKeywordClass:
+        return &ItemRecord::className;
+    case kKeywordOriginal:
+        return &ItemRecord::sourceName;
+    case kKeywordOrigcat:
+        return &ItemRecord::sourceCategory;
+    case kKeywordNotes:
+        return &ItemRecord::notes;
+    case kKeywordFormula:
+        return &ItemRecord::costFormula;
+    case kKeywordScript:
+        return &ItemRecord::script;
+    case kKeywordDefault:
+        return &ItemRecord::defaultText;
+    case kKeywordDefFormula:
+        return &ItemRecord::defaultCostFormula;
+    case kKeywordTotalcostformula:
+        return &ItemRecord::totalCostFormula;
+    case kKeywordCheckexp:
+        return &ItemRecord::checkExp;
+    case kKeywordCheckmsg:
+        return &ItemRecord::checkMsg;
+    case kKeywordFormat:
+        return &ItemRecord::format;
+    case kKeywordSformat:
+        return &ItemRecord::shortFormat;
+    case kKeywordAlias:
+        return &ItemRecord::alias;
+    case kKeywordLookuparray:
+        return &ItemRecord::lookupArray;
+    case kKeywordVarname:
+        return &ItemRecord::varName;
+    case kKeywordPrereq:
+        return &ItemRecord::requirement;
+    case kKeywordAutoitems:
+        return &ItemRecord::autoItems;
+    case kKeywordLevel:
+        return &ItemRecord::levelText;
+    default:
+        return nullptr;
+    }
+}
+
+ItemText OptionRecord::*optionTextField(int keyword) {
+    switch (keyword) {
+    case kKeywordCat:
+        return &OptionRecord::category;
+    case kKeywordCheckexp:
+        return &OptionRecord::check;
+    case kKeywordExp:
+        return &OptionRecord::expression;
+    case kKeywordOriginal:
+        return &OptionRecord::sourceName;
+    case kKeywordItemref:
+        return &OptionRecord::itemRef;
+    case kKeywordItemrefcat:
+        return &OptionRecord::itemRefCategory;
+    case kKeywordDispexp:
+        return &OptionRecord::displayExp;
+    case kKeywordAlias:
+        return &OptionRecord::alias;
+    case kKeywordQual:
+        return &OptionRecord::qualifier;
+    case kKeywordSelitem:
+        return &OptionRecord::selItem;
+    default:
+        return nullptr;
+    }
+}
+
+uint32_t optionFlagBit(int keyword) {
+    switch (keyword) {
+    case kKeywordNoprint:
+        return kOptionNoPrint;
+    case kKeywordNoedit:
+        return kOptionNoEdit;
+    case kKeywordKeepold:
+        return kOptionKeepOld;
+    case kKeywordUsemsg:
+        return kOptionUseMsg;
+    case kKeywordNoinherit:
+        return kOptionNoInherit;
+    default:
+        return 0;
+    }
+}
+
+bool readText(KeywordFileContext& context, ItemText& field) {
+    std::string text;
+    if (!readAllocatedString(context, text))
+        return false;
+    field = std::move(text);
+    return true;
+}
+
+// Appends a text to a ';'-separated field.
+void joinText(ItemText& field, const std::string& text) {
+    if (field)
+        *field += ";" + text;
+    else
+        field = text;
+}
+
+int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
+                    OptionRecord& option, int32_t serial);
+
+class ItemReader {
+  public:
+    ItemReader(CharacterSheet& sheet, KeywordFileContext& context, int& keyword, std::string& word)
+        : sheet_(sheet), context_(context), keyword_(keyword), word_(word) {}
+
+    ItemRecord* read(const ItemReadPlace& place, std::unique_ptr<ItemRecord>& chain);
+
+  private:
+    bool readAttributes(ItemRecord& item, const ItemReadPlace& place);
+    bool readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended);
+    bool readNumberAttribute(ItemRecord& item);
+    bool readChildren(ItemRecord& sublist, const ItemReadPlace& place);
+    bool readOptionsBlock(ItemRecord& item, int32_t serial);
+    bool readIgnoredCounts();
+    void reportFailure() const;
+
+    CharacterSheet& sheet_;
+    KeywordFileContext& context_;
+    int& keyword_;
+    std::string& word_;
+    bool reported_ = false;
+};
+
+void ItemReader::reportFailure() const {
+    if (!reported_)
+        showMessage("Error reading list: %s (line %d)", word_.c_str(), currentLineNumber(context_));
+}
+
+bool ItemReader::readIgnoredCounts() {
+    int16_t count = 0;
+    if (readInt16(context_, count) != kTokenOk || count < 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        int16_t width = 0;
+        if (readInt16(context_, width) != kTokenOk)
+            return false;
+    }
+    return true;
+}
+
+bool ItemReader::readNumberAttribute(ItemRecord& item) {
+    int16_t value = 0;
+    if (readInt16(context_, value) != kTokenOk)
+        return false;
+    switch (keyword_) {
+    case kKeywordUsedefault:
+        item.flags =
+            (item.flags & ~kItemUseDefault) | ((value & 1) ? uint32_t{kItemUseDefault} : 0u);
+        break;
+    case kKeywordIntotal:
+        if (value == 0)
+            item.flags |= kItemExcluded;
+        else
+            item.flags &= ~kItemExcluded;
+        break;
+    case kKeywordEditdlg:
+        setItemEditDlg(item, value & 7);
+        break;
+    case kKeywordSort:
+        setItemSortMode(item, value & 15);
+        break;
+    case kKeywordRand:
+        setItemRand(item, value);
+        break;
+    case kKeywordPriority:
+        setItemPriority(item, value & 15);
+        break;
+    default: // "desiredLevel": accepted and ignored
+        break;
+    }
+    return true;
+}
+
+bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended) {
+    if (ItemText ItemRecord::*field = textField(keyword_))
+        return readText(context_, item.*field);
+    if (const ItemFlagKeyword* flag = findFlagKeyword(keyword_)) {
+        (flag->second ? item.flags2 : item.flags) |= flag->bit;
+        return true;
+    }
+    switch (keyword_) {
+    case kKeywordCat: {
+        std::string text;
+        if (!readAllocatedString(context_, text))
+            return false;
+        joinText(item.category, text);
+        return true;
+    }
+    case kKeywordAdj: {
+        std::string text;
+        if (!readAllocatedString(context_, text))
+            return false;
+        joinText(item.adjustments, text);
+        if (item.adjustments->empty())
+            item.adjustments.reset();
+        return true;
+    }
+    case kKeywordCost:
+        if (readReal(context_, item.cost) != kTokenOk)
+            return false;
+        if (item.totalCost == 0.0)
+            item.totalCost = item.cost;
+        return true;
+    case kKeywordTotalcost:
+        return readReal(context_, item.totalCost) == kTokenOk;
+    case kKeywordDsid: {
+        std::string text;
+        if (!readAllocatedString(context_, text))
+            return false;
+        setDataSheetId(item, text);
+        return true;
+    }
+    case kKeywordAutoid:
+        if (readInt32(context_, item.autoId) != kTokenOk)
+            return false;
+        if (item.autoId > sheet_.autoId)
+            sheet_.autoId = item.autoId + 1;
+        return true;
+    case kKeywordAutoparent:
+        return readInt32(context_, item.autoParent) == kTokenOk;
+    case kKeywordUsedefault:
+    case kKeywordIntotal:
+    case kKeywordEditdlg:
+    case kKeywordSort:
+    case kKeywordRand:
+    case kKeywordPriority:
+    case kKeywordDesiredLevel:
+        return readNumberAttribute(item);
+    case kKeywordSize:
+        return readScaledInt16(context_, item.dialogWidth, sheet_.filePixelsPerInchX,
+                               screenPixelsPerInchX()) == kTokenOk &&
+               readScaledInt16(context_, item.dialogHeight, sheet_.filePixelsPerInchY,
+                               screenPixelsPerInchY()) == kTokenOk;
+    case kKeywordAltformat:
+        return readAltFormat(context_, item.altFormats) == 1;
+    case kKeywordOpt:
+        return readOptionsBlock(item, place.serial);
+    case kKeywordColwidth:
+        return readIgnoredCounts();
+    case kKeywordComment: {
+        std::string ignored;
+        return readAllocatedString(context_, ignored) == 1;
+    }
+    case kKeywordTextline:
+        return true;
+    case kKeywordOpen:
+        if (item.isSublist())
+            item.flags |= kItemOpen;
+        return true;
+    case kKeywordMemlist:
+        return item.isSublist() && readChildren(item, place);
+    default:
+        ended = true;
+        return true;
+    }
+}
+
+bool ItemReader::readAttributes(ItemRecord& item, const ItemReadPlace& place) {
+    for (;;) {
+        keyword_ = nextSheetKeyword(context_, word_);
+        if (keyword_ == kTokenEndOfFile)
+            return true;
+        if (keyword_ == kTokenReadFailed) {
+            reported_ = true;
+            return false;
+        }
+        if (keyword_ < 0 && keyword_ != kTokenNotKeyword)
+            return false;
+        if (keyword_ == kTokenNotKeyword)
+            return true;
+        bool ended = false;
+        if (!readAttribute(item, place, ended))
+            return false;
+        if (ended)
+            return true;
+    }
+}
+
+bool ItemReader::readChildren(ItemRecord& sublist, const ItemReadPlace& place) {
+    if (place.depth + 1 >= kMaxItemDepth)
+        return false;
+    ItemReadPlace childPlace;
+    childPlace.parent = &sublist;
+    childPlace.list = nullptr;
+    childPlace.depth = place.depth + 1;
+    childPlace.merge = place.merge;
+    childPlace.serial = place.serial;
+    keyword_ = nextSheetKeyword(context_, word_);
+    for (;;) {
+        if (keyword_ == kTokenEndOfFile || keyword_ == kKeywordEnd)
+            return true;
+        if (keyword_ == kTokenReadFailed) {
+            reported_ = true;
+            return false;
+        }
+        if (keyword_ == kKeywordTextline) {
+            keyword_ = nextSheetKeyword(context_, word_);
+            continue;
+        }
+        if (!readItem(sheet_, context_, keyword_, word_, childPlace, sublist.firstChild)) {
+            reported_ = true;
+            return false;
+        }
+    }
+}
+
+bool ItemReader::readOptionsBlock(ItemRecord& item, int32_t serial) {
+    std::unique_ptr<OptionRecord>* tail = &item.options;
+    while (*tail)
+        tail = &(*tail)->next;
+    for (;;) {
+        const int keyword = nextSheetKeyword(context_, word_);
+        if (keyword == kKeywordEnd)
+            return true;
+        if (keyword == kKeywordTextline)
+            continue;
+        if (keyword == kTokenReadFailed)
+            reported_ = true;
+        if (keyword < 0 && keyword != kTokenNotKeyword)
+            return false;
+        auto option = std::make_unique<OptionRecord>();
+        if (!readOptionAfter(context_, keyword, word_, *option, serial))
+            return false;
+        *tail = std::move(option);
+        tail = &(*tail)->next;
+    }
+}
+
+ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRecord>& chain) {
+    while (keyword_ == kKeywordComment) {
+        std::string ignored;
+        if (!readAllocatedString(context_, ignored)) {
+            reportFailure();
+            return nullptr;
+        }
+        keyword_ = nextSheetKeyword(context_, word_);
+    }
+    if (keyword_ != kKeywordItem && keyword_ != kKeywordSublist) {
+        if (keyword_ != kTokenReadFailed)
+            showMessage("Unexpected token: %s (line %d)", word_.c_str(),
+                        currentLineNumber(context_));
+        return nullptr;
+    }
+    std::string name;
+    if (!readAllocatedString(context_, name)) {
+        reportFailure();
+        return nullptr;
+    }
+    ItemRecord* merged = nullptr;
+    if (keyword_ == kKeywordSublist && place.merge)
+        for (ItemRecord* record = chain.get(); record && !merged; record = record->next.get())
+            if (record->isSublist() && record->name && equalTextNoCase(*record->name, name))
+                merged = record;
+
+    std::unique_ptr<ItemRecord> created;
+    if (!merged) {
+        created = std::make_unique<ItemRecord>();
+        created->kind = keyword_ == kKeywordSublist ? kItemKindSublist : kItemKindItem;
+        created->name = std::move(name);
+        created->parent = place.parent;
+        created->sheet = sheet_.symbols ? &sheet_ : nullptr;
+        created->dataSheetSerial = place.serial;
+        created->list = place.list;
+        created->depth = place.depth;
+    }
+    ItemRecord& item = merged ? *merged : *created;
+    if (!readAttributes(item, place)) {
+        reportFailure();
+        return nullptr;
+    }
+    if (merged)
+        return merged;
+    int index = 0;
+    std::unique_ptr<ItemRecord>* tail = &chain;
+    for (; *tail; tail = &(*tail)->next)
+        ++index;
+    created->index = index;
+    *tail = std::move(created);
+    return tail->get();
+}
+
+} // namespace
+
+ItemRecord* readItem(CharacterSheet& sheet, KeywordFileContext& context, int& keyword,
+                     std::string& word, const ItemReadPlace& place,
+                     std::unique_ptr<ItemRecord>& chain) {
+    try {
+        return ItemReader(sheet, context, keyword, word).read(place, chain);
+    } catch (const std::bad_alloc&) {
+        showMessageId(kMessageStop, 33);
+        return nullptr;
+    }
+}
+
+namespace {
+
+// One option whose first keyword (and its word) was read.
+int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
+                    OptionRecord& option, int32_t serial) {
+    const bool hasAttributes = keyword == kKeywordBegin;
+    if (hasAttributes) {
+        keyword = nextSheetKeyword(context, word);
+        if (keyword <= 0) {
+            if (keyword != kTokenReadFailed)
+                showMessage("Unrecognized keyword for option: %s (line %d)", word.c_str(),
+                            currentLineNumber(context));
+            return 0;
+        }
+    }
+    if (!isOptionKind(keyword)) {
+        showMessage("Unknown option (%s) in item (%d, line %d)", word.c_str(), keyword,
+                    currentLineNumber(context));
+        return 0;
+    }
+    option.kind = keyword;
+    option.dataSheetSerial = serial;
+    if (!readText(context, option.name))
+        return 0;
+    if (optionKindHasExpression(keyword)) {
+        if (!readText(context, option.expression) || !readText(context, option.value))
+            return 0;
+        if (option.value->size() >= kMaxOptionValue) {
+            showMessage("Option value too long (%s)", option.name->c_str());
+            return 0;
+        }
+    } else if (!readText(context, option.value)) {
+        return 0;
+    }
+    if (!hasAttributes)
+        return 1;
+    for (;;) {
+        keyword = nextSheetKeyword(context, word);
+        if (keyword == kKeywordEnd)
+            return 1;
+        if (keyword == kTokenNotKeyword) {
+            showMessageCaption(nullptr, "Read Error", kMessageStop, "Bad keyword: %s (line %d)",
+                               word.c_str(), currentLineNumber(context));
+            return 0;
+        }
+        if (keyword < 0)
+            return 0;
+        if (ItemText OptionRecord::*field = optionTextField(keyword)) {
+            if (!readText(context, option.*field))
+                return 0;
+        } else if (const uint32_t bit = optionFlagBit(keyword)) {
+            option.optionFlags |= bit;
+        } else if (keyword == kKeywordEditdlg) {
+            int16_t mode = 0;
+            if (readInt16(context, mode) != kTokenOk)
+                return 0;
+            setOptionEditDlg(option, mode & 7);
+        } else {
+            showMessageCaption(nullptr, "Read Error", kMessageStop, "Unexpected keyword: %d (%s)",
+                               keyword, word.c_str());
+            return 0;
+        }
+    }
+}
+
+} // namespace
+
+int readOption(KeywordFileContext& context, int keyword, OptionRecord& option, int32_t serial) {
+    const char* text = keywordText(keyword);
+    return readOptionAfter(context, keyword, text ? text : "", option, serial);
+}
+
+int readAltFormat(KeywordFileContext& context, AltFormatList& formats) {
+    AltFormatEntry entry;
+    if (!readText(context, entry.name) || !readText(context, entry.format) ||
+        !readText(context, entry.third)) {
+        showMessage("Unable to altformat at line %d", currentLineNumber(context));
+        return 0;
+    }
+    formats.push_back(std::move(entry));
+    return 1;
+}
+
+namespace {
+
+void writeItemFlags(TokenWriter& out, const ItemRecord& item) {
+    const auto f = [&](ItemFlag bit) { return item.hasFlag(bit); };
+    const auto f2 = [&](ItemFlag2 bit) { return item.hasFlag2(bit); };
+    out.flag(kKeywordAutoadded, f(kItemAutoAdded))
+        .flag(kKeywordDontmarkauto, f(kItemDontMarkAuto))
+        .flag(kKeywordUsedefvarname, f2(kItem2UseDefVarName))
+        .flag(kKeywordNoviolation, f2(kItem2NoViolation))
+        .flag(kKeywordCheckoninsert, f2(kItem2CheckOnInsert))
+        .flag(kKeywordNocheckoninsert, f2(kItem2NoCheckOnInsert))
+        .flag(kKeywordDupexpected, f2(kItem2DupExpected))
+        .flag(kKeywordNoadj, f2(kItem2NoAdj))
+        .flag(kKeywordNoprereq, f2(kItem2NoPrereq))
+        .flag(kKeywordDisallowsat, f2(kItem2DisallowSat))
+        .flag(kKeywordDefbaseable, f2(kItem2DefBaseable));
+    if (f(kItemUseDefault))
+        out.keywordInt16(kKeywordUsedefault, 1);
+    out.flag(kKeywordDefbased, f2(kItem2DefBased));
+    if (itemRand(item) != 0)
+        out.keywordInt16(kKeywordRand, itemRand(item));
+    if (f(kItemExcluded))
+        out.keywordInt16(kKeywordIntotal, 0);
+    if (itemEditDlg(item) != 0)
+        out.keywordInt16(kKeywordEditdlg, itemEditDlg(item));
+    if (itemSortMode(item) != 0)
+        out.keywordInt16(kKeywordSort, itemSortMode(item));
+    if (item.autoId != 0)
+        out.keywordInt32(kKeywordAutoid, item.autoId);
+    if (item.autoParent != 0)
+        out.keywordInt32(kKeywordAutoparent, item.autoParent);
+    out.flag(kKeywordGeneric, f(kItemGeneric))
+        .flag(kKeywordSetlistcost, f(kItemSetListCost))
+        .flag(kKeywordSee, f2(kItem2See))
+        .flag(kKeywordChildcostsseparate, f(kItemChildCostsSeparate))
+        .flag(kKeywordAddaslist, f(kItemAddAsList))
+        .flag(kKeywordAddwholelist, f2(kItem2AddWholeList))
+        .flag(kKeywordAutochargecost, f(kItemAutoChargeCost))
+        .flag(kKeywordNoautodup, f2(kItem2NoAutoDup));
+    if (itemPriority(item) != 0)
+        out.keywordInt16(kKeywordPriority, itemPriority(item));
+    if (item.dialogWidth > 0 && item.dialogHeight > 0)
+        out.keywordInt16(kKeywordSize, item.dialogWidth).int16(item.dialogHeight);
+    out.flag(kKeywordKeepcost, f(kItemKeepCost))
+        .flag(kKeywordDeleteauto, f2(kItem2DeleteAuto))
+        .flag(kKeywordInheritopts, f(kItemInheritOpts))
+        .flag(kKeywordUniquevar, f(kItemUniqueVar))
+        .flag(kKeywordOpen, item.isSublist() && f(kItemOpen));
+}
+
+void writeItemTexts(TokenWriter& out, const ItemRecord& item) {
+    out.keywordText(kKeywordCat, item.category)
+        .keywordText(kKeywordClass, item.className)
+        .keywordText(kKeywordOriginal, item.sourceName)
+        .keywordText(kKeywordOrigcat, item.sourceCategory)
+        .keywordText(kKeywordNotes, item.notes)
+        .keywordText(kKeywordFormula, item.costFormula)
+        .keywordText(kKeywordScript, item.script)
+        .keywordText(kKeywordDefault, item.defaultText)
+        .keywordText(kKeywordDefFormula, item.defaultCostFormula)
+        .keywordText(kKeywordTotalcostformula, item.totalCostFormula)
+        .keywordText(kKeywordCheckexp, item.checkExp)
+        .keywordText(kKeywordCheckmsg, item.checkMsg)
+        .keywordText(kKeywordFormat, item.format)
+        .keywordText(kKeywordSformat, item.shortFormat)
+        .keywordText(kKeywordAlias, item.alias)
+        .keywordText(kKeywordLookuparray, item.lookupArray)
+        .keywordText(kKeywordVarname, item.varName);
+    if (!item.isSublist())
+        out.keywordText(kKeywordPrereq, item.requirement);
+}
+
+bool optionHasAttributes(const OptionRecord& option) {
+    if (hasText(option.category) || hasText(option.check) || hasText(option.displayExp) ||
+        hasText(option.itemRef) || hasText(option.itemRefCategory) || hasText(option.alias) ||
+        hasText(option.qualifier) || hasText(option.selItem) || hasText(option.sourceName) ||
+        option.optionFlags != 0)
+        return true;
+    // A two-text kind keeps its expression only among the attributes.
+    return !optionKindHasExpression(option.kind) && hasText(option.expression);
+}
+
+} // namespace
+
+int writeAltFormats(KeywordFileContext& context, const AltFormatList& formats) {
+    TokenWriter out(context);
+    for (const AltFormatEntry& entry : formats)
+        out.keyword(kKeywordAltformat).string(entry.name).string(entry.format).string(entry.third);
+    return out.status();
+}
+
+int writeOption(KeywordFileContext& context, const OptionRecord& option) {
+    if (!isOptionKind(option.kind)) {
+        showMessageId(kMessageStop, 28, "Fileio", __LINE__);
+        return kTokenWriteError;
+    }
+    TokenWriter out(context);
+    const bool begin = optionHasAttributes(option);
+    out.flag(kKeywordBegin, begin).keyword(option.kind).string(option.name);
+    if (optionKindHasExpression(option.kind))
+        out.string(option.expression);
+    out.string(option.value);
+    if (!begin)
+        return out.status();
+    out.keywordText(kKeywordAlias, option.alias)
+        .keywordText(kKeywordCheckexp, option.check)
+        .keywordText(kKeywordDispexp, option.displayExp)
+        .keywordText(kKeywordItemref, option.itemRef)
+        .keywordText(kKeywordItemrefcat, option.itemRefCategory)
+        .keywordText(kKeywordSelitem, option.selItem)
+        .keywordText(kKeywordOriginal, option.sourceName)
+        .keywordText(kKeywordQual, option.qualifier)
+        .keywordText(kKeywordCat, option.category);
+    if (!optionKindHasExpression(option.kind))
+        out.keywordText(kKeywordExp, option.expression);
+    out.flag(kKeywordNoprint, (option.optionFlags & kOptionNoPrint) != 0);
+    if (optionEditDlg(option) != 0)
+        out.keywordInt16(kKeywordEditdlg, optionEditDlg(option));
+    out.flag(kKeywordNoedit, (option.optionFlags & kOptionNoEdit) != 0)
+        .flag(kKeywordUsemsg, (option.optionFlags & kOptionUseMsg) != 0)
+        .flag(kKeywordNoinherit, (option.optionFlags & kOptionNoInherit) != 0)
+        .flag(kKeywordKeepold, (option.optionFlags & kOptionKeepOld) != 0)
+        .keyword(kKeywordEnd);
+    return out.status();
+}
+
+int writeOptions(KeywordFileContext& context, const OptionRecord* first) {
+    int status = writeKeyword(context, kKeywordOpt);
+    for (const OptionRecord* option = first; option && status == kTokenOk;
+         option = option->next.get())
+        status = writeOption(context, *option);
+    return status == kTokenOk ? writeKeyword(context, kKeywordEnd) : status;
+}
+
+int writeItem(KeywordFileContext& context, const ItemRecord& item) {
+    TokenWriter out(context);
+    out.lineEnd();
+    if (item.isSublist()) {
+        out.keyword(kKeywordSublist).string(item.name).keyword(kKeywordMemlist);
+        for (const ItemRecord* child = item.firstChild.get(); child; child = child->next.get())
+            out.run([&] { return writeItem(context, *child); });
+        out.keyword(kKeywordEnd);
+    } else {
+        out.keyword(kKeywordItem)
+            .string(item.name)
+            .keywordText(kKeywordAdj, item.adjustments)
+            .keywordText(kKeywordAutoitems, item.autoItems);
+    }
+    out.keywordText(kKeywordDsid, std::string_view(item.dataSheetId));
+    writeItemFlags(out, item);
+    out.run([&] { return writeAltFormats(context, item.altFormats); });
+    writeItemTexts(out, item);
+    if (item.options)
+        out.run([&] { return writeOptions(context, item.options.get()); });
+    out.keywordText(kKeywordLevel, item.levelText);
+    if (item.cost != 0.0)
+        out.keywordReal(kKeywordCost, item.cost);
+    if (item.totalCost != 0.0)
+        out.keywordReal(kKeywordTotalcost, item.totalCost);
+    return out.status();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Items, sublists and their options in keyword files: the same keywords in
+// the lists of sheets and templates, in lists of sheet dialogs and in the
+// categories of data sheets.
+
+#include "keywords/keyword_file.h"
+#include "sheet/item_record.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct CharacterSheet;
+struct SheetListRecord;
+
+// Sublists nest at most this deep in a file; deeper ones are refused so that
+// no file can exhaust the reader's stack.
+constexpr int kMaxItemDepth = 64;
+
+// Where an item is read into. The parent is the sublist that holds it (null
+// at the top), depth 0 at the top. With merge, a "sublist" whose name matches
+// one already in the chain (without case) is not made again: its attributes
+// and children go to the existing one.
+struct ItemReadPlace {
+    ItemRecord* parent = nullptr;
+    SheetListRecord* list = nullptr;
+    int depth = 0;
+    bool merge = false;
+    int32_t serial = 0; // data-sheet serial of every item and option
+};
+
+// Called with the keyword "item", "sublist" or "comment" just read (word
+// holds its text or the last word read). Reads one item or sublist with its
+// attributes and children and appends it to the chain (unless merged);
+// keyword and word are left at what ended its attributes ("end", the next
+// item, any other keyword, a word that is no keyword, or -1 at the end of
+// the file). The item, or null after reporting the failure (nothing of a new
+// record is left behind).
+ItemRecord* readItem(CharacterSheet& sheet, KeywordFileContext& context, int& keyword,
+                     std::string& word, const ItemReadPlace& place,
+                     std::unique_ptr<ItemRecord>& chain);
+
+// One option after its "begin" or kind keyword into a new record; 1 or 0.
+int readOption(KeywordFileContext& context, int keyword, OptionRecord& option, int32_t serial);
+
+// One "altformat" entry (three strings) appended to the list; 1, or 0 after
+// "Unable to altformat at line %d".
+int readAltFormat(KeywordFileContext& context, AltFormatList& formats);
+
+// Writers: 0 or the token layer's status.
+int writeItem(KeywordFileContext& context, const ItemRecord& item);
+int writeOption(KeywordFileContext& context, const OptionRecord& option);
+// "opt", the options and "end".
+int writeOptions(KeywordFileContext& context, const OptionRecord* first);
+int writeAltFormats(KeywordFileContext& context, const AltFormatList& formats);

@@ -1,0 +1,266 @@
+#include "sheetformat/sheet_format.h"
+
+#include "core/expr/symbol_table.h"
+#include "core/file_version.h"
+#include "core/messages.h"
+#include "keywords/keyword_table.h"
+#include "sheetformat/sheet_dialog_format.h"
+#include "sheetformat/sheet_format_io.h"
+#include "sheetformat/sheet_list_format.h"
+
+namespace {
+
+int readInfoKeyword(CharacterSheet& sheet, KeywordFileContext& context, int keyword) {
+    switch (keyword) {
+    case kKeywordNotes:
+        sheet.notesText = readLongText(context);
+        return sheet.notesText ? 1 : 0;
+    case kKeywordRichtext:
+        sheet.detailsText = readLongText32(context);
+        return sheet.detailsText ? 1 : 0;
+    case kKeywordNotesloc:
+        return readScaledRect(sheet, context, sheet.notesRect);
+    case kKeywordRtloc:
+        return readScaledRect(sheet, context, sheet.detailsRect) &&
+               readInt32(context, sheet.detailsSelStart) == kTokenOk &&
+               readInt32(context, sheet.detailsSelEnd) == kTokenOk;
+    case kKeywordNotesopen:
+        sheet.flags |= kSheetNotesOpen;
+        return 1;
+    case kKeywordRtopen:
+        sheet.flags |= kSheetDetailsOpen;
+        return 1;
+    case kKeywordCreated:
+        return readFixedString(context, sheet.created, kCreatedSize);
+    case kKeywordConstcost:
+        sheet.loadFlags |= kSheetConstCost;
+        return 1;
+    case kKeywordRunchargen:
+        sheet.flags |= kSheetRunChargen;
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+// The names of a "datafile" or "assocfiles" section, up to its "end".
+int readNameSection(KeywordFileContext& context, std::vector<std::string>& names,
+                    const char* message) {
+    for (;;) {
+        std::string word;
+        const int keyword = nextSheetKeyword(context, word);
+        if (keyword == kKeywordEnd)
+            return 1;
+        if (keyword == kTokenEndOfFile) {
+            showMessage("%s", message);
+            return 0;
+        }
+        if (keyword == kTokenReadFailed || (keyword < 0 && keyword != kTokenNotKeyword))
+            return 0;
+        names.push_back(std::move(word));
+    }
+}
+
+bool isDefineKind(int keyword) {
+    return keyword == kKeywordVar || keyword == kKeywordFunc || keyword == kKeywordArray;
+}
+
+int readInt16Into(KeywordFileContext& context, int32_t& field) {
+    int16_t value = 0;
+    if (readInt16(context, value) != kTokenOk)
+        return 0;
+    field = value;
+    return 1;
+}
+
+int readSizeNibble(KeywordFileContext& context, int& field) {
+    int16_t value = 0;
+    if (readInt16(context, value) != kTokenOk)
+        return 0;
+    field = value & 15;
+    return 1;
+}
+
+} // namespace
+
+int readInfoSection(CharacterSheet& sheet, KeywordFileContext& context) {
+    for (;;) {
+        std::string word;
+        const int keyword = nextSheetKeyword(context, word);
+        if (keyword == kKeywordEnd || keyword == kTokenEndOfFile)
+            return 1;
+        if (keyword == kTokenReadFailed)
+            return 0;
+        const int result = keyword > 0 ? readInfoKeyword(sheet, context, keyword) : -1;
+        if (result < 0)
+            showMessage("Data file format error: %s", word.c_str());
+        if (result != 1)
+            return 0;
+    }
+}
+
+int readDataFileSection(KeywordFileContext& context, std::vector<std::string>& names) {
+    return readNameSection(context, names, "Error reading data file list.");
+}
+
+int readAssocFilesSection(CharacterSheet& sheet, KeywordFileContext& context) {
+    std::vector<std::string> names;
+    if (!readNameSection(context, names, "Error reading associated file list."))
+        return 0;
+    sheet.associatedFiles = std::move(names);
+    return 1;
+}
+
+int readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32_t serial) {
+    std::string word;
+    int keyword = nextSheetKeyword(context, word);
+    for (;;) {
+        if (keyword == kKeywordEnd || keyword == kTokenEndOfFile)
+            return 1;
+        if (!isDefineKind(keyword)) {
+            if (keyword != kTokenReadFailed)
+                showMessage("Unexpected token: %s", word.c_str());
+            return 0;
+        }
+        DataSheetDefine define;
+        define.kind = keyword;
+        define.dataSheetSerial = serial;
+        if (!readAllocatedString(context, define.name) ||
+            !readAllocatedString(context, define.text)) {
+            showMessage("Error reading definition of '%s'", define.name.c_str());
+            return 0;
+        }
+        keyword = nextSheetKeyword(context, word);
+        if (keyword == kKeywordScriptadded) {
+            define.scriptAdded = true;
+            keyword = nextSheetKeyword(context, word);
+        }
+        sheet.defines.push_back(std::move(define));
+    }
+}
+
+int readMenuPosition(CharacterSheet& sheet, KeywordFileContext& context) {
+    int16_t count = 0;
+    if (readInt16(context, count) != kTokenOk)
+        return 0;
+    if (count < 0) {
+        showMessage("File inconsistency: %s", "menuposition");
+        return 0;
+    }
+    // The sheet holds 30 entries; further ones are read and dropped.
+    sheet.dataMenu.clear();
+    for (int i = 0; i < count; ++i) {
+        DataMenuEntry entry;
+        if (readInt16(context, entry.kind) != kTokenOk ||
+            readInt16(context, entry.index) != kTokenOk)
+            return 0;
+        if (i < kMaxDataMenuEntries)
+            sheet.dataMenu.push_back(entry);
+    }
+    return 1;
+}
+
+int readSheetKeyword(CharacterSheet& sheet, KeywordFileContext& context, int keyword,
+                     int32_t serial) {
+    switch (keyword) {
+    case kKeywordGamesystem:
+        return readFixedString(context, sheet.gameSystemName, kGameSystemNameSize);
+    case kKeywordDescription:
+        return readTextInto(context, sheet.description);
+    case kKeywordSheettype:
+        return readFixedString(context, sheet.sheetType, kGameSystemNameSize);
+    case kKeywordHelp:
+        return readFixedString(context, sheet.helpFile, kPathFieldSize);
+    case kKeywordChargenScript:
+        return readFixedString(context, sheet.chargenScript, kPathFieldSize);
+    case kKeywordChargenTemplate:
+        return readFixedString(context, sheet.chargenTemplate, kPathFieldSize);
+    case kKeywordTemplate:
+        return readFixedString(context, sheet.templateFile, kPathFieldSize);
+    case kKeywordFilter:
+        return readFixedString(context, sheet.filterFile, kPathFieldSize);
+    case kKeywordPtemplate:
+        return readFixedString(context, sheet.printTemplateFile, kPathFieldSize);
+    case kKeywordRuleset:
+        return readTextInto(context, sheet.ruleSet);
+    case kKeywordCopyright:
+        return readTextInto(context, sheet.copyright);
+    case kKeywordTotalcostformula:
+        return readTextInto(context, sheet.totalCostFormula);
+    case kKeywordScript:
+        return readTextInto(context, sheet.scriptFile);
+    case kKeywordShortcuts:
+        return readTextInto(context, sheet.shortcuts);
+    case kKeywordVersion: {
+        int16_t version = 0;
+        if (readInt16(context, version) != kTokenOk)
+            return 0;
+        if (version > kCurrentFileVersion) {
+            showMessage("This character sheet (version %d) cannot be read by this version of "
+                        "the application (%d)",
+                        version, kCurrentFileVersion);
+            return 0;
+        }
+        return 1;
+    }
+    case kKeywordRealsize:
+        return readSizeNibble(context, context.realSize);
+    case kKeywordIntsize:
+        return readSizeNibble(context, context.intSize);
+    case kKeywordLevel:
+        return readInt16Into(context, sheet.level);
+    case kKeywordMaxAttempts:
+        return readInt16Into(context, sheet.maxAttempts);
+    case kKeywordRounding:
+        return readInt16Into(context, sheet.rounding);
+    case kKeywordPixinx:
+    case kKeywordPixiny: {
+        int16_t value = 0;
+        if (readInt16(context, value) != kTokenOk)
+            return 0;
+        (keyword == kKeywordPixinx ? sheet.filePixelsPerInchX : sheet.filePixelsPerInchY) =
+            static_cast<uint16_t>(value);
+        return 1;
+    }
+    case kKeywordAutoid:
+        return readInt32(context, sheet.autoId) == kTokenOk;
+    case kKeywordMenuposition:
+        return readMenuPosition(sheet, context);
+    case kKeywordMenupos: {
+        int16_t ignored = 0;
+        return readInt16(context, ignored) == kTokenOk;
+    }
+    case kKeywordInfo:
+        return readInfoSection(sheet, context);
+    case kKeywordAssocfiles:
+        return readAssocFilesSection(sheet, context);
+    case kKeywordDefine:
+        return readDefineSection(sheet, context, serial);
+    case kKeywordList: {
+        if (sheet.listCount >= kMaxSheetLists) {
+            showMessage("Too many lists.");
+            return 0;
+        }
+        SheetListRecord& list = sheet.lists[sheet.listCount];
+        if (!readListSection(sheet, context, list, serial))
+            return 0;
+        ++sheet.listCount;
+        return 1;
+    }
+    case kKeywordDialog: {
+        if (sheet.dialogCount >= kMaxSheetDialogs) {
+            showMessage("Too many dialogs!");
+            return 0;
+        }
+        SheetDialogRecord& dialog = sheet.dialogs[sheet.dialogCount];
+        if (!readDialogSection(sheet, context, dialog, serial))
+            return 0;
+        for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get())
+            item->dialogIndex = static_cast<int16_t>(sheet.dialogCount);
+        ++sheet.dialogCount;
+        return 1;
+    }
+    default:
+        return -1;
+    }
+}

@@ -1,0 +1,64 @@
+#include "sheetformat/sheet_format_io.h"
+
+#include "keywords/keyword_table.h"
+#include "sheetformat/sheet_format.h"
+
+#include <vector>
+
+constexpr int kWordSize = 1024;
+
+int nextSheetKeyword(KeywordFileContext& context, std::string& word) {
+    char buffer[kWordSize];
+    const int id = readKeyword(context, buffer, kWordSize);
+    // At the end of the file or after a read error the last word stays.
+    if (id < 0 && id != kTokenNotKeyword)
+        return id;
+    word = buffer;
+    if (id == 0)
+        return kTokenNotKeyword;
+    if (id > 0 && word.empty())
+        word = keywordText(id) ? keywordText(id) : std::to_string(id);
+    return id;
+}
+
+int readTextInto(KeywordFileContext& context, ItemText& field) {
+    std::string text;
+    if (!readAllocatedString(context, text))
+        return 0;
+    field = std::move(text);
+    return 1;
+}
+
+int readFixedString(KeywordFileContext& context, std::string& field, int size) {
+    std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
+    if (readStringToken(context, buffer.data(), size) != kTokenOk)
+        return 0;
+    field = buffer.data();
+    return 1;
+}
+
+int readScaledRect(CharacterSheet& sheet, KeywordFileContext& context, SheetWindowRect& rect) {
+    const int fileX = sheet.filePixelsPerInchX;
+    const int fileY = sheet.filePixelsPerInchY;
+    return readScaledInt16(context, rect.width, fileX, screenPixelsPerInchX()) == kTokenOk &&
+           readScaledInt16(context, rect.height, fileY, screenPixelsPerInchY()) == kTokenOk &&
+           readScaledInt16(context, rect.x, fileX, screenPixelsPerInchX()) == kTokenOk &&
+           readScaledInt16(context, rect.y, fileY, screenPixelsPerInchY()) == kTokenOk;
+}
+
+int readColor(KeywordFileContext& context, uint32_t& color) {
+    int32_t value = 0;
+    if (readInt32(context, value) != kTokenOk)
+        return 0;
+    color = static_cast<uint32_t>(value);
+    return 1;
+}
+
+int readFontFace(KeywordFileContext& context, FontSpec& font) {
+    if (!readFixedString(context, font.face, kFontFaceSize) ||
+        readInt16(context, font.sizeAndStyle) != kTokenOk)
+        return 0;
+    font.charSet = 0;
+    font.pitchAndFamily = 0;
+    return 1;
+}

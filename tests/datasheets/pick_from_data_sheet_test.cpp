@@ -1,0 +1,120 @@
+// A character picks items from the sample data sheets and puts them back:
+// every value, bonus and total must come back exactly as it was.
+
+#include "core/expr/symbol_table.h"
+#include "datasheets/data_sheet_reader.h"
+#include "items/item_copy.h"
+#include "items/item_tree.h"
+#include "items/sheet_release.h"
+#include "keywords/keyword_file_target.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_find.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetformat/sheet_format.h"
+#include "tests/support/message_recorder.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+std::string readSample(const char* name) {
+    std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+struct SymbolState {
+    ExprValue value;
+    double bonus = 0.0;
+    bool operator==(const SymbolState&) const = default;
+};
+
+std::map<std::string, SymbolState> variablesOf(const CharacterSheet& sheet) {
+    std::map<std::string, SymbolState> state;
+    for (const auto& symbol : sheet.symbols->symbols)
+        if (symbol->kind == kSymbolVariable)
+            state[symbol->name] = {symbol->value, symbol->bonus};
+    return state;
+}
+
+double bonusOf(CharacterSheet& sheet, const char* name) {
+    double bonus = -999.0;
+    getSymbolBonus(findSymbol(*sheet.symbols, name), bonus);
+    return bonus;
+}
+
+SheetListRecord& listNamed(CharacterSheet& sheet, const char* name) {
+    for (int i = 0; i < sheet.listCount; ++i)
+        if (sheet.lists[i].name == name)
+            return sheet.lists[i];
+    ADD_FAILURE() << name;
+    return sheet.lists[0];
+}
+
+class PickFromDataSheetTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        gameSystemList.clear();
+        MemoryFileTarget dataSheetFile(readSample("emberfall_skills.cds"));
+        CharacterSheet record;
+        record.kind = kSheetDataSheet;
+        record.title = "emberfall_skills.cds";
+        record.path = std::string(VELL_SAMPLES_DIR) + "/emberfall_skills.cds";
+        KeywordFileContext recordContext;
+        recordContext.file = &dataSheetFile;
+        int32_t serial = 0, level = 0;
+        ASSERT_EQ(readDataSheet(record, recordContext, gameSystemList, serial, true, level), 1);
+        freeCharacterSheetData(record);
+
+        sheetFile = std::make_unique<MemoryFileTarget>(readSample("tamsin.chr"));
+        sheet.title = sheet.path = "tamsin.chr";
+        KeywordFileContext sheetContext;
+        sheetContext.file = sheetFile.get();
+        ASSERT_EQ(readCharacterSheetFile(sheet, sheetContext), 1);
+    }
+    void TearDown() override { gameSystemList.clear(); }
+
+    ItemRecord& catalogueItem(const char* name) {
+        GameSystemRecord* gameSystem = sheet.gameSystem;
+        DataSheetCategory* skills = findGameSystemCategory(*gameSystem, "Skills", true);
+        ItemRecord* item = skills ? findItemByName(skills->firstItem.get(), name, true) : nullptr;
+        EXPECT_NE(item, nullptr) << name;
+        return *item;
+    }
+
+    std::unique_ptr<MemoryFileTarget> sheetFile;
+    CharacterSheet sheet;
+};
+
+TEST_F(PickFromDataSheetTest, PickedItemAdjustsTheSheetAndRemovingItRestoresEverything) {
+    SheetListRecord& skills = listNamed(sheet, "Skills");
+    ItemRecord* agility =
+        findItemByName(listNamed(sheet, "Attributes").firstItem.get(), "Agility", true);
+    ASSERT_NE(agility, nullptr);
+    const auto before = variablesOf(sheet);
+    const ExprValue agilityBefore = agility->value;
+    const double skillTotal = skills.total;
+
+    // Juggling raises agility by one while Tamsin has it; she has a juggling
+    // variable already, so the picked copy's value lives in one of its own.
+    std::unique_ptr<ItemRecord> pick = copyItem(catalogueItem("Juggling"), {}, {});
+    ItemRecord* picked = pick.get();
+    ASSERT_EQ(addItemToList(sheet, &skills, nullptr, pick, nullptr, nullptr), 1);
+    EXPECT_EQ(bonusOf(sheet, "agility"), 1.0);
+    EXPECT_EQ(agility->value, ExprValue(agilityBefore.integer() + 1));
+    ASSERT_NE(picked->valueVariable, nullptr);
+    EXPECT_NE(picked->valueVariable->name, "juggling");
+    EXPECT_EQ(skills.total, skillTotal + 5); // x*5 at level 1
+
+    ASSERT_EQ(deleteListItem(sheet, &skills, *picked, nullptr, true, true), 1);
+    EXPECT_EQ(variablesOf(sheet), before);
+    EXPECT_EQ(agility->value, agilityBefore);
+    EXPECT_EQ(skills.total, skillTotal);
+}
+
+} // namespace

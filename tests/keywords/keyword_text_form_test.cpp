@@ -1,0 +1,238 @@
+#include "keywords/keyword_table.h"
+#include "tests/keywords/keyword_test_files.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> readWords(const std::string& bytes, int size = 64) {
+    KeywordReader reader(bytes, false);
+    std::vector<std::string> words;
+    std::vector<char> word(static_cast<std::size_t>(size));
+    while (readStringToken(reader.context, word.data(), size) == kTokenOk)
+        words.push_back(word.data());
+    return words;
+}
+
+std::string writeStrings(const std::vector<std::string>& texts, bool noWrap = false) {
+    KeywordWriter writer(false, noWrap);
+    for (const std::string& text : texts)
+        EXPECT_EQ(writeString(writer.context, text), kTokenOk);
+    return writer.finish();
+}
+
+using Words = std::vector<std::string>;
+
+// Characters handed out by the $$ preprocessor in place of the file.
+class ScriptedCharSource : public KeywordCharSource {
+  public:
+    explicit ScriptedCharSource(std::string text) : text_(std::move(text)) {}
+    int nextChar() override {
+        if (next_ >= text_.size())
+            return -1;
+        const unsigned char c = static_cast<unsigned char>(text_[next_++]);
+        if (c == '\n')
+            ++line_;
+        return c;
+    }
+    int lineNumber() const override { return line_; }
+
+  private:
+    std::string text_;
+    std::size_t next_ = 0;
+    int line_ = 1;
+};
+
+} // namespace
+
+TEST(KeywordTextForm, FileWithoutMagicIsReadFromItsFirstByte) {
+    for (const char* text : {"cat end", "\x37\x57\x03 x", "ab", "\x37\x57\x03\x06"}) {
+        KeywordReader reader(text, false);
+        ASSERT_EQ(probeBinaryMagic(reader.context), kTokenOk);
+        EXPECT_FALSE(reader.context.binary);
+        char word[16];
+        ASSERT_EQ(readStringToken(reader.context, word, sizeof word), kTokenOk);
+        EXPECT_EQ(std::string(word), std::string(text).substr(0, std::string(text).find(' ')));
+    }
+    KeywordReader empty("", false);
+    EXPECT_EQ(probeBinaryMagic(empty.context), kTokenEndOfFile);
+}
+
+TEST(KeywordTextForm, SeparatorsCommentsEscapesAndLineEnds) {
+    EXPECT_EQ(readWords("  a\tb\r\nc\rd\ne # comment \"x\n f"),
+              (Words{"a", "b", "c", "d", "e", "f"}));
+    EXPECT_EQ(readWords("\"a\\\"b\" x#y z\nw"), (Words{"a\"b", "x", "w"}));
+    EXPECT_EQ(readWords("\"one\\n\\\r\ntwo\" \"cr\\r\" back\\\\slash"),
+              (Words{"one\ntwo", "cr\r", "back\\slash"}));
+    // An escaped line end joins the lines, whatever their line-end bytes.
+    EXPECT_EQ(readWords("jo\\\r\nined jo\\\nined jo\\\rined"),
+              (Words{"joined", "joined", "joined"}));
+    EXPECT_EQ(readWords("\"\" \"# not a comment\" \"a b\""), (Words{"", "# not a comment", "a b"}));
+    // A quote inside a word opens the next token.
+    EXPECT_EQ(readWords("ab\"c d\" e"), (Words{"ab", "c d", "e"}));
+}
+
+TEST(KeywordTextForm, CarriageReturnSwallowsOnlyALineFeed) {
+    // Lines ended by a carriage return alone lose no character.
+    EXPECT_EQ(readWords("abc\rdef\r\rghi"), (Words{"abc", "def", "ghi"}));
+    KeywordReader reader("x\ry", false);
+    EXPECT_EQ(readChar(reader.context), 'x');
+    EXPECT_EQ(readChar(reader.context), kTokenEndOfLine);
+    EXPECT_EQ(readChar(reader.context), 'y');
+    EXPECT_EQ(readChar(reader.context), kTokenEndOfFile);
+    EXPECT_EQ(readChar(reader.context), kTokenEndOfFile);
+}
+
+TEST(KeywordTextForm, WritesQuotesAndEscapesOnlyWhereNeeded) {
+    EXPECT_EQ(writeStrings({"plain", "", "$var", "a b", "q\"", "x#", "back\\"}),
+              "plain \"\" \"$var\" \"a b\" \"q\\\"\" \"x#\" back\\\\ ");
+    EXPECT_EQ(writeStrings({"one\ntwo", "cr\rx"}), "\"one\\n\\\r\ntwo\" \"cr\\rx\" ");
+}
+
+TEST(KeywordTextForm, BreaksLinesAfterSixtySixColumnsUnlessNoWrap) {
+    const Words words(8, "123456789");
+    const std::string wrapped = writeStrings(words);
+    // The seventh word reaches column 69 and ends the line.
+    EXPECT_EQ(wrapped, "123456789 123456789 123456789 123456789 123456789 123456789 123456789\r\n"
+                       "123456789 ");
+    const std::string flat = writeStrings(words, true);
+    EXPECT_EQ(flat.find('\n'), std::string::npos);
+    EXPECT_EQ(readWords(wrapped), words);
+    EXPECT_EQ(readWords(flat), words);
+}
+
+TEST(KeywordTextForm, KeywordsAndWordsThatAreNone) {
+    KeywordWriter writer(false);
+    EXPECT_EQ(writeKeyword(writer.context, 14), kTokenOk);
+    for (int id : {0, 85, 86, 89, 199})
+        EXPECT_EQ(writeKeyword(writer.context, id), kTokenNoEntry) << id;
+    EXPECT_EQ(writer.finish(), "item ");
+
+    KeywordReader reader("univar ITEM items End longerword end", false);
+    char word[8];
+    EXPECT_EQ(readKeyword(reader.context, word, sizeof word), 14);
+    EXPECT_EQ(readKeyword(reader.context, word, sizeof word), 14);
+    EXPECT_EQ(readKeyword(reader.context, word, sizeof word), kTokenNotKeyword);
+    EXPECT_STREQ(word, "items");
+    EXPECT_EQ(readKeyword(reader.context, word, sizeof word), kKeywordEnd);
+    // A cut word is no keyword, even when its first characters are one.
+    EXPECT_EQ(readKeyword(reader.context, word, 5), kTokenNotKeyword);
+    EXPECT_STREQ(word, "long");
+    EXPECT_EQ(readKeyword(reader.context, word, sizeof word), kKeywordEnd);
+    EXPECT_EQ(readKeyword(reader.context, word, sizeof word), kTokenEndOfFile);
+}
+
+TEST(KeywordTextForm, WordLongerThanItsBufferKeepsSizeMinusOneAndSkipsTheRest) {
+    EXPECT_EQ(readWords("abcdefgh next \"quoted long\" x", 4), (Words{"abc", "nex", "quo", "x"}));
+    EXPECT_EQ(readWords("a", 1), (Words{""}));
+}
+
+TEST(KeywordTextForm, NumbersReadAsTheDecimalConversionsDo) {
+    KeywordReader reader("+12abc -7 abc 40000 99999999999 -99999999999 2.5 \xbd 1e3", false);
+    auto& context = reader.context;
+    std::int32_t value32 = 0;
+    std::int16_t value16 = 0;
+    double real = 0;
+    EXPECT_EQ(readInt32(context, value32), kTokenOk);
+    EXPECT_EQ(value32, 12);
+    EXPECT_EQ(readInt16(context, value16), kTokenOk);
+    EXPECT_EQ(value16, -7);
+    EXPECT_EQ(readInt32(context, value32), kTokenOk);
+    EXPECT_EQ(value32, 0);
+    EXPECT_EQ(readInt32(context, value32), kTokenOk);
+    EXPECT_EQ(value32, 40000);
+    EXPECT_EQ(readInt32(context, value32), kTokenOk);
+    EXPECT_EQ(value32, INT32_MAX);
+    EXPECT_EQ(readInt32(context, value32), kTokenOk);
+    EXPECT_EQ(value32, INT32_MIN);
+    EXPECT_EQ(readReal(context, real), kTokenOk);
+    EXPECT_EQ(real, 2.5);
+    EXPECT_EQ(readReal(context, real), kTokenOk);
+    EXPECT_EQ(real, 0.5);
+    EXPECT_EQ(readReal(context, real), kTokenOk);
+    EXPECT_EQ(real, 1000.0);
+    EXPECT_EQ(readInt16(context, value16), kTokenEndOfFile);
+}
+
+TEST(KeywordTextForm, CoordinatesAreRescaledToTheScreen) {
+    struct Case {
+        std::int16_t stored;
+        int file;
+        int screen;
+        std::int16_t read;
+    };
+    const Case cases[] = {
+        {10, 0, 120, 13},    {10, 96, 120, 13},       {-1, 72, 144, -1},
+        {-1, 0, 120, -1},    {100, 120, 120, 100},    {100, 120, 96, 80},
+        {-10, 96, 120, -12}, {30000, 72, 144, 32767}, {5, 0, 96, 5},
+    };
+    for (const Case& c : cases) {
+        KeywordWriter writer(false);
+        writeInt16(writer.context, c.stored);
+        KeywordReader reader(writer.finish(), false);
+        std::int16_t value = 0;
+        ASSERT_EQ(readScaledInt16(reader.context, value, c.file, c.screen), kTokenOk);
+        EXPECT_EQ(value, c.read) << c.stored << " " << c.file << " " << c.screen;
+    }
+}
+
+TEST(KeywordTextForm, StringsAndLongTextsLongerThanTheOldLimitsReadBack) {
+    const std::string note = std::string(33000, 'a') + "\r\n" + std::string(5000, 'b');
+    const std::string name(6000, 'n');
+    KeywordWriter writer(false);
+    writeLongText(writer.context, note);
+    writeString(writer.context, name);
+    KeywordReader reader(writer.finish(), false);
+    EXPECT_EQ(readLongText(reader.context), note);
+    std::string text;
+    EXPECT_EQ(readAllocatedString(reader.context, text), 1);
+    EXPECT_EQ(text, name);
+}
+
+TEST(KeywordTextForm, LongTextKeepsALineBreakTypedInsideItsQuotes) {
+    KeywordReader reader("\"first\nsecond\" bare", false);
+    EXPECT_EQ(readLongText(reader.context), "first\r\nsecond");
+    EXPECT_EQ(readLongText(reader.context), "bare");
+    EXPECT_EQ(readLongText(reader.context), std::nullopt);
+}
+
+TEST(KeywordTextForm, TerminatorTellsWhatEndedTheToken) {
+    KeywordReader reader("a b\n\"c\"", false);
+    char word[8];
+    readStringToken(reader.context, word, sizeof word);
+    EXPECT_EQ(reader.context.terminator, ' ');
+    readStringToken(reader.context, word, sizeof word);
+    EXPECT_EQ(reader.context.terminator, kTokenEndOfLine);
+    readStringToken(reader.context, word, sizeof word);
+    EXPECT_EQ(reader.context.terminator, kTokenQuote);
+    EXPECT_EQ(readStringToken(reader.context, word, sizeof word), kTokenEndOfFile);
+    EXPECT_EQ(reader.context.terminator, -1);
+}
+
+TEST(KeywordTextForm, LineNumbersCountEveryKindOfLineEnd) {
+    for (const char* text : {"a\r\nb\r\n\"c", "a\nb\n\"c", "a\rb\r\"c"}) {
+        MessageRecorder messages;
+        KeywordReader reader(text, false);
+        char word[8];
+        EXPECT_EQ(readStringToken(reader.context, word, sizeof word), kTokenOk);
+        EXPECT_EQ(readStringToken(reader.context, word, sizeof word), kTokenOk);
+        EXPECT_EQ(readStringToken(reader.context, word, sizeof word), kTokenReadFailed);
+        EXPECT_EQ(messages.texts(), Words{"Unterminated string on line 3 of test.chr"});
+    }
+}
+
+TEST(KeywordTextForm, ReadsThroughThePreprocessorWhenItFeedsTheText) {
+    MessageRecorder messages;
+    ScriptedCharSource source("first \"se cond\"\nthird\n\"open");
+    KeywordReader reader("ignored", false);
+    reader.context.macroSource = &source;
+    char word[16];
+    Words words;
+    while (readStringToken(reader.context, word, sizeof word) == kTokenOk)
+        words.push_back(word);
+    EXPECT_EQ(words, (Words{"first", "se cond", "third"}));
+    EXPECT_EQ(messages.texts(), Words{"Unterminated string on line 3 of test.chr"});
+}

@@ -1,0 +1,153 @@
+#include "items/category_bonus.h"
+#include "sheet/category_index.h"
+#include "sheet/data_sheet_category.h"
+#include "sheet/item_record.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<ItemRecord> makeItem(const char* name, const char* category) {
+    auto item = std::make_unique<ItemRecord>();
+    item->name = name;
+    if (category)
+        item->category = category;
+    return item;
+}
+
+// The names the iterator yields for the category.
+std::vector<std::string> namesIn(const CategoryIndex& index, std::string_view category) {
+    std::vector<std::string> names;
+    CategoryIterator iterator;
+    categoryIndexFirst(index, category, iterator);
+    ItemRecord* item = nullptr;
+    while (categoryIndexNext(index, iterator, item))
+        names.push_back(textOrEmpty(item->name));
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+// Every indexed item passes the program's category test for its category.
+void expectAgreesWithCategoryTest(const CategoryIndex& index) {
+    for (const auto& [category, items] : index.categories) {
+        for (const ItemRecord* item : items) {
+            EXPECT_EQ(isItemInCategory(*item, category), 1)
+                << textOrEmpty(item->name) << " in " << category;
+        }
+    }
+}
+
+TEST(CategoryIndexTest, SplitsNormalisesAndLooksUpWithoutCase) {
+    CategoryIndex index;
+    auto sword = makeItem("Sword", "*Melee; ;Weapons");
+    auto bow = makeItem("bow", "weapons;Ranged");
+    auto none = makeItem("Nothing", nullptr);
+    auto empty = makeItem("Empty", "");
+    for (ItemRecord* item : {sword.get(), bow.get(), none.get(), empty.get()})
+        categoryIndexAdd(index, *item);
+
+    EXPECT_EQ(index.categories.size(), 3u);
+    EXPECT_EQ(namesIn(index, "melee"), Names{"Sword"});
+    EXPECT_EQ(namesIn(index, "WEAPONS"), (Names{"bow", "Sword"}));
+    EXPECT_EQ(namesIn(index, "ranged"), Names{"bow"});
+    CategoryIterator iterator;
+    EXPECT_EQ(categoryIndexFirst(index, " ", iterator), 0);
+    EXPECT_EQ(categoryIndexFirst(index, "*Melee", iterator), 0);
+    expectAgreesWithCategoryTest(index);
+}
+
+TEST(CategoryIndexTest, InsertsByNameWithoutDuplicates) {
+    CategoryIndex index;
+    // "\xC9pee" is "Épee" in Windows-1252: it sorts among the e's.
+    auto c = makeItem("club", "Melee");
+    auto axe = makeItem("Axe", "Melee");
+    auto lowerAxe = makeItem("axe", "melee");
+    auto epee = makeItem("\xC9pee", "MELEE");
+    auto dagger = makeItem("dagger", "Melee");
+    for (ItemRecord* item :
+         {c.get(), axe.get(), lowerAxe.get(), epee.get(), dagger.get(), axe.get(), epee.get()})
+        categoryIndexAdd(index, *item);
+
+    EXPECT_EQ(namesIn(index, "Melee"), (Names{"Axe", "axe", "club", "dagger", "\xC9pee"}));
+    expectAgreesWithCategoryTest(index);
+}
+
+TEST(CategoryIndexTest, SublistsIndexTheirContentsAtEveryDepth) {
+    CategoryIndex index;
+    auto folder = makeItem("Arms", "Melee");
+    folder->kind = kItemKindSublist;
+    folder->firstChild = makeItem("mace", "Melee");
+    folder->firstChild->next = makeItem("Inner", nullptr);
+    ItemRecord* inner = folder->firstChild->next.get();
+    inner->kind = kItemKindSublist;
+    inner->firstChild = makeItem("flail", "Melee");
+
+    categoryIndexAdd(index, *folder);
+
+    EXPECT_EQ(namesIn(index, "melee"), (Names{"flail", "mace"}));
+}
+
+TEST(CategoryIndexTest, RemovesFromEveryArrayTheItemWentInto) {
+    CategoryIndex index;
+    auto sword = makeItem("Sword", "Melee;Weapons");
+    auto bow = makeItem("Bow", "Weapons");
+    categoryIndexAdd(index, *sword);
+    categoryIndexAdd(index, *bow);
+
+    // The text changes while the item is indexed; it must still leave the
+    // arrays it is in, or they keep a pointer to a freed record.
+    sword->category = "Heirloom";
+    categoryIndexAdd(index, *sword);
+    categoryIndexRemove(index, *sword);
+    sword.reset();
+
+    EXPECT_EQ(namesIn(index, "Weapons"), Names{"Bow"});
+    EXPECT_EQ(namesIn(index, "Heirloom"), Names{});
+    CategoryIterator iterator;
+    // The emptied array stays: found, but nothing to walk.
+    EXPECT_EQ(categoryIndexFirst(index, "Melee", iterator), 0);
+    EXPECT_EQ(iterator.position, 0);
+
+    categoryIndexRemove(index, *bow);
+    categoryIndexRemove(index, *bow);
+    EXPECT_EQ(namesIn(index, "Weapons"), Names{});
+    // Added again after removal, it is indexed again.
+    categoryIndexAdd(index, *bow);
+    EXPECT_EQ(namesIn(index, "weapons"), Names{"Bow"});
+}
+
+TEST(CategoryIndexTest, IteratorYieldsNothingOutsideACategory) {
+    CategoryIndex index;
+    auto item = makeItem("Axe", "Melee");
+    categoryIndexAdd(index, *item);
+
+    CategoryIterator iterator;
+    categoryIteratorInit(iterator);
+    ItemRecord* found = nullptr;
+    EXPECT_EQ(categoryIndexNext(index, iterator, found), 0);
+    EXPECT_EQ(categoryIndexFirst(index, "Ranged", iterator), 0);
+    EXPECT_EQ(categoryIndexNext(index, iterator, found), 0);
+
+    ASSERT_EQ(categoryIndexFirst(index, "Melee", iterator), 1);
+    ASSERT_EQ(categoryIndexNext(index, iterator, found), 1);
+    EXPECT_EQ(found, item.get());
+    EXPECT_EQ(categoryIndexNext(index, iterator, found), 0);
+    categoryIteratorFree(iterator);
+    EXPECT_EQ(categoryIndexNext(index, iterator, found), 0);
+
+    categoryIndexFree(index);
+    EXPECT_EQ(categoryIndexFirst(index, "Melee", iterator), 0);
+}
+
+TEST(CategoryIndexTest, MasterListMakesItsIndexOnFirstUse) {
+    DataSheetCategory category;
+    EXPECT_EQ(category.index, nullptr);
+    CategoryIndex& index = categoryIndexOf(category);
+    EXPECT_EQ(&categoryIndexOf(category), &index);
+}
+
+} // namespace

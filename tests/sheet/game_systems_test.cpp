@@ -1,0 +1,125 @@
+#include "core/memory_settings_backend.h"
+#include "core/settings_store.h"
+#include "sheet/game_systems.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameSystemsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = &setSettingsBackend(backend_);
+        settingsStore().useRegistry();
+        gameSystemList.clear();
+    }
+    void TearDown() override {
+        gameSystemList.clear();
+        setSettingsBackend(*previous_);
+    }
+    std::string stored(int number) {
+        SettingsBatch settings;
+        return readSetting(settings, "GameSystems", "system" + std::to_string(number), "", 24);
+    }
+    void store(int number, const char* name) {
+        SettingsBatch settings;
+        writeSetting(settings, "GameSystems", "system" + std::to_string(number), name);
+    }
+
+    MemorySettingsBackend backend_;
+    SettingsBackend* previous_ = nullptr;
+};
+
+TEST_F(GameSystemsTest, RecordsAreFoundWithoutCaseAndCreatedAtTheHead) {
+    GameSystemList list;
+    GameSystemRecord* fantasy = findOrAddGameSystem("fantasy", list);
+    ASSERT_NE(fantasy, nullptr);
+    EXPECT_EQ(fantasy->index, -1);
+    ASSERT_NE(fantasy->symbolTable, nullptr);
+    EXPECT_EQ(findOrAddGameSystem("FANTASY", list), fantasy);
+    GameSystemRecord* space = findOrAddGameSystem("Space", list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.front().get(), space);
+    EXPECT_EQ(list.back().get(), fantasy);
+}
+
+TEST_F(GameSystemsTest, LongNamesAreCutAndStillFoundAgain) {
+    GameSystemList list;
+    GameSystemRecord* record = findOrAddGameSystem("A Very Long Game System Name", list);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->name, "A Very Long Game System");
+    EXPECT_EQ(findOrAddGameSystem("A Very Long Game System Name", list), record);
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST_F(GameSystemsTest, AnEmptyNameGivesTheSharedEmptyRecord) {
+    GameSystemList list;
+    GameSystemRecord* empty = findOrAddGameSystem("", list);
+    EXPECT_EQ(empty, &emptyGameSystem());
+    EXPECT_EQ(empty->symbolTable, nullptr);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(GameSystemsTest, ARecordWithoutTableGetsOneOnTheNextLookUp) {
+    GameSystemList list;
+    GameSystemRecord* record = findOrAddGameSystem("Fantasy", list);
+    ASSERT_NE(record, nullptr);
+    record->symbolTable.reset();
+    EXPECT_EQ(findOrAddGameSystem("fantasy", list), record);
+    EXPECT_NE(record->symbolTable, nullptr);
+}
+
+TEST_F(GameSystemsTest, RegisteringWritesANewNameAfterThoseStored) {
+    store(0, "Alpha");
+    store(1, "Beta");
+    registerGameSystem("Gamma");
+    EXPECT_EQ(stored(0), "Alpha");
+    EXPECT_EQ(stored(1), "Beta");
+    EXPECT_EQ(stored(2), "Gamma");
+    EXPECT_EQ(gameSystemList.size(), 3u);
+    for (const char* name : {"alpha", "beta", "gamma"})
+        EXPECT_NE(findOrAddGameSystem(name, gameSystemList), nullptr);
+    EXPECT_EQ(gameSystemList.size(), 3u);
+}
+
+TEST_F(GameSystemsTest, RegisteringAStoredOrKnownNameWritesNothing) {
+    store(0, "Alpha");
+    store(1, "Beta");
+    registerGameSystem("BETA");
+    EXPECT_EQ(stored(2), "");
+    EXPECT_EQ(gameSystemList.size(), 2u);
+
+    // Already in the list: the settings are not even read.
+    store(1, "");
+    registerGameSystem("beta");
+    EXPECT_EQ(stored(1), "");
+    registerGameSystem("");
+    EXPECT_EQ(stored(1), "");
+}
+
+TEST_F(GameSystemsTest, NamesThatWouldReachOtherSettingsAreRefused) {
+    for (const char* name :
+         {"Evil\\Subkey", "Evil]\r\n[Other", "x=y", "A Name Much Longer Than Allowed"}) {
+        MessageRecorder recorder;
+        registerGameSystem(name);
+        EXPECT_EQ(recorder.messages().size(), 1u) << name;
+        EXPECT_EQ(stored(0), "") << name;
+    }
+    EXPECT_TRUE(gameSystemList.empty());
+}
+
+TEST_F(GameSystemsTest, CategoriesAreFoundWholeOrByPrefix) {
+    GameSystemList list;
+    GameSystemRecord* record = findOrAddGameSystem("Fantasy", list);
+    ASSERT_NE(record, nullptr);
+    for (const char* name : {"Skills", "Advantages", "Adventures"})
+        record->categories.push_back(DataSheetCategory{name, 0});
+    EXPECT_EQ(findGameSystemCategory(*record, "Adv", false),
+              &*std::next(record->categories.begin()));
+    EXPECT_EQ(findGameSystemCategory(*record, "Adv", true), nullptr);
+    EXPECT_EQ(findGameSystemCategory(*record, "adventures", true), &record->categories.back());
+    EXPECT_EQ(findGameSystemCategory(*record, "Spells", false), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "sheet/item_record.h"
+
+#include <gtest/gtest.h>
+
+TEST(ItemRecordTest, NewRecordHasMultiplierOneAndNoTexts) {
+    ItemRecord item;
+    EXPECT_EQ(item.multiplier, 1.0);
+    EXPECT_FALSE(item.name);
+    EXPECT_EQ(item.kind, kItemKindItem);
+}
+
+TEST(ItemRecordTest, MultiBitFieldsKeepTheirRangeAndSign) {
+    ItemRecord item;
+    setItemRand(item, -3);
+    setItemEditDlg(item, 6);
+    setItemSortMode(item, 15);
+    setItemPriority(item, 9);
+    EXPECT_EQ(itemRand(item), -3);
+    EXPECT_EQ(itemEditDlg(item), 6);
+    EXPECT_EQ(itemSortMode(item), 15);
+    EXPECT_EQ(itemPriority(item), 9);
+    setItemRand(item, 255);
+    EXPECT_EQ(itemRand(item), 255);
+    setItemRand(item, -256);
+    EXPECT_EQ(itemRand(item), -256);
+    EXPECT_EQ(itemEditDlg(item), 6) << "neighbouring fields are untouched";
+}
+
+TEST(ItemRecordTest, DataSheetIdKeepsFourCharacters) {
+    ItemRecord item;
+    setDataSheetId(item, "ABCDEF");
+    EXPECT_EQ(item.dataSheetId, "ABCD");
+    setDataSheetId(item, "XY");
+    EXPECT_EQ(item.dataSheetId, "XY");
+}
+
+TEST(ItemRecordTest, FlagQueriesLookAtTheDirectParentOnly) {
+    ItemRecord grandparent;
+    grandparent.flags2 = kItem2NoAdj;
+    ItemRecord parent;
+    parent.parent = &grandparent;
+    parent.flags2 = kItem2DupExpected;
+    ItemRecord item;
+    item.parent = &parent;
+    item.flags2 = kItem2NoPrereq;
+    EXPECT_TRUE(allowsDuplicates(item));
+    EXPECT_TRUE(skipsRequirementCheck(item));
+    EXPECT_FALSE(skipsAdjustments(item));
+}
+
+TEST(ItemRecordTest, LongChainsAreFreedWithoutRecursion) {
+    auto head = std::make_unique<ItemRecord>();
+    ItemRecord* tail = head.get();
+    for (int i = 0; i < 100000; ++i) {
+        tail->next = std::make_unique<ItemRecord>();
+        tail = tail->next.get();
+    }
+    head.reset();
+    SUCCEED();
+}
+
+TEST(ItemRecordTest, FreeItemContentsKeepsLinks) {
+    ItemRecord parent;
+    ItemRecord item;
+    item.parent = &parent;
+    item.next = std::make_unique<ItemRecord>();
+    item.name = "Sword";
+    item.options = std::make_unique<OptionRecord>();
+    item.firstChild = std::make_unique<ItemRecord>();
+    item.altFormats.push_back({"a", "b", "c"});
+    freeItemContents(item);
+    EXPECT_FALSE(item.name);
+    EXPECT_FALSE(item.options);
+    EXPECT_FALSE(item.firstChild);
+    EXPECT_TRUE(item.altFormats.empty());
+    EXPECT_EQ(item.parent, &parent);
+    EXPECT_TRUE(item.next);
+}
+
+TEST(ItemTextTest, MissingAndEmptyStayApart) {
+    EXPECT_EQ(compareOptionalText(std::nullopt, std::nullopt), 0);
+    EXPECT_EQ(compareOptionalText(std::nullopt, ""), -1);
+    EXPECT_EQ(compareOptionalText("", std::nullopt), 1);
+    EXPECT_LT(compareOptionalText("a", "b"), 0);
+    EXPECT_NE(compareOptionalText("a", "A"), 0);
+    EXPECT_EQ(compareTextNoCaseOrEmpty("abc", "ABC"), 0);
+    EXPECT_EQ(compareTextNoCaseOrEmpty(std::nullopt, ""), 0);
+    EXPECT_EQ(compareTextOrEmpty(std::nullopt, ""), 0);
+    EXPECT_NE(compareTextOrEmpty("abc", "ABC"), 0);
+}
+
+TEST(ItemTextTest, NumericCharacters) {
+    for (char c : std::string("0123456789+-.\xBC\xBD\xBE"))
+        EXPECT_TRUE(isNumericChar(c)) << static_cast<int>(static_cast<unsigned char>(c));
+    for (char c : std::string("aE ,/\xBB\xBF"))
+        EXPECT_FALSE(isNumericChar(c)) << static_cast<int>(static_cast<unsigned char>(c));
+}

@@ -1,0 +1,481 @@
+
+#include "core/expr/symbol_table.h"
+#include "core/source_files.h"
+#include "datasheets/used_data_sheets.h"
+#include "items/item_checks.h"
+#include "items/item_compare.h"
+#include "items/sheet_release.h"
+#include "keywords/keyword_table.h"
+#include "scripts/script_run.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_find.h"
+#include "sheet/loaded_sheets.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetfile/sheet_script.h"
+#include "sheetfile/sheet_writer.h"
+#include "tests/support/message_recorder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+std::string readSample(const char* name) {
+    std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// A sheet read from bytes as the sheet windows read a file.
+struct SheetFile {
+    explicit SheetFile(std::string bytes, const char* title = "test.chr")
+        : target(std::move(bytes)) {
+        sheet.title = title;
+        sheet.path = title;
+        context.file = &target;
+    }
+    int read() { return readCharacterSheetFile(sheet, context); }
+    MemoryFileTarget target;
+    KeywordFileContext context;
+    CharacterSheet sheet;
+};
+
+std::string writeToBytes(CharacterSheet& sheet, bool binary, int* status = nullptr) {
+    MemoryFileTarget target;
+    KeywordFileContext context;
+    context.file = &target;
+    context.binary = binary;
+    const int result = writeCharacterSheet(sheet, context);
+    if (status)
+        *status = result;
+    else
+        EXPECT_EQ(result, kTokenOk);
+    return target.takeBytes();
+}
+
+double variableNumber(CharacterSheet& sheet, const char* name) {
+    ExprSymbol* symbol = sheet.symbols ? findSymbol(*sheet.symbols, name) : nullptr;
+    ExprValue value;
+    if (!symbol || getVariableValue(symbol, value) != 0)
+        return -999.0;
+    return value.kind() == kExprInteger ? value.integer()
+           : value.kind() == kExprReal  ? value.real()
+                                        : -999.0;
+}
+
+ItemRecord& itemNamed(SheetListRecord& list, const char* name) {
+    ItemRecord* item = findItemByName(list.firstItem.get(), name, true);
+    if (!item)
+        item = findSublistByName(list.firstItem.get(), name);
+    EXPECT_NE(item, nullptr) << name;
+    static ItemRecord missing;
+    return item ? *item : missing;
+}
+
+bool chainsEqual(const ItemRecord* a, const ItemRecord* b) {
+    for (; a && b; a = a->next.get(), b = b->next.get())
+        if (!itemsEqual(*a, *b) || !chainsEqual(a->firstChild.get(), b->firstChild.get()))
+            return false;
+    return !a && !b;
+}
+
+bool allUnbound(const ItemRecord* first) {
+    for (const ItemRecord* item = first; item; item = item->next.get())
+        if (item->valueVariable || item->costVariable || !allUnbound(item->firstChild.get()))
+            return false;
+    return true;
+}
+
+// Program-wide state is reset around each test: game systems, switches.
+class SheetReaderTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        gameSystemList.clear();
+        levelWarningsEnabled = true;
+    }
+    void TearDown() override { gameSystemList.clear(); }
+    MessageRecorder messages;
+};
+
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+TEST_F(SheetReaderTest, SampleCharacterOpensWithItsValuesCostsAndTotals) {
+    SheetFile file(readSample("tamsin.chr"), "tamsin.chr");
+    ASSERT_EQ(file.read(), 1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    CharacterSheet& sheet = file.sheet;
+    ASSERT_NE(sheet.gameSystem, nullptr);
+    EXPECT_EQ(sheet.gameSystem->name, "Emberfall");
+    EXPECT_EQ(sheet.gameSystem->level, 2);
+    EXPECT_EQ(findLoadedSheet(sheet.loadSerial), &sheet);
+    EXPECT_TRUE(sheet.loadFlags & kSheetLoaded);
+    EXPECT_FALSE(sheetReadInProgress);
+
+    ASSERT_EQ(sheet.listCount, 2);
+    SheetListRecord& attributes = sheet.lists[0];
+    EXPECT_EQ(itemNamed(attributes, "Might").value.integer(), 12);
+    EXPECT_EQ(itemNamed(attributes, "Might").cost, 20.0);
+    EXPECT_EQ(itemNamed(attributes, "Might").baseLevel, 12.0);
+    EXPECT_EQ(itemNamed(attributes, "Agility").cost, 10.0);
+    EXPECT_EQ(itemNamed(attributes, "Wits").cost, 0.0);
+    EXPECT_EQ(attributes.total, 30.0);
+    EXPECT_EQ(variableNumber(sheet, "attrPoints"), 30.0);
+
+    SheetListRecord& skills = sheet.lists[1];
+    EXPECT_EQ(itemNamed(skills, "Swordplay").totalCost, 8.0);
+    EXPECT_EQ(itemNamed(skills, "Starlore").cost, 6.0);
+    EXPECT_EQ(itemNamed(skills, "Starlore").totalCost, 12.0); // "mult" 2
+    EXPECT_EQ(itemNamed(skills, "Lore").childrenTotal, 14.0);
+    EXPECT_EQ(itemNamed(skills, "Juggling").cost, 5.0); // not in the total
+    EXPECT_EQ(skills.total, 22.0);
+    EXPECT_EQ(itemNamed(skills, "Starlore").index, 1);
+
+    EXPECT_EQ(variableNumber(sheet, "hitPoints"), 22.0);
+    EXPECT_EQ(variableNumber(sheet, "hp"), 22.0);
+    ASSERT_EQ(sheet.dialogCount, 1);
+    const DialogItem* gearItem = sheet.dialogs[0].firstItem.get();
+    while (gearItem && gearItem->kind != kDlgItemList)
+        gearItem = gearItem->next.get();
+    ASSERT_NE(gearItem, nullptr);
+    EXPECT_EQ(gearItem->list->total, 4.0);
+    EXPECT_EQ(variableNumber(sheet, "gearCost"), 4.0);
+}
+
+TEST_F(SheetReaderTest, SamplesSurviveTextAndBinaryRoundTrips) {
+    for (const char* name : {"tamsin.chr", "emberfall.cst"}) {
+        SCOPED_TRACE(name);
+        SheetFile original(readSample(name), name);
+        if (std::string(name).ends_with(".cst"))
+            original.sheet.kind = kSheetTemplate;
+        ASSERT_EQ(original.read(), 1);
+        const std::string text = writeToBytes(original.sheet, false);
+
+        SheetFile again(text, name);
+        again.sheet.kind = original.sheet.kind;
+        ASSERT_EQ(again.read(), 1);
+        EXPECT_EQ(writeToBytes(again.sheet, false), text); // byte-identical
+        EXPECT_EQ(again.sheet.listCount, original.sheet.listCount);
+        for (int i = 0; i < original.sheet.listCount; ++i)
+            EXPECT_TRUE(chainsEqual(original.sheet.lists[i].firstItem.get(),
+                                    again.sheet.lists[i].firstItem.get()));
+
+        const std::string binary = writeToBytes(original.sheet, true);
+        SheetFile fromBinary(binary, name);
+        fromBinary.sheet.kind = original.sheet.kind;
+        ASSERT_EQ(fromBinary.read(), 1);
+        EXPECT_EQ(writeToBytes(fromBinary.sheet, false), text);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(SheetReaderTest, TemplateIsWrittenAsTextWithWindowsPlacedAnew) {
+    SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
+    file.sheet.kind = kSheetTemplate;
+    ASSERT_EQ(file.read(), 1);
+    file.sheet.lists[0].x = 30; // one open window (Skills) is fewer than two
+    const std::string bytes = writeToBytes(file.sheet, true);
+    EXPECT_TRUE(bytes.starts_with("\"Character Sheet file v. 1\""));
+    EXPECT_EQ(file.sheet.lists[0].x, -1);
+    EXPECT_EQ(bytes.find("created"), std::string::npos);
+    EXPECT_NE(bytes.find("template emberfall.cst"), std::string::npos);
+}
+
+TEST_F(SheetReaderTest, FileCutOffAfterItsListsOpensWithAWarning) {
+    std::string text = readSample("tamsin.chr");
+    text.resize(text.find("dialog Portrait"));
+    SheetFile file(text);
+    ASSERT_EQ(file.read(), 1);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Incomplete File");
+    EXPECT_EQ(file.sheet.listCount, 2);
+    EXPECT_EQ(file.sheet.dialogCount, 0);
+    EXPECT_EQ(file.sheet.lists[1].total, 22.0);
+}
+
+TEST_F(SheetReaderTest, ReadErrorFailsAndLeavesNothingBoundToAFreedTable) {
+    // An unterminated string in the last section: a read error, not an end.
+    std::string text = readSample("tamsin.chr");
+    text.resize(text.rfind("end"));
+    text += "description \"broken";
+    SheetFile file(text);
+    EXPECT_EQ(file.read(), 0);
+    EXPECT_FALSE(messages.messages().empty());
+    EXPECT_EQ(file.sheet.symbols, nullptr);
+    EXPECT_EQ(findLoadedSheet(file.sheet.loadSerial), nullptr);
+    EXPECT_FALSE(sheetReadInProgress);
+    // What was read stays for the caller to free, without symbols.
+    ASSERT_EQ(file.sheet.dialogCount, 1);
+    for (const DialogItem* item = file.sheet.dialogs[0].firstItem.get(); item;
+         item = item->next.get()) {
+        EXPECT_EQ(item->variable, nullptr);
+        if (item->list) {
+            EXPECT_TRUE(allUnbound(item->list->firstItem.get()));
+        }
+    }
+    ASSERT_EQ(file.sheet.listCount, 2);
+    for (int i = 0; i < file.sheet.listCount; ++i) {
+        EXPECT_TRUE(allUnbound(file.sheet.lists[i].firstItem.get()));
+        EXPECT_EQ(file.sheet.lists[i].variable, nullptr);
+        freeListContents(file.sheet, file.sheet.lists[i]);
+    }
+}
+
+TEST_F(SheetReaderTest, BadInputIsReportedWithItsOwnMessage) {
+    const std::string sample = readSample("tamsin.chr");
+    struct Case {
+        const char* what;
+        std::string text;
+        int result;
+        std::string message;
+    } cases[] = {
+        {"missing data sheet",
+         replaceOnce(sample, "assocfiles", "datafile missing.cds end\nassocfiles"), 1,
+         "The data sheet file missing.cds cannot be found. It should be located in the directory "
+         "where the application was installed."},
+        {"formula that fails to compile",
+         replaceOnce(sample, "var hitPoints \"might+wits\"",
+                     "var hitPoints \"might+wits\" var broken \"(might+\""),
+         1, "Error: "},
+        {"item outside any list",
+         replaceOnce(sample, "\ndialog Portrait", "\nitem Stray level 1\ndialog Portrait"), 0,
+         "File inconsistency: item"},
+        {"unknown word in a list", replaceOnce(sample, "item Juggling", "bogus item Juggling"), 0,
+         "Unexpected token: bogus"},
+        {"no game system", "\"Character Sheet file v. 1\" end", 0,
+         "No game system specified for this character sheet"},
+        {"empty file", "", 0, "The character sheet file test.chr is empty."},
+        {"not a sheet", "\"Data Sheet file v. 1\" end", 0,
+         "File test.chr is not a character sheet file."},
+        {"word where a keyword belongs",
+         "\"Character Sheet file v. 1\" gamesystem Emberfall 42 end", 0,
+         "Keyword expected, found 42 instead"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        SheetFile file(c.text);
+        EXPECT_EQ(file.read(), c.result);
+        ASSERT_FALSE(messages.messages().empty());
+        EXPECT_TRUE(messages.messages()[0].text.starts_with(c.message))
+            << messages.messages()[0].text;
+        if (c.result == 1) {
+            // The rest was read; what was read is written back, nothing else.
+            EXPECT_EQ(file.sheet.lists[1].total, 22.0);
+            EXPECT_EQ(file.sheet.dialogCount, 1);
+            messages.clear();
+            const std::string written = writeToBytes(file.sheet, false);
+            SheetFile again(written);
+            ASSERT_EQ(again.read(), 1);
+            EXPECT_EQ(writeToBytes(again.sheet, false), written);
+        } else {
+            EXPECT_EQ(file.sheet.symbols, nullptr);
+        }
+    }
+}
+
+TEST_F(SheetReaderTest, MissingDataSheetIsStillRecordedAsUsed) {
+    SheetFile file(replaceOnce(readSample("tamsin.chr"), "assocfiles",
+                               "datafile missing.cds end\nassocfiles"));
+    ASSERT_EQ(file.read(), 1);
+    EXPECT_EQ(file.sheet.usedDataSheets, std::vector<std::string>{"missing.cds"});
+    const std::string written = writeToBytes(file.sheet, false);
+    EXPECT_NE(written.find("missing.cds end"), std::string::npos) << written;
+}
+
+TEST_F(SheetReaderTest, LevelsAreComparedWithTheGameSystem) {
+    const std::string sample = readSample("emberfall.cst");
+    auto atLevel = [&](int level) {
+        return replaceOnce(sample, "level 2", "level " + std::to_string(level));
+    };
+    SheetFile first(atLevel(3));
+    ASSERT_EQ(first.read(), 1);
+    EXPECT_EQ(first.sheet.gameSystem->level, 3);
+    EXPECT_TRUE(messages.messages().empty());
+
+    SheetFile lower(atLevel(2));
+    ASSERT_EQ(lower.read(), 1);
+    SheetFile higher(atLevel(4));
+    ASSERT_EQ(higher.read(), 1);
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_TRUE(messages.messages()[0].text.starts_with(
+        "The level of the character sheet (2) is less than the level of the game system (3)."));
+    EXPECT_EQ(messages.messages()[0].helpContext, 120u);
+    EXPECT_TRUE(messages.messages()[1].text.starts_with(
+        "The level of the character sheet (4) is greater than the level of the game system (3)."));
+    EXPECT_EQ(messages.messages()[1].helpContext, 131u);
+    EXPECT_EQ(messages.messages()[1].caption, "Warning");
+
+    levelWarningsEnabled = false;
+    SheetFile quiet(atLevel(5));
+    EXPECT_EQ(quiet.read(), 1);
+    EXPECT_EQ(messages.messages().size(), 2u);
+}
+
+TEST_F(SheetReaderTest, SheetLeavesTheRegisterWhenFreed) {
+    int32_t serial = 0;
+    {
+        SheetFile file(readSample("emberfall.cst"));
+        ASSERT_EQ(file.read(), 1);
+        serial = file.sheet.loadSerial;
+        SheetFile next(readSample("emberfall.cst"));
+        ASSERT_EQ(next.read(), 1);
+        EXPECT_EQ(next.sheet.loadSerial, serial + 1);
+        EXPECT_EQ(findLoadedSheet(serial), &file.sheet);
+    }
+    EXPECT_EQ(findLoadedSheet(serial), nullptr);
+    EXPECT_EQ(findLoadedSheet(serial + 1), nullptr);
+}
+
+TEST_F(SheetReaderTest, WritingRecordsTheDataSheetsThatSuppliedItems) {
+    SheetFile file(
+        replaceOnce(readSample("tamsin.chr"), "assocfiles", "datafile older.cds end\nassocfiles"));
+    ASSERT_EQ(file.read(), 1);
+    messages.clear();
+    GameSystemRecord& gameSystem = *file.sheet.gameSystem;
+    gameSystem.loadedDataSheets.push_back({7, "", 2, "heroes.cds"});
+    gameSystem.loadedDataSheets.push_back({8, "", 2, "lore.cds"});
+    gameSystem.loadedDataSheets.push_back({9, "", 2, "unused.cds"});
+    itemNamed(file.sheet.lists[0], "Might").dataSheetSerial = 7;
+    itemNamed(file.sheet.lists[1], "Starlore").dataSheetSerial = 8;
+    writeToBytes(file.sheet, false);
+    EXPECT_EQ(file.sheet.usedDataSheets,
+              (std::vector<std::string>{"older.cds", "heroes.cds", "lore.cds"}));
+    EXPECT_EQ(findLoadedDataSheetBySerial(&gameSystem, 8)->fileName, "lore.cds");
+    EXPECT_EQ(findLoadedDataSheetBySerial(&gameSystem, 3), nullptr);
+}
+
+namespace {
+class FailingTarget final : public KeywordFileTarget {
+  public:
+    explicit FailingTarget(std::int64_t result) : result_(result) {}
+    std::int64_t read(unsigned char*, std::size_t) override { return -1; }
+    std::int64_t write(const unsigned char*, std::size_t size) override {
+        return result_ < 0 ? result_ : static_cast<std::int64_t>(size) - 1;
+    }
+    std::int64_t remaining() override { return -1; }
+
+  private:
+    std::int64_t result_;
+};
+} // namespace
+
+TEST_F(SheetReaderTest, WriteFailuresAreReportedAndReturned) {
+    SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
+    ASSERT_EQ(file.read(), 1);
+    for (const auto& [result, status, text] :
+         {std::tuple{std::int64_t{-1}, kTokenWriteError, "Error writing file emberfall.cst"},
+          std::tuple{std::int64_t{0}, kTokenShortWrite,
+                     "No disk space to write file emberfall.cst"}}) {
+        messages.clear();
+        FailingTarget target(result);
+        KeywordFileContext context;
+        context.file = &target;
+        EXPECT_EQ(writeCharacterSheet(file.sheet, context), status);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].text, text);
+    }
+}
+
+TEST_F(SheetReaderTest, DataSheetsByName) {
+    SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
+    ASSERT_EQ(file.read(), 1);
+    CharacterSheet& sheet = file.sheet;
+    // Its own name, and a data sheet loaded for any game system.
+    EXPECT_EQ(loadDataSheetByName(&sheet, "C:\\data\\EMBERFALL.CST", true), 1);
+    sheet.gameSystem->loadedDataSheets.push_back({4, "", 2, "beasts.cds"});
+    EXPECT_EQ(loadDataSheetByName(&sheet, "Beasts.cds", true), 1);
+    EXPECT_EQ(sheet.usedDataSheets, std::vector<std::string>{"Beasts.cds"});
+    EXPECT_TRUE(messages.messages().empty());
+    // A file present but not loaded cannot be read yet: said, and refused.
+    setFileExistsCheck([](const std::string&) { return true; });
+    EXPECT_EQ(loadDataSheetByName(&sheet, "weather.cds", false), 0);
+    setFileExistsCheck(nullptr);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_NE(messages.messages()[0].text.find("weather.cds"), std::string::npos);
+}
+
+TEST_F(SheetReaderTest, DataSheetDefinesAreCopiedOnceAndKeptWhenBroken) {
+    SheetFile file(readSample("emberfall.cst"));
+    ASSERT_EQ(file.read(), 1);
+    CharacterSheet& sheet = file.sheet;
+    const std::size_t own = sheet.defines.size();
+    const std::vector<DataSheetDefine> fromDataSheets = {
+        {kKeywordVar, "hitPoints", "1", false, 3},       // the sheet has its own
+        {kKeywordFunc, "bonus", "bonus(b) b", false, 3}, // same key
+        {kKeywordVar, "carry", "might*5", false, 3},
+        {kKeywordArray, "sizes", "sizes[2] 1,2", false, 3},
+        {kKeywordVar, "broken", "might+", false, 3},
+    };
+    EXPECT_EQ(copyDataSheetDefines(sheet, fromDataSheets), 1);
+    ASSERT_EQ(sheet.defines.size(), own + 3);
+    EXPECT_EQ(sheet.defines[own].name, "carry");
+    EXPECT_EQ(sheet.defines[own].dataSheetSerial, 3);
+    EXPECT_EQ(variableNumber(sheet, "carry"), 50.0);
+    EXPECT_EQ(variableNumber(sheet, "hitPoints"), 20.0);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_TRUE(messages.messages()[0].text.starts_with(
+        "Error defining data sheet value in character sheet: '"));
+    // A template does not keep what came from data sheets.
+    sheet.kind = kSheetTemplate;
+    EXPECT_EQ(writeToBytes(sheet, false).find("carry"), std::string::npos);
+}
+
+TEST_F(SheetReaderTest, SheetScriptNameMustBeAPlainFileName) {
+    SheetFile file(readSample("emberfall.cst"));
+    ASSERT_EQ(file.read(), 1);
+    EXPECT_EQ(loadCharacterSheetScript(file.sheet), 1); // none named
+    const auto directory = std::filesystem::temp_directory_path() / "vell_sheet_scripts";
+    std::filesystem::create_directories(directory);
+    shellDirectories().source = directory.string();
+    for (const char* name :
+         {"../outside.scr", "..", "c:evil.scr", "C:\\vell\\x.scr", "\\\\server\\share\\x.scr",
+          "sub/x.scr", "CON", "nul.txt", "com1", "lpt9.scr", "name. "}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        file.sheet.scriptFile = name;
+        EXPECT_EQ(loadCharacterSheetScript(file.sheet), 0);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].caption, "Script Not Run");
+        EXPECT_EQ(file.sheet.scriptSymbols, nullptr);
+    }
+    shellDirectories().source.clear();
+}
+
+TEST_F(SheetReaderTest, SheetScriptRunsOnlyForItsOwnGameSystem) {
+    SheetFile file(readSample("emberfall.cst"));
+    ASSERT_EQ(file.read(), 1);
+    const auto directory = std::filesystem::temp_directory_path() / "vell_sheet_scripts";
+    std::filesystem::create_directories(directory);
+    shellDirectories().source = directory.string();
+    const auto writeScript = [&](const char* name, const char* text) {
+        std::ofstream(directory / name, std::ios::binary) << text;
+    };
+    writeScript("welcome.scr", "\"Conversion script v. 1\" gamesystem emberfall EMBERFALL\r\n"
+                               "greeted = 1;\r\n");
+    writeScript("foreign.scr", "\"Conversion script v. 1\" gamesystem Frostholm Emberfall\r\n"
+                               "greeted = 1;\r\n");
+    file.sheet.scriptFile = "welcome.scr";
+    EXPECT_EQ(loadCharacterSheetScript(file.sheet), 1); // letter case does not count
+    EXPECT_NE(file.sheet.scriptSymbols, nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    file.sheet.scriptFile = "foreign.scr";
+    EXPECT_EQ(loadCharacterSheetScript(file.sheet), 0);
+    EXPECT_EQ(file.sheet.scriptSymbols, nullptr);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Game System Mismatch");
+    EXPECT_EQ(messages.messages()[0].text,
+              "Source game system in script (Frostholm) doesn't match original file (Emberfall)");
+    shellDirectories().source.clear();
+}
