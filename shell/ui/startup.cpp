@@ -3,12 +3,13 @@
 #include "core/messages.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
+#include "core/ui/dialog_background.h"
+#include "core/ui/program_context.h"
 #include "files/ui/data_sheet_loading_window.h"
 #include "files/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "shell/preferences.h"
 #include "shell/source_files.h"
-#include "shell/ui/dialog_background.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
 #include "shell/ui/read_preferences.h"
@@ -138,6 +139,7 @@ void dispatchLoopMessage(MSG& message) {
 
 void initShellState(HINSTANCE instance) {
     shell.instance = instance;
+    setProgramContext(&shell);
     char modulePath[MAX_PATH];
     DWORD length = GetModuleFileNameA(instance, modulePath, sizeof modulePath);
     if (length > 0 && length < sizeof modulePath) {

@@ -6,9 +6,8 @@
 #include "items/item_list_box.h"
 #include "items/item_record.h"
 #include "resources/resource.h"
-#include "shell/ui/shell_state.h"
-#include "shell/ui/startup.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/core/ui/scoped_program_context.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,6 @@ namespace {
 
 class SortDialogTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { initShellState(GetModuleHandleA(nullptr)); }
     void SetUp() override { previous_ = &setSettingsBackend(backend_); }
     void TearDown() override { setSettingsBackend(*previous_); }
 
@@ -43,6 +41,7 @@ class SortDialogTest : public testing::Test {
     }
 
   private:
+    ScopedProgramContext program_;
     MemorySettingsBackend backend_;
     SettingsBackend* previous_ = nullptr;
 };
