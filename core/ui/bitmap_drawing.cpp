@@ -1,6 +1,6 @@
 #include "core/ui/bitmap_drawing.h"
 
-#include "shell/ui/shell_state.h"
+#include "core/ui/program_context.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void drawBitmapMask(HDC dc, HBITMAP bitmap, int x, int y) {
 }
 
 UniqueBitmap loadBitmapInfo(const char* resourceName, BITMAP& info) {
-    UniqueBitmap bitmap(LoadBitmapA(shell.instance, resourceName));
+    UniqueBitmap bitmap(LoadBitmapA(programContext().instance, resourceName));
     if (bitmap)
         GetObjectA(bitmap.get(), sizeof info, &info);
     return bitmap;

@@ -4,9 +4,9 @@
 #include "core/message_layout.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
+#include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
 #include "core/ui/window_ops.h"
-#include "shell/ui/shell_state.h"
 
 namespace {
 
@@ -44,8 +44,8 @@ INT_PTR DialogBase::doModal() {
 }
 
 HWND DialogBase::create() {
-    return CreateDialogParamA(shell.instance, templateName_.c_str(), parent_, dialogBaseProc,
-                              reinterpret_cast<LPARAM>(this));
+    return CreateDialogParamA(programContext().instance, templateName_.c_str(), parent_,
+                              dialogBaseProc, reinterpret_cast<LPARAM>(this));
 }
 
 void DialogBase::getItemText(int id, std::string& text) const {

@@ -3,9 +3,9 @@
 #include "core/message_layout.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/unique_handle.h"
+#include "core/ui/wait_cursor.h"
 #include "core/ui/window_ops.h"
 #include "resources/resource.h"
-#include "shell/ui/wait_cursor.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "core/ui/modal_dialog.h"
 
+#include "core/ui/dialog_background.h"
+#include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
-#include "shell/ui/dialog_background.h"
-#include "shell/ui/shell_state.h"
 
 #include <cstring>
 #include <optional>
@@ -27,10 +27,11 @@ T readAt(const BYTE* bytes, std::size_t offset) {
 // The template's position in dialog units; nothing for templates that place
 // themselves (centred or in screen coordinates).
 std::optional<POINT> templatePosition(const char* templateName) {
-    HRSRC resource = FindResourceA(shell.instance, templateName, RT_DIALOG);
-    HGLOBAL loaded = resource ? LoadResource(shell.instance, resource) : nullptr;
+    HINSTANCE instance = programContext().instance;
+    HRSRC resource = FindResourceA(instance, templateName, RT_DIALOG);
+    HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
     const auto* bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
-    if (!bytes || SizeofResource(shell.instance, resource) < 22)
+    if (!bytes || SizeofResource(instance, resource) < 22)
         return std::nullopt;
     // DLGTEMPLATEEX starts with version 1 and the signature 0xFFFF.
     bool extended = readAt<WORD>(bytes, 2) == 0xFFFF;
@@ -64,10 +65,11 @@ UINT commonDialogHelpMessage() {
 class SelectionWindowLock {
   public:
     explicit SelectionWindowLock(HWND owner) {
-        HWND selection = shell.selectionWindow;
+        const ProgramContext& program = programContext();
+        HWND selection = program.selectionWindow;
         if (!selection)
             return;
-        HWND target = owner == selection ? shell.frameWindow : selection;
+        HWND target = owner == selection ? program.frameWindow : selection;
         if (target && IsWindowEnabled(target)) {
             EnableWindow(target, FALSE);
             disabled_ = target;
@@ -95,7 +97,8 @@ INT_PTR colourDialog(HDC dc) {
 } // namespace
 
 void showHelpContext(DWORD context) {
-    WinHelpA(shell.frameWindow, shell.helpFilePath.c_str(), HELP_CONTEXT, context);
+    const ProgramContext& program = programContext();
+    WinHelpA(program.frameWindow, program.helpFilePath.c_str(), HELP_CONTEXT, context);
 }
 
 INT_PTR runModalDialog(HWND owner, const char* templateName, DLGPROC procedure, LPARAM parameter) {
@@ -105,7 +108,8 @@ INT_PTR runModalDialog(HWND owner, const char* templateName, DLGPROC procedure, 
         SelectionWindowLock lock(owner);
         if (std::optional<POINT> position = templatePosition(templateName))
             pendingPlacement = Placement{owner, *position};
-        result = DialogBoxParamA(shell.instance, templateName, owner, procedure, parameter);
+        result =
+            DialogBoxParamA(programContext().instance, templateName, owner, procedure, parameter);
         pendingPlacement.reset();
     }
     if (active && IsWindow(active))
@@ -130,7 +134,7 @@ INT_PTR commonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return FALSE;
     default:
         if (message == commonDialogHelpMessage()) {
-            showHelpContext(shell.commonDialogHelpContext);
+            showHelpContext(programContext().commonDialogHelpContext);
             return TRUE;
         }
         return FALSE;

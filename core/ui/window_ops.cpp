@@ -1,6 +1,6 @@
 #include "core/ui/window_ops.h"
 
-#include "shell/ui/shell_state.h"
+#include "core/ui/program_context.h"
 
 PixelRect toPixelRect(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
@@ -14,8 +14,8 @@ void centerWindow(HWND window) {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
     RECT reference{0, 0, screenWidth, screenHeight};
-    if (shell.frameWindow)
-        GetWindowRect(shell.frameWindow, &reference);
+    if (HWND frame = programContext().frameWindow)
+        GetWindowRect(frame, &reference);
     RECT rect;
     GetWindowRect(window, &rect);
     int width = rect.right - rect.left;

@@ -1,10 +1,10 @@
 #include "datasheets/ui/data_sheet_loading_window.h"
 
 #include "core/source_files.h"
+#include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
 #include "datasheets/data_sheet_loading_layout.h"
 #include "datasheets/data_sheet_loading_view.h"
-#include "shell/ui/shell_state.h"
 
 #include <thread>
 #include <windows.h>
@@ -96,9 +96,10 @@ void LoadingWindow::open(const std::string& dataSheetName) {
     const DWORD style = WS_POPUP | WS_DLGFRAME;
     RECT rect{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&rect, style, FALSE, 0);
+    HWND frame = programContext().frameWindow;
     window_.reset(CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", style, 0, 0,
-                                  rect.right - rect.left, rect.bottom - rect.top, shell.frameWindow,
-                                  nullptr, GetModuleHandleA(nullptr), this));
+                                  rect.right - rect.left, rect.bottom - rect.top, frame, nullptr,
+                                  GetModuleHandleA(nullptr), this));
     if (!window_)
         return;
     HWND window = window_.get();
@@ -111,8 +112,8 @@ void LoadingWindow::open(const std::string& dataSheetName) {
         SendDlgItemMessageA(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     setText(kTitleId, dataSheetName);
     centreOverFrame();
-    if (shell.frameWindow)
-        SetCapture(shell.frameWindow);
+    if (frame)
+        SetCapture(frame);
 }
 
 void LoadingWindow::setLogo(const std::string& fileName) {
@@ -168,7 +169,8 @@ void LoadingWindow::layOut() {
 
 void LoadingWindow::centreOverFrame() {
     RECT over{};
-    if (!shell.frameWindow || !GetWindowRect(shell.frameWindow, &over))
+    HWND frame = programContext().frameWindow;
+    if (!frame || !GetWindowRect(frame, &over))
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &over, 0);
     RECT own{};
     GetWindowRect(window_.get(), &own);
@@ -200,7 +202,7 @@ void LoadingWindow::show() {
 }
 
 void LoadingWindow::dispatchMessages() {
-    if (!shell.startupComplete)
+    if (!programContext().startupComplete)
         return;
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -216,7 +218,7 @@ bool endsTheWait(UINT message) {
 
 void LoadingWindow::waitUntil(std::chrono::steady_clock::time_point end) {
     using namespace std::chrono;
-    if (!shell.startupComplete) {
+    if (!programContext().startupComplete) {
         std::this_thread::sleep_until(end);
         return;
     }
@@ -235,7 +237,7 @@ void LoadingWindow::waitUntil(std::chrono::steady_clock::time_point end) {
 }
 
 void LoadingWindow::close() {
-    if (window_ && GetCapture() == shell.frameWindow)
+    if (window_ && GetCapture() == programContext().frameWindow)
         ReleaseCapture();
     window_.reset();
     logo_.reset();

@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/subclassed_window.h"
+#include "core/ui/wait_cursor.h"
 #include "resources/resource.h"
 #include "shell/menu_help.h"
 #include "shell/ui/frame_layout.h"
@@ -10,7 +11,6 @@
 #include "shell/ui/shutdown.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/status_bar.h"
-#include "shell/ui/wait_cursor.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide state of the shell: created at start-up, freed at shutdown.
 
+#include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
 
 #include <windows.h>
@@ -43,21 +44,15 @@ struct ShellAccelerators {
     HACCEL richEdit = nullptr;       // "VornRICHED"
 };
 
-struct ShellState {
-    HINSTANCE instance = nullptr;
+// The part window helpers below the shell read is its program context, which
+// start-up installs.
+struct ShellState : ProgramContext {
     std::string mainSectionName; // "zentor": frame class and main settings section
     std::string windowTitle;
-    HWND frameWindow = nullptr;
     HWND mdiClient = nullptr;
     HWND statusBar = nullptr;
-    HWND selectionWindow = nullptr;    // the modeless item selection window, while open
-    std::string helpFilePath;          // the program help file
-    DWORD commonDialogHelpContext = 0; // what Help in a common dialog opens
-    UINT commonDialogHelpMessage = 0;  // the registered "commdlg_help" message
-    bool dialogBackground = false;     // the dialog background preference
-    COLORREF dialogColour = RGB(192, 192, 192);
-    UniqueBrush dialogBrush;
-    UniqueFont sharedFont; // the small font of bars, tooltips and custom controls
+    UINT commonDialogHelpMessage = 0; // the registered "commdlg_help" message
+    UniqueFont sharedFont;            // the small font of bars, tooltips and custom controls
     UniqueLibrary richEditLibrary;
     bool richEdit2 = false; // RICHED20.DLL rather than riched32.dll
     ShellMenus menus;
@@ -66,7 +61,6 @@ struct ShellState {
     HACCEL scriptMenuAccelerators = nullptr; // the active sheet's script menus, if any
     HWND activeModelessDialog = nullptr;     // gets dialog keyboard handling in the loop
     UniqueHook helpHook;
-    bool startupComplete = false;
     bool applicationActive = false;
     DWORD windowsSettingsTick = 0; // when Windows last announced a settings change
     // Set by the script debugger while a stopped script runs its own loop;

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/settings_store.h"
+#include "core/ui/dialog_background.h"
 #include "core/ui/number_separators.h"
 #include "resources/resource.h"
 #include "shell/ui/shell_state.h"
@@ -97,7 +98,7 @@ void destroyFrame(HWND frame) {
     writeSettingsBack(frame);
     freeNumberSeparators();
     freeMenus(frame);
-    shell.dialogBrush.reset();
+    freeDialogBackground();
     deleteScheduledFiles();
     shell.richEditLibrary.reset();
     shell.statusBar = nullptr;

@@ -5,11 +5,12 @@
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "core/ui/dialog_background.h"
+#include "core/ui/program_context.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "sheetfile/sheet_reader.h"
-#include "shell/ui/dialog_background.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
 #include "shell/ui/read_preferences.h"
@@ -138,6 +139,7 @@ void dispatchLoopMessage(MSG& message) {
 
 void initShellState(HINSTANCE instance) {
     shell.instance = instance;
+    setProgramContext(&shell);
     char modulePath[MAX_PATH];
     DWORD length = GetModuleFileNameA(instance, modulePath, sizeof modulePath);
     if (length > 0 && length < sizeof modulePath) {

@@ -1,11 +1,10 @@
 #include "core/ui/dialog_base.h"
 
 #include "core/measurement.h"
+#include "core/ui/dialog_background.h"
 #include "core/ui/modal_dialog.h"
-#include "shell/ui/dialog_background.h"
-#include "shell/ui/shell_state.h"
-#include "shell/ui/startup.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/core/ui/scoped_program_context.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +65,9 @@ POINT clientOrigin(HWND window) {
 
 class DialogBaseTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { initShellState(GetModuleHandleA(nullptr)); }
     void SetUp() override { owner = createOwner(40, 40, 600, 450); }
-    void TearDown() override {
-        DestroyWindow(owner);
-        shell.frameWindow = nullptr;
-        shell.selectionWindow = nullptr;
-    }
+    void TearDown() override { DestroyWindow(owner); }
+    ScopedProgramContext program;
     HWND owner = nullptr;
 };
 
@@ -167,9 +162,9 @@ TEST_F(DialogBaseTest, DefaultButtonAndMeasurementFields) {
 }
 
 TEST_F(DialogBaseTest, ModalDialogsLockTheSelectionWindow) {
-    shell.frameWindow = owner;
+    program.frameWindow = owner;
     HWND selection = createOwner(700, 40, 200, 300);
-    shell.selectionWindow = selection;
+    program.selectionWindow = selection;
 
     RecordingDialog overFrame(owner, 0);
     probeModalDialog([&] { return overFrame.doModal(); },

@@ -2,9 +2,8 @@
 
 #include "core/messages.h"
 #include "resources/resource.h"
-#include "shell/ui/shell_state.h"
-#include "shell/ui/startup.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/core/ui/scoped_program_context.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +61,6 @@ Seen look(HWND dialog) {
 
 class MessageDialogTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { initShellState(GetModuleHandleA(nullptr)); }
     void SetUp() override { previous_ = setMessagePresenter(&presenter_); }
     void TearDown() override { setMessagePresenter(previous_); }
 
@@ -80,6 +78,7 @@ class MessageDialogTest : public testing::Test {
     Seen seen;
 
   private:
+    ScopedProgramContext program_;
     MessageDialogPresenter presenter_;
     MessagePresenter* previous_ = nullptr;
 };

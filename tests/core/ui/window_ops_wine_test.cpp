@@ -2,7 +2,7 @@
 #include "core/ui/global_memory.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/window_ops.h"
-#include "shell/ui/shell_state.h"
+#include "tests/core/ui/scoped_program_context.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ struct PixelBitmap {
 TEST(WindowOps, CenterWindowOverTheFrameAndOnTheScreen) {
     HWND frame = createPopup(100, 100, 500, 400);
     HWND window = createPopup(0, 0, 200, 100);
-    shell.frameWindow = frame;
+    ScopedProgramContext program;
+    program.frameWindow = frame;
     centerWindow(window);
     RECT rect = screenRect(window);
     EXPECT_EQ(rect.left, 250);
@@ -60,7 +61,7 @@ TEST(WindowOps, CenterWindowOverTheFrameAndOnTheScreen) {
     centerWindow(window);
     EXPECT_EQ(screenRect(window).left, 0);
 
-    shell.frameWindow = nullptr;
+    program.frameWindow = nullptr;
     SetWindowPos(window, nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
     centerWindow(window);
     EXPECT_EQ(screenRect(window).left, (screenWidth - 200) / 2);

@@ -1,7 +1,7 @@
 #include "core/source_files.h"
 #include "datasheets/data_sheet_loading_view.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
-#include "shell/ui/shell_state.h"
+#include "tests/core/ui/scoped_program_context.h"
 
 #include <chrono>
 #include <fstream>
@@ -48,10 +48,8 @@ class LoadingWindowTest : public testing::Test {
         view_ = setDataSheetLoadingView(nullptr);
         ASSERT_NE(view_, nullptr);
     }
-    void TearDown() override {
-        view_->close();
-        shell.startupComplete = false;
-    }
+    void TearDown() override { view_->close(); }
+    ScopedProgramContext program;
     DataSheetLoadingView* view_ = nullptr;
 };
 
@@ -73,7 +71,7 @@ TEST_F(LoadingWindowTest, ShowsNameTitleAndCopyrightUntilClosed) {
 }
 
 TEST_F(LoadingWindowTest, KeyPressEndsTheCopyrightWait) {
-    shell.startupComplete = true;
+    program.startupComplete = true;
     view_->open("gear.cds");
     view_->show();
     PostMessageA(loadingWindow(), WM_KEYDOWN, VK_SPACE, 0);

@@ -5,9 +5,8 @@
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
-#include "shell/ui/shell_state.h"
-#include "shell/ui/startup.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/core/ui/scoped_program_context.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,7 +16,6 @@ namespace {
 
 class SortDialogTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { initShellState(GetModuleHandleA(nullptr)); }
     void SetUp() override { previous_ = &setSettingsBackend(backend_); }
     void TearDown() override { setSettingsBackend(*previous_); }
 
@@ -41,6 +39,7 @@ class SortDialogTest : public testing::Test {
     }
 
   private:
+    ScopedProgramContext program_;
     MemorySettingsBackend backend_;
     SettingsBackend* previous_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 #include "core/settings_store.h"
+#include "core/ui/program_context.h"
 #include "core/ui/settings_backends.h"
 #include "resources/resource.h"
 #include "shell/ui/frame_window.h"
@@ -116,6 +117,12 @@ std::string menuText(HMENU menu, int position) {
     char text[128] = "";
     GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
     return text;
+}
+
+TEST_F(FrameWindowTest, WindowHelpersSeeTheShellsFrame) {
+    EXPECT_EQ(&programContext(), &shell);
+    EXPECT_EQ(programContext().frameWindow, frame);
+    EXPECT_EQ(programContext().instance, GetModuleHandleA(nullptr));
 }
 
 TEST_F(FrameWindowTest, StartsWithMenuMdiClientAndStatusBar) {

@@ -1,44 +1,10 @@
-#include "shell/ui/wait_cursor.h"
-
-#include "core/messages.h"
-#include "core/ui/message_dialog.h"
 #include "shell/ui/frame_window.h"
+
+#include "core/ui/wait_cursor.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
 
 #include <gtest/gtest.h>
-
-TEST(WaitCursor, NestsAndNeverGoesBelowZero) {
-    setWaitCursor(true);
-    setWaitCursor(true);
-    setWaitCursor(false);
-    EXPECT_TRUE(waitCursorShown());
-    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
-    setWaitCursor(false);
-    EXPECT_FALSE(waitCursorShown());
-    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
-    // More offs than ons: the next on shows the hourglass again at once.
-    setWaitCursor(false);
-    setWaitCursor(true);
-    EXPECT_TRUE(waitCursorShown());
-    setWaitCursor(false);
-    EXPECT_FALSE(waitCursorShown());
-}
-
-TEST(WaitCursor, HourglassGoesThroughTheMessagePresenter) {
-    MessageDialogPresenter presenter;
-    MessagePresenter* previous = setMessagePresenter(&presenter);
-    setShowHourglassPreference(true);
-    showHourglass(true);
-    EXPECT_TRUE(waitCursorShown());
-    showHourglass(false);
-    EXPECT_FALSE(waitCursorShown());
-    setShowHourglassPreference(false);
-    showHourglass(true);
-    EXPECT_FALSE(waitCursorShown());
-    setShowHourglassPreference(true);
-    setMessagePresenter(previous);
-}
 
 TEST(WaitCursor, FrameShowsTheHourglassWhileOn) {
     initShellState(GetModuleHandleA(nullptr));

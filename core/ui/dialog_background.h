@@ -10,6 +10,8 @@ constexpr COLORREF kDefaultDialogColour = RGB(192, 192, 192);
 // Sets the preference and makes the shared brush again; off gives the
 // default light grey and leaves dialogs their system colours.
 void setDialogBackground(bool on, COLORREF colour);
+// Frees the shared brush when the frame goes.
+void freeDialogBackground();
 
 // The brush dialogs paint with, or null while the preference is off.
 HBRUSH dialogBackgroundBrush();

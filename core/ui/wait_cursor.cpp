@@ -1,4 +1,4 @@
-#include "shell/ui/wait_cursor.h"
+#include "core/ui/wait_cursor.h"
 
 #include <windows.h>
 
