@@ -1,5 +1,7 @@
 #include "filters/filter_variables.h"
 
+#include "core/expr/builtin_variables.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -27,4 +29,8 @@ int getBuiltinFilterVariable(CharacterSheet* /*sheet*/, const std::string& name,
         return 1;
     }
     return 0;
+}
+
+void installBuiltinFilterVariables() {
+    setBuiltinVariableLookup(getBuiltinFilterVariable);
 }

@@ -5,6 +5,7 @@
 #include "core/settings_store.h"
 #include "files/ui/data_sheet_loading_window.h"
 #include "files/ui/screen_resolution.h"
+#include "filters/filter_variables.h"
 #include "resources/resource.h"
 #include "shell/preferences.h"
 #include "shell/source_files.h"
@@ -232,6 +233,7 @@ int runMessageLoop() {
 
 int runProgram(HINSTANCE instance, const char* /*commandLine*/, int showState) {
     initShellState(instance);
+    installBuiltinFilterVariables();
     if (!registerWindowClasses())
         return 0;
     loadRichEditLibrary();
