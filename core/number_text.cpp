@@ -1,6 +1,7 @@
 #include "core/number_text.h"
 
 #include "core/messages.h"
+#include "core/text_trim.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,10 +16,6 @@ bool useFractionsSetting = false;
 // Anything closer than this to a quarter step counts as one: reals that went
 // through a little arithmetic still show as the fraction the user typed.
 constexpr double kFractionTolerance = 1e-13;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';

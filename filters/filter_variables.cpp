@@ -1,5 +1,6 @@
 #include "filters/filter_variables.h"
 
+#include "core/expr/builtin_variables.h"
 #include "core/file_version.h"
 
 #include <cstdint>
@@ -26,4 +27,8 @@ int getBuiltinFilterVariable(CharacterSheet* /*sheet*/, const std::string& name,
         return 1;
     }
     return 0;
+}
+
+void installBuiltinFilterVariables() {
+    setBuiltinVariableLookup(getBuiltinFilterVariable);
 }

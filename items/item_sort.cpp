@@ -18,12 +18,6 @@ namespace {
 constexpr const char* kSortSection = "Sort";
 constexpr int kInsufficientMemory = 33;
 
-// The comparators run under the shell sort, which passes no context.
-int sortType = kSortByName;
-bool sortReverse = false;
-int sortSublistPosition = kSublistsIntersperse;
-int catalogueMode = kCatalogueByName;
-
 int sign(double a, double b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
@@ -41,8 +35,8 @@ int compareNames(const ItemRecord& a, const ItemRecord& b) {
     return compareTextNoCase(textOrEmpty(a.name), textOrEmpty(b.name));
 }
 
-int compareByKey(const ItemRecord& a, const ItemRecord& b) {
-    switch (sortType) {
+int compareByKey(const ItemRecord& a, const ItemRecord& b, int type) {
+    switch (type) {
     case kSortByClass:
         return compareKeyText(a.className, b.className);
     case kSortByCategory:
@@ -60,16 +54,6 @@ int compareByKey(const ItemRecord& a, const ItemRecord& b) {
 int compareCatalogueCosts(const ItemRecord& a, const ItemRecord& b) {
     int result = a.cost < 0 && b.cost < 0 ? sign(-a.cost, -b.cost) : sign(a.cost, b.cost);
     return result != 0 ? result : compareNames(a, b);
-}
-
-int compareSortPointers(const void* a, const void* b) {
-    return compareItemsForSort(**static_cast<ItemRecord* const*>(a),
-                               **static_cast<ItemRecord* const*>(b));
-}
-
-int compareCataloguePointers(const void* a, const void* b) {
-    return compareCatalogueItems(**static_cast<ItemRecord* const*>(a),
-                                 **static_cast<ItemRecord* const*>(b));
 }
 
 // The chain's records in chain order; empty after "Insufficient memory.".
@@ -132,7 +116,7 @@ void showInOrder(ItemListBox& listBox, int firstLine, const std::vector<ItemReco
 }
 
 void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<ItemRecord>& chain,
-               bool recursive) {
+               const SortSettings& settings) {
     if (!chain)
         return;
     int firstLine = -1;
@@ -144,15 +128,17 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
     }
     std::vector<ItemRecord*> records = chainRecords(chain.get());
     if (!records.empty()) {
-        shellSort(records.data(), records.size(), sizeof(ItemRecord*), compareSortPointers);
+        shellSort(records, [&settings](const ItemRecord* a, const ItemRecord* b) {
+            return compareItemsForSort(*a, *b, settings);
+        });
         detachChain(chain, records);
         relinkChain(chain, records);
         if (listBox && firstLine >= 0)
             showInOrder(*listBox, firstLine, records);
-        if (recursive) {
+        if (settings.recursive) {
             for (ItemRecord* record : records) {
                 if (record->isSublist())
-                    sortChain(sheet, nullptr, record->firstChild, true);
+                    sortChain(sheet, nullptr, record->firstChild, settings);
             }
         }
         sheet.flags |= kSheetModified;
@@ -162,17 +148,6 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
         listBox->select(firstLine);
     }
 }
-
-class CatalogueModeScope {
-  public:
-    explicit CatalogueModeScope(int mode) : saved_(catalogueMode) { catalogueMode = mode; }
-    ~CatalogueModeScope() { catalogueMode = saved_; }
-    CatalogueModeScope(const CatalogueModeScope&) = delete;
-    CatalogueModeScope& operator=(const CatalogueModeScope&) = delete;
-
-  private:
-    int saved_;
-};
 
 // A dropped folder takes its contents with it: none of them may stay indexed.
 void removeTreeFromIndex(CategoryIndex& index, const ItemRecord& record) {
@@ -239,10 +214,12 @@ void sortItemList(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<I
                   int type, bool reverse, int sublistPosition, bool recursive) {
     if (!chain)
         return;
-    sortType = type;
-    sortReverse = reverse;
-    sortSublistPosition = sublistPosition;
-    sortChain(sheet, listBox, chain, recursive);
+    SortSettings settings;
+    settings.type = type;
+    settings.reverse = reverse;
+    settings.recursive = recursive;
+    settings.sublistPosition = sublistPosition;
+    sortChain(sheet, listBox, chain, settings);
 }
 
 int sortListAtCurrentLine(CharacterSheet& sheet, ItemListBox& listBox,
@@ -263,33 +240,25 @@ int sortListAtCurrentLine(CharacterSheet& sheet, ItemListBox& listBox,
     return 1;
 }
 
-int compareItemsForSort(const ItemRecord& a, const ItemRecord& b) {
+int compareItemsForSort(const ItemRecord& a, const ItemRecord& b, const SortSettings& settings) {
     int result = 0;
-    if (sortSublistPosition != kSublistsIntersperse && a.isSublist() != b.isSublist()) {
-        if (sortSublistPosition == kSublistsFirst)
+    if (settings.sublistPosition != kSublistsIntersperse && a.isSublist() != b.isSublist()) {
+        if (settings.sublistPosition == kSublistsFirst)
             result = a.isSublist() ? -1 : 1;
-        else if (sortSublistPosition == kSublistsLast)
+        else if (settings.sublistPosition == kSublistsLast)
             result = a.isSublist() ? 1 : -1;
     }
     if (result == 0) {
-        result = compareByKey(a, b);
+        result = compareByKey(a, b, settings.type);
         if (result == 0 && a.name && b.name)
             result = compareTextNoCase(*a.name, *b.name);
     }
-    return sortReverse ? -result : result;
+    return settings.reverse ? -result : result;
 }
 
-int catalogueSortMode() {
-    return catalogueMode;
-}
-
-void setCatalogueSortMode(int mode) {
-    catalogueMode = mode;
-}
-
-int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b) {
+int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b, int mode) {
     int result = 0;
-    switch (catalogueMode) {
+    switch (mode) {
     case kCatalogueByName:
         return compareNames(a, b);
     case kCatalogueByCost:
@@ -314,7 +283,6 @@ int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b) {
 
 void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
                                    bool dropDuplicates, CategoryIndex* index) {
-    CatalogueModeScope scope(mode);
     if (!chain)
         return;
     std::vector<ItemRecord*> order = chainRecords(chain.get());
@@ -327,7 +295,9 @@ void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
     }
     if (order.empty())
         return;
-    shellSort(order.data(), order.size(), sizeof(ItemRecord*), compareCataloguePointers);
+    shellSort(order, [mode](const ItemRecord* a, const ItemRecord* b) {
+        return compareCatalogueItems(*a, *b, mode);
+    });
     detachChain(chain, order);
     for (ItemRecord* record : order)
         records.emplace_back(record);

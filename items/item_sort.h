@@ -51,9 +51,9 @@ void sortItemList(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<I
 int sortListAtCurrentLine(CharacterSheet& sheet, ItemListBox& listBox,
                           const SortSettings& settings);
 
-// Negative, 0 or positive; by the type, reverse flag and sublist position
-// last given to sortItemList.
-int compareItemsForSort(const ItemRecord& a, const ItemRecord& b);
+// Negative, 0 or positive; by the settings' type, reverse flag and sublist
+// position.
+int compareItemsForSort(const ItemRecord& a, const ItemRecord& b, const SortSettings& settings);
 
 // The catalogue sort mode: 0 name, 1 cost, 2 class, 3 category, 4 items
 // without a cost formula first (by cost), then those with one (by name).
@@ -64,16 +64,14 @@ enum CatalogueSortMode : int {
     kCatalogueByCategory = 3,
     kCatalogueConstantCostFirst = 4,
 };
-int catalogueSortMode();
-void setCatalogueSortMode(int mode);
 
-// Negative, 0 or positive by the catalogue sort mode.
-int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b);
+// Negative, 0 or positive by the catalogue sort mode given.
+int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b, int mode);
 
 // Sorts a catalogue chain by mode and then every folder inside it (except
 // "addwholelist" ones) by the folder's own mode. With dropDuplicates in name
 // order, of records with the same name only those of the highest priority
 // stay; the others leave the index (when given) and are released with their
-// children. The catalogue sort mode is the same afterwards as before.
+// children.
 void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
                                    bool dropDuplicates, CategoryIndex* index);

@@ -20,7 +20,6 @@
 
 namespace {
 
-ItemUnlinkHook unlinkHook = nullptr;
 // Non-zero while automatic items are being removed: the deletions that the
 // removal makes must not start removals of their own.
 int removalGuard = 0;
@@ -84,10 +83,6 @@ int removeInChain(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* firs
 
 } // namespace
 
-ItemUnlinkHook setItemUnlinkHook(ItemUnlinkHook hook) {
-    return std::exchange(unlinkHook, hook);
-}
-
 ItemRecord* firstItemOfItemList(ItemRecord& item) {
     ItemRecord* record = &item;
     while (record && !record->list)
@@ -131,8 +126,6 @@ void applyItemEffects(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& 
 
 void removeChildEffects(CharacterSheet& sheet, ItemRecord& sublist) {
     for (ItemRecord* child = sublist.firstChild.get(); child; child = child->next.get()) {
-        if (unlinkHook)
-            unlinkHook(*child);
         const ExprValue value = child->value;
         applyItemEffects(sheet, nullptr, *child, false, value, child->totalCost, false);
         if (child->isSublist())
@@ -159,8 +152,6 @@ int unlinkItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, b
     std::unique_ptr<ItemRecord>* chain = chainHolding(list, item);
     if (!chain || !detachFromChain(*chain, item, detached))
         return 0;
-    if (unlinkHook)
-        unlinkHook(item);
     if (item.costVariable)
         setChangeCallback(item.costVariable, nullptr, nullptr);
     if (item.valueVariable)

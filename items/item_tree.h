@@ -59,11 +59,11 @@ void insertItemAtPosition(std::unique_ptr<ItemRecord>& chain, int position,
 int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
                    std::unique_ptr<ItemRecord>* holder, bool runRemoval, bool runRemoval2);
 
-// Takes the record out of its chain and undoes it: unlink hook, change
-// callbacks, effects, variables, dependants and, when both flags are set on a
-// "deleteauto" record with an automatic id, the automatic items it added.
-// The detached record goes to detached. 1, or 0 when the record is not in
-// its chain or the automatic items could not all be removed.
+// Takes the record out of its chain and undoes it: change callbacks, effects,
+// variables, dependants and, when both flags are set on a "deleteauto"
+// record with an automatic id, the automatic items it added. The detached
+// record goes to detached. 1, or 0 when the record is not in its chain or
+// the automatic items could not all be removed.
 int unlinkItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, bool runRemoval,
                bool runRemoval2, std::unique_ptr<ItemRecord>& detached);
 // The same, releasing the detached record.
@@ -81,14 +81,8 @@ void applyItemEffects(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& 
 // list of the sheet. 1, or 0 when a deletion failed.
 int removeAutomaticItems(CharacterSheet& sheet, const ItemRecord& item, int pass);
 
-// Removes the effects of every record inside the sublist, depth first,
-// calling the unlink hook for each.
+// Removes the effects of every record inside the sublist, depth first.
 void removeChildEffects(CharacterSheet& sheet, ItemRecord& sublist);
-
-// Called with every record that leaves a list or sublist. Returns the hook it
-// replaces; null removes it.
-using ItemUnlinkHook = void (*)(ItemRecord& item);
-ItemUnlinkHook setItemUnlinkHook(ItemUnlinkHook hook);
 
 // The first record of the list holding the item (its own list or that of its
 // nearest listed ancestor); none outside a list.

@@ -1,5 +1,6 @@
 #include "scripts/script_tokens.h"
 
+#include "core/text_trim.h"
 #include "core/whole_word.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_state.h"
@@ -30,10 +31,6 @@ const KeywordArray& sortedKeywords() {
         return sorted;
     }();
     return table;
-}
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 bool endsWord(char c) {

@@ -1,11 +1,11 @@
 #include "core/expr/compiler.h"
 
 #include "core/expr/builtin_table.h"
+#include "core/expr/builtin_variables.h"
 #include "core/expr/code_operands.h"
 #include "core/expr/compile_context.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/statement_compiler.h"
-#include "filters/filter_variables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -459,7 +459,7 @@ int ExpressionCompiler::compileName(const ExprToken& token) {
         return compileSymbolReference(kOpBonus, name.substr(1));
     if (name[0] == '@' && table.owner != nullptr) {
         ExprValue value;
-        if (getBuiltinFilterVariable(table.owner, name.substr(1), value) == 1)
+        if (getBuiltinVariable(table.owner, name.substr(1), value) == 1)
             return compileConstant(value);
         return compileConstant(ExprValue(int32_t{0}));
     }

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
+#include "core/text_trim.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,6 @@ bool isDigit(char c) {
 
 bool isSign(char c) {
     return c == '-' || c == '+';
-}
-
-bool isBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 int sign(double a, double b) {

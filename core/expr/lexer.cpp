@@ -2,6 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
+#include "core/text_trim.h"
 
 #include <array>
 #include <charconv>
@@ -38,10 +39,6 @@ constexpr std::array<ReservedWord, 12> kReservedWords = {{
 
 unsigned char byteAt(std::string_view text, std::size_t position) {
     return position < text.size() ? static_cast<unsigned char>(text[position]) : 0;
-}
-
-bool isBlank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 bool isAsciiLetter(unsigned char c) {

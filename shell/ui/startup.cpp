@@ -8,6 +8,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
+#include "filters/filter_variables.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "sheetfile/sheet_reader.h"
@@ -234,6 +235,7 @@ int runMessageLoop() {
 
 int runProgram(HINSTANCE instance, const char* /*commandLine*/, int showState) {
     initShellState(instance);
+    installBuiltinFilterVariables();
     if (!registerWindowClasses())
         return 0;
     loadRichEditLibrary();

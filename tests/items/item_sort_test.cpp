@@ -421,7 +421,6 @@ TEST(CatalogueSortTest, DroppedRecordsLeaveTheIndexWithTheirContents) {
 }
 
 TEST(CatalogueSortTest, FoldersSortByTheirOwnModeExceptWholeLists) {
-    setCatalogueSortMode(kCatalogueByCost);
     std::unique_ptr<ItemRecord> chain = makeChain({{"Whole", nullptr, 0, 0, nullptr, true},
                                                    {"Folder", nullptr, 0, 0, nullptr, true},
                                                    {"Empty", nullptr, 0, 0, nullptr, true}});
@@ -440,12 +439,10 @@ TEST(CatalogueSortTest, FoldersSortByTheirOwnModeExceptWholeLists) {
     EXPECT_EQ(names(whole->firstChild.get()), "b a");
     // Duplicates are dropped only in name order.
     EXPECT_EQ(names(folder->firstChild.get()), "b b a");
-    EXPECT_EQ(catalogueSortMode(), kCatalogueByCost);
 
     std::unique_ptr<ItemRecord> empty;
     sortSublistRemovingDuplicates(empty, kCatalogueByCategory, true, nullptr);
-    EXPECT_EQ(catalogueSortMode(), kCatalogueByCost);
-    setCatalogueSortMode(kCatalogueByName);
+    EXPECT_EQ(empty, nullptr);
 }
 
 } // namespace

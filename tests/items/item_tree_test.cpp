@@ -261,18 +261,28 @@ TEST_F(ItemTreeTest, DeleteAutoRemovesAutomaticItemsEverywhere) {
     EXPECT_EQ(chainNames(dialogList->firstItem.get()), Names{"Stays"});
 }
 
-TEST_F(ItemTreeTest, UnlinkHookSeesTheRecordAndEverythingInside) {
-    static std::vector<std::string> seen;
-    seen.clear();
+TEST_F(ItemTreeTest, UnlinkingASublistTakesBackTheEffectsOfEverythingInside) {
+    ExprSymbol* carried = defineVariable(*sheet.symbols, "carried", "0", nullptr, nullptr, nullptr);
+    ASSERT_NE(carried, nullptr);
     ItemRecord& bag = add(gear, "Bag", nullptr, nullptr, kItemKindSublist);
     ItemRecord& pouch = add(gear, "Pouch", nullptr, &bag, kItemKindSublist);
-    add(gear, "Coin", nullptr, &pouch);
-    add(gear, "Gem", nullptr, &bag);
-    ItemUnlinkHook previous =
-        setItemUnlinkHook([](ItemRecord& item) { seen.push_back(textOrEmpty(item.name)); });
+    ItemRecord& coin = add(gear, "Coin", nullptr, &pouch);
+    ItemRecord& gem = add(gear, "Gem", nullptr, &bag);
+    // A weight of its own per record: what stays behind names those missed.
+    const struct {
+        ItemRecord* record;
+        const char* adjustment;
+    } carriers[] = {
+        {&bag, "carried+1"}, {&pouch, "carried+2"}, {&coin, "carried+4"}, {&gem, "carried+8"}};
+    for (const auto& c : carriers) {
+        c.record->adjustments = c.adjustment;
+        applyItemEffects(sheet, nullptr, *c.record, true, c.record->value, c.record->totalCost,
+                         false);
+    }
+    ASSERT_EQ(carried->bonus, 15.0);
+
     EXPECT_EQ(unlinkItem(sheet, &gear, bag, false, false), 1);
-    setItemUnlinkHook(previous);
-    EXPECT_EQ(seen, (Names{"Bag", "Pouch", "Coin", "Gem"}));
+    EXPECT_EQ(carried->bonus, 0.0);
     EXPECT_EQ(gear.firstItem, nullptr);
 }
 

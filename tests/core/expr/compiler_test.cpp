@@ -1,6 +1,7 @@
 #include "core/expr/compiler.h"
 
 #include "core/expr/builtin_table.h"
+#include "core/expr/builtin_variables.h"
 #include "core/expr/code_operands.h"
 #include "core/expr/disassembler.h"
 #include "core/expr/expr_errors.h"
@@ -19,6 +20,19 @@ std::string joined(const ExprCode& code) {
     for (char c : listing)
         line += c == '\n' ? std::string(" / ") : std::string(1, c);
     return line.empty() ? line : line.substr(0, line.size() - 3);
+}
+
+CharacterSheet* ownerSheet() {
+    alignas(8) static char sheet = 0;
+    return reinterpret_cast<CharacterSheet*>(&sheet);
+}
+
+// Knows only "Level", and only for the owner sheet.
+int answerLevelOfTheOwner(CharacterSheet* sheet, const std::string& name, ExprValue& value) {
+    if (sheet != ownerSheet() || name != "Level")
+        return 0;
+    value = ExprValue(int32_t{7});
+    return 1;
 }
 
 class CompilerTest : public ::testing::Test {
@@ -243,17 +257,22 @@ TEST_F(CompilerTest, AsksTheNameResolverBeforeParametersAndSymbols) {
     EXPECT_EQ(compile("other"), "var other / end");
 }
 
-TEST_F(CompilerTest, ReadsBuiltinFilterVariablesThroughTheOwner) {
-    // Without an owner an "@" name is an ordinary symbol.
-    EXPECT_EQ(compile("@currentversion"), "var @currentversion / end");
-
+TEST_F(CompilerTest, ReadsBuiltinVariablesThroughTheOwner) {
     SymbolTable owned;
-    alignas(8) static char sheet = 0;
-    owned.owner = reinterpret_cast<CharacterSheet*>(&sheet);
-    ASSERT_EQ(compileExpression(&owned, "@CurrentVersion + @nosuch", code, {}, constant), 12);
-    EXPECT_EQ(joined(code), "int 253 / int 0 / add / end");
+    owned.owner = ownerSheet();
+    // With no lookup installed every "@" name of an owned table is unknown.
+    ASSERT_EQ(setBuiltinVariableLookup(nullptr), nullptr);
+    ASSERT_EQ(compileExpression(&owned, "@Level + @nosuch", code, {}, constant), 12);
+    EXPECT_EQ(joined(code), "int 0 / int 0 / add / end");
+
+    setBuiltinVariableLookup(answerLevelOfTheOwner);
+    // Without an owner an "@" name is an ordinary symbol.
+    EXPECT_EQ(compile("@Level"), "var @Level / end");
+    ASSERT_EQ(compileExpression(&owned, "@Level + @nosuch", code, {}, constant), 12);
+    EXPECT_EQ(joined(code), "int 7 / int 0 / add / end");
     EXPECT_FALSE(constant);
     EXPECT_TRUE(owned.symbols.empty());
+    setBuiltinVariableLookup(nullptr);
 }
 
 TEST_F(CompilerTest, AcceptsOnlyConstantsWithoutATable) {
