@@ -18,21 +18,54 @@ constexpr ResourceString kStrings[] = {
 #undef VELL_STRING
 };
 
-constexpr bool sortedById() {
-    for (std::size_t i = 1; i < std::size(kStrings); ++i)
-        if (kStrings[i - 1].id >= kStrings[i].id)
+// The status-bar lines of menu commands, under the commands' ids; a command
+// without a line has an empty one here and none in the resources.
+constexpr ResourceString kCommandLines[] = {
+#define VELL_COMMAND(name, id, count, window, status) {id, status},
+#include "resources/commands.def"
+#undef VELL_COMMAND
+};
+
+template <std::size_t N>
+constexpr bool sortedById(const ResourceString (&strings)[N]) {
+    for (std::size_t i = 1; i < N; ++i)
+        if (strings[i - 1].id >= strings[i].id)
             return false;
     return true;
 }
-static_assert(sortedById(), "strings.def must list each id once, in ascending order");
+static_assert(sortedById(kStrings), "strings.def must list each id once, in ascending order");
+static_assert(sortedById(kCommandLines), "commands.def must list each id once, in ascending order");
+
+// Both go into the one string table of the resources.
+constexpr bool idsApart() {
+    for (const ResourceString& string : kStrings)
+        for (const ResourceString& line : kCommandLines)
+            if (string.id == line.id)
+                return false;
+    return true;
+}
+static_assert(idsApart(), "a command's status line and a string of strings.def share an id");
+
+template <std::size_t N>
+const ResourceString* findById(const ResourceString (&strings)[N], int id) {
+    auto found =
+        std::lower_bound(std::begin(strings), std::end(strings), id,
+                         [](const ResourceString& s, int wanted) { return s.id < wanted; });
+    return found != std::end(strings) && found->id == id ? found : nullptr;
+}
+
+const ResourceString* findString(int id) {
+    if (const ResourceString* string = findById(kStrings, id))
+        return string;
+    const ResourceString* line = findById(kCommandLines, id);
+    return line && *line->text ? line : nullptr;
+}
 
 } // namespace
 
 std::optional<std::string> findResourceString(int id) {
-    auto found =
-        std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
-                         [](const ResourceString& s, int wanted) { return s.id < wanted; });
-    if (found == std::end(kStrings) || found->id != id)
+    const ResourceString* found = findString(id);
+    if (!found)
         return std::nullopt;
     std::string text = found->text;
     if (text.size() > kMaxResourceString)

@@ -30,18 +30,12 @@
 #define IDC_SORT_END 109
 #define IDC_SORT_RECURSIVE 110
 
-// Menu commands the shell handles; the string-table entry of each id is its
-// status-bar help line.
-#define IDM_EXIT 1045
-#define IDM_CLOSE 1048
-#define IDM_HELP_CONTENTS 1290
-#define IDM_HELP 1292
-#define IDM_GAME_SYSTEM_INFO 1293
-#define IDM_NAME_FINDER 1300
-#define IDM_SHOW_SHORTCUTS 1312
-#define IDM_BUTTON_BAR 1313
-#define IDM_STATUS_BAR 1314
-#define IDM_PICTURE_LIBRARY 1315
-#define IDM_CASCADE 1570
-#define IDM_ARRANGE_ICONS 1572
-#define IDM_CLOSE_ALL 1573
+// Menu and accelerator commands, from the command table.
+#ifdef RC_INVOKED
+// windres resolves only #define'd names: the build makes them from the table (command_ids.in).
+#include "resources/command_ids.h"
+#else
+#define VELL_COMMAND(name, id, count, window, status) constexpr int name = id;
+#include "resources/commands.def"
+#undef VELL_COMMAND
+#endif

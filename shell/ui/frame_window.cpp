@@ -5,6 +5,7 @@
 #include "core/ui/subclassed_window.h"
 #include "core/ui/wait_cursor.h"
 #include "resources/resource.h"
+#include "shell/command_table.h"
 #include "shell/menu_help.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/shell_state.h"
@@ -36,7 +37,7 @@ LRESULT defaultHandling(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) 
 HWND createMdiClient(HWND frame) {
     CLIENTCREATESTRUCT client{};
     client.hWindowMenu = shell.menus.frame.windowList;
-    client.idFirstChild = kFirstMdiChildId;
+    client.idFirstChild = IDM_FIRST_WINDOW;
     return CreateWindowExA(0, "MDICLIENT", nullptr,
                            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES, 0, 0, 0,
                            0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMdiClientId)),
@@ -107,12 +108,8 @@ bool handleFrameCommand(HWND frame, int id) {
         closeActiveDocument();
         return true;
     case IDM_HELP_CONTENTS:
-        showProgramHelpContents(frame);
-        return true;
     case IDM_HELP:
     case IDM_GAME_SYSTEM_INFO:
-        if (activeDocumentWindow())
-            return false;
         showProgramHelpContents(frame);
         return true;
     case IDM_STATUS_BAR:
@@ -132,11 +129,26 @@ bool handleFrameCommand(HWND frame, int id) {
     }
 }
 
+// Whether a command of that kind is the frame's to answer now.
+bool frameTakesCommand(WindowKind window) {
+    switch (window) {
+    case WindowKind::frame:
+        return true;
+    case WindowKind::documentOrFrame:
+        return !activeDocumentWindow();
+    default:
+        return false;
+    }
+}
+
+// Commands the frame does not answer go to the active document, except the
+// MDI client's, which it answers alone.
 LRESULT onCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
-    if (handleFrameCommand(frame, id))
+    WindowKind window = commandWindow(id);
+    if (frameTakesCommand(window) && handleFrameCommand(frame, id))
         return 0;
-    if (id < kFirstMdiChildId) {
+    if (window != WindowKind::windowList) {
         if (HWND child = activeDocumentWindow()) {
             if (!SendMessageA(child, WM_COMMAND, wParam, lParam))
                 return 0;

@@ -4,10 +4,9 @@
 
 #include <windows.h>
 
-// Control id of the MDI client inside the frame.
+// Control id of the MDI client inside the frame. Its children are numbered
+// from IDM_FIRST_WINDOW, the window list's first command.
 constexpr int kMdiClientId = 1;
-// MDI children are numbered from here; commands from here up select them.
-constexpr int kFirstMdiChildId = 5000;
 
 // Private messages of the frame and the document windows.
 enum ShellMessage : UINT {

@@ -68,14 +68,14 @@ void loadKindMenu(KindMenu& kind, const char* name, int windowListPosition) {
     kind.windowList = kind.menu ? GetSubMenu(kind.menu.get(), windowListPosition) : nullptr;
 }
 
-// The "List Format" submenu is the one whose first entry is format 2000.
+// The "List Format" submenu is the one whose first entry is the first format.
 HMENU findListFormatMenu(HMENU menu) {
     int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         HMENU submenu = GetSubMenu(menu, i);
         if (!submenu)
             continue;
-        if (GetMenuItemID(submenu, 0) == 2000)
+        if (GetMenuItemID(submenu, 0) == IDM_FIRST_LIST_FORMAT)
             return submenu;
         if (HMENU found = findListFormatMenu(submenu))
             return found;

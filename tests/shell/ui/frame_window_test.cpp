@@ -136,7 +136,7 @@ TEST_F(FrameWindowTest, StartsWithMenuMdiClientAndStatusBar) {
     EXPECT_EQ(menuText(menu, 0), "&File");
     EXPECT_EQ(menuText(menu, 3), "&Window");
     EXPECT_EQ(GetMenuState(menu, IDM_EXIT, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_NE(GetMenuState(menu, 1042, MF_BYCOMMAND) & MF_GRAYED, 0u); // Open: not yet
+    EXPECT_NE(GetMenuState(menu, IDM_OPEN, MF_BYCOMMAND) & MF_GRAYED, 0u); // not yet
     for (KindMenu* kind : {&shell.menus.charsheet, &shell.menus.richEdit,
                            &shell.menus.printTemplate, &shell.menus.text, &shell.menus.datasheet,
                            &shell.menus.tabbedDatasheet, &shell.menus.dialogEditor}) {
@@ -168,24 +168,24 @@ TEST_F(FrameWindowTest, StartsWithMenuMdiClientAndStatusBar) {
 
     HWND first = openDocument("First");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(GetDlgCtrlID(first), kFirstMdiChildId);
+    EXPECT_EQ(GetDlgCtrlID(first), IDM_FIRST_WINDOW);
     // The window list of the Window menu names it.
     EXPECT_GT(GetMenuItemCount(shell.menus.frame.windowList), 2);
 }
 
 TEST_F(FrameWindowTest, RoutesCommandsBetweenFrameAndActiveDocument) {
     // Without a document a child command goes nowhere.
-    command(1081);
+    command(IDM_CUT);
     EXPECT_TRUE(documents.commands.empty());
 
     HWND first = openDocument("First");
     HWND second = openDocument("Second");
     EXPECT_EQ(activeDocumentWindow(), second);
 
-    // Below 5000 and not the frame's own: the active document gets it.
-    command(1081);
-    command(1700);
-    EXPECT_EQ(documents.commands, (std::vector<int>{1081, 1700}));
+    // Neither the frame's own nor the window list's: the active document gets it.
+    command(IDM_CUT);
+    command(IDM_FIRST_DATA_DIALOG);
+    EXPECT_EQ(documents.commands, (std::vector<int>{IDM_CUT, IDM_FIRST_DATA_DIALOG}));
 
     // The frame's own commands stay with the frame.
     documents.commands.clear();
@@ -197,8 +197,8 @@ TEST_F(FrameWindowTest, RoutesCommandsBetweenFrameAndActiveDocument) {
     EXPECT_EQ(statusText(), "Press F1 for help.");
     EXPECT_TRUE(documents.commands.empty());
 
-    // From 5000 up the MDI client brings that window up.
-    command(kFirstMdiChildId);
+    // The window list's: the MDI client brings that window up.
+    command(IDM_FIRST_WINDOW);
     pumpMessages();
     EXPECT_EQ(activeDocumentWindow(), first);
     EXPECT_TRUE(documents.commands.empty());
@@ -220,9 +220,12 @@ TEST_F(FrameWindowTest, MenuSelectionShowsTheEntrysHelpLine) {
         const char* text;
     };
     const Case cases[] = {
-        {1705, "Open the indicated dialog."},     {1803, "Open the indicated list."},
-        {1950, "Run the indicated script."},      {2500, "Redisplay list in new format."},
-        {5003, "Bring indicated window to top."}, {1293, "Show help on the game system."},
+        {IDM_FIRST_DATA_DIALOG + 5, "Open the indicated dialog."},
+        {IDM_FIRST_DATA_LIST + 3, "Open the indicated list."},
+        {IDM_FIRST_SCRIPT + 50, "Run the indicated script."},
+        {IDM_FIRST_LIST_FORMAT + 500, "Redisplay list in new format."},
+        {IDM_FIRST_WINDOW + 3, "Bring indicated window to top."},
+        {IDM_GAME_SYSTEM_INFO, "Show help on the game system."},
         {IDM_EXIT, "Quit the application."},
     };
     for (const Case& c : cases) {
