@@ -6,6 +6,7 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 source tools/wine-env.sh
+source tools/configure.sh
 
 ./tools/deps.sh || exit 1
 jobs=$(nproc)
@@ -15,7 +16,7 @@ configure_and_build() { # dir, optimisation flags, cmake options...
   local dir=$1 flags=$2
   shift 2
   # No full debug information: it slows every build and no test reads it.
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  vell_configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
     "$@" >/dev/null &&
     cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 ||

@@ -4,7 +4,7 @@
 # nothing else.
 set -euo pipefail
 
-packages=(cmake g++ g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
+packages=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev imagemagick
   clang libclang-rt-14-dev)
 
