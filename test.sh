@@ -9,6 +9,7 @@ source tools/wine-env.sh
 source tools/configure.sh
 
 ./tools/deps.sh || exit 1
+./tools/check_layers.sh || exit 1
 jobs=$(nproc)
 status=0
 
