@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/wine-env.sh
+source tools/configure.sh
 
 ./tools/deps.sh
-cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+vell_configure build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build/win -j "$(nproc)" --target vell
 vell_prepare_wine_prefix
 

@@ -6,8 +6,10 @@
 set -uo pipefail
 cd "$(dirname "$0")"
 source tools/wine-env.sh
+source tools/configure.sh
 
 ./tools/deps.sh || exit 1
+./tools/check_layers.sh || exit 1
 jobs=$(nproc)
 status=0
 
@@ -15,7 +17,7 @@ configure_and_build() { # dir, optimisation flags, cmake options...
   local dir=$1 flags=$2
   shift 2
   # No full debug information: it slows every build and no test reads it.
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  vell_configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" \
     "$@" >/dev/null &&
     cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1 ||
@@ -42,10 +44,12 @@ run_tests() { # dir, ctest options...
 }
 
 mkdir -p build
-# The native tests run under the sanitizers only; the libraries of the two
-# clang/gcc native builds are unity builds for speed, while the Windows build
-# compiles every file on its own, so a missing include still shows.
-configure_and_build build/native-sanitize "-O1 -g1" -DVELL_SANITIZE=ON -DVELL_UNITY_BUILD=ON
+# The native tests run under the sanitizers only. That build compiles every
+# file on its own, like the plain native build (which it stands in for: a
+# missing include or a link-order fault of its tests and benchmarks shows
+# here) and the Windows build; only the fuzz build's libraries are unity
+# builds, for speed.
+configure_and_build build/native-sanitize "-O1 -g1" -DVELL_SANITIZE=ON -DVELL_UNITY_BUILD=OFF
 configure_and_build build/win "-O1" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 configure_and_build build/fuzz "-O1 -g1" -DVELL_FUZZ=ON -DVELL_UNITY_BUILD=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -4,9 +4,10 @@
 # nothing else.
 set -euo pipefail
 
-packages=(cmake g++ g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
+packages=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev imagemagick
-  clang libclang-rt-14-dev)
+  clang libclang-rt-14-dev
+  python3) # for tools/check_layers.py
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""Checks that the libraries depend one way only and that portable code stays
+portable, from the source tree and a configured (not built) Windows build dir.
+
+- The library graph: the link edges the CMakeLists declare, and the include
+  edges that #include lines draw between the files of different libraries.
+  Every include edge must follow a path of declared links (so that a cycle
+  through headers alone shows too), and no cycle may remain.
+- Portable files (outside every ui/ folder) include no Windows header and no
+  ui/ header, and no portable library links a window library.
+
+Prints the libraries bottom to top when all holds; otherwise each fault, with
+an example include for every edge of a cycle, and exits 1.
+
+Usage: check_layers.py <source dir> <build dir with the CMake file API replies>
+"""
+
+import collections
+import json
+import os
+import re
+import subprocess
+import sys
+
+SOURCE_EXTENSIONS = (".cpp", ".h", ".def")
+# Folders whose code belongs to no layer: test programs, benchmarks, fuzz
+# targets, and the resource ids that every layer shares.
+NOT_LIBRARIES = ("tests", "bench", "fuzz", "resources")
+# Programs of their own built only for Windows, outside any ui/ folder.
+WINDOWS_PROGRAMS = ("setup/tools/stand_in_installer.cpp",)
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def is_window_file(path):
+    return "ui" in path.split("/")[:-1]
+
+
+def read_file_api(build):
+    reply = os.path.join(build, ".cmake/api/v1/reply")
+    index = max(name for name in os.listdir(reply) if name.startswith("index-"))
+    with open(os.path.join(reply, index)) as file:
+        objects = json.load(file)["objects"]
+
+    def load(kind):
+        entry = next(entry for entry in objects if entry["kind"] == kind)
+        with open(os.path.join(reply, entry["jsonFile"])) as file:
+            return json.load(file)
+
+    return reply, load("codemodel"), load("toolchains")
+
+
+def read_targets(reply, codemodel):
+    """The project's libraries with their sources, and the sources of its
+    other targets (programs, tests)."""
+    libraries, other_sources = {}, set()
+    for target in codemodel["configurations"][0]["targets"]:
+        with open(os.path.join(reply, target["jsonFile"])) as file:
+            details = json.load(file)
+        folder = details["paths"]["source"]
+        if os.path.isabs(folder):
+            continue
+        sources = [source["path"] for source in details.get("sources", [])]
+        if details["type"].endswith("_LIBRARY") and not is_outside_layers(folder):
+            libraries[details["name"]] = sources
+        else:
+            other_sources.update(sources)
+    return libraries, other_sources
+
+
+def is_outside_layers(path):
+    return path.split("/")[0] in NOT_LIBRARIES
+
+
+def read_link_edges(dot_file, libraries):
+    edges = set()
+    with open(dot_file) as file:
+        for line in file:
+            match = re.search(r"// (\S+) -> (\S+)$", line)
+            if match and match[1] in libraries and match[2] in libraries:
+                edges.add((match[1], match[2]))
+    return edges
+
+
+def list_source_files(root):
+    files = []
+    for folder, subfolders, names in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        if relative == ".":
+            subfolders[:] = [name for name in subfolders
+                             if name != "build" and not name.startswith(".")]
+            relative = ""
+        for name in names:
+            if name.endswith(SOURCE_EXTENSIONS):
+                files.append(os.path.join(relative, name))
+    return sorted(files)
+
+
+def read_includes(root, path):
+    """Yields (line number, '<' or '"', included name)."""
+    with open(os.path.join(root, path), errors="replace") as file:
+        for number, line in enumerate(file, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match[1], match[2]
+
+
+def resolve_quoted(root, path, name):
+    """The project file a quoted include names, as the compiler finds it."""
+    for base in (os.path.dirname(path), ""):
+        candidate = os.path.normpath(os.path.join(base, name))
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def assign_owners(files, libraries, other_sources):
+    """Maps each file to its library: a source to the library that compiles
+    it, any other file to the library of its .cpp twin, else to the library
+    that compiles most sources in its folder. Headers in a folder that nothing
+    compiles in get the folder as a library of their own, which no library
+    links, so that including them fails until CMake declares them."""
+    owners = {}
+    in_folder = collections.defaultdict(collections.Counter)
+    for name, sources in libraries.items():
+        for source in sources:
+            owners.setdefault(source, name)
+            in_folder[os.path.dirname(source)][name] += 1
+    compiled_in = set(in_folder) | {os.path.dirname(source) for source in other_sources}
+    for path in files:
+        folder = os.path.dirname(path)
+        if path in owners or is_outside_layers(path):
+            continue
+        twin = os.path.splitext(path)[0] + ".cpp"
+        if twin in owners:
+            owners[path] = owners[twin]
+        elif folder in in_folder:
+            owners[path] = in_folder[folder].most_common(1)[0][0]
+        elif folder not in compiled_in:
+            owners[path] = folder + "/"
+    return owners
+
+
+def header_search_dirs(command):
+    result = subprocess.run(command + ["-E", "-x", "c++", "-v", os.devnull],
+                            capture_output=True, text=True, check=True)
+    lines = result.stderr.splitlines()
+    start = lines.index("#include <...> search starts here:") + 1
+    end = lines.index("End of search list.")
+    return [line.strip() for line in lines[start:end]]
+
+
+def windows_header_test(toolchains):
+    """A header is a Windows header when only mingw-w64 has it."""
+    mingw = next(toolchain["compiler"] for toolchain in toolchains["toolchains"]
+                 if toolchain["language"] == "CXX")
+    mingw_dirs = mingw["implicit"]["includeDirectories"]
+    native_dirs = header_search_dirs(["g++"])
+
+    def found(name, dirs):
+        return any(os.path.isfile(os.path.join(folder, name)) for folder in dirs)
+
+    return lambda name: (found(name.lower(), mingw_dirs) or found(name, mingw_dirs)) \
+        and not found(name, native_dirs)
+
+
+def reachable(edges):
+    targets = collections.defaultdict(set)
+    for source, target in edges:
+        targets[source].add(target)
+    closure = {}
+    for start in list(targets):
+        seen, todo = set(), [start]
+        while todo:
+            for next_node in targets[todo.pop()]:
+                if next_node not in seen:
+                    seen.add(next_node)
+                    todo.append(next_node)
+        closure[start] = seen
+    return closure
+
+
+def strongly_connected(nodes, edges):
+    """Tarjan's algorithm; returns the components with more than one node."""
+    targets = collections.defaultdict(list)
+    for source, target in sorted(edges):
+        targets[source].append(target)
+    index, low, on_stack, stack, components = {}, {}, set(), [], []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for target in targets[node]:
+            if target not in index:
+                visit(target)
+                low[node] = min(low[node], low[target])
+            elif target in on_stack:
+                low[node] = min(low[node], index[target])
+        if low[node] == index[node]:
+            component = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                component.append(member)
+                if member == node:
+                    break
+            if len(component) > 1:
+                components.append(sorted(component))
+
+    for node in sorted(nodes):
+        if node not in index:
+            visit(node)
+    return components
+
+
+def shortest_cycle(start, members, edges):
+    """The shortest cycle through start, within one component."""
+    targets = collections.defaultdict(list)
+    for source, target in sorted(edges):
+        if source in members and target in members:
+            targets[source].append(target)
+    previous = {start: None}
+    queue = collections.deque([start])
+    while queue:
+        node = queue.popleft()
+        for target in targets[node]:
+            if target == start:
+                chain = [node]
+                while previous[chain[-1]] is not None:
+                    chain.append(previous[chain[-1]])
+                return list(reversed(chain)) + [start]
+            if target not in previous:
+                previous[target] = node
+                queue.append(target)
+    return []
+
+
+def describe_edge(source, target, links, closure, includes):
+    if (source, target) in links:
+        how = "links"
+    elif target in closure.get(source, set()):
+        how = "links through others"
+    else:
+        how = "no link"
+    example = includes.get((source, target))
+    return f"{source} -> {target}: {how}" + (f"; {example}" if example else "")
+
+
+def report_cycles(links, closure, includes):
+    lines = []
+    edges = links | set(includes)
+    for members in strongly_connected({node for edge in edges for node in edge}, edges):
+        lines.append(f"  cycle among {', '.join(members)}:")
+        covered = set()
+        for start in members:
+            if start in covered:
+                continue
+            cycle = shortest_cycle(start, set(members), edges)
+            covered.update(cycle)
+            lines.append("    " + " -> ".join(cycle))
+            for source, target in zip(cycle, cycle[1:]):
+                lines.append("      " + describe_edge(source, target, links, closure, includes))
+    return lines
+
+
+def layers_bottom_to_top(libraries, links):
+    depth = {}
+
+    def depth_of(name):
+        if name not in depth:
+            depth[name] = 1 + max((depth_of(target) for source, target in links
+                                   if source == name), default=-1)
+        return depth[name]
+
+    levels = collections.defaultdict(list)
+    for name in sorted(libraries):
+        levels[depth_of(name)].append(name)
+    return " | ".join(" ".join(levels[level]) for level in sorted(levels))
+
+
+def scan_includes(root, files, owners, is_windows_header):
+    """The include edges between libraries, each with one example, and the
+    includes by which portable files reach window code."""
+    includes, unportable = {}, []
+    for path in files:
+        portable = not is_window_file(path) and path not in WINDOWS_PROGRAMS
+        for number, kind, name in read_includes(root, path):
+            spelled = f"<{name}>" if kind == "<" else f'"{name}"'
+            where = f"{path}:{number} includes {spelled}"
+            if kind == "<":
+                if portable and is_windows_header(name):
+                    unportable.append(f"  {where}: a Windows header")
+                continue
+            included = resolve_quoted(root, path, name)
+            if included is None:
+                continue
+            if portable and is_window_file(included):
+                unportable.append(f"  {where}: a ui/ header")
+            source, target = owners.get(path), owners.get(included)
+            if source and target and source != target:
+                includes.setdefault((source, target), where)
+    return includes, unportable
+
+
+def portable_links_to_windows(libraries, links):
+    window_code = {name for name, sources in libraries.items()
+                   if all(is_window_file(path) for path in sources)}
+    return [f"  {source} links the window library {target}"
+            for source, target in sorted(links)
+            if target in window_code and source not in window_code]
+
+
+def main(root, build):
+    reply, codemodel, toolchains = read_file_api(build)
+    libraries, other_sources = read_targets(reply, codemodel)
+    links = read_link_edges(os.path.join(build, "links.dot"), libraries)
+    files = list_source_files(root)
+    owners = assign_owners(files, libraries, other_sources)
+    includes, unportable = scan_includes(root, files, owners,
+                                         windows_header_test(toolchains))
+    unportable += portable_links_to_windows(libraries, links)
+
+    closure = reachable(links)
+    unlinked = [f"  {source} -> {target}: {example}"
+                for (source, target), example in sorted(includes.items())
+                if target not in closure.get(source, set())]
+    cycles = report_cycles(links, closure, includes)
+
+    sections = [
+        ("Cycles between libraries (each edge with one include along it):", cycles),
+        ("Includes between libraries that no declared link leads along:", unlinked),
+        ("Portable code that reaches window code:", unportable),
+    ]
+    faults = [line for title, lines in sections if lines for line in [title] + lines]
+    if faults:
+        print("Layer check failed.")
+        print("\n".join(faults))
+        return 1
+    print("Layers, bottom to top (each uses only those before it):",
+          layers_bottom_to_top(libraries, links))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
