@@ -335,8 +335,16 @@ bool readIncludeDirective(MacroProcessor& processor, int c, bool process) {
         showMessageId(kMessageStop, 77, name.c_str(), line);
         return false;
     }
-    if (processor.includeStack.size() >= kMaxIncludeDepth || isOpenAlready(processor, fullPath)) {
+    if (isOpenAlready(processor, fullPath)) {
+        showMessageId(kMessageStop, 78, name.c_str(), line);
+        return false;
+    }
+    if (processor.includeStack.size() >= kMaxIncludeDepth) {
         showMessageId(kMessageStop, 76, line);
+        return false;
+    }
+    if (++processor.includeCount > kMaxIncludesPerRead) {
+        showMessageId(kMessageStop, 79, name.c_str(), line);
         return false;
     }
     processor.includeStack.push_back({std::move(file), fullPath});

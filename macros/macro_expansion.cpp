@@ -12,6 +12,12 @@ constexpr std::size_t kMaxOutputCapacity = 200000;
 constexpr int kMaxConditionalLevels = 10;
 constexpr int kMaxSubstitutionDepth = 10;
 constexpr std::size_t kMaxBalancedText = 511;
+// Body characters read and macros called in one read. Depth and output are
+// bounded, but macros that each call the next many times multiply the work;
+// four million is 40,000 calls of 100 characters, several times what a
+// large real sheet makes, and soon reached by a runaway one.
+constexpr std::uint64_t kMaxExpansionSteps = 4'000'000;
+constexpr std::uint64_t kCancelPollSteps = 4096;
 
 // Inside a frame the 0 after its text ends every open construct.
 bool isInputEnd(const MacroProcessor& processor, int c) {
@@ -311,10 +317,30 @@ bool runBodyDirective(MacroProcessor& processor, const MacroDefinition& definiti
     return runMacroDirective(processor, &word, active) == 0;
 }
 
+// False after reporting when the read has used up its expansion budget or
+// the user breaks it off.
+bool continueExpansion(MacroProcessor& processor, const MacroDefinition& definition) {
+    if (processor.expansionSteps > kMaxExpansionSteps) {
+        showMacroError(processor, "Too much macro expansion while expanding %s",
+                       definition.name.c_str());
+        return false;
+    }
+    if (processor.expansionSteps < processor.nextCancelPoll)
+        return true;
+    processor.nextCancelPoll = processor.expansionSteps + kCancelPollSteps;
+    if (!cancelKeyPressed())
+        return true;
+    showMacroError(processor, "Reading interrupted by the user while expanding %s",
+                   definition.name.c_str());
+    return false;
+}
+
 bool expandBody(MacroProcessor& processor, const MacroDefinition& definition, bool quoted) {
     Conditionals state;
     bool afterBackslash = false;
     for (;;) {
+        if (!continueExpansion(processor, definition))
+            return false;
         int c = nextRawChar(processor);
         if (c == 0) {
             processor.outputPosition = 0;
@@ -417,6 +443,7 @@ bool expandMacro(MacroProcessor& processor, const MacroDefinition& definition,
                        definition.name.c_str(), currentMacroName(processor));
         return false;
     }
+    ++processor.expansionSteps;
     bool pushed = definition.kind != kMacroRepeatBody;
     if (pushed)
         processor.frames[processor.frameDepth++] = {&definition, values, &definition.body, 0};

@@ -12,8 +12,10 @@ int nextRawChar(MacroProcessor& processor) {
     }
     if (processor.frameDepth > 0) {
         MacroFrame& frame = processor.frames[processor.frameDepth - 1];
-        if (frame.position < frame.text->size())
+        if (frame.position < frame.text->size()) {
+            ++processor.expansionSteps;
             return static_cast<unsigned char>((*frame.text)[frame.position++]);
+        }
         return 0;
     }
     while (!processor.includeStack.empty()) {

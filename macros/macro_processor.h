@@ -8,6 +8,7 @@
 #include "keywords/keyword_file.h"
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -21,8 +22,12 @@ constexpr int kMaxMacroName = 31;
 constexpr int kMaxMacroArguments = 30;
 constexpr int kMaxMacroFrames = 10;
 constexpr int kMaxDefineName = 32;
-// Include files open at once; a deeper chain is refused like a cycle.
+// Include files open at once.
 constexpr std::size_t kMaxIncludeDepth = 16;
+// Include directives obeyed in one read: each level of a chain that includes
+// the next level many times multiplies the work, which the depth alone does
+// not bound.
+constexpr std::size_t kMaxIncludesPerRead = 1024;
 // Longest include file name accepted, as the Windows path limit.
 constexpr std::size_t kMaxIncludePath = 259;
 
@@ -94,6 +99,12 @@ struct MacroProcessor {
     // Line breaks that come next are skipped (after {{, }} and directives).
     bool skipLineBreaks = false;
     int argumentSubstitutionDepth = 0;
+    // Characters read from macro bodies and calls made in this read, against
+    // the expansion budget; the cancel key is polled when the count reaches
+    // nextCancelPoll.
+    std::uint64_t expansionSteps = 0;
+    std::uint64_t nextCancelPoll = 0;
+    std::size_t includeCount = 0;
     // Set by a macro error: the input has ended.
     bool failed = false;
 

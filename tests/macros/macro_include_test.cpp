@@ -70,10 +70,10 @@ TEST_F(MacroIncludeTest, RefusedIncludes) {
         std::string input, message;
     } cases[] = {
         // The line is the main input's, which has moved past the first include.
-        {"\n$$include self.inc\n", "Include files may not be nested (line 3)"},
-        {"$$include c1.inc\n", "Include files may not be nested (line 2)"},
-        {"$$include c1.inc ", "Include files may not be nested (line 1)"},
-        {"$$include main.txt ", "Include files may not be nested (line 1)"},
+        {"\n$$include self.inc\n", "Include file 'self.inc' includes itself (line 3)"},
+        {"$$include c1.inc\n", "Include file 'c1.inc' includes itself (line 2)"},
+        {"$$include c1.inc ", "Include file 'c1.inc' includes itself (line 1)"},
+        {"$$include main.txt ", "Include file 'main.txt' includes itself (line 1)"},
         {"$$include d0.inc ", "Include files may not be nested (line 1)"},
         {"$$include nope.inc ", "Unable to open include file 'nope.inc' (line 1)"},
         {"$$include ../secret.txt ", "Unable to open include file '../secret.txt' (line 1)"},
