@@ -61,7 +61,7 @@ TEST_F(LongChainTest, CycleThroughALongChainIsRecursion) {
     // ...and so does an early link reading a late one.
     EXPECT_EQ(setVariableFormula(*table_, findSymbol(*table_, "v2"), link("v", kLinks - 1)), -1);
     EXPECT_EQ(lastExprError(), kErrRecursive);
-    EXPECT_EQ(value("v2"), ExprValue(2));
+    EXPECT_EQ(value("v2"), ExprValue(2.0));
 }
 
 TEST_F(LongChainTest, ReaderOfTheLastLinkRecomputedFirstWaitsForTheWholeChain) {
