@@ -165,11 +165,11 @@ void evaluateArithmeticFormulasWithMuparser(benchmark::State& state) {
 #endif
 
 // root, then v1 = root + 1, v2 = v1 + 1, ...
-std::unique_ptr<SymbolTable> makeChain() {
+std::unique_ptr<SymbolTable> makeChain(int links = kDependantCount) {
     auto table = createSymbolTable();
     define(*table, "root", "0");
     std::string previous = "root";
-    for (int i = 1; i <= kDependantCount; ++i) {
+    for (int i = 1; i <= links; ++i) {
         std::string name = "v" + std::to_string(i);
         define(*table, name, previous + " + 1");
         previous = name;
@@ -218,6 +218,16 @@ void propagateThroughFan(benchmark::State& state) {
     changeRoot(state, *table);
 }
 
+// Defining link by link, as a data sheet does: the time per link must not
+// grow with the length of the chain.
+void defineChain(benchmark::State& state) {
+    const auto links = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(makeChain(links));
+    state.SetComplexityN(links);
+    state.SetItemsProcessed(state.iterations() * links);
+}
+
 } // namespace
 
 BENCHMARK(compileSheetFormulas);
@@ -229,5 +239,10 @@ BENCHMARK(evaluateArithmeticFormulasWithMuparser);
 BENCHMARK(propagateThroughChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(propagateThroughChainInLargeTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(propagateThroughFan)->Unit(benchmark::kMicrosecond);
+BENCHMARK(defineChain)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 BENCHMARK_MAIN();

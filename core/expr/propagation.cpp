@@ -64,12 +64,53 @@ bool isAnyReference(uint8_t) {
     return true;
 }
 
-int checkCodeForRecursion(const ExprSymbol* target, const ExprSymbol* owner, const ExprCode& code,
-                          std::unordered_set<const ExprSymbol*>& walked) {
-    ExprSymbol* referenced = nullptr;
-    uint8_t opcode = 0;
-    long at = 0;
-    while ((at = nextReference(code, at, referenced, opcode)) >= 0) {
+// The target and every symbol whose code reads it, directly or through
+// others: only these can lead a walk back to the target.
+std::unordered_set<const ExprSymbol*> readersOf(const ExprSymbol* target) {
+    std::unordered_set<const ExprSymbol*> readers{target};
+    std::vector<const ExprSymbol*> pending{target};
+    while (!pending.empty()) {
+        const ExprSymbol* symbol = pending.back();
+        pending.pop_back();
+        for (const ExprSymbol* dependant : symbol->dependants) {
+            if (readers.insert(dependant).second)
+                pending.push_back(dependant);
+        }
+    }
+    return readers;
+}
+
+// A code being walked for recursion and where the walk stands in it.
+struct RecursionFrame {
+    const ExprSymbol* owner;
+    const ExprCode* code;
+    long at;
+    bool followed;
+};
+
+// Depth first, in code order, with a stack of its own: files decide how long
+// a chain of definitions gets. The codes of symbols that cannot reach the
+// target are only checked, not followed, so that defining a long chain link
+// by link stays linear.
+int checkCodeForRecursion(const ExprSymbol* target, const ExprCode& code) {
+    const std::unordered_set<const ExprSymbol*> readers = readersOf(target);
+    std::unordered_set<const ExprSymbol*> walked;
+    std::vector<RecursionFrame> frames{{target, &code, 0, true}};
+    while (!frames.empty()) {
+        RecursionFrame& frame = frames.back();
+        ExprSymbol* referenced = nullptr;
+        uint8_t opcode = 0;
+        long next = nextReference(*frame.code, frame.at, referenced, opcode);
+        if (next == kIllegalInstruction) {
+            showMessage("Illegal opcode for %s", frame.owner->name.c_str());
+            setExprError(kErrInternal, frame.owner->name);
+            return -1;
+        }
+        if (next == kEndOfCode) {
+            frames.pop_back();
+            continue;
+        }
+        frame.at = next;
         // Arrays hold constants, and reading one's own bonus is no recursion.
         if (opcode == kOpArray || opcode == kOpBonus)
             continue;
@@ -78,15 +119,8 @@ int checkCodeForRecursion(const ExprSymbol* target, const ExprSymbol* owner, con
             return -1;
         }
         // A shared input is walked once: re-walking it finds nothing new.
-        if (!walked.insert(referenced).second)
-            continue;
-        if (checkCodeForRecursion(target, referenced, referenced->code, walked) < 0)
-            return -1;
-    }
-    if (at == kIllegalInstruction) {
-        showMessage("Illegal opcode for %s", owner->name.c_str());
-        setExprError(kErrInternal, owner->name);
-        return -1;
+        if (frame.followed && walked.insert(referenced).second)
+            frames.push_back({referenced, &referenced->code, 0, readers.contains(referenced)});
     }
     return 0;
 }
@@ -129,38 +163,55 @@ bool isCurrent(const ExprSymbol* symbol) {
     return symbol->hasFlag(kSymbolEvaluated | kSymbolConstant);
 }
 
-// Recomputes every stale variable the dependant reads before the dependant
-// itself, whatever the order of the dependants lists. The variables read by
-// the bodies of the functions it calls count as read too.
-int evaluatePrerequisites(SymbolTable& table, ExprSymbol* dependant) {
-    auto inputs = referencedSymbols(dependant->code, [](uint8_t opcode) {
+std::vector<ExprSymbol*> computedInputs(const ExprSymbol* symbol) {
+    return referencedSymbols(symbol->code, [](uint8_t opcode) {
         return opcode == kOpVariable || opcode == kOpValueLessBonus || opcode == kOpCallFunction;
     });
-    for (ExprSymbol* input : inputs) {
-        if (isCurrent(input))
-            continue;
-        if (input->kind == kSymbolFunction) {
-            if (evaluatePrerequisites(table, input) < 0)
+}
+
+// A symbol whose stale inputs are being brought up to date, and the next
+// of them to look at.
+struct PrerequisiteFrame {
+    ExprSymbol* symbol;
+    std::vector<ExprSymbol*> inputs;
+    std::size_t next;
+};
+
+// Recomputes every stale variable the dependant reads before the dependant
+// itself, whatever the order of the dependants lists, inputs before what
+// reads them. The variables read by the bodies of the functions it calls
+// count as read too. Each is computed once, and the walk keeps a stack of
+// its own: files decide how deep the inputs go.
+int evaluatePrerequisites(SymbolTable& table, ExprSymbol* dependant) {
+    std::unordered_set<const ExprSymbol*> reached{dependant};
+    std::vector<PrerequisiteFrame> frames;
+    frames.push_back({dependant, computedInputs(dependant), 0});
+    while (!frames.empty()) {
+        PrerequisiteFrame& frame = frames.back();
+        if (frame.next == frame.inputs.size()) {
+            ExprSymbol* input = frame.symbol;
+            frames.pop_back();
+            if (frames.empty() || input->kind != kSymbolVariable)
+                continue;
+            if (input->code.empty())
+                return failUncomputable(input);
+            if (runSymbolCode(table, input) != 0)
                 return -1;
+            // Not marked evaluated: the main walk must still reach it and
+            // carry the change on to its other dependants.
+            callChangeCallback(input);
             continue;
         }
-        if (input->kind != kSymbolVariable)
+        ExprSymbol* input = frame.inputs[frame.next++];
+        if (isCurrent(input) || (input->kind != kSymbolFunction && input->kind != kSymbolVariable))
             continue;
-        if (evaluatePrerequisites(table, input) < 0)
-            return -1;
-        if (input->code.empty())
-            return failUncomputable(input);
-        if (runSymbolCode(table, input) != 0)
-            return -1;
-        // Not marked evaluated: the main walk must still reach it and carry
-        // the change on to its other dependants.
-        callChangeCallback(input);
+        if (reached.insert(input).second)
+            frames.push_back({input, computedInputs(input), 0});
     }
     return 0;
 }
 
-int reevaluateDependants(SymbolTable& table, ExprSymbol* symbol);
-
+// Brings the dependant up to date and marks it so.
 int recomputeDependant(SymbolTable& table, ExprSymbol* dependant) {
     if (evaluatePrerequisites(table, dependant) < 0)
         return -1;
@@ -172,7 +223,7 @@ int recomputeDependant(SymbolTable& table, ExprSymbol* dependant) {
         callChangeCallback(dependant);
     }
     dependant->flags |= kSymbolEvaluated;
-    return reevaluateDependants(table, dependant);
+    return 0;
 }
 
 // Where the walk of a dependants list goes on after the entry it handled:
@@ -185,14 +236,38 @@ std::size_t positionAfter(const std::vector<ExprSymbol*>& list, std::size_t at,
     return found == list.end() ? at : static_cast<std::size_t>(found - list.begin()) + 1;
 }
 
+// A symbol whose dependants are being recomputed and the entry of its list
+// the walk stands at.
+struct DependantsFrame {
+    ExprSymbol* symbol;
+    std::size_t at;
+};
+
+// Depth first: each recomputed dependant has its own dependants recomputed
+// before the walk moves on to the next entry of the list it came from. The
+// stack is our own: files decide how long a chain of dependants gets.
 int reevaluateDependants(SymbolTable& table, ExprSymbol* symbol) {
-    const std::vector<ExprSymbol*>& dependants = symbol->dependants;
-    std::size_t at = 0;
-    while (at < dependants.size()) {
-        ExprSymbol* dependant = dependants[at];
-        if (!isCurrent(dependant) && recomputeDependant(table, dependant) < 0)
+    std::vector<DependantsFrame> frames{{symbol, 0}};
+    while (!frames.empty()) {
+        DependantsFrame& frame = frames.back();
+        const std::vector<ExprSymbol*>& dependants = frame.symbol->dependants;
+        if (frame.at >= dependants.size()) {
+            ExprSymbol* finished = frame.symbol;
+            frames.pop_back();
+            if (!frames.empty()) {
+                DependantsFrame& parent = frames.back();
+                parent.at = positionAfter(parent.symbol->dependants, parent.at, finished);
+            }
+            continue;
+        }
+        ExprSymbol* dependant = dependants[frame.at];
+        if (isCurrent(dependant)) {
+            frame.at = positionAfter(dependants, frame.at, dependant);
+            continue;
+        }
+        if (recomputeDependant(table, dependant) < 0)
             return -1;
-        at = positionAfter(dependants, at, dependant);
+        frames.push_back({dependant, 0});
     }
     return 0;
 }
@@ -225,8 +300,7 @@ void removeDependencies(ExprSymbol* symbol) {
 }
 
 int checkRecursion(ExprSymbol* symbol, const ExprCode& code) {
-    std::unordered_set<const ExprSymbol*> walked;
-    return checkCodeForRecursion(symbol, symbol, code, walked);
+    return checkCodeForRecursion(symbol, code);
 }
 
 long nextSymbolReference(const ExprSymbol* symbol, long position, ExprSymbol*& referenced) {
