@@ -63,7 +63,7 @@ int operandReadResult(KeywordFileContext& context, int status) {
     if (status == kTokenOk)
         return 1;
     if (status != kTokenReadFailed)
-        showMessage("Error reading character sheet file %s at line %d.", context.fileName.c_str(),
+        showMessage("Error reading file %s at line %d.", context.fileName.c_str(),
                     currentLineNumber(context));
     return 0;
 }

@@ -533,7 +533,7 @@ TEST_F(SheetReaderTest, BinaryCountOfTwoToThe31FailsWithOneMessage) {
     SheetFile file(bytes, "tamsin.chr");
     EXPECT_EQ(file.read(), 0);
     EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Error reading character sheet file tamsin.chr at line 1."});
+              std::vector<std::string>{"Error reading file tamsin.chr at line 1."});
 }
 
 TEST_F(SheetReaderTest, UnterminatedItemTextIsReportedOnceWithTheFileName) {
