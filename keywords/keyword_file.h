@@ -100,6 +100,9 @@ int skipToLineEnd(KeywordFileContext& context);
 int readStringToken(KeywordFileContext& context, char* buffer, int size);
 // A string token of any length the encoding allows: 1 success, 0 failure.
 int readAllocatedString(KeywordFileContext& context, std::string& text);
+// The same with the token status, for readers that must know whether the
+// failure was reported already (kTokenReadFailed).
+int readStringValue(KeywordFileContext& context, std::string& text);
 // A keyword's id; in the text form kTokenNotKeyword with the word in the
 // buffer; in the binary form 0 with the text of a string in the buffer.
 int readKeyword(KeywordFileContext& context, char* buffer, int size);

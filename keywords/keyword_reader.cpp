@@ -235,7 +235,7 @@ int readStringToken(KeywordFileContext& context, char* buffer, int size) {
     return kTokenOk;
 }
 
-int readAllocatedString(KeywordFileContext& context, std::string& text) {
+int readStringValue(KeywordFileContext& context, std::string& text) {
     text.clear();
     int status;
     if (context.binary) {
@@ -248,7 +248,11 @@ int readAllocatedString(KeywordFileContext& context, std::string& text) {
     } else {
         status = readTextToken(context, text, {std::string::npos, true});
     }
-    return status == kTokenOk ? 1 : 0;
+    return status;
+}
+
+int readAllocatedString(KeywordFileContext& context, std::string& text) {
+    return readStringValue(context, text) == kTokenOk ? 1 : 0;
 }
 
 int readKeyword(KeywordFileContext& context, char* buffer, int size) {

@@ -46,6 +46,8 @@ bool prepareSheet(CharacterSheet& sheet, KeywordFileContext& context) {
     sheet.created = currentDateText();
     sheet.flags &= ~kSheetModified;
     beginKeywordRead(context, context.file);
+    // The token layer names the file in the messages it shows.
+    context.fileName = sheet.title;
     sheet.symbols = createSymbolTable();
     if (!sheet.symbols)
         return false;
@@ -59,6 +61,9 @@ bool readHeader(CharacterSheet& sheet, KeywordFileContext& context) {
     probeBinaryMagic(context);
     char header[kHeaderSize] = {};
     const int status = readStringToken(context, header, kHeaderSize);
+    // A header cut inside its quotes was reported by the token layer.
+    if (status == kTokenReadFailed && context.file != nullptr)
+        return false;
     if (status == kTokenEndOfFile || status == kTokenReadFailed) {
         showMessageCaption(nullptr, "Empty File", kMessageExclamation,
                            "The character sheet file %s is empty.", sheet.title.c_str());
@@ -137,10 +142,14 @@ bool readSheetBody(CharacterSheet& sheet, KeywordFileContext& context, int32_t s
         if (keyword == kKeywordEnd)
             return true;
         if (keyword == kTokenEndOfFile) {
-            showMessageCaption(nullptr, "Incomplete File", kMessageExclamation,
-                               "The character sheet file %s ends before its last section. It "
-                               "has been opened as far as it goes; check it before you save it.",
-                               sheet.title.c_str());
+            // Without its game system the sheet does not open at all: that
+            // failure is the one message.
+            if (sheet.gameSystem)
+                showMessageCaption(nullptr, "Incomplete File", kMessageExclamation,
+                                   "The character sheet file %s ends before its last section. "
+                                   "It has been opened as far as it goes; check it before you "
+                                   "save it.",
+                                   sheet.title.c_str());
             return true;
         }
         if (keyword == kTokenNotKeyword) {

@@ -175,6 +175,8 @@ class ItemReader {
     bool readChildren(ItemRecord& sublist, const ItemReadPlace& place);
     bool readOptionsBlock(ItemRecord& item, int32_t serial);
     bool readIgnoredCounts();
+    bool readString(std::string& text);
+    bool readTextField(ItemText& field);
     void reportFailure() const;
 
     CharacterSheet& sheet_;
@@ -187,6 +189,23 @@ class ItemReader {
 void ItemReader::reportFailure() const {
     if (!reported_)
         showMessage("Error reading list: %s (line %d)", word_.c_str(), currentLineNumber(context_));
+}
+
+// A string of the item; a failure the token layer reported is not reported
+// again as a list error.
+bool ItemReader::readString(std::string& text) {
+    const int status = readStringValue(context_, text);
+    if (status == kTokenReadFailed)
+        reported_ = true;
+    return status == kTokenOk;
+}
+
+bool ItemReader::readTextField(ItemText& field) {
+    std::string text;
+    if (!readString(text))
+        return false;
+    field = std::move(text);
+    return true;
 }
 
 bool ItemReader::readIgnoredCounts() {
@@ -236,7 +255,7 @@ bool ItemReader::readNumberAttribute(ItemRecord& item) {
 
 bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended) {
     if (ItemText ItemRecord::*field = textField(keyword_))
-        return readText(context_, item.*field);
+        return readTextField(item.*field);
     if (const ItemFlagKeyword* flag = findFlagKeyword(keyword_)) {
         (flag->second ? item.flags2 : item.flags) |= flag->bit;
         return true;
@@ -244,14 +263,14 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
     switch (keyword_) {
     case kKeywordCat: {
         std::string text;
-        if (!readAllocatedString(context_, text))
+        if (!readString(text))
             return false;
         joinText(item.category, text);
         return true;
     }
     case kKeywordAdj: {
         std::string text;
-        if (!readAllocatedString(context_, text))
+        if (!readString(text))
             return false;
         joinText(item.adjustments, text);
         if (item.adjustments->empty())
@@ -268,7 +287,7 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
         return readReal(context_, item.totalCost) == kTokenOk;
     case kKeywordDsid: {
         std::string text;
-        if (!readAllocatedString(context_, text))
+        if (!readString(text))
             return false;
         setDataSheetId(item, text);
         return true;
@@ -302,7 +321,7 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
         return readIgnoredCounts();
     case kKeywordComment: {
         std::string ignored;
-        return readAllocatedString(context_, ignored) == 1;
+        return readString(ignored);
     }
     case kKeywordTextline:
         return true;
@@ -392,7 +411,7 @@ bool ItemReader::readOptionsBlock(ItemRecord& item, int32_t serial) {
 ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRecord>& chain) {
     while (keyword_ == kKeywordComment) {
         std::string ignored;
-        if (!readAllocatedString(context_, ignored)) {
+        if (!readString(ignored)) {
             reportFailure();
             return nullptr;
         }
@@ -405,7 +424,7 @@ ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRec
         return nullptr;
     }
     std::string name;
-    if (!readAllocatedString(context_, name)) {
+    if (!readString(name)) {
         reportFailure();
         return nullptr;
     }

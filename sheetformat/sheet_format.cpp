@@ -8,22 +8,58 @@
 #include "sheetformat/sheet_format_io.h"
 #include "sheetformat/sheet_list_format.h"
 
+#include <optional>
+#include <string>
+
 namespace {
+
+int readInt16Into(KeywordFileContext& context, int32_t& field) {
+    int16_t value = 0;
+    const int status = readInt16(context, value);
+    if (status == kTokenOk)
+        field = value;
+    return operandReadResult(context, status);
+}
+
+int readSizeNibble(KeywordFileContext& context, int& field) {
+    int16_t value = 0;
+    const int status = readInt16(context, value);
+    if (status == kTokenOk)
+        field = value & 15;
+    return operandReadResult(context, status);
+}
+
+int readFixedOperand(KeywordFileContext& context, std::string& field, int size) {
+    return operandReadResult(context, readFixedStringValue(context, field, size));
+}
+
+int readTextOperand(KeywordFileContext& context, ItemText& field) {
+    return operandReadResult(context, readTextValue(context, field));
+}
+
+// The token layer tells nothing when a long text fails.
+int readLongTextOperand(KeywordFileContext& context, std::optional<std::string>& field,
+                        std::optional<std::string> (*read)(KeywordFileContext&)) {
+    field = read(context);
+    return operandReadResult(context, field ? kTokenOk : kTokenEndOfFile);
+}
 
 int readInfoKeyword(CharacterSheet& sheet, KeywordFileContext& context, int keyword) {
     switch (keyword) {
     case kKeywordNotes:
-        sheet.notesText = readLongText(context);
-        return sheet.notesText ? 1 : 0;
+        return readLongTextOperand(context, sheet.notesText, readLongText);
     case kKeywordRichtext:
-        sheet.detailsText = readLongText32(context);
-        return sheet.detailsText ? 1 : 0;
+        return readLongTextOperand(context, sheet.detailsText, readLongText32);
     case kKeywordNotesloc:
-        return readScaledRect(sheet, context, sheet.notesRect);
-    case kKeywordRtloc:
-        return readScaledRect(sheet, context, sheet.detailsRect) &&
-               readInt32(context, sheet.detailsSelStart) == kTokenOk &&
-               readInt32(context, sheet.detailsSelEnd) == kTokenOk;
+        return operandReadResult(context, readScaledRect(sheet, context, sheet.notesRect));
+    case kKeywordRtloc: {
+        int status = readScaledRect(sheet, context, sheet.detailsRect);
+        if (status == kTokenOk)
+            status = readInt32(context, sheet.detailsSelStart);
+        if (status == kTokenOk)
+            status = readInt32(context, sheet.detailsSelEnd);
+        return operandReadResult(context, status);
+    }
     case kKeywordNotesopen:
         sheet.flags |= kSheetNotesOpen;
         return 1;
@@ -31,7 +67,7 @@ int readInfoKeyword(CharacterSheet& sheet, KeywordFileContext& context, int keyw
         sheet.flags |= kSheetDetailsOpen;
         return 1;
     case kKeywordCreated:
-        return readFixedString(context, sheet.created, kCreatedSize);
+        return readFixedOperand(context, sheet.created, kCreatedSize);
     case kKeywordConstcost:
         sheet.loadFlags |= kSheetConstCost;
         return 1;
@@ -63,22 +99,6 @@ int readNameSection(KeywordFileContext& context, std::vector<std::string>& names
 
 bool isDefineKind(int keyword) {
     return keyword == kKeywordVar || keyword == kKeywordFunc || keyword == kKeywordArray;
-}
-
-int readInt16Into(KeywordFileContext& context, int32_t& field) {
-    int16_t value = 0;
-    if (readInt16(context, value) != kTokenOk)
-        return 0;
-    field = value;
-    return 1;
-}
-
-int readSizeNibble(KeywordFileContext& context, int& field) {
-    int16_t value = 0;
-    if (readInt16(context, value) != kTokenOk)
-        return 0;
-    field = value & 15;
-    return 1;
 }
 
 } // namespace
@@ -125,9 +145,12 @@ int readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32_
         DataSheetDefine define;
         define.kind = keyword;
         define.dataSheetSerial = serial;
-        if (!readAllocatedString(context, define.name) ||
-            !readAllocatedString(context, define.text)) {
-            showMessage("Error reading definition of '%s'", define.name.c_str());
+        int status = readStringValue(context, define.name);
+        if (status == kTokenOk)
+            status = readStringValue(context, define.text);
+        if (status != kTokenOk) {
+            if (status != kTokenReadFailed)
+                showMessage("Error reading definition of '%s'", define.name.c_str());
             return 0;
         }
         keyword = nextSheetKeyword(context, word);
@@ -141,7 +164,7 @@ int readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32_
 
 int readMenuPosition(CharacterSheet& sheet, KeywordFileContext& context) {
     int16_t count = 0;
-    if (readInt16(context, count) != kTokenOk)
+    if (!operandReadResult(context, readInt16(context, count)))
         return 0;
     if (count < 0) {
         showMessage("File inconsistency: %s", "menuposition");
@@ -151,8 +174,10 @@ int readMenuPosition(CharacterSheet& sheet, KeywordFileContext& context) {
     sheet.dataMenu.clear();
     for (int i = 0; i < count; ++i) {
         DataMenuEntry entry;
-        if (readInt16(context, entry.kind) != kTokenOk ||
-            readInt16(context, entry.index) != kTokenOk)
+        int status = readInt16(context, entry.kind);
+        if (status == kTokenOk)
+            status = readInt16(context, entry.index);
+        if (!operandReadResult(context, status))
             return 0;
         if (i < kMaxDataMenuEntries)
             sheet.dataMenu.push_back(entry);
@@ -164,36 +189,36 @@ int readSheetKeyword(CharacterSheet& sheet, KeywordFileContext& context, int key
                      int32_t serial) {
     switch (keyword) {
     case kKeywordGamesystem:
-        return readFixedString(context, sheet.gameSystemName, kGameSystemNameSize);
+        return readFixedOperand(context, sheet.gameSystemName, kGameSystemNameSize);
     case kKeywordDescription:
-        return readTextInto(context, sheet.description);
+        return readTextOperand(context, sheet.description);
     case kKeywordSheettype:
-        return readFixedString(context, sheet.sheetType, kGameSystemNameSize);
+        return readFixedOperand(context, sheet.sheetType, kGameSystemNameSize);
     case kKeywordHelp:
-        return readFixedString(context, sheet.helpFile, kPathFieldSize);
+        return readFixedOperand(context, sheet.helpFile, kPathFieldSize);
     case kKeywordChargenScript:
-        return readFixedString(context, sheet.chargenScript, kPathFieldSize);
+        return readFixedOperand(context, sheet.chargenScript, kPathFieldSize);
     case kKeywordChargenTemplate:
-        return readFixedString(context, sheet.chargenTemplate, kPathFieldSize);
+        return readFixedOperand(context, sheet.chargenTemplate, kPathFieldSize);
     case kKeywordTemplate:
-        return readFixedString(context, sheet.templateFile, kPathFieldSize);
+        return readFixedOperand(context, sheet.templateFile, kPathFieldSize);
     case kKeywordFilter:
-        return readFixedString(context, sheet.filterFile, kPathFieldSize);
+        return readFixedOperand(context, sheet.filterFile, kPathFieldSize);
     case kKeywordPtemplate:
-        return readFixedString(context, sheet.printTemplateFile, kPathFieldSize);
+        return readFixedOperand(context, sheet.printTemplateFile, kPathFieldSize);
     case kKeywordRuleset:
-        return readTextInto(context, sheet.ruleSet);
+        return readTextOperand(context, sheet.ruleSet);
     case kKeywordCopyright:
-        return readTextInto(context, sheet.copyright);
+        return readTextOperand(context, sheet.copyright);
     case kKeywordTotalcostformula:
-        return readTextInto(context, sheet.totalCostFormula);
+        return readTextOperand(context, sheet.totalCostFormula);
     case kKeywordScript:
-        return readTextInto(context, sheet.scriptFile);
+        return readTextOperand(context, sheet.scriptFile);
     case kKeywordShortcuts:
-        return readTextInto(context, sheet.shortcuts);
+        return readTextOperand(context, sheet.shortcuts);
     case kKeywordVersion: {
         int16_t version = 0;
-        if (readInt16(context, version) != kTokenOk)
+        if (!operandReadResult(context, readInt16(context, version)))
             return 0;
         if (version > kCurrentFileVersion) {
             showMessage("This character sheet (version %d) cannot be read by this version of "
@@ -216,19 +241,19 @@ int readSheetKeyword(CharacterSheet& sheet, KeywordFileContext& context, int key
     case kKeywordPixinx:
     case kKeywordPixiny: {
         int16_t value = 0;
-        if (readInt16(context, value) != kTokenOk)
+        if (!operandReadResult(context, readInt16(context, value)))
             return 0;
         (keyword == kKeywordPixinx ? sheet.filePixelsPerInchX : sheet.filePixelsPerInchY) =
             static_cast<uint16_t>(value);
         return 1;
     }
     case kKeywordAutoid:
-        return readInt32(context, sheet.autoId) == kTokenOk;
+        return operandReadResult(context, readInt32(context, sheet.autoId));
     case kKeywordMenuposition:
         return readMenuPosition(sheet, context);
     case kKeywordMenupos: {
         int16_t ignored = 0;
-        return readInt16(context, ignored) == kTokenOk;
+        return operandReadResult(context, readInt16(context, ignored));
     }
     case kKeywordInfo:
         return readInfoSection(sheet, context);

@@ -1,5 +1,6 @@
 #include "sheetformat/sheet_format_io.h"
 
+#include "core/messages.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_format.h"
 
@@ -21,29 +22,50 @@ int nextSheetKeyword(KeywordFileContext& context, std::string& word) {
     return id;
 }
 
-int readTextInto(KeywordFileContext& context, ItemText& field) {
+int readTextValue(KeywordFileContext& context, ItemText& field) {
     std::string text;
-    if (!readAllocatedString(context, text))
-        return 0;
-    field = std::move(text);
-    return 1;
+    const int status = readStringValue(context, text);
+    if (status == kTokenOk)
+        field = std::move(text);
+    return status;
+}
+
+int readTextInto(KeywordFileContext& context, ItemText& field) {
+    return readTextValue(context, field) == kTokenOk ? 1 : 0;
+}
+
+int readFixedStringValue(KeywordFileContext& context, std::string& field, int size) {
+    std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
+    const int status = readStringToken(context, buffer.data(), size);
+    if (status == kTokenOk)
+        field = buffer.data();
+    return status;
 }
 
 int readFixedString(KeywordFileContext& context, std::string& field, int size) {
-    std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
-    if (readStringToken(context, buffer.data(), size) != kTokenOk)
-        return 0;
-    field = buffer.data();
-    return 1;
+    return readFixedStringValue(context, field, size) == kTokenOk ? 1 : 0;
 }
 
 int readScaledRect(CharacterSheet& sheet, KeywordFileContext& context, SheetWindowRect& rect) {
     const int fileX = sheet.filePixelsPerInchX;
     const int fileY = sheet.filePixelsPerInchY;
-    return readScaledInt16(context, rect.width, fileX, screenPixelsPerInchX()) == kTokenOk &&
-           readScaledInt16(context, rect.height, fileY, screenPixelsPerInchY()) == kTokenOk &&
-           readScaledInt16(context, rect.x, fileX, screenPixelsPerInchX()) == kTokenOk &&
-           readScaledInt16(context, rect.y, fileY, screenPixelsPerInchY()) == kTokenOk;
+    int status = readScaledInt16(context, rect.width, fileX, screenPixelsPerInchX());
+    if (status == kTokenOk)
+        status = readScaledInt16(context, rect.height, fileY, screenPixelsPerInchY());
+    if (status == kTokenOk)
+        status = readScaledInt16(context, rect.x, fileX, screenPixelsPerInchX());
+    if (status == kTokenOk)
+        status = readScaledInt16(context, rect.y, fileY, screenPixelsPerInchY());
+    return status;
+}
+
+int operandReadResult(KeywordFileContext& context, int status) {
+    if (status == kTokenOk)
+        return 1;
+    if (status != kTokenReadFailed)
+        showMessage("Error reading file %s at line %d.", context.fileName.c_str(),
+                    currentLineNumber(context));
+    return 0;
 }
 
 int readColor(KeywordFileContext& context, uint32_t& color) {

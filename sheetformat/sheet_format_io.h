@@ -18,6 +18,8 @@ int nextSheetKeyword(KeywordFileContext& context, std::string& word);
 // A string kept in a field of fixed capacity (terminator included): the
 // first size - 1 characters. 1 or 0.
 int readFixedString(KeywordFileContext& context, std::string& field, int size);
+// The same with the token status.
+int readFixedStringValue(KeywordFileContext& context, std::string& field, int size);
 
 // A colour (32-bit). 1 or 0.
 int readColor(KeywordFileContext& context, uint32_t& color);
@@ -27,10 +29,17 @@ int readFontFace(KeywordFileContext& context, FontSpec& font);
 
 // A string of any length into a text field. 1 or 0.
 int readTextInto(KeywordFileContext& context, ItemText& field);
+// The same with the token status.
+int readTextValue(KeywordFileContext& context, ItemText& field);
 
 // Four coordinates written as width, height, x, y, each rescaled by the
-// file's pixels per inch. 1 or 0.
+// file's pixels per inch. The token status.
 int readScaledRect(CharacterSheet& sheet, KeywordFileContext& context, SheetWindowRect& rect);
+
+// 1 for kTokenOk; otherwise 0 after reporting the failed read of a keyword's
+// operand with the file and line, unless the token layer has reported it
+// (kTokenReadFailed).
+int operandReadResult(KeywordFileContext& context, int status);
 
 // Chains token writes: the first failure is kept and later writes skipped.
 class TokenWriter {

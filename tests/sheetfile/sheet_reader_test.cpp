@@ -479,3 +479,68 @@ TEST_F(SheetReaderTest, SheetScriptRunsOnlyForItsOwnGameSystem) {
               "Source game system in script (Frostholm) doesn't match original file (Emberfall)");
     shellDirectories().source.clear();
 }
+
+// A damaged sheet opens as far as it goes or fails with a message; the
+// failure leaves nothing registered or bound. Every cut of both samples in
+// both encodings; up to the first list (the sheet-level keywords and
+// sections) a failure is reported exactly once.
+TEST_F(SheetReaderTest, EveryCutOfASampleOpensOrFailsWithAMessage) {
+    levelWarningsEnabled = false; // a cut sheet may lose its level
+    for (const char* name : {"tamsin.chr", "emberfall.cst"}) {
+        SheetFile original(readSample(name), name);
+        ASSERT_EQ(original.read(), 1);
+        for (const bool binary : {false, true}) {
+            const std::string bytes =
+                binary ? writeToBytes(original.sheet, true) : readSample(name);
+            const std::size_t firstList = bytes.find(original.sheet.lists[0].name);
+            ASSERT_NE(firstList, std::string::npos);
+            for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+                SCOPED_TRACE(std::string(name) + (binary ? " binary" : " text") + " cut at " +
+                             std::to_string(cut));
+                messages.clear();
+                SheetFile file(bytes.substr(0, cut), name);
+                if (file.read() == 1) {
+                    ASSERT_LE(messages.messages().size(), 1u);
+                    if (!messages.messages().empty()) {
+                        EXPECT_EQ(messages.messages()[0].caption, "Incomplete File");
+                    }
+                    continue;
+                }
+                if (cut < firstList) {
+                    ASSERT_EQ(messages.texts().size(), 1u)
+                        << ::testing::PrintToString(messages.texts());
+                } else {
+                    ASSERT_FALSE(messages.texts().empty());
+                }
+                EXPECT_EQ(file.sheet.symbols, nullptr);
+                EXPECT_EQ(findLoadedSheet(file.sheet.loadSerial), nullptr);
+                for (int i = 0; i < file.sheet.listCount; ++i) {
+                    EXPECT_TRUE(allUnbound(file.sheet.lists[i].firstItem.get()));
+                    freeListContents(file.sheet, file.sheet.lists[i]);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SheetReaderTest, BinaryCountOfTwoToThe31FailsWithOneMessage) {
+    SheetFile original(readSample("tamsin.chr"), "tamsin.chr");
+    ASSERT_EQ(original.read(), 1);
+    std::string bytes = writeToBytes(original.sheet, true);
+    const std::size_t text = bytes.find(*original.sheet.detailsText);
+    ASSERT_NE(text, std::string::npos);
+    bytes.replace(text - 4, 4, std::string("\0\0\0\x80", 4)); // 2^31 bytes
+    SheetFile file(bytes, "tamsin.chr");
+    EXPECT_EQ(file.read(), 0);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Error reading file tamsin.chr at line 1."});
+}
+
+TEST_F(SheetReaderTest, UnterminatedItemTextIsReportedOnceWithTheFileName) {
+    SheetFile file(replaceOnce(readSample("tamsin.chr"), "formula \"(x-10)*10\" level 10",
+                               "formula \"(x-10)*10 level 10"),
+                   "tamsin.chr");
+    EXPECT_EQ(file.read(), 0);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Unterminated string on line 43 of tamsin.chr"});
+}

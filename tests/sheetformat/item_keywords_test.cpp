@@ -322,6 +322,28 @@ TEST(ItemKeywordsTextTest, BadInputIsReportedAndLeavesNothing) {
     }
 }
 
+// The token layer names the file; the list adds no second message.
+TEST(ItemKeywordsTextTest, UnterminatedItemTextIsReportedOnce) {
+    for (const char* text : {"item \"A", "item A formula \"x*2", "item A cat \"Gear",
+                             "item A comment \"c", "comment \"c"}) {
+        MessageRecorder recorder;
+        CharacterSheet sheet;
+        KeywordFileContext sheetContext;
+        MemoryFileTarget target(std::string(text) + "\nend");
+        beginKeywordRead(sheetContext, &target);
+        sheetContext.fileName = "test.chr";
+        char buffer[256];
+        int keyword = readKeyword(sheetContext, buffer, sizeof buffer);
+        std::string word = buffer;
+        std::unique_ptr<ItemRecord> chain;
+        EXPECT_EQ(readItem(sheet, sheetContext, keyword, word, ItemReadPlace{}, chain), nullptr)
+            << text;
+        EXPECT_EQ(recorder.texts(),
+                  std::vector<std::string>{"Unterminated string on line 1 of test.chr"})
+            << text;
+    }
+}
+
 TEST(ItemKeywordsTextTest, LongOptionValuesAreRefused) {
     MessageRecorder recorder;
     CharacterSheet sheet;
