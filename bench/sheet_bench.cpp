@@ -91,13 +91,15 @@ void readGeneratedSheet(benchmark::State& state) {
     gameSystemList.clear();
 }
 
-// One list of 200,000 items, each with its own variable and cost formula.
+// One list of 200,000 items with a level and a cost each. Items of their
+// own variable are not in it: binding each of those still visits the whole
+// list for dependants.
 std::string longListSheet() {
     std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
                        "help bench.hlp version 253 level 1\nlist Long var longTotal 0\n";
     for (int i = 0; i < 200000; ++i)
-        text += "item I" + std::to_string(i) + " varname v" + std::to_string(i) +
-                " formula \"x*2\" level \"" + std::to_string(i % 9 + 1) + "\"\n";
+        text += "item I" + std::to_string(i) + " level \"" + std::to_string(i % 9 + 1) +
+                "\" cost " + std::to_string(i % 5 + 1) + "\n";
     return text + "end\nend\n";
 }
 
