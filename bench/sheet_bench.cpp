@@ -91,6 +91,32 @@ void readGeneratedSheet(benchmark::State& state) {
     gameSystemList.clear();
 }
 
+// One list of 200,000 items with a level and a cost each. Items of their
+// own variable are not in it: binding each of those still visits the whole
+// list for dependants.
+std::string longListSheet() {
+    std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
+                       "help bench.hlp version 253 level 1\nlist Long var longTotal 0\n";
+    for (int i = 0; i < 200000; ++i)
+        text += "item I" + std::to_string(i) + " level \"" + std::to_string(i % 9 + 1) +
+                "\" cost " + std::to_string(i % 5 + 1) + "\n";
+    return text + "end\nend\n";
+}
+
+void readLongList(benchmark::State& state) {
+    SilentPresenter silent;
+    setMessagePresenter(&silent);
+    const std::string text = longListSheet();
+    for (auto _ : state) {
+        auto sheet = readSheet(text);
+        if (!sheet)
+            state.SkipWithError("the long list did not read");
+        benchmark::DoNotOptimize(sheet);
+    }
+    state.SetItemsProcessed(state.iterations() * 200000);
+    gameSystemList.clear();
+}
+
 void recalculateGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
@@ -129,6 +155,7 @@ void writeGeneratedSheet(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(readGeneratedSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(readLongList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(recalculateGeneratedSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeGeneratedSheet)->Arg(0)->Arg(1)->ArgName("binary")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

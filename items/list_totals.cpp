@@ -3,6 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
+#include "items/item_checks.h"
 #include "items/item_values.h"
 #include "items/sheet_view.h"
 #include "rules/cost_modifiers.h"
@@ -32,13 +33,8 @@ void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
         setVariableValue(*sheet->symbols, list.variable, ExprValue(list.total));
 }
 
-} // namespace
-
-void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
-    storeListTotal(&sheet, list);
-}
-
-void computeSublistTotal(ItemRecord& sublist) {
+// The sublist's own total from its children, without climbing further.
+void sumSublist(ItemRecord& sublist) {
     sublist.childrenTotal = sumOfRecords(sublist.firstChild.get());
     if (!sublist.hasFlag(kItemSetListCost)) {
         const std::string* formula = activeCostFormula(sublist);
@@ -57,10 +53,39 @@ void computeSublistTotal(ItemRecord& sublist) {
     }
     computeTotalCost(sublist);
     redrawItemLine(sublist);
+}
+
+// An empty sublist keeps the cost it was bound with, as no child ever
+// totalled it.
+void sumSublistsInnermostFirst(ItemRecord* first) {
+    for (ItemRecord* record = first; record; record = record->next.get())
+        if (record->isSublist() && record->firstChild) {
+            sumSublistsInnermostFirst(record->firstChild.get());
+            sumSublist(*record);
+        }
+}
+
+} // namespace
+
+void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
+    storeListTotal(&sheet, list);
+}
+
+void computeWholeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
+    sumSublistsInnermostFirst(list.firstItem.get());
+    storeListTotal(&sheet, list);
+}
+
+void computeSublistTotal(ItemRecord& sublist) {
+    sumSublist(sublist);
     updateListTotals(sublist);
 }
 
 void updateListTotals(ItemRecord& item) {
+    // Reading a sheet totals each list once when all its items are bound;
+    // totalling after every item would make long lists load in square time.
+    if (sheetReadInProgress)
+        return;
     if (item.list) {
         SheetListRecord& list = *item.list;
         storeListTotal(list.sheet ? list.sheet : item.sheet, list);

@@ -7,10 +7,13 @@ struct ItemRecord;
 struct SheetListRecord;
 
 // After a record's total cost changed: the total of its list, or of its
-// parent sublist and so on up to the list.
+// parent sublist and so on up to the list. Nothing while a sheet is read.
 void updateListTotals(ItemRecord& item);
 // Sums the list's top-level records into its total and its total variable.
 void computeListTotal(CharacterSheet& sheet, SheetListRecord& list);
+// Totals every sublist of the list, innermost first, and then the list: what
+// a sheet read does once at its end.
+void computeWholeListTotal(CharacterSheet& sheet, SheetListRecord& list);
 // Sums the children; the sublist's cost follows unless it is typed
 // ("setlistcost"); then the change climbs on.
 void computeSublistTotal(ItemRecord& sublist);

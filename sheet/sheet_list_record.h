@@ -61,10 +61,12 @@ struct SheetListRecord {
     std::string menuChar;
     std::string category; // "catname"
     FontSpec font;
-    int16_t x = -1;
-    int16_t y = -1;
-    int16_t width = -1;
-    int16_t height = -1;
+    // The window's place; a width of 0 means never placed, and a list
+    // read without "loc" is written back without one.
+    int16_t x = 0;
+    int16_t y = 0;
+    int16_t width = 0;
+    int16_t height = 0;
     std::unique_ptr<ItemRecord> firstItem;
     double total = 0.0;
     std::string varName;

@@ -218,10 +218,17 @@ bool bindList(CharacterSheet& sheet, SheetListRecord& list) {
     const uint32_t constCost = sheet.loadFlags & kSheetConstCost;
     sheet.loadFlags &= ~kSheetConstCost;
     const bool bound = bindItemChain(sheet, list, list.firstItem.get());
-    if (bound)
-        computeListTotal(sheet, list);
     sheet.loadFlags |= constCost;
     return bound;
+}
+
+void totalSheetLists(CharacterSheet& sheet) {
+    for (int i = 0; i < sheet.listCount; ++i)
+        computeWholeListTotal(sheet, sheet.lists[i]);
+    for (int i = 0; i < sheet.dialogCount; ++i)
+        for (DialogItem* item = sheet.dialogs[i].firstItem.get(); item; item = item->next.get())
+            if (item->kind == kDlgItemList && item->list)
+                computeWholeListTotal(sheet, *item->list);
 }
 
 bool bindSheetItems(CharacterSheet& sheet) {
@@ -254,9 +261,13 @@ bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t 
     if (sheet.dataMenu.empty())
         buildDefaultDataMenu(sheet);
     sheetReadInProgress = true;
-    if (!bindSheetItems(sheet))
+    if (!bindSheetItems(sheet) || copyDataSheetDefines(sheet, sheet.gameSystem->defines) != 1)
         return false;
-    return copyDataSheetDefines(sheet, sheet.gameSystem->defines) == 1;
+    // Totals were left for the end; from here a total that changes reaches
+    // whatever depends on it as it would in an open sheet.
+    sheetReadInProgress = false;
+    totalSheetLists(sheet);
+    return true;
 }
 
 } // namespace

@@ -452,13 +452,16 @@ ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRec
     }
     if (merged)
         return merged;
-    int index = 0;
-    std::unique_ptr<ItemRecord>* tail = &chain;
-    for (; *tail; tail = &(*tail)->next)
-        ++index;
-    created->index = index;
-    *tail = std::move(created);
-    return tail->get();
+    if (!place.tail) {
+        place.tail = &chain;
+        place.count = 0;
+    }
+    for (; *place.tail; place.tail = &(*place.tail)->next)
+        ++place.count;
+    created->index = place.count;
+    ItemRecord* appended = created.get();
+    *place.tail = std::move(created);
+    return appended;
 }
 
 } // namespace

@@ -27,6 +27,11 @@ struct ItemReadPlace {
     int depth = 0;
     bool merge = false;
     int32_t serial = 0; // data-sheet serial of every item and option
+    // Where the next record of the chain goes and how many precede it: kept
+    // by readItem between calls for one chain, so that appending does not
+    // walk the whole chain each time. Found on first use.
+    mutable std::unique_ptr<ItemRecord>* tail = nullptr;
+    mutable int32_t count = 0;
 };
 
 // Called with the keyword "item", "sublist" or "comment" just read (word

@@ -179,6 +179,23 @@ TEST_F(SheetReaderTest, SamplesSurviveTextAndBinaryRoundTrips) {
     }
 }
 
+TEST_F(SheetReaderTest, ListReadWithoutPlaceIsWrittenWithoutOne) {
+    // The sample's Skills list has no "loc": the first write must not add one.
+    SheetFile original(readSample("tamsin.chr"), "tamsin.chr");
+    ASSERT_EQ(original.read(), 1);
+    const std::string text = writeToBytes(original.sheet, false);
+    const std::size_t skills = text.find("list Skills");
+    ASSERT_NE(skills, std::string::npos);
+    const std::string section = text.substr(skills, text.find("\nend", skills) - skills);
+    EXPECT_EQ(section.find("loc"), std::string::npos) << section;
+    EXPECT_NE(text.find("loc 10 10 260 180"), std::string::npos);
+
+    // Written once without a place, it comes back byte for byte.
+    SheetFile again(text);
+    ASSERT_EQ(again.read(), 1);
+    EXPECT_EQ(writeToBytes(again.sheet, false), text);
+}
+
 TEST_F(SheetReaderTest, TemplateIsWrittenAsTextWithWindowsPlacedAnew) {
     SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
     file.sheet.kind = kSheetTemplate;
