@@ -104,6 +104,22 @@ bool PortableFileSystem::replace(const std::string& from, const std::string& to,
     return code ? failWith(error, code) : true;
 }
 
+std::vector<DirectoryFile> PortableFileSystem::listFiles(const std::string& directory) {
+    std::vector<DirectoryFile> files;
+    std::error_code code;
+    for (fs::directory_iterator entry(directory.empty() ? "." : directory, code), end;
+         !code && entry != end; entry.increment(code)) {
+        std::error_code ignored;
+        if (!entry->is_regular_file(ignored))
+            continue;
+        const fs::file_time_type modified = entry->last_write_time(ignored);
+        files.push_back({entry->path().filename().string(),
+                         std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                             std::chrono::file_clock::to_sys(modified))});
+    }
+    return files;
+}
+
 namespace {
 
 FileSystem*& installedFileSystem() {
