@@ -91,8 +91,12 @@ bool PortableFileSystem::remove(const std::string& path, FileError& error) {
 bool PortableFileSystem::copy(const std::string& from, const std::string& to, FileError& error) {
     if (isReadOnly(to))
         return failWith(error, std::errc::permission_denied);
+    // The MinGW standard library takes any two existing files for the same one
+    // and refuses to copy over them, so the old one goes first.
     std::error_code code;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, code);
+    fs::remove(to, code);
+    if (!code)
+        fs::copy_file(from, to, code);
     return code ? failWith(error, code) : true;
 }
 

@@ -335,7 +335,9 @@ TEST_F(SafeReplace, OnlyStaleTemporariesOfOurOwnAreRemoved) {
     writeFile(directory_ / "~vell333333.tmp", "stale");
     makeStale(directory_ / "~vell333333.tmp");
     fs::create_directory(directory_ / "~vell444444.tmp");
-    makeStale(directory_ / "~vell444444.tmp");
+    std::error_code unsupported; // setting a directory's time fails under Wine
+    fs::last_write_time(directory_ / "~vell444444.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::hours(48), unsupported);
     fs::create_directory(directory_ / "other");
     writeFile(directory_ / "other" / "~vell555555.tmp", "elsewhere");
     makeStale(directory_ / "other" / "~vell555555.tmp");
