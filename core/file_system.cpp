@@ -91,8 +91,12 @@ bool PortableFileSystem::remove(const std::string& path, FileError& error) {
 bool PortableFileSystem::copy(const std::string& from, const std::string& to, FileError& error) {
     if (isReadOnly(to))
         return failWith(error, std::errc::permission_denied);
+    // The MinGW standard library takes any two existing files for the same one
+    // and refuses to copy over them, so the old one goes first.
     std::error_code code;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, code);
+    fs::remove(to, code);
+    if (!code)
+        fs::copy_file(from, to, code);
     return code ? failWith(error, code) : true;
 }
 
@@ -102,6 +106,22 @@ bool PortableFileSystem::replace(const std::string& from, const std::string& to,
     std::error_code code;
     fs::rename(from, to, code);
     return code ? failWith(error, code) : true;
+}
+
+std::vector<DirectoryFile> PortableFileSystem::listFiles(const std::string& directory) {
+    std::vector<DirectoryFile> files;
+    std::error_code code;
+    for (fs::directory_iterator entry(directory.empty() ? "." : directory, code), end;
+         !code && entry != end; entry.increment(code)) {
+        std::error_code ignored;
+        if (!entry->is_regular_file(ignored))
+            continue;
+        const fs::file_time_type modified = entry->last_write_time(ignored);
+        files.push_back({entry->path().filename().string(),
+                         std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                             std::chrono::file_clock::to_sys(modified))});
+    }
+    return files;
 }
 
 namespace {

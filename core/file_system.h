@@ -4,13 +4,21 @@
 // the portable one works through std::filesystem and stdio. Tests wrap either
 // to make a step fail.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct FileError {
     int code = 0;                  // the system's error code
     bool sharingViolation = false; // another process has the file open
+};
+
+// A plain file found in a directory.
+struct DirectoryFile {
+    std::string name;
+    std::chrono::system_clock::time_point modified;
 };
 
 // A file being written. Its destructor closes it without flushing.
@@ -35,6 +43,9 @@ class FileSystem {
     // Moves a file over another in one step: afterwards `to` is either the
     // old file or the moved one, never missing. A read-only `to` stays.
     virtual bool replace(const std::string& from, const std::string& to, FileError& error) = 0;
+    // The plain files of a directory (the current one when empty), without
+    // subdirectories; none when it cannot be read.
+    virtual std::vector<DirectoryFile> listFiles(const std::string& directory) = 0;
 };
 
 // std::filesystem and stdio. A read-only file is neither replaced nor
@@ -46,6 +57,7 @@ class PortableFileSystem : public FileSystem {
     bool remove(const std::string& path, FileError& error) override;
     bool copy(const std::string& from, const std::string& to, FileError& error) override;
     bool replace(const std::string& from, const std::string& to, FileError& error) override;
+    std::vector<DirectoryFile> listFiles(const std::string& directory) override;
 };
 
 // The program-wide file system (the portable one until start-up installs

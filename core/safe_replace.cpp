@@ -2,56 +2,16 @@
 
 #include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/save_temporaries.h"
 #include "core/text_compare.h"
-
-#include <chrono>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int kUnableToRenameTemporaryString = 22;
-constexpr int kTemporaryNameAttempts = 100;
 
 bool makeBackups = true;
 
-struct TemporaryFile {
-    std::string path;
-    std::unique_ptr<WritableFile> file;
-};
-
-// A new file named like "vl123456" in the target's directory, so that the
-// final move stays on one volume.
-TemporaryFile createTemporaryBeside(const std::string& targetPath, FileError& error) {
-    const std::string directory = getDirectoryPart(targetPath);
-    unsigned number = static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count() % 1000000);
-    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-        char name[16];
-        std::snprintf(name, sizeof name, "vl%06u", (number + attempt) % 1000000);
-        TemporaryFile temporary{joinFilePath(directory, name), nullptr};
-        if (fileSystem().exists(temporary.path))
-            continue;
-        temporary.file = fileSystem().createNew(temporary.path, error);
-        return temporary;
-    }
-    return {};
-}
-
-// Keeps a copy of the old target as its ".bak". The target itself is never
-// moved aside, so no failure later can leave it missing.
-bool backUp(const std::string& targetPath) {
-    const std::string backupPath = backupPathFor(targetPath);
-    if (!makeBackups || equalTextNoCase(backupPath, targetPath) || !fileSystem().exists(targetPath))
-        return true;
-    FileError error;
-    if (!fileSystem().remove(backupPath, error)) {
-        showMessage("Unable to destroy previous backup of %s",
-                    std::string(fileNamePart(targetPath)).c_str());
-        return false;
-    }
-    if (fileSystem().copy(targetPath, backupPath, error))
-        return true;
+void reportFailedBackupCopy(const std::string& backupPath, const FileError& error) {
     if (error.sharingViolation)
         showMessageCaption(nullptr, "Unable to Make Backup", kMessageExclamation,
                            "Unable to rename backup file %s. Another application or process "
@@ -61,6 +21,31 @@ bool backUp(const std::string& targetPath) {
         showMessageCaption(nullptr, "Unable to Make Backup", kMessageExclamation,
                            "Unable to rename backup file %s. Error code: %d", backupPath.c_str(),
                            error.code);
+}
+
+// Keeps a copy of the old target as its ".bak". The copy is made under a
+// temporary name and moved over the old backup only when complete, so that a
+// copy that fails or is cut short leaves the old backup as it was. The target
+// itself is never moved aside, so no failure later can leave it missing.
+bool backUp(const std::string& targetPath) {
+    const std::string backupPath = backupPathFor(targetPath);
+    if (!makeBackups || equalTextNoCase(backupPath, targetPath) || !fileSystem().exists(targetPath))
+        return true;
+    FileError error;
+    TemporaryFile copy = createTemporaryBeside(targetPath, error);
+    if (!copy.file) {
+        reportFailedBackupCopy(backupPath, error);
+        return false;
+    }
+    copy.file.reset(); // the name is ours now; the copy goes over the empty file
+    if (!fileSystem().copy(targetPath, copy.path, error))
+        reportFailedBackupCopy(backupPath, error);
+    else if (!fileSystem().replace(copy.path, backupPath, error))
+        showMessage("Unable to destroy previous backup of %s",
+                    std::string(fileNamePart(targetPath)).c_str());
+    else
+        return true;
+    fileSystem().remove(copy.path, error);
     return false;
 }
 
@@ -89,6 +74,7 @@ bool FileWriter::write(const void* data, std::size_t size) {
 }
 
 bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& writeContents) {
+    removeStaleTemporariesBeside(targetPath);
     FileError error;
     TemporaryFile temporary = createTemporaryBeside(targetPath, error);
     if (!temporary.file) {

@@ -4,6 +4,8 @@
 // target in one step, with a ".bak" copy of the old version when the
 // "MakeBackups" preference is on. Whatever fails, the old file stays as it
 // was, the temporary file is removed and the user is told what failed.
+// Temporary files that a crashed save left in the directory are removed by a
+// later save once they are a day old.
 
 #include "core/file_system.h"
 

@@ -99,8 +99,17 @@ int reportFailures(SetupHost& host, Body body) {
     return 0;
 }
 
+// Windows reads "COM¹" (code page byte 0xB9) like "COM1", and the same for
+// the superscripts two and three.
+bool isDeviceNumber(unsigned char c) {
+    return std::isdigit(c) || c == 0xB9 || c == 0xB2 || c == 0xB3;
+}
+
+// Windows takes the name up to its first dot, less the blanks that end it,
+// as the device: "NUL .txt" is the NUL device too.
 bool isReservedDeviceName(std::string component) {
     component = component.substr(0, component.find('.'));
+    component.erase(component.find_last_not_of(' ') + 1);
     std::transform(component.begin(), component.end(), component.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     static const std::array<const char*, 6> plain = {"CON", "PRN",    "AUX",
@@ -110,7 +119,7 @@ bool isReservedDeviceName(std::string component) {
         return true;
     return component.size() == 4 &&
            (component.starts_with("COM") || component.starts_with("LPT")) &&
-           std::isdigit(static_cast<unsigned char>(component[3]));
+           isDeviceNumber(static_cast<unsigned char>(component[3]));
 }
 
 bool isSafeComponent(const std::string& component) {

@@ -1,5 +1,7 @@
 #include "core/ui/windows_file_system.h"
 
+#include "core/ui/file_search.h"
+
 #include <windows.h>
 
 namespace {
@@ -48,6 +50,17 @@ class WindowsFile : public WritableFile {
     HANDLE file_; // owned
 };
 
+std::chrono::system_clock::time_point toSystemTime(const FILETIME& time) {
+    // FILETIME counts 100 ns steps from 1601, the system clock from 1970.
+    constexpr long long kTicksFrom1601To1970 = 116444736000000000LL;
+    const long long ticks = static_cast<long long>(
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    const std::chrono::duration<long long, std::ratio<1, 10000000>> sinceEpoch(
+        ticks - kTicksFrom1601To1970);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
 } // namespace
 
 bool WindowsFileSystem::exists(const std::string& path) {
@@ -90,6 +103,18 @@ bool WindowsFileSystem::replace(const std::string& from, const std::string& to, 
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? true
                : failWithLastError(error);
+}
+
+std::vector<DirectoryFile> WindowsFileSystem::listFiles(const std::string& directory) {
+    std::vector<DirectoryFile> files;
+    MatchingFileSearch search;
+    for (bool found = findFirstMatchingFile(directory.empty() ? "*" : directory + "\\*", 0, search);
+         found; found = findNextMatchingFile(search)) {
+        const WIN32_FIND_DATAA& entry = search.entry();
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            files.push_back({entry.cFileName, toSystemTime(entry.ftLastWriteTime)});
+    }
+    return files;
 }
 
 WindowsFileSystem& windowsFileSystem() {

@@ -11,6 +11,7 @@ class WindowsFileSystem : public FileSystem {
     bool remove(const std::string& path, FileError& error) override;
     bool copy(const std::string& from, const std::string& to, FileError& error) override;
     bool replace(const std::string& from, const std::string& to, FileError& error) override;
+    std::vector<DirectoryFile> listFiles(const std::string& directory) override;
 };
 
 // The program's, installed at start-up with setFileSystem.

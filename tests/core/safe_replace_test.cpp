@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,13 +17,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string contentsOf(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct SimulatedCrash {};
+
 // Makes chosen steps of the portable file system fail.
 class HookedFileSystem : public PortableFileSystem {
   public:
     long failWriteAfter = -1; // bytes written before writes fail; -1 never
     bool failCommit = false;
-    bool failReplace = false;
-    bool sharingViolationOnCopy = false;
+    std::string failMoveOnto;     // a move onto this path fails
+    FileError copyError;          // a copy fails with it when its code is set
+    bool crashDuringCopy = false; // half the file is copied, then the program "dies"
 
     std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override {
         auto file = PortableFileSystem::createNew(path, error);
@@ -31,15 +44,19 @@ class HookedFileSystem : public PortableFileSystem {
         return std::make_unique<HookedFile>(std::move(file), *this);
     }
     bool copy(const std::string& from, const std::string& to, FileError& error) override {
-        if (sharingViolationOnCopy) {
-            error.code = 32;
-            error.sharingViolation = true;
+        if (copyError.code != 0) {
+            error = copyError;
             return false;
+        }
+        if (crashDuringCopy) {
+            const std::string contents = contentsOf(from);
+            std::ofstream(to, std::ios::binary) << contents.substr(0, contents.size() / 2);
+            throw SimulatedCrash();
         }
         return PortableFileSystem::copy(from, to, error);
     }
     bool replace(const std::string& from, const std::string& to, FileError& error) override {
-        if (failReplace) {
+        if (to == failMoveOnto) {
             error.code = 5;
             return false;
         }
@@ -78,15 +95,6 @@ class HookedFileSystem : public PortableFileSystem {
     };
 };
 
-std::string contentsOf(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 class SafeReplace : public testing::Test {
   protected:
     void SetUp() override {
@@ -114,6 +122,17 @@ class SafeReplace : public testing::Test {
             result.push_back(entry.path().filename().string());
         std::sort(result.begin(), result.end());
         return result;
+    }
+
+    std::vector<std::string> temporaryNames() const {
+        std::vector<std::string> result = names();
+        std::erase_if(result, [](const std::string& name) { return !name.starts_with("~vell"); });
+        return result;
+    }
+
+    // As if a save had left it two days ago.
+    void makeStale(const fs::path& path) const {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
     }
 
     bool save(const std::string& path, const std::string& text) {
@@ -209,7 +228,7 @@ TEST_F(SafeReplace, FlushFailingSurvives) {
 
 TEST_F(SafeReplace, FailingMoveKeepsTheOldFileAndFails) {
     writeFile(target(), "old");
-    files_.failReplace = true;
+    files_.failMoveOnto = target();
     EXPECT_FALSE(save(target(), "new"));
     EXPECT_EQ(contentsOf(target()), "old");
     EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
@@ -241,7 +260,7 @@ TEST_F(SafeReplace, UndeletableBackupStopsTheSave) {
 
 TEST_F(SafeReplace, BackupHeldOpenElsewhereStopsTheSave) {
     writeFile(target(), "old");
-    files_.sharingViolationOnCopy = true;
+    files_.copyError = {32, true};
     EXPECT_FALSE(save(target(), "new"));
     EXPECT_EQ(contentsOf(target()), "old");
     EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
@@ -251,6 +270,84 @@ TEST_F(SafeReplace, BackupHeldOpenElsewhereStopsTheSave) {
                   ". Another application or process already has the file open.");
     EXPECT_EQ(recorder_.messages()[0].caption, "Unable to Make Backup");
     EXPECT_EQ(recorder_.messages()[0].type, unsigned(kMessageExclamation));
+}
+
+// Whichever step of the backup fails, the previous backup stays and its
+// would-be replacement goes.
+TEST_F(SafeReplace, FailingBackupKeepsThePreviousOne) {
+    const std::string failingCopy =
+        "Unable to rename backup file " + target("hero.bak") + ". Error code: 5";
+    const std::string failingMove = "Unable to destroy previous backup of hero.chr";
+    for (const bool copyFails : {true, false}) {
+        writeFile(target(), "old");
+        writeFile(target("hero.bak"), "older");
+        files_.copyError = copyFails ? FileError{5, false} : FileError{};
+        files_.failMoveOnto = copyFails ? "" : target("hero.bak");
+        recorder_.clear();
+        EXPECT_FALSE(save(target(), "new"));
+        EXPECT_EQ(contentsOf(target()), "old");
+        EXPECT_EQ(contentsOf(target("hero.bak")), "older");
+        EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+        EXPECT_EQ(recorder_.texts(),
+                  std::vector<std::string>{copyFails ? failingCopy : failingMove});
+    }
+}
+
+// A crash halfway through the backup copy leaves the old backup and
+// temporary files, which a save a day later clears away.
+TEST_F(SafeReplace, InterruptedBackupCopyIsClearedUpLater) {
+    writeFile(target(), "old contents");
+    writeFile(target("hero.bak"), "older");
+    files_.crashDuringCopy = true;
+    EXPECT_THROW(save(target(), "new"), SimulatedCrash);
+    EXPECT_EQ(contentsOf(target()), "old contents");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "older");
+    const std::vector<std::string> leftOver = temporaryNames();
+    ASSERT_EQ(leftOver.size(), 2u); // the new contents and the cut-short copy
+    std::vector<std::string> leftContents;
+    for (const std::string& name : leftOver)
+        leftContents.push_back(contentsOf(directory_ / name));
+    std::sort(leftContents.begin(), leftContents.end());
+    EXPECT_EQ(leftContents, (std::vector<std::string>{"new", "old co"}));
+
+    files_.crashDuringCopy = false;
+    EXPECT_TRUE(save(target(), "newer"));
+    EXPECT_EQ(temporaryNames(), leftOver) << "young ones may be a save still running";
+    for (const std::string& name : leftOver)
+        makeStale(directory_ / name);
+    EXPECT_TRUE(save(target(), "newest"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+    EXPECT_EQ(contentsOf(target()), "newest");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "newer");
+    EXPECT_TRUE(recorder_.messages().empty());
+}
+
+TEST_F(SafeReplace, OnlyStaleTemporariesOfOurOwnAreRemoved) {
+    const std::vector<std::string> kept = {
+        "~vell12345.tmp",   "~vell1234567.tmp",    "~vell12345a.tmp",
+        "~vell123456.txt",  "~vell123456.tmp.txt", "vell123456.tmp",
+        "x~vell123456.tmp", "notes.txt",           "vl123456"};
+    for (const std::string& name : kept) {
+        writeFile(directory_ / name, "theirs");
+        makeStale(directory_ / name);
+    }
+    writeFile(directory_ / "~vell222222.tmp", "young");
+    writeFile(directory_ / "~vell333333.tmp", "stale");
+    makeStale(directory_ / "~vell333333.tmp");
+    fs::create_directory(directory_ / "~vell444444.tmp");
+    std::error_code unsupported; // setting a directory's time fails under Wine
+    fs::last_write_time(directory_ / "~vell444444.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::hours(48), unsupported);
+    fs::create_directory(directory_ / "other");
+    writeFile(directory_ / "other" / "~vell555555.tmp", "elsewhere");
+    makeStale(directory_ / "other" / "~vell555555.tmp");
+
+    EXPECT_TRUE(save(target(), "new"));
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"hero.chr", "other", "~vell222222.tmp", "~vell444444.tmp"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+    EXPECT_TRUE(fs::exists(directory_ / "other" / "~vell555555.tmp"));
 }
 
 } // namespace

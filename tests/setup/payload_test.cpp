@@ -209,7 +209,7 @@ TEST_F(PayloadTest, NamesThatLeaveTheDirectoryAreRefused) {
                            "C:\\evil.txt", "c:evil.txt",   "..",
                            "...",          "evil.txt.",    "CON",
                            "nul.txt",      "a\\\\b",       "",
-                           "file:stream"};
+                           "file:stream",  "NUL .txt"};
     for (const char* name : names) {
         RecordingHost fresh;
         SetupSession one;
@@ -224,6 +224,18 @@ TEST_F(PayloadTest, NamesThatLeaveTheDirectoryAreRefused) {
         EXPECT_FALSE(fs::exists(scratch.path() / "evil.txt")) << name;
     }
     for (const char* name : {"setup.exe", "data\\rules.cds", "a/b/c.txt", "..name", "name..txt"})
+        EXPECT_TRUE(isSafeRecordName(name)) << name;
+}
+
+// The device is the name up to its first dot, less trailing blanks; "¹²³"
+// (code page bytes B9, B2, B3) count as its digit.
+TEST(RecordNames, DeviceNamesAreRefusedWhateverFollowsThem) {
+    for (const char* name :
+         {"NUL .txt", "CON .txt", "COM1 .txt", "con  .txt", "prn", "LPT9.txt", "CONOUT$ .log",
+          "COM\xB9", "LPT\xB2.txt", "com\xB3 .log", "data\\AUX .txt", "a/Nul.tar.gz"})
+        EXPECT_FALSE(isSafeRecordName(name)) << name;
+    for (const char* name : {"CONSOLE.txt", "nul1.txt", "COM10.txt", "LPT.txt", "COM\xB9\xB9.txt",
+                             "LPT\xB1.txt", "xNUL.txt", "NUL_.txt", "CON-1 .txt", "a.CON .txt"})
         EXPECT_TRUE(isSafeRecordName(name)) << name;
 }
 

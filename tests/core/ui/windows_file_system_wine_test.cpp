@@ -72,6 +72,19 @@ class WindowsSafeReplace : public testing::Test {
         CloseHandle(handle);
     }
 
+    // As if a save had left it two days ago.
+    static void makeStale(const std::string& file) {
+        HANDLE handle =
+            CreateFileA(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+        time.QuadPart -= 48ULL * 3600 * 10000000;
+        const FILETIME stale{time.LowPart, time.HighPart};
+        SetFileTime(handle, nullptr, nullptr, &stale);
+        CloseHandle(handle);
+    }
+
     static bool save(const std::string& target, const std::string& text) {
         return replaceFileSafely(target, [&](FileWriter& writer) { return writer.write(text); });
     }
@@ -122,6 +135,31 @@ TEST_F(WindowsSafeReplace, TargetHeldOpenSurvives) {
     EXPECT_EQ(recorder_.messages()[0].text,
               "Unable to rename backup file " + path("hero.bak") +
                   ". Another application or process already has the file open.");
+}
+
+TEST_F(WindowsSafeReplace, BackupSurvivesACopyThatFails) {
+    writeFile(path("hero.chr"), "old");
+    writeFile(path("hero.bak"), "older");
+    HANDLE held =
+        CreateFileA(path("hero.chr").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(save(path("hero.chr"), "new"));
+    CloseHandle(held);
+    EXPECT_EQ(contentsOf(path("hero.chr")), "old");
+    EXPECT_EQ(contentsOf(path("hero.bak")), "older");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+    EXPECT_EQ(recorder_.messages().size(), 1u);
+}
+
+TEST_F(WindowsSafeReplace, StaleTemporariesOfOurOwnAreRemoved) {
+    for (const char* name : {"~vell111111.tmp", "~vell12345.tmp", "notes.txt"}) {
+        writeFile(path(name), "left");
+        makeStale(path(name));
+    }
+    writeFile(path("~vell222222.tmp"), "young");
+    EXPECT_TRUE(save(path("hero.chr"), "new"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.chr", "notes.txt", "~vell12345.tmp",
+                                                 "~vell222222.tmp"}));
 }
 
 } // namespace
