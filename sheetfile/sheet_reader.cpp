@@ -7,6 +7,7 @@
 #include "datasheets/used_data_sheets.h"
 #include "items/item_checks.h"
 #include "items/item_values.h"
+#include "items/list_change_expression.h"
 #include "items/list_totals.h"
 #include "items/sheet_release.h"
 #include "keywords/keyword_table.h"
@@ -209,8 +210,11 @@ bool bindList(CharacterSheet& sheet, SheetListRecord& list) {
     const uint32_t constCost = sheet.loadFlags & kSheetConstCost;
     sheet.loadFlags &= ~kSheetConstCost;
     const bool bound = bindItemChain(sheet, list, list.firstItem.get());
-    if (bound)
+    if (bound) {
         computeListTotal(sheet, list);
+        // A faulty change expression is reported; the sheet still opens.
+        bindListChangeExpression(sheet, list);
+    }
     sheet.loadFlags |= constCost;
     return bound;
 }
