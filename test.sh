@@ -24,14 +24,15 @@ configure_and_build() { # dir, optimisation flags, cmake options...
     { cat "$dir.log"; echo "Build failed: $dir"; exit 1; }
 }
 
-run_fuzzers() { # dir: a few seconds each, from the committed corpus
-  local dir=$1 target
+run_fuzzers() { # dir: a few seconds each, from the committed corpus and dictionary
+  local dir=$1 name target
   for corpus in fuzz/corpus/*/; do
-    target=$(basename "$corpus")_fuzz
+    name=$(basename "$corpus")
+    target=${name}_fuzz
     echo "== fuzzing $target"
     mkdir -p "$dir/corpus/$target"
-    "$dir/fuzz/$target" "$dir/corpus/$target" "$corpus" -max_total_time=5 -timeout=5 \
-      -artifact_prefix="$dir/$target-" \
+    "$dir/fuzz/$target" "$dir/corpus/$target" "$corpus" -dict="fuzz/dict/$name.dict" \
+      -max_total_time=5 -timeout=5 -artifact_prefix="$dir/$target-" \
       -print_final_stats=1 >"$dir/$target.log" 2>&1 || { tail -50 "$dir/$target.log"; status=1; }
   done
 }

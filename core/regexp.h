@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,13 @@ std::unique_ptr<RegexpProgram> compileRegexp(const char* pattern);
 // reported and gives 0, so that a pathological pattern cannot hang the
 // program.
 int executeRegexp(RegexpProgram* program, std::string_view text, std::size_t from = 0);
+
+// The work (nodes tried and characters counted by "*" and "+") one search may
+// take before it is given up as too complex.
+constexpr std::uint64_t kRegexpDefaultStepBudget = 10'000'000;
+// Replaces the budget and returns the one it replaces; the fuzz target keeps
+// it small so that pathological patterns cost it little time.
+std::uint64_t setRegexpStepBudget(std::uint64_t steps);
 
 // "Regular expression error: %s" as a warning.
 void reportRegexpError(const char* text);

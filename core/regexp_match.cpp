@@ -10,7 +10,7 @@ namespace {
 // long run of a's). Past this many steps (nodes tried and characters counted
 // by "*" and "+") the match is given up, which bounds it to a fraction of a
 // second.
-constexpr std::uint64_t kStepBudget = 10'000'000;
+std::uint64_t stepBudget = kRegexpDefaultStepBudget;
 
 struct MatchError {
     const char* text;
@@ -63,7 +63,7 @@ class Matcher {
 
     void countSteps(std::uint64_t steps) {
         steps_ += steps;
-        if (steps_ > kStepBudget)
+        if (steps_ > stepBudget)
             throw MatchError{"match too complex"};
     }
 
@@ -258,6 +258,12 @@ int search(RegexpProgram& program, std::string_view text, std::size_t from) {
 }
 
 } // namespace
+
+std::uint64_t setRegexpStepBudget(std::uint64_t steps) {
+    const std::uint64_t previous = stepBudget;
+    stepBudget = steps;
+    return previous;
+}
 
 int executeRegexp(RegexpProgram* program, std::string_view text, std::size_t from) {
     if (!program) {

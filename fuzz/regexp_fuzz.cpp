@@ -21,6 +21,9 @@ class SilentPresenter : public MessagePresenter {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static SilentPresenter presenter;
     setMessagePresenter(&presenter);
+    // Enough work for every ordinary match; a pathological one is given up
+    // early instead of costing the fuzzer a large share of a second.
+    setRegexpStepBudget(100'000);
 
     std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t split = input.find('\n');

@@ -14,9 +14,10 @@ constexpr int kMaxSubstitutionDepth = 10;
 constexpr std::size_t kMaxBalancedText = 511;
 // Body characters read and macros called in one read. Depth and output are
 // bounded, but macros that each call the next many times multiply the work;
-// four million is 40,000 calls of 100 characters, several times what a
-// large real sheet makes, and soon reached by a runaway one.
-constexpr std::uint64_t kMaxExpansionSteps = 4'000'000;
+// ten million is 100,000 calls of 100 characters, many times what a large
+// real data sheet makes (20,000 calls take about 600,000), and soon reached
+// by a runaway one.
+constexpr std::uint64_t kMaxExpansionSteps = 10'000'000;
 constexpr std::uint64_t kCancelPollSteps = 4096;
 
 // Inside a frame the 0 after its text ends every open construct.

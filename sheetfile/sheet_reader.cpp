@@ -7,6 +7,8 @@
 #include "datasheets/used_data_sheets.h"
 #include "items/item_checks.h"
 #include "items/item_values.h"
+#include "items/item_visitor.h"
+#include "items/list_change_expression.h"
 #include "items/list_totals.h"
 #include "items/sheet_release.h"
 #include "keywords/keyword_table.h"
@@ -222,13 +224,14 @@ bool bindList(CharacterSheet& sheet, SheetListRecord& list) {
     return bound;
 }
 
+// Each list is totalled once and then gets its change expression, which
+// follows the total from there on; a faulty one is reported and the sheet
+// still opens.
 void totalSheetLists(CharacterSheet& sheet) {
-    for (int i = 0; i < sheet.listCount; ++i)
-        computeWholeListTotal(sheet, sheet.lists[i]);
-    for (int i = 0; i < sheet.dialogCount; ++i)
-        for (DialogItem* item = sheet.dialogs[i].firstItem.get(); item; item = item->next.get())
-            if (item->kind == kDlgItemList && item->list)
-                computeWholeListTotal(sheet, *item->list);
+    forEachSheetList(sheet, [&](SheetListRecord& list) {
+        computeWholeListTotal(sheet, list);
+        bindListChangeExpression(sheet, list);
+    });
 }
 
 bool bindSheetItems(CharacterSheet& sheet) {

@@ -6,6 +6,7 @@
 #include "core/settings_store.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/number_separators.h"
+#include "datasheets/data_sheet_reader.h"
 #include "resources/resource.h"
 #include "shell/ui/shell_state.h"
 
@@ -95,11 +96,14 @@ LRESULT closeFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void destroyFrame(HWND frame) {
+    // The help viewer outlives the program unless it is told to go.
+    WinHelpA(frame, shell.helpFilePath.c_str(), HELP_QUIT, 0);
     writeSettingsBack(frame);
     freeNumberSeparators();
     freeMenus(frame);
     freeDialogBackground();
     deleteScheduledFiles();
+    freeAllGameSystems();
     shell.richEditLibrary.reset();
     shell.statusBar = nullptr;
     shell.mdiClient = nullptr;

@@ -361,3 +361,19 @@ TEST(Regexp, DamagedProgramsAreReported) {
 }
 
 } // namespace
+
+TEST(Regexp, StepBudgetDecidesWhenASearchIsTooComplex) {
+    std::unique_ptr<RegexpProgram> program = compileRegexp("(a+)+b");
+    ASSERT_TRUE(program);
+    const std::string text(12, 'a');
+    MessageRecorder recorder;
+    EXPECT_EQ(executeRegexp(program.get(), text), 0);
+    EXPECT_TRUE(recorder.messages().empty());
+
+    const std::uint64_t previous = setRegexpStepBudget(1000);
+    EXPECT_EQ(previous, kRegexpDefaultStepBudget);
+    EXPECT_EQ(executeRegexp(program.get(), text), 0);
+    setRegexpStepBudget(previous);
+    EXPECT_EQ(recorder.texts(),
+              std::vector<std::string>{"Regular expression error: match too complex"});
+}

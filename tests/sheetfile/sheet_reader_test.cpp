@@ -4,6 +4,7 @@
 #include "datasheets/used_data_sheets.h"
 #include "items/item_checks.h"
 #include "items/item_compare.h"
+#include "items/item_values.h"
 #include "items/sheet_release.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_run.h"
@@ -150,6 +151,37 @@ TEST_F(SheetReaderTest, SampleCharacterOpensWithItsValuesCostsAndTotals) {
     ASSERT_NE(gearItem, nullptr);
     EXPECT_EQ(gearItem->list->total, 4.0);
     EXPECT_EQ(variableNumber(sheet, "gearCost"), 4.0);
+}
+
+TEST_F(SheetReaderTest, ChangeExpressionFollowsTheItemsOfItsList) {
+    SheetFile file(readSample("tamsin.chr"), "tamsin.chr");
+    ASSERT_EQ(file.read(), 1);
+    CharacterSheet& sheet = file.sheet;
+    SheetListRecord& attributes = sheet.lists[0];
+    ASSERT_NE(attributes.changeVariable, nullptr);
+    EXPECT_EQ(variableNumber(sheet, "attrChanged"), 30.0);
+
+    ASSERT_EQ(setItemValue(sheet, &attributes, itemNamed(attributes, "Wits"), "13", false, false),
+              1);
+    EXPECT_EQ(attributes.total, 60.0);
+    EXPECT_EQ(variableNumber(sheet, "attrChanged"), 60.0);
+
+    freeListContents(sheet, attributes);
+    EXPECT_EQ(findSymbol(*sheet.symbols, "attrChanged"), nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SheetReaderTest, ChangeExpressionThatAssignsNothingIsReportedAndTheSheetOpens) {
+    for (const char* expression : {"attrChanged==x", "x+1", "=x", "attrChanged=", "2a=x"}) {
+        SCOPED_TRACE(expression);
+        messages.clear();
+        SheetFile file(replaceOnce(readSample("tamsin.chr"), "changeexp \"attrChanged=x\"",
+                                   std::string("changeexp \"") + expression + "\""));
+        ASSERT_EQ(file.read(), 1);
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{std::string("Error defining ") + expression});
+        EXPECT_EQ(file.sheet.lists[0].changeVariable, nullptr);
+    }
 }
 
 TEST_F(SheetReaderTest, SamplesSurviveTextAndBinaryRoundTrips) {

@@ -3,6 +3,7 @@
 #include "core/ui/program_context.h"
 #include "core/ui/settings_backends.h"
 #include "resources/resource.h"
+#include "sheet/game_systems.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
@@ -270,6 +271,14 @@ TEST_F(FrameWindowTest, DocumentThatRefusesKeepsTheProgramOpen) {
     int code = -1;
     EXPECT_TRUE(takeQuitMessage(code));
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(FrameWindowTest, ClosingTheFrameFreesTheGameSystems) {
+    findOrAddGameSystem("Orvel", gameSystemList)->symbolTable = createSymbolTable();
+    findOrAddGameSystem("Emberfall", gameSystemList);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(IsWindow(frame));
+    EXPECT_TRUE(gameSystemList.empty());
 }
 
 TEST_F(FrameWindowTest, ShutdownWritesPositionAndPreferencesBack) {
