@@ -62,7 +62,8 @@ TEST_F(LongChainTest, CycleThroughALongChainIsRecursion) {
     EXPECT_EQ(lastExprError(), kErrRecursive);
 
     // ...and so does an early link reading a late one.
-    EXPECT_EQ(setVariableFormula(*table_, findSymbol(*table_, link("v", 2)), link("v", kLinks - 1)), -1);
+    EXPECT_EQ(setVariableFormula(*table_, findSymbol(*table_, link("v", 2)), link("v", kLinks - 1)),
+              -1);
     EXPECT_EQ(lastExprError(), kErrRecursive);
     EXPECT_EQ(value(link("v", 2)), ExprValue(2.0));
 }
