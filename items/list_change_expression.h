@@ -1,12 +1,15 @@
 #pragma once
-// A list's change expression, "name=formula": name becomes a variable of the
-// sheet whose formula reads the list's total where it says "x", so that every
-// change to the list's items re-evaluates it.
+// A list's change expression: an optional variable name and "=", then an
+// expression. It becomes a variable of the sheet, so that a footer showing
+// its value follows whatever the expression reads (the list's total
+// variable, its items' variables).
 
 struct CharacterSheet;
 struct SheetListRecord;
 
-// Defines the list's change variable. 1 when bound or when there is nothing
-// to bind (no expression, or no total variable for it to follow); 0, reported,
-// when the expression is not "name=formula" or its formula does not compile.
+// (Re)defines the list's change variable: the old one goes first. The text
+// before the first "=" names it; without "=", a free name made from the
+// list's variable name does, and the whole text is the expression. An
+// expression that does not compile is reported and leaves the list without
+// a change variable; the result is 1 either way.
 int bindListChangeExpression(CharacterSheet& sheet, SheetListRecord& list);

@@ -171,17 +171,28 @@ TEST_F(SheetReaderTest, ChangeExpressionFollowsTheItemsOfItsList) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
-TEST_F(SheetReaderTest, ChangeExpressionThatAssignsNothingIsReportedAndTheSheetOpens) {
-    for (const char* expression : {"attrChanged==x", "x+1", "=x", "attrChanged=", "2a=x"}) {
+TEST_F(SheetReaderTest, FaultyChangeExpressionIsReportedAndTheSheetOpens) {
+    for (const char* expression : {"attrChanged==attrPoints", "=attrPoints", "attrChanged="}) {
         SCOPED_TRACE(expression);
         messages.clear();
-        SheetFile file(replaceOnce(readSample("tamsin.chr"), "changeexp \"attrChanged=x\"",
+        SheetFile file(replaceOnce(readSample("tamsin.chr"), "changeexp \"attrChanged=attrPoints\"",
                                    std::string("changeexp \"") + expression + "\""));
         ASSERT_EQ(file.read(), 1);
-        EXPECT_EQ(messages.texts(),
-                  std::vector<std::string>{std::string("Error defining ") + expression});
+        ASSERT_EQ(messages.texts().size(), 1u);
+        EXPECT_NE(messages.texts()[0].find(expression), std::string::npos);
         EXPECT_EQ(file.sheet.lists[0].changeVariable, nullptr);
     }
+}
+
+TEST_F(SheetReaderTest, ChangeExpressionWithoutNameGetsOneFromTheListVariable) {
+    SheetFile file(replaceOnce(readSample("tamsin.chr"), "changeexp \"attrChanged=attrPoints\"",
+                               "changeexp \"attrPoints*2\""));
+    ASSERT_EQ(file.read(), 1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    ExprSymbol* variable = file.sheet.lists[0].changeVariable;
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->name, "attrPoints0");
+    EXPECT_EQ(variableNumber(file.sheet, "attrPoints0"), 60.0);
 }
 
 TEST_F(SheetReaderTest, SamplesSurviveTextAndBinaryRoundTrips) {
