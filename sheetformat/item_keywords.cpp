@@ -408,6 +408,21 @@ bool ItemReader::readOptionsBlock(ItemRecord& item, int32_t serial) {
     }
 }
 
+// Moves the place's tail to the end of the chain, taking in what was added
+// since; the first sublist of each name is the one merged into.
+void findChainEnd(const ItemReadPlace& place, std::unique_ptr<ItemRecord>& chain) {
+    if (!place.tail) {
+        place.tail = &chain;
+        place.count = 0;
+    }
+    for (; *place.tail; place.tail = &(*place.tail)->next) {
+        ItemRecord& record = **place.tail;
+        if (place.merge && record.isSublist() && record.name)
+            place.sublistsByName.emplace(*record.name, &record);
+        ++place.count;
+    }
+}
+
 ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRecord>& chain) {
     while (keyword_ == kKeywordComment) {
         std::string ignored;
@@ -429,10 +444,12 @@ ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRec
         return nullptr;
     }
     ItemRecord* merged = nullptr;
-    if (keyword_ == kKeywordSublist && place.merge)
-        for (ItemRecord* record = chain.get(); record && !merged; record = record->next.get())
-            if (record->isSublist() && record->name && equalTextNoCase(*record->name, name))
-                merged = record;
+    if (keyword_ == kKeywordSublist && place.merge) {
+        findChainEnd(place, chain);
+        const auto found = place.sublistsByName.find(name);
+        if (found != place.sublistsByName.end())
+            merged = found->second;
+    }
 
     std::unique_ptr<ItemRecord> created;
     if (!merged) {
@@ -452,14 +469,11 @@ ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRec
     }
     if (merged)
         return merged;
-    if (!place.tail) {
-        place.tail = &chain;
-        place.count = 0;
-    }
-    for (; *place.tail; place.tail = &(*place.tail)->next)
-        ++place.count;
+    findChainEnd(place, chain);
     created->index = place.count;
     ItemRecord* appended = created.get();
+    if (place.merge && appended->isSublist() && appended->name)
+        place.sublistsByName.emplace(*appended->name, appended);
     *place.tail = std::move(created);
     return appended;
 }

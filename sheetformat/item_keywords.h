@@ -3,12 +3,14 @@
 // the lists of sheets and templates, in lists of sheet dialogs and in the
 // categories of data sheets.
 
+#include "core/text_compare.h"
 #include "keywords/keyword_file.h"
 #include "sheet/item_record.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 struct CharacterSheet;
 struct SheetListRecord;
@@ -27,11 +29,14 @@ struct ItemReadPlace {
     int depth = 0;
     bool merge = false;
     int32_t serial = 0; // data-sheet serial of every item and option
-    // Where the next record of the chain goes and how many precede it: kept
-    // by readItem between calls for one chain, so that appending does not
-    // walk the whole chain each time. Found on first use.
+    // Where the next record of the chain goes, how many precede it and, when
+    // merging, its sublists by name: kept by readItem between calls for one
+    // chain, so that neither appending nor merging walks the whole chain each
+    // time. Found on first use.
     mutable std::unique_ptr<ItemRecord>* tail = nullptr;
     mutable int32_t count = 0;
+    mutable std::unordered_map<std::string, ItemRecord*, TextNoCaseHash, TextNoCaseEqual>
+        sublistsByName;
 };
 
 // Called with the keyword "item", "sublist" or "comment" just read (word
