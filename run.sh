@@ -11,8 +11,9 @@ vell_configure build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build/win -j "$(nproc)" --target vell
 vell_prepare_wine_prefix
 
-file="${1:-}"
+file="${1:-samples/tamsin.chr}"
+file="$(winepath -w "$(realpath "$file")" 2>/dev/null)"
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine build/win/shell/vell.exe $file
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine build/win/shell/vell.exe "$file"
 fi
-exec wine build/win/shell/vell.exe $file
+exec wine build/win/shell/vell.exe "$file"

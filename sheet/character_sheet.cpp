@@ -17,6 +17,7 @@ CharacterSheet::~CharacterSheet() {
     adjustmentLedger.reset();
     scriptSymbols.reset();
     symbols.reset();
+    tag = 0;
 }
 
 void buildDefaultDataMenu(CharacterSheet& sheet) {

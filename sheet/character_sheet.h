@@ -69,12 +69,17 @@ struct SheetWindowRect {
     bool operator==(const SheetWindowRect&) const = default;
 };
 
+// "NIIF" while a sheet record is live: window code checks it before it
+// trusts a sheet pointer taken from a window.
+constexpr uint32_t kLiveSheetTag = 0x4649494E;
+
 struct CharacterSheet {
     CharacterSheet();
     ~CharacterSheet();
     CharacterSheet(const CharacterSheet&) = delete;
     CharacterSheet& operator=(const CharacterSheet&) = delete;
 
+    uint32_t tag = kLiveSheetTag;
     uint32_t flags = 0;
     int32_t kind = kSheetCharacter;
     int32_t level = 0;
@@ -96,6 +101,9 @@ struct CharacterSheet {
     std::string chargenTemplate;
     int32_t maxAttempts = 0;
     std::vector<std::string> usedDataSheets;
+    void* sheetWindow = nullptr;   // window handle, not owned: shows dialog 0
+    void* notesWindow = nullptr;   // window handle, not owned
+    void* detailsWindow = nullptr; // window handle, not owned
     std::unique_ptr<SymbolTable> symbols;
     std::vector<DataSheetDefine> defines;
     ItemText scriptFile;

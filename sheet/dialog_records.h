@@ -50,6 +50,7 @@ enum DialogItemFlag : uint32_t {
     kDlgItemShowsDefaultFont = 0x20,
     kDlgItemMultiLine = 0x40,
     kDlgItemNoBorder = 0x80,
+    kDlgItemScriptRunning = 0x100,
     kDlgItemTransparent = 0x200,
     kDlgItemBackColor = 0x400,
 };
@@ -106,6 +107,8 @@ struct DialogItem {
     void* pressedPicture = nullptr;        // skin picture, not owned
     std::vector<std::string> pictureNames; // "dispbm"
     std::vector<void*> pictures;           // "dispbm" skin pictures, not owned
+    std::string namedPictureName;          // "dispbm": the picture its value names
+    void* namedPicture = nullptr;          // its skin picture, not owned
 
     bool hasFlag(DialogItemFlag flag) const { return (itemFlags & flag) != 0; }
 };

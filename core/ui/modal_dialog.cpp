@@ -55,11 +55,6 @@ void placeOverOwner(HWND dialog, const Placement& placement) {
         POINT{offset.left + window.left - client.x, offset.top + window.top - client.y});
 }
 
-UINT commonDialogHelpMessage() {
-    static const UINT message = RegisterWindowMessageA("commdlg_help");
-    return message;
-}
-
 // Keeps the modeless selection window (or, when it owns the dialog, the frame)
 // disabled while a modal dialog runs.
 class SelectionWindowLock {
@@ -95,6 +90,11 @@ INT_PTR colourDialog(HDC dc) {
 }
 
 } // namespace
+
+UINT commonDialogHelpMessage() {
+    static const UINT message = RegisterWindowMessageA("commdlg_help");
+    return message;
+}
 
 void showHelpContext(DWORD context) {
     const ProgramContext& program = programContext();

@@ -22,3 +22,6 @@ void moveDialogToOwner(HWND dialog, HWND owner, POINT offset);
 
 // Opens a help context of the program help file.
 void showHelpContext(DWORD context);
+
+// The message a common dialog's Help button sends its owner.
+UINT commonDialogHelpMessage();

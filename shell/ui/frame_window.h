@@ -2,18 +2,14 @@
 // The MDI frame: its creation and window procedure, and how commands travel
 // between the frame and the active document window.
 
+#include "core/ui/document_messages.h"
+
 #include <windows.h>
 
 // Control id of the MDI client inside the frame. Its children are numbered
 // from IDM_FIRST_WINDOW, the window list's first command.
 constexpr int kMdiClientId = 1;
 
-// Private messages of the frame and the document windows.
-enum ShellMessage : UINT {
-    kMsgWindowsSettingsChanged = 21507,  // to every document window
-    kMsgDialogBackgroundChanged = 21508, // to every document window
-    kMsgSaveIfModified = 21513,          // to every document window
-};
 
 // Creates the frame with the "Vorn" menu (and with it the MDI client) at the
 // given position, or the system's default where a value is CW_USEDEFAULT.

@@ -49,7 +49,6 @@ struct ShellAccelerators {
 struct ShellState : ProgramContext {
     std::string mainSectionName; // "zentor": frame class and main settings section
     std::string windowTitle;
-    HWND mdiClient = nullptr;
     HWND statusBar = nullptr;
     UINT commonDialogHelpMessage = 0; // the registered "commdlg_help" message
     UniqueFont sharedFont;            // the small font of bars, tooltips and custom controls
@@ -61,7 +60,6 @@ struct ShellState : ProgramContext {
     HACCEL scriptMenuAccelerators = nullptr; // the active sheet's script menus, if any
     HWND activeModelessDialog = nullptr;     // gets dialog keyboard handling in the loop
     UniqueHook helpHook;
-    bool applicationActive = false;
     DWORD windowsSettingsTick = 0; // when Windows last announced a settings change
     // Set by the script debugger while a stopped script runs its own loop;
     // the frame may not close then.

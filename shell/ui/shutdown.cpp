@@ -1,3 +1,5 @@
+#include "dialogs/script_post_queue.h"
+#include "dialogs/skin_pictures.h"
 #include "shell/ui/shutdown.h"
 
 #include "core/deferred_deletion.h"
@@ -87,6 +89,8 @@ LRESULT closeFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
                            "The debugger must be closed before the application can exit.");
         return 0;
     }
+    if (scriptPostQueue().isProgramBusy())
+        return 0;
     closeAllDocumentWindows();
     if (shell.mdiClient && GetWindow(shell.mdiClient, GW_CHILD))
         return 0;
@@ -104,6 +108,7 @@ void destroyFrame(HWND frame) {
     freeDialogBackground();
     deleteScheduledFiles();
     freeAllGameSystems();
+    freeAllSkinPictures();
     shell.richEditLibrary.reset();
     shell.statusBar = nullptr;
     shell.mdiClient = nullptr;

@@ -8,12 +8,17 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
+#include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
+#include "sheet/ui/dialog_item_scripts.h"
+#include "sheet/ui/sheet_windows.h"
 #include "sheetfile/sheet_reader.h"
+#include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
+#include "shell/ui/open_files.h"
 #include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/status_bar.h"
@@ -159,7 +164,8 @@ int registerWindowClasses() {
         registerDiceClass() &&
         registerClass(shell.mainSectionName.c_str(), frameWndProc, redraw, 0, kFrameIcon,
                       systemBrush(COLOR_APPWORKSPACE)) &&
-        registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0, systemBrush(COLOR_BTNFACE));
+        registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0, systemBrush(COLOR_BTNFACE)) &&
+        registerSheetWindowClasses(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;
@@ -233,9 +239,12 @@ int runMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
-int runProgram(HINSTANCE instance, const char* /*commandLine*/, int showState) {
+int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     initShellState(instance);
     installBuiltinFilterVariables();
+    installFrameServices();
+    installWindowDialogControls();
+    installDialogScriptPosting();
     if (!registerWindowClasses())
         return 0;
     loadRichEditLibrary();
@@ -259,6 +268,8 @@ int runProgram(HINSTANCE instance, const char* /*commandLine*/, int showState) {
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);
+    if (commandLine && *commandLine)
+        openCommandLineFile(shell.frameWindow, commandLine);
 
     int exitCode = runMessageLoop();
     removeHelpHook();

@@ -1,0 +1,115 @@
+// What opening a sheet window costs before any control exists, and what one
+// typed value costs afterwards: a sheet of 5,000 items whose dialog holds
+// 500 items, 200 of them formulas that read one edit variable.
+// Run: dialog_bench --benchmark_min_time=0.05
+
+#include "core/expr/propagation.h"
+#include "core/expr/symbol_table.h"
+#include "core/messages.h"
+#include "dialogs/dlg_item_font.h"
+#include "dialogs/edit_control_text.h"
+#include "sheetfile/sheet_reader.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kItems = 5000;
+constexpr int kDialogItems = 500;
+constexpr int kBoundFormulas = 200;
+
+class SilentPresenter : public MessagePresenter {
+  public:
+    int present(const MessageRequest&) override { return kAnswerOk; }
+};
+
+std::string generatedSheet() {
+    std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
+                       "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
+                       "list Skills var skillTotal 0\n";
+    for (int i = 0; i < kItems; ++i) {
+        const std::string n = std::to_string(i);
+        text += "item Skill" + n + " varname s" + n + " cat Skills formula \"x*3\" level 2\n";
+    }
+    text += "end\ndialog Main 600 400 font \"MS Sans Serif\" 8 charset 0\n"
+            "editvar 1 10 10 40 14 base\n";
+    for (int i = 1; i < kDialogItems; ++i) {
+        const std::string n = std::to_string(i);
+        if (i <= kBoundFormulas)
+            text += "formula \"base*" + n + "+s" + n + "\" 10 10 40 14 right f" + n + "\n";
+        else
+            text += "text \"Label " + n + "\" 10 10 40 14 left\n";
+    }
+    return text + "end\nend\n";
+}
+
+std::unique_ptr<CharacterSheet> readSheet() {
+    static const std::string bytes = generatedSheet();
+    auto sheet = std::make_unique<CharacterSheet>();
+    MemoryFileTarget target(bytes);
+    sheet->title = "bench.chr";
+    KeywordFileContext context;
+    context.file = &target;
+    if (readCharacterSheetFile(*sheet, context) != 1)
+        return nullptr;
+    return sheet;
+}
+
+int callbacksRun = 0;
+
+void countCallback(ExprSymbol*, void*) {
+    ++callbacksRun;
+}
+
+// What the window does for every item before it creates the control: the
+// font, the shown text and the change callback.
+void describeAndBind(CharacterSheet& sheet) {
+    SheetDialogRecord& dialog = sheet.dialogs[0];
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get()) {
+        chooseDlgItemFontIndex(sheet, dialog, *item);
+        if (item->kind == kDlgItemFormula || item->kind == kDlgItemEditVar) {
+            benchmark::DoNotOptimize(getDlgItemDisplayText(sheet, *item));
+            setChangeCallback(item->variable, countCallback, item);
+        }
+    }
+}
+
+void buildDialogBindings(benchmark::State& state) {
+    SilentPresenter presenter;
+    setMessagePresenter(&presenter);
+    auto sheet = readSheet();
+    if (!sheet) {
+        state.SkipWithError("the generated sheet did not read");
+        return;
+    }
+    for (auto _ : state)
+        describeAndBind(*sheet);
+    setMessagePresenter(nullptr);
+}
+BENCHMARK(buildDialogBindings)->Unit(benchmark::kMicrosecond);
+
+void propagateOneChange(benchmark::State& state) {
+    SilentPresenter presenter;
+    setMessagePresenter(&presenter);
+    auto sheet = readSheet();
+    if (!sheet) {
+        state.SkipWithError("the generated sheet did not read");
+        return;
+    }
+    describeAndBind(*sheet);
+    ExprSymbol* base = findSymbol(*sheet->symbols, "base");
+    int value = 0;
+    callbacksRun = 0;
+    for (auto _ : state)
+        setVariableFormula(*sheet->symbols, base, std::to_string(++value % 50));
+    state.counters["callbacks"] =
+        benchmark::Counter(callbacksRun, benchmark::Counter::kAvgIterations);
+    setMessagePresenter(nullptr);
+}
+BENCHMARK(propagateOneChange)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

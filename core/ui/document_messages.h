@@ -1,0 +1,12 @@
+#pragma once
+// Private messages between the frame and the document windows.
+
+#include <windows.h>
+
+enum DocumentMessage : UINT {
+    kMsgRefreshTitle = 21504,            // a document window sets its caption again
+    kMsgWindowsSettingsChanged = 21507,  // to every document window
+    kMsgDialogBackgroundChanged = 21508, // to every document window
+    kMsgRunDlgItemScript = 21512,        // lParam: the dialog item whose script runs
+    kMsgSaveIfModified = 21513,          // to every document window
+};

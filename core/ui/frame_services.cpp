@@ -1,0 +1,28 @@
+#include "core/ui/frame_services.h"
+
+#include <utility>
+
+namespace {
+
+FrameServices* installedServices = nullptr; // not owned
+
+} // namespace
+
+FrameServices* setFrameServices(FrameServices* services) {
+    return std::exchange(installedServices, services);
+}
+
+void setActiveModelessDialog(HWND window) {
+    if (installedServices)
+        installedServices->setActiveModelessDialog(window);
+}
+
+void useAccelerators(AcceleratorKind kind) {
+    if (installedServices)
+        installedServices->useAccelerators(kind);
+}
+
+void showStatusText(int stringId) {
+    if (installedServices)
+        installedServices->showStatusText(stringId);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// What document windows ask of the frame while they have the focus: the
+// keyboard handling of the message loop and the status bar. The shell
+// installs the frame's answers; without it the requests go nowhere.
+
+#include <windows.h>
+
+// The frame's accelerator tables a document window can make current.
+enum class AcceleratorKind { frame, edit, list };
+
+class FrameServices {
+  public:
+    virtual ~FrameServices() = default;
+    // The window whose controls Tab moves between; null clears it.
+    virtual void setActiveModelessDialog(HWND window) = 0;
+    virtual void useAccelerators(AcceleratorKind kind) = 0;
+    // Shows the string-table entry in the status bar.
+    virtual void showStatusText(int stringId) = 0;
+};
+
+// Installs the services (not owned); returns the previous ones.
+FrameServices* setFrameServices(FrameServices* services);
+
+void setActiveModelessDialog(HWND window);
+void useAccelerators(AcceleratorKind kind);
+void showStatusText(int stringId);

@@ -1,0 +1,104 @@
+#include "dialogs/ui/dialog_window_build.h"
+
+#include "dialogs/dialog_layout.h"
+#include "core/expr/symbol_table.h"
+#include "core/messages.h"
+#include "dialogs/skin_pictures.h"
+#include "dialogs/ui/dialog_fonts.h"
+#include "dialogs/ui/dialog_item_control.h"
+#include "dialogs/ui/dialog_list_box.h"
+#include "sheet/character_sheet.h"
+
+namespace {
+
+void createFontListFonts(HWND window, SheetDialogRecord& dialog) {
+    for (DialogFontEntry& entry : dialog.fontList)
+        entry.normalFont = createFontFromSpec(window, entry.spec);
+}
+
+int createControls(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog,
+                   int dialogIndex) {
+    dialog.focusControl = nullptr;
+    int index = 0;
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get(), ++index) {
+        if (!createDlgItemControl(window, sheet, dialog, dialogIndex, *item, index))
+            return 0;
+        if (!dialog.focusControl && isInputDlgItemKind(item->kind))
+            dialog.focusControl = item->window;
+        item->itemFlags &= ~kDlgItemEdited;
+    }
+    return 1;
+}
+
+void acquireSkin(CharacterSheet& sheet, SheetDialogRecord& dialog) {
+    if (!hasText(dialog.skinFile))
+        return;
+    dialog.skinPicture = acquireSkinPicture(sheet, *dialog.skinFile);
+    if (!dialog.skinPicture)
+        showMessageCaption(nullptr, "Skin File Not Found", kMessageExclamation,
+                           "Unable to load skin file: %s", dialog.skinFile->c_str());
+}
+
+} // namespace
+
+void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize,
+                      bool repaint) {
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    outerSize.cx = dialog.clientWidth + (outer.right - outer.left) - client.right;
+    outerSize.cy = dialog.clientHeight + (outer.bottom - outer.top) - client.bottom;
+    UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW);
+    SetWindowPos(window, nullptr, 0, 0, outerSize.cx, outerSize.cy, flags);
+}
+
+int buildDialogWindow(HWND window, CharacterSheet& sheet, int dialogIndex, SIZE& outerSize) {
+    SheetDialogRecord& dialog = sheet.dialogs[dialogIndex];
+    dialog.window = window;
+    const uint32_t modified = sheet.flags & kSheetModified;
+
+    dialog.font.normalFont = createFontFromSpec(window, dialog.font.spec);
+    SIZE metrics = getFontMetrics(static_cast<HFONT>(dialog.font.normalFont), window);
+    dialog.charWidth = static_cast<uint16_t>(metrics.cx);
+    dialog.charHeight = static_cast<uint16_t>(metrics.cy);
+    sizeDialogWindow(window, dialog, outerSize, false);
+    createFontListFonts(window, dialog);
+    int built = createControls(window, sheet, dialog, dialogIndex);
+    if (built) {
+        acquireSkin(sheet, dialog);
+        if (dialog.flags & kDialogBackColor)
+            dialog.backBrush = CreateSolidBrush(dialog.backColor);
+    }
+    sheet.flags = (sheet.flags & ~kSheetModified) | modified;
+    return built;
+}
+
+void releaseDialogWindowResources(SheetDialogRecord& dialog) {
+    dialog.focusControl = nullptr;
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get()) {
+        if (item->variable && (item->kind == kDlgItemFormula || item->kind == kDlgItemEditVar ||
+                               item->kind == kDlgItemDispBm))
+            setChangeCallback(item->variable, nullptr, nullptr);
+        if (item->kind == kDlgItemList)
+            detachDialogListBox(*item);
+        item->window = nullptr;
+        releaseDlgItemPictures(*item);
+        if (item->backBrush) {
+            DeleteObject(static_cast<HBRUSH>(item->backBrush));
+            item->backBrush = nullptr;
+        }
+    }
+    deleteFontEntryFonts(dialog.font);
+    for (DialogFontEntry& entry : dialog.fontList)
+        deleteFontEntryFonts(entry);
+    if (dialog.skinPicture) {
+        releaseSkinPicture(static_cast<SkinPictureEntry*>(dialog.skinPicture));
+        dialog.skinPicture = nullptr;
+    }
+    if (dialog.backBrush) {
+        DeleteObject(static_cast<HBRUSH>(dialog.backBrush));
+        dialog.backBrush = nullptr;
+    }
+    dialog.window = nullptr;
+}

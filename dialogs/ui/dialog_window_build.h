@@ -1,0 +1,21 @@
+#pragma once
+// A sheet dialog's contents in a window: one control per dialog item, with
+// the dialog's fonts, skin and background, built when the window is created
+// and released when it goes.
+
+#include <windows.h>
+
+struct CharacterSheet;
+struct SheetDialogRecord;
+
+// Fills the window with the dialog's controls and sizes it to the dialog's
+// client size; gives the outer size. 1, or 0 at the first control that
+// could not be made. Never marks the sheet modified.
+int buildDialogWindow(HWND window, CharacterSheet& sheet, int dialogIndex, SIZE& outerSize);
+
+// Gives the window the outer size whose client area is the dialog's client
+// size, keeping its position.
+void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize, bool repaint);
+
+// Unbinds the controls and frees the fonts, skin and brush the window held.
+void releaseDialogWindowResources(SheetDialogRecord& dialog);

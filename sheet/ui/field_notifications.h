@@ -1,0 +1,19 @@
+#pragma once
+// What the controls of a sheet dialog report and the keys that commit or
+// restore the focused field: an edited field is committed when it loses the
+// focus or on Enter, put back on Esc; check boxes, combo boxes and buttons
+// commit at once. Accepted changes post the item's script.
+
+#include <windows.h>
+
+struct CharacterSheet;
+struct SheetDialogRecord;
+
+// The command message of a sheet or dialog window outside design mode.
+LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog,
+                           WPARAM wParam, LPARAM lParam);
+
+// Commits the focused edit field of the window and runs its script at once
+// when the commit changed it. With no window, that of the active sheet or
+// dialog window.
+void commitFocusedEdit(HWND window);

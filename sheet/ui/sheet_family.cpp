@@ -1,0 +1,133 @@
+#include "sheet/ui/sheet_family.h"
+
+#include "core/ui/document_messages.h"
+#include "core/ui/program_context.h"
+#include "core/ui/window_ops.h"
+#include "sheet/character_sheet.h"
+
+#include <algorithm>
+
+namespace {
+
+// A saved position within this many pixels of the client's right or bottom
+// edge would leave the window out of reach.
+constexpr int kReachableMargin = 20;
+
+HWND asWindow(void* handle) {
+    return static_cast<HWND>(handle);
+}
+
+void addIfOpen(std::vector<HWND>& windows, void* handle) {
+    if (HWND window = asWindow(handle); window && IsWindow(window))
+        windows.push_back(window);
+}
+
+SIZE mdiClientSize() {
+    RECT client{};
+    GetClientRect(programContext().mdiClient, &client);
+    return {client.right, client.bottom};
+}
+
+} // namespace
+
+void setWindowSheet(HWND window, CharacterSheet* sheet) {
+    SetWindowLongPtrA(window, kFamilySheetSlot, reinterpret_cast<LONG_PTR>(sheet));
+}
+
+CharacterSheet* getWindowSheet(HWND window) {
+    if (!window || !IsWindow(window))
+        return nullptr;
+    auto* sheet = reinterpret_cast<CharacterSheet*>(GetWindowLongPtrA(window, kFamilySheetSlot));
+    return sheet && sheet->tag == kLiveSheetTag ? sheet : nullptr;
+}
+
+void setWindowIndex(HWND window, int index) {
+    SetWindowLongPtrA(window, kFamilyIndexSlot, index);
+}
+
+int getWindowIndex(HWND window) {
+    return static_cast<int>(GetWindowLongPtrA(window, kFamilyIndexSlot));
+}
+
+CharacterSheet* getWindowDialog(HWND window, SheetDialogRecord*& dialog) {
+    dialog = nullptr;
+    CharacterSheet* sheet = getWindowSheet(window);
+    if (!sheet)
+        return nullptr;
+    int index = getWindowIndex(window);
+    if (index >= 0 && index < sheet->dialogCount)
+        dialog = &sheet->dialogs[index];
+    return sheet;
+}
+
+CharacterSheet* getWindowList(HWND window, SheetListRecord*& list) {
+    list = nullptr;
+    CharacterSheet* sheet = getWindowSheet(window);
+    if (!sheet)
+        return nullptr;
+    int index = getWindowIndex(window);
+    if (index >= 0 && index < sheet->listCount)
+        list = &sheet->lists[index];
+    return sheet;
+}
+
+std::vector<HWND> otherFamilyWindows(const CharacterSheet& sheet) {
+    std::vector<HWND> windows;
+    addIfOpen(windows, sheet.notesWindow);
+    addIfOpen(windows, sheet.detailsWindow);
+    for (int i = 0; i < sheet.listCount; ++i)
+        addIfOpen(windows, sheet.lists[i].window);
+    for (int i = 1; i < sheet.dialogCount; ++i)
+        addIfOpen(windows, sheet.dialogs[i].window);
+    return windows;
+}
+
+void refreshSheetTitles(CharacterSheet& sheet) {
+    std::vector<HWND> windows = otherFamilyWindows(sheet);
+    addIfOpen(windows, sheet.sheetWindow);
+    for (HWND window : windows)
+        SendMessageA(window, kMsgRefreshTitle, 0, 0);
+}
+
+POINT placeFamilyWindow(CharacterSheet& /*sheet*/, int x, int y, int /*width*/, int /*height*/) {
+    POINT place{CW_USEDEFAULT, CW_USEDEFAULT};
+    SIZE client = mdiClientSize();
+    if (x != -1 && x < client.cx - kReachableMargin && y < client.cy - kReachableMargin)
+        place = {x, y};
+    return place;
+}
+
+void bringFamilyWindowUp(HWND window) {
+    ShowWindow(window, SW_RESTORE);
+    RECT rect = getWindowRectInParent(window);
+    SIZE client = mdiClientSize();
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    bool moved = false;
+    if (rect.left > client.cx - kReachableMargin) {
+        rect.left = std::max(0L, client.cx - width);
+        moved = true;
+    }
+    if (rect.top > client.cy - kReachableMargin) {
+        rect.top = std::max(0L, client.cy - height);
+        moved = true;
+    }
+    UINT flags = SWP_NOSIZE | (moved ? 0 : SWP_NOMOVE);
+    SetWindowPos(window, HWND_TOP, rect.left, rect.top, 0, 0, flags);
+}
+
+void followSheetWindowSize(CharacterSheet& sheet, HWND sheetWindow, WPARAM sizeType) {
+    if (sizeType != SIZE_RESTORED && sizeType != SIZE_MINIMIZED)
+        return;
+    RECT corner = getWindowRectInParent(sheetWindow);
+    for (HWND window : otherFamilyWindows(sheet)) {
+        if (sizeType == SIZE_RESTORED) {
+            if (IsIconic(window))
+                ShowWindow(window, SW_RESTORE);
+            continue;
+        }
+        ShowWindow(window, SW_SHOWMINNOACTIVE);
+        SetWindowPos(window, sheetWindow, corner.left, corner.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}

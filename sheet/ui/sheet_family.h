@@ -1,0 +1,49 @@
+#pragma once
+// The windows of one open sheet: the sheet window, its dialog windows and its
+// list, notes and details windows. Each finds the sheet through its window
+// data; the sheet window owns the sheet.
+
+#include <windows.h>
+
+#include <vector>
+
+struct CharacterSheet;
+struct SheetDialogRecord;
+struct SheetListRecord;
+
+// The dialog manager's extra bytes, then the sheet and the index of the
+// dialog or list the window shows, each in a pointer-sized slot.
+constexpr int kFamilySheetSlot = 32;
+constexpr int kFamilyIndexSlot = kFamilySheetSlot + static_cast<int>(sizeof(LONG_PTR));
+constexpr int kFamilyWindowExtra = kFamilyIndexSlot + static_cast<int>(sizeof(LONG_PTR));
+static_assert(kFamilySheetSlot >= DLGWINDOWEXTRA);
+
+constexpr const char* kSheetWindowClass = "MdiCharsheetChild";
+constexpr const char* kDialogWindowClass = "VornDlgClass";
+
+void setWindowSheet(HWND window, CharacterSheet* sheet);
+// The sheet of a family window; null when it has none or the record is not
+// a live sheet.
+CharacterSheet* getWindowSheet(HWND window);
+void setWindowIndex(HWND window, int index);
+int getWindowIndex(HWND window);
+// The sheet and the dialog (or list) the window shows; null without a sheet.
+CharacterSheet* getWindowDialog(HWND window, SheetDialogRecord*& dialog);
+CharacterSheet* getWindowList(HWND window, SheetListRecord*& list);
+
+// Sends the refresh-title message to every open window of the family.
+void refreshSheetTitles(CharacterSheet& sheet);
+
+// Where a new family window of that size goes: the saved position when it
+// lies well inside the MDI client, else the system's default.
+POINT placeFamilyWindow(CharacterSheet& sheet, int x, int y, int width, int height);
+
+// Restores the window, pulls it back inside the MDI client and raises it.
+void bringFamilyWindowUp(HWND window);
+
+// Minimizes the family behind the sheet window or restores it with it.
+void followSheetWindowSize(CharacterSheet& sheet, HWND sheetWindow, WPARAM sizeType);
+
+// The open windows of the family other than the sheet window: dialog
+// windows, list windows, the notes and the details window.
+std::vector<HWND> otherFamilyWindows(const CharacterSheet& sheet);

@@ -1,0 +1,254 @@
+#include "core/expr/symbol_table.h"
+#include "core/preferences.h"
+#include "core/settings_store.h"
+#include "core/source_files.h"
+#include "core/ui/settings_backends.h"
+#include "dialogs/script_post_queue.h"
+#include "dialogs/ui/window_dialog_controls.h"
+#include "sheet/character_sheet.h"
+#include "sheet/ui/dialog_item_scripts.h"
+#include "sheet/ui/sheet_family.h"
+#include "sheet/ui/sheet_windows.h"
+#include "sheetfile/sheet_reader.h"
+#include "shell/ui/frame_services_impl.h"
+#include "shell/ui/frame_window.h"
+#include "shell/ui/open_files.h"
+#include "shell/ui/shell_state.h"
+#include "shell/ui/startup.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string samplePath(const char* name) {
+    return std::string(VELL_SAMPLES_DIR) + "/" + name;
+}
+
+std::string iniPath() {
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    return std::string(directory) + "sheet-window-test.ini";
+}
+
+class SheetWindowTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        initShellState(GetModuleHandleA(nullptr));
+        WNDCLASSA existing;
+        if (!GetClassInfoA(shell.instance, shell.mainSectionName.c_str(), &existing)) {
+            ASSERT_EQ(registerWindowClasses(), 1);
+        }
+        createSharedFont();
+        loadAccelerators();
+        setSettingsBackend(windowsSettingsBackend());
+        installFrameServices();
+        installWindowDialogControls();
+        installDialogScriptPosting();
+        installCharacterSheetReader();
+    }
+
+    void SetUp() override {
+        DeleteFileA(iniPath().c_str());
+        settingsStore().useIniFile(iniPath());
+        preferences() = Preferences{};
+        shellDirectories().source = VELL_SAMPLES_DIR;
+        loadMenus();
+        frame = createFrameWindow(0, 0, 900, 700);
+        ASSERT_NE(frame, nullptr);
+        ShowWindow(frame, SW_SHOWNORMAL);
+        pumpMessages();
+    }
+
+    void TearDown() override {
+        if (IsWindow(frame))
+            DestroyWindow(frame);
+        int code = -1;
+        takeQuitMessage(code);
+        settingsStore().useRegistry();
+        DeleteFileA(iniPath().c_str());
+    }
+
+    HWND open(const char* name) {
+        std::string path = samplePath(name);
+        HWND window = nullptr;
+        openFileByType(frame, path, name, window);
+        pumpMessages();
+        return window;
+    }
+
+    static DialogItem* item(HWND window, const char* name) {
+        CharacterSheet* sheet = getWindowSheet(window);
+        if (!sheet)
+            return nullptr;
+        for (DialogItem* item = sheet->dialogs[0].firstItem.get(); item; item = item->next.get())
+            if (textOrEmpty(item->name) == name)
+                return item;
+        return nullptr;
+    }
+
+    static HWND control(HWND window, const char* name) {
+        DialogItem* found = item(window, name);
+        return found ? static_cast<HWND>(found->window) : nullptr;
+    }
+
+    static std::string shown(HWND window, const char* name) {
+        return windowText(control(window, name));
+    }
+
+    // Types the text into the field as the keyboard would leave it, then
+    // presses Enter.
+    void typeAndEnter(HWND window, const char* name, const char* text) {
+        HWND field = control(window, name);
+        SetFocus(field);
+        SetWindowTextA(field, text);
+        SendMessageA(window, WM_COMMAND, IDOK, 0);
+        pumpMessages();
+    }
+
+    MessageRecorder messages;
+    HWND frame = nullptr;
+};
+
+TEST_F(SheetWindowTest, SampleCharacterOpensWithItsDialogAsControls) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(windowClassName(window), "MdiCharsheetChild");
+    EXPECT_EQ(windowText(window), "tamsin.chr");
+    EXPECT_EQ(GetParent(window), shell.mdiClient);
+
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 300);
+    EXPECT_EQ(client.bottom, 250);
+
+    EXPECT_EQ(windowText(GetDlgItem(window, 10000)), "Tamsin Reedwater");
+    EXPECT_EQ(windowClassName(GetDlgItem(window, 10000)), "Static");
+    EXPECT_EQ(shown(window, "hp"), "22");
+    EXPECT_EQ(shown(window, "renown"), "37");
+    EXPECT_EQ(shown(window, "player"), "Mara Voss");
+    EXPECT_EQ(shown(window, "rivers"), "3");
+    EXPECT_EQ(shown(window, "homeland"), "Saltmere");
+    EXPECT_EQ(windowClassName(control(window, "homeland")), "ComboBox");
+    EXPECT_EQ(SendMessageA(control(window, "sworn"), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(windowClassName(control(window, "gear")), "ListBox");
+    EXPECT_EQ(SendMessageA(control(window, "gear"), LB_GETCOUNT, 0, 0), 2);
+
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->kind, kSheetCharacter);
+    EXPECT_EQ(sheet->sheetWindow, window);
+    EXPECT_FALSE(sheet->flags & kSheetModified);
+    EXPECT_TRUE(sheet->dialogs[0].flags & kDialogWindowOpen);
+    EXPECT_NE(sheet->dialogs[0].skinPicture, nullptr);
+    EXPECT_EQ(openSheetCount(), 1);
+}
+
+TEST_F(SheetWindowTest, TypedValueIsCommittedAndDependentFieldsFollow) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr);
+    typeAndEnter(window, "rivers", "7");
+    EXPECT_EQ(shown(window, "rivers"), "7");
+    EXPECT_EQ(shown(window, "renown"), "57");
+    CharacterSheet* sheet = getWindowSheet(window);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+
+    // Leaving the field commits it too; an expression is worked out.
+    HWND field = control(window, "rivers");
+    SetFocus(field);
+    SetWindowTextA(field, "2*4");
+    SetFocus(control(window, "player"));
+    pumpMessages();
+    EXPECT_EQ(shown(window, "rivers"), "8");
+    EXPECT_EQ(shown(window, "renown"), "62");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SheetWindowTest, RefusedValuesLeaveTheStoredValueShown) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr);
+    messages.answer(kAnswerCancel);
+    typeAndEnter(window, "rivers", "-2");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Trips cannot be negative."});
+    EXPECT_EQ(shown(window, "rivers"), "3");
+    EXPECT_EQ(shown(window, "renown"), "37");
+
+    messages.clear();
+    typeAndEnter(window, "rivers", "two");
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Uninterpretable Value");
+    EXPECT_EQ(shown(window, "rivers"), "3");
+    EXPECT_FALSE(getWindowSheet(window)->flags & kSheetModified);
+}
+
+TEST_F(SheetWindowTest, CheckBoxAndComboBoxCommitAtOnce) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr);
+    CharacterSheet* sheet = getWindowSheet(window);
+    SendMessageA(control(window, "sworn"), BM_CLICK, 0, 0);
+    pumpMessages();
+    EXPECT_EQ(item(window, "sworn")->checkState, 0);
+    ExprValue value;
+    ASSERT_EQ(getVariableValue(findSymbol(*sheet->symbols, "oathPic"), value), 0);
+    EXPECT_EQ(value.integer(), 1);
+
+    HWND combo = control(window, "homeland");
+    LRESULT duskwood = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>("Duskwood"));
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(duskwood), 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    ASSERT_EQ(getVariableValue(findSymbol(*sheet->symbols, "homeland"), value), 0);
+    EXPECT_EQ(value.integer(), 3);
+    EXPECT_EQ(item(window, "homeland")->selectedEntry, 2);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SheetWindowTest, TemplateOpensAndClosingFreesTheSheet) {
+    HWND window = open("emberfall.cst");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(getWindowSheet(window)->kind, kSheetTemplate);
+    EXPECT_EQ(openSheetCount(), 1);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(openSheetCount(), 0);
+}
+
+TEST_F(SheetWindowTest, CommandLineOpensTheNamedSheet) {
+    std::string line = "  \"" + samplePath("tamsin.chr") + "\"";
+    EXPECT_EQ(openCommandLineFile(frame, line.c_str()), 1);
+    pumpMessages();
+    EXPECT_EQ(windowClassName(activeDocumentWindow()), "MdiCharsheetChild");
+
+    EXPECT_EQ(openCommandLineFile(frame, "nowhere.chr"), 0);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Character sheet nowhere.chr does not exist"});
+}
+
+TEST_F(SheetWindowTest, SheetWithoutDialogsIsRefused) {
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    std::string path = std::string(directory) + "no-dialogs.chr";
+    {
+        std::ifstream in(samplePath("tamsin.chr"), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.erase(text.find("dialog Portrait"));
+        text += "end\n";
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    HWND window = nullptr;
+    EXPECT_EQ(openFileByType(frame, path, "no-dialogs.chr", window), 0);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "There are no dialogs in this file; it cannot be opened as a character sheet"});
+    std::remove(path.c_str());
+}
+
+} // namespace
