@@ -3,11 +3,13 @@
 #include "core/expr/symbol_table.h"
 #include "sheet/item_find.h"
 #include "sheet/loaded_sheets.h"
+#include "sheet/undo_history.h"
 
 CharacterSheet::CharacterSheet() = default;
 
 CharacterSheet::~CharacterSheet() {
     unregisterLoadedSheet(*this);
+    clearUndoStack(*this);
     // Lists and dialogs hold pointers into the symbol tables and the tables'
     // callbacks point back at them: the records go first, the tables last.
     for (SheetListRecord& list : lists)

@@ -19,6 +19,7 @@
 struct GameSystemRecord;
 class SheetView;
 struct SymbolTable;
+struct UndoStack;
 
 constexpr int kMaxSheetLists = 12;
 constexpr int kMaxSheetDialogs = 12;
@@ -83,6 +84,7 @@ struct CharacterSheet {
     uint32_t flags = 0;
     int32_t kind = kSheetCharacter;
     int32_t level = 0;
+    std::unique_ptr<UndoStack> undoStack; // made on the first recorded change
     std::string title;
     ItemText copyright;
     ItemText totalCostFormula;

@@ -16,3 +16,15 @@ TEST(ComboEntriesTest, ALabelWithoutSeparatorEndsTheEntries) {
     EXPECT_FALSE(getComboEntryValue("", 0));
     EXPECT_EQ(getComboEntryValue("A;", 0), "");
 }
+
+TEST(ComboEntriesTest, LabelsAndLinesFollowTheDefinitionOrder) {
+    EXPECT_EQ(getComboEntryLabel("Low;1;Mid;2", 1), "Mid");
+    EXPECT_FALSE(getComboEntryLabel("Low;1;Mid", 1));
+    EXPECT_EQ(findComboEntryByLabel("Low;1;Mid;2;mid;3", "MID"), 1);
+    EXPECT_EQ(findComboEntryByLabel("Low;1;Mid", "Mid"), -1);
+
+    EXPECT_EQ(comboBoxLines("Zed;1;Alpha;2"), (std::vector<ComboLine>{{"Zed", 0}, {"Alpha", 1}}));
+    EXPECT_EQ(comboBoxLines("A;1;"), (std::vector<ComboLine>{{"A", 0}}));
+    EXPECT_EQ(comboBoxLines(""), std::vector<ComboLine>{});
+    EXPECT_FALSE(comboBoxLines("A;1;B")) << "a label without a value cannot be filled";
+}

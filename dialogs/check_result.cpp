@@ -1,0 +1,13 @@
+#include "dialogs/check_result.h"
+
+#include "core/expr/expr_value.h"
+#include "items/item_checks.h"
+
+bool checkPasses(ExprValue value) {
+    forceInteger(value);
+    return value.integer() != 0;
+}
+
+std::string resolveCheckMessage(CharacterSheet& sheet, const std::string& message) {
+    return resolveDollarExpression(sheet, nullptr, message, nullptr);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The undo history of a sheet: a bounded stack of actions that each put one
+// change back. Undo takes the newest entry, lets its action restore the
+// change and gives the sheet back the modified state it had when the entry
+// was recorded. There is no redo.
+
+#include <deque>
+#include <memory>
+
+struct CharacterSheet;
+
+class UndoAction {
+  public:
+    virtual ~UndoAction();
+    // Gives up what the action keeps for undoing, when its entry is dropped
+    // without being undone.
+    virtual void releaseSavedData() {}
+    virtual int undo(CharacterSheet& sheet) = 0;
+};
+
+struct UndoEntry {
+    int changeKind = 0;
+    void* window = nullptr; // the window the change was made in; not owned
+    std::unique_ptr<UndoAction> action;
+    bool sheetWasModified = false;
+};
+
+struct UndoStack {
+    std::deque<UndoEntry> entries; // newest last
+};
+
+// Pushes the action onto the sheet's history (made on first use). The
+// oldest entries give way so that at most the "MaxUndo" preference's count
+// is kept. 1 when recorded, 0 when the history keeps nothing.
+int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
+               std::unique_ptr<UndoAction> action);
+
+// The newest entry, or null.
+const UndoEntry* topUndoEntry(const UndoStack& stack);
+bool isUndoStackEmpty(const UndoStack* stack);
+
+// Undoes the newest entry: the action's result, or 0 when there is none.
+int performUndo(UndoStack& stack, CharacterSheet& sheet);
+
+// Drops every entry, newest first, each releasing what it kept.
+void discardUndoEntries(UndoStack& stack);
+
+// Drops every entry and the history itself (saving, closing).
+void clearUndoStack(CharacterSheet& sheet);
