@@ -10,6 +10,7 @@ source tools/configure.sh
 vell_configure build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build/win -j "$(nproc)" --target vell
 vell_prepare_wine_prefix
+vell_use_samples_directory
 
 file="${1:-samples/tamsin.chr}"
 file="$(winepath -w "$(realpath "$file")" 2>/dev/null)"

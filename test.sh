@@ -57,22 +57,13 @@ configure_and_build build/fuzz "-O1 -g1" -DVELL_FUZZ=ON -DVELL_UNITY_BUILD=ON \
 
 run_fuzzers build/fuzz
 
-xvfb_pid=""
+vell_xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then
-  # Xvfb picks a display no other X server holds and writes its number.
-  display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$display_file" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=:$(cat "$display_file")
-  rm -f "$display_file"
+  vell_start_xvfb
 fi
 vell_prepare_wine_prefix
 run_tests build/win
-[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+[ -n "$vell_xvfb_pid" ] && kill "$vell_xvfb_pid" 2>/dev/null
 wineserver -k 2>/dev/null
 
 # Last, so that its summary closes the output.

@@ -76,24 +76,35 @@ void describeAndBind(CharacterSheet& sheet) {
     }
 }
 
+// The generated sheet, read with messages going nowhere while it lives.
+class QuietSheet {
+  public:
+    QuietSheet() {
+        setMessagePresenter(&presenter_);
+        sheet_ = readSheet();
+    }
+    ~QuietSheet() { setMessagePresenter(nullptr); }
+    CharacterSheet* get() { return sheet_.get(); }
+
+  private:
+    SilentPresenter presenter_;
+    std::unique_ptr<CharacterSheet> sheet_;
+};
+
 void buildDialogBindings(benchmark::State& state) {
-    SilentPresenter presenter;
-    setMessagePresenter(&presenter);
-    auto sheet = readSheet();
-    if (!sheet) {
+    QuietSheet sheet;
+    if (!sheet.get()) {
         state.SkipWithError("the generated sheet did not read");
         return;
     }
     for (auto _ : state)
-        describeAndBind(*sheet);
-    setMessagePresenter(nullptr);
+        describeAndBind(*sheet.get());
 }
 BENCHMARK(buildDialogBindings)->Unit(benchmark::kMicrosecond);
 
 void propagateOneChange(benchmark::State& state) {
-    SilentPresenter presenter;
-    setMessagePresenter(&presenter);
-    auto sheet = readSheet();
+    QuietSheet quiet;
+    CharacterSheet* sheet = quiet.get();
     if (!sheet) {
         state.SkipWithError("the generated sheet did not read");
         return;
@@ -106,7 +117,6 @@ void propagateOneChange(benchmark::State& state) {
         setVariableFormula(*sheet->symbols, base, std::to_string(++value % 50));
     state.counters["callbacks"] =
         benchmark::Counter(callbacksRun, benchmark::Counter::kAvgIterations);
-    setMessagePresenter(nullptr);
 }
 BENCHMARK(propagateOneChange)->Unit(benchmark::kMicrosecond);
 

@@ -41,6 +41,7 @@ class ScriptPostQueue {
     bool isProgramBusy() const { return isProgramBusy(busyItem_); }
     void setBusyItem(const DialogItem* item) { busyItem_ = item; }
     void clearBusyItem() { busyItem_ = nullptr; }
+    const DialogItem* busyItem() const { return busyItem_; }
 
     int pendingCount() const { return pendingCount_; }
     void* pendingWindow() const { return pendingWindow_; }

@@ -15,22 +15,17 @@ source tools/wine-env.sh
 exe=build/win/shell/vell.exe
 [ -f "$exe" ] || { echo "$exe is missing: build first" >&2; exit 1; }
 vell_prepare_wine_prefix
+vell_use_samples_directory
 
 work=$(mktemp -d)
 cleanup() {
   [ -n "${vell_pid:-}" ] && kill "$vell_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "${vell_xvfb_pid:-}" ] && kill "$vell_xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=:$(cat "$work/display")
+vell_start_xvfb
 
 wine "$exe" "$(winepath -w "$file" 2>/dev/null)" >/dev/null 2>&1 &
 vell_pid=$!

@@ -22,3 +22,27 @@ vell_prepare_wine_prefix() {
       wineserver --wait && touch "$WINEPREFIX/.vell-desktop"
   fi
 }
+
+# Makes the samples folder the program's source directory, where it looks for
+# data sheets, pictures and scripts first (as an installed program's setting
+# would).
+vell_use_samples_directory() {
+  # Each setting is a key of its own holding the text as its default value.
+  wine reg add 'HKCU\Software\Quorvane Software\Tessarin\zentor\Source Directory' /ve \
+    /d "$(winepath -w "$vell_root/samples")" /f >/dev/null 2>&1 || true
+}
+
+# Starts Xvfb on a display no other X server holds (it writes the number it
+# took) and points DISPLAY at it; its process id goes to vell_xvfb_pid.
+vell_start_xvfb() {
+  local display_file
+  display_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  vell_xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$(cat "$display_file")
+  rm -f "$display_file"
+}

@@ -1,7 +1,7 @@
 #include "dialogs/ui/bound_dialog_items.h"
 
-#include "dialogs/edit_control_text.h"
 #include "core/messages.h"
+#include "dialogs/edit_control_text.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "sheet/character_sheet.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/ui/dialog_fonts.h"
 
-#include "dialogs/dlg_item_font.h"
 #include "core/ui/unique_handle.h"
+#include "dialogs/dlg_item_font.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>

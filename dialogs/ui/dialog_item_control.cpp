@@ -1,10 +1,10 @@
 #include "dialogs/ui/dialog_item_control.h"
 
-#include "dialogs/edit_control_text.h"
-#include "dialogs/dialog_layout.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/ui/program_context.h"
+#include "dialogs/dialog_layout.h"
+#include "dialogs/edit_control_text.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/bound_dialog_items.h"
 #include "dialogs/ui/dialog_fonts.h"
@@ -189,8 +189,8 @@ int fillComboBox(DialogItem& item) {
     if (!lines)
         return 0;
     for (const ComboLine& line : *lines) {
-        LRESULT position = SendMessageA(combo, CB_ADDSTRING, 0,
-                                        reinterpret_cast<LPARAM>(line.label.c_str()));
+        LRESULT position =
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.label.c_str()));
         if (position >= 0)
             SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(position), line.entry);
     }

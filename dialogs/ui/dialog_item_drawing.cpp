@@ -1,8 +1,8 @@
+#include "dialogs/ui/dialog_item_drawing.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/unique_handle.h"
 #include "dialogs/dispbm_picture.h"
 #include "dialogs/dlg_item_font.h"
-#include "dialogs/ui/dialog_item_drawing.h"
 
 #include "core/expr/symbol_table.h"
 #include "core/source_files.h"
@@ -83,7 +83,8 @@ void drawButton(DialogItem& item, const DRAWITEMSTRUCT& draw) {
     const int width = face.right - face.left;
     const int height = face.bottom - face.top;
     if (picture) {
-        bool large = picture->width + kPictureRoom > width && picture->height + kPictureRoom > height;
+        bool large =
+            picture->width + kPictureRoom > width && picture->height + kPictureRoom > height;
         RECT area = face;
         InflateRect(&area, large ? -2 : -6, large ? -2 : -6);
         drawPicture(dc, *picture, area);
@@ -112,8 +113,7 @@ const PictureRecord* chosenDisplayPicture(CharacterSheet& sheet, DialogItem& ite
         int index = dispBmPictureIndex(value, static_cast<int>(item.pictures.size()));
         return index < 0 ? nullptr : heldPicture(item.pictures[static_cast<std::size_t>(index)]);
     }
-    std::string name =
-        normaliseDispBmPictureName(value.string(), shellDirectories().source);
+    std::string name = normaliseDispBmPictureName(value.string(), shellDirectories().source);
     if (!item.namedPicture || !equalTextNoCase(name, item.namedPictureName)) {
         releaseNamedDispBmPicture(item);
         item.namedPicture = acquireSkinPicture(sheet, name);

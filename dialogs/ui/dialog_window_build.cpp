@@ -1,8 +1,8 @@
 #include "dialogs/ui/dialog_window_build.h"
 
-#include "dialogs/dialog_layout.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/dialog_item_control.h"
@@ -16,8 +16,7 @@ void createFontListFonts(HWND window, SheetDialogRecord& dialog) {
         entry.normalFont = createFontFromSpec(window, entry.spec);
 }
 
-int createControls(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog,
-                   int dialogIndex) {
+int createControls(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog, int dialogIndex) {
     dialog.focusControl = nullptr;
     int index = 0;
     for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get(), ++index) {
@@ -41,8 +40,7 @@ void acquireSkin(CharacterSheet& sheet, SheetDialogRecord& dialog) {
 
 } // namespace
 
-void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize,
-                      bool repaint) {
+void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize, bool repaint) {
     RECT outer{};
     RECT client{};
     GetWindowRect(window, &outer);

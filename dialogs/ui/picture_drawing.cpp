@@ -24,7 +24,8 @@ bool bitsFit(const BITMAPINFOHEADER& header, std::size_t available) {
         return false;
     if (header.biWidth <= 0 || header.biHeight == 0 || header.biBitCount == 0)
         return false;
-    const uint64_t stride = (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const uint64_t stride =
+        (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
     const uint64_t rows = static_cast<uint64_t>(std::abs(static_cast<int64_t>(header.biHeight)));
     return stride * rows <= available;
 }

@@ -1,6 +1,6 @@
+#include "dialogs/ui/window_dialog_controls.h"
 #include "core/ui/dialog_controls.h"
 #include "dialogs/field_undo.h"
-#include "dialogs/ui/window_dialog_controls.h"
 
 #include "dialogs/dialog_controls.h"
 #include "dialogs/ui/dialog_fonts.h"
@@ -28,7 +28,8 @@ class WindowDialogControls final : public DialogItemControls {
     }
 
     int comboEntryAtPosition(DialogItem& item, int position) override {
-        LRESULT data = SendMessageA(controlOf(item), CB_GETITEMDATA, static_cast<WPARAM>(position), 0);
+        LRESULT data =
+            SendMessageA(controlOf(item), CB_GETITEMDATA, static_cast<WPARAM>(position), 0);
         return data == CB_ERR ? -1 : static_cast<int>(data);
     }
 

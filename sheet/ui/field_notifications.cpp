@@ -1,19 +1,19 @@
 #include "sheet/ui/field_notifications.h"
 
-#include "sheet/sheet_modified.h"
-#include "dialogs/unacceptable_value.h"
-#include "dialogs/dlg_item_value.h"
-#include "dialogs/combo_selection.h"
-#include "dialogs/checkbox_value.h"
-#include "dialogs/edit_control_text.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
+#include "dialogs/checkbox_value.h"
+#include "dialogs/combo_selection.h"
+#include "dialogs/dlg_item_value.h"
+#include "dialogs/edit_control_text.h"
 #include "dialogs/script_post_queue.h"
 #include "dialogs/ui/dialog_item_control.h"
 #include "dialogs/ui/window_dialog_controls.h"
+#include "dialogs/unacceptable_value.h"
 #include "sheet/character_sheet.h"
+#include "sheet/sheet_modified.h"
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/focus_items.h"
 #include "sheet/ui/sheet_family.h"
@@ -196,8 +196,8 @@ LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord
 
 void commitFocusedEdit(HWND window) {
     if (!window) {
-        window = reinterpret_cast<HWND>(
-            SendMessageA(programContext().mdiClient, WM_MDIGETACTIVE, 0, 0));
+        window =
+            reinterpret_cast<HWND>(SendMessageA(programContext().mdiClient, WM_MDIGETACTIVE, 0, 0));
         if (!window || !isSheetFamilyDialogWindow(window))
             return;
     }

@@ -1,6 +1,5 @@
 #include "sheet/ui/sheet_window_messages.h"
 
-#include "dialogs/dialog_layout.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
@@ -8,6 +7,7 @@
 #include "core/ui/program_context.h"
 #include "core/ui/wait_cursor.h"
 #include "core/ui/window_ops.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/script_post_queue.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/dialog_fonts.h"

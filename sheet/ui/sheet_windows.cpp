@@ -13,9 +13,9 @@
 #include "keywords/ui/handle_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
-#include "sheet/undo_history.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_window_messages.h"
+#include "sheet/undo_history.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_script.h"
 
@@ -62,8 +62,8 @@ HWND createMdiChild(const char* className, const std::string& caption, POINT pla
     create.cy = size.cy;
     create.style = kFamilyWindowStyle;
     create.lParam = reinterpret_cast<LPARAM>(parameter);
-    return reinterpret_cast<HWND>(
-        SendMessageA(programContext().mdiClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create)));
+    return reinterpret_cast<HWND>(SendMessageA(programContext().mdiClient, WM_MDICREATE, 0,
+                                               reinterpret_cast<LPARAM>(&create)));
 }
 
 LRESULT onSheetWindowCreate(HWND window, LPARAM lParam) {
@@ -202,9 +202,11 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
 
     SheetDialogRecord& main = sheet->dialogs[0];
     main.sheet = sheet.get();
-    CharacterSheet* opened = sheet.get();
-    HWND window = createMdiChild(kSheetWindowClass, sheet->title, sheetWindowPlace(main),
-                                 sheetWindowSize(main), sheet.release());
+    const POINT place = sheetWindowPlace(main);
+    const SIZE size = sheetWindowSize(main);
+    // From here the window owns the sheet.
+    CharacterSheet* opened = sheet.release();
+    HWND window = createMdiChild(kSheetWindowClass, opened->title, place, size, opened);
     if (!window) {
         // The window that failed to build did not take the sheet.
         discardSheet(std::unique_ptr<CharacterSheet>(opened));

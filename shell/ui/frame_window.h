@@ -10,7 +10,6 @@
 // from IDM_FIRST_WINDOW, the window list's first command.
 constexpr int kMdiClientId = 1;
 
-
 // Creates the frame with the "Vorn" menu (and with it the MDI client) at the
 // given position, or the system's default where a value is CW_USEDEFAULT.
 HWND createFrameWindow(int x, int y, int width, int height);

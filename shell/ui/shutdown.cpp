@@ -1,6 +1,6 @@
+#include "shell/ui/shutdown.h"
 #include "dialogs/script_post_queue.h"
 #include "dialogs/skin_pictures.h"
-#include "shell/ui/shutdown.h"
 
 #include "core/deferred_deletion.h"
 #include "core/messages.h"

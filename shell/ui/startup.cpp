@@ -160,12 +160,12 @@ void initShellState(HINSTANCE instance) {
 
 int registerWindowClasses() {
     const UINT redraw = CS_HREDRAW | CS_VREDRAW;
-    bool registered =
-        registerDiceClass() &&
-        registerClass(shell.mainSectionName.c_str(), frameWndProc, redraw, 0, kFrameIcon,
-                      systemBrush(COLOR_APPWORKSPACE)) &&
-        registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0, systemBrush(COLOR_BTNFACE)) &&
-        registerSheetWindowClasses(shell.instance);
+    bool registered = registerDiceClass() &&
+                      registerClass(shell.mainSectionName.c_str(), frameWndProc, redraw, 0,
+                                    kFrameIcon, systemBrush(COLOR_APPWORKSPACE)) &&
+                      registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0,
+                                    systemBrush(COLOR_BTNFACE)) &&
+                      registerSheetWindowClasses(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;

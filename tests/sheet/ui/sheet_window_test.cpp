@@ -15,6 +15,7 @@
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
+#include "tests/shell/ui/shell_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
@@ -29,23 +30,10 @@ std::string samplePath(const char* name) {
     return std::string(VELL_SAMPLES_DIR) + "/" + name;
 }
 
-std::string iniPath() {
-    char directory[MAX_PATH];
-    GetTempPathA(sizeof directory, directory);
-    return std::string(directory) + "sheet-window-test.ini";
-}
-
-class SheetWindowTest : public testing::Test {
+class SheetWindowTest : public ShellFrameTest {
   protected:
     static void SetUpTestSuite() {
-        initShellState(GetModuleHandleA(nullptr));
-        WNDCLASSA existing;
-        if (!GetClassInfoA(shell.instance, shell.mainSectionName.c_str(), &existing)) {
-            ASSERT_EQ(registerWindowClasses(), 1);
-        }
-        createSharedFont();
-        loadAccelerators();
-        setSettingsBackend(windowsSettingsBackend());
+        setUpShell();
         installFrameServices();
         installWindowDialogControls();
         installDialogScriptPosting();
@@ -53,25 +41,11 @@ class SheetWindowTest : public testing::Test {
     }
 
     void SetUp() override {
-        DeleteFileA(iniPath().c_str());
-        settingsStore().useIniFile(iniPath());
-        preferences() = Preferences{};
         shellDirectories().source = VELL_SAMPLES_DIR;
-        loadMenus();
-        frame = createFrameWindow(0, 0, 900, 700);
-        ASSERT_NE(frame, nullptr);
-        ShowWindow(frame, SW_SHOWNORMAL);
-        pumpMessages();
+        openFrame(0, 0, 900, 700);
     }
 
-    void TearDown() override {
-        if (IsWindow(frame))
-            DestroyWindow(frame);
-        int code = -1;
-        takeQuitMessage(code);
-        settingsStore().useRegistry();
-        DeleteFileA(iniPath().c_str());
-    }
+    void TearDown() override { closeFrame(); }
 
     HWND open(const char* name) {
         std::string path = samplePath(name);
@@ -96,6 +70,14 @@ class SheetWindowTest : public testing::Test {
         return found ? static_cast<HWND>(found->window) : nullptr;
     }
 
+    static std::string valueOf(HWND window, const char* name) {
+        ExprValue value;
+        std::string text;
+        if (getVariableValue(findSymbol(*getWindowSheet(window)->symbols, name), value) == 0)
+            formatValueToString(value, text);
+        return text;
+    }
+
     static std::string shown(HWND window, const char* name) {
         return windowText(control(window, name));
     }
@@ -111,7 +93,6 @@ class SheetWindowTest : public testing::Test {
     }
 
     MessageRecorder messages;
-    HWND frame = nullptr;
 };
 
 TEST_F(SheetWindowTest, SampleCharacterOpensWithItsDialogAsControls) {
@@ -179,9 +160,9 @@ TEST_F(SheetWindowTest, RefusedValuesLeaveTheStoredValueShown) {
     EXPECT_EQ(shown(window, "renown"), "37");
 
     messages.clear();
-    typeAndEnter(window, "rivers", "two");
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].caption, "Uninterpretable Value");
+    typeAndEnter(window, "rivers", "2+");
+    // The typed text goes into the range check first, which it breaks.
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Bad check expression in rivers"});
     EXPECT_EQ(shown(window, "rivers"), "3");
     EXPECT_FALSE(getWindowSheet(window)->flags & kSheetModified);
 }
@@ -193,9 +174,7 @@ TEST_F(SheetWindowTest, CheckBoxAndComboBoxCommitAtOnce) {
     SendMessageA(control(window, "sworn"), BM_CLICK, 0, 0);
     pumpMessages();
     EXPECT_EQ(item(window, "sworn")->checkState, 0);
-    ExprValue value;
-    ASSERT_EQ(getVariableValue(findSymbol(*sheet->symbols, "oathPic"), value), 0);
-    EXPECT_EQ(value.integer(), 1);
+    EXPECT_EQ(valueOf(window, "oathPic"), "1");
 
     HWND combo = control(window, "homeland");
     LRESULT duskwood = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -203,8 +182,7 @@ TEST_F(SheetWindowTest, CheckBoxAndComboBoxCommitAtOnce) {
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(duskwood), 0);
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(combo));
-    ASSERT_EQ(getVariableValue(findSymbol(*sheet->symbols, "homeland"), value), 0);
-    EXPECT_EQ(value.integer(), 3);
+    EXPECT_EQ(valueOf(window, "homeland"), "3");
     EXPECT_EQ(item(window, "homeland")->selectedEntry, 2);
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
@@ -228,7 +206,8 @@ TEST_F(SheetWindowTest, CommandLineOpensTheNamedSheet) {
     EXPECT_EQ(windowClassName(activeDocumentWindow()), "MdiCharsheetChild");
 
     EXPECT_EQ(openCommandLineFile(frame, "nowhere.chr"), 0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Character sheet nowhere.chr does not exist"});
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Character sheet nowhere.chr does not exist"});
 }
 
 TEST_F(SheetWindowTest, SheetWithoutDialogsIsRefused) {

@@ -8,6 +8,7 @@
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/status_bar.h"
+#include "tests/shell/ui/shell_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
@@ -37,27 +38,17 @@ LRESULT CALLBACK testDocumentProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
 }
 
-std::string iniPath() {
-    char directory[MAX_PATH];
-    GetTempPathA(sizeof directory, directory);
-    return std::string(directory) + "shell-frame-test.ini";
-}
-
 std::string iniValue(const char* section, const char* key) {
     char text[256];
-    GetPrivateProfileStringA(section, key, "<none>", text, sizeof text, iniPath().c_str());
+    GetPrivateProfileStringA(section, key, "<none>", text, sizeof text,
+                             ShellFrameTest::iniPath().c_str());
     return text;
 }
 
-class FrameWindowTest : public testing::Test {
+class FrameWindowTest : public ShellFrameTest {
   protected:
     static void SetUpTestSuite() {
-        initShellState(GetModuleHandleA(nullptr));
-        // The wait-cursor tests may have registered the classes already.
-        WNDCLASSA existing;
-        if (!GetClassInfoA(shell.instance, shell.mainSectionName.c_str(), &existing)) {
-            ASSERT_EQ(registerWindowClasses(), 1);
-        }
+        setUpShell();
         WNDCLASSA document{};
         document.lpfnWndProc = testDocumentProc;
         document.hInstance = shell.instance;
@@ -65,32 +56,17 @@ class FrameWindowTest : public testing::Test {
         document.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         document.lpszClassName = kDocumentClass;
         ASSERT_NE(RegisterClassA(&document), 0);
-        createSharedFont();
-        loadAccelerators();
-        setSettingsBackend(windowsSettingsBackend());
     }
 
     void SetUp() override {
-        DeleteFileA(iniPath().c_str());
-        settingsStore().useIniFile(iniPath());
-        preferences() = Preferences{};
         documents = DocumentLog{};
-        loadMenus();
-        frame = createFrameWindow(10, 20, 640, 480);
-        ASSERT_NE(frame, nullptr);
-        ShowWindow(frame, SW_SHOWNORMAL);
-        pumpMessages();
+        openFrame(10, 20, 640, 480);
     }
 
     void TearDown() override {
         shell.debuggerScriptStopped = false;
         documents.agreesToClose = true;
-        if (IsWindow(frame))
-            DestroyWindow(frame);
-        int code = -1;
-        takeQuitMessage(code);
-        settingsStore().useRegistry();
-        DeleteFileA(iniPath().c_str());
+        closeFrame();
     }
 
     HWND openDocument(const char* title) {
@@ -110,8 +86,6 @@ class FrameWindowTest : public testing::Test {
     void command(int id) { SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
     std::string statusText() { return windowText(shell.statusBar); }
-
-    HWND frame = nullptr;
 };
 
 std::string menuText(HMENU menu, int position) {
