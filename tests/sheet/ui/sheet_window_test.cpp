@@ -1,8 +1,5 @@
 #include "core/expr/symbol_table.h"
-#include "core/preferences.h"
-#include "core/settings_store.h"
 #include "core/source_files.h"
-#include "core/ui/settings_backends.h"
 #include "dialogs/script_post_queue.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "sheet/character_sheet.h"
@@ -14,7 +11,6 @@
 #include "shell/ui/frame_window.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
-#include "shell/ui/startup.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -28,6 +24,23 @@ namespace {
 
 std::string samplePath(const char* name) {
     return std::string(VELL_SAMPLES_DIR) + "/" + name;
+}
+
+std::string temporaryPath(const char* name) {
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    return std::string(directory) + name;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The sample character cut before the last place the text occurs.
+std::string sampleWithout(const std::string& tail) {
+    std::ifstream in(samplePath("tamsin.chr"), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.substr(0, text.rfind(tail));
 }
 
 class SheetWindowTest : public ShellFrameTest {
@@ -188,6 +201,50 @@ TEST_F(SheetWindowTest, CheckBoxAndComboBoxCommitAtOnce) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
+TEST_F(SheetWindowTest, ItemScriptsRunFromTheQueueOneAfterTheOther) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr);
+    HWND button = control(window, "tries");
+    SendMessageA(button, BM_CLICK, 0, 0);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    // Nothing runs inside the click: the scripts wait for the message loop.
+    EXPECT_EQ(shown(window, "fortune"), "0");
+    EXPECT_EQ(valueOf(window, "tries"), "2");
+    pumpMessages();
+    EXPECT_EQ(shown(window, "fortune"), "2");
+    EXPECT_FALSE(scriptPostQueue().isProgramBusy());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SheetWindowTest, DialogsSavedOpenReopenInTheirOwnWindows) {
+    std::string path = temporaryPath("two-dialogs.chr");
+    writeFile(path, sampleWithout("\nend\n") + "\ndialog Journal 220 90 loc 340 20 open\n"
+                                               "edittext \"\" 10 10 200 70 journal\nend\nend\n");
+    HWND window = nullptr;
+    ASSERT_EQ(openFileByType(frame, path, "two-dialogs.chr", window), 1)
+        << testing::PrintToString(messages.texts());
+    pumpMessages();
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_EQ(sheet->dialogCount, 2);
+    HWND journal = static_cast<HWND>(sheet->dialogs[1].window);
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(windowClassName(journal), "VornDlgClass");
+    EXPECT_EQ(windowText(journal), "two-dialogs.chr: Journal");
+    RECT client;
+    GetClientRect(journal, &client);
+    EXPECT_EQ(client.right, 220);
+    EXPECT_EQ(client.bottom, 90);
+    // Opening an open dialog brings its window up.
+    EXPECT_EQ(openDialogWindow(*sheet, 1), 1);
+    EXPECT_EQ(sheet->dialogs[1].window, journal);
+
+    // The sheet window takes its family with it.
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(journal));
+    std::remove(path.c_str());
+}
+
 TEST_F(SheetWindowTest, TemplateOpensAndClosingFreesTheSheet) {
     HWND window = open("emberfall.cst");
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
@@ -211,16 +268,8 @@ TEST_F(SheetWindowTest, CommandLineOpensTheNamedSheet) {
 }
 
 TEST_F(SheetWindowTest, SheetWithoutDialogsIsRefused) {
-    char directory[MAX_PATH];
-    GetTempPathA(sizeof directory, directory);
-    std::string path = std::string(directory) + "no-dialogs.chr";
-    {
-        std::ifstream in(samplePath("tamsin.chr"), std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        text.erase(text.find("dialog Portrait"));
-        text += "end\n";
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    std::string path = temporaryPath("no-dialogs.chr");
+    writeFile(path, sampleWithout("dialog Portrait") + "end\n");
     HWND window = nullptr;
     EXPECT_EQ(openFileByType(frame, path, "no-dialogs.chr", window), 0);
     EXPECT_EQ(window, nullptr);
