@@ -7,6 +7,12 @@
 
 namespace {
 
+// "edittext" shows its text, "editvar" the text shown for its value.
+std::string storedEditText(CharacterSheet& sheet, DialogItem& item) {
+    return item.kind == kDlgItemEditVar ? getDlgItemDisplayText(sheet, item)
+                                        : textOrEmpty(item.text);
+}
+
 void showStoredText(CharacterSheet& sheet, DialogItem& item, bool selectAll) {
     if (DialogItemControls* controls = itemControls(item))
         controls->showControlText(item, storedEditText(sheet, item), selectAll);
@@ -31,11 +37,6 @@ std::string getDlgItemDisplayText(CharacterSheet& sheet, DialogItem& item) {
     std::string text;
     formatValueToString(shown, text);
     return text;
-}
-
-std::string storedEditText(CharacterSheet& sheet, DialogItem& item) {
-    return item.kind == kDlgItemEditVar ? getDlgItemDisplayText(sheet, item)
-                                        : textOrEmpty(item.text);
 }
 
 void refreshEditControlText(CharacterSheet& sheet, DialogItem& item) {

@@ -12,10 +12,6 @@ struct DialogItem;
 // unchanged, anything else formatted; the plain text when it fails.
 std::string getDlgItemDisplayText(CharacterSheet& sheet, DialogItem& item);
 
-// The stored text of an edit item: "edittext" its text, "editvar" the text
-// shown for its value.
-std::string storedEditText(CharacterSheet& sheet, DialogItem& item);
-
 // Puts the stored text back into the control and clears the edited flag.
 void refreshEditControlText(CharacterSheet& sheet, DialogItem& item);
 
