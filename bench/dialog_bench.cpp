@@ -99,6 +99,10 @@ void buildDialogBindings(benchmark::State& state) {
     }
     for (auto _ : state)
         describeAndBind(*sheet.get());
+    int items = 0;
+    for (DialogItem* item = sheet.get()->dialogs[0].firstItem.get(); item; item = item->next.get())
+        ++items;
+    state.counters["dialogItems"] = items;
 }
 BENCHMARK(buildDialogBindings)->Unit(benchmark::kMicrosecond);
 

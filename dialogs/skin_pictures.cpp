@@ -68,8 +68,13 @@ int loadPictureFile(const std::string& path, PictureRecord& picture) {
     int32_t type = sniffPictureType(bytes);
     if (type == kPictureNone)
         return 0;
-    if (type == kPictureBmp)
+    if (type == kPictureBmp) {
+        // Stored bitmaps have no file header, so anything else reads as one:
+        // a bitmap file must say what it is.
+        if (bytes[0] != 'B' || bytes[1] != 'M' || bytes.size() <= kBitmapFileHeaderSize)
+            return 0;
         bytes.erase(bytes.begin(), bytes.begin() + kBitmapFileHeaderSize);
+    }
     picture.bytes = std::move(bytes);
     picture.type = type;
     if (!readPictureInfo(picture)) {

@@ -1,5 +1,6 @@
 #include "core/expr/symbol_table.h"
 #include "core/source_files.h"
+#include "core/ui/window_ops.h"
 #include "dialogs/script_post_queue.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "sheet/character_sheet.h"
@@ -238,6 +239,20 @@ TEST_F(SheetWindowTest, DialogsSavedOpenReopenInTheirOwnWindows) {
     EXPECT_EQ(openDialogWindow(*sheet, 1), 1);
     EXPECT_EQ(sheet->dialogs[1].window, journal);
 
+    // A dialog window keeps its size and remembers where it was moved.
+    SendMessageA(journal, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_FALSE(IsZoomed(journal));
+    SetWindowPos(journal, nullptr, 360, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(sheet->dialogs[1].x, 360);
+    EXPECT_EQ(sheet->dialogs[1].y, 40);
+
+    // The family follows the sheet window down and up again.
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(journal));
+    ShowWindow(window, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(journal));
+    EXPECT_EQ(sheet->dialogs[1].x, 360);
+
     // The sheet window takes its family with it.
     SendMessageA(window, WM_CLOSE, 0, 0);
     pumpMessages();
@@ -250,6 +265,10 @@ TEST_F(SheetWindowTest, TemplateOpensAndClosingFreesTheSheet) {
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
     EXPECT_EQ(getWindowSheet(window)->kind, kSheetTemplate);
     EXPECT_EQ(openSheetCount(), 1);
+    // Never placed: the top left corner, windows do not overlap by default.
+    RECT place = getWindowRectInParent(window);
+    EXPECT_EQ(place.left, 0);
+    EXPECT_EQ(place.top, 0);
     SendMessageA(window, WM_CLOSE, 0, 0);
     pumpMessages();
     EXPECT_FALSE(IsWindow(window));
@@ -265,6 +284,18 @@ TEST_F(SheetWindowTest, CommandLineOpensTheNamedSheet) {
     EXPECT_EQ(openCommandLineFile(frame, "nowhere.chr"), 0);
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Character sheet nowhere.chr does not exist"});
+}
+
+TEST_F(SheetWindowTest, NamesThatDoNotFitAreRefusedBeforeReading) {
+    std::string path = samplePath("tamsin.chr");
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(openCharacterSheet(file, std::string(260, 'a'), path, false, 1), nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Names too long"});
+    HWND window = openCharacterSheet(file, std::string(259, 'a'), path, false, 1);
+    EXPECT_NE(window, nullptr);
+    CloseHandle(file);
 }
 
 TEST_F(SheetWindowTest, SheetWithoutDialogsIsRefused) {
