@@ -97,6 +97,22 @@ ItemRecord* getCurrentSublist(const ItemListBox& listBox) {
     return record->isSublist() && record->hasFlag(kItemOpen) ? record : record->parent;
 }
 
+void forgetItemListBox(ItemRecord* first) {
+    std::vector<ItemRecord*> pending;
+    if (first)
+        pending.push_back(first);
+    while (!pending.empty()) {
+        ItemRecord* record = pending.back();
+        pending.pop_back();
+        record->listBox = nullptr;
+        record->line = -1;
+        if (record->next)
+            pending.push_back(record->next.get());
+        if (record->firstChild)
+            pending.push_back(record->firstChild.get());
+    }
+}
+
 void shiftListBoxPositions(ItemListBox& listBox, int firstLine, int delta) {
     const int count = listBox.count();
     for (int line = std::max(firstLine, 0); line < count; ++line) {

@@ -19,6 +19,10 @@ ItemRecord* getCurrentSublist(const ItemListBox& listBox);
 // Adds delta to the line of every record shown from that line to the end.
 void shiftListBoxPositions(ItemListBox& listBox, int firstLine, int delta);
 
+// Every record of the tree forgets the list box that showed it, before the
+// list box goes.
+void forgetItemListBox(ItemRecord* first);
+
 // Scrolls so that a line below the visible lines becomes the last visible.
 void scrollListBoxLineIntoView(ItemListBox& listBox, int line);
 

@@ -4,6 +4,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_trim.h"
 #include "items/item_values.h"
+#include "items/list_totals.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"
 
@@ -15,6 +16,10 @@ namespace {
 constexpr std::size_t kMaxChangeVariableName = 63;
 
 } // namespace
+
+void refreshListFooter(ExprSymbol* /*variable*/, void* list) {
+    invalidateListFooter(*static_cast<SheetListRecord*>(list));
+}
 
 int bindListChangeExpression(CharacterSheet& sheet, SheetListRecord& list) {
     if (!sheet.symbols)
@@ -45,9 +50,8 @@ int bindListChangeExpression(CharacterSheet& sheet, SheetListRecord& list) {
         }
         expression = text;
     }
-    // No window shows a list footer yet, so no change callback redraws one.
     list.changeVariable =
-        defineVariable(*sheet.symbols, name, expression, nullptr, nullptr, nullptr);
+        defineVariable(*sheet.symbols, name, expression, refreshListFooter, &list, nullptr);
     if (!list.changeVariable)
         showExprError(text.c_str());
     return 1;

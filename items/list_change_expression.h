@@ -5,7 +5,12 @@
 // variable, its items' variables).
 
 struct CharacterSheet;
+struct ExprSymbol;
 struct SheetListRecord;
+
+// Change callback of a list's change variable: the footer of the list's
+// window, which may show the expression's value, is drawn again.
+void refreshListFooter(ExprSymbol* variable, void* list);
 
 // (Re)defines the list's change variable: the old one goes first. The text
 // before the first "=" names it; without "=", a free name made from the

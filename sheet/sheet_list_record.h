@@ -81,6 +81,10 @@ struct SheetListRecord {
     AltFormatList altFormats;
     int32_t altFormat = 0;
     std::vector<CategoryBonus> categoryBonuses; // newest first
+    // While a list window shows the list: its font and the font's measures.
+    void* fontHandle = nullptr; // not owned: the window's
+    int16_t lineHeight = 0;
+    int16_t charWidth = 0;
 
     int editDlg() const {
         return static_cast<int>((flags & kListEditDlgMask) >> kListEditDlgShift);

@@ -26,3 +26,12 @@ void showStatusText(int stringId) {
     if (installedServices)
         installedServices->showStatusText(stringId);
 }
+
+void showDocumentMenu(bool sheetMenu) {
+    if (installedServices)
+        installedServices->showDocumentMenu(sheetMenu);
+}
+
+HMENU sheetMenu() {
+    return installedServices ? installedServices->sheetMenu() : nullptr;
+}

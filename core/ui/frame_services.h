@@ -16,6 +16,10 @@ class FrameServices {
     virtual void useAccelerators(AcceleratorKind kind) = 0;
     // Shows the string-table entry in the status bar.
     virtual void showStatusText(int stringId) = 0;
+    // Puts the sheet menu, or the frame's own menu, on the frame.
+    virtual void showDocumentMenu(bool sheetMenu) = 0;
+    // The sheet menu, whether shown or not.
+    virtual HMENU sheetMenu() = 0;
 };
 
 // Installs the services (not owned); returns the previous ones.
@@ -24,3 +28,6 @@ FrameServices* setFrameServices(FrameServices* services);
 void setActiveModelessDialog(HWND window);
 void useAccelerators(AcceleratorKind kind);
 void showStatusText(int stringId);
+void showDocumentMenu(bool sheetMenu);
+// Null without installed services.
+HMENU sheetMenu();

@@ -1,7 +1,15 @@
 #include "core/ui/subclassed_window.h"
 
+namespace {
+
+// The object lives in a window property, so that the window's user data
+// stays free for its owner.
+constexpr const char* kObjectProperty = "VellSubclassedWindow";
+
+} // namespace
+
 LRESULT CALLBACK subclassedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* object = reinterpret_cast<SubclassedWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    SubclassedWindow* object = SubclassedWindow::of(window);
     if (!object)
         return 0;
     if (message != WM_DESTROY)
@@ -19,7 +27,7 @@ SubclassedWindow::SubclassedWindow(HWND window)
     : window_(window),
       previous_(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC))) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassedWindowProc));
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetPropA(window, kObjectProperty, this);
 }
 
 SubclassedWindow::~SubclassedWindow() {
@@ -29,12 +37,15 @@ SubclassedWindow::~SubclassedWindow() {
 void SubclassedWindow::restore() {
     if (!previous_)
         return;
-    if (IsWindow(window_) &&
-        GetWindowLongPtrA(window_, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
+    if (IsWindow(window_) && of(window_) == this) {
         SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        RemovePropA(window_, kObjectProperty);
     }
     previous_ = nullptr;
+}
+
+SubclassedWindow* SubclassedWindow::of(HWND window) {
+    return static_cast<SubclassedWindow*>(GetPropA(window, kObjectProperty));
 }
 
 LRESULT SubclassedWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,9 +16,12 @@ class SubclassedWindow {
     SubclassedWindow(const SubclassedWindow&) = delete;
     SubclassedWindow& operator=(const SubclassedWindow&) = delete;
 
-    // Puts the previous window procedure back and clears the user data; the
-    // caller then owns the object.
+    // Puts the previous window procedure back and forgets the object; the
+    // caller then owns it.
     void restore();
+
+    // The object that subclasses the window, or null.
+    static SubclassedWindow* of(HWND window);
 
     // The default passes the message to the previous procedure. At
     // WM_DESTROY, non-zero also lets the previous procedure see the message.

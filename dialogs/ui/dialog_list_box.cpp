@@ -1,8 +1,6 @@
 #include "dialogs/ui/dialog_list_box.h"
 
-#include "core/ui/subclassed_window.h"
 #include "items/item_list_lines.h"
-#include "items/ui/item_list_box_window.h"
 #include "sheet/dialog_records.h"
 #include "sheet/item_record.h"
 
@@ -12,40 +10,6 @@ namespace {
 
 constexpr int kIndentPerDepth = 12;
 constexpr int kTextMargin = 2;
-
-// The records of a tree forget the list box that showed them.
-void forgetListBox(ItemRecord* first) {
-    std::vector<ItemRecord*> pending;
-    if (first)
-        pending.push_back(first);
-    while (!pending.empty()) {
-        ItemRecord* record = pending.back();
-        pending.pop_back();
-        record->listBox = nullptr;
-        record->line = -1;
-        if (record->next)
-            pending.push_back(record->next.get());
-        if (record->firstChild)
-            pending.push_back(record->firstChild.get());
-    }
-}
-
-class DialogListBox : public SubclassedWindow {
-  public:
-    explicit DialogListBox(HWND listBox) : SubclassedWindow(listBox), lines_(listBox) {}
-
-    ItemListBoxWindow& lines() { return lines_; }
-
-    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
-        LRESULT result = 0;
-        if (preprocessListBoxMessage(window, message, wParam, lParam, result))
-            return result;
-        return SubclassedWindow::handleMessage(window, message, wParam, lParam);
-    }
-
-  private:
-    ItemListBoxWindow lines_;
-};
 
 void selectParentLine(HWND listBox) {
     ItemListBoxWindow lines(listBox);
@@ -57,16 +21,30 @@ void selectParentLine(HWND listBox) {
 
 } // namespace
 
+ItemListBoxSubclass* ItemListBoxSubclass::of(HWND listBox) {
+    return dynamic_cast<ItemListBoxSubclass*>(SubclassedWindow::of(listBox));
+}
+
+LRESULT ItemListBoxSubclass::handleMessage(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+    if (!takesMessages(window) && message != WM_DESTROY && message != WM_NCDESTROY)
+        return 0;
+    LRESULT result = 0;
+    if (preprocessListBoxMessage(window, message, wParam, lParam, result))
+        return result;
+    return SubclassedWindow::handleMessage(window, message, wParam, lParam);
+}
+
 int attachDialogListBox(HWND listBox, DialogItem& item) {
     if (!item.list)
         return 1;
-    auto& subclass = subclassWindow<DialogListBox>(listBox);
+    auto& subclass = subclassWindow<ItemListBoxSubclass>(listBox);
     return fillItemListBox(subclass.lines(), item.list->firstItem.get(), {}, {});
 }
 
 void detachDialogListBox(DialogItem& item) {
     if (item.list)
-        forgetListBox(item.list->firstItem.get());
+        forgetItemListBox(item.list->firstItem.get());
 }
 
 bool preprocessListBoxMessage(HWND listBox, UINT message, WPARAM wParam, LPARAM /*lParam*/,

@@ -16,6 +16,7 @@
 #include "sheet/sheet_modified.h"
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/focus_items.h"
+#include "sheet/ui/sheet_commands.h"
 #include "sheet/ui/sheet_family.h"
 
 namespace {
@@ -185,12 +186,15 @@ LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord
     if (lParam != 0 && id >= kFirstDlgItemControlId)
         return onControlNotification(window, sheet, dialog, reinterpret_cast<HWND>(lParam),
                                      HIWORD(wParam));
-    if (id == kCommandEnter)
+    if (id == kCommandEnter) {
         onEnter(window, sheet, dialog);
-    else if (id == kCommandEsc)
+    } else if (id == kCommandEsc) {
         onEsc(sheet, dialog);
-    else
+    } else {
         commitFocusedEdit(window);
+        if (!sheetCommand(window, sheet, id))
+            return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
+    }
     return 0;
 }
 

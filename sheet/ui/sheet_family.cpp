@@ -131,3 +131,33 @@ void followSheetWindowSize(CharacterSheet& sheet, HWND sheetWindow, WPARAM sizeT
                      SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
+
+HWND createFamilyWindow(const char* className, const std::string& caption, POINT place, SIZE size,
+                        void* creationParameter) {
+    MDICREATESTRUCTA create{};
+    create.szClass = className;
+    create.szTitle = caption.c_str();
+    create.hOwner = programContext().instance;
+    create.x = place.x;
+    create.y = place.y;
+    create.cx = size.cx;
+    create.cy = size.cy;
+    create.style = kFamilyWindowStyle;
+    create.lParam = reinterpret_cast<LPARAM>(creationParameter);
+    return reinterpret_cast<HWND>(SendMessageA(programContext().mdiClient, WM_MDICREATE, 0,
+                                               reinterpret_cast<LPARAM>(&create)));
+}
+
+void* familyCreationParameter(LPARAM createLParam) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(createLParam);
+    return reinterpret_cast<void*>(static_cast<MDICREATESTRUCTA*>(create->lpCreateParams)->lParam);
+}
+
+LRESULT moveFamilyWindow(HWND window, int16_t& x, int16_t& y, WPARAM wParam, LPARAM lParam) {
+    if (!IsIconic(window)) {
+        RECT place = getWindowRectInParent(window);
+        x = static_cast<int16_t>(place.left);
+        y = static_cast<int16_t>(place.top);
+    }
+    return DefMDIChildProcA(window, WM_MOVE, wParam, lParam);
+}

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 struct CharacterSheet;
@@ -17,6 +19,11 @@ constexpr int kFamilySheetSlot = 32;
 constexpr int kFamilyIndexSlot = kFamilySheetSlot + static_cast<int>(sizeof(LONG_PTR));
 constexpr int kFamilyWindowExtra = kFamilyIndexSlot + static_cast<int>(sizeof(LONG_PTR));
 static_assert(kFamilySheetSlot >= DLGWINDOWEXTRA);
+
+// Every window of the family can be moved, sized and minimized, never
+// maximized.
+constexpr DWORD kFamilyWindowStyle =
+    WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 
 constexpr const char* kSheetWindowClass = "MdiCharsheetChild";
 constexpr const char* kDialogWindowClass = "VornDlgClass";
@@ -43,6 +50,16 @@ void bringFamilyWindowUp(HWND window);
 
 // Minimizes the family behind the sheet window or restores it with it.
 void followSheetWindowSize(CharacterSheet& sheet, HWND sheetWindow, WPARAM sizeType);
+
+// Creates a window of the family in the MDI client; creationParameter
+// reaches its creation as familyCreationParameter.
+HWND createFamilyWindow(const char* className, const std::string& caption, POINT place, SIZE size,
+                        void* creationParameter);
+void* familyCreationParameter(LPARAM createLParam);
+
+// The move message of a family window: the new place is kept (unless the
+// window is minimized), then the MDI child default.
+LRESULT moveFamilyWindow(HWND window, int16_t& x, int16_t& y, WPARAM wParam, LPARAM lParam);
 
 // The open windows of the family other than the sheet window: dialog
 // windows, list windows, the notes and the details window.

@@ -22,6 +22,7 @@
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/field_notifications.h"
 #include "sheet/ui/focus_items.h"
+#include "sheet/ui/sheet_commands.h"
 #include "sheet/ui/sheet_family.h"
 
 #include <algorithm>
@@ -181,12 +182,14 @@ LRESULT onMinMaxInfo(HWND window, const SheetDialogRecord& dialog, LPARAM lParam
 
 // Entering a window makes it the one whose controls Tab moves between, when
 // it has any to move between.
-LRESULT onMdiActivate(HWND window, SheetDialogRecord& dialog, LPARAM lParam) {
+LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog,
+                      LPARAM lParam) {
     if (IsZoomed(window))
         ShowWindow(window, SW_RESTORE);
     const bool activated = reinterpret_cast<HWND>(lParam) == window;
     if (!activated) {
         setActiveModelessDialog(nullptr);
+        showSheetMenu(sheet, false);
         showStatusText(IDS_DEFAULT_STATUS);
         return 0;
     }
@@ -195,7 +198,7 @@ LRESULT onMdiActivate(HWND window, SheetDialogRecord& dialog, LPARAM lParam) {
         hasInputs = isInputDlgItemKind(item->kind) && item->kind != kDlgItemButton;
     setActiveModelessDialog(hasInputs ? window : nullptr);
     useAccelerators(AcceleratorKind::frame);
-    showStatusText(kGameSystemHelpStatus);
+    showSheetMenu(sheet, true);
     return 0;
 }
 
@@ -207,16 +210,6 @@ LRESULT onDestroy(HWND window, SheetDialogRecord* dialog) {
     }
     setWindowSheet(window, nullptr);
     return 0;
-}
-
-// The window's new place is kept unless it is minimized.
-LRESULT onMove(HWND window, SheetDialogRecord& dialog, WPARAM wParam, LPARAM lParam) {
-    if (!IsIconic(window)) {
-        RECT place = getWindowRectInParent(window);
-        dialog.x = static_cast<int16_t>(place.left);
-        dialog.y = static_cast<int16_t>(place.top);
-    }
-    return DefMDIChildProcA(window, WM_MOVE, wParam, lParam);
 }
 
 LRESULT onClose(HWND window) {
@@ -289,7 +282,7 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
         return onDestroy(window, dialog);
     case WM_MOVE:
-        return onMove(window, *dialog, wParam, lParam);
+        return moveFamilyWindow(window, dialog->x, dialog->y, wParam, lParam);
     case WM_CLOSE:
         return onClose(window);
     case WM_QUERYENDSESSION:
@@ -304,7 +297,7 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
         return handleFieldCommand(window, *sheet, *dialog, wParam, lParam);
     case WM_MDIACTIVATE:
-        return onMdiActivate(window, *dialog, lParam);
+        return onMdiActivate(window, *sheet, *dialog, lParam);
     case kMsgRunDlgItemScript:
         runDlgItemScript(*sheet, *reinterpret_cast<DialogItem*>(lParam));
         scriptPostQueue().postNextQueued();

@@ -13,8 +13,10 @@
 #include "keywords/ui/handle_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
+#include "sheet/ui/list_window.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_window_messages.h"
+#include "sheet/ui/window_sheet_view.h"
 #include "sheet/undo_history.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_script.h"
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr DWORD kFamilyWindowStyle =
-    WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
 // Titles and paths this long or longer do not fit the sheet's fields.
 constexpr std::size_t kMaxNameLength = 260;
 constexpr int kUntitledDialogWidth = 200;
@@ -45,32 +45,12 @@ bool registerFamilyClass(HINSTANCE instance, const char* name, WNDPROC procedure
     return RegisterClassA(&windowClass) != 0;
 }
 
-void* creationParameter(LPARAM lParam) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    return reinterpret_cast<void*>(static_cast<MDICREATESTRUCTA*>(create->lpCreateParams)->lParam);
-}
-
-HWND createMdiChild(const char* className, const std::string& caption, POINT place, SIZE size,
-                    void* parameter) {
-    MDICREATESTRUCTA create{};
-    create.szClass = className;
-    create.szTitle = caption.c_str();
-    create.hOwner = programContext().instance;
-    create.x = place.x;
-    create.y = place.y;
-    create.cx = size.cx;
-    create.cy = size.cy;
-    create.style = kFamilyWindowStyle;
-    create.lParam = reinterpret_cast<LPARAM>(parameter);
-    return reinterpret_cast<HWND>(SendMessageA(programContext().mdiClient, WM_MDICREATE, 0,
-                                               reinterpret_cast<LPARAM>(&create)));
-}
-
 LRESULT onSheetWindowCreate(HWND window, LPARAM lParam) {
-    auto* sheet = static_cast<CharacterSheet*>(creationParameter(lParam));
+    auto* sheet = static_cast<CharacterSheet*>(familyCreationParameter(lParam));
     setWindowSheet(window, sheet);
     setWindowIndex(window, 0);
     sheet->sheetWindow = window;
+    sheet->view = &windowSheetView();
     SheetDialogRecord& dialog = sheet->dialogs[0];
     dialog.window = window;
     SIZE outer{};
@@ -78,6 +58,7 @@ LRESULT onSheetWindowCreate(HWND window, LPARAM lParam) {
         releaseDialogWindowResources(dialog);
         setWindowSheet(window, nullptr);
         sheet->sheetWindow = nullptr;
+        sheet->view = nullptr;
         return -1;
     }
     dialog.outerWidth = outer.cx;
@@ -98,7 +79,7 @@ LRESULT onSheetWindowDestroy(HWND window) {
 }
 
 LRESULT onDialogWindowCreate(HWND window, LPARAM lParam) {
-    auto* dialog = static_cast<SheetDialogRecord*>(creationParameter(lParam));
+    auto* dialog = static_cast<SheetDialogRecord*>(familyCreationParameter(lParam));
     CharacterSheet& sheet = *dialog->sheet;
     const int index = static_cast<int>(dialog - sheet.dialogs.data());
     setWindowSheet(window, &sheet);
@@ -141,6 +122,7 @@ void discardSheet(std::unique_ptr<CharacterSheet> sheet) {
 bool registerSheetWindowClasses(HINSTANCE instance) {
     return registerFamilyClass(instance, kSheetWindowClass, charsheetWndProc) &&
            registerFamilyClass(instance, kDialogWindowClass, dlgWndProc) &&
+           registerFamilyClass(instance, kListWindowClass, listWndProc) &&
            registerPictureControlClass(instance);
 }
 
@@ -206,7 +188,7 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
     const SIZE size = sheetWindowSize(main);
     // From here the window owns the sheet.
     CharacterSheet* opened = sheet.release();
-    HWND window = createMdiChild(kSheetWindowClass, opened->title, place, size, opened);
+    HWND window = createFamilyWindow(kSheetWindowClass, opened->title, place, size, opened);
     if (!window) {
         // The window that failed to build did not take the sheet.
         discardSheet(std::unique_ptr<CharacterSheet>(opened));
@@ -226,6 +208,9 @@ void reopenSheetWindows(CharacterSheet& sheet) {
     for (int i = 1; i < sheet.dialogCount; ++i)
         if (sheet.dialogs[i].flags & kDialogWindowOpen)
             openDialogWindow(sheet, i);
+    for (int i = 0; i < sheet.listCount; ++i)
+        if (sheet.lists[i].flags & kListWindowOpen)
+            openListWindow(sheet, i);
 }
 
 int openDialogWindow(CharacterSheet& sheet, int dialogIndex) {
@@ -247,7 +232,7 @@ int openDialogWindow(CharacterSheet& sheet, int dialogIndex) {
     SIZE outer{dialog.clientWidth + 2 * frame,
                dialog.clientHeight + frame + GetSystemMetrics(SM_CYCAPTION)};
     POINT place = placeFamilyWindow(sheet, dialog.x, dialog.y, outer.cx, outer.cy);
-    HWND window = createMdiChild(kDialogWindowClass, "", place, outer, &dialog);
+    HWND window = createFamilyWindow(kDialogWindowClass, "", place, outer, &dialog);
     dialog.window = window;
     if (window)
         dialog.flags |= kDialogWindowOpen;

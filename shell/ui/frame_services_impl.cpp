@@ -29,6 +29,17 @@ class ShellFrameServices final : public FrameServices {
         if (shell.statusBar)
             setStatusTextId(stringId);
     }
+
+    void showDocumentMenu(bool sheetMenu) override {
+        const KindMenu& kind = sheetMenu ? shell.menus.charsheet : shell.menus.frame;
+        if (!shell.mdiClient || !kind.menu)
+            return;
+        SendMessageA(shell.mdiClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(kind.menu.get()),
+                     reinterpret_cast<LPARAM>(kind.windowList));
+        DrawMenuBar(shell.frameWindow);
+    }
+
+    HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
 #include "shell/ui/frame_layout.h"
+#include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shutdown.h"
 #include "shell/ui/startup.h"
@@ -53,6 +54,7 @@ LRESULT onCreate(HWND frame) {
     subclassWindow<MdiClientSubclass>(shell.mdiClient);
     if (preferences().showStatusBar && createStatusBar(frame))
         setStatusTextId(IDS_DEFAULT_STATUS);
+    DragAcceptFiles(frame, TRUE);
     finishFrameCreation();
     return 0;
 }
@@ -103,6 +105,9 @@ bool handleFrameCommand(HWND frame, int id) {
     switch (id) {
     case IDM_EXIT:
         SendMessageA(frame, WM_CLOSE, 0, 0);
+        return true;
+    case IDM_OPEN:
+        openFileWithDialog(frame);
         return true;
     case IDM_CLOSE:
         closeActiveDocument();
@@ -219,6 +224,8 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return onInitMenu(window, wParam, lParam);
     case WM_MENUSELECT:
         return onMenuSelect(wParam, lParam);
+    case WM_DROPFILES:
+        return openDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_NCDESTROY:
         return DefWindowProcA(window, message, wParam, lParam);
     default:

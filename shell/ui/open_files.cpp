@@ -2,11 +2,18 @@
 
 #include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/resource_strings.h"
+#include "core/settings_store.h"
 #include "core/text_compare.h"
+#include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
 #include "sheet/character_sheet.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_windows.h"
+#include "shell/file_kinds.h"
+#include "shell/ui/shell_state.h"
+
+#include <commdlg.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,23 +23,27 @@ namespace {
 using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
 
 constexpr int kCantOpenSheetMessage = 21;
+constexpr int kOpenTitle = 36;
+constexpr int kOpenFilterFirst = 157;
+constexpr int kOpenFilterSecond = 158;
+constexpr DWORD kOpenDialogHelpContext = 138;
+constexpr std::size_t kMaxEditorSetting = 128;
 
-// The kinds this program opens so far, by the file's extension.
-int fileKindOfPath(const std::string& path) {
-    std::string_view name = fileNamePart(path);
-    std::size_t dot = name.rfind('.');
-    std::string_view extension = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-    if (equalTextNoCase(extension, "chr"))
-        return kSheetCharacter;
-    if (equalTextNoCase(extension, "cst"))
-        return kSheetTemplate;
-    return 0;
-}
+// How many opens are inside a hand-over to an associated program: when that
+// program is this one, a second level means the file came straight back.
+int shellReentry = 0;
 
 UniqueFile openForReading(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return UniqueFile(file == INVALID_HANDLE_VALUE ? nullptr : file);
+}
+
+int fileKindOfPath(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return kFileMissing;
+    return fileKindByExtension(path);
 }
 
 HWND openSheetFile(const std::string& path, const std::string& name, int kind) {
@@ -52,6 +63,99 @@ HWND openSheetFile(const std::string& path, const std::string& name, int kind) {
     return window;
 }
 
+void reportMissingWindow(const std::string& name, int kind) {
+    showMessageCaption(nullptr, "Not Available", kMessageInformation,
+                       "%s cannot be opened: this version of the program has no %s yet.",
+                       name.c_str(), std::string(missingWindowOfKind(kind)).c_str());
+}
+
+// The "Editor" setting; "notepad.exe" as written means the program's own
+// text window.
+std::string externalEditor() {
+    SettingsBatch settings;
+    std::string editor = readSetting(settings, "Preferences", "Editor", "", kMaxEditorSetting);
+    return editor == "notepad.exe" ? std::string() : editor;
+}
+
+// The path goes to the editor as one quoted argument, so that blanks and
+// quotes in it cannot make other arguments.
+int openInEditor(const std::string& editor, const std::string& path) {
+    std::string commandLine = quotedCommandArgument(editor) + " " + quotedCommandArgument(path);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        showMessage("Unable to start editor on file %s", path.c_str());
+        return 0;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 1;
+}
+
+int openAsText(const std::string& path, const std::string& name, int kind) {
+    std::string editor = externalEditor();
+    if (!editor.empty())
+        return openInEditor(editor, path);
+    reportMissingWindow(name, kind == kFileUnknown ? kFileText : kind);
+    return 0;
+}
+
+bool hasAssociatedProgram(const std::string& path) {
+    char program[MAX_PATH] = "";
+    return reinterpret_cast<INT_PTR>(FindExecutableA(path.c_str(), nullptr, program)) > 32;
+}
+
+// A file of no kind of ours goes to the program Windows associates with it;
+// programs and scripts never do, as opening them would run them.
+int openWithAssociatedProgram(HWND owner, const std::string& path, const std::string& name) {
+    if (isProgramTextExtension(fileExtension(name)))
+        return openAsText(path, name, kFileUnknown);
+    if (isExecutableFileType(name)) {
+        showMessageCaption(nullptr, "File Not Opened", kMessageExclamation,
+                           "The file '%s' is a program or script; it is not opened from here.",
+                           name.c_str());
+        return 0;
+    }
+    if (!hasAssociatedProgram(path))
+        return openAsText(path, name, kFileUnknown);
+    if (++shellReentry > 1) {
+        shellReentry = 0;
+        showMessageCaption(nullptr, "Error", kMessageExclamation,
+                           "This application has been made the program to open this kind of "
+                           "file, but the format is unknown.");
+        return 0;
+    }
+    const bool opened = reinterpret_cast<INT_PTR>(ShellExecuteA(
+                            owner, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    shellReentry = std::max(0, shellReentry - 1);
+    return opened ? 1 : openAsText(path, name, kFileUnknown);
+}
+
+// The filter of the Open dialog: the two string-table entries, each cut at
+// its "|" into NUL-separated parts.
+std::string openFilter() {
+    std::string filter;
+    for (int id : {kOpenFilterFirst, kOpenFilterSecond}) {
+        std::string part;
+        loadStringToString(id, part);
+        filter += part;
+    }
+    std::replace(filter.begin(), filter.end(), '|', '\0');
+    return filter + '\0';
+}
+
+// The description of the filter entry the user chose (1-based).
+std::string filterDescription(const std::string& filter, DWORD index) {
+    std::size_t at = 0;
+    for (DWORD i = 1; i < index && at < filter.size(); ++i)
+        at = filter.find('\0', filter.find('\0', at) + 1) + 1;
+    return filter.c_str() + std::min(at, filter.size());
+}
+
 std::string_view skipBlanks(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
@@ -69,21 +173,87 @@ std::string unquoted(std::string_view text) {
 
 } // namespace
 
-int openFileByType(HWND /*owner*/, std::string& path, const std::string& name, HWND& opened) {
+int openFileByType(HWND owner, std::string& path, const std::string& name, HWND& opened,
+                   bool forceText) {
     opened = nullptr;
+    showHourglass(true);
     std::replace(path.begin(), path.end(), '/', '\\');
-    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const int kind = forceText ? kFileText : fileKindOfPath(path);
+    int result = 0;
+    switch (kind) {
+    case kFileCharacterSheet:
+    case kFileTemplate:
+        opened = openSheetFile(path, name, kind);
+        result = opened ? 1 : 0;
+        break;
+    case kFilePrintTemplate:
+    case kFileMacroDataSheet:
+    case kFileDataSheet:
+    case kFileGroup:
+        reportMissingWindow(name, kind);
+        break;
+    case kFileText:
+    case kFileFilter:
+    case kFileConversionScript:
+    case kFileDlist:
+        result = openAsText(path, name, kind);
+        break;
+    case kFileUnknown:
+        result = openWithAssociatedProgram(owner, path, name);
+        break;
+    case kFileMissing:
         showMessageCaption(nullptr, "File Not Found", kMessageExclamation,
                            "The file '%s' does not exist.", name.c_str());
-        return 0;
-    }
-    int kind = fileKindOfPath(path);
-    if (kind == 0) {
+        break;
+    default:
         showMessage("The file '%s' is not a recognized file type.", name.c_str());
+        break;
+    }
+    showHourglass(false);
+    return result;
+}
+
+int openFileWithDialog(HWND owner) {
+    std::string filter = openFilter();
+    std::string title;
+    loadStringToString(kOpenTitle, title);
+    char path[MAX_PATH] = "";
+    char name[MAX_PATH] = "";
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = sizeof path;
+    dialog.lpstrFileTitle = name;
+    dialog.nMaxFileTitle = sizeof name;
+    dialog.lpstrTitle = title.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    shell.commonDialogHelpContext = kOpenDialogHelpContext;
+    if (!GetOpenFileNameA(&dialog)) {
+        if (DWORD error = CommDlgExtendedError())
+            showMessage("Can't get file name (error %ld)", static_cast<long>(error));
         return 0;
     }
-    opened = openSheetFile(path, name, kind);
-    return opened ? 1 : 0;
+    std::string chosen = path;
+    const bool forceText = filterDescription(filter, dialog.nFilterIndex) == "Text File";
+    HWND opened = nullptr;
+    return openFileByType(owner, chosen, name, opened, forceText);
+}
+
+int openDroppedFiles(HWND owner, HDROP drop) {
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        char path[MAX_PATH] = "";
+        if (DragQueryFileA(drop, i, path, sizeof path) == 0)
+            continue;
+        std::string file = path;
+        HWND opened = nullptr;
+        openFileByType(owner, file, std::string(fileNamePart(file)), opened);
+    }
+    DragFinish(drop);
+    return 0;
 }
 
 int openCommandLineFile(HWND owner, const char* commandLine) {
@@ -109,4 +279,21 @@ int openCommandLineFile(HWND owner, const char* commandLine) {
         PostMessageA(owner, WM_CLOSE, 0, 0);
     }
     return result;
+}
+
+int activateOrOpenFile(HWND owner, std::string& path, HWND& opened) {
+    HWND client = programContext().mdiClient;
+    for (HWND child = client ? GetWindow(client, GW_CHILD) : nullptr; child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = "";
+        GetClassNameA(child, className, sizeof className);
+        CharacterSheet* sheet = getWindowSheet(child);
+        if (sheet && lstrcmpiA(className, kSheetWindowClass) == 0 &&
+            equalTextNoCase(sheet->path, path)) {
+            SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+            opened = child;
+            return 1;
+        }
+    }
+    return openFileByType(owner, path, std::string(fileNamePart(path)), opened);
 }

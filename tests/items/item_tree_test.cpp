@@ -3,6 +3,7 @@
 #include "items/item_list_box.h"
 #include "items/item_list_lines.h"
 #include "items/item_tree.h"
+#include "items/list_type_ahead.h"
 #include "sheet/character_sheet.h"
 #include "tests/support/message_recorder.h"
 
@@ -352,6 +353,31 @@ TEST_F(ItemTreeTest, ScrollingBringsALineBelowTheClientAreaIntoView) {
     EXPECT_EQ(box.top, 0);
     scrollListBoxLineIntoView(box, 14);
     EXPECT_EQ(box.top, 5);
+}
+
+TEST(ListTypeAheadTest, TypedLettersFindTheNextNameThatStartsWithThem) {
+    std::vector<std::unique_ptr<ItemRecord>> records;
+    FakeListBox listBox;
+    for (const char* name : {"Sword", "Spear", "Swim", "Axe", "SWAMP LORE"}) {
+        records.push_back(makeRecord(name));
+        listBox.lines.push_back(records.back().get());
+    }
+    listBox.current = 0;
+    std::string search;
+    listTypeAheadSearch(listBox, 's', search, 16);
+    EXPECT_EQ(listBox.current, 1); // after the current line first
+    listTypeAheadSearch(listBox, 'w', search, 16);
+    EXPECT_EQ(listBox.current, 2);
+    EXPECT_EQ(search, "sw");
+    listTypeAheadSearch(listBox, 'a', search, 16);
+    EXPECT_EQ(listBox.current, 4); // case aside
+    // No name starts with "swax": the search starts over with "x" alone.
+    listTypeAheadSearch(listBox, 'x', search, 16);
+    EXPECT_EQ(search, "x");
+    EXPECT_EQ(listBox.current, 4);
+    listTypeAheadSearch(listBox, 'a', search, 2);
+    EXPECT_EQ(search, "a"); // no room for a second character
+    EXPECT_EQ(listBox.current, 3);
 }
 
 TEST(EditDialogChoiceTest, TemplateAndProcedureByKindAndMode) {

@@ -77,7 +77,7 @@ TEST(SubclassedWindow, RestorePutsThePreviousProcedureBack) {
     auto recorder = std::make_unique<Recorder>(window, false);
     recorder->restore();
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(ownProc));
-    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), 0);
+    EXPECT_EQ(SubclassedWindow::of(window), nullptr);
     SendMessageA(window, WM_USER + 1, 0, 0);
     EXPECT_TRUE(recorder->seen.empty());
     DestroyWindow(window);

@@ -1,9 +1,11 @@
 #include "core/expr/symbol_table.h"
+#include "core/file_paths.h"
 #include "core/source_files.h"
 #include "core/ui/window_ops.h"
 #include "dialogs/script_post_queue.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_windows.h"
@@ -17,7 +19,10 @@
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -258,6 +263,129 @@ TEST_F(SheetWindowTest, DialogsSavedOpenReopenInTheirOwnWindows) {
     pumpMessages();
     EXPECT_FALSE(IsWindow(journal));
     std::remove(path.c_str());
+}
+
+std::vector<std::string> lineNames(HWND listBox) {
+    std::vector<std::string> names;
+    int count = static_cast<int>(SendMessageA(listBox, LB_GETCOUNT, 0, 0));
+    for (int line = 0; line < count; ++line) {
+        auto* item = reinterpret_cast<ItemRecord*>(SendMessageA(listBox, LB_GETITEMDATA, line, 0));
+        names.push_back(item ? textOrEmpty(item->name) : "?");
+    }
+    return names;
+}
+
+std::vector<std::string> menuCaptions(HMENU menu) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = "";
+        GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+        captions.push_back(*text ? text : "-");
+    }
+    return captions;
+}
+
+TEST_F(SheetWindowTest, ListsOpenInListWindowsFromTheDataMenu) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr);
+    CharacterSheet* sheet = getWindowSheet(window);
+    // Saved open: the attributes come up with the sheet.
+    HWND attributes = static_cast<HWND>(sheet->lists[0].window);
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_EQ(windowClassName(attributes), "VornlistClass");
+    EXPECT_EQ(windowText(attributes), "tamsin.chr: Attributes");
+    EXPECT_EQ(lineNames(GetDlgItem(attributes, 99)),
+              (std::vector<std::string>{"Might", "Agility", "Wits"}));
+
+    // The active sheet window shows the sheet menu with its Data menu.
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    HMENU data = GetSubMenu(GetMenu(frame), 3);
+    EXPECT_EQ(menuCaptions(data),
+              (std::vector<std::string>{"&Portrait", "-", "&Attributes", "&Skills"}));
+
+    SendMessageA(frame, WM_COMMAND, 1801, 0);
+    pumpMessages();
+    HWND skills = static_cast<HWND>(sheet->lists[1].window);
+    ASSERT_NE(skills, nullptr);
+    HWND listBox = GetDlgItem(skills, 99);
+    EXPECT_EQ(lineNames(listBox),
+              (std::vector<std::string>{"Swordplay", "Lore", "Herbcraft", "Starlore", "Juggling"}));
+    // Typing finds a line by its name; Enter closes the open sublist.
+    SendMessageA(listBox, LB_SETSEL, FALSE, -1);
+    SendMessageA(listBox, LB_SETSEL, TRUE, 1);
+    SendMessageA(listBox, LB_SETCARETINDEX, 1, FALSE);
+    SendMessageA(skills, WM_COMMAND, 1104, 0);
+    EXPECT_EQ(lineNames(listBox), (std::vector<std::string>{"Swordplay", "Lore", "Juggling"}));
+    SendMessageA(skills, WM_CHARTOITEM, MAKEWPARAM('j', 0), reinterpret_cast<LPARAM>(listBox));
+    EXPECT_EQ(SendMessageA(listBox, LB_GETCARETINDEX, 0, 0), 2);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(skills));
+    EXPECT_FALSE(IsWindow(attributes));
+}
+
+TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
+    std::string script = temporaryPath("run.bat");
+    std::string preferencesFile = temporaryPath("mine.pref");
+    writeFile(script, "echo hello\r\n");
+    writeFile(preferencesFile, "[Preferences]\r\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {samplePath("emberfall_gear.cds"),
+         "emberfall_gear.cds cannot be opened: this version of the program has no data sheet "
+         "window yet."},
+        {samplePath("emberfall_macros.inc"),
+         "emberfall_macros.inc cannot be opened: this version of the program has no text window "
+         "yet."},
+        {preferencesFile,
+         "mine.pref cannot be opened: this version of the program has no text window yet."},
+        {script, "The file 'run.bat' is a program or script; it is not opened from here."},
+        {samplePath("missing.chr"), "The file 'missing.chr' does not exist."},
+    };
+    for (const auto& [file, message] : cases) {
+        messages.clear();
+        std::string path = file;
+        HWND window = nullptr;
+        EXPECT_EQ(openFileByType(frame, path, std::string(fileNamePart(path)), window), 0) << file;
+        EXPECT_EQ(window, nullptr);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{message}) << file;
+    }
+    std::remove(script.c_str());
+    std::remove(preferencesFile.c_str());
+
+    // Forward slashes are the system's own separators too.
+    std::string path = samplePath("emberfall.cst");
+    std::replace(path.begin(), path.end(), '\\', '/');
+    HWND window = nullptr;
+    EXPECT_EQ(openFileByType(frame, path, "emberfall.cst", window), 1);
+    EXPECT_EQ(path.find('/'), std::string::npos);
+}
+
+TEST_F(SheetWindowTest, DroppedFilesOpenOneAfterTheOther) {
+    std::string files = samplePath("tamsin.chr") + '\0' + samplePath("emberfall.cst") + '\0' + '\0';
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + files.size());
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), files.data(), files.size());
+    GlobalUnlock(memory);
+    SendMessageA(frame, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    pumpMessages();
+    EXPECT_EQ(openSheetCount(), 2);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SheetWindowTest, AnOpenSheetIsBroughtUpInsteadOfOpenedTwice) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr);
+    open("emberfall.cst");
+    std::string path = getWindowSheet(window)->path;
+    HWND found = nullptr;
+    EXPECT_EQ(activateOrOpenFile(frame, path, found), 1);
+    EXPECT_EQ(found, window);
+    EXPECT_EQ(activeDocumentWindow(), window);
+    EXPECT_EQ(openSheetCount(), 2);
 }
 
 TEST_F(SheetWindowTest, TemplateOpensAndClosingFreesTheSheet) {

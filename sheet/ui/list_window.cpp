@@ -1,0 +1,412 @@
+#include "sheet/ui/list_window.h"
+
+#include "core/number_text.h"
+#include "core/settings_store.h"
+#include "core/ui/dialog_background.h"
+#include "core/ui/document_messages.h"
+#include "core/ui/frame_services.h"
+#include "core/ui/modal_dialog.h"
+#include "core/ui/program_context.h"
+#include "core/ui/subclassed_window.h"
+#include "core/ui/unique_handle.h"
+#include "core/ui/window_ops.h"
+#include "dialogs/script_post_queue.h"
+#include "dialogs/ui/dialog_fonts.h"
+#include "dialogs/ui/dialog_list_box.h"
+#include "items/item_list_lines.h"
+#include "items/list_type_ahead.h"
+#include "items/ui/item_list_box_window.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheet/ui/sheet_commands.h"
+#include "sheet/ui/sheet_family.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kDefaultListWidth = 200;
+constexpr int kDefaultListHeight = 300;
+constexpr std::size_t kMaxListCaption = 63;
+constexpr std::size_t kSearchTextSize = 16;
+constexpr int kOpenCloseSublist = 1104;
+constexpr int kTextInset = 5;
+constexpr int kTotalInset = 4;
+constexpr UINT kGameSystemHelpStatus = 272;
+
+// What the user has typed so far to find a line in a list window.
+std::string searchText;
+
+// The list box of a list window takes no messages but its destruction once
+// its window has let go of the sheet.
+class ListWindowListBox : public ItemListBoxSubclass {
+  public:
+    using ItemListBoxSubclass::ItemListBoxSubclass;
+
+  protected:
+    bool takesMessages(HWND listBox) const override {
+        return getWindowSheet(GetParent(listBox)) != nullptr;
+    }
+};
+
+HWND listBoxOf(HWND window) {
+    return GetDlgItem(window, kListBoxId);
+}
+
+ItemListBoxWindow* linesOf(HWND window) {
+    ItemListBoxSubclass* subclass = ItemListBoxSubclass::of(listBoxOf(window));
+    return subclass ? &subclass->lines() : nullptr;
+}
+
+bool hasFooter(const SheetListRecord& list) {
+    return list.totalPrompt != " ";
+}
+
+int footerHeight(const SheetListRecord& list) {
+    return hasFooter(list) ? list.lineHeight * 3 / 2 : 0;
+}
+
+int headerHeight(const SheetListRecord& list) {
+    return hasText(list.header) ? list.lineHeight + 2 : 0;
+}
+
+RECT listBoxRect(HWND window, const SheetListRecord& list) {
+    RECT client;
+    GetClientRect(window, &client);
+    return {0, headerHeight(list), client.right,
+            std::max<LONG>(headerHeight(list), client.bottom - footerHeight(list))};
+}
+
+void placeListBox(HWND window, const SheetListRecord& list) {
+    RECT box = listBoxRect(window, list);
+    MoveWindow(listBoxOf(window), box.left, box.top, box.right - box.left, box.bottom - box.top,
+               TRUE);
+}
+
+std::string altFormatSettingKey(const CharacterSheet& sheet, const SheetListRecord& list) {
+    return sheet.gameSystemName + "\\" + list.name;
+}
+
+int findAltFormatIndex(const AltFormatList& formats, const std::string& name) {
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (!name.empty() && lstrcmpiA(textOrEmpty(formats[i].name).c_str(), name.c_str()) == 0)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void chooseRememberedAltFormat(const CharacterSheet& sheet, SheetListRecord& list) {
+    list.altFormat = 0;
+    if (list.altFormats.empty())
+        return;
+    SettingsBatch settings;
+    std::string name = readSetting(settings, "AltFormat", altFormatSettingKey(sheet, list), "", 64);
+    list.altFormat = findAltFormatIndex(list.altFormats, name);
+}
+
+int createListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
+    list.fontHandle = createFontFromSpec(window, list.font);
+    if (list.font.face.empty() && list.fontHandle) {
+        DeleteObject(static_cast<HFONT>(list.fontHandle));
+        list.fontHandle = nullptr;
+    }
+    SIZE metrics = getFontMetrics(static_cast<HFONT>(list.fontHandle), window);
+    list.lineHeight = static_cast<int16_t>(metrics.cy);
+    list.charWidth = static_cast<int16_t>(metrics.cx);
+    RECT box = listBoxRect(window, list);
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_OWNERDRAWFIXED |
+                  LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY |
+                  (hasText(list.header) ? LBS_DISABLENOSCROLL : 0);
+    HWND listBox = CreateWindowExA(0, "listbox", nullptr, style, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top, window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListBoxId)),
+                                   programContext().instance, nullptr);
+    if (!listBox)
+        return 0;
+    auto& subclass = subclassWindow<ListWindowListBox>(listBox);
+    if (list.fontHandle)
+        SendMessageA(listBox, WM_SETFONT, reinterpret_cast<WPARAM>(list.fontHandle), FALSE);
+    fillItemListBox(subclass.lines(), list.firstItem.get(), {}, {});
+    if (subclass.lines().count() > 0) {
+        subclass.lines().select(0);
+        subclass.lines().setTopLine(0);
+    }
+    SetFocus(listBox);
+    chooseRememberedAltFormat(sheet, list);
+    return 1;
+}
+
+LRESULT onCreate(HWND window, LPARAM lParam) {
+    auto* list = static_cast<SheetListRecord*>(familyCreationParameter(lParam));
+    CharacterSheet& sheet = *list->sheet;
+    setWindowSheet(window, &sheet);
+    setWindowIndex(window, static_cast<int>(list - sheet.lists.data()));
+    if (!createListBox(window, sheet, *list))
+        return -1;
+    SendMessageA(window, kMsgRefreshTitle, 0, 0);
+    return 0;
+}
+
+LRESULT onDestroy(HWND window, SheetListRecord& list) {
+    forgetItemListBox(list.firstItem.get());
+    list.window = nullptr;
+    if (list.fontHandle) {
+        DeleteObject(static_cast<HFONT>(list.fontHandle));
+        list.fontHandle = nullptr;
+    }
+    list.flags &= ~kListWindowOpen;
+    setWindowSheet(window, nullptr);
+    return 0;
+}
+
+LRESULT onSize(HWND window, SheetListRecord& list, WPARAM wParam, LPARAM lParam) {
+    if (wParam == SIZE_RESTORED) {
+        placeListBox(window, list);
+        RECT place = getWindowRectInParent(window);
+        list.x = static_cast<int16_t>(place.left);
+        list.y = static_cast<int16_t>(place.top);
+        list.width = static_cast<int16_t>(place.right - place.left);
+        list.height = static_cast<int16_t>(place.bottom - place.top);
+        if (ItemListBoxWindow* lines = linesOf(window); lines && lines->currentLine() >= 0)
+            scrollListBoxLineIntoView(*lines, lines->currentLine());
+    }
+    return DefMDIChildProcA(window, WM_SIZE, wParam, lParam);
+}
+
+std::string_view headerFormat(const SheetListRecord& list) {
+    if (!list.altFormats.empty() && list.altFormat > 0 &&
+        list.altFormat <= static_cast<int>(list.altFormats.size()))
+        return textOrEmpty(list.altFormats[static_cast<std::size_t>(list.altFormat - 1)].third);
+    return textOrEmpty(list.header);
+}
+
+RECT footerRect(HWND window, const SheetListRecord& list) {
+    RECT client;
+    GetClientRect(window, &client);
+    const int bottom = client.bottom - list.lineHeight / 4;
+    return {kTextInset, bottom - list.lineHeight, client.right, bottom};
+}
+
+void paintFooter(HWND window, HDC dc, CharacterSheet& sheet, SheetListRecord& list) {
+    if (!hasFooter(list))
+        return;
+    RECT footer = footerRect(window, list);
+    if (hasText(list.header))
+        footer.right -= GetSystemMetrics(SM_CXVSCROLL);
+    if (list.totalPrompt.find('%') != std::string::npos) {
+        (void)sheet;
+        return;
+    }
+    const std::string& prompt = list.totalPrompt.empty() ? std::string("Total") : list.totalPrompt;
+    DrawTextA(dc, prompt.c_str(), static_cast<int>(prompt.size()), &footer,
+              DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+    std::string total = formatNumber(list.total);
+    RECT right = footer;
+    right.right -= kTotalInset;
+    DrawTextA(dc, total.c_str(), static_cast<int>(total.size()), &right,
+              DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+LRESULT onPaint(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    SelectedObject font(dc, list.fontHandle ? static_cast<HFONT>(list.fontHandle)
+                                            : GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    if (list.font.color != 0)
+        SetTextColor(dc, list.font.color);
+    std::string_view header = headerFormat(list);
+    if (!header.empty()) {
+        RECT client;
+        GetClientRect(window, &client);
+        RECT strip{kTextInset, 0, client.right - GetSystemMetrics(SM_CXVSCROLL),
+                   list.lineHeight + 2};
+        (void)strip;
+    }
+    paintFooter(window, dc, sheet, list);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+LRESULT onEraseBackground(HWND window, HDC dc) {
+    RECT client;
+    GetClientRect(window, &client);
+    HBRUSH brush = dialogBackgroundBrush();
+    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    return 1;
+}
+
+LRESULT onMinMaxInfo(HWND window, const SheetListRecord& list, LPARAM lParam) {
+    auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+    info.ptMinTrackSize.x =
+        30 * list.charWidth + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYFRAME);
+    info.ptMinTrackSize.y = 8 * list.lineHeight + 2 * GetSystemMetrics(SM_CXFRAME);
+    return DefMDIChildProcA(window, WM_GETMINMAXINFO, 0, lParam);
+}
+
+LRESULT onDrawItem(CharacterSheet& sheet, SheetListRecord& list, const DRAWITEMSTRUCT& draw) {
+    if (list.font.color != 0)
+        SetTextColor(draw.hDC, list.font.color);
+    (void)sheet;
+    if (draw.itemID != static_cast<UINT>(-1) && draw.itemData)
+        drawItemListLine(draw, *reinterpret_cast<const ItemRecord*>(draw.itemData));
+    return 0;
+}
+
+LRESULT onMeasureItem(const SheetListRecord& list, MEASUREITEMSTRUCT& measure) {
+    measure.itemHeight = static_cast<UINT>(std::max<int>(list.lineHeight, 16 + 2));
+    return 1;
+}
+
+void toggleCurrentSublist(HWND window) {
+    ItemListBoxWindow* lines = linesOf(window);
+    if (!lines)
+        return;
+    const int line = lines->currentLine();
+    ItemRecord* record = line >= 0 ? lines->itemData(line) : nullptr;
+    if (record && record->isSublist())
+        toggleSublistOpen(*lines, line, *record, {}, {});
+}
+
+LRESULT onCharToItem(HWND window, WPARAM wParam) {
+    const char typed = static_cast<char>(LOWORD(wParam));
+    if (typed == '\r') {
+        SendMessageA(window, WM_COMMAND, kOpenCloseSublist, 0);
+    } else if (ItemListBoxWindow* lines = linesOf(window)) {
+        listTypeAheadSearch(*lines, typed, searchText, kSearchTextSize);
+    }
+    return -2;
+}
+
+LRESULT onCommand(HWND window, CharacterSheet& sheet, WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (lParam != 0 && id == kListBoxId) {
+        switch (HIWORD(wParam)) {
+        case LBN_DBLCLK:
+            toggleCurrentSublist(window);
+            break;
+        case LBN_SELCHANGE:
+        case LBN_SETFOCUS:
+        case LBN_KILLFOCUS:
+            searchText.clear();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    if (id == kOpenCloseSublist) {
+        toggleCurrentSublist(window);
+        return 0;
+    }
+    if (sheetCommand(window, sheet, id))
+        return 0;
+    return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
+}
+
+LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, LPARAM lParam) {
+    const bool activated = reinterpret_cast<HWND>(lParam) == window;
+    useAccelerators(activated ? AcceleratorKind::list : AcceleratorKind::frame);
+    showSheetMenu(sheet, activated);
+    showStatusText(activated ? kGameSystemHelpStatus : IDS_DEFAULT_STATUS);
+    return 0;
+}
+
+void setListWindowCaption(HWND window, const CharacterSheet& sheet, const SheetListRecord& list) {
+    std::string caption = (sheet.title + ": " + list.name).substr(0, kMaxListCaption);
+    SetWindowTextA(window, caption.c_str());
+}
+
+LRESULT onClose(HWND window) {
+    if (!scriptPostQueue().isProgramBusy())
+        SendMessageA(programContext().mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window),
+                     0);
+    return 0;
+}
+
+} // namespace
+
+int openListWindow(CharacterSheet& sheet, int listIndex) {
+    SheetListRecord& list = sheet.lists[listIndex];
+    list.sheet = &sheet;
+    if (HWND open = static_cast<HWND>(list.window); open && IsWindow(open)) {
+        bringFamilyWindowUp(open);
+        return 1;
+    }
+    if (list.width < 1) {
+        list.width = kDefaultListWidth;
+        list.height = kDefaultListHeight;
+    }
+    POINT place = placeFamilyWindow(sheet, list.x, list.y, list.width, list.height);
+    HWND window = createFamilyWindow(kListWindowClass, "", place, {list.width, list.height}, &list);
+    list.window = window;
+    if (window)
+        list.flags |= kListWindowOpen;
+    return window ? 1 : 0;
+}
+
+void invalidateListWindowFooter(SheetListRecord& list) {
+    HWND window = static_cast<HWND>(list.window);
+    if (!window || !IsWindow(window))
+        return;
+    RECT footer = footerRect(window, list);
+    footer.left = 0;
+    footer.top -= list.lineHeight / 4;
+    InvalidateRect(window, &footer, TRUE);
+}
+
+LRESULT CALLBACK listWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE)
+        return onCreate(window, lParam);
+    SheetListRecord* list = nullptr;
+    CharacterSheet* sheet = getWindowList(window, list);
+    if (!sheet || !list)
+        return DefMDIChildProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_DESTROY:
+        return onDestroy(window, *list);
+    case WM_MOVE:
+        return moveFamilyWindow(window, list->x, list->y, wParam, lParam);
+    case WM_SIZE:
+        return onSize(window, *list, wParam, lParam);
+    case WM_SETFOCUS:
+        SetFocus(listBoxOf(window));
+        return DefMDIChildProcA(window, message, wParam, lParam);
+    case WM_PAINT:
+        return onPaint(window, *sheet, *list);
+    case WM_CLOSE:
+        return onClose(window);
+    case WM_ERASEBKGND:
+        return onEraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_GETMINMAXINFO:
+        return onMinMaxInfo(window, *list, lParam);
+    case WM_DRAWITEM:
+        return onDrawItem(*sheet, *list, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM:
+        return onMeasureItem(*list, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    case WM_DELETEITEM:
+        return 0;
+    case WM_CHARTOITEM:
+        return onCharToItem(window, wParam);
+    case WM_MENUSELECT:
+        showStatusText(kGameSystemHelpStatus);
+        return DefMDIChildProcA(window, message, wParam, lParam);
+    case WM_MDIACTIVATE:
+        return onMdiActivate(window, *sheet, lParam);
+    case WM_COMMAND:
+        return onCommand(window, *sheet, wParam, lParam);
+    case kMsgRefreshTitle:
+        setListWindowCaption(window, *sheet, *list);
+        return 0;
+    case kMsgDialogBackgroundChanged:
+        InvalidateRect(window, nullptr, TRUE);
+        return 1;
+    default:
+        if (message == commonDialogHelpMessage()) {
+            showHelpContext(programContext().commonDialogHelpContext);
+            return 0;
+        }
+        return DefMDIChildProcA(window, message, wParam, lParam);
+    }
+}

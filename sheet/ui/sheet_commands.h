@@ -1,0 +1,17 @@
+#pragma once
+// Commands that act on a whole sheet, and the sheet menu its windows put on
+// the frame while they are active.
+
+#include <windows.h>
+
+struct CharacterSheet;
+
+// Carries out a sheet command; false when the id is none of them.
+bool sheetCommand(HWND window, CharacterSheet& sheet, int id);
+
+// Fills the Data submenu of the menu with the sheet's dialogs and lists.
+void rebuildDataMenu(CharacterSheet& sheet, HMENU menu);
+
+// A window of the sheet became active (the sheet menu goes up, with this
+// sheet's Data menu) or inactive (the frame's own menu comes back).
+void showSheetMenu(CharacterSheet& sheet, bool activated);

@@ -1,0 +1,48 @@
+#include "shell/file_kinds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileKindsTest, KindsFollowTheExtension) {
+    const std::pair<const char*, int> cases[] = {
+        {"C:\\games\\tamsin.chr", kFileCharacterSheet},
+        {"emberfall.CST", kFileTemplate},
+        {"sheet.prt", kFilePrintTemplate},
+        {"gear.cds", kFileDataSheet},
+        {"macros.mds", kFileMacroDataSheet},
+        {"plain.flt", kFileFilter},
+        {"party.group", kFileGroup},
+        {"notes.txt", kFileText},
+        {"dir.chr\\readme", kFileUnknown},
+        {"rules.pref", kFileUnknown},
+        {"noextension", kFileUnknown},
+    };
+    for (const auto& [name, kind] : cases)
+        EXPECT_EQ(fileKindByExtension(name), kind) << name;
+    EXPECT_TRUE(isProgramTextExtension("PREF"));
+    EXPECT_TRUE(isProgramTextExtension("rules"));
+    EXPECT_FALSE(isProgramTextExtension("txt"));
+}
+
+TEST(FileKindsTest, ProgramsAndScriptsAreKnownWhateverTheirCaseOrTrailingDots) {
+    for (const char* name : {"setup.exe", "RUN.BAT", "x.cmd", "a.js", "b.vbs", "c.lnk", "d.msi",
+                             "e.ps1", "f.hta", "g.scr", "h.exe.", "i.com  "})
+        EXPECT_TRUE(isExecutableFileType(name)) << name;
+    for (const char* name : {"tamsin.chr", "portrait.bmp", "notes.txt", "exe", "my.exe.txt"})
+        EXPECT_FALSE(isExecutableFileType(name)) << name;
+}
+
+TEST(FileKindsTest, CommandArgumentsAreQuotedSoThatTheyStayOneArgument) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\My Files\\a.txt", "\"C:\\My Files\\a.txt\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"C:\\dir\\", "\"C:\\dir\\\\\""},
+        {"a\\\"b", "\"a\\\\\\\"b\""},
+        {"", "\"\""},
+    };
+    for (const auto& [text, quoted] : cases)
+        EXPECT_EQ(quotedCommandArgument(text), quoted) << text;
+}
+
+} // namespace
