@@ -1,6 +1,8 @@
 #include "core/text_compare.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -142,6 +144,35 @@ int sign(int difference) {
     return (difference > 0) - (difference < 0);
 }
 
+// A character that weighs as one bare element at the primary level only, as
+// letters, digits and most punctuation do.
+constexpr bool isPlainElement(const CharWeights& weights) {
+    return weights.primary != 0 && weights.expansion == 0 && weights.diacritic == kPlain &&
+           weights.variant == kPlain;
+}
+
+// The result where a run of plain elements decides it, which is most names:
+// compared by primary weight alone, with no second pass over the texts.
+// Empty when a character that needs the full comparison comes first.
+std::optional<int> comparePlainPrefix(std::string_view a, std::string_view b) {
+    const std::size_t length = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const CharWeights& weightA = weightsOf(a[i]);
+        const CharWeights& weightB = weightsOf(b[i]);
+        if (!isPlainElement(weightA) || !isPlainElement(weightB))
+            return std::nullopt;
+        if (weightA.primary != weightB.primary)
+            return sign(weightA.primary - weightB.primary);
+    }
+    if (a.size() == b.size())
+        return 0;
+    // The longer text sorts last only if what follows the common part weighs.
+    const char following = a.size() > b.size() ? a[length] : b[length];
+    if (!isPlainElement(weightsOf(following)))
+        return std::nullopt;
+    return a.size() > b.size() ? 1 : -1;
+}
+
 // The primary level: a text that runs out first sorts first.
 int comparePrimary(std::string_view a, std::string_view b) {
     ElementReader readerA(a), readerB(b);
@@ -232,6 +263,8 @@ int compareTextNoCase(const char* a, const char* b) {
 }
 
 int compareTextNoCase(std::string_view a, std::string_view b) {
+    if (std::optional<int> result = comparePlainPrefix(a, b))
+        return *result;
     a = untilNul(a);
     b = untilNul(b);
     if (a == b)

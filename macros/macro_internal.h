@@ -9,7 +9,27 @@
 
 constexpr int kMacroEnd = -1;
 
-int nextRawChar(MacroProcessor& processor);
+// The next character of an include file or the main input.
+int nextInputChar(MacroProcessor& processor);
+
+// The next character: pushed back, of the innermost frame (0 at its end), or
+// of the input. Inline: every character read comes through here.
+inline int nextRawChar(MacroProcessor& processor) {
+    if (processor.pushedBackChar) {
+        int c = processor.pushedBackChar;
+        processor.pushedBackChar = 0;
+        return c;
+    }
+    if (processor.frameDepth > 0) {
+        MacroFrame& frame = processor.frames[processor.frameDepth - 1];
+        if (frame.position < frame.text->size()) {
+            ++processor.expansionSteps;
+            return static_cast<unsigned char>((*frame.text)[frame.position++]);
+        }
+        return 0;
+    }
+    return nextInputChar(processor);
+}
 int nextCharSkippingLineBreaks(MacroProcessor& processor);
 bool isMacroWhite(int c);
 bool isMacroNameChar(int c);
