@@ -26,10 +26,6 @@ bool isInputEnd(const MacroProcessor& processor, int c) {
     return c == kMacroEnd || (c == 0 && processor.frameDepth > 0);
 }
 
-bool isIdentifierChar(int c) {
-    return isMacroNameChar(c) || c == '_';
-}
-
 std::optional<std::string> substituteArgumentText(MacroProcessor& processor,
                                                   const std::string& text);
 
@@ -81,12 +77,17 @@ std::optional<std::string> substituteArgumentText(MacroProcessor& processor,
     return result;
 }
 
+bool isPlainConditionChar(int c) {
+    return c != '"' && c != '\'' && c != '(' && c != ')' && c != '\0';
+}
+
 // Reads up to the parenthesis that closes one already open; gives the
 // character that ended the text, -1 when it grew too long.
 int readBalancedText(MacroProcessor& processor, std::string& text) {
     text.clear();
     int depth = 0;
     for (;;) {
+        text.append(takeFrameRun(processor, isPlainConditionChar, kMaxBalancedText - text.size()));
         if (text.size() >= kMaxBalancedText)
             return -1;
         int c = nextRawChar(processor);
@@ -349,24 +350,8 @@ bool continueExpansion(MacroProcessor& processor, const MacroDefinition& definit
 
 // Body characters that need no attention one by one: all but '$', quotes,
 // backslashes and the NUL that ends a body early.
-bool isPlainBodyChar(char c) {
+bool isPlainBodyChar(int c) {
     return c != '$' && c != '"' && c != '\\' && c != '\0';
-}
-
-// Takes the run of plain characters at the top frame's position, counted
-// against the budget as if read one by one.
-std::string_view takePlainRun(MacroProcessor& processor) {
-    if (processor.pushedBackChar)
-        return {};
-    MacroFrame& frame = processor.frames[processor.frameDepth - 1];
-    const std::string& text = *frame.text;
-    std::size_t end = frame.position;
-    while (end < text.size() && isPlainBodyChar(text[end]))
-        ++end;
-    std::string_view run(text.data() + frame.position, end - frame.position);
-    frame.position = end;
-    processor.expansionSteps += run.size();
-    return run;
 }
 
 // Appends a run of body characters, growing the output as appending them one
@@ -389,7 +374,7 @@ bool expandBody(MacroProcessor& processor, const MacroDefinition& definition, bo
     for (;;) {
         if (!continueExpansion(processor, definition))
             return false;
-        if (std::string_view run = takePlainRun(processor); !run.empty()) {
+        if (std::string_view run = takeFrameRun(processor, isPlainBodyChar); !run.empty()) {
             afterBackslash = false;
             if (state.current() && !appendBodyText(processor, run))
                 return false;

@@ -2,6 +2,7 @@
 
 #include "macros/macro_internal.h"
 
+#include <algorithm>
 #include <array>
 
 int nextInputChar(MacroProcessor& processor) {
@@ -83,6 +84,10 @@ bool isMacroNameChar(int c) {
     return hasClass(c, kNameChar);
 }
 
+bool isIdentifierChar(int c) {
+    return isMacroNameChar(c) || c == '_';
+}
+
 const char* currentMacroName(const MacroProcessor& processor) {
     if (processor.frameDepth == 0)
         return "(none)";
@@ -124,9 +129,11 @@ int readMacroName(MacroProcessor& processor, std::string& name) {
 void readIdentifier(MacroProcessor& processor, std::string& name, std::size_t size) {
     name.clear();
     int c = skipPlainWhite(processor);
-    while (isMacroNameChar(c) || c == '_') {
+    while (isIdentifierChar(c)) {
         if (name.size() < size)
             name += static_cast<char>(c);
+        std::string_view run = takeFrameRun(processor, isIdentifierChar);
+        name.append(run.substr(0, size - std::min(size, name.size())));
         c = nextRawChar(processor);
     }
     if (c > 0)

@@ -34,10 +34,14 @@ constexpr char toLowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+constexpr std::uint64_t packChar(char c, std::size_t index) {
+    return std::uint64_t{static_cast<unsigned char>(c)} << (8 * index);
+}
+
 constexpr std::uint64_t packLowerCase(std::string_view word) {
     std::uint64_t packed = 0;
     for (std::size_t i = 0; i < word.size(); ++i)
-        packed |= std::uint64_t{static_cast<unsigned char>(toLowerAscii(word[i]))} << (8 * i);
+        packed |= packChar(toLowerAscii(word[i]), i);
     return packed;
 }
 
@@ -54,21 +58,28 @@ bool isAsciiNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+MacroWord findByFullComparison(std::string_view word) {
+    for (const WordEntry& entry : kWords)
+        if (equalTextNoCase(entry.text, word))
+            return entry.word;
+    return MacroWord::kNone;
+}
+
 } // namespace
 
 // Letters, digits and underscores of ASCII each weigh as one element, so a
 // word of them equals an entry exactly when it does with ASCII case folded;
 // any other word takes the full comparison.
 MacroWord findMacroWord(std::string_view word) {
-    if (!std::all_of(word.begin(), word.end(), isAsciiNameChar)) {
-        for (const WordEntry& entry : kWords)
-            if (equalTextNoCase(entry.text, word))
-                return entry.word;
-        return MacroWord::kNone;
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (!isAsciiNameChar(word[i]))
+            return findByFullComparison(word);
+        if (i < kPackedLength)
+            packed |= packChar(toLowerAscii(word[i]), i);
     }
     if (word.size() > kPackedLength)
         return MacroWord::kNone;
-    const std::uint64_t packed = packLowerCase(word);
     for (std::size_t i = 0; i < kPackedWords.size(); ++i)
         if (kPackedWords[i] == packed)
             return kWords[i].word;
