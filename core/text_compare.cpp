@@ -1,6 +1,7 @@
 #include "core/text_compare.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -144,31 +145,41 @@ int sign(int difference) {
     return (difference > 0) - (difference < 0);
 }
 
-// A character that weighs as one bare element at the primary level only, as
-// letters, digits and most punctuation do.
-constexpr bool isPlainElement(const CharWeights& weights) {
-    return weights.primary != 0 && weights.expansion == 0 && weights.diacritic == kPlain &&
-           weights.variant == kPlain;
+// The primary weight of each character that weighs as one bare element, as
+// letters, digits and most punctuation do; 0 for the others.
+constexpr std::array<std::uint16_t, 256> makePlainPrimaries() {
+    std::array<std::uint16_t, 256> primaries{};
+    for (std::size_t c = 0; c < primaries.size(); ++c) {
+        const CharWeights& weights = kWeights[c];
+        if (weights.expansion == 0 && weights.diacritic == kPlain && weights.variant == kPlain)
+            primaries[c] = weights.primary;
+    }
+    return primaries;
 }
 
-// The result where a run of plain elements decides it, which is most names:
+constexpr std::array<std::uint16_t, 256> kPlainPrimaries = makePlainPrimaries();
+
+std::uint16_t plainPrimaryOf(char c) {
+    return kPlainPrimaries[static_cast<unsigned char>(c)];
+}
+
+// The result where a run of bare elements decides it, which is most names:
 // compared by primary weight alone, with no second pass over the texts.
 // Empty when a character that needs the full comparison comes first.
 std::optional<int> comparePlainPrefix(std::string_view a, std::string_view b) {
     const std::size_t length = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < length; ++i) {
-        const CharWeights& weightA = weightsOf(a[i]);
-        const CharWeights& weightB = weightsOf(b[i]);
-        if (!isPlainElement(weightA) || !isPlainElement(weightB))
+        const std::uint16_t primaryA = plainPrimaryOf(a[i]);
+        const std::uint16_t primaryB = plainPrimaryOf(b[i]);
+        if (primaryA == 0 || primaryB == 0)
             return std::nullopt;
-        if (weightA.primary != weightB.primary)
-            return sign(weightA.primary - weightB.primary);
+        if (primaryA != primaryB)
+            return sign(primaryA - primaryB);
     }
     if (a.size() == b.size())
         return 0;
     // The longer text sorts last only if what follows the common part weighs.
-    const char following = a.size() > b.size() ? a[length] : b[length];
-    if (!isPlainElement(weightsOf(following)))
+    if (plainPrimaryOf(a.size() > b.size() ? a[length] : b[length]) == 0)
         return std::nullopt;
     return a.size() > b.size() ? 1 : -1;
 }
