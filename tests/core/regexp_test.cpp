@@ -388,7 +388,9 @@ TEST(Regexp, PathologicalPatternIsCutShort) {
     auto start = std::chrono::steady_clock::now();
     // The "b" the match needs is there, so that the search cannot rule the
     // text out before trying.
-    EXPECT_EQ(executeRegexp(program.get(), "b" + std::string(40, 'a')), 0);
+    std::string text(41, 'a');
+    text.front() = 'b';
+    EXPECT_EQ(executeRegexp(program.get(), text), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(recorder.texts(),
               std::vector<std::string>{"Regular expression error: match too complex"});
@@ -437,7 +439,8 @@ TEST(Regexp, DamagedProgramsAreReported) {
 TEST(Regexp, StepBudgetDecidesWhenASearchIsTooComplex) {
     std::unique_ptr<RegexpProgram> program = compileRegexp("(a+)+b");
     ASSERT_TRUE(program);
-    const std::string text = "b" + std::string(12, 'a');
+    std::string text(13, 'a');
+    text.front() = 'b';
     MessageRecorder recorder;
     EXPECT_EQ(executeRegexp(program.get(), text), 0);
     EXPECT_TRUE(recorder.messages().empty());

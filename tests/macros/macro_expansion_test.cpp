@@ -196,7 +196,8 @@ TEST(MacroDefinitionTest, NameAndConditionLimits) {
                               "xyz)yes$$endif}}\n$$m()")
                   .text,
               "yes");
-    const std::string fits = "1" + std::string(509, ' ');
+    std::string fits(510, ' ');
+    fits.front() = '1';
     EXPECT_EQ(expandMacroText("$$macro m() {{$$if(" + fits + ")yes$$endif}}\n$$m()").text, "yes");
     EXPECT_TRUE(recorder.texts().empty());
     expandMacroText("$$macro m() {{$$if(" + fits + " )yes$$endif}}\n$$m()");
