@@ -47,8 +47,8 @@ enum class RegexpLead : unsigned char {
     kNone,
     // ".*" or ".+": a match at any later start would also match at the first.
     kAnyRun,
-    // "x*" or "x+": later starts within the run of x that the try began
-    // with, and the start after it, would only try again what failed.
+    // "x*" or "x+": the starts after a failed one, up to the first byte past
+    // the run of x it began with, would only try again what failed there.
     kCharRun,
 };
 
@@ -63,7 +63,8 @@ struct RegexpProgram {
     // The most bytes a match can hold before requiredLiteral; npos when a
     // repetition comes first.
     std::size_t literalReach = std::string_view::npos;
-    // The bytes every match begins with one of; unused when it may be empty.
+    // The bytes every match begins with one of; not known (false) when a
+    // match may be empty or begin with any byte.
     bool hasFirstBytes = false;
     std::array<bool, 256> firstBytes{};
     RegexpLead lead = RegexpLead::kNone;
