@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Entry 0 is the whole match, entries 1 to 9 the groups.
@@ -40,14 +41,39 @@ enum RegexpOpcode : unsigned char {
     kRegexpClose = 30,
 };
 
+// How the search may go on after a failed try where a single-branch pattern
+// begins with "*" or "+" on one character.
+enum class RegexpLead : unsigned char {
+    kNone,
+    // ".*" or ".+": a match at any later start would also match at the first.
+    kAnyRun,
+    // "x*" or "x+": the starts after a failed one, up to the first byte past
+    // the run of x it began with, would only try again what failed there.
+    kCharRun,
+};
+
 struct RegexpProgram {
     // Indexes into the text of the last match; kRegexpNoPosition when unset.
     std::array<std::size_t, kRegexpSlots> groupStarts{};
     std::array<std::size_t, kRegexpSlots> groupEnds{};
     // Hints that skip positions which cannot match; they never change a result.
-    char firstChar = '\0';              // every match begins with it; '\0' for none
-    bool anchored = false;              // only the start of the text can match
-    std::string requiredLiteral;        // every match contains it; empty for none
+    char firstChar = '\0';       // every match begins with it; '\0' for none
+    bool anchored = false;       // only the start of the text can match
+    std::string requiredLiteral; // every match contains it; empty for none
+    // The most bytes a match can hold before requiredLiteral; npos when a
+    // repetition comes first.
+    std::size_t literalReach = std::string_view::npos;
+    // The bytes every match begins with one of; not known (false) when a
+    // match may be empty or begin with any byte.
+    bool hasFirstBytes = false;
+    std::array<bool, 256> firstBytes{};
+    RegexpLead lead = RegexpLead::kNone;
+    std::array<bool, 256> leadBytes{}; // the x of a kCharRun lead
+    // The byte of requiredLiteral the search looks for first: the one
+    // likely rarest in text.
+    std::size_t literalGuard = 0;
+    // The bytes each "[...]" node takes, by the node's place in program.
+    std::vector<std::pair<std::size_t, std::array<bool, 256>>> setBytes;
     std::vector<unsigned char> program; // kRegexpMagic, then the nodes
 };
 

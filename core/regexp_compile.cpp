@@ -2,6 +2,7 @@
 #include "core/regexp.h"
 #include "core/regexp_nodes.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -9,13 +10,11 @@ namespace {
 
 constexpr int kRegexpErrorStringId = 260;
 
-// What a parsed piece can do; decides which quantifiers it may take and
-// which optimisation hints the whole pattern gets.
+// What a parsed piece can do; decides which quantifiers it may take.
 enum PieceFlags : int {
     kWorst = 0,
     kHasWidth = 1, // never matches the empty text
     kSimple = 2,   // one character: "*" and "+" on it need no loop
-    kSpStart = 4,  // starts with "*" or "?"
 };
 
 const char kMeta[] = "^$.[()|?+*\\";
@@ -36,12 +35,11 @@ class RegexpCompiler {
     RegexpCompiler(const char* pattern, std::vector<unsigned char>* code)
         : parse_(pattern), code_(code) {}
 
-    // The flags of the whole pattern; the program starts with the magic byte.
-    int compile() {
+    // The program starts with the magic byte.
+    void compile() {
         emitByte(kRegexpMagic);
         int flags;
         parseAlternatives(false, flags);
-        return flags;
     }
     std::size_t size() const { return size_; }
 
@@ -141,7 +139,6 @@ class RegexpCompiler {
     static void addBranchFlags(int& flags, int branchFlags) {
         if (!(branchFlags & kHasWidth))
             flags &= ~kHasWidth;
-        flags |= branchFlags & kSpStart;
     }
 
     std::size_t parseBranch(int& flags) {
@@ -152,9 +149,7 @@ class RegexpCompiler {
             int pieceFlags;
             std::size_t latest = parsePiece(pieceFlags);
             flags |= pieceFlags & kHasWidth;
-            if (chain == kRegexpNoNode)
-                flags |= pieceFlags & kSpStart;
-            else
+            if (chain != kRegexpNoNode)
                 linkTail(chain, latest);
             chain = latest;
         }
@@ -173,7 +168,7 @@ class RegexpCompiler {
         }
         if (!(atomFlags & kHasWidth) && quantifier != '?')
             throw CompileError{"*+ operand could be empty"};
-        flags = quantifier == '+' ? kWorst | kHasWidth : kWorst | kSpStart;
+        flags = quantifier == '+' ? kHasWidth : kWorst;
 
         if (quantifier == '*' && (atomFlags & kSimple)) {
             insertNode(kRegexpStar, atom);
@@ -225,7 +220,7 @@ class RegexpCompiler {
         case '(': {
             int groupFlags;
             node = parseAlternatives(true, groupFlags);
-            flags |= groupFlags & (kHasWidth | kSpStart);
+            flags |= groupFlags & kHasWidth;
             return node;
         }
         case '\0':
@@ -304,15 +299,150 @@ class RegexpCompiler {
     }
 };
 
-// The hints that let the matcher skip positions: only for a pattern of one
-// branch, whose nodes follow the first branch node.
-void setMatchHints(RegexpProgram& program, int flags) {
+using ByteSet = std::array<bool, 256>;
+
+// Adds the bytes the one-character node matches; false for "." (any byte).
+bool addNodeBytes(const std::vector<unsigned char>& code, std::size_t node, ByteSet& bytes) {
+    const auto* operand = code.data() + node + kRegexpNodeHeader;
+    switch (code[node]) {
+    case kRegexpExactly:
+        bytes[operand[0]] = true;
+        return true;
+    case kRegexpAnyOf:
+        for (; *operand != '\0'; ++operand)
+            bytes[*operand] = true;
+        return true;
+    case kRegexpAnyBut: {
+        ByteSet members{};
+        for (; *operand != '\0'; ++operand)
+            members[*operand] = true;
+        for (std::size_t c = 0; c < bytes.size(); ++c)
+            bytes[c] = bytes[c] || !members[c];
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The bytes a match can begin with, found by following every path through
+// the nodes up to the first that takes a character; false when a match may
+// be empty or begin with any byte.
+bool collectFirstBytes(const std::vector<unsigned char>& code, ByteSet& bytes) {
+    std::vector<std::size_t> pending{1};
+    std::vector<bool> seen(code.size());
+    while (!pending.empty()) {
+        std::size_t node = pending.back();
+        pending.pop_back();
+        if (node == kRegexpNoNode || seen[node])
+            continue;
+        seen[node] = true;
+        std::size_t after = nextRegexpNode(code, node);
+        switch (code[node]) {
+        case kRegexpEnd:
+        case kRegexpAny:
+            return false;
+        case kRegexpExactly:
+        case kRegexpAnyOf:
+        case kRegexpAnyBut:
+            addNodeBytes(code, node, bytes);
+            break;
+        case kRegexpStar:
+        case kRegexpPlus:
+            if (!addNodeBytes(code, node + kRegexpNodeHeader, bytes))
+                return false;
+            if (code[node] == kRegexpStar)
+                pending.push_back(after);
+            break;
+        case kRegexpBranch:
+            pending.push_back(node + kRegexpNodeHeader);
+            if (after != kRegexpNoNode && code[after] == kRegexpBranch)
+                pending.push_back(after);
+            break;
+        default: // "^", "$", groups and the empty nodes take no character
+            pending.push_back(after);
+        }
+    }
+    return true;
+}
+
+// Where the node after node begins in the code: one-character and literal
+// nodes carry their operand.
+std::size_t nodeEnd(const std::vector<unsigned char>& code, std::size_t node) {
+    std::size_t end = node + kRegexpNodeHeader;
+    if (code[node] == kRegexpExactly || code[node] == kRegexpAnyOf || code[node] == kRegexpAnyBut)
+        end += std::strlen(reinterpret_cast<const char*>(code.data() + end)) + 1;
+    return end;
+}
+
+// The most bytes a match can take before it reaches target, a node that
+// every match passes; npos when a repetition may come first. Every path to
+// target runs forward through the nodes before it, so one pass in order
+// finds the longest.
+std::size_t longestPathTo(const std::vector<unsigned char>& code, std::size_t target) {
+    constexpr std::size_t kUnreached = std::string_view::npos;
+    std::vector<std::size_t> longest(target + 1, kUnreached);
+    longest[1] = 0;
+    for (std::size_t node = 1; node < target; node = nodeEnd(code, node)) {
+        if (longest[node] == kUnreached)
+            continue;
+        unsigned char opcode = code[node];
+        if (opcode == kRegexpStar || opcode == kRegexpPlus || opcode == kRegexpBack)
+            return kUnreached;
+        auto reach = [&](std::size_t to, std::size_t width) {
+            if (to <= target && (longest[to] == kUnreached || longest[to] < longest[node] + width))
+                longest[to] = longest[node] + width;
+        };
+        std::size_t after = nextRegexpNode(code, node);
+        if (opcode == kRegexpBranch) {
+            reach(node + kRegexpNodeHeader, 0);
+            if (after != kRegexpNoNode && code[after] == kRegexpBranch)
+                reach(after, 0);
+        } else if (opcode == kRegexpExactly) {
+            reach(after, nodeEnd(code, node) - node - kRegexpNodeHeader - 1);
+        } else {
+            reach(after, opcode == kRegexpAny || opcode == kRegexpAnyOf || opcode == kRegexpAnyBut);
+        }
+    }
+    return longest[target];
+}
+
+// Bytes in rough order of how often data files and text hold them, the most
+// frequent first; any other byte is rarer still.
+constexpr std::string_view kFrequentBytes = " e\"taoinsrlhdcumf0123456789pgwybvk.,=xjqz"
+                                            "ETAOINSRLHDCUMFPGWYBVKXJQZ;:";
+
+void setLiteralGuard(RegexpProgram& program) {
+    auto rarity = [](char c) { return kFrequentBytes.find(c); };
+    const std::string& literal = program.requiredLiteral;
+    for (std::size_t i = 1; i < literal.size(); ++i)
+        if (rarity(literal[i]) > rarity(literal[program.literalGuard]))
+            program.literalGuard = i;
+}
+
+// Tables of the bytes each set node takes, so that the matcher tests a byte
+// with one look-up.
+void setSetBytes(RegexpProgram& program) {
+    const std::vector<unsigned char>& code = program.program;
+    for (std::size_t node = 1; node < code.size(); node = nodeEnd(code, node)) {
+        if (code[node] != kRegexpAnyOf && code[node] != kRegexpAnyBut)
+            continue;
+        program.setBytes.emplace_back(node, ByteSet{});
+        addNodeBytes(code, node, program.setBytes.back().second);
+    }
+}
+
+// The hints that let the matcher skip positions. Only a pattern of one
+// branch, whose nodes follow the first branch node, gets those that come
+// from its sequence of nodes.
+void setMatchHints(RegexpProgram& program) {
     const std::vector<unsigned char>& code = program.program;
     auto next = [&code](std::size_t node) { return nextRegexpNode(code, node); };
     auto operandText = [&code](std::size_t node) {
         return reinterpret_cast<const char*>(code.data() + node + kRegexpNodeHeader);
     };
 
+    program.hasFirstBytes = collectFirstBytes(code, program.firstBytes);
     std::size_t first = 1;
     if (code[next(first)] != kRegexpEnd)
         return;
@@ -321,17 +451,29 @@ void setMatchHints(RegexpProgram& program, int flags) {
         program.firstChar = *operandText(scan);
     else if (code[scan] == kRegexpBol)
         program.anchored = true;
-    // A leading "*" or "?" makes every position a candidate: a literal the
-    // match must contain rules most of them out cheaply.
-    if (!(flags & kSpStart))
+    if (code[scan] == kRegexpStar || code[scan] == kRegexpPlus) {
+        bool anyByte = !addNodeBytes(code, scan + kRegexpNodeHeader, program.leadBytes);
+        program.lead = anyByte ? RegexpLead::kAnyRun : RegexpLead::kCharRun;
+    }
+    // A literal every match contains rules out most texts cheaply; where the
+    // pattern begins with one or only at the start, the search finds that
+    // as fast.
+    if (program.firstChar != '\0' || program.anchored)
         return;
+    std::size_t literalNode = kRegexpNoNode;
     for (; scan != kRegexpNoNode; scan = next(scan)) {
         if (code[scan] != kRegexpExactly)
             continue;
         const char* literal = operandText(scan);
-        if (std::strlen(literal) >= program.requiredLiteral.size())
+        if (std::strlen(literal) >= program.requiredLiteral.size()) {
             program.requiredLiteral = literal;
+            literalNode = scan;
+        }
     }
+    if (literalNode == kRegexpNoNode)
+        return;
+    program.literalReach = longestPathTo(code, literalNode);
+    setLiteralGuard(program);
 }
 
 } // namespace
@@ -356,8 +498,9 @@ std::unique_ptr<RegexpProgram> compileRegexp(const char* pattern) {
         program->groupEnds.fill(kRegexpNoPosition);
         program->program.reserve(counter.size());
         RegexpCompiler writer(pattern, &program->program);
-        int flags = writer.compile();
-        setMatchHints(*program, flags);
+        writer.compile();
+        setSetBytes(*program);
+        setMatchHints(*program);
         return program;
     } catch (const CompileError& error) {
         reportRegexpError(error.text);

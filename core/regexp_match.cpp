@@ -30,22 +30,42 @@ struct GroupWrite {
     std::size_t previous;
 };
 
+// The stacks of a search, kept from one search to the next so that the many
+// short searches of a walk over lines allocate nothing; large ones are let go.
+struct MatchStacks {
+    std::vector<Choice> choices;
+    std::vector<GroupWrite> undo;
+};
+
+constexpr std::size_t kKeptStackEntries = 4096;
+
 // Backtracking with its own stack of choices rather than recursion, so that
 // a long text cannot exhaust the call stack. Group positions are written on
 // the way forward and undone when a choice is taken back; the last
 // repetition of a group on the successful path is what remains.
 class Matcher {
   public:
-    Matcher(RegexpProgram& program, std::string_view text) : program_(program), text_(text) {}
+    Matcher(RegexpProgram& program, std::string_view text, MatchStacks& stacks)
+        : program_(program), text_(text), choices_(stacks.choices), undo_(stacks.undo) {}
+    ~Matcher() {
+        if (choices_.capacity() > kKeptStackEntries)
+            std::vector<Choice>().swap(choices_);
+        if (undo_.capacity() > kKeptStackEntries)
+            std::vector<GroupWrite>().swap(undo_);
+    }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
 
     // True when the program matches at start, with the group positions set.
+    // A failed try leaves every group unset, as the search began with them.
     bool matchAt(std::size_t start) {
-        program_.groupStarts.fill(kRegexpNoPosition);
-        program_.groupEnds.fill(kRegexpNoPosition);
         choices_.clear();
         undo_.clear();
-        if (!run(1, start))
+        if (!run(1, start)) {
+            for (; !undo_.empty(); undo_.pop_back())
+                *undo_.back().slot = undo_.back().previous;
             return false;
+        }
         program_.groupStarts[0] = start;
         program_.groupEnds[0] = matchEnd_;
         return true;
@@ -54,10 +74,11 @@ class Matcher {
   private:
     RegexpProgram& program_;
     std::string_view text_;
-    std::vector<Choice> choices_;
-    std::vector<GroupWrite> undo_;
+    std::vector<Choice>& choices_;
+    std::vector<GroupWrite>& undo_;
     std::uint64_t steps_ = 0;
     std::size_t matchEnd_ = 0;
+    std::array<bool, 256> madeSet_; // filled before each use
 
     const std::vector<unsigned char>& code() const { return program_.program; }
 
@@ -79,19 +100,37 @@ class Matcher {
         return nextRegexpNode(code(), node);
     }
 
-    std::string_view operandText(std::size_t node) const {
-        std::size_t start = node + kRegexpNodeHeader;
-        if (start >= code().size())
+    // The operand's byte at index, or a corrupted program reported.
+    unsigned char operandByte(std::size_t node, std::size_t index) const {
+        std::size_t at = node + kRegexpNodeHeader + index;
+        if (at >= code().size())
             throw MatchError{"corrupted pointers"};
-        const void* end = std::memchr(code().data() + start, 0, code().size() - start);
-        if (!end)
-            throw MatchError{"corrupted pointers"};
-        const char* text = reinterpret_cast<const char*>(code().data() + start);
-        return {text, static_cast<std::size_t>(static_cast<const char*>(end) - text)};
+        return code()[at];
     }
 
-    bool inSet(std::size_t node, char c) const {
-        return c != '\0' && operandText(node).find(c) != std::string_view::npos;
+    // The bytes the set node takes, from the program's tables or, where the
+    // program lacks one, made from the operand.
+    const std::array<bool, 256>& setBytesOf(std::size_t node) {
+        for (const auto& [setNode, bytes] : program_.setBytes)
+            if (setNode == node)
+                return bytes;
+        madeSet_.fill(op(node) == kRegexpAnyBut);
+        for (std::size_t i = 0; operandByte(node, i) != '\0'; ++i)
+            madeSet_[operandByte(node, i)] = op(node) == kRegexpAnyOf;
+        return madeSet_;
+    }
+
+    // The length of the node's literal where the text holds it at position;
+    // npos where it does not.
+    std::size_t literalLengthAt(std::size_t node, std::size_t position) const {
+        for (std::size_t i = 0;; ++i) {
+            unsigned char expected = operandByte(node, i);
+            if (expected == '\0')
+                return i;
+            if (position + i >= text_.size() ||
+                static_cast<unsigned char>(text_[position + i]) != expected)
+                return std::string_view::npos;
+        }
     }
 
     void record(std::size_t* slot, std::size_t position) {
@@ -107,19 +146,15 @@ class Matcher {
             end = text_.size();
             break;
         case kRegexpExactly: {
-            char c = operandText(node).empty() ? '\0' : operandText(node).front();
-            while (end < text_.size() && text_[end] == c)
+            unsigned char c = operandByte(node, 0);
+            while (end < text_.size() && static_cast<unsigned char>(text_[end]) == c)
                 ++end;
             break;
         }
         case kRegexpAnyOf:
         case kRegexpAnyBut: {
-            // A table, so that a long run against a large set stays linear.
-            std::array<bool, 256> inSet{};
-            for (char c : operandText(node))
-                inSet[static_cast<unsigned char>(c)] = true;
-            bool member = op(node) == kRegexpAnyOf;
-            while (end < text_.size() && inSet[static_cast<unsigned char>(text_[end])] == member)
+            const std::array<bool, 256>& bytes = setBytesOf(node);
+            while (end < text_.size() && bytes[static_cast<unsigned char>(text_[end])])
                 ++end;
             break;
         }
@@ -138,8 +173,8 @@ class Matcher {
         std::size_t min = op(node) == kRegexpStar ? 0 : 1;
         std::size_t after = next(node);
         char nextChar = '\0';
-        if (after != kRegexpNoNode && op(after) == kRegexpExactly && !operandText(after).empty())
-            nextChar = operandText(after).front();
+        if (after != kRegexpNoNode && op(after) == kRegexpExactly)
+            nextChar = static_cast<char>(operandByte(after, 0));
         for (std::size_t tried = count + 1; tried-- > min;) {
             std::size_t end = start + tried;
             if (nextChar != '\0' && (end >= text_.size() || text_[end] != nextChar))
@@ -191,15 +226,15 @@ class Matcher {
                 position += ok;
                 break;
             case kRegexpExactly: {
-                std::string_view literal = operandText(scan);
-                ok = text_.substr(position).starts_with(literal);
-                position += ok ? literal.size() : 0;
+                std::size_t length = literalLengthAt(scan, position);
+                ok = length != std::string_view::npos;
+                position += ok ? length : 0;
                 break;
             }
             case kRegexpAnyOf:
             case kRegexpAnyBut:
                 ok = position < text_.size() &&
-                     inSet(scan, text_[position]) == (opcode == kRegexpAnyOf);
+                     setBytesOf(scan)[static_cast<unsigned char>(text_[position])];
                 position += ok;
                 break;
             case kRegexpNothing:
@@ -235,22 +270,77 @@ class Matcher {
     }
 };
 
+// Where the required literal first occurs at or after from, or npos: found
+// by its rarest byte, which the C library finds fast.
+std::size_t findLiteral(const RegexpProgram& program, std::string_view text, std::size_t from) {
+    const std::string& literal = program.requiredLiteral;
+    const std::size_t guard = program.literalGuard;
+    for (std::size_t at = from + guard; at < text.size(); ++at) {
+        const void* hit = std::memchr(text.data() + at, literal[guard], text.size() - at);
+        if (!hit)
+            break;
+        at = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        if (text.compare(at - guard, literal.size(), literal) == 0)
+            return at - guard;
+    }
+    return std::string_view::npos;
+}
+
+// The first position a match can begin at, at or after from: none before
+// the required literal's reach.
+std::size_t firstPossibleStart(const RegexpProgram& program, std::string_view text,
+                               std::size_t from) {
+    if (program.requiredLiteral.empty())
+        return from;
+    std::size_t found = findLiteral(program, text, from);
+    if (found == std::string_view::npos)
+        return found;
+    if (program.literalReach != std::string_view::npos && found - from > program.literalReach)
+        return found - program.literalReach;
+    return from;
+}
+
+// The first position from start on that a match can begin at: where the
+// byte is one a match begins with, or every position (the end of the text
+// too) when that is not known.
+std::size_t nextStart(const RegexpProgram& program, std::string_view text, std::size_t start) {
+    if (!program.hasFirstBytes)
+        return start;
+    while (start < text.size() && !program.firstBytes[static_cast<unsigned char>(text[start])])
+        ++start;
+    return start < text.size() ? start : std::string_view::npos;
+}
+
+// Where to try after a failed try at start.
+std::size_t startAfter(const RegexpProgram& program, std::string_view text, std::size_t start) {
+    if (program.lead == RegexpLead::kCharRun)
+        while (start < text.size() && program.leadBytes[static_cast<unsigned char>(text[start])])
+            ++start;
+    return start + 1;
+}
+
 int search(RegexpProgram& program, std::string_view text, std::size_t from) {
-    if (!program.requiredLiteral.empty() &&
-        text.find(program.requiredLiteral, from) == std::string_view::npos)
+    const std::size_t begin = firstPossibleStart(program, text, from);
+    if (begin == std::string_view::npos)
         return 0;
-    Matcher matcher(program, text);
+    program.groupStarts.fill(kRegexpNoPosition);
+    program.groupEnds.fill(kRegexpNoPosition);
+    thread_local MatchStacks stacks;
+    Matcher matcher(program, text, stacks);
     if (program.anchored)
         return from == 0 && matcher.matchAt(0);
+    if (program.lead == RegexpLead::kAnyRun)
+        return matcher.matchAt(begin);
     if (program.firstChar != '\0') {
-        for (std::size_t start = text.find(program.firstChar, from);
+        for (std::size_t start = text.find(program.firstChar, begin);
              start != std::string_view::npos; start = text.find(program.firstChar, start + 1)) {
             if (matcher.matchAt(start))
                 return 1;
         }
         return 0;
     }
-    for (std::size_t start = from; start <= text.size(); ++start) {
+    for (std::size_t start = nextStart(program, text, begin); start <= text.size();
+         start = nextStart(program, text, startAfter(program, text, start))) {
         if (matcher.matchAt(start))
             return 1;
     }

@@ -1,6 +1,9 @@
 #include "core/text_compare.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -142,6 +145,45 @@ int sign(int difference) {
     return (difference > 0) - (difference < 0);
 }
 
+// The primary weight of each character that weighs as one bare element, as
+// letters, digits and most punctuation do; 0 for the others.
+constexpr std::array<std::uint16_t, 256> makePlainPrimaries() {
+    std::array<std::uint16_t, 256> primaries{};
+    for (std::size_t c = 0; c < primaries.size(); ++c) {
+        const CharWeights& weights = kWeights[c];
+        if (weights.expansion == 0 && weights.diacritic == kPlain && weights.variant == kPlain)
+            primaries[c] = weights.primary;
+    }
+    return primaries;
+}
+
+constexpr std::array<std::uint16_t, 256> kPlainPrimaries = makePlainPrimaries();
+
+std::uint16_t plainPrimaryOf(char c) {
+    return kPlainPrimaries[static_cast<unsigned char>(c)];
+}
+
+// The result where a run of bare elements decides it, which is most names:
+// compared by primary weight alone, with no second pass over the texts.
+// Empty when a character that needs the full comparison comes first.
+std::optional<int> comparePlainPrefix(std::string_view a, std::string_view b) {
+    const std::size_t length = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint16_t primaryA = plainPrimaryOf(a[i]);
+        const std::uint16_t primaryB = plainPrimaryOf(b[i]);
+        if (primaryA == 0 || primaryB == 0)
+            return std::nullopt;
+        if (primaryA != primaryB)
+            return sign(primaryA - primaryB);
+    }
+    if (a.size() == b.size())
+        return 0;
+    // The longer text sorts last only if what follows the common part weighs.
+    if (plainPrimaryOf(a.size() > b.size() ? a[length] : b[length]) == 0)
+        return std::nullopt;
+    return a.size() > b.size() ? 1 : -1;
+}
+
 // The primary level: a text that runs out first sorts first.
 int comparePrimary(std::string_view a, std::string_view b) {
     ElementReader readerA(a), readerB(b);
@@ -232,6 +274,8 @@ int compareTextNoCase(const char* a, const char* b) {
 }
 
 int compareTextNoCase(std::string_view a, std::string_view b) {
+    if (std::optional<int> result = comparePlainPrefix(a, b))
+        return *result;
     a = untilNul(a);
     b = untilNul(b);
     if (a == b)

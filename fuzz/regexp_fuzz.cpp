@@ -1,6 +1,8 @@
 // Feeds a pattern and a subject to the regular-expression compiler and
 // matcher: the input up to its first line feed is the pattern, the rest the
-// text, which is walked match by match as the string built-ins do.
+// text, which is walked match by match as the string built-ins do. Each
+// search is made again with the same program stripped of its hints, which
+// must find the same match unless that slower search ran out of budget.
 
 #include "core/messages.h"
 #include "core/regexp.h"
@@ -13,7 +15,11 @@ namespace {
 
 class SilentPresenter : public MessagePresenter {
   public:
-    int present(const MessageRequest&) override { return kAnswerOk; }
+    int present(const MessageRequest&) override {
+        ++messages;
+        return kAnswerOk;
+    }
+    int messages = 0;
 };
 
 } // namespace
@@ -33,8 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::unique_ptr<RegexpProgram> program = compileRegexp(pattern.c_str());
     if (!program)
         return 0;
+    RegexpProgram plain;
+    plain.program = program->program;
     std::size_t from = 0;
-    while (executeRegexp(program.get(), text, from)) {
+    for (;;) {
+        const int found = executeRegexp(program.get(), text, from);
+        const int messagesBefore = presenter.messages;
+        const int plainFound = executeRegexp(&plain, text, from);
+        if (presenter.messages == messagesBefore &&
+            (plainFound != found || plain.groupStarts != program->groupStarts ||
+             plain.groupEnds != program->groupEnds))
+            __builtin_trap();
+        if (!found)
+            break;
         std::size_t start = program->groupStarts[0];
         std::size_t end = program->groupEnds[0];
         if (start < from || end < start || end > text.size())

@@ -4,6 +4,7 @@
 #include "core/file_paths.h"
 #include "core/text_compare.h"
 #include "macros/macro_internal.h"
+#include "macros/macro_words.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -366,27 +367,33 @@ int runMacroDirective(MacroProcessor& processor, const std::string* name, bool p
             return -1;
     }
     bool ok;
-    if (equalTextNoCase(word, "macro")) {
+    switch (findMacroWord(word)) {
+    case MacroWord::kMacro:
         if (processor.frameDepth > 0) {
             showMacroError(processor, "%s may not be nested inside a macro", word.c_str());
             return -1;
         }
         ok = defineMacro(processor);
-    } else if (equalTextNoCase(word, "include")) {
+        break;
+    case MacroWord::kInclude:
         ok = readIncludeDirective(processor, after, process);
-    } else if (equalTextNoCase(word, "define")) {
+        break;
+    case MacroWord::kDefine:
         ok = readDefineDirective(processor, after, process);
-    } else if (equalTextNoCase(word, "repeat")) {
+        break;
+    case MacroWord::kRepeat:
         if (after > 0)
             processor.pushedBackChar = after;
         ok = runRepeatDirective(processor, false, process);
-    } else {
+        break;
+    default: {
         const MacroDefinition* definition = findMacro(processor, word);
         if (!definition) {
             showMessageId(kMessageStop, 67, word.c_str(), processor.line);
             return -1;
         }
         return readMacroCall(processor, *definition, after, process);
+    }
     }
     return ok ? 0 : -1;
 }

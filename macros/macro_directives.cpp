@@ -134,7 +134,7 @@ bool expandRepeat(MacroProcessor& processor, MacroDefinition& definition, std::s
     }
     MacroValues values;
     MacroFrame& frame = processor.frames[processor.frameDepth++];
-    frame = {&definition, &values, &definition.body, 0};
+    frame = {&definition, &values, &definition.body, 0, true};
     bool ok = true;
     for (std::size_t i = 0; ok && i < pieces.size(); ++i) {
         values[0] = std::string(pieces[i]);

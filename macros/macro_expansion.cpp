@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
 #include "macros/macro_internal.h"
+#include "macros/macro_words.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ constexpr std::uint64_t kCancelPollSteps = 4096;
 // Inside a frame the 0 after its text ends every open construct.
 bool isInputEnd(const MacroProcessor& processor, int c) {
     return c == kMacroEnd || (c == 0 && processor.frameDepth > 0);
-}
-
-bool isIdentifierChar(int c) {
-    return isMacroNameChar(c) || c == '_';
 }
 
 std::optional<std::string> substituteArgumentText(MacroProcessor& processor,
@@ -80,12 +77,17 @@ std::optional<std::string> substituteArgumentText(MacroProcessor& processor,
     return result;
 }
 
+bool isPlainConditionChar(int c) {
+    return c != '"' && c != '\'' && c != '(' && c != ')' && c != '\0';
+}
+
 // Reads up to the parenthesis that closes one already open; gives the
 // character that ended the text, -1 when it grew too long.
 int readBalancedText(MacroProcessor& processor, std::string& text) {
     text.clear();
     int depth = 0;
     for (;;) {
+        text.append(takeFrameRun(processor, isPlainConditionChar, kMaxBalancedText - text.size()));
         if (text.size() >= kMaxBalancedText)
             return -1;
         int c = nextRawChar(processor);
@@ -212,84 +214,83 @@ bool readConditionText(MacroProcessor& processor, const MacroDefinition& definit
     return true;
 }
 
-// Handles a conditional word; false after reporting. Words that are no
-// conditionals leave handled false.
-bool runConditional(MacroProcessor& processor, const MacroDefinition& definition,
-                    const std::string& word, Conditionals& state, bool& handled) {
-    handled = true;
-    const char* name = definition.name.c_str();
-    bool isIfdef = equalTextNoCase(word, "ifdef");
-    if (isIfdef || equalTextNoCase(word, "ifnull")) {
-        if (state.level >= kMaxConditionalLevels) {
-            showMessageId(kMessageStop, 70, name, processor.line);
+bool openConditional(MacroProcessor& processor, const char* name, Conditionals& state) {
+    if (state.level >= kMaxConditionalLevels) {
+        showMessageId(kMessageStop, 70, name, processor.line);
+        return false;
+    }
+    ++state.level;
+    return true;
+}
+
+// $$ifdef and $$ifnull: whether the value is there and not empty.
+bool runValueConditional(MacroProcessor& processor, const char* name, bool ifdef,
+                         Conditionals& state) {
+    if (!openConditional(processor, name, state))
+        return false;
+    std::string argument;
+    if (skipWhite(processor, nextRawChar(processor)) != '(' ||
+        (readIdentifier(processor, argument, kMaxDefineName),
+         skipWhite(processor, nextRawChar(processor)) != ')')) {
+        showMessageId(kMessageStop, 65, name, processor.line);
+        return false;
+    }
+    bool result = false;
+    if (state.above()) {
+        MacroValue value;
+        if (!lookupMacroValue(processor, argument, value)) {
+            showMessageId(kMessageStop, 66, name, argument.c_str(), processor.line);
             return false;
         }
-        ++state.level;
-        std::string argument;
-        if (skipWhite(processor, nextRawChar(processor)) != '(' ||
-            (readIdentifier(processor, argument, kMaxDefineName),
-             skipWhite(processor, nextRawChar(processor)) != ')')) {
-            showMessageId(kMessageStop, 65, name, processor.line);
-            return false;
-        }
-        bool result = false;
-        if (state.above()) {
-            MacroValue value;
-            if (!lookupMacroValue(processor, argument, value)) {
-                showMessageId(kMessageStop, 66, name, argument.c_str(), processor.line);
-                return false;
-            }
-            bool filled = value && !value->empty();
-            result = isIfdef ? filled : !filled;
-        }
-        state.active[state.level] = state.taken[state.level] = result;
+        bool filled = value && !value->empty();
+        result = ifdef ? filled : !filled;
+    }
+    state.active[state.level] = state.taken[state.level] = result;
+    return true;
+}
+
+bool runIf(MacroProcessor& processor, const MacroDefinition& definition, Conditionals& state) {
+    if (!openConditional(processor, definition.name.c_str(), state))
+        return false;
+    std::string text;
+    if (!readConditionText(processor, definition, text))
+        return false;
+    bool result = false;
+    if (state.above() && !evaluateCondition(processor, false, text, result))
+        return false;
+    state.active[state.level] = state.taken[state.level] = result;
+    return true;
+}
+
+bool runElse(MacroProcessor& processor, const MacroDefinition& definition, bool elseif,
+             Conditionals& state) {
+    if (state.level == 0) {
+        showMessageId(kMessageStop, 73, definition.name.c_str(), processor.line);
+        return false;
+    }
+    if (!elseif) {
+        if (state.above())
+            state.active[state.level] = !state.taken[state.level];
         return true;
     }
-    if (equalTextNoCase(word, "if")) {
-        if (state.level >= kMaxConditionalLevels) {
-            showMessageId(kMessageStop, 70, name, processor.line);
-            return false;
-        }
-        ++state.level;
-        std::string text;
-        if (!readConditionText(processor, definition, text))
-            return false;
-        bool result = false;
-        if (state.above() && !evaluateCondition(processor, false, text, result))
-            return false;
-        state.active[state.level] = state.taken[state.level] = result;
-        return true;
+    std::string text;
+    if (!readConditionText(processor, definition, text))
+        return false;
+    bool result = false;
+    if (state.above() && !state.taken[state.level] &&
+        !evaluateCondition(processor, true, text, result))
+        return false;
+    state.active[state.level] = result;
+    state.taken[state.level] = state.taken[state.level] || result;
+    return true;
+}
+
+bool runEndif(MacroProcessor& processor, const MacroDefinition& definition, Conditionals& state) {
+    if (state.level == 0) {
+        showMessageId(kMessageStop, 72, definition.name.c_str(), processor.line);
+        return false;
     }
-    if (equalTextNoCase(word, "elseif") || equalTextNoCase(word, "else")) {
-        if (state.level == 0) {
-            showMessageId(kMessageStop, 73, name, processor.line);
-            return false;
-        }
-        if (word.size() == 4) {
-            if (state.above())
-                state.active[state.level] = !state.taken[state.level];
-            return true;
-        }
-        std::string text;
-        if (!readConditionText(processor, definition, text))
-            return false;
-        bool result = false;
-        if (state.above() && !state.taken[state.level] &&
-            !evaluateCondition(processor, true, text, result))
-            return false;
-        state.active[state.level] = result;
-        state.taken[state.level] = state.taken[state.level] || result;
-        return true;
-    }
-    if (equalTextNoCase(word, "endif")) {
-        if (state.level == 0) {
-            showMessageId(kMessageStop, 72, name, processor.line);
-            return false;
-        }
-        --state.level;
-        return true;
-    }
-    handled = false;
+    --state.level;
     return true;
 }
 
@@ -301,21 +302,32 @@ bool runBodyDirective(MacroProcessor& processor, const MacroDefinition& definiti
         showMessageId(kMessageStop, 65, definition.name.c_str(), processor.line);
         return false;
     }
-    bool handled = false;
-    if (!runConditional(processor, definition, word, state, handled))
-        return false;
-    if (handled)
-        return true;
+    const char* name = definition.name.c_str();
     bool active = state.current();
-    if (equalTextNoCase(word, "scan"))
+    switch (findMacroWord(word)) {
+    case MacroWord::kIfdef:
+        return runValueConditional(processor, name, true, state);
+    case MacroWord::kIfnull:
+        return runValueConditional(processor, name, false, state);
+    case MacroWord::kIf:
+        return runIf(processor, definition, state);
+    case MacroWord::kElseif:
+        return runElse(processor, definition, true, state);
+    case MacroWord::kElse:
+        return runElse(processor, definition, false, state);
+    case MacroWord::kEndif:
+        return runEndif(processor, definition, state);
+    case MacroWord::kScan:
         return runScanDirective(processor, active);
-    if (equalTextNoCase(word, "error"))
+    case MacroWord::kError:
         return runErrorDirective(processor, definition, active);
-    if (equalTextNoCase(word, "exp"))
+    case MacroWord::kExp:
         return runExpDirective(processor, active);
-    if (equalTextNoCase(word, "repeat"))
+    case MacroWord::kRepeat:
         return runRepeatDirective(processor, quoted, active);
-    return runMacroDirective(processor, &word, active) == 0;
+    default:
+        return runMacroDirective(processor, &word, active) == 0;
+    }
 }
 
 // False after reporting when the read has used up its expansion budget or
@@ -336,12 +348,38 @@ bool continueExpansion(MacroProcessor& processor, const MacroDefinition& definit
     return false;
 }
 
+// Body characters that need no attention one by one: all but '$', quotes,
+// backslashes and the NUL that ends a body early.
+bool isPlainBodyChar(int c) {
+    return c != '$' && c != '"' && c != '\\' && c != '\0';
+}
+
+// Appends a run of body characters, growing the output as appending them one
+// at a time would, so that the output limit falls where it always did.
+bool appendBodyText(MacroProcessor& processor, std::string_view text) {
+    while (processor.output.size() + text.size() >= processor.outputCapacity) {
+        std::size_t fitting = processor.outputCapacity - 1 - processor.output.size();
+        processor.output.append(text.substr(0, fitting));
+        if (!appendOutput(processor, text.substr(fitting, 1)))
+            return false;
+        text.remove_prefix(fitting + 1);
+    }
+    processor.output.append(text);
+    return true;
+}
+
 bool expandBody(MacroProcessor& processor, const MacroDefinition& definition, bool quoted) {
     Conditionals state;
     bool afterBackslash = false;
     for (;;) {
         if (!continueExpansion(processor, definition))
             return false;
+        if (std::string_view run = takeFrameRun(processor, isPlainBodyChar); !run.empty()) {
+            afterBackslash = false;
+            if (state.current() && !appendBodyText(processor, run))
+                return false;
+            continue;
+        }
         int c = nextRawChar(processor);
         if (c == 0) {
             processor.outputPosition = 0;
@@ -377,6 +415,43 @@ bool expandBody(MacroProcessor& processor, const MacroDefinition& definition, bo
     }
 }
 
+bool startExpansion(MacroProcessor& processor, const MacroDefinition& definition) {
+    if (!processor.outputMade) {
+        processor.outputMade = true;
+        processor.outputCapacity = 256;
+        processor.output.reserve(processor.outputCapacity);
+    }
+    if (processor.frameDepth == 0)
+        processor.output.clear();
+    if (processor.frameDepth >= kMaxMacroFrames) {
+        showMacroError(processor,
+                       "Too many levels of macro nesting while expanding %s (called from %s)",
+                       definition.name.c_str(), currentMacroName(processor));
+        return false;
+    }
+    ++processor.expansionSteps;
+    return true;
+}
+
+bool expandInFrame(MacroProcessor& processor, const MacroFrame& frame, bool quoted) {
+    if (!startExpansion(processor, *frame.definition))
+        return false;
+    processor.frames[processor.frameDepth++] = frame;
+    bool ok = expandBody(processor, *frame.definition, quoted);
+    processor.frames[--processor.frameDepth] = {};
+    return ok;
+}
+
+// What names the main file's own references in messages.
+const MacroDefinition& mainFileDefinition() {
+    static const MacroDefinition mainFile = [] {
+        MacroDefinition definition;
+        definition.name = "Main File";
+        return definition;
+    }();
+    return mainFile;
+}
+
 } // namespace
 
 bool appendOutput(MacroProcessor& processor, std::string_view text) {
@@ -402,7 +477,7 @@ bool lookupMacroValue(const MacroProcessor& processor, std::string_view name, Ma
             value = frame.values ? (*frame.values)[index] : MacroValue();
             return true;
         }
-        if (frame.definition->kind != kMacroRepeatBody)
+        if (!frame.seesOuterValues)
             break;
     }
     for (auto it = processor.defines.rbegin(); it != processor.defines.rend(); ++it) {
@@ -431,27 +506,10 @@ bool evaluateMacroExpression(MacroProcessor& processor, const std::string& text,
 
 bool expandMacro(MacroProcessor& processor, const MacroDefinition& definition,
                  const MacroValues* values, bool quoted) {
-    if (!processor.outputMade) {
-        processor.outputMade = true;
-        processor.outputCapacity = 256;
-        processor.output.reserve(processor.outputCapacity);
-    }
-    if (processor.frameDepth == 0)
-        processor.output.clear();
-    if (processor.frameDepth >= kMaxMacroFrames) {
-        showMacroError(processor,
-                       "Too many levels of macro nesting while expanding %s (called from %s)",
-                       definition.name.c_str(), currentMacroName(processor));
-        return false;
-    }
-    ++processor.expansionSteps;
-    bool pushed = definition.kind != kMacroRepeatBody;
-    if (pushed)
-        processor.frames[processor.frameDepth++] = {&definition, values, &definition.body, 0};
-    bool ok = expandBody(processor, definition, quoted);
-    if (pushed)
-        processor.frames[--processor.frameDepth] = {};
-    return ok;
+    // A $$repeat body runs in the frame that $$repeat made for it.
+    if (definition.kind == kMacroRepeatBody)
+        return startExpansion(processor, definition) && expandBody(processor, definition, quoted);
+    return expandInFrame(processor, {&definition, values, &definition.body}, quoted);
 }
 
 bool expandReference(MacroProcessor& processor, const std::string& macroName, bool active,
@@ -477,17 +535,20 @@ bool expandReference(MacroProcessor& processor, const std::string& macroName, bo
     }
     if (!value || value->empty())
         return true;
-    MacroDefinition substituted;
-    substituted.name = macroName;
-    substituted.body =
-        quoted && isQuotedValue(*value) ? value->substr(1, value->size() - 2) : std::move(*value);
-    const MacroValues* values = nullptr;
+    // The value is read as a body of the frame it stands in, with that frame's
+    // values but not those around it.
+    MacroFrame frame;
     if (processor.frameDepth > 0) {
-        const MacroFrame& frame = processor.frames[processor.frameDepth - 1];
-        substituted.argumentNames = frame.definition->argumentNames;
-        values = frame.values;
+        const MacroFrame& caller = processor.frames[processor.frameDepth - 1];
+        frame.definition = caller.definition;
+        frame.values = caller.values;
+    } else {
+        frame.definition = &mainFileDefinition();
     }
-    return expandMacro(processor, substituted, values, quoted);
+    std::string text =
+        quoted && isQuotedValue(*value) ? value->substr(1, value->size() - 2) : std::move(*value);
+    frame.text = &text;
+    return expandInFrame(processor, frame, quoted);
 }
 
 int readMacroCall(MacroProcessor& processor, const MacroDefinition& definition, int c,

@@ -9,10 +9,51 @@
 
 constexpr int kMacroEnd = -1;
 
-int nextRawChar(MacroProcessor& processor);
+// The next character of an include file or the main input.
+int nextInputChar(MacroProcessor& processor);
+
+// The next character: pushed back, of the innermost frame (0 at its end), or
+// of the input. Inline: every character read comes through here.
+inline int nextRawChar(MacroProcessor& processor) {
+    if (processor.pushedBackChar) {
+        int c = processor.pushedBackChar;
+        processor.pushedBackChar = 0;
+        return c;
+    }
+    if (processor.frameDepth > 0) {
+        MacroFrame& frame = processor.frames[processor.frameDepth - 1];
+        if (frame.position < frame.text->size()) {
+            ++processor.expansionSteps;
+            return static_cast<unsigned char>((*frame.text)[frame.position++]);
+        }
+        return 0;
+    }
+    return nextInputChar(processor);
+}
 int nextCharSkippingLineBreaks(MacroProcessor& processor);
 bool isMacroWhite(int c);
 bool isMacroNameChar(int c);
+// A name character or the underscore, as identifiers take them.
+bool isIdentifierChar(int c);
+
+// Takes the characters of the innermost frame from its position on while
+// they pass the test, at most maxLength, counted against the budget as if
+// read one by one. Nothing when a character is pushed back or no frame is
+// open: the caller then reads one by one.
+template <typename Test>
+std::string_view takeFrameRun(MacroProcessor& processor, Test passes,
+                              std::size_t maxLength = std::string_view::npos) {
+    if (processor.pushedBackChar || processor.frameDepth == 0)
+        return {};
+    MacroFrame& frame = processor.frames[processor.frameDepth - 1];
+    std::string_view rest = std::string_view(*frame.text).substr(frame.position, maxLength);
+    std::size_t length = 0;
+    while (length < rest.size() && passes(static_cast<unsigned char>(rest[length])))
+        ++length;
+    frame.position += length;
+    processor.expansionSteps += length;
+    return rest.substr(0, length);
+}
 // A text in double quotes (both ends).
 bool isQuotedValue(std::string_view text);
 

@@ -2,22 +2,10 @@
 
 #include "macros/macro_internal.h"
 
-#include <cctype>
+#include <algorithm>
+#include <array>
 
-int nextRawChar(MacroProcessor& processor) {
-    if (processor.pushedBackChar) {
-        int c = processor.pushedBackChar;
-        processor.pushedBackChar = 0;
-        return c;
-    }
-    if (processor.frameDepth > 0) {
-        MacroFrame& frame = processor.frames[processor.frameDepth - 1];
-        if (frame.position < frame.text->size()) {
-            ++processor.expansionSteps;
-            return static_cast<unsigned char>((*frame.text)[frame.position++]);
-        }
-        return 0;
-    }
+int nextInputChar(MacroProcessor& processor) {
     while (!processor.includeStack.empty()) {
         std::FILE* file = processor.includeStack.back().file.get();
         int c = std::getc(file);
@@ -42,12 +30,10 @@ int nextCharSkippingLineBreaks(MacroProcessor& processor) {
     return c;
 }
 
-bool isMacroWhite(int c) {
-    return c > 0 && c < 256 && std::isspace(c);
-}
+namespace {
 
 // Letters of the Windows Western code page besides the ASCII ones.
-static bool isCodePageLetter(int c) {
+constexpr bool isCodePageLetter(int c) {
     switch (c) {
     case 0x83:
     case 0x8A:
@@ -66,8 +52,40 @@ static bool isCodePageLetter(int c) {
     }
 }
 
+// As the C locale classifies characters, in a table: asked for every
+// character read.
+enum CharClass : unsigned char { kWhite = 1, kNameChar = 2 };
+
+constexpr std::array<unsigned char, 256> makeCharClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (ascii || isCodePageLetter(c))
+            classes[c] |= kNameChar;
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            classes[c] |= kWhite;
+    }
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> kCharClasses = makeCharClasses();
+
+bool hasClass(int c, CharClass charClass) {
+    return c > 0 && c < 256 && (kCharClasses[c] & charClass) != 0;
+}
+
+} // namespace
+
+bool isMacroWhite(int c) {
+    return hasClass(c, kWhite);
+}
+
 bool isMacroNameChar(int c) {
-    return c > 0 && c < 256 && (std::isalnum(c) || isCodePageLetter(c));
+    return hasClass(c, kNameChar);
+}
+
+bool isIdentifierChar(int c) {
+    return isMacroNameChar(c) || c == '_';
 }
 
 const char* currentMacroName(const MacroProcessor& processor) {
@@ -111,9 +129,11 @@ int readMacroName(MacroProcessor& processor, std::string& name) {
 void readIdentifier(MacroProcessor& processor, std::string& name, std::size_t size) {
     name.clear();
     int c = skipPlainWhite(processor);
-    while (isMacroNameChar(c) || c == '_') {
+    while (isIdentifierChar(c)) {
         if (name.size() < size)
             name += static_cast<char>(c);
+        std::string_view run = takeFrameRun(processor, isIdentifierChar);
+        name.append(run.substr(0, size - std::min(size, name.size())));
         c = nextRawChar(processor);
     }
     if (c > 0)

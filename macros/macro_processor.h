@@ -67,10 +67,13 @@ struct IncludeFileEntry {
 };
 
 struct MacroFrame {
-    const MacroDefinition* definition = nullptr; // not owned
-    const MacroValues* values = nullptr;         // not owned
-    const std::string* text = nullptr;           // not owned
+    // Names the frame in messages and its values; not owned.
+    const MacroDefinition* definition = nullptr;
+    const MacroValues* values = nullptr; // not owned
+    const std::string* text = nullptr;   // not owned
     std::size_t position = 0;
+    // A $$repeat body also sees the values of the frames around it.
+    bool seesOuterValues = false;
 };
 
 struct MacroProcessor {

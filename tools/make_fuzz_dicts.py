@@ -55,6 +55,7 @@ def macro_directives():
     names = []
     for path in sorted((ROOT / "macros").glob("*.cpp")):
         text = path.read_text(encoding="utf-8")
+        names += re.findall(r'\{"(\w+)", MacroWord::k\w+\}', text)
         names += re.findall(r'equalTextNoCase\(word, "(\w+)"\)', text)
     return ["$$" + name for name in names] + ["$(", "{{", "}}"]
 

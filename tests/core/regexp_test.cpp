@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -268,7 +269,7 @@ TEST(Regexp, SetsHintsForSingleBranches) {
     } cases[] = {
         {"abc", 'a', false, ""},        {"^ab", '\0', true, ""},
         {"a*bc*de", '\0', false, "de"}, {"x?yy(zzz)w", '\0', false, "yy"},
-        {"a*bb|cc", '\0', false, ""},   {"a+bb", '\0', false, ""},
+        {"a*bb|cc", '\0', false, ""},   {"a+bb", '\0', false, "bb"},
         {"x*ab.cd", '\0', false, "cd"}, // the last of equally long ones
     };
     for (const auto& c : cases) {
@@ -277,6 +278,75 @@ TEST(Regexp, SetsHintsForSingleBranches) {
         EXPECT_EQ(program->firstChar, c.firstChar) << c.pattern;
         EXPECT_EQ(program->anchored, c.anchored) << c.pattern;
         EXPECT_EQ(program->requiredLiteral, c.required) << c.pattern;
+    }
+}
+
+// The bytes a match can begin with, what a leading repetition lets the
+// search skip, and how far before the required literal a match can begin.
+TEST(Regexp, SetsHintsForStartsAndLiterals) {
+    const struct {
+        const char* pattern;
+        const char* firstBytes; // empty: every start is tried
+        RegexpLead lead;
+        std::size_t reach;
+    } cases[] = {
+        {"(ab|cd)x", "ac", RegexpLead::kNone, 2},
+        {"(ab|cde)\\+x", "ac", RegexpLead::kNone, 4}, // the last of equally long literals
+        {"a?(b|)y", "aby", RegexpLead::kNone, 2},
+        {"[a-c]+ zz", "abc", RegexpLead::kCharRun, std::string_view::npos},
+        {"b*c", "bc", RegexpLead::kCharRun, std::string_view::npos},
+        {"x*", "", RegexpLead::kCharRun, std::string_view::npos}, // may be empty
+        {".*xy", "", RegexpLead::kAnyRun, std::string_view::npos},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<RegexpProgram> program = compileRegexp(c.pattern);
+        ASSERT_TRUE(program) << c.pattern;
+        std::string firstBytes;
+        for (int byte = 0; byte < 256; ++byte)
+            if (program->hasFirstBytes && program->firstBytes[byte])
+                firstBytes += static_cast<char>(byte);
+        EXPECT_EQ(firstBytes, c.firstBytes) << c.pattern;
+        EXPECT_EQ(program->lead, c.lead) << c.pattern;
+        EXPECT_EQ(program->literalReach, c.reach) << c.pattern;
+    }
+}
+
+// The same program bytes with none of the hints: every start is tried.
+RegexpProgram withoutHints(const RegexpProgram& program) {
+    RegexpProgram plain;
+    plain.program = program.program;
+    return plain;
+}
+
+// Random small patterns on random texts, walked match by match from every
+// position: the hints may only skip work, never change a match or a group.
+TEST(Regexp, HintsNeverChangeAMatch) {
+    const char* const atoms[] = {"a",     "b",      "ab",   "ba", ".", "[ab]", "[^a]",
+                                 "(a|b)", "(ab|a)", "(b*)", "^",  "$", "x"};
+    const char* const quantifiers[] = {"", "", "*", "+", "?"};
+    std::mt19937 random(17);
+    auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    MessageRecorder recorder; // patterns that do not compile are skipped
+    for (int round = 0; round < 3000; ++round) {
+        std::string pattern;
+        for (std::size_t atom = pick(4) + 1; atom > 0; --atom)
+            pattern += std::string(atoms[pick(std::size(atoms))]) +
+                       quantifiers[pick(std::size(quantifiers))];
+        std::unique_ptr<RegexpProgram> program = compileRegexp(pattern.c_str());
+        if (!program)
+            continue;
+        RegexpProgram plain = withoutHints(*program);
+        std::string text;
+        for (std::size_t length = pick(12); length > 0; --length)
+            text += "abx-"[pick(4)];
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            const int found = executeRegexp(program.get(), text, from);
+            ASSERT_EQ(found, executeRegexp(&plain, text, from)) << pattern << " on " << text;
+            EXPECT_EQ(program->groupStarts, plain.groupStarts) << pattern << " on " << text;
+            EXPECT_EQ(program->groupEnds, plain.groupEnds) << pattern << " on " << text;
+        }
     }
 }
 
@@ -316,7 +386,11 @@ TEST(Regexp, PathologicalPatternIsCutShort) {
     ASSERT_TRUE(program);
     MessageRecorder recorder;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(executeRegexp(program.get(), std::string(40, 'a')), 0);
+    // The "b" the match needs is there, so that the search cannot rule the
+    // text out before trying.
+    std::string text(41, 'a');
+    text.front() = 'b';
+    EXPECT_EQ(executeRegexp(program.get(), text), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_EQ(recorder.texts(),
               std::vector<std::string>{"Regular expression error: match too complex"});
@@ -365,7 +439,8 @@ TEST(Regexp, DamagedProgramsAreReported) {
 TEST(Regexp, StepBudgetDecidesWhenASearchIsTooComplex) {
     std::unique_ptr<RegexpProgram> program = compileRegexp("(a+)+b");
     ASSERT_TRUE(program);
-    const std::string text(12, 'a');
+    std::string text(13, 'a');
+    text.front() = 'b';
     MessageRecorder recorder;
     EXPECT_EQ(executeRegexp(program.get(), text), 0);
     EXPECT_TRUE(recorder.messages().empty());

@@ -68,6 +68,11 @@ const OrderCase kOrderCases[] = {
     {"Item 2", "Item 10", 1},
     {"_", "a", -1},
     {"z", "{", 1},
+    {"abc-", "ABD", -1}, // decided before the hyphen
+    {"Ab", "aBc", -1},
+    {"ab", "ab\255", 0},
+    {"ab", "ab-", -1},
+    {"item\351", "ITEME", 1},
 };
 
 std::string describe(const char* text) {

@@ -70,6 +70,13 @@ const ExpansionCase kExpansionCases[] = {
     {"$$define v b\n$$macro m() {{$$scan(v, \"(a)|(b)\", x)$(x)}}\n$$m()", "b"},
     {"$$macro m() {{$$exp(\"1+2\")}}\n$$m()", "3"},
     {"$$macro m() {{$$if(0)$$error(never)$$endif ok}}\n$$m()", " ok"},
+    // Directive and macro names in any case; a longer word is a macro's name.
+    {"$$MACRO m(a) {{$$IfDef(a)yes$$ELSE no$$EndIf}}\n$$M(1)$$m()", "yes no"},
+    {"$$macro ifdefs() {{x}}\n$$macro m() {{$$ifdefs()$$IFDEFS ()}}\n$$m()", "xx"},
+    // The character after a word inside a body decides the call's form.
+    {"$$macro n(a,b) {{[$(a)$(b)]}}\n$$macro m() {{$$n\tone\ttwo\r.}}\n$$m()", "[onetwo]."},
+    // Quotes and backslashes in a body's text around references.
+    {"$$define q \"x\"\n$$macro m() {{a\\\"$(q) b\"$(q)\"}}\n$$m()", "a\\\"\"x\" b\"x\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, MacroExpansionTest, ::testing::ValuesIn(kExpansionCases));
@@ -179,6 +186,23 @@ TEST(MacroDefinitionTest, ArgumentAndBodyLimits) {
     expandMacroText("$$macro m() {{" + std::string(31741, 'x') + "}}");
     ASSERT_EQ(recorder.texts().size(), 1u);
     EXPECT_EQ(recorder.texts()[0], "Insufficient memory.");
+}
+
+// Names and condition texts read inside a body stop at their limits.
+TEST(MacroDefinitionTest, NameAndConditionLimits) {
+    MessageRecorder recorder;
+    const std::string name(32, 'n');
+    EXPECT_EQ(expandMacroText("$$define " + name + " 1\n$$macro m() {{$$ifdef(" + name +
+                              "xyz)yes$$endif}}\n$$m()")
+                  .text,
+              "yes");
+    std::string fits(510, ' ');
+    fits.front() = '1';
+    EXPECT_EQ(expandMacroText("$$macro m() {{$$if(" + fits + ")yes$$endif}}\n$$m()").text, "yes");
+    EXPECT_TRUE(recorder.texts().empty());
+    expandMacroText("$$macro m() {{$$if(" + fits + " )yes$$endif}}\n$$m()");
+    EXPECT_EQ(recorder.texts(),
+              std::vector<std::string>{"Macro argument syntax error in 'm' (line 2)"});
 }
 
 TEST(MacroDefinitionTest, OutputLimitEndsReading) {
