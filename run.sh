@@ -9,12 +9,14 @@ source tools/configure.sh
 ./tools/deps.sh
 vell_configure build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
 cmake --build build/win -j "$(nproc)" --target vell
+# Wine's desktop belongs to the display that is set when its server starts.
+vell_xvfb_pid=""
+if [ -z "${DISPLAY:-}" ]; then
+  vell_start_xvfb
+  trap 'kill "$vell_xvfb_pid" 2>/dev/null' EXIT
+fi
 vell_prepare_wine_prefix
 vell_use_samples_directory
 
 file="${1:-samples/tamsin.chr}"
-file="$(winepath -w "$(realpath "$file")" 2>/dev/null)"
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" wine build/win/shell/vell.exe "$file"
-fi
-exec wine build/win/shell/vell.exe "$file"
+wine build/win/shell/vell.exe "$(winepath -w "$(realpath "$file")" 2>/dev/null)"

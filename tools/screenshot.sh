@@ -14,9 +14,6 @@ cd "$(dirname "$0")/.."
 source tools/wine-env.sh
 exe=build/win/shell/vell.exe
 [ -f "$exe" ] || { echo "$exe is missing: build first" >&2; exit 1; }
-vell_prepare_wine_prefix
-vell_use_samples_directory
-
 work=$(mktemp -d)
 cleanup() {
   [ -n "${vell_pid:-}" ] && kill "$vell_pid" 2>/dev/null || true
@@ -26,6 +23,9 @@ cleanup() {
 trap cleanup EXIT
 
 vell_start_xvfb
+# Wine's desktop belongs to the display that is set when its server starts.
+vell_prepare_wine_prefix
+vell_use_samples_directory
 
 wine "$exe" "$(winepath -w "$file" 2>/dev/null)" >/dev/null 2>&1 &
 vell_pid=$!

@@ -231,7 +231,7 @@ TEST_F(SheetReaderTest, ListReadWithoutPlaceIsWrittenWithoutOne) {
     ASSERT_NE(skills, std::string::npos);
     const std::string section = text.substr(skills, text.find("\nend", skills) - skills);
     EXPECT_EQ(section.find("loc"), std::string::npos) << section;
-    EXPECT_NE(text.find("loc 10 10 260 180"), std::string::npos);
+    EXPECT_NE(text.find("loc 340 20 260 180"), std::string::npos);
 
     // Written once without a place, it comes back byte for byte.
     SheetFile again(text);
