@@ -1,0 +1,60 @@
+#pragma once
+// The form in which compiled code runs. Decoding reads every instruction once
+// into a fixed-size record (operands read, a built-in's function bound, jump
+// targets turned into instruction numbers) and follows the stack depth before
+// each, so that a run checks no bounds. An instruction that would fail on
+// its stack, and malformed code, decode to a fault carrying the error that
+// running it gives: a run fails where and as it always did, and never reads
+// beyond the stack or the code.
+
+#include "core/expr/builtin_calls.h"
+#include "core/expr/opcodes.h"
+#include "core/expr/symbol_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The most values a run holds on its stack.
+constexpr int kMaxStackDepth = 39;
+
+// The operation of a decoded instruction: the opcode of the byte code, or
+// this for a fault. Every built-in call decodes to kOpBuiltin1.
+constexpr uint8_t kStepFault = 0;
+
+// A binary operator whose right operand is the number pushed just before it
+// decodes to this plus its opcode, holding the number: an integer in number
+// when count is 0, else real.
+constexpr uint8_t kStepWithConstant = 64;
+static_assert(kStepWithConstant > kMaxTokenKind && kStepWithConstant + kMaxTokenKind <= UINT8_MAX);
+
+struct Instruction {
+    uint8_t op;
+    uint8_t count;  // arguments of a call; number of a parameter
+    int8_t local;   // number of a local; count of declared locals
+    uint8_t depth;  // of the stack before the instruction
+    int32_t number; // integer constant; jump target; a fault's error
+    union {
+        double real;
+        ExprSymbol* symbol; // variables, bonuses, arrays, user functions
+        const char* text;   // held by the decoded code
+        BuiltinFunction function;
+    };
+};
+
+class DecodedCode {
+  public:
+    explicit DecodedCode(const std::vector<uint8_t>& bytes);
+    DecodedCode(const DecodedCode&) = delete;
+    DecodedCode& operator=(const DecodedCode&) = delete;
+
+    const Instruction* instructions() const { return instructions_.data(); }
+    std::size_t size() const { return instructions_.size(); }
+
+  private:
+    friend class CodeDecoder;
+
+    std::vector<Instruction> instructions_;
+    std::string texts_; // the text constants, each ending in a NUL
+};
