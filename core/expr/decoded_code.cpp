@@ -4,6 +4,7 @@
 #include "core/expr/code_operands.h"
 #include "core/expr/compiler.h"
 #include "core/expr/expr_errors.h"
+#include "core/expr/numeric_rules.h"
 #include "core/expr/operators.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ class CodeDecoder {
     bool decodeOne();
     void decodeBuiltin(int id, int count, Opcode argumentClass);
     void decodeCall(ExprSymbol* function, int count);
+    bool foldConstants(uint8_t op);
+    bool foldConstant(uint8_t op);
     bool takeConstantOperand(uint8_t op);
     void resolveJumps();
 
@@ -80,7 +83,7 @@ void CodeDecoder::decode() {
 bool CodeDecoder::decodeOne() {
     const uint8_t op = code_[pc_];
     if (isBinaryOperator(static_cast<Opcode>(op))) {
-        if (!takeConstantOperand(op))
+        if (!foldConstants(op) && !takeConstantOperand(op))
             pop(op, 2);
         return true;
     }
@@ -138,7 +141,8 @@ bool CodeDecoder::decodeOne() {
         return true;
     case kOpNegate:
     case kOpNot:
-        pop(op, 1);
+        if (!foldConstant(op))
+            pop(op, 1);
         return true;
     case kOpPlus:
         emit(op, 0);
@@ -178,6 +182,62 @@ bool CodeDecoder::decodeOne() {
     }
 }
 
+namespace {
+
+bool isConstant(const Instruction& instruction) {
+    return instruction.op == kOpInteger || instruction.op == kOpReal;
+}
+
+ExprValue constantValue(const Instruction& constant) {
+    return constant.op == kOpInteger ? ExprValue(constant.number) : ExprValue(constant.real);
+}
+
+void setConstant(Instruction& constant, const ExprValue& value) {
+    if (value.isInteger()) {
+        constant.op = kOpInteger;
+        constant.number = value.integer();
+    } else {
+        constant.op = kOpReal;
+        constant.real = value.real();
+    }
+}
+
+} // namespace
+
+// An operator on numbers pushed just before it is worked out here, by the
+// rules that running it would apply: no error can come of it, and a push
+// that would overflow the stack has become a fault, not a constant.
+bool CodeDecoder::foldConstants(uint8_t op) {
+    std::vector<Instruction>& instructions = decoded_.instructions_;
+    std::size_t count = instructions.size();
+    if (count < 2 || depth_ < 2 || !isConstant(instructions[count - 2]) ||
+        !isConstant(instructions[count - 1]))
+        return false;
+    ExprValue first = constantValue(instructions[count - 2]);
+    ExprValue second = constantValue(instructions[count - 1]);
+    applyNumericOperator(static_cast<Opcode>(op), first, second);
+    instructions.pop_back();
+    offsets_.pop_back();
+    setConstant(instructions.back(), first);
+    depth_ -= 1;
+    return true;
+}
+
+bool CodeDecoder::foldConstant(uint8_t op) {
+    std::vector<Instruction>& instructions = decoded_.instructions_;
+    if (instructions.empty() || depth_ < 1 || !isConstant(instructions.back()))
+        return false;
+    ExprValue value = constantValue(instructions.back());
+    if (op == kOpNot)
+        value.setInteger(!isTrue(value));
+    else if (value.isInteger())
+        value.setInteger(static_cast<int32_t>(0u - static_cast<uint32_t>(value.integer())));
+    else
+        value.setReal(-value.real());
+    setConstant(instructions.back(), value);
+    return true;
+}
+
 // Folds the number pushed just before a binary operator into it: one step
 // less, and the number never passes through the stack.
 bool CodeDecoder::takeConstantOperand(uint8_t op) {
@@ -187,8 +247,8 @@ bool CodeDecoder::takeConstantOperand(uint8_t op) {
     Instruction& constant = instructions.back();
     if (constant.op != kOpInteger && constant.op != kOpReal)
         return false;
-    constant.count = constant.op == kOpInteger ? 0 : 1;
-    constant.op = static_cast<uint8_t>(kStepWithConstant + op);
+    constant.op =
+        static_cast<uint8_t>((constant.op == kOpInteger ? kStepWithInteger : kStepWithReal) + op);
     depth_ -= 1;
     return true;
 }

@@ -24,10 +24,12 @@ constexpr int kMaxStackDepth = 39;
 constexpr uint8_t kStepFault = 0;
 
 // A binary operator whose right operand is the number pushed just before it
-// decodes to this plus its opcode, holding the number: an integer in number
-// when count is 0, else real.
-constexpr uint8_t kStepWithConstant = 64;
-static_assert(kStepWithConstant > kMaxTokenKind && kStepWithConstant + kMaxTokenKind <= UINT8_MAX);
+// decodes to one of these plus its opcode, holding the number.
+constexpr uint8_t kStepWithInteger = 64; // in number
+constexpr uint8_t kStepWithReal = 128;   // in real
+static_assert(kStepWithInteger > kMaxTokenKind &&
+              kStepWithReal > kStepWithInteger + kMaxTokenKind &&
+              kStepWithReal + kMaxTokenKind <= UINT8_MAX);
 
 struct Instruction {
     uint8_t op;

@@ -47,6 +47,9 @@ class ExprCode {
     iterator insert(const_iterator at, Arguments&&... arguments) {
         return changed().insert(at, std::forward<Arguments>(arguments)...);
     }
+    iterator insert(const_iterator at, std::initializer_list<uint8_t> bytes) {
+        return changed().insert(at, bytes);
+    }
     iterator erase(const_iterator first, const_iterator last) {
         return changed().erase(first, last);
     }

@@ -38,7 +38,7 @@ bool isTrueFast(const ExprValue& value) {
 // The result replaces first. Numbers settle inline with the operator known;
 // texts and references take the general path.
 template <Opcode op>
-int applyOperator(ExprValue& first, ExprValue& second) {
+[[gnu::always_inline]] inline int applyOperator(ExprValue& first, ExprValue& second) {
     if (applyNumericOperator(op, first, second))
         return kExprOk;
     return applyBinaryOperator(op, first, second);
@@ -101,16 +101,24 @@ int Run::execute(const Instruction* code, ExprValue& result) {
         switch (at->op) {
         case kStepFault:
             return setExprError(at->number);
+// The operator frees its right operand: no destructor is left to run.
 #define VELL_BINARY_CASE(opcode)                                                                   \
     case opcode:                                                                                   \
-        status = applyOperator<opcode>(top_[-2], top_[-1]);                                        \
-        if (status == kExprOk)                                                                     \
-            drop(1);                                                                               \
-        break;                                                                                     \
-    case kStepWithConstant + opcode: {                                                             \
-        ExprValue constant = at->count == 0 ? ExprValue(at->number) : ExprValue(at->real);         \
-        status = applyOperator<opcode>(top_[-1], constant);                                        \
-        break;                                                                                     \
+        if (int status = applyOperator<opcode>(top_[-2], top_[-1]); status < 0)                    \
+            return status;                                                                         \
+        --top_;                                                                                    \
+        continue;                                                                                  \
+    case kStepWithInteger + opcode: {                                                              \
+        ExprValue constant(at->number);                                                            \
+        if (int status = applyOperator<opcode>(top_[-1], constant); status < 0)                    \
+            return status;                                                                         \
+        continue;                                                                                  \
+    }                                                                                              \
+    case kStepWithReal + opcode: {                                                                 \
+        ExprValue constant(at->real);                                                              \
+        if (int status = applyOperator<opcode>(top_[-1], constant); status < 0)                    \
+            return status;                                                                         \
+        continue;                                                                                  \
     }
             VELL_BINARY_CASE(kOpSubtract)
             VELL_BINARY_CASE(kOpAdd)
