@@ -1,11 +1,13 @@
 #pragma once
 // The form in which compiled code runs. Decoding reads every instruction once
 // into a fixed-size record (operands read, a built-in's function bound, jump
-// targets turned into instruction numbers) and follows the stack depth before
-// each, so that a run checks no bounds. An instruction that would fail on
-// its stack, and malformed code, decode to a fault carrying the error that
-// running it gives: a run fails where and as it always did, and never reads
-// beyond the stack or the code.
+// targets turned into instruction numbers, operators on constants worked out)
+// and follows the stack depth before each, so that a run checks no bounds.
+// An instruction that would fail on its stack, and malformed code, decode to
+// a fault carrying the error that running the bytes gives, in its place: a
+// run fails where and as it always did, and never reads beyond the stack or
+// the code. A jump into an instruction, or to one that expects the stack at
+// another depth, is such a fault too.
 
 #include "core/expr/builtin_calls.h"
 #include "core/expr/opcodes.h"
@@ -52,7 +54,6 @@ class DecodedCode {
     DecodedCode& operator=(const DecodedCode&) = delete;
 
     const Instruction* instructions() const { return instructions_.data(); }
-    std::size_t size() const { return instructions_.size(); }
 
   private:
     friend class CodeDecoder;

@@ -68,7 +68,8 @@ class ExprCode {
 
   private:
     Bytes& changed() {
-        decoded_.reset();
+        if (decoded_)
+            decoded_.reset();
         return bytes_;
     }
     const DecodedCode& decode() const;
