@@ -254,6 +254,7 @@ bool CodeDecoder::takeConstantOperand(uint8_t op) {
 }
 
 void CodeDecoder::decodeCall(ExprSymbol* function, int count) {
+    decoded_.reachesOut_ = true;
     if (depth_ == kMaxStackDepth)
         return fault(kErrStackOverflow);
     if (depth_ < count)
@@ -265,6 +266,7 @@ void CodeDecoder::decodeCall(ExprSymbol* function, int count) {
 
 // The checks come in the order in which a call made them when it ran.
 void CodeDecoder::decodeBuiltin(int id, int count, Opcode argumentClass) {
+    decoded_.reachesOut_ = true;
     const BuiltinEntry* entry = findBuiltinById(id);
     if (!entry || entry->argumentClass != argumentClass)
         return fault(kErrInternal);
@@ -314,6 +316,7 @@ Instruction* CodeDecoder::pop(uint8_t op, int count, int pushed) {
 // A jump must land on an instruction whose depth is the one it leaves, so
 // that the depths decoded hold on every path; any other jump is a fault.
 void CodeDecoder::resolveJumps() {
+    decoded_.reachesOut_ = true; // a jump may ask about an interrupt
     Instruction* instructions = decoded_.instructions_.data();
     const uint32_t* offsets = offsets_.data();
     const std::size_t count = offsets_.size();
@@ -340,7 +343,7 @@ DecodedCode::DecodedCode(const std::vector<uint8_t>& bytes) {
     CodeDecoder(*this, bytes).decode();
 }
 
-const DecodedCode& ExprCode::decode() const {
+const std::shared_ptr<const DecodedCode>& ExprCode::decode() const {
     decoded_ = std::make_shared<const DecodedCode>(bytes_);
-    return *decoded_;
+    return decoded_;
 }

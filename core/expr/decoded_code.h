@@ -54,10 +54,14 @@ class DecodedCode {
     DecodedCode& operator=(const DecodedCode&) = delete;
 
     const Instruction* instructions() const { return instructions_.data(); }
+    // Whether running it reaches code beyond the formula (built-ins, user
+    // functions, the interrupt prompt), which may change or drop the formula.
+    bool reachesOut() const { return reachesOut_; }
 
   private:
     friend class CodeDecoder;
 
     std::vector<Instruction> instructions_;
     std::string texts_; // the text constants, each ending in a NUL
+    bool reachesOut_ = false;
 };

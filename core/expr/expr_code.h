@@ -64,7 +64,9 @@ class ExprCode {
     bool operator==(const ExprCode& other) const { return bytes_ == other.bytes_; }
 
     // The decoded form of the bytes as they are now.
-    const DecodedCode& decoded() const { return decoded_ ? *decoded_ : decode(); }
+    const std::shared_ptr<const DecodedCode>& decoded() const {
+        return decoded_ ? decoded_ : decode();
+    }
 
   private:
     Bytes& changed() {
@@ -72,7 +74,7 @@ class ExprCode {
             decoded_.reset();
         return bytes_;
     }
-    const DecodedCode& decode() const;
+    const std::shared_ptr<const DecodedCode>& decode() const;
 
     Bytes bytes_;
     mutable std::shared_ptr<const DecodedCode> decoded_;

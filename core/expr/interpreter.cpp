@@ -93,8 +93,6 @@ class Run {
 };
 
 int Run::execute(const Instruction* code, ExprValue& result) {
-    if (checkUserInterrupt(name_))
-        return kErrUserInterrupt;
     for (const Instruction* next = code;;) {
         const Instruction* at = next++;
         int status = kExprOk;
@@ -399,8 +397,15 @@ int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& cod
     if (runDepth >= kMaxRunDepth)
         return setExprError(kErrTooComplicated);
     RunScope scope(item);
+    if (checkUserInterrupt(name))
+        return kErrUserInterrupt;
+    const std::shared_ptr<const DecodedCode>& decoded = code.decoded();
     Run run(table, name, arguments, argumentCount);
-    return run.execute(code.decoded().instructions(), result);
+    if (!decoded->reachesOut())
+        return run.execute(decoded->instructions(), result);
+    // Held for the run: the code may be changed or dropped while it runs.
+    std::shared_ptr<const DecodedCode> held = decoded;
+    return run.execute(held->instructions(), result);
 }
 
 bool checkUserInterrupt(const std::string& name) {
