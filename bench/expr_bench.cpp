@@ -106,6 +106,17 @@ void compileSheetFormulas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::ssize(kSheetFormulas));
 }
 
+void compileArithmeticFormulas(benchmark::State& state) {
+    auto table = makeSheetTable();
+    ExprCode code;
+    bool constant = false;
+    for (auto _ : state) {
+        for (const char* formula : kArithmeticFormulas)
+            benchmark::DoNotOptimize(compileExpression(table.get(), formula, code, {}, constant));
+    }
+    state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
+}
+
 template <std::size_t N>
 void evaluateFormulas(benchmark::State& state, const char* const (&formulas)[N]) {
     auto table = makeSheetTable();
@@ -142,6 +153,25 @@ void evaluateArithmeticFormulas(benchmark::State& state) {
 }
 
 #ifdef VELL_HAVE_MUPARSER
+// muparser compiles a formula to its byte code on the first evaluation.
+void compileArithmeticFormulasWithMuparser(benchmark::State& state) {
+    double str = 16, dex = 14, con = 12, intelligence = 10, wis = 13, level = 5;
+    mu::Parser parser;
+    parser.DefineVar("Str", &str);
+    parser.DefineVar("Dex", &dex);
+    parser.DefineVar("Con", &con);
+    parser.DefineVar("Int", &intelligence);
+    parser.DefineVar("Wis", &wis);
+    parser.DefineVar("Level", &level);
+    for (auto _ : state) {
+        for (const char* formula : kArithmeticFormulas) {
+            parser.SetExpr(formula);
+            benchmark::DoNotOptimize(parser.Eval());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
+}
+
 void evaluateArithmeticFormulasWithMuparser(benchmark::State& state) {
     double str = 16, dex = 14, con = 12, intelligence = 10, wis = 13, level = 5;
     std::vector<mu::Parser> parsers(std::size(kArithmeticFormulas));
@@ -231,6 +261,10 @@ void defineChain(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(compileSheetFormulas);
+BENCHMARK(compileArithmeticFormulas);
+#ifdef VELL_HAVE_MUPARSER
+BENCHMARK(compileArithmeticFormulasWithMuparser);
+#endif
 BENCHMARK(evaluateSheetFormulas);
 BENCHMARK(evaluateArithmeticFormulas);
 #ifdef VELL_HAVE_MUPARSER

@@ -77,6 +77,10 @@ int setExprErrorElement(int code, std::string_view name, int element) {
     return setExprError(code, name);
 }
 
+void clearExprError() {
+    lastError = kExprOk;
+}
+
 int lastExprError() {
     return lastError;
 }

@@ -56,6 +56,9 @@ enum ExprError : int {
 int setExprError(int code, std::string_view name = {});
 int setExprErrorElement(int code, std::string_view name, int element);
 
+// setExprError(kExprOk) at the cost of a store, for the success of a run.
+void clearExprError();
+
 int lastExprError();
 const std::string& lastExprErrorName();
 

@@ -88,6 +88,18 @@ class ExprValue {
     ExprSymbol* array() const { return checked(kExprArray).scalar_.array; }
     int32_t local() const { return checked(kExprLocal).scalar_.local; }
 
+    // Results written in place: no temporary value, no move.
+    void setInteger(int32_t integer) noexcept {
+        releaseText();
+        kind_ = kExprInteger;
+        scalar_.integer = integer;
+    }
+    void setReal(double real) noexcept {
+        releaseText();
+        kind_ = kExprReal;
+        scalar_.real = real;
+    }
+
     bool operator==(const ExprValue& other) const;
 
   private:

@@ -1,28 +1,22 @@
 #include "core/expr/interpreter.h"
 
-#include "core/expr/builtin_calls.h"
-#include "core/expr/builtin_table.h"
-#include "core/expr/code_operands.h"
-#include "core/expr/compiler.h"
+#include "core/expr/decoded_code.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/numeric_rules.h"
-#include "core/expr/opcodes.h"
 #include "core/expr/operators.h"
 #include "core/messages.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 ItemRecord* runningItem = nullptr;
 
 namespace {
-
-constexpr int kStackSize = 39;
 
 int runDepth = 0;
 
@@ -37,296 +31,310 @@ int32_t wrappingSubtract(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+bool isTrueFast(const ExprValue& value) {
+    return value.isInteger() ? value.integer() != 0 : isTrue(value);
+}
+
+// The result replaces first. Numbers settle inline with the operator known;
+// texts and references take the general path.
+template <Opcode op>
+[[gnu::always_inline]] inline int applyOperator(ExprValue& first, ExprValue& second) {
+    if (applyNumericOperator(op, first, second))
+        return kExprOk;
+    return applyBinaryOperator(op, first, second);
+}
+
+// Runs decoded code. The decoder has settled every stack bound, so the
+// instructions below take their operands from the stack unchecked.
 class Run {
   public:
-    Run(SymbolTable& table, const std::string& name, const ExprCode& code,
-        const ExprValue* arguments, int argumentCount)
-        : table_(table), name_(name), code_(code), arguments_(arguments),
-          argumentCount_(argumentCount) {}
+    Run(SymbolTable& table, const std::string& name, const ExprValue* arguments, int argumentCount)
+        : table_(table), name_(name), arguments_(arguments), argumentCount_(argumentCount) {}
 
-    ~Run() { std::destroy_n(stack_, depth_); }
+    ~Run() { std::destroy(stack(), top_); }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    int execute(ExprValue& result);
+    int execute(const Instruction* code, ExprValue& result);
 
   private:
-    int step(Opcode op, const uint8_t* operands);
-    int push(ExprValue value);
-    ExprValue pop() {
-        ExprValue value = std::move(stack_[--depth_]);
-        std::destroy_at(stack_ + depth_);
-        return value;
+    ExprValue* stack() { return reinterpret_cast<ExprValue*>(storage_); }
+    template <typename... Value>
+    void push(Value&&... value) {
+        std::construct_at(top_++, std::forward<Value>(value)...);
     }
-    ExprValue& top() { return stack_[depth_ - 1]; }
-    int require(int count) const;
+    void drop(int count) {
+        while (count-- > 0)
+            std::destroy_at(--top_);
+    }
     int pushCopy(const ExprValue& value);
     int pushVariable(const ExprSymbol* symbol);
-    int pushValueLessBonus(const ExprSymbol* symbol);
-    int negate();
-    int logicalNot();
-    int conditional();
+    void pushValueLessBonus(const ExprSymbol* symbol);
+    void negate();
+    void conditional();
     int index();
     int parameter(int number);
     int callFunction(ExprSymbol* function, int count);
-    int callBuiltinFunction(Opcode op, int id, int count);
+    int callBuiltin(BuiltinFunction function, int count);
     int declareLocals(int count);
     int readLocal(int index);
     int localReference(int index);
     int assignLocal();
-    int jumpIfFalse(int32_t target);
-    int jump(int32_t target);
 
     SymbolTable& table_;
     const std::string& name_;
-    const ExprCode& code_;
     const ExprValue* arguments_;
     int argumentCount_;
     // The values are constructed as they are pushed: a run of a short formula
     // should not pay for initialising and destroying the whole stack.
-    alignas(ExprValue) std::byte storage_[kStackSize * sizeof(ExprValue)];
-    ExprValue* stack_ = reinterpret_cast<ExprValue*>(storage_);
-    int depth_ = 0;
-    std::size_t pc_ = 0;
+    alignas(ExprValue) std::byte storage_[kMaxStackDepth * sizeof(ExprValue)];
+    ExprValue* top_ = stack();                     // one past the top value
     std::optional<std::vector<ExprValue>> locals_; // none until declared
 };
 
-int Run::execute(ExprValue& result) {
-    if (checkUserInterrupt(name_))
-        return kErrUserInterrupt;
-    for (;;) {
-        if (pc_ >= code_.size())
-            return setExprError(kErrInternal);
-        Opcode op = static_cast<Opcode>(code_[pc_]);
-        std::size_t length = op <= kMaxTokenKind ? kInstructionLengths[op] : 0;
-        const uint8_t* operands = code_.data() + pc_ + 1;
-        if (op == kOpString) {
-            const void* end = std::memchr(operands, '\0', code_.size() - pc_ - 1);
-            length =
-                end ? static_cast<std::size_t>(static_cast<const uint8_t*>(end) - operands) + 2 : 0;
+int Run::execute(const Instruction* code, ExprValue& result) {
+    for (const Instruction* next = code;;) {
+        const Instruction* at = next++;
+        int status = kExprOk;
+        switch (at->op) {
+        case kStepFault:
+            return setExprError(at->number);
+// The operator frees its right operand: no destructor is left to run.
+#define VELL_BINARY_CASE(opcode)                                                                   \
+    case opcode:                                                                                   \
+        if (int status = applyOperator<opcode>(top_[-2], top_[-1]); status < 0)                    \
+            return status;                                                                         \
+        --top_;                                                                                    \
+        continue;                                                                                  \
+    case kStepWithInteger + opcode: {                                                              \
+        ExprValue constant(at->number);                                                            \
+        if (int status = applyOperator<opcode>(top_[-1], constant); status < 0)                    \
+            return status;                                                                         \
+        continue;                                                                                  \
+    }                                                                                              \
+    case kStepWithReal + opcode: {                                                                 \
+        ExprValue constant(at->real);                                                              \
+        if (int status = applyOperator<opcode>(top_[-1], constant); status < 0)                    \
+            return status;                                                                         \
+        continue;                                                                                  \
+    }
+            VELL_BINARY_CASE(kOpSubtract)
+            VELL_BINARY_CASE(kOpAdd)
+            VELL_BINARY_CASE(kOpMultiply)
+            VELL_BINARY_CASE(kOpDivide)
+            VELL_BINARY_CASE(kOpPower)
+            VELL_BINARY_CASE(kOpMod)
+            VELL_BINARY_CASE(kOpLess)
+            VELL_BINARY_CASE(kOpLessEqual)
+            VELL_BINARY_CASE(kOpGreater)
+            VELL_BINARY_CASE(kOpGreaterEqual)
+            VELL_BINARY_CASE(kOpEqual)
+            VELL_BINARY_CASE(kOpNotEqual)
+            VELL_BINARY_CASE(kOpAnd)
+            VELL_BINARY_CASE(kOpOr)
+#undef VELL_BINARY_CASE
+        case kOpBuiltin1:
+            status = callBuiltin(at->function, at->count);
+            break;
+        case kOpVariable:
+            status = pushVariable(at->symbol);
+            break;
+        case kOpInteger:
+            push(at->number);
+            break;
+        case kOpReal:
+            push(at->real);
+            break;
+        case kOpString:
+            try {
+                push(std::string(at->text));
+            } catch (const std::bad_alloc&) {
+                showMessage("No memory to duplicate string constant");
+                return setExprError(kErrNoMemory);
+            }
+            break;
+        case kOpNegate:
+            negate();
+            break;
+        case kOpNot:
+            top_[-1].setInteger(!isTrueFast(top_[-1]));
+            break;
+        case kOpPlus:
+            break;
+        case kOpConditional:
+            conditional();
+            break;
+        case kOpArray:
+            push(ExprValue::arrayRef(at->symbol));
+            break;
+        case kOpIndex:
+            status = index();
+            break;
+        case kOpValueLessBonus:
+            pushValueLessBonus(at->symbol);
+            break;
+        case kOpBonus:
+            push(at->symbol->bonus);
+            break;
+        case kOpParameter:
+            status = parameter(at->count);
+            break;
+        case kOpCallFunction:
+            status = callFunction(at->symbol, at->count);
+            break;
+        case kOpDeclareLocals:
+            status = declareLocals(at->local);
+            break;
+        case kOpLocal:
+            status = readLocal(at->local);
+            break;
+        case kOpLocalRef:
+            status = localReference(at->local);
+            break;
+        case kOpAssignLocal:
+            status = assignLocal();
+            break;
+        case kOpJumpIfFalse: {
+            bool holds = isTrueFast(top_[-1]);
+            drop(1);
+            if (checkUserInterrupt(name_))
+                return kErrUserInterrupt;
+            if (!holds)
+                next = code + at->number;
+            break;
         }
-        if (length == 0 || length > code_.size() - pc_)
+        case kOpJump:
+            next = code + at->number;
+            if (checkUserInterrupt(name_))
+                return kErrUserInterrupt;
+            break;
+        case kOpEnd:
+            result = std::move(top_[-1]);
+            drop(1);
+            clearExprError();
+            return kExprOk;
+        default:
             return setExprError(kErrInternal);
-        pc_ += length;
-        if (op == kOpEnd) {
-            if (depth_ != 1)
-                return setExprError(kErrIncomplete);
-            result = pop();
-            return setExprError(kExprOk);
         }
-        int status = step(op, operands);
         if (status < 0)
             return status;
     }
 }
 
-int Run::step(Opcode op, const uint8_t* operands) {
-    if (isBinaryOperator(op)) {
-        if (int status = require(2); status < 0)
-            return status;
-        if (applyNumericOperator(op, stack_[depth_ - 2], stack_[depth_ - 1])) {
-            std::destroy_at(stack_ + --depth_);
-            return kExprOk;
-        }
-        int status = applyBinaryOperator(op, stack_[depth_ - 2], stack_[depth_ - 1]);
-        if (status == kExprOk)
-            std::destroy_at(stack_ + --depth_);
-        return status;
-    }
-    auto localNumber = [operands] { return static_cast<int>(static_cast<int8_t>(operands[0])); };
-    switch (op) {
-    case kOpBuiltin1:
-        return callBuiltinFunction(op, operands[0], 1);
-    case kOpBuiltin2:
-        return callBuiltinFunction(op, operands[0], 2);
-    case kOpBuiltin3:
-        return callBuiltinFunction(op, operands[0], 3);
-    case kOpBuiltin4:
-        return callBuiltinFunction(op, operands[0], 4);
-    case kOpBuiltinCounted:
-        return callBuiltinFunction(op, operands[0], operands[1]);
-    case kOpVariable:
-        return pushVariable(readSymbolOperand(operands));
-    case kOpInteger:
-        return push(ExprValue(readInt32Operand(operands)));
-    case kOpReal:
-        return push(ExprValue(readRealOperand(operands)));
-    case kOpString:
-        try {
-            return push(ExprValue(std::string(reinterpret_cast<const char*>(operands))));
-        } catch (const std::bad_alloc&) {
-            showMessage("No memory to duplicate string constant");
-            return setExprError(kErrNoMemory);
-        }
-    case kOpNegate:
-        return negate();
-    case kOpNot:
-        return logicalNot();
-    case kOpPlus:
-        return kExprOk;
-    case kOpConditional:
-        return conditional();
-    case kOpArray:
-        return push(ExprValue::arrayRef(readSymbolOperand(operands)));
-    case kOpIndex:
-        return index();
-    case kOpValueLessBonus:
-        return pushValueLessBonus(readSymbolOperand(operands));
-    case kOpBonus:
-        return push(ExprValue(readSymbolOperand(operands)->bonus));
-    case kOpParameter:
-        return parameter(operands[0]);
-    case kOpCallFunction:
-        return callFunction(readSymbolOperand(operands), operands[kSymbolOperandSize]);
-    case kOpDeclareLocals:
-        return declareLocals(localNumber());
-    case kOpLocal:
-        return readLocal(localNumber());
-    case kOpLocalRef:
-        return localReference(localNumber());
-    case kOpAssignLocal:
-        return assignLocal();
-    case kOpJumpIfFalse:
-        return jumpIfFalse(readInt32Operand(operands));
-    case kOpJump:
-        return jump(readInt32Operand(operands));
-    default:
-        return setExprError(kErrInternal);
-    }
-}
-
-int Run::push(ExprValue value) {
-    if (depth_ == kStackSize)
-        return setExprError(kErrStackOverflow);
-    std::construct_at(stack_ + depth_, std::move(value));
-    ++depth_;
-    return kExprOk;
-}
-
-int Run::require(int count) const {
-    return depth_ < count ? setExprError(kErrStackUnderflow) : kExprOk;
-}
-
 int Run::pushCopy(const ExprValue& value) {
-    if (!value.isString()) // numbers and references copy without allocating
-        return push(value);
+    if (!value.isString()) { // numbers and references copy without allocating
+        push(value);
+        return kExprOk;
+    }
     ExprValue copy;
     if (!copyValue(copy, value))
         return setExprError(kErrNoMemory);
-    return push(std::move(copy));
+    push(std::move(copy));
+    return kExprOk;
 }
 
 // An unset value (integer 0 or real 0.0) reads as the bonus.
 int Run::pushVariable(const ExprSymbol* symbol) {
     const ExprValue& value = symbol->value;
-    if ((value.isInteger() && value.integer() == 0) || (value.isReal() && value.real() == 0.0))
-        return push(ExprValue(symbol->bonus));
+    if (value.isInteger()) {
+        if (value.integer() == 0)
+            push(symbol->bonus);
+        else
+            push(value.integer());
+        return kExprOk;
+    }
+    if (value.isReal()) {
+        push(value.real() == 0.0 ? symbol->bonus : value.real());
+        return kExprOk;
+    }
     return pushCopy(value);
 }
 
-int Run::pushValueLessBonus(const ExprSymbol* symbol) {
+void Run::pushValueLessBonus(const ExprSymbol* symbol) {
     const ExprValue& value = symbol->value;
     if (value.isInteger())
-        return push(ExprValue(wrappingSubtract(value.integer(), truncatedBonus(symbol->bonus))));
-    if (value.isReal())
-        return push(ExprValue(value.real() - symbol->bonus));
-    return push(ExprValue(truncatedBonus(symbol->bonus)));
+        push(wrappingSubtract(value.integer(), truncatedBonus(symbol->bonus)));
+    else if (value.isReal())
+        push(value.real() - symbol->bonus);
+    else
+        push(truncatedBonus(symbol->bonus));
 }
 
-int Run::negate() {
-    if (int status = require(1); status < 0)
-        return status;
-    ExprValue& value = top();
+void Run::negate() {
+    ExprValue& value = top_[-1];
     if (value.isReal()) {
-        value = ExprValue(-value.real());
-        return kExprOk;
+        value.setReal(-value.real());
+        return;
     }
     forceInteger(value);
-    value = ExprValue(wrappingSubtract(0, value.integer()));
-    return kExprOk;
+    value.setInteger(wrappingSubtract(0, value.integer()));
 }
 
-int Run::logicalNot() {
-    if (int status = require(1); status < 0)
-        return status;
-    top() = ExprValue(int32_t{!isTrue(top())});
-    return kExprOk;
-}
-
-int Run::conditional() {
-    if (int status = require(3); status < 0)
-        return status;
-    ExprValue otherwise = pop();
-    ExprValue then = pop();
-    top() = isTrue(top()) ? std::move(then) : std::move(otherwise);
-    return kExprOk;
+void Run::conditional() {
+    ExprValue& condition = top_[-3];
+    condition = std::move(isTrueFast(condition) ? top_[-2] : top_[-1]);
+    drop(2);
 }
 
 int Run::index() {
-    if (int status = require(2); status < 0)
-        return status;
-    ExprValue position = pop();
-    ExprValue array = pop();
+    ExprValue& array = top_[-2];
+    ExprValue& position = top_[-1];
     forceInteger(position);
     if (array.kind() != kExprArray)
         return setExprError(kErrWrongTypeForIndex);
     const std::vector<ExprValue>& elements = array.array()->elements;
-    if (elements.empty())
-        return push(ExprValue());
+    int32_t wanted = position.integer();
+    drop(2);
+    if (elements.empty()) {
+        push(int32_t{0});
+        return kExprOk;
+    }
     // Indexes are clamped into the array, numbered from 1.
     int32_t count = static_cast<int32_t>(elements.size());
-    int32_t number = std::max(1, std::min(position.integer(), count));
+    int32_t number = std::max(1, std::min(wanted, count));
     return pushCopy(elements[number - 1]);
 }
 
 int Run::parameter(int number) {
     if (argumentCount_ == 0)
         return setExprError(kErrStackOverflow);
-    if (number < 1 || number > argumentCount_)
-        return push(ExprValue());
+    if (number < 1 || number > argumentCount_) {
+        push(int32_t{0});
+        return kExprOk;
+    }
     return pushCopy(arguments_[number - 1]);
 }
 
 int Run::callFunction(ExprSymbol* function, int count) {
-    if (depth_ == kStackSize)
-        return setExprError(kErrStackOverflow);
     // A call must pass every declared parameter itself: whatever else lies
     // on the stack belongs to the surrounding expression.
-    if (depth_ < count || count < function->parameterCount)
+    if (count < function->parameterCount)
         return setExprError(kErrStackUnderflow);
     ExprValue result;
     if (!function->code.empty()) {
-        const ExprValue* arguments = count > 0 ? &stack_[depth_ - count] : nullptr;
+        const ExprValue* arguments = count > 0 ? top_ - count : nullptr;
         int status = runExprCode(table_, function->name, function->code, result, arguments, count,
                                  runningItem);
         if (status < 0)
             return status;
     }
-    while (count-- > 0)
-        pop();
-    return push(std::move(result));
+    drop(count);
+    push(std::move(result));
+    return kExprOk;
 }
 
-int Run::callBuiltinFunction(Opcode op, int id, int count) {
-    // Compiled code always calls a built-in with the opcode of its class.
-    const BuiltinEntry* entry = findBuiltinById(id);
-    if (!entry || entry->argumentClass != op)
-        return setExprError(kErrInternal);
-    if (int status = require(count); status < 0)
-        return status;
-    if (depth_ == kStackSize && count == 0)
-        return setExprError(kErrStackOverflow);
+int Run::callBuiltin(BuiltinFunction function, int count) {
     BuiltinCall call{table_,
-                     stack_ + depth_ - count,
+                     top_ - count,
                      count,
                      ExprValue(),
                      runningItem ? runningItem : table_.currentItem,
                      table_.owner};
-    if (int status = callBuiltin(id, call); status < 0)
-        return status;
-    while (count-- > 0)
-        pop();
-    return push(std::move(call.result));
+    if (int status = function(call); status < 0)
+        return setExprError(status);
+    drop(count);
+    push(std::move(call.result));
+    return kExprOk;
 }
 
 int Run::declareLocals(int count) {
@@ -339,46 +347,28 @@ int Run::declareLocals(int count) {
 int Run::readLocal(int index) {
     if (!locals_)
         return setExprError(kErrStackOverflow);
-    if (index < 0 || index >= static_cast<int>(locals_->size()))
-        return push(ExprValue());
+    if (index < 0 || index >= static_cast<int>(locals_->size())) {
+        push(int32_t{0});
+        return kExprOk;
+    }
     return pushCopy((*locals_)[index]);
 }
 
 int Run::localReference(int index) {
     if (!locals_)
         return setExprError(kErrStackOverflow);
-    return push(ExprValue::localRef(index));
+    push(ExprValue::localRef(index));
+    return kExprOk;
 }
 
 int Run::assignLocal() {
-    if (int status = require(2); status < 0)
-        return status;
-    ExprValue value = pop();
-    ExprValue target = pop();
+    ExprValue& target = top_[-2];
     if (target.kind() != kExprLocal || !locals_ || target.local() < 0 ||
         target.local() >= static_cast<int>(locals_->size()))
         return setExprError(kErrInternal);
-    (*locals_)[target.local()] = std::move(value);
+    (*locals_)[target.local()] = std::move(top_[-1]);
+    drop(2);
     return kExprOk;
-}
-
-int Run::jumpIfFalse(int32_t target) {
-    if (int status = require(1); status < 0)
-        return status;
-    if (checkUserInterrupt(name_))
-        return kErrUserInterrupt;
-    if (target < 0)
-        return setExprError(kErrInternal);
-    if (!isTrue(pop()))
-        pc_ = static_cast<std::size_t>(target);
-    return kExprOk;
-}
-
-int Run::jump(int32_t target) {
-    if (target < 0)
-        return setExprError(kErrInternal);
-    pc_ = static_cast<std::size_t>(target);
-    return checkUserInterrupt(name_) ? kErrUserInterrupt : kExprOk;
 }
 
 // Keeps runningItem and the nesting depth right on every way out of a run.
@@ -407,8 +397,15 @@ int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& cod
     if (runDepth >= kMaxRunDepth)
         return setExprError(kErrTooComplicated);
     RunScope scope(item);
-    Run run(table, name, code, arguments, argumentCount);
-    return run.execute(result);
+    if (checkUserInterrupt(name))
+        return kErrUserInterrupt;
+    const std::shared_ptr<const DecodedCode>& decoded = code.decoded();
+    Run run(table, name, arguments, argumentCount);
+    if (!decoded->reachesOut())
+        return run.execute(decoded->instructions(), result);
+    // Held for the run: the code may be changed or dropped while it runs.
+    std::shared_ptr<const DecodedCode> held = decoded;
+    return run.execute(held->instructions(), result);
 }
 
 bool checkUserInterrupt(const std::string& name) {

@@ -12,7 +12,7 @@
 namespace numeric_rules {
 
 // The relation of a comparison operator given the sign of a comparison.
-inline int32_t holds(Opcode op, int order) {
+[[gnu::always_inline]] inline int32_t holds(Opcode op, int order) {
     switch (op) {
     case kOpLess:
         return order < 0;
@@ -45,62 +45,66 @@ inline int32_t wrappingPower(int32_t base, int32_t exponent) {
     return wrap(result);
 }
 
-inline ExprValue integerPower(int32_t a, int32_t b) {
-    if (b == 0)
-        return ExprValue(int32_t{1});
+inline void integerPower(int32_t a, int32_t b, ExprValue& result) {
+    if (b == 0) {
+        result.setInteger(1);
+        return;
+    }
     double p = std::pow(static_cast<double>(a), static_cast<double>(b));
     if (p > 2147483647.0 || p < -2147483647.0 || b < 0)
-        return ExprValue(std::fmax(-1e38, std::fmin(1e38, p)));
-    return ExprValue(wrappingPower(a, b));
+        result.setReal(std::fmax(-1e38, std::fmin(1e38, p)));
+    else
+        result.setInteger(wrappingPower(a, b));
 }
 
-inline ExprValue integerRule(Opcode op, int32_t a, int32_t b) {
+// The rules write their result into result, which may be an operand.
+[[gnu::always_inline]] inline void integerRule(Opcode op, int32_t a, int32_t b, ExprValue& result) {
     uint32_t ua = static_cast<uint32_t>(a);
     uint32_t ub = static_cast<uint32_t>(b);
     switch (op) {
     case kOpAdd:
-        return ExprValue(wrap(ua + ub));
+        return result.setInteger(wrap(ua + ub));
     case kOpSubtract:
-        return ExprValue(wrap(ua - ub));
+        return result.setInteger(wrap(ua - ub));
     case kOpMultiply:
-        return ExprValue(wrap(ua * ub));
+        return result.setInteger(wrap(ua * ub));
     case kOpMod:
         // -2147483648 mod -1 would trap in hardware; its remainder is 0.
-        return ExprValue(b == 0 || b == -1 ? int32_t{0} : a % b);
+        return result.setInteger(b == 0 || b == -1 ? int32_t{0} : a % b);
     case kOpPower:
-        return integerPower(a, b);
+        return integerPower(a, b, result);
     case kOpAnd:
-        return ExprValue(int32_t{a != 0 && b != 0});
+        return result.setInteger(a != 0 && b != 0);
     case kOpOr:
-        return ExprValue(int32_t{a != 0 || b != 0});
+        return result.setInteger(a != 0 || b != 0);
     default: // a comparison; "/" never comes here, its dividend became a real
-        return ExprValue(holds(op, a < b ? -1 : (a > b ? 1 : 0)));
+        return result.setInteger(holds(op, a < b ? -1 : (a > b ? 1 : 0)));
     }
 }
 
-inline ExprValue realRule(Opcode op, double a, double b) {
+[[gnu::always_inline]] inline void realRule(Opcode op, double a, double b, ExprValue& result) {
     switch (op) {
     case kOpAdd:
-        return ExprValue(a + b);
+        return result.setReal(a + b);
     case kOpSubtract:
-        return ExprValue(a - b);
+        return result.setReal(a - b);
     case kOpMultiply:
-        return ExprValue(a * b);
+        return result.setReal(a * b);
     case kOpDivide:
-        return ExprValue(b == 0.0 ? 0.0 : a / b);
+        return result.setReal(b == 0.0 ? 0.0 : a / b);
     case kOpMod:
-        return ExprValue(b == 0.0 ? 0.0 : std::fmod(a, b));
+        return result.setReal(b == 0.0 ? 0.0 : std::fmod(a, b));
     case kOpPower:
-        return ExprValue(b == 0.0 ? 1.0 : std::pow(a, b));
+        return result.setReal(b == 0.0 ? 1.0 : std::pow(a, b));
     case kOpAnd:
-        return ExprValue(int32_t{a != 0.0 && b != 0.0});
+        return result.setInteger(a != 0.0 && b != 0.0);
     case kOpOr:
-        return ExprValue(int32_t{a != 0.0 || b != 0.0});
+        return result.setInteger(a != 0.0 || b != 0.0);
     default:
         // Unordered (NaN) operands satisfy only "<>".
         if (std::isnan(a) || std::isnan(b))
-            return ExprValue(int32_t{op == kOpNotEqual});
-        return ExprValue(holds(op, a < b ? -1 : (a > b ? 1 : 0)));
+            return result.setInteger(op == kOpNotEqual);
+        return result.setInteger(holds(op, a < b ? -1 : (a > b ? 1 : 0)));
     }
 }
 
@@ -108,19 +112,21 @@ inline ExprValue realRule(Opcode op, double a, double b) {
 
 // When both operands are numbers, applies the operator, puts the result in
 // first and returns true; otherwise leaves both alone and returns false.
-inline bool applyNumericOperator(Opcode op, ExprValue& first, ExprValue& second) {
+// Always inline: where the operator is known, only its own rule is left.
+[[gnu::always_inline]] inline bool applyNumericOperator(Opcode op, ExprValue& first,
+                                                        ExprValue& second) {
     using namespace numeric_rules;
     if (first.isInteger() && second.isInteger()) {
         if (op == kOpDivide) // 7 / 2 is 3.5
-            first = realRule(op, first.integer(), second.integer());
+            realRule(op, first.integer(), second.integer(), first);
         else
-            first = integerRule(op, first.integer(), second.integer());
+            integerRule(op, first.integer(), second.integer(), first);
         return true;
     }
     if ((first.isReal() || first.isInteger()) && (second.isReal() || second.isInteger())) {
         double a = first.isReal() ? first.real() : first.integer();
         double b = second.isReal() ? second.real() : second.integer();
-        first = realRule(op, a, b);
+        realRule(op, a, b, first);
         return true;
     }
     return false;

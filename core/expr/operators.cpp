@@ -65,8 +65,10 @@ int applyBinaryOperator(Opcode op, ExprValue& a, ExprValue& b) {
         forceDouble(b);
     else if (b.isReal())
         forceDouble(a);
-    a = a.isInteger() ? integerRule(op, a.integer(), b.integer())
-                      : realRule(op, a.real(), b.real());
+    if (a.isInteger())
+        integerRule(op, a.integer(), b.integer(), a);
+    else
+        realRule(op, a.real(), b.real(), a);
     b = ExprValue();
     return kExprOk;
 }

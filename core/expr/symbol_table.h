@@ -3,6 +3,7 @@
 // A sheet, a game system, a script, a filter each has one. Symbols are kept
 // sorted by name (ASCII letters folded) for binary search.
 
+#include "core/expr/expr_code.h"
 #include "core/expr/expr_value.h"
 
 #include <cstdint>
@@ -14,9 +15,6 @@
 struct CharacterSheet;
 struct ItemRecord;
 struct ValueTable;
-
-// A compiled formula (see opcodes.h); valid only inside the running program.
-using ExprCode = std::vector<uint8_t>;
 
 // Symbol kinds; the same numbers are the opcodes that refer to them.
 enum SymbolKind : int {

@@ -113,9 +113,9 @@ struct OperatorCase {
     ExprValue expected;
 };
 
-TEST_F(InterpreterTest, BinaryOperatorRules) {
+std::vector<OperatorCase> operatorCases() {
     const int32_t minInt = std::numeric_limits<int32_t>::min();
-    const OperatorCase cases[] = {
+    return {
         // Division is always real; a zero divisor gives zero.
         {7, kOpDivide, 2, 3.5},
         {6, kOpDivide, 3, 2.0},
@@ -178,10 +178,26 @@ TEST_F(InterpreterTest, BinaryOperatorRules) {
         {std::nan(""), kOpEqual, std::nan(""), 0},
         {std::nan(""), kOpNotEqual, 1.0, 1},
     };
-    for (const OperatorCase& c : cases) {
+}
+
+TEST_F(InterpreterTest, BinaryOperatorRules) {
+    for (const OperatorCase& c : operatorCases()) {
         ExprCode code = Code().value(c.a).value(c.b).op(c.op).end();
         result = ExprValue();
         ASSERT_EQ(run(code), 0) << describe(c.a) << " op " << int(c.op) << " " << describe(c.b);
+        EXPECT_EQ(result, c.expected) << describe(c.a) << " op " << int(c.op) << " "
+                                      << describe(c.b) << " gave " << describe(result);
+    }
+}
+
+// Operands read at run time take the general path that constants, worked
+// out before the run, no longer do: both give the same results.
+TEST_F(InterpreterTest, OperatorsOnArgumentsMatchOperatorsOnConstants) {
+    for (const OperatorCase& c : operatorCases()) {
+        const ExprValue arguments[] = {c.a, c.b};
+        result = ExprValue();
+        ASSERT_EQ(run(Code().op(kOpParameter, 1).op(kOpParameter, 2).op(c.op).end(), arguments, 2),
+                  0);
         EXPECT_EQ(result, c.expected) << describe(c.a) << " op " << int(c.op) << " "
                                       << describe(c.b) << " gave " << describe(result);
     }
@@ -316,6 +332,68 @@ TEST_F(InterpreterTest, StackLimitsAndMalformedCodeFailLeavingResultAlone) {
 
     ASSERT_EQ(run(Code().value(5).end()), 0);
     EXPECT_EQ(lastExprError(), kExprOk);
+}
+
+// Jumps are checked before the run: each must land on an instruction, with
+// the stack as deep as every other way there leaves it.
+TEST_F(InterpreterTest, JumpsThatBreakTheStackAreRefused) {
+    Code pushingLoop;
+    pushingLoop.value(1).jump(kOpJump, 0);
+    Code deeperAfterBranch; // the false branch leaves one value more
+    deeperAfterBranch.value(0);
+    int32_t exit = deeperAfterBranch.here();
+    deeperAfterBranch.jump(kOpJumpIfFalse, 0).value(1).value(2);
+    deeperAfterBranch.patch(exit, deeperAfterBranch.here());
+    struct Case {
+        ExprCode code;
+        int error;
+    } cases[] = {
+        {Code().value(1).jump(kOpJump, 2).end(), kErrInternal}, // into an operand
+        {pushingLoop.end(), kErrInternal},
+        {deeperAfterBranch.end(), kErrInternal},
+    };
+    for (const Case& c : cases) {
+        result = ExprValue("kept");
+        EXPECT_EQ(run(c.code), c.error);
+        EXPECT_EQ(result, ExprValue("kept"));
+    }
+}
+
+// Folding constants must not hide an overflow: the second of two numbers
+// that would not fit on the stack still fails.
+TEST_F(InterpreterTest, ConstantsFoldOnlyWhereTheyFit) {
+    const BuiltinEntry* min = findBuiltin("min");
+    ASSERT_TRUE(min);
+    auto minimumOf = [&](int values) {
+        Code code;
+        for (int i = 0; i < values - 1; ++i)
+            code.value(i + 10);
+        return code.value(2)
+            .value(3)
+            .op(kOpMultiply)
+            .op(kOpNegate)
+            .counted(uint8_t(min->id), uint8_t(values));
+    };
+    ASSERT_EQ(run(minimumOf(38).end()), 0);
+    EXPECT_EQ(result, ExprValue(-6));
+    EXPECT_EQ(run(minimumOf(39).end()), kErrStackOverflow);
+}
+
+TEST_F(InterpreterTest, ChangedCodeRunsAsChanged) {
+    ExprCode code = Code().value(7).value(2).op(kOpSubtract).end();
+    ASSERT_EQ(run(code), 0);
+    EXPECT_EQ(result, ExprValue(5));
+
+    ExprCode copy = code;
+    code[1] = 9; // the first integer's low byte
+    ASSERT_EQ(run(code), 0);
+    EXPECT_EQ(result, ExprValue(7));
+    ASSERT_EQ(run(copy), 0);
+    EXPECT_EQ(result, ExprValue(5));
+
+    code.insert(code.end() - 1, {kOpNegate});
+    ASSERT_EQ(run(code), 0);
+    EXPECT_EQ(result, ExprValue(-7));
 }
 
 TEST_F(InterpreterTest, ParametersReadTheCallersArguments) {

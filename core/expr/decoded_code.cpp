@@ -1,0 +1,349 @@
+#include "core/expr/decoded_code.h"
+
+#include "core/expr/builtin_table.h"
+#include "core/expr/code_operands.h"
+#include "core/expr/compiler.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/numeric_rules.h"
+#include "core/expr/operators.h"
+
+#include <algorithm>
+#include <cstring>
+
+// One pass over the bytes; the stack depth is followed along the fall-through
+// path, and where no path falls through (after an end or a jump) the next
+// instruction begins a statement, at depth 0. Jumps are checked against the
+// depth at their target afterwards.
+class CodeDecoder {
+  public:
+    CodeDecoder(DecodedCode& decoded, const std::vector<uint8_t>& code)
+        : decoded_(decoded), code_(code) {}
+
+    void decode();
+
+  private:
+    bool decodeOne();
+    void decodeBuiltin(int id, int count, Opcode argumentClass);
+    void decodeCall(ExprSymbol* function, int count);
+    bool foldConstants(uint8_t op);
+    bool foldConstant(uint8_t op);
+    bool takeConstantOperand(uint8_t op);
+    void resolveJumps();
+
+    Instruction& emit(uint8_t op, int depthChange);
+    void fault(int error);
+    // The instruction, or null when it became a fault.
+    Instruction* push(uint8_t op);
+    Instruction* pop(uint8_t op, int count, int pushed = 1);
+
+    DecodedCode& decoded_;
+    const std::vector<uint8_t>& code_;
+    std::vector<uint32_t> offsets_; // of each instruction in the bytes
+    std::size_t pc_ = 0;
+    const uint8_t* operands_ = nullptr;
+    int depth_ = 0;
+    bool fallsThrough_ = true;
+    bool hasJumps_ = false;
+};
+
+void CodeDecoder::decode() {
+    const std::size_t size = code_.size();
+    while (pc_ < size) {
+        uint8_t op = code_[pc_];
+        std::size_t length = op <= kMaxTokenKind ? kInstructionLengths[op] : 0;
+        operands_ = code_.data() + pc_ + 1;
+        if (op == kOpString) {
+            const void* end = std::memchr(operands_, '\0', size - pc_ - 1);
+            length =
+                end ? static_cast<std::size_t>(static_cast<const uint8_t*>(end) - operands_) + 2
+                    : 0;
+        }
+        if (!fallsThrough_) {
+            depth_ = 0;
+            fallsThrough_ = true;
+        }
+        if (length == 0 || length > size - pc_) {
+            fault(kErrInternal);
+            break;
+        }
+        if (!decodeOne())
+            break;
+        pc_ += length;
+    }
+    if (fallsThrough_) // the code ends without an end instruction
+        fault(kErrInternal);
+    if (hasJumps_)
+        resolveJumps();
+    for (Instruction& instruction : decoded_.instructions_)
+        if (instruction.op == kOpString)
+            instruction.text = decoded_.texts_.data() + instruction.number;
+    decoded_.instructions_.shrink_to_fit();
+}
+
+bool CodeDecoder::decodeOne() {
+    const uint8_t op = code_[pc_];
+    if (isBinaryOperator(static_cast<Opcode>(op))) {
+        if (!foldConstants(op) && !takeConstantOperand(op))
+            pop(op, 2);
+        return true;
+    }
+    switch (op) {
+    case kOpBuiltin1:
+        decodeBuiltin(operands_[0], 1, kOpBuiltin1);
+        return true;
+    case kOpBuiltin2:
+        decodeBuiltin(operands_[0], 2, kOpBuiltin2);
+        return true;
+    case kOpBuiltin3:
+        decodeBuiltin(operands_[0], 3, kOpBuiltin3);
+        return true;
+    case kOpBuiltin4:
+        decodeBuiltin(operands_[0], 4, kOpBuiltin4);
+        return true;
+    case kOpBuiltinCounted:
+        decodeBuiltin(operands_[0], operands_[1], kOpBuiltinCounted);
+        return true;
+    case kOpVariable:
+    case kOpArray:
+    case kOpValueLessBonus:
+    case kOpBonus:
+        if (Instruction* read = push(op))
+            read->symbol = readSymbolOperand(operands_);
+        return true;
+    case kOpInteger:
+        if (Instruction* constant = push(op))
+            constant->number = readInt32Operand(operands_);
+        return true;
+    case kOpReal:
+        if (Instruction* constant = push(op))
+            constant->real = readRealOperand(operands_);
+        return true;
+    case kOpString:
+        if (Instruction* constant = push(op)) {
+            // Where the text will lie: its address is known once all are in.
+            std::string& texts = decoded_.texts_;
+            constant->number = static_cast<int32_t>(texts.size());
+            texts.append(reinterpret_cast<const char*>(operands_));
+            texts.push_back('\0');
+        }
+        return true;
+    case kOpParameter:
+        if (Instruction* parameter = push(op))
+            parameter->count = operands_[0];
+        return true;
+    case kOpLocal:
+    case kOpLocalRef:
+        if (Instruction* local = push(op))
+            local->local = static_cast<int8_t>(operands_[0]);
+        return true;
+    case kOpDeclareLocals:
+        emit(op, 0).local = static_cast<int8_t>(operands_[0]);
+        return true;
+    case kOpNegate:
+    case kOpNot:
+        if (!foldConstant(op))
+            pop(op, 1);
+        return true;
+    case kOpPlus:
+        emit(op, 0);
+        return true;
+    case kOpIndex:
+        pop(op, 2);
+        return true;
+    case kOpConditional:
+        pop(op, 3);
+        return true;
+    case kOpAssignLocal:
+        pop(op, 2, 0);
+        return true;
+    case kOpCallFunction:
+        decodeCall(readSymbolOperand(operands_), operands_[kSymbolOperandSize]);
+        return true;
+    case kOpJumpIfFalse:
+        hasJumps_ = true;
+        if (Instruction* jump = pop(op, 1, 0))
+            jump->number = readInt32Operand(operands_);
+        return true;
+    case kOpJump:
+        hasJumps_ = true;
+        emit(op, 0).number = readInt32Operand(operands_);
+        fallsThrough_ = false;
+        return true;
+    case kOpEnd:
+        if (depth_ != 1)
+            fault(kErrIncomplete);
+        else
+            emit(op, -1);
+        fallsThrough_ = false;
+        return true;
+    default: // a token kind that never appears in code
+        fault(kErrInternal);
+        return false;
+    }
+}
+
+namespace {
+
+bool isConstant(const Instruction& instruction) {
+    return instruction.op == kOpInteger || instruction.op == kOpReal;
+}
+
+ExprValue constantValue(const Instruction& constant) {
+    return constant.op == kOpInteger ? ExprValue(constant.number) : ExprValue(constant.real);
+}
+
+void setConstant(Instruction& constant, const ExprValue& value) {
+    if (value.isInteger()) {
+        constant.op = kOpInteger;
+        constant.number = value.integer();
+    } else {
+        constant.op = kOpReal;
+        constant.real = value.real();
+    }
+}
+
+} // namespace
+
+// An operator on numbers pushed just before it is worked out here, by the
+// rules that running it would apply: no error can come of it, and a push
+// that would overflow the stack has become a fault, not a constant.
+bool CodeDecoder::foldConstants(uint8_t op) {
+    std::vector<Instruction>& instructions = decoded_.instructions_;
+    std::size_t count = instructions.size();
+    if (count < 2 || depth_ < 2 || !isConstant(instructions[count - 2]) ||
+        !isConstant(instructions[count - 1]))
+        return false;
+    ExprValue first = constantValue(instructions[count - 2]);
+    ExprValue second = constantValue(instructions[count - 1]);
+    applyNumericOperator(static_cast<Opcode>(op), first, second);
+    instructions.pop_back();
+    offsets_.pop_back();
+    setConstant(instructions.back(), first);
+    depth_ -= 1;
+    return true;
+}
+
+bool CodeDecoder::foldConstant(uint8_t op) {
+    std::vector<Instruction>& instructions = decoded_.instructions_;
+    if (instructions.empty() || depth_ < 1 || !isConstant(instructions.back()))
+        return false;
+    ExprValue value = constantValue(instructions.back());
+    if (op == kOpNot)
+        value.setInteger(!isTrue(value));
+    else if (value.isInteger())
+        value.setInteger(static_cast<int32_t>(0u - static_cast<uint32_t>(value.integer())));
+    else
+        value.setReal(-value.real());
+    setConstant(instructions.back(), value);
+    return true;
+}
+
+// Folds the number pushed just before a binary operator into it: one step
+// less, and the number never passes through the stack.
+bool CodeDecoder::takeConstantOperand(uint8_t op) {
+    std::vector<Instruction>& instructions = decoded_.instructions_;
+    if (instructions.empty() || depth_ < 2)
+        return false;
+    Instruction& constant = instructions.back();
+    if (constant.op != kOpInteger && constant.op != kOpReal)
+        return false;
+    constant.op =
+        static_cast<uint8_t>((constant.op == kOpInteger ? kStepWithInteger : kStepWithReal) + op);
+    depth_ -= 1;
+    return true;
+}
+
+void CodeDecoder::decodeCall(ExprSymbol* function, int count) {
+    decoded_.reachesOut_ = true;
+    if (depth_ == kMaxStackDepth)
+        return fault(kErrStackOverflow);
+    if (depth_ < count)
+        return fault(kErrStackUnderflow);
+    Instruction& call = emit(kOpCallFunction, 1 - count);
+    call.symbol = function;
+    call.count = static_cast<uint8_t>(count);
+}
+
+// The checks come in the order in which a call made them when it ran.
+void CodeDecoder::decodeBuiltin(int id, int count, Opcode argumentClass) {
+    decoded_.reachesOut_ = true;
+    const BuiltinEntry* entry = findBuiltinById(id);
+    if (!entry || entry->argumentClass != argumentClass)
+        return fault(kErrInternal);
+    if (depth_ < count)
+        return fault(kErrStackUnderflow);
+    if (depth_ == kMaxStackDepth && count == 0)
+        return fault(kErrStackOverflow);
+    BuiltinFunction function = builtinFunctions()[id];
+    if (!function)
+        return fault(kErrInternal);
+    Instruction& call = emit(kOpBuiltin1, 1 - count);
+    call.function = function;
+    call.count = static_cast<uint8_t>(count);
+}
+
+Instruction& CodeDecoder::emit(uint8_t op, int depthChange) {
+    offsets_.push_back(static_cast<uint32_t>(pc_));
+    Instruction& instruction = decoded_.instructions_.emplace_back();
+    instruction.op = op;
+    instruction.depth = static_cast<uint8_t>(depth_);
+    depth_ += depthChange;
+    return instruction;
+}
+
+// A fault ends every path through it.
+void CodeDecoder::fault(int error) {
+    emit(kStepFault, 0).number = error;
+    fallsThrough_ = false;
+}
+
+Instruction* CodeDecoder::push(uint8_t op) {
+    if (depth_ == kMaxStackDepth) {
+        fault(kErrStackOverflow);
+        return nullptr;
+    }
+    return &emit(op, 1);
+}
+
+Instruction* CodeDecoder::pop(uint8_t op, int count, int pushed) {
+    if (depth_ < count) {
+        fault(kErrStackUnderflow);
+        return nullptr;
+    }
+    return &emit(op, pushed - count);
+}
+
+// A jump must land on an instruction whose depth is the one it leaves, so
+// that the depths decoded hold on every path; any other jump is a fault.
+void CodeDecoder::resolveJumps() {
+    decoded_.reachesOut_ = true; // a jump may ask about an interrupt
+    Instruction* instructions = decoded_.instructions_.data();
+    const uint32_t* offsets = offsets_.data();
+    const std::size_t count = offsets_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Instruction& jump = instructions[i];
+        if (jump.op != kOpJump && jump.op != kOpJumpIfFalse)
+            continue;
+        int leaves = jump.depth - (jump.op == kOpJumpIfFalse ? 1 : 0);
+        const uint32_t* target =
+            std::lower_bound(offsets, offsets + count, static_cast<uint32_t>(jump.number));
+        bool lands = jump.number >= 0 && target != offsets + count &&
+                     *target == static_cast<uint32_t>(jump.number) &&
+                     instructions[target - offsets].depth == leaves;
+        if (lands) {
+            jump.number = static_cast<int32_t>(target - offsets);
+        } else {
+            jump.op = kStepFault;
+            jump.number = kErrInternal;
+        }
+    }
+}
+
+DecodedCode::DecodedCode(const std::vector<uint8_t>& bytes) {
+    CodeDecoder(*this, bytes).decode();
+}
+
+const std::shared_ptr<const DecodedCode>& ExprCode::decode() const {
+    decoded_ = std::make_shared<const DecodedCode>(bytes_);
+    return decoded_;
+}

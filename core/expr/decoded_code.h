@@ -1,0 +1,67 @@
+#pragma once
+// The form in which compiled code runs. Decoding reads every instruction once
+// into a fixed-size record (operands read, a built-in's function bound, jump
+// targets turned into instruction numbers, operators on constants worked out)
+// and follows the stack depth before each, so that a run checks no bounds.
+// An instruction that would fail on its stack, and malformed code, decode to
+// a fault carrying the error that running the bytes gives, in its place: a
+// run fails where and as it always did, and never reads beyond the stack or
+// the code. A jump into an instruction, or to one that expects the stack at
+// another depth, is such a fault too.
+
+#include "core/expr/builtin_calls.h"
+#include "core/expr/opcodes.h"
+#include "core/expr/symbol_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The most values a run holds on its stack.
+constexpr int kMaxStackDepth = 39;
+
+// The operation of a decoded instruction: the opcode of the byte code, or
+// this for a fault. Every built-in call decodes to kOpBuiltin1.
+constexpr uint8_t kStepFault = 0;
+
+// A binary operator whose right operand is the number pushed just before it
+// decodes to one of these plus its opcode, holding the number.
+constexpr uint8_t kStepWithInteger = 64; // in number
+constexpr uint8_t kStepWithReal = 128;   // in real
+static_assert(kStepWithInteger > kMaxTokenKind &&
+              kStepWithReal > kStepWithInteger + kMaxTokenKind &&
+              kStepWithReal + kMaxTokenKind <= UINT8_MAX);
+
+struct Instruction {
+    uint8_t op;
+    uint8_t count;  // arguments of a call; number of a parameter
+    int8_t local;   // number of a local; count of declared locals
+    uint8_t depth;  // of the stack before the instruction
+    int32_t number; // integer constant; jump target; a fault's error
+    union {
+        double real;
+        ExprSymbol* symbol; // variables, bonuses, arrays, user functions
+        const char* text;   // held by the decoded code
+        BuiltinFunction function;
+    };
+};
+
+class DecodedCode {
+  public:
+    explicit DecodedCode(const std::vector<uint8_t>& bytes);
+    DecodedCode(const DecodedCode&) = delete;
+    DecodedCode& operator=(const DecodedCode&) = delete;
+
+    const Instruction* instructions() const { return instructions_.data(); }
+    // Whether running it reaches code beyond the formula (built-ins, user
+    // functions, the interrupt prompt), which may change or drop the formula.
+    bool reachesOut() const { return reachesOut_; }
+
+  private:
+    friend class CodeDecoder;
+
+    std::vector<Instruction> instructions_;
+    std::string texts_; // the text constants, each ending in a NUL
+    bool reachesOut_ = false;
+};
