@@ -7,6 +7,7 @@
 #include "core/messages.h"
 
 #include <cstddef>
+#include <string_view>
 
 ExprSymbol* claimSymbol(SymbolTable& table, const std::string& name, SymbolKind kind) {
     ExprSymbol* symbol = findSymbol(table, name);
@@ -60,15 +61,15 @@ ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const st
 int deleteSymbol(SymbolTable& table, ExprSymbol* symbol) {
     if (symbol == nullptr)
         return 0;
-    std::size_t slot = 0;
-    if (!findSymbolSlot(table, symbol->name, slot) || table.symbols[slot].get() != symbol) {
+    auto slot = table.symbols.find(std::string_view(symbol->name));
+    if (slot == table.symbols.end() || slot->get() != symbol) {
         showMessage("Variable found in slot is different from one being deleted: %s.",
                     symbol->name.c_str());
         return 0;
     }
     if (symbol->dependants.empty() && !symbol->hasFlag(kSymbolHasBonus)) {
         removeDependencies(symbol);
-        table.symbols.erase(table.symbols.begin() + static_cast<std::ptrdiff_t>(slot));
+        table.symbols.erase(slot);
         return 1;
     }
 

@@ -1,14 +1,17 @@
 #pragma once
 // Symbol tables: the name spaces in which formulas are compiled and run.
 // A sheet, a game system, a script, a filter each has one. Symbols are kept
-// sorted by name (ASCII letters folded) for binary search.
+// in a tree ordered by name (ASCII letters folded): a file may add tens of
+// thousands in any order, and none moves when another is added.
 
 #include "core/expr/expr_value.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CharacterSheet;
@@ -58,6 +61,27 @@ struct ExprSymbol {
     bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
 };
 
+// Orders names with ASCII letters folded to lower case and every other byte
+// by its value; the order of a table's symbols.
+int compareSymbolNames(std::string_view a, std::string_view b);
+
+// Orders symbols by name; a name alone finds its symbol.
+struct SymbolNameOrder {
+    using is_transparent = void;
+    bool operator()(const std::unique_ptr<ExprSymbol>& a,
+                    const std::unique_ptr<ExprSymbol>& b) const {
+        return compareSymbolNames(a->name, b->name) < 0;
+    }
+    bool operator()(const std::unique_ptr<ExprSymbol>& a, std::string_view b) const {
+        return compareSymbolNames(a->name, b) < 0;
+    }
+    bool operator()(std::string_view a, const std::unique_ptr<ExprSymbol>& b) const {
+        return compareSymbolNames(a, b->name) < 0;
+    }
+};
+
+using SymbolSet = std::set<std::unique_ptr<ExprSymbol>, SymbolNameOrder>;
+
 // Asked by the compiler for every name that is not a built-in function; fills
 // the value and answers whether it knows the name.
 using NameResolver = std::function<bool(const std::string& name, ExprValue& value)>;
@@ -68,9 +92,7 @@ struct SymbolTable {
     SymbolTable(const SymbolTable&) = delete;
     SymbolTable& operator=(const SymbolTable&) = delete;
 
-    std::vector<std::unique_ptr<ExprSymbol>> symbols; // sorted by name
-    // Slots reserved for symbols: 100 at creation, then grown by a quarter.
-    std::size_t capacity = 100;
+    SymbolSet symbols;
     NameResolver nameResolver;
     CharacterSheet* owner = nullptr;     // not owned
     ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
@@ -86,18 +108,14 @@ void destroySymbolTable(std::unique_ptr<SymbolTable> table);
 // Installs the resolver and returns the one it replaces.
 NameResolver setNameResolver(SymbolTable& table, NameResolver resolver);
 
-// Orders names with ASCII letters folded to lower case and every other byte
-// by its value; the order of the symbol array.
-int compareSymbolNames(const std::string& a, const std::string& b);
-
-// Whether the name is in the table's own array; slot gives its index or the
-// index at which it would be inserted.
-bool findSymbolSlot(const SymbolTable& table, const std::string& name, std::size_t& slot);
+// The symbol of that name among the table's own (not the overlay's); null
+// when absent.
+ExprSymbol* findOwnSymbol(const SymbolTable& table, std::string_view name);
 
 // The symbol of that name, from the overlay first; null when absent.
 ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name);
 
-// A new empty symbol (integer 0) at its sorted place; null without an error
+// A new empty symbol (integer 0); null without an error
 // code when the name is present, null with -3 when memory is short.
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name);
 
