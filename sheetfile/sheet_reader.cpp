@@ -219,7 +219,13 @@ bool bindItemChain(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* fir
 bool bindList(CharacterSheet& sheet, SheetListRecord& list) {
     const uint32_t constCost = sheet.loadFlags & kSheetConstCost;
     sheet.loadFlags &= ~kSheetConstCost;
-    const bool bound = bindItemChain(sheet, list, list.firstItem.get());
+    bool bound = false;
+    {
+        DeferredListUpdates deferred;
+        bound = bindItemChain(sheet, list, list.firstItem.get());
+    }
+    if (bound)
+        reEvaluateTreeDependants(sheet, &list, list.firstItem.get());
     sheet.loadFlags |= constCost;
     return bound;
 }
