@@ -7,7 +7,6 @@
 #include "core/messages.h"
 
 #include <cstddef>
-#include <string_view>
 
 ExprSymbol* claimSymbol(SymbolTable& table, const std::string& name, SymbolKind kind) {
     ExprSymbol* symbol = findSymbol(table, name);
@@ -61,15 +60,14 @@ ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const st
 int deleteSymbol(SymbolTable& table, ExprSymbol* symbol) {
     if (symbol == nullptr)
         return 0;
-    auto slot = table.symbols.find(std::string_view(symbol->name));
-    if (slot == table.symbols.end() || slot->get() != symbol) {
+    if (findOwnSymbol(table, symbol->name) != symbol) {
         showMessage("Variable found in slot is different from one being deleted: %s.",
                     symbol->name.c_str());
         return 0;
     }
     if (symbol->dependants.empty() && !symbol->hasFlag(kSymbolHasBonus)) {
         removeDependencies(symbol);
-        table.symbols.erase(slot);
+        removeSymbol(table, symbol);
         return 1;
     }
 

@@ -60,9 +60,16 @@ int compareSymbolNames(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::size_t SymbolNameHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name)
+        hash = (hash ^ foldAscii(c)) * 1099511628211ull;
+    return hash;
+}
+
 ExprSymbol* findOwnSymbol(const SymbolTable& table, std::string_view name) {
-    auto found = table.symbols.find(symbolKey(name));
-    return found == table.symbols.end() ? nullptr : found->get();
+    auto found = table.byName.find(symbolKey(name));
+    return found == table.byName.end() ? nullptr : found->second;
 }
 
 ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
@@ -75,19 +82,32 @@ ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
 
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name) {
     std::string_view key = symbolKey(name);
-    auto place = table.symbols.lower_bound(key);
-    if (place != table.symbols.end() && compareSymbolNames((*place)->name, key) == 0)
+    if (table.byName.contains(key))
         return nullptr;
     try {
         auto symbol = std::make_unique<ExprSymbol>();
         symbol->name = key;
         ExprSymbol* added = symbol.get();
-        table.symbols.emplace_hint(place, std::move(symbol));
+        auto placed = table.symbols.insert(std::move(symbol)).first;
+        try {
+            table.byName.emplace(added->name, added);
+        } catch (const std::bad_alloc&) {
+            table.symbols.erase(placed);
+            throw;
+        }
         return added;
     } catch (const std::bad_alloc&) {
         setExprError(kErrNoMemory);
         return nullptr;
     }
+}
+
+void removeSymbol(SymbolTable& table, const ExprSymbol* symbol) {
+    auto indexed = table.byName.find(symbol->name);
+    if (indexed == table.byName.end() || indexed->second != symbol)
+        return;
+    table.byName.erase(indexed);
+    table.symbols.erase(table.symbols.find(std::string_view(symbol->name)));
 }
 
 int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size) {

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct CharacterSheet;
@@ -82,6 +83,16 @@ struct SymbolNameOrder {
 
 using SymbolSet = std::set<std::unique_ptr<ExprSymbol>, SymbolNameOrder>;
 
+// Hashes and compares names as SymbolNameOrder orders them.
+struct SymbolNameHash {
+    std::size_t operator()(std::string_view name) const;
+};
+struct SymbolNameEqual {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return compareSymbolNames(a, b) == 0;
+    }
+};
+
 // Asked by the compiler for every name that is not a built-in function; fills
 // the value and answers whether it knows the name.
 using NameResolver = std::function<bool(const std::string& name, ExprValue& value)>;
@@ -92,7 +103,10 @@ struct SymbolTable {
     SymbolTable(const SymbolTable&) = delete;
     SymbolTable& operator=(const SymbolTable&) = delete;
 
-    SymbolSet symbols;
+    SymbolSet symbols; // in name order
+    // The same symbols by name (a view of each symbol's own), found in one
+    // step; kept by addSymbol and removeSymbol.
+    std::unordered_map<std::string_view, ExprSymbol*, SymbolNameHash, SymbolNameEqual> byName;
     NameResolver nameResolver;
     CharacterSheet* owner = nullptr;     // not owned
     ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
@@ -118,6 +132,10 @@ ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name);
 // A new empty symbol (integer 0); null without an error
 // code when the name is present, null with -3 when memory is short.
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name);
+
+// Takes the symbol out of the table and frees it; nothing when it is not the
+// table's own.
+void removeSymbol(SymbolTable& table, const ExprSymbol* symbol);
 
 // Deletes the symbol, or turns it into a placeholder when code still refers
 // to it or it carries a bonus. 1 when done, 0 when not.
