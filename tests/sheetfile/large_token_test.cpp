@@ -25,7 +25,9 @@ std::atomic<std::size_t> largestRequest{0};
 
 } // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: seen inlined, malloc and free look mismatched with new
+// and delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     std::size_t seen = largestRequest.load();
     while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
     }
@@ -34,11 +36,11 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* block) noexcept {
+[[gnu::noinline]] void operator delete(void* block) noexcept {
     std::free(block);
 }
 
-void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
 
