@@ -68,8 +68,8 @@ std::size_t SymbolNameHash::operator()(std::string_view name) const {
 }
 
 ExprSymbol* findOwnSymbol(const SymbolTable& table, std::string_view name) {
-    auto found = table.byName.find(symbolKey(name));
-    return found == table.byName.end() ? nullptr : found->second;
+    auto found = table.symbols.find(symbolKey(name));
+    return found == table.symbols.end() ? nullptr : found->get();
 }
 
 ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
@@ -82,19 +82,13 @@ ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
 
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name) {
     std::string_view key = symbolKey(name);
-    if (table.byName.contains(key))
+    if (table.symbols.contains(key))
         return nullptr;
     try {
         auto symbol = std::make_unique<ExprSymbol>();
         symbol->name = key;
         ExprSymbol* added = symbol.get();
-        auto placed = table.symbols.insert(std::move(symbol)).first;
-        try {
-            table.byName.emplace(added->name, added);
-        } catch (const std::bad_alloc&) {
-            table.symbols.erase(placed);
-            throw;
-        }
+        table.symbols.insert(std::move(symbol));
         return added;
     } catch (const std::bad_alloc&) {
         setExprError(kErrNoMemory);
@@ -103,11 +97,20 @@ ExprSymbol* addSymbol(SymbolTable& table, const std::string& name) {
 }
 
 void removeSymbol(SymbolTable& table, const ExprSymbol* symbol) {
-    auto indexed = table.byName.find(symbol->name);
-    if (indexed == table.byName.end() || indexed->second != symbol)
-        return;
-    table.byName.erase(indexed);
-    table.symbols.erase(table.symbols.find(std::string_view(symbol->name)));
+    auto found = table.symbols.find(std::string_view(symbol->name));
+    if (found != table.symbols.end() && found->get() == symbol)
+        table.symbols.erase(found);
+}
+
+std::vector<ExprSymbol*> symbolsInNameOrder(const SymbolTable& table) {
+    std::vector<ExprSymbol*> sorted;
+    sorted.reserve(table.symbols.size());
+    for (const auto& symbol : table.symbols)
+        sorted.push_back(symbol.get());
+    std::sort(sorted.begin(), sorted.end(), [](const ExprSymbol* a, const ExprSymbol* b) {
+        return compareSymbolNames(a->name, b->name) < 0;
+    });
+    return sorted;
 }
 
 int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size) {

@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct CharacterSheet;
@@ -66,32 +65,30 @@ struct ExprSymbol {
 // by its value; the order of a table's symbols.
 int compareSymbolNames(std::string_view a, std::string_view b);
 
-// Orders symbols by name; a name alone finds its symbol.
-struct SymbolNameOrder {
-    using is_transparent = void;
-    bool operator()(const std::unique_ptr<ExprSymbol>& a,
-                    const std::unique_ptr<ExprSymbol>& b) const {
-        return compareSymbolNames(a->name, b->name) < 0;
-    }
-    bool operator()(const std::unique_ptr<ExprSymbol>& a, std::string_view b) const {
-        return compareSymbolNames(a->name, b) < 0;
-    }
-    bool operator()(std::string_view a, const std::unique_ptr<ExprSymbol>& b) const {
-        return compareSymbolNames(a, b->name) < 0;
-    }
-};
-
-using SymbolSet = std::set<std::unique_ptr<ExprSymbol>, SymbolNameOrder>;
-
-// Hashes and compares names as SymbolNameOrder orders them.
+// Hashes and compares symbols by name as compareSymbolNames does; a name
+// alone finds its symbol.
 struct SymbolNameHash {
+    using is_transparent = void;
     std::size_t operator()(std::string_view name) const;
+    std::size_t operator()(const std::unique_ptr<ExprSymbol>& symbol) const {
+        return (*this)(symbol->name);
+    }
 };
 struct SymbolNameEqual {
-    bool operator()(std::string_view a, std::string_view b) const {
-        return compareSymbolNames(a, b) == 0;
+    using is_transparent = void;
+    static std::string_view nameOf(std::string_view name) { return name; }
+    static std::string_view nameOf(const std::unique_ptr<ExprSymbol>& symbol) {
+        return symbol->name;
+    }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return compareSymbolNames(nameOf(a), nameOf(b)) == 0;
     }
 };
+
+// Hashed, so that adding or finding a symbol takes one step whatever the
+// order names arrive in; a symbol never moves once added.
+using SymbolSet = std::unordered_set<std::unique_ptr<ExprSymbol>, SymbolNameHash, SymbolNameEqual>;
 
 // Asked by the compiler for every name that is not a built-in function; fills
 // the value and answers whether it knows the name.
@@ -103,10 +100,7 @@ struct SymbolTable {
     SymbolTable(const SymbolTable&) = delete;
     SymbolTable& operator=(const SymbolTable&) = delete;
 
-    SymbolSet symbols; // in name order
-    // The same symbols by name (a view of each symbol's own), found in one
-    // step; kept by addSymbol and removeSymbol.
-    std::unordered_map<std::string_view, ExprSymbol*, SymbolNameHash, SymbolNameEqual> byName;
+    SymbolSet symbols; // in no order: see symbolsInNameOrder
     NameResolver nameResolver;
     CharacterSheet* owner = nullptr;     // not owned
     ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
@@ -132,6 +126,9 @@ ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name);
 // A new empty symbol (integer 0); null without an error
 // code when the name is present, null with -3 when memory is short.
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name);
+
+// The table's own symbols sorted by compareSymbolNames.
+std::vector<ExprSymbol*> symbolsInNameOrder(const SymbolTable& table);
 
 // Takes the symbol out of the table and frees it; nothing when it is not the
 // table's own.

@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> namesOf(const SymbolTable& table) {
     std::vector<std::string> names;
-    for (const auto& symbol : table.symbols)
+    for (const ExprSymbol* symbol : symbolsInNameOrder(table))
         names.push_back(symbol->name);
     return names;
 }
