@@ -37,8 +37,9 @@ void addToArray(CategoryIndex& index, CategoryItems& items, ItemRecord& item) {
     std::vector<CategoryItems*>& arrays = index.itemArrays[&item];
     if (std::find(arrays.begin(), arrays.end(), &items) != arrays.end())
         return;
-    // A multiset puts an item after every equal one.
-    items.insert(&item);
+    // Placed after every equal item; items that come in name order (as a
+    // sorted data sheet gives them) each take one comparison.
+    items.insert(items.end(), &item);
     arrays.push_back(&items);
 }
 
