@@ -1,4 +1,4 @@
-// How fast data sheets load: a generated data sheet of 20,000 items in 20
+// How fast data sheets load: a generated data sheet of 1,000 to 80,000 items in 20
 // categories (with sublists, options and defines), read into the registry's
 // game system in the text form (through the $$ preprocessor) and in the
 // binary form written from it.
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kCategories = 20;
-constexpr int kItems = 20000;
 
 class SilentPresenter : public MessagePresenter {
   public:
@@ -34,13 +33,13 @@ std::string itemLine(int number, int category) {
            " adj \"might+1\"\n";
 }
 
-std::string generatedTextSheet() {
+std::string generatedTextSheet(int items) {
     std::string text = "\"Data Sheet file v. 1\"\ngamesystem Bench title \"Bench\" version 253 "
                        "level 1\ndefine\nvar base \"3\"\nfunc twice \"twice(a) a*2\"\nend\n";
     int number = 0;
     for (int category = 0; category < kCategories; ++category) {
         text += "cat Cat" + std::to_string(category) + " sort 1\n";
-        const int count = kItems / kCategories;
+        const int count = items / kCategories;
         for (int i = 0; i < count;) {
             if (i % 50 == 0 && i + 11 <= count) {
                 text += "sublist \"Group " + std::to_string(number++) + "\" memlist\n";
@@ -108,7 +107,8 @@ std::string binaryForm(const std::string& text) {
 void loadDataSheet(benchmark::State& state, bool binary) {
     SilentPresenter silent;
     MessagePresenter* previous = setMessagePresenter(&silent);
-    const std::string text = generatedTextSheet();
+    const int items = static_cast<int>(state.range(0));
+    const std::string text = generatedTextSheet(items);
     const std::string bytes = binary ? binaryForm(text) : text;
     for (auto _ : state) {
         GameSystemList list;
@@ -120,7 +120,7 @@ void loadDataSheet(benchmark::State& state, bool binary) {
             freeGameSystemContents(*gameSystem);
         state.ResumeTiming();
     }
-    state.counters["items/s"] = benchmark::Counter(static_cast<double>(kItems),
+    state.counters["items/s"] = benchmark::Counter(static_cast<double>(items),
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
@@ -136,6 +136,16 @@ void binaryDataSheet(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(textDataSheet)->Unit(benchmark::kMillisecond);
-BENCHMARK(binaryDataSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(textDataSheet)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->ArgName("items")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(binaryDataSheet)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->ArgName("items")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // How long a large character sheet takes to open, recalculate and save: 12
-// lists holding 5,000 items in all, each with its own variable, a level and
-// a cost formula of x, some in sublists.
+// lists holding 1,000 to 80,000 items in all, each with its own variable, a
+// level and a cost formula of x, some in sublists. Reading and recalculating
+// should grow linearly with the item count.
 // Run: sheet_bench --benchmark_min_time=0.05
 
 #include "core/messages.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int kLists = 12;
-constexpr int kItems = 5000;
+constexpr int kWrittenItems = 5000;
 
 class SilentPresenter : public MessagePresenter {
   public:
@@ -31,13 +32,13 @@ std::string itemLine(int number, const char* formula, int level) {
 
 // Records (items and sublists) are numbered across the sheet; every tenth
 // record of a list opens a sublist holding the next four.
-std::string generatedSheet() {
+std::string generatedSheet(int items) {
     std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
                        "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
                        "define\nvar base \"3\"\nend\n";
     int number = 0;
     for (int list = 0; list < kLists; ++list) {
-        const int count = kItems / kLists + (list < kItems % kLists ? 1 : 0);
+        const int count = items / kLists + (list < items % kLists ? 1 : 0);
         text += "list List" + std::to_string(list) + " var total" + std::to_string(list) + " 0\n";
         for (int i = 0; i < count;) {
             if (i % 10 == 0 && i + 5 <= count) {
@@ -80,7 +81,7 @@ std::string writeSheet(CharacterSheet& sheet, bool binary) {
 void readGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
-    const std::string text = generatedSheet();
+    const std::string text = generatedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto sheet = readSheet(text);
         if (!sheet)
@@ -88,6 +89,7 @@ void readGeneratedSheet(benchmark::State& state) {
         benchmark::DoNotOptimize(sheet);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     gameSystemList.clear();
 }
 
@@ -120,14 +122,14 @@ void readLongList(benchmark::State& state) {
 void recalculateGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
-    auto sheet = readSheet(generatedSheet());
+    auto sheet = readSheet(generatedSheet(static_cast<int>(state.range(0))));
     if (!sheet) {
         state.SkipWithError("the generated sheet did not read");
         return;
     }
     for (auto _ : state)
         recalculateSheet(*sheet);
-    state.SetItemsProcessed(state.iterations() * kItems);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     sheet.reset();
     gameSystemList.clear();
 }
@@ -135,7 +137,7 @@ void recalculateGeneratedSheet(benchmark::State& state) {
 void writeGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
-    auto sheet = readSheet(generatedSheet());
+    auto sheet = readSheet(generatedSheet(kWrittenItems));
     if (!sheet) {
         state.SkipWithError("the generated sheet did not read");
         return;
@@ -154,8 +156,20 @@ void writeGeneratedSheet(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(readGeneratedSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(readGeneratedSheet)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->ArgName("items")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(readLongList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(recalculateGeneratedSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(recalculateGeneratedSheet)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->ArgName("items")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(writeGeneratedSheet)->Arg(0)->Arg(1)->ArgName("binary")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

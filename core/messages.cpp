@@ -32,8 +32,10 @@ std::string formatWhole(const char* format, va_list args) {
 }
 
 bool showHourglassPreference = true;
+unsigned long requestCount = 0;
 
 int present(MessageRequest request) {
+    ++requestCount;
     if (suppressed || !currentPresenter)
         return kAnswerNone;
     return currentPresenter->present(request);
@@ -171,4 +173,8 @@ void setMessagesSuppressed(bool on) {
 
 bool messagesSuppressed() {
     return suppressed;
+}
+
+unsigned long messagesRequested() {
+    return requestCount;
 }

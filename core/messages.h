@@ -94,6 +94,16 @@ bool cancelKeyPressed();
 // "Warning", "Error" or "Message", chosen by the icon bits of the type.
 const char* captionForType(unsigned type);
 
+// How many messages have been asked for so far, shown or suppressed.
+unsigned long messagesRequested();
+
+// Where a read began: when it fails, its own general message is shown only
+// if nothing inside (the token layer, an item) has reported the failure.
+struct MessageMark {
+    unsigned long requested = messagesRequested();
+    bool nothingSince() const { return messagesRequested() == requested; }
+};
+
 // While set (list lines are being drawn) no message may open.
 void setMessagesSuppressed(bool suppressed);
 bool messagesSuppressed();

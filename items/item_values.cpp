@@ -18,11 +18,13 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -261,6 +263,14 @@ OptionScan scanOptions(const ItemRecord& item) {
     return scan;
 }
 
+bool hasReferenceOption(const ItemRecord& item) {
+    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+        if (textOrEmpty(option->value).starts_with("?!") && option->itemRef)
+            return true;
+    }
+    return false;
+}
+
 bool referencesThroughOption(const ItemRecord& item, const std::string& varName) {
     for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
         if (textOrEmpty(option->value).starts_with("?!") && option->itemRef &&
@@ -277,6 +287,12 @@ void visitTree(ItemRecord* first, Visit& visit) {
         if (record->isSublist())
             visitTree(record->firstChild.get(), visit);
     }
+}
+
+bool dependsOn(const ItemRecord& record, const ItemRecord& changed) {
+    return (record.hasFlag2(kItem2DefBased) && hasText(record.defaultText) &&
+            defaultDependsOn(changed, record)) ||
+           referencesThroughOption(record, *changed.varName);
 }
 
 void reEvaluateDependant(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item) {
@@ -390,7 +406,8 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
         return 0;
     }
 
-    reEvaluateDependants(sheet, list, firstItemOfItemList(item), item);
+    if (!listUpdatesDeferred())
+        reEvaluateDependants(sheet, list, firstItemOfItemList(item), item);
     computeTotalCost(item);
     updateListTotals(item);
     item.flags2 |= kItem2Evaluated;
@@ -480,16 +497,33 @@ void reEvaluateDependants(CharacterSheet& sheet, SheetListRecord* list, ItemReco
         return;
     ++changed.reevaluationGuard;
     auto visit = [&](ItemRecord& record) {
-        if (&record == &changed || record.reevaluationGuard != 0)
-            return;
-        bool depends = (record.hasFlag2(kItem2DefBased) && hasText(record.defaultText) &&
-                        defaultDependsOn(changed, record)) ||
-                       referencesThroughOption(record, *changed.varName);
-        if (depends)
+        if (&record != &changed && record.reevaluationGuard == 0 && dependsOn(record, changed))
             reEvaluateDependant(sheet, list, record);
     };
     visitTree(first, visit);
     --changed.reevaluationGuard;
+}
+
+void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first) {
+    // Records that may depend on others are few; only they are matched
+    // against the named records.
+    std::vector<ItemRecord*> named;
+    std::vector<ItemRecord*> candidates;
+    auto collect = [&](ItemRecord& record) {
+        if (hasText(record.varName))
+            named.push_back(&record);
+        if ((record.hasFlag2(kItem2DefBased) && hasText(record.defaultText)) ||
+            hasReferenceOption(record))
+            candidates.push_back(&record);
+    };
+    visitTree(first, collect);
+    for (ItemRecord* candidate : candidates) {
+        auto dependency = [&](const ItemRecord* changed) {
+            return changed != candidate && dependsOn(*candidate, *changed);
+        };
+        if (std::any_of(named.begin(), named.end(), dependency))
+            reEvaluateDependant(sheet, list, *candidate);
+    }
 }
 
 bool defaultDependsOn(const ItemRecord& changed, const ItemRecord& item) {

@@ -44,6 +44,10 @@ void onItemCostChanged(ExprSymbol* variable, void* item);
 // option refers to the changed item.
 void reEvaluateDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first,
                           ItemRecord& changed);
+// Re-evaluates, once each, the records of the tree from first whose default
+// or "?!" option refers to another named record of the tree: what follows
+// binding or recalculating a whole list with list updates deferred.
+void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first);
 // Whether the item's "defbased" default text names the changed item or one
 // of its categories after its first part.
 bool defaultDependsOn(const ItemRecord& changed, const ItemRecord& item);

@@ -11,7 +11,11 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 
+#include <utility>
+
 namespace {
+
+bool deferringListUpdates = false;
 
 // What a chain of records adds to the total of the list or sublist that
 // holds it. A sublist whose children are costed apart adds both.
@@ -67,6 +71,16 @@ void sumSublistsInnermostFirst(ItemRecord* first) {
 
 } // namespace
 
+DeferredListUpdates::DeferredListUpdates() : previous_(std::exchange(deferringListUpdates, true)) {}
+
+DeferredListUpdates::~DeferredListUpdates() {
+    deferringListUpdates = previous_;
+}
+
+bool listUpdatesDeferred() {
+    return deferringListUpdates;
+}
+
 void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
     storeListTotal(&sheet, list);
 }
@@ -84,7 +98,7 @@ void computeSublistTotal(ItemRecord& sublist) {
 void updateListTotals(ItemRecord& item) {
     // Reading a sheet totals each list once when all its items are bound;
     // totalling after every item would make long lists load in square time.
-    if (sheetReadInProgress)
+    if (sheetReadInProgress || deferringListUpdates)
         return;
     if (item.list) {
         SheetListRecord& list = *item.list;

@@ -6,8 +6,25 @@ struct CharacterSheet;
 struct ItemRecord;
 struct SheetListRecord;
 
+// While one of these is open, a changed item neither re-totals its list nor
+// re-evaluates the items that depend on it: whoever opened it (reading or
+// recalculating a sheet) does both once per list, since doing them for every
+// item makes long lists take square time. Scopes nest.
+class DeferredListUpdates {
+  public:
+    DeferredListUpdates();
+    ~DeferredListUpdates();
+    DeferredListUpdates(const DeferredListUpdates&) = delete;
+    DeferredListUpdates& operator=(const DeferredListUpdates&) = delete;
+
+  private:
+    bool previous_;
+};
+bool listUpdatesDeferred();
+
 // After a record's total cost changed: the total of its list, or of its
-// parent sublist and so on up to the list. Nothing while a sheet is read.
+// parent sublist and so on up to the list. Nothing while a sheet is read or
+// list updates are deferred.
 void updateListTotals(ItemRecord& item);
 // Sums the list's top-level records into its total and its total variable.
 void computeListTotal(CharacterSheet& sheet, SheetListRecord& list);

@@ -35,8 +35,12 @@ void recalculateSheet(CharacterSheet& sheet) {
 }
 
 void recalculateList(CharacterSheet& sheet, SheetListRecord& list) {
-    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
-        recalculateItem(*record);
+    {
+        DeferredListUpdates deferred;
+        for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
+            recalculateItem(*record);
+    }
+    reEvaluateTreeDependants(sheet, &list, list.firstItem.get());
     computeListTotal(sheet, list);
     if (list.window)
         invalidateListFooter(list);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -69,7 +70,44 @@ constexpr bool idsAsPublished() {
     return true;
 }
 
+// Every keyword is read by name from text files and written by id: both are
+// found in one step, not by a search of the table.
+constexpr uint32_t foldedHash(std::string_view text) {
+    uint32_t hash = 2166136261u;
+    for (char c : text)
+        hash = (hash ^ lowerAscii(static_cast<unsigned char>(c))) * 16777619u;
+    return hash;
+}
+
+constexpr std::size_t kHashSlots = 512; // a power of two, over twice the entries
+constexpr int16_t kEmptySlot = -1;
+
+constexpr auto buildHashIndex() {
+    std::array<int16_t, kHashSlots> slots{};
+    slots.fill(kEmptySlot);
+    for (std::size_t entry = 0; entry < kFileKeywords.size(); ++entry) {
+        std::size_t slot = foldedHash(kFileKeywords[entry].name) & (kHashSlots - 1);
+        while (slots[slot] != kEmptySlot)
+            slot = (slot + 1) & (kHashSlots - 1);
+        slots[slot] = static_cast<int16_t>(entry);
+    }
+    return slots;
+}
+
+constexpr auto kKeywordSlots = buildHashIndex();
+
+constexpr auto buildTextsById() {
+    std::array<const char*, kMaxKeywordId + 1> texts{};
+    for (const KeywordEntry& entry : kFileKeywords)
+        if (texts[entry.id] == nullptr)
+            texts[entry.id] = entry.name;
+    return texts;
+}
+
+constexpr auto kKeywordTexts = buildTextsById();
+
 static_assert(entriesListed() == kFileKeywordCount);
+static_assert(2 * kFileKeywordCount < kHashSlots);
 static_assert(namesStrictlyIncrease(), "keyword texts must be unique without regard to case");
 static_assert(idsAsPublished());
 
@@ -111,12 +149,15 @@ std::span<const KeywordEntry> fileKeywordTable() {
 }
 
 int findFileKeywordId(std::string_view text) {
-    return findKeywordId(text, kFileKeywords);
+    for (std::size_t slot = foldedHash(text) & (kHashSlots - 1); kKeywordSlots[slot] != kEmptySlot;
+         slot = (slot + 1) & (kHashSlots - 1)) {
+        const KeywordEntry& entry = kFileKeywords[static_cast<std::size_t>(kKeywordSlots[slot])];
+        if (compareNames(text, entry.name) == 0)
+            return static_cast<int>(entry.id);
+    }
+    return kNotAKeyword;
 }
 
 const char* keywordText(int id) {
-    for (const KeywordEntry& entry : kFileKeywords)
-        if (static_cast<int>(entry.id) == id)
-            return entry.name;
-    return nullptr;
+    return id >= 0 && id <= kMaxKeywordId ? kKeywordTexts[static_cast<std::size_t>(id)] : nullptr;
 }

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <memory>
 
+bool ItemNameOrder::operator()(const ItemRecord* a, const ItemRecord* b) const {
+    return compareTextNoCase(textOrEmpty(a->name), textOrEmpty(b->name)) < 0;
+}
+
 namespace {
 
 bool isBlank(std::string_view text) {
@@ -29,19 +33,24 @@ std::vector<std::string> splitCategories(std::string_view text) {
     return categories;
 }
 
-bool nameBefore(const ItemRecord* a, const ItemRecord* b) {
-    return compareTextNoCase(textOrEmpty(a->name), textOrEmpty(b->name)) < 0;
-}
-
 void addToArray(CategoryIndex& index, CategoryItems& items, ItemRecord& item) {
     std::vector<CategoryItems*>& arrays = index.itemArrays[&item];
     if (std::find(arrays.begin(), arrays.end(), &items) != arrays.end())
         return;
-    // After every item that does not sort after it: equal names keep the
-    // order in which they came.
-    auto at = std::upper_bound(items.begin(), items.end(), &item, nameBefore);
-    items.insert(at, &item);
+    // Placed after every equal item; items that come in name order (as a
+    // sorted data sheet gives them) each take one comparison.
+    items.insert(items.end(), &item);
     arrays.push_back(&items);
+}
+
+void eraseFromArray(CategoryItems& items, const ItemRecord& item) {
+    auto [first, last] = items.equal_range(const_cast<ItemRecord*>(&item));
+    auto found = std::find(first, last, &item);
+    // An item renamed while indexed is no longer where its name says.
+    if (found == last)
+        found = std::find(items.begin(), items.end(), &item);
+    if (found != items.end())
+        items.erase(found);
 }
 
 void addItem(CategoryIndex& index, ItemRecord& item) {
@@ -76,7 +85,7 @@ void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item) {
     if (found == index.itemArrays.end())
         return;
     for (CategoryItems* items : found->second)
-        std::erase(*items, &item);
+        eraseFromArray(*items, item);
     index.itemArrays.erase(found);
 }
 
@@ -87,21 +96,22 @@ int categoryIndexFirst(const CategoryIndex& index, std::string_view category,
     if (found == index.categories.end())
         return 0;
     iterator.items = &found->second;
+    iterator.next = found->second.begin();
     iterator.position = 0;
     return found->second.empty() ? 0 : 1;
 }
 
 int categoryIndexNext(const CategoryIndex&, CategoryIterator& iterator, ItemRecord*& item) {
-    if (!iterator.items || iterator.position < 0 ||
-        static_cast<std::size_t>(iterator.position) >= iterator.items->size())
+    if (!iterator.items || iterator.position < 0 || iterator.next == iterator.items->end())
         return 0;
-    item = (*iterator.items)[static_cast<std::size_t>(iterator.position)];
+    item = *iterator.next++;
     ++iterator.position;
     return 1;
 }
 
 void categoryIteratorInit(CategoryIterator& iterator) {
     iterator.items = nullptr;
+    iterator.next = {};
     iterator.position = -1;
 }
 

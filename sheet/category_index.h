@@ -5,6 +5,7 @@
 
 #include "core/text_compare.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,7 +14,14 @@
 struct DataSheetCategory;
 struct ItemRecord;
 
-using CategoryItems = std::vector<ItemRecord*>;
+// Orders items by name without case.
+struct ItemNameOrder {
+    bool operator()(const ItemRecord* a, const ItemRecord* b) const;
+};
+
+// A tree, so that adding to a category of tens of thousands of items moves
+// none of them; items of equal names keep the order in which they came.
+using CategoryItems = std::multiset<ItemRecord*, ItemNameOrder>;
 
 struct CategoryIndex {
     // Category names compare as Windows compares them without case, the same
@@ -26,7 +34,8 @@ struct CategoryIndex {
 
 struct CategoryIterator {
     const CategoryItems* items = nullptr; // not owned; none
-    int position = -1;
+    CategoryItems::const_iterator next;
+    int position = -1; // items yielded so far
 };
 
 void categoryIndexInit(CategoryIndex& index);

@@ -155,7 +155,8 @@ bool readSheetBody(CharacterSheet& sheet, KeywordFileContext& context, int32_t s
             return true;
         }
         if (keyword == kTokenNotKeyword) {
-            showMessage("Keyword expected, found %s instead", word.c_str());
+            showMessage("Keyword expected, found %s instead (file %s, line %d)", word.c_str(),
+                        sheet.title.c_str(), currentLineNumber(context));
             return false;
         }
         if (keyword < 0) {
@@ -219,7 +220,13 @@ bool bindItemChain(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* fir
 bool bindList(CharacterSheet& sheet, SheetListRecord& list) {
     const uint32_t constCost = sheet.loadFlags & kSheetConstCost;
     sheet.loadFlags &= ~kSheetConstCost;
-    const bool bound = bindItemChain(sheet, list, list.firstItem.get());
+    bool bound = false;
+    {
+        DeferredListUpdates deferred;
+        bound = bindItemChain(sheet, list, list.firstItem.get());
+    }
+    if (bound)
+        reEvaluateTreeDependants(sheet, &list, list.firstItem.get());
     sheet.loadFlags |= constCost;
     return bound;
 }
@@ -257,7 +264,8 @@ bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t 
     if (!readSheetBody(sheet, context, serial, loadDataSheets))
         return false;
     if (!sheet.gameSystem || sheet.gameSystemName.empty()) {
-        showMessage("No game system specified for this character sheet");
+        showMessage("No game system specified for the character sheet file %s",
+                    sheet.title.c_str());
         return false;
     }
     compareLevels(sheet, *sheet.gameSystem);

@@ -183,21 +183,18 @@ class ItemReader {
     KeywordFileContext& context_;
     int& keyword_;
     std::string& word_;
-    bool reported_ = false;
+    // What was asked for before this item: a failure reported inside it (by
+    // the token layer, an option, a child) is not reported again.
+    const MessageMark messagesBefore_;
 };
 
 void ItemReader::reportFailure() const {
-    if (!reported_)
+    if (messagesBefore_.nothingSince())
         showMessage("Error reading list: %s (line %d)", word_.c_str(), currentLineNumber(context_));
 }
 
-// A string of the item; a failure the token layer reported is not reported
-// again as a list error.
 bool ItemReader::readString(std::string& text) {
-    const int status = readStringValue(context_, text);
-    if (status == kTokenReadFailed)
-        reported_ = true;
-    return status == kTokenOk;
+    return readStringValue(context_, text) == kTokenOk;
 }
 
 bool ItemReader::readTextField(ItemText& field) {
@@ -342,10 +339,8 @@ bool ItemReader::readAttributes(ItemRecord& item, const ItemReadPlace& place) {
         keyword_ = nextSheetKeyword(context_, word_);
         if (keyword_ == kTokenEndOfFile)
             return true;
-        if (keyword_ == kTokenReadFailed) {
-            reported_ = true;
+        if (keyword_ == kTokenReadFailed)
             return false;
-        }
         if (keyword_ < 0 && keyword_ != kTokenNotKeyword)
             return false;
         if (keyword_ == kTokenNotKeyword)
@@ -371,18 +366,14 @@ bool ItemReader::readChildren(ItemRecord& sublist, const ItemReadPlace& place) {
     for (;;) {
         if (keyword_ == kTokenEndOfFile || keyword_ == kKeywordEnd)
             return true;
-        if (keyword_ == kTokenReadFailed) {
-            reported_ = true;
+        if (keyword_ == kTokenReadFailed)
             return false;
-        }
         if (keyword_ == kKeywordTextline) {
             keyword_ = nextSheetKeyword(context_, word_);
             continue;
         }
-        if (!readItem(sheet_, context_, keyword_, word_, childPlace, sublist.firstChild)) {
-            reported_ = true;
+        if (!readItem(sheet_, context_, keyword_, word_, childPlace, sublist.firstChild))
             return false;
-        }
     }
 }
 
@@ -396,8 +387,6 @@ bool ItemReader::readOptionsBlock(ItemRecord& item, int32_t serial) {
             return true;
         if (keyword == kKeywordTextline)
             continue;
-        if (keyword == kTokenReadFailed)
-            reported_ = true;
         if (keyword < 0 && keyword != kTokenNotKeyword)
             return false;
         auto option = std::make_unique<OptionRecord>();
@@ -565,9 +554,11 @@ int readOption(KeywordFileContext& context, int keyword, OptionRecord& option, i
 
 int readAltFormat(KeywordFileContext& context, AltFormatList& formats) {
     AltFormatEntry entry;
+    const MessageMark messagesBefore;
     if (!readText(context, entry.name) || !readText(context, entry.format) ||
         !readText(context, entry.third)) {
-        showMessage("Unable to altformat at line %d", currentLineNumber(context));
+        if (messagesBefore.nothingSince())
+            showMessage("Unable to altformat at line %d", currentLineNumber(context));
         return 0;
     }
     formats.push_back(std::move(entry));

@@ -434,13 +434,17 @@ int readDialogBody(CharacterSheet& sheet, KeywordFileContext& context, SheetDial
 int readDialogSection(CharacterSheet& sheet, KeywordFileContext& context, SheetDialogRecord& dialog,
                       int32_t serial) {
     std::string word;
+    const MessageMark messagesBefore;
     try {
         if (readDialogBody(sheet, context, dialog, serial, word))
             return 1;
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, 33);
     }
-    showMessage("Error reading dialog definition %s (%s)", dialog.name.c_str(), word.c_str());
+    // A failure reported inside (an item, a list, the token layer) is not
+    // reported again.
+    if (messagesBefore.nothingSince())
+        showMessage("Error reading dialog definition %s (%s)", dialog.name.c_str(), word.c_str());
     freeDialogRecord(sheet.symbols.get(), dialog);
     return 0;
 }

@@ -100,6 +100,7 @@ int readListBody(CharacterSheet& sheet, KeywordFileContext& context, SheetListRe
     place.list = &list;
     place.serial = serial;
     std::string word;
+    const MessageMark messagesBefore;
     int keyword = nextSheetKeyword(context, word);
     for (;;) {
         if (keyword == kKeywordEnd || keyword == kTokenEndOfFile)
@@ -108,7 +109,8 @@ int readListBody(CharacterSheet& sheet, KeywordFileContext& context, SheetListRe
             return 0;
         const int result = keyword > 0 ? readListAttribute(sheet, context, list, keyword) : -1;
         if (result == 0) {
-            if (keyword != kKeywordAltformat)
+            // Failures reported inside (the token layer's) are not reported again.
+            if (messagesBefore.nothingSince())
                 showMessage("Error reading list: %s", word.c_str());
             return 0;
         }

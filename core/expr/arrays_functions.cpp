@@ -40,10 +40,8 @@ bool namesEqualIgnoringCase(const std::string& a, const std::string& b) {
 ExprSymbol* discardDefinition(SymbolTable& table, ExprSymbol* symbol) {
     int error = lastExprError();
     std::string name = lastExprErrorName();
-    std::size_t slot = 0;
     SymbolTable* home = &table;
-    if (table.overlay != nullptr && findSymbolSlot(*table.overlay, symbol->name, slot) &&
-        table.overlay->symbols[slot].get() == symbol)
+    if (table.overlay != nullptr && findOwnSymbol(*table.overlay, symbol->name) == symbol)
         home = table.overlay;
     deleteSymbol(*home, symbol);
     setExprError(error, name);

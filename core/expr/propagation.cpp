@@ -276,12 +276,15 @@ int reevaluateDependants(SymbolTable& table, ExprSymbol* symbol) {
 
 int registerDependencies(ExprSymbol* symbol, const ExprCode& code) {
     try {
-        for (ExprSymbol* referenced : referencedSymbols(code, isAnyReference)) {
-            if (referenced == symbol)
-                continue;
-            auto& list = referenced->dependants;
-            if (std::find(list.begin(), list.end(), symbol) == list.end())
-                list.push_back(symbol);
+        // Every caller has removed the symbol's old entries first, so only
+        // the code's own repeats need folding: searching the lists instead
+        // would make a symbol read by every item cost square time.
+        std::vector<ExprSymbol*> referenced = referencedSymbols(code, isAnyReference);
+        std::sort(referenced.begin(), referenced.end());
+        referenced.erase(std::unique(referenced.begin(), referenced.end()), referenced.end());
+        for (ExprSymbol* input : referenced) {
+            if (input != symbol)
+                input->dependants.push_back(symbol);
         }
     } catch (const std::bad_alloc&) {
         setExprError(kErrNoMemory);

@@ -7,8 +7,9 @@
 
 #include <string>
 
-// Lists the symbol as a dependant of every other symbol the code refers to.
-// 0, or -1 when memory is short (entries added before stay).
+// Lists the symbol as a dependant of every other symbol the code refers to;
+// its entries for the code it had before must have been removed first. 0, or
+// -1 when memory is short (entries added before stay).
 int registerDependencies(ExprSymbol* symbol, const ExprCode& code);
 
 // Undoes registerDependencies for the symbol's current code.

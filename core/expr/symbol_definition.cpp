@@ -60,15 +60,14 @@ ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const st
 int deleteSymbol(SymbolTable& table, ExprSymbol* symbol) {
     if (symbol == nullptr)
         return 0;
-    std::size_t slot = 0;
-    if (!findSymbolSlot(table, symbol->name, slot) || table.symbols[slot].get() != symbol) {
+    if (findOwnSymbol(table, symbol->name) != symbol) {
         showMessage("Variable found in slot is different from one being deleted: %s.",
                     symbol->name.c_str());
         return 0;
     }
     if (symbol->dependants.empty() && !symbol->hasFlag(kSymbolHasBonus)) {
         removeDependencies(symbol);
-        table.symbols.erase(table.symbols.begin() + static_cast<std::ptrdiff_t>(slot));
+        removeSymbol(table, symbol);
         return 1;
     }
 

@@ -13,25 +13,12 @@ namespace {
 
 // Names are stored cut to the longest a symbol may have, so a longer name
 // looks up the symbol its first characters name.
-std::string_view symbolKey(const std::string& name) {
-    return std::string_view(name).substr(0, kMaxSymbolName);
+std::string_view symbolKey(std::string_view name) {
+    return name.substr(0, kMaxSymbolName);
 }
 
 unsigned char foldAscii(char c) {
     return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
-int compareNames(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = foldAscii(a[i]);
-        unsigned char cb = foldAscii(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
 }
 
 bool isVariable(const ExprSymbol* symbol) {
@@ -40,9 +27,7 @@ bool isVariable(const ExprSymbol* symbol) {
 
 } // namespace
 
-SymbolTable::SymbolTable() {
-    symbols.reserve(capacity);
-}
+SymbolTable::SymbolTable() = default;
 
 SymbolTable::~SymbolTable() = default;
 
@@ -62,50 +47,70 @@ NameResolver setNameResolver(SymbolTable& table, NameResolver resolver) {
     return std::exchange(table.nameResolver, std::move(resolver));
 }
 
-int compareSymbolNames(const std::string& a, const std::string& b) {
-    return compareNames(a, b);
+int compareSymbolNames(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = foldAscii(a[i]);
+        unsigned char cb = foldAscii(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
 }
 
-bool findSymbolSlot(const SymbolTable& table, const std::string& name, std::size_t& slot) {
-    std::string_view key = symbolKey(name);
-    auto found =
-        std::lower_bound(table.symbols.begin(), table.symbols.end(), key,
-                         [](const std::unique_ptr<ExprSymbol>& symbol, std::string_view k) {
-                             return compareNames(symbol->name, k) < 0;
-                         });
-    slot = static_cast<std::size_t>(found - table.symbols.begin());
-    return found != table.symbols.end() && compareNames((*found)->name, key) == 0;
+std::size_t SymbolNameHash::operator()(std::string_view name) const {
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name)
+        hash = (hash ^ foldAscii(c)) * 1099511628211ull;
+    return hash;
+}
+
+ExprSymbol* findOwnSymbol(const SymbolTable& table, std::string_view name) {
+    auto found = table.symbols.find(symbolKey(name));
+    return found == table.symbols.end() ? nullptr : found->get();
 }
 
 ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
-    std::size_t slot = 0;
-    if (table.overlay != nullptr && findSymbolSlot(*table.overlay, name, slot))
-        return table.overlay->symbols[slot].get();
-    if (findSymbolSlot(table, name, slot))
-        return table.symbols[slot].get();
-    return nullptr;
+    if (table.overlay != nullptr) {
+        if (ExprSymbol* symbol = findOwnSymbol(*table.overlay, name))
+            return symbol;
+    }
+    return findOwnSymbol(table, name);
 }
 
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name) {
-    std::size_t slot = 0;
-    if (findSymbolSlot(table, name, slot))
+    std::string_view key = symbolKey(name);
+    if (table.symbols.contains(key))
         return nullptr;
     try {
         auto symbol = std::make_unique<ExprSymbol>();
-        symbol->name = symbolKey(name);
-        if (table.symbols.size() >= table.capacity) {
-            std::size_t grown = table.capacity + table.capacity / 4;
-            table.symbols.reserve(grown);
-            table.capacity = grown;
-        }
+        symbol->name = key;
         ExprSymbol* added = symbol.get();
-        table.symbols.insert(table.symbols.begin() + static_cast<std::ptrdiff_t>(slot),
-                             std::move(symbol));
+        table.symbols.insert(std::move(symbol));
         return added;
     } catch (const std::bad_alloc&) {
         setExprError(kErrNoMemory);
         return nullptr;
     }
+}
+
+void removeSymbol(SymbolTable& table, const ExprSymbol* symbol) {
+    auto found = table.symbols.find(std::string_view(symbol->name));
+    if (found != table.symbols.end() && found->get() == symbol)
+        table.symbols.erase(found);
+}
+
+std::vector<ExprSymbol*> symbolsInNameOrder(const SymbolTable& table) {
+    std::vector<ExprSymbol*> sorted;
+    sorted.reserve(table.symbols.size());
+    for (const auto& symbol : table.symbols)
+        sorted.push_back(symbol.get());
+    std::sort(sorted.begin(), sorted.end(), [](const ExprSymbol* a, const ExprSymbol* b) {
+        return compareSymbolNames(a->name, b->name) < 0;
+    });
+    return sorted;
 }
 
 int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size) {

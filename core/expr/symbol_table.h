@@ -1,7 +1,8 @@
 #pragma once
 // Symbol tables: the name spaces in which formulas are compiled and run.
 // A sheet, a game system, a script, a filter each has one. Symbols are kept
-// sorted by name (ASCII letters folded) for binary search.
+// in a tree ordered by name (ASCII letters folded): a file may add tens of
+// thousands in any order, and none moves when another is added.
 
 #include "core/expr/expr_code.h"
 #include "core/expr/expr_value.h"
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 struct CharacterSheet;
@@ -56,6 +59,35 @@ struct ExprSymbol {
     bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
 };
 
+// Orders names with ASCII letters folded to lower case and every other byte
+// by its value; the order of a table's symbols.
+int compareSymbolNames(std::string_view a, std::string_view b);
+
+// Hashes and compares symbols by name as compareSymbolNames does; a name
+// alone finds its symbol.
+struct SymbolNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+    std::size_t operator()(const std::unique_ptr<ExprSymbol>& symbol) const {
+        return (*this)(symbol->name);
+    }
+};
+struct SymbolNameEqual {
+    using is_transparent = void;
+    static std::string_view nameOf(std::string_view name) { return name; }
+    static std::string_view nameOf(const std::unique_ptr<ExprSymbol>& symbol) {
+        return symbol->name;
+    }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        return compareSymbolNames(nameOf(a), nameOf(b)) == 0;
+    }
+};
+
+// Hashed, so that adding or finding a symbol takes one step whatever the
+// order names arrive in; a symbol never moves once added.
+using SymbolSet = std::unordered_set<std::unique_ptr<ExprSymbol>, SymbolNameHash, SymbolNameEqual>;
+
 // Asked by the compiler for every name that is not a built-in function; fills
 // the value and answers whether it knows the name.
 using NameResolver = std::function<bool(const std::string& name, ExprValue& value)>;
@@ -66,9 +98,7 @@ struct SymbolTable {
     SymbolTable(const SymbolTable&) = delete;
     SymbolTable& operator=(const SymbolTable&) = delete;
 
-    std::vector<std::unique_ptr<ExprSymbol>> symbols; // sorted by name
-    // Slots reserved for symbols: 100 at creation, then grown by a quarter.
-    std::size_t capacity = 100;
+    SymbolSet symbols; // in no order: see symbolsInNameOrder
     NameResolver nameResolver;
     CharacterSheet* owner = nullptr;     // not owned
     ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
@@ -84,20 +114,23 @@ void destroySymbolTable(std::unique_ptr<SymbolTable> table);
 // Installs the resolver and returns the one it replaces.
 NameResolver setNameResolver(SymbolTable& table, NameResolver resolver);
 
-// Orders names with ASCII letters folded to lower case and every other byte
-// by its value; the order of the symbol array.
-int compareSymbolNames(const std::string& a, const std::string& b);
-
-// Whether the name is in the table's own array; slot gives its index or the
-// index at which it would be inserted.
-bool findSymbolSlot(const SymbolTable& table, const std::string& name, std::size_t& slot);
+// The symbol of that name among the table's own (not the overlay's); null
+// when absent.
+ExprSymbol* findOwnSymbol(const SymbolTable& table, std::string_view name);
 
 // The symbol of that name, from the overlay first; null when absent.
 ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name);
 
-// A new empty symbol (integer 0) at its sorted place; null without an error
+// A new empty symbol (integer 0); null without an error
 // code when the name is present, null with -3 when memory is short.
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name);
+
+// The table's own symbols sorted by compareSymbolNames.
+std::vector<ExprSymbol*> symbolsInNameOrder(const SymbolTable& table);
+
+// Takes the symbol out of the table and frees it; nothing when it is not the
+// table's own.
+void removeSymbol(SymbolTable& table, const ExprSymbol* symbol);
 
 // Deletes the symbol, or turns it into a placeholder when code still refers
 // to it or it carries a bonus. 1 when done, 0 when not.

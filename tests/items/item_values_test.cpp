@@ -3,6 +3,7 @@
 #include "core/expr/symbol_table.h"
 #include "items/item_checks.h"
 #include "items/item_values.h"
+#include "items/list_totals.h"
 #include "items/sheet_view.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -79,6 +80,31 @@ class ItemValuesTest : public testing::Test {
         EXPECT_EQ(parseExp(sheet.symbols.get(), text, value), 0) << text;
         forceDouble(value);
         return value.real();
+    }
+
+    // Strength, two items that refer to it (by their default, by a "?!"
+    // option) and one whose default names it only in its first part.
+    struct Referrers {
+        ItemRecord* str;
+        ItemRecord* byDefault;
+        ItemRecord* byOption;
+        ItemRecord* other;
+    };
+    Referrers addReferrers() {
+        ItemRecord& str = addItem("Strength", "Str", "3");
+        ItemRecord& byDefault = addItem("Lifting", "Lift", "1");
+        byDefault.flags2 |= kItem2DefBased;
+        byDefault.defaultText = "Str/2;Str";
+        ItemRecord& byOption = addItem("Carrying", "Carry", "1");
+        byOption.options = std::make_unique<OptionRecord>();
+        byOption.options->kind = kOptionText;
+        byOption.options->name = "Base";
+        byOption.options->value = "?!1";
+        byOption.options->itemRef = "Str";
+        ItemRecord& other = addItem("Other", "Oth", "1");
+        other.flags2 |= kItem2DefBased;
+        other.defaultText = "Str;Strength";
+        return {&str, &byDefault, &byOption, &other};
     }
 
     CountingView view;
@@ -261,28 +287,34 @@ TEST_F(ItemValuesTest, BaseVariableChangeRecomputesOnlyItsDependants) {
 }
 
 TEST_F(ItemValuesTest, ItemLevelChangeReEvaluatesItemsThatReferToIt) {
-    ItemRecord& str = addItem("Strength", "Str", "3");
-    ItemRecord& byDefault = addItem("Lifting", "Lift", "1");
-    byDefault.flags2 |= kItem2DefBased;
-    byDefault.defaultText = "Str/2;Str";
-    ItemRecord& byOption = addItem("Carrying", "Carry", "1");
-    byOption.options = std::make_unique<OptionRecord>();
-    byOption.options->kind = kOptionText;
-    byOption.options->name = "Base";
-    byOption.options->value = "?!1";
-    byOption.options->itemRef = "Str";
-    ItemRecord& other = addItem("Other", "Oth", "1");
-    other.flags2 |= kItem2DefBased;
-    other.defaultText = "Str;Strength";
-    for (ItemRecord* item : {&str, &byDefault, &byOption, &other})
+    const Referrers items = addReferrers();
+    for (ItemRecord* item : {items.str, items.byDefault, items.byOption, items.other})
         ASSERT_EQ(bind(*item), 1);
 
     view.redraws.clear();
-    ASSERT_EQ(set(str, "4"), 1);
-    EXPECT_GT(view.redraws[&byDefault], 0);
-    EXPECT_GT(view.redraws[&byOption], 0);
-    EXPECT_EQ(view.redraws.count(&other), 0u);
-    EXPECT_EQ(str.reevaluationGuard, 0);
+    ASSERT_EQ(set(*items.str, "4"), 1);
+    EXPECT_GT(view.redraws[items.byDefault], 0);
+    EXPECT_GT(view.redraws[items.byOption], 0);
+    EXPECT_EQ(view.redraws.count(items.other), 0u);
+    EXPECT_EQ(items.str->reevaluationGuard, 0);
+}
+
+TEST_F(ItemValuesTest, DeferredBindingLeavesDependantsForOnePassAtTheEnd) {
+    const Referrers items = addReferrers();
+    {
+        DeferredListUpdates deferred;
+        for (ItemRecord* item : {items.byDefault, items.byOption, items.other, items.str})
+            ASSERT_EQ(bind(*item), 1);
+        view.redraws.clear();
+        // Strength came last: binding it re-evaluated nobody.
+        ASSERT_EQ(set(*items.str, "4"), 1);
+        EXPECT_EQ(view.redraws.count(items.byDefault), 0u);
+        EXPECT_EQ(view.redraws.count(items.byOption), 0u);
+    }
+    reEvaluateTreeDependants(sheet, list, list->firstItem.get());
+    EXPECT_GT(view.redraws[items.byDefault], 0);
+    EXPECT_GT(view.redraws[items.byOption], 0);
+    EXPECT_EQ(view.redraws.count(items.other), 0u);
 }
 
 TEST_F(ItemValuesTest, DefaultDependsOnLaterPartsOnly) {

@@ -27,7 +27,7 @@ struct VariableState {
 
 std::vector<VariableState> snapshot(const SymbolTable& table) {
     std::vector<VariableState> states;
-    for (const auto& symbol : table.symbols)
+    for (const ExprSymbol* symbol : symbolsInNameOrder(table))
         states.push_back({symbol->name, symbol->code, symbol->value, symbol->bonus});
     return states;
 }

@@ -313,13 +313,13 @@ TEST_F(SheetReaderTest, BadInputIsReportedWithItsOwnMessage) {
         {"unknown word in a list", replaceOnce(sample, "item Juggling", "bogus item Juggling"), 0,
          "Unexpected token: bogus"},
         {"no game system", "\"Character Sheet file v. 1\" end", 0,
-         "No game system specified for this character sheet"},
+         "No game system specified for the character sheet file test.chr"},
         {"empty file", "", 0, "The character sheet file test.chr is empty."},
         {"not a sheet", "\"Data Sheet file v. 1\" end", 0,
          "File test.chr is not a character sheet file."},
         {"word where a keyword belongs",
          "\"Character Sheet file v. 1\" gamesystem Emberfall 42 end", 0,
-         "Keyword expected, found 42 instead"},
+         "Keyword expected, found 42 instead (file test.chr, line 1)"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -566,12 +566,8 @@ TEST_F(SheetReaderTest, EveryCutOfASampleOpensOrFailsWithAMessage) {
                     }
                     continue;
                 }
-                if (cut < firstList) {
-                    ASSERT_EQ(messages.texts().size(), 1u)
-                        << ::testing::PrintToString(messages.texts());
-                } else {
-                    ASSERT_FALSE(messages.texts().empty());
-                }
+                EXPECT_EQ(messages.texts().size(), 1u)
+                    << ::testing::PrintToString(messages.texts());
                 EXPECT_EQ(file.sheet.symbols, nullptr);
                 EXPECT_EQ(findLoadedSheet(file.sheet.loadSerial), nullptr);
                 for (int i = 0; i < file.sheet.listCount; ++i) {

@@ -14,8 +14,7 @@ namespace {
 
 constexpr int kLinks = 100000;
 
-// Names that sort in the order they are defined: the chain is what is
-// tested here, not how fast the symbol table inserts out of order.
+// Names that sort in the order they are defined.
 std::string link(const char* prefix, int number) {
     std::string digits = std::to_string(number);
     return prefix + std::string(6 - digits.size(), '0') + digits;
@@ -79,4 +78,13 @@ TEST_F(LongChainTest, ReaderOfTheLastLinkRecomputedFirstWaitsForTheWholeChain) {
     ASSERT_EQ(setVariableValue(*table_, findSymbol(*table_, "root"), ExprValue(3)), 0);
     EXPECT_EQ(value(link("v", kLinks)), ExprValue(kLinks + 2));
     EXPECT_EQ(value("sum"), ExprValue(kLinks + 5));
+}
+
+TEST_F(LongChainTest, NamesArrivingInReverseOrderDefineAsQuickly) {
+    // Each new link sorts before every link defined so far.
+    auto reversed = [](int number) { return link("r", kLinks + 1 - number); };
+    ASSERT_NE(define(reversed(1), "1"), nullptr);
+    for (int number = 2; number <= kLinks; ++number)
+        ASSERT_NE(define(reversed(number), reversed(number - 1) + " + 1"), nullptr) << number;
+    EXPECT_EQ(value(reversed(kLinks)), ExprValue(kLinks));
 }

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::vector<std::string> namesOf(const SymbolTable& table) {
     std::vector<std::string> names;
-    for (const auto& symbol : table.symbols)
+    for (const ExprSymbol* symbol : symbolsInNameOrder(table))
         names.push_back(symbol->name);
     return names;
 }
@@ -40,11 +44,9 @@ TEST(SymbolTable, InsertsInFoldedOrder) {
         ASSERT_NE(addSymbol(table, name), nullptr) << name;
     EXPECT_EQ(namesOf(table), (std::vector<std::string>{"[", "_x", "A", "a1", "aa", "b", "Z"}));
 
-    std::size_t slot = 99;
-    EXPECT_FALSE(findSymbolSlot(table, "AB", slot));
-    EXPECT_EQ(slot, 5u);
-    EXPECT_TRUE(findSymbolSlot(table, "z", slot));
-    EXPECT_EQ(slot, 6u);
+    EXPECT_EQ(findOwnSymbol(table, "AB"), nullptr);
+    ASSERT_NE(findOwnSymbol(table, "z"), nullptr);
+    EXPECT_EQ(findOwnSymbol(table, "z")->name, "Z");
     EXPECT_LT(compareSymbolNames("_x", "a"), 0);
     EXPECT_GT(compareSymbolNames("\xe9", "z"), 0);
 }
@@ -60,25 +62,21 @@ TEST(SymbolTable, LongNamesAreCutTo64) {
     EXPECT_EQ(addSymbol(table, name70), nullptr);
 }
 
-TEST(SymbolTable, ArrayGrowsByAQuarter) {
+TEST(SymbolTable, SymbolsStayPutAsOthersArriveInAnyOrder) {
     SymbolTable table;
-    auto addNumbered = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            ASSERT_NE(addSymbol(table, "v" + std::to_string(table.symbols.size())), nullptr);
-    };
-    addNumbered(100);
-    EXPECT_EQ(table.capacity, 100u);
-    addNumbered(1);
-    EXPECT_EQ(table.capacity, 125u);
-    EXPECT_GE(table.symbols.capacity(), 125u);
-    addNumbered(24);
-    EXPECT_EQ(table.capacity, 125u);
-    addNumbered(1);
-    EXPECT_EQ(table.capacity, 156u);
-    EXPECT_GE(table.symbols.capacity(), 156u);
-    ExprSymbol* found = findSymbol(table, "V77");
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->name, "v77");
+    ExprSymbol* first = addSymbol(table, "m");
+    std::vector<ExprSymbol*> added;
+    for (int i = 999; i >= 0; --i)
+        added.push_back(addSymbol(table, "v" + std::to_string(i)));
+    EXPECT_EQ(findSymbol(table, "M"), first);
+    EXPECT_EQ(findSymbol(table, "V0"), added.back());
+    EXPECT_EQ(findSymbol(table, "v999"), added.front());
+    std::vector<std::string> names = namesOf(table);
+    EXPECT_TRUE(
+        std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return compareSymbolNames(a, b) < 0;
+        }));
+    EXPECT_EQ(names.size(), 1001u);
 }
 
 TEST(SymbolTable, OverlayIsSearchedFirst) {
@@ -93,8 +91,7 @@ TEST(SymbolTable, OverlayIsSearchedFirst) {
     EXPECT_EQ(findSymbol(sheet, "hp"), filterHp);
     EXPECT_EQ(findSymbol(sheet, "st"), sheetOnly);
     EXPECT_EQ(findSymbol(sheet, "count"), filterOnly);
-    std::size_t slot = 0;
-    EXPECT_FALSE(findSymbolSlot(sheet, "count", slot));
+    EXPECT_EQ(findOwnSymbol(sheet, "count"), nullptr);
 
     sheet.overlay = nullptr;
     EXPECT_EQ(findSymbol(sheet, "hp"), sheetHp);
