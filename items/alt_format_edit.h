@@ -24,7 +24,7 @@ std::optional<AltFormatProblem> checkAltFormat(const AltFormatList& formats, int
                                                std::string_view name, std::string_view format);
 
 // Copies each text that differs (case counts) into the entry; whether one
-// did.
+// did. The header is the entry's third text.
 bool updateAltFormat(AltFormatEntry& entry, const std::string& name, const std::string& header,
                      const std::string& format);
 
