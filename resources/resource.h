@@ -30,6 +30,11 @@
 #define IDC_SORT_END 109
 #define IDC_SORT_RECURSIVE 110
 
+// EditAltFormat, the alternate-format dialog.
+#define IDC_ALTFORMAT_NAME 101
+#define IDC_ALTFORMAT_HEADER 102
+#define IDC_ALTFORMAT_FORMAT 103
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

@@ -9,25 +9,6 @@
 
 namespace {
 
-const OptionRecord* findNamedOption(const ItemRecord& item, const std::string& name) {
-    bool inherited = false;
-    for (const ItemRecord* node = &item; node;) {
-        for (const OptionRecord* option = node->options.get(); option;
-             option = option->next.get()) {
-            if (inherited && (option->optionFlags & kOptionNoInherit))
-                continue;
-            if (equalTextNoCase(textOrEmpty(option->name), name) ||
-                (option->alias && equalTextNoCase(*option->alias, name)))
-                return option;
-        }
-        if (!node->parent || !node->parent->hasFlag(kItemInheritOpts))
-            break;
-        node = node->parent;
-        inherited = true;
-    }
-    return nullptr;
-}
-
 class ItemReferenceResolver : public FormulaReferenceResolver {
   public:
     SymbolTable* sheetTable(ItemRecord* item) override { return itemSymbolTable(item); }
@@ -60,6 +41,25 @@ class ItemReferenceResolver : public FormulaReferenceResolver {
 };
 
 } // namespace
+
+const OptionRecord* findNamedOption(const ItemRecord& item, const std::string& name) {
+    bool inherited = false;
+    for (const ItemRecord* node = &item; node;) {
+        for (const OptionRecord* option = node->options.get(); option;
+             option = option->next.get()) {
+            if (inherited && (option->optionFlags & kOptionNoInherit))
+                continue;
+            if (equalTextNoCase(textOrEmpty(option->name), name) ||
+                (option->alias && equalTextNoCase(*option->alias, name)))
+                return option;
+        }
+        if (!node->parent || !node->parent->hasFlag(kItemInheritOpts))
+            break;
+        node = node->parent;
+        inherited = true;
+    }
+    return nullptr;
+}
 
 SymbolTable* itemSymbolTable(const ItemRecord* item) {
     return item && item->sheet ? item->sheet->symbols.get() : nullptr;

@@ -8,7 +8,13 @@
 #include <string>
 
 struct ItemRecord;
+struct OptionRecord;
 struct SymbolTable;
+
+// The option whose name or alias is the name (without case), searched in the
+// item and then up the parents that pass their options on, skipping those
+// that refuse inheritance; null when none.
+const OptionRecord* findNamedOption(const ItemRecord& item, const std::string& name);
 
 // The table formulas of the item run in: its sheet's, or null (constants
 // only) for an item without a sheet.

@@ -360,6 +360,22 @@ int evaluateDisplayExpression(CharacterSheet* sheet, ItemRecord* item, std::stri
     return 1;
 }
 
+int getOptString(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& option,
+                 std::string& text) {
+    const std::string& raw = textOrEmpty(option.value);
+    if (option.kind == kOptionExp)
+        return evaluateDisplayExpression(sheet, item, raw, text, nullptr);
+    if (!isOptionKind(option.kind))
+        return 0;
+    std::string value;
+    std::string label;
+    if (!resolveOptionValue(item, option.kind, option.itemRef ? option.itemRef->c_str() : nullptr,
+                            raw, &value, &label, nullptr, nullptr))
+        return 0;
+    text = !label.empty() && label != value ? label + ", " + value : value;
+    return 1;
+}
+
 int setOptionToValue(CharacterSheet* /*sheet*/, ItemRecord* item, OptionRecord& option,
                      std::string_view valueText, std::string_view labelText) {
     try {

@@ -42,6 +42,13 @@ int getItemFieldText(const ItemRecord* item, std::string_view fieldName, std::st
 int evaluateDisplayExpression(CharacterSheet* sheet, ItemRecord* item, std::string_view text,
                               std::string& out, double* result);
 
+// The option's display text by its kind: an expression option's computed
+// text; for the others "label, value" when the resolved label is not empty
+// and differs from the value, else the value. 1, or 0 when the value does
+// not resolve or the kind has no text form.
+int getOptString(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& option,
+                 std::string& text);
+
 // Sets the option to a value as the form of its current value requires: a
 // toggle to on or off, a choice to the alternative whose label or value
 // matches, any other form to labelText. 1; 0 when memory runs out or the

@@ -9,6 +9,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/number_separators.h"
 #include "datasheets/data_sheet_reader.h"
+#include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
 #include "shell/ui/shell_state.h"
 
@@ -106,6 +107,7 @@ void destroyFrame(HWND frame) {
     freeNumberSeparators();
     freeMenus(frame);
     freeDialogBackground();
+    freeListDrawingResources();
     deleteScheduledFiles();
     freeAllGameSystems();
     freeAllSkinPictures();

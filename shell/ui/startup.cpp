@@ -10,6 +10,7 @@
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
+#include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "sheet/ui/dialog_item_scripts.h"
@@ -221,6 +222,7 @@ void createSharedFont() {
 void finishFrameCreation() {
     const Preferences& prefs = preferences();
     setDialogBackground(prefs.setDlgBGColor, static_cast<COLORREF>(prefs.dlgBGColor));
+    loadListDrawingResources(shell.instance);
     SettingsBatch settings;
     preferences().measure =
         resolveMeasure(readSettingInt(settings, shell.mainSectionName, "Measure", -1),
