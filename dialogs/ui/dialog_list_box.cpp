@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kIndentPerDepth = 12;
-constexpr int kTextMargin = 2;
-
 void selectParentLine(HWND listBox) {
     ItemListBoxWindow lines(listBox);
     int line = lines.currentLine();
@@ -55,19 +52,4 @@ bool preprocessListBoxMessage(HWND listBox, UINT message, WPARAM wParam, LPARAM 
         return true;
     }
     return false;
-}
-
-void drawItemListLine(const DRAWITEMSTRUCT& draw, const ItemRecord& item) {
-    const bool selected = (draw.itemState & ODS_SELECTED) != 0;
-    HDC dc = draw.hDC;
-    FillRect(dc, &draw.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    RECT text = draw.rcItem;
-    text.left += kTextMargin + item.depth * kIndentPerDepth;
-    const std::string& name = textOrEmpty(item.name);
-    DrawTextA(dc, name.c_str(), static_cast<int>(name.size()), &text,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    if (draw.itemState & ODS_FOCUS)
-        DrawFocusRect(dc, &draw.rcItem);
 }

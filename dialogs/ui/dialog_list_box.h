@@ -42,7 +42,3 @@ void detachDialogListBox(DialogItem& item);
 // result then holds the answer.
 bool preprocessListBoxMessage(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result);
-
-// Draws one line of an owner-drawn item list box: the record's name,
-// indented by its depth.
-void drawItemListLine(const DRAWITEMSTRUCT& draw, const ItemRecord& item);

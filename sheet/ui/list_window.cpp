@@ -16,6 +16,7 @@
 #include "items/item_list_lines.h"
 #include "items/list_type_ahead.h"
 #include "items/ui/item_list_box_window.h"
+#include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -195,7 +196,7 @@ void paintFooter(HWND window, HDC dc, CharacterSheet& sheet, SheetListRecord& li
     if (hasText(list.header))
         footer.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (list.totalPrompt.find('%') != std::string::npos) {
-        (void)sheet;
+        drawLineColumns(&sheet, sheet.gameSystem, dc, footer, nullptr, false, list.totalPrompt, {});
         return;
     }
     const std::string& prompt = list.totalPrompt.empty() ? std::string("Total") : list.totalPrompt;
@@ -222,7 +223,7 @@ LRESULT onPaint(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
         GetClientRect(window, &client);
         RECT strip{kTextInset, 0, client.right - GetSystemMetrics(SM_CXVSCROLL),
                    list.lineHeight + 2};
-        (void)strip;
+        drawLineColumns(&sheet, sheet.gameSystem, dc, strip, nullptr, false, header, {});
     }
     paintFooter(window, dc, sheet, list);
     EndPaint(window, &paint);
@@ -248,14 +249,13 @@ LRESULT onMinMaxInfo(HWND window, const SheetListRecord& list, LPARAM lParam) {
 LRESULT onDrawItem(CharacterSheet& sheet, SheetListRecord& list, const DRAWITEMSTRUCT& draw) {
     if (list.font.color != 0)
         SetTextColor(draw.hDC, list.font.color);
-    (void)sheet;
-    if (draw.itemID != static_cast<UINT>(-1) && draw.itemData)
-        drawItemListLine(draw, *reinterpret_cast<const ItemRecord*>(draw.itemData));
+    drawListLine(draw, sheet.gameSystem, false, true, 0);
     return 0;
 }
 
 LRESULT onMeasureItem(const SheetListRecord& list, MEASUREITEMSTRUCT& measure) {
-    measure.itemHeight = static_cast<UINT>(std::max<int>(list.lineHeight, 16 + 2));
+    measure.itemHeight =
+        static_cast<UINT>(std::max<int>(list.lineHeight, listLineBitmapHeight() + 2));
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "dialogs/ui/dialog_list_box.h"
 #include "dialogs/ui/dialog_window_build.h"
 #include "dialogs/ui/picture_drawing.h"
+#include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr std::size_t kMaxCaptionTitle = 127;
-// The list-line bitmaps are this high; a list line is never lower.
-constexpr int kListLineBitmapHeight = 16;
 constexpr UINT kGameSystemHelpStatus = 272;
 
 DialogItem* itemOfControlId(SheetDialogRecord& dialog, UINT id) {
@@ -128,8 +127,8 @@ LRESULT onDrawItem(CharacterSheet& sheet, SheetDialogRecord& dialog, const DRAWI
         return 0;
     if (drawDlgItem(sheet, *item, draw))
         return 1;
-    if (item->kind == kDlgItemList && draw.itemID != static_cast<UINT>(-1) && draw.itemData)
-        drawItemListLine(draw, *reinterpret_cast<const ItemRecord*>(draw.itemData));
+    if (item->kind == kDlgItemList)
+        drawListLine(draw, sheet.gameSystem, false, true, item->list ? item->list->maxItems : 0);
     return 0;
 }
 
@@ -139,7 +138,7 @@ LRESULT onMeasureItem(CharacterSheet& sheet, SheetDialogRecord& dialog, MEASUREI
     if (!item || item->kind != kDlgItemList)
         return 0;
     int fontHeight = getFontMetrics(getDlgItemFont(sheet, dialog, *item), window).cy;
-    measure.itemHeight = static_cast<UINT>(std::max(fontHeight, kListLineBitmapHeight + 2));
+    measure.itemHeight = static_cast<UINT>(std::max(fontHeight, listLineBitmapHeight() + 2));
     return 1;
 }
 
