@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t position = 0;
     MacroProcessor processor;
+    // Runaway inputs end at a tenth of the real budget, so that the fuzzer
+    // tries many of them a second.
+    processor.expansionBudget = 1'000'000;
     processor.byteSource = [&]() {
         if (position >= input.size())
             return -1;

@@ -13,12 +13,6 @@ constexpr std::size_t kMaxOutputCapacity = 200000;
 constexpr int kMaxConditionalLevels = 10;
 constexpr int kMaxSubstitutionDepth = 10;
 constexpr std::size_t kMaxBalancedText = 511;
-// Body characters read and macros called in one read. Depth and output are
-// bounded, but macros that each call the next many times multiply the work;
-// ten million is 100,000 calls of 100 characters, many times what a large
-// real data sheet makes (20,000 calls take about 600,000), and soon reached
-// by a runaway one.
-constexpr std::uint64_t kMaxExpansionSteps = 10'000'000;
 constexpr std::uint64_t kCancelPollSteps = 4096;
 
 // Inside a frame the 0 after its text ends every open construct.
@@ -333,7 +327,7 @@ bool runBodyDirective(MacroProcessor& processor, const MacroDefinition& definiti
 // False after reporting when the read has used up its expansion budget or
 // the user breaks it off.
 bool continueExpansion(MacroProcessor& processor, const MacroDefinition& definition) {
-    if (processor.expansionSteps > kMaxExpansionSteps) {
+    if (processor.expansionSteps > processor.expansionBudget) {
         showMacroError(processor, "Too much macro expansion while expanding %s",
                        definition.name.c_str());
         return false;

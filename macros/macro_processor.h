@@ -107,6 +107,12 @@ struct MacroProcessor {
     // nextCancelPoll.
     std::uint64_t expansionSteps = 0;
     std::uint64_t nextCancelPoll = 0;
+    // The steps one read may take. Depth and output are bounded, but macros
+    // that each call the next many times multiply the work; ten million is
+    // 100,000 calls of 100 characters, many times what a large real data
+    // sheet makes (20,000 calls take about 600,000), and soon reached by a
+    // runaway one.
+    std::uint64_t expansionBudget = 10'000'000;
     std::size_t includeCount = 0;
     // Set by a macro error: the input has ended.
     bool failed = false;
