@@ -53,3 +53,27 @@ bool getTempDirectory(const std::string& sourceDirectory, std::string& directory
     std::filesystem::create_directory(directory, error);
     return std::filesystem::is_directory(directory, error);
 }
+
+namespace {
+
+// The last "/", "\\" or ":" after the first character, or npos.
+std::size_t lastPathBreak(std::string_view path) {
+    std::size_t at = path.find_last_of("/\\:");
+    return at == std::string_view::npos || at == 0 ? std::string_view::npos : at;
+}
+
+} // namespace
+
+int copyDirectoryPart(std::string_view path, std::string& directory) {
+    const std::size_t at = lastPathBreak(path);
+    if (at == std::string_view::npos)
+        return -1;
+    directory = path.substr(0, path[at] == ':' ? at + 1 : at);
+    return 0;
+}
+
+int copyFileNamePart(std::string_view path, std::string& name) {
+    const std::size_t at = lastPathBreak(path);
+    name = at == std::string_view::npos ? path : path.substr(at + 1);
+    return 0;
+}

@@ -19,6 +19,12 @@ bool isPathSeparator(char c);
 std::string getDirectoryPart(std::string_view path);
 // The name after the last backslash, slash or drive colon.
 std::string_view fileNamePart(std::string_view path);
+// The text before the last "/", "\" or ":" found after the first character;
+// a ":" stays ("D:a.chr" gives "D:"). 0, or -1 when there is none.
+int copyDirectoryPart(std::string_view path, std::string& directory);
+// The text after the last "/", "\" or ":"; the whole path when there is
+// none after the first character. Always 0.
+int copyFileNamePart(std::string_view path, std::string& name);
 // Directory and name joined by the separator; a name alone when the
 // directory is empty.
 std::string joinFilePath(std::string_view directory, std::string_view name);

@@ -266,11 +266,12 @@ int openCommandLineFile(HWND owner, const char* commandLine) {
         showMessage("Character sheet %s does not exist", path.c_str());
         return 0;
     }
-    std::string directory = getDirectoryPart(path);
-    if (!directory.empty())
+    std::string directory;
+    if (copyDirectoryPart(path, directory) == 0)
         SetCurrentDirectoryA(directory.c_str());
     HWND opened = nullptr;
-    std::string name(fileNamePart(path));
+    std::string name;
+    copyFileNamePart(path, name);
     int result = openFileByType(owner, path, name, opened);
     if (print && result) {
         // Sheets print through their print templates, which this version

@@ -54,3 +54,26 @@ TEST(FilePaths, TemporaryDirectoryIsMade) {
 }
 
 } // namespace
+
+TEST(FilePaths, DirectoryAndNamePartsAsTheOpenCommandsSplitThem) {
+    const struct {
+        const char* path;
+        int result;
+        const char* directory;
+        const char* name;
+    } cases[] = {
+        {"a.chr", -1, "", "a.chr"},
+        {"D:a.chr", 0, "D:", "a.chr"},
+        {"\\dir\\a.chr", 0, "\\dir", "a.chr"},
+        {"D:/games/a.chr", 0, "D:/games", "a.chr"},
+        {"\\a.chr", -1, "", "\\a.chr"},
+    };
+    for (const auto& c : cases) {
+        std::string directory;
+        std::string name;
+        EXPECT_EQ(copyDirectoryPart(c.path, directory), c.result) << c.path;
+        EXPECT_EQ(directory, c.directory) << c.path;
+        EXPECT_EQ(copyFileNamePart(c.path, name), 0);
+        EXPECT_EQ(name, c.name) << c.path;
+    }
+}
