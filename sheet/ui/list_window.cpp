@@ -335,6 +335,8 @@ int openListWindow(CharacterSheet& sheet, int listIndex) {
         return 1;
     }
     if (list.width < 1) {
+        // Never placed: the family finds it a free spot.
+        list.x = -1;
         list.width = kDefaultListWidth;
         list.height = kDefaultListHeight;
     }

@@ -1,5 +1,7 @@
 #include "sheet/ui/sheet_family.h"
 
+#include "core/free_window_spot.h"
+#include "core/preferences.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
@@ -26,6 +28,34 @@ SIZE mdiClientSize() {
     RECT client{};
     GetClientRect(programContext().mdiClient, &client);
     return {client.right, client.bottom};
+}
+
+void addRectIfShown(std::vector<PixelRect>& rects, void* handle) {
+    HWND window = asWindow(handle);
+    if (!window || !IsWindow(window) || !IsWindowVisible(window))
+        return;
+    RECT rect = getWindowRectInParent(window);
+    rects.push_back({rect.left, rect.top, rect.right, rect.bottom});
+}
+
+// What a new window must not cover: the sheet's dialog windows (the sheet
+// window among them), its list windows and its notes window.
+std::vector<PixelRect> openFamilyRects(const CharacterSheet& sheet) {
+    std::vector<PixelRect> rects;
+    for (int i = 0; i < sheet.dialogCount; ++i)
+        addRectIfShown(rects, sheet.dialogs[i].window);
+    for (int i = 0; i < sheet.listCount; ++i)
+        addRectIfShown(rects, sheet.lists[i].window);
+    addRectIfShown(rects, sheet.notesWindow);
+    return rects;
+}
+
+POINT freeFamilySpot(const CharacterSheet& sheet, int width, int height, SIZE client) {
+    std::optional<PixelPoint> spot =
+        findFreeWindowSpot(openFamilyRects(sheet), width, height, client.cx, client.cy);
+    if (!spot)
+        return {CW_USEDEFAULT, CW_USEDEFAULT};
+    return {spot->x, spot->y};
 }
 
 } // namespace
@@ -89,12 +119,14 @@ void refreshSheetTitles(CharacterSheet& sheet) {
         SendMessageA(window, kMsgRefreshTitle, 0, 0);
 }
 
-POINT placeFamilyWindow(CharacterSheet& /*sheet*/, int x, int y, int /*width*/, int /*height*/) {
-    POINT place{CW_USEDEFAULT, CW_USEDEFAULT};
+POINT placeFamilyWindow(CharacterSheet& sheet, int x, int y, int width, int height) {
     SIZE client = mdiClientSize();
-    if (x != -1 && x < client.cx - kReachableMargin && y < client.cy - kReachableMargin)
-        place = {x, y};
-    return place;
+    if (x == -1)
+        return preferences().overlappingWindows ? POINT{CW_USEDEFAULT, CW_USEDEFAULT}
+                                                : freeFamilySpot(sheet, width, height, client);
+    if (x < client.cx - kReachableMargin && y < client.cy - kReachableMargin)
+        return {x, y};
+    return {CW_USEDEFAULT, CW_USEDEFAULT};
 }
 
 void bringFamilyWindowUp(HWND window) {

@@ -42,7 +42,9 @@ CharacterSheet* getWindowList(HWND window, SheetListRecord*& list);
 void refreshSheetTitles(CharacterSheet& sheet);
 
 // Where a new family window of that size goes: the saved position when it
-// lies well inside the MDI client, else the system's default.
+// lies well inside the MDI client, else the system's default. A window never
+// placed (x of -1) takes a free spot beside the family's open windows, unless
+// windows may overlap.
 POINT placeFamilyWindow(CharacterSheet& sheet, int x, int y, int width, int height);
 
 // Restores the window, pulls it back inside the MDI client and raises it.

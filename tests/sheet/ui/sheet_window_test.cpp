@@ -14,6 +14,7 @@
 #include "shell/ui/frame_window.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
+#include "tests/sheet/ui/sheet_frame_fixture.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -49,31 +50,8 @@ std::string sampleWithout(const std::string& tail) {
     return text.substr(0, text.rfind(tail));
 }
 
-class SheetWindowTest : public ShellFrameTest {
+class SheetWindowTest : public SheetFrameTest {
   protected:
-    static void SetUpTestSuite() {
-        setUpShell();
-        installFrameServices();
-        installWindowDialogControls();
-        installDialogScriptPosting();
-        installCharacterSheetReader();
-    }
-
-    void SetUp() override {
-        shellDirectories().source = VELL_SAMPLES_DIR;
-        openFrame(0, 0, 900, 700);
-    }
-
-    void TearDown() override { closeFrame(); }
-
-    HWND open(const char* name) {
-        std::string path = samplePath(name);
-        HWND window = nullptr;
-        openFileByType(frame, path, name, window);
-        pumpMessages();
-        return window;
-    }
-
     static DialogItem* item(HWND window, const char* name) {
         CharacterSheet* sheet = getWindowSheet(window);
         if (!sheet)
