@@ -58,10 +58,10 @@ TEST_F(WindowPlacementTest, OverlappingWindowsLeaveTheSystemItsDefault) {
     preferences().overlappingWindows = true;
     CharacterSheet* sheet = openSkillsOfSample();
     ASSERT_NE(sheet, nullptr);
-    HWND attributes = static_cast<HWND>(sheet->lists[0].window);
     HWND skills = static_cast<HWND>(sheet->lists[1].window);
-    ASSERT_TRUE(attributes && skills);
-    EXPECT_NE(getWindowRectInParent(skills).left, getWindowRectInParent(attributes).right);
+    ASSERT_NE(skills, nullptr);
+    // The system cascades it over the sheet window near the top left.
+    EXPECT_TRUE(windowsMeet(skills, static_cast<HWND>(sheet->sheetWindow)));
 }
 
 } // namespace
