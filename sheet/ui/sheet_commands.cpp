@@ -1,9 +1,11 @@
 #include "sheet/ui/sheet_commands.h"
 
 #include "core/ui/frame_services.h"
+#include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/data_menu.h"
 #include "sheet/ui/list_window.h"
+#include "sheet/ui/sheet_save.h"
 #include "sheet/ui/sheet_windows.h"
 
 namespace {
@@ -14,6 +16,11 @@ constexpr UINT kGameSystemHelpStatus = 272;
 } // namespace
 
 bool sheetCommand(HWND /*window*/, CharacterSheet& sheet, int id) {
+    if (id == IDM_SAVE || id == IDM_SAVE_AS) {
+        const bool askName = id == IDM_SAVE_AS || (sheet.flags & kSheetUntitled);
+        saveCharsheet(static_cast<HWND>(sheet.sheetWindow), sheet, askName);
+        return true;
+    }
     if (id >= kFirstDialogCommand && id < kFirstDialogCommand + sheet.dialogCount) {
         openDialogWindow(sheet, id - kFirstDialogCommand);
         return true;

@@ -15,6 +15,7 @@
 #include "sheet/sheet_modified.h"
 #include "sheet/ui/list_window.h"
 #include "sheet/ui/sheet_family.h"
+#include "sheet/ui/sheet_save.h"
 #include "sheet/ui/sheet_window_messages.h"
 #include "sheet/ui/window_sheet_view.h"
 #include "sheet/undo_history.h"
@@ -112,6 +113,15 @@ SIZE sheetWindowSize(const SheetDialogRecord& dialog) {
     return {dialog.clientWidth, dialog.clientHeight};
 }
 
+// Save All: a changed sheet is saved, and an untitled one gets a name even
+// when unchanged.
+LRESULT onSaveIfModified(HWND window) {
+    CharacterSheet* sheet = getWindowSheet(window);
+    if (!sheet || !(sheet->flags & (kSheetModified | kSheetUntitled)))
+        return 0;
+    return saveCharsheet(window, *sheet, (sheet->flags & kSheetUntitled) != 0) ? 1 : 0;
+}
+
 // A sheet that did not open goes with everything it read.
 void discardSheet(std::unique_ptr<CharacterSheet> sheet) {
     freeCharacterSheetData(*sheet);
@@ -146,6 +156,15 @@ LRESULT CALLBACK charsheetWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (CharacterSheet* sheet = getWindowSheet(window))
             SetWindowTextA(window, sheet->title.c_str());
         return 0;
+    case WM_CLOSE:
+        if (sheetWindowMayClose(window))
+            SendMessageA(programContext().mdiClient, WM_MDIDESTROY,
+                         reinterpret_cast<WPARAM>(window), 0);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return sheetWindowMayClose(window) ? 1 : 0;
+    case kMsgSaveIfModified:
+        return onSaveIfModified(window);
     default:
         return handleSheetWindowMessage(window, message, wParam, lParam);
     }
