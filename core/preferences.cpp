@@ -1,5 +1,9 @@
 #include "core/preferences.h"
 
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/safe_replace.h"
+
 #include <cstdio>
 
 namespace {
@@ -87,6 +91,12 @@ void readStartupPreferences(SettingsHandle settings, std::string_view mainSectio
     prefs.useFractions = readFlag(settings, kPreferencesSection, "UseFractions", true);
     prefs.setDlgBGColor = readFlag(settings, kPreferencesSection, "setDlgBGColor", false);
     prefs.dlgBGColor = readSettingInt(settings, kPreferencesSection, "DlgBGColor", -1);
+}
+
+void applyCorePreferences(const Preferences& prefs) {
+    setUseFractions(prefs.useFractions);
+    setShowHourglassPreference(prefs.showHourGlass);
+    setMakeBackupsPreference(prefs.makeBackups);
 }
 
 long resolveMeasure(long stored, long windowsMeasure) {

@@ -70,6 +70,10 @@ void readStartupPreferences(SettingsHandle settings, std::string_view mainSectio
                             int screenHeight, const std::string& programDirectory,
                             std::string& sourceDirectory, Preferences& prefs);
 
+// Makes the preferences that core itself consults take effect: fractions,
+// the hourglass and backup copies.
+void applyCorePreferences(const Preferences& prefs);
+
 // "Measure" as stored, or windowsMeasure when it is -1 (not chosen).
 long resolveMeasure(long stored, long windowsMeasure);
 

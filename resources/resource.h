@@ -10,6 +10,7 @@
 #define IDS_SETTINGS_FILE 47
 #define IDS_MAIN_SECTION 48
 #define IDS_DEFAULT_STATUS 59
+#define IDS_VERSION 512
 
 // Controls shared by many dialogs.
 #define IDC_HELP_BUTTON 99
@@ -34,6 +35,34 @@
 #define IDC_ALTFORMAT_NAME 101
 #define IDC_ALTFORMAT_HEADER 102
 #define IDC_ALTFORMAT_FORMAT 103
+
+// PreferencesDlg, the Preferences dialog.
+#define IDC_PREFS_SHOW_CATEGORIES 101
+#define IDC_PREFS_SHOW_NAMES_ONLY 102
+#define IDC_PREFS_CHECK_REQ 103
+#define IDC_PREFS_DISALLOW 104
+#define IDC_PREFS_MAKE_BACKUPS 105
+#define IDC_PREFS_EDITOR 106
+#define IDC_PREFS_BUTTON_BAR 107
+#define IDC_PREFS_STATUS_BAR 108
+#define IDC_PREFS_HOURGLASS 109
+#define IDC_PREFS_ASK_FOR_FILTERS 110
+#define IDC_PREFS_SET_COLOR 111
+#define IDC_PREFS_USE_BG_COLOR 112
+#define IDC_PREFS_MEASURE 113
+#define IDC_PREFS_BINARY 115
+#define IDC_PREFS_EDIT_ADDED_OPTIONS 116
+#define IDC_PREFS_FRACTIONS 117
+#define IDC_PREFS_SHOW_RULES 118
+#define IDC_PREFS_BROWSE_SOURCE 119
+#define IDC_PREFS_SOURCE 120
+#define IDC_PREFS_NO_BAD_VALUE 121
+#define IDC_PREFS_CONFIRM_DELETIONS 122
+#define IDC_PREFS_DELAY 123
+#define IDC_PREFS_BROWSE_EDITOR 124
+
+// AboutBox: the about text holds one %s for the version.
+#define IDC_ABOUT_TEXT 101
 
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED

@@ -7,8 +7,10 @@
 #include "resources/resource.h"
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
+#include "shell/ui/about_box.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/open_files.h"
+#include "shell/ui/preferences_dialog.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shutdown.h"
 #include "shell/ui/startup.h"
@@ -95,13 +97,25 @@ void closeActiveDocument() {
         SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
 }
 
+// The command's second parameter is a global atom naming the keyword.
+void showKeywordHelp(HWND frame, LPARAM lParam) {
+    char keyword[256];
+    if (GlobalGetAtomNameA(static_cast<ATOM>(lParam), keyword, sizeof keyword))
+        WinHelpA(frame, shell.helpFilePath.c_str(), HELP_KEY, reinterpret_cast<ULONG_PTR>(keyword));
+}
+
+void showPreferences(HWND frame) {
+    showPreferencesDialog(frame);
+    applyBarPreferences();
+}
+
 void toggleStatusBar() {
     preferences().showStatusBar = !preferences().showStatusBar;
     applyBarPreferences();
 }
 
 // The commands the frame answers itself; false for the others.
-bool handleFrameCommand(HWND frame, int id) {
+bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
     switch (id) {
     case IDM_EXIT:
         SendMessageA(frame, WM_CLOSE, 0, 0);
@@ -116,6 +130,18 @@ bool handleFrameCommand(HWND frame, int id) {
     case IDM_HELP:
     case IDM_GAME_SYSTEM_INFO:
         showProgramHelpContents(frame);
+        return true;
+    case IDM_KEYWORD_HELP:
+        showKeywordHelp(frame, lParam);
+        return true;
+    case IDM_ABOUT:
+        showAboutBox(frame);
+        return true;
+    case IDM_PREFERENCES:
+        showPreferences(frame);
+        return true;
+    case IDM_SAVE_ALL:
+        sendToDocumentWindows(kMsgSaveIfModified);
         return true;
     case IDM_STATUS_BAR:
         toggleStatusBar();
@@ -151,7 +177,7 @@ bool frameTakesCommand(WindowKind window) {
 LRESULT onCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     WindowKind window = commandWindow(id);
-    if (frameTakesCommand(window) && handleFrameCommand(frame, id))
+    if (frameTakesCommand(window) && handleFrameCommand(frame, id, lParam))
         return 0;
     if (window != WindowKind::windowList) {
         if (HWND child = activeDocumentWindow()) {

@@ -2,11 +2,8 @@
 
 #include "core/deferred_deletion.h"
 #include "core/file_system.h"
-#include "core/messages.h"
-#include "core/number_text.h"
 #include "core/preferences.h"
 #include "core/resource_strings.h"
-#include "core/safe_replace.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/ui/number_separators.h"
@@ -18,12 +15,6 @@
 #include <windows.h>
 
 namespace {
-
-void applyPreferences(const Preferences& prefs) {
-    setUseFractions(prefs.useFractions);
-    setShowHourglassPreference(prefs.showHourGlass);
-    setMakeBackupsPreference(prefs.makeBackups);
-}
 
 void findHelpFile() {
     std::string helpFileName;
@@ -53,7 +44,7 @@ void readPreferences(int& x, int& y, int& width, int& height) {
     initDeferredDeletion(directories.source);
     if (!prefs.curDir.empty())
         SetCurrentDirectoryA(prefs.curDir.c_str());
-    applyPreferences(prefs);
+    applyCorePreferences(prefs);
 
     x = y = width = height = CW_USEDEFAULT;
     if (prefs.screenPos) {
