@@ -192,3 +192,19 @@ std::string chooseLineFormat(const ItemRecord& item, bool selectionDisplay) {
         return textOrEmpty(own->format);
     return substituteOwnFormat(textOrEmpty(chosen.format), item);
 }
+
+int findAltFormatIndex(const AltFormatList& formats, std::string_view name) {
+    if (name.empty())
+        return 0;
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        if (equalTextNoCase(textOrEmpty(formats[i].name), name))
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string_view listHeaderFormat(const SheetListRecord& list) {
+    const int chosen = list.altFormat;
+    if (chosen > 0 && chosen <= static_cast<int>(list.altFormats.size()))
+        return textOrEmpty(list.altFormats[static_cast<std::size_t>(chosen - 1)].third);
+    return textOrEmpty(list.header);
+}

@@ -3,6 +3,7 @@
 // and the expansion of a format into the text and columns of one line.
 
 #include "core/window_geometry.h"
+#include "sheet/alt_format.h"
 
 #include <cstddef>
 #include <string>
@@ -12,6 +13,7 @@
 struct CharacterSheet;
 struct GameSystemRecord;
 struct ItemRecord;
+struct SheetListRecord;
 
 using LineRect = PixelRect;
 
@@ -49,3 +51,11 @@ int formatListLine(CharacterSheet* sheet, GameSystemRecord* gameSystem, ItemReco
 // format or a default; otherwise its own format, its list's, or a default,
 // replaced by the list's chosen alternate format when there is one.
 std::string chooseLineFormat(const ItemRecord& item, bool selectionDisplay);
+
+// The number (1-based) of the alternate format of that name, case aside; 0
+// when none has it or the name is empty.
+int findAltFormatIndex(const AltFormatList& formats, std::string_view name);
+
+// The header line of a list's window: its chosen alternate format's header
+// when it has one chosen, else the list's own.
+std::string_view listHeaderFormat(const SheetListRecord& list);

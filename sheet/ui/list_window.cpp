@@ -14,6 +14,7 @@
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/dialog_list_box.h"
 #include "items/item_list_lines.h"
+#include "items/line_format.h"
 #include "items/list_type_ahead.h"
 #include "items/ui/item_list_box_window.h"
 #include "items/ui/list_line_drawing.h"
@@ -88,13 +89,6 @@ void placeListBox(HWND window, const SheetListRecord& list) {
 
 std::string altFormatSettingKey(const CharacterSheet& sheet, const SheetListRecord& list) {
     return sheet.gameSystemName + "\\" + list.name;
-}
-
-int findAltFormatIndex(const AltFormatList& formats, const std::string& name) {
-    for (std::size_t i = 0; i < formats.size(); ++i)
-        if (!name.empty() && lstrcmpiA(textOrEmpty(formats[i].name).c_str(), name.c_str()) == 0)
-            return static_cast<int>(i) + 1;
-    return 0;
 }
 
 void chooseRememberedAltFormat(const CharacterSheet& sheet, SheetListRecord& list) {
@@ -175,13 +169,6 @@ LRESULT onSize(HWND window, SheetListRecord& list, WPARAM wParam, LPARAM lParam)
     return DefMDIChildProcA(window, WM_SIZE, wParam, lParam);
 }
 
-std::string_view headerFormat(const SheetListRecord& list) {
-    if (!list.altFormats.empty() && list.altFormat > 0 &&
-        list.altFormat <= static_cast<int>(list.altFormats.size()))
-        return textOrEmpty(list.altFormats[static_cast<std::size_t>(list.altFormat - 1)].third);
-    return textOrEmpty(list.header);
-}
-
 RECT footerRect(HWND window, const SheetListRecord& list) {
     RECT client;
     GetClientRect(window, &client);
@@ -217,7 +204,7 @@ LRESULT onPaint(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
     SetBkMode(dc, TRANSPARENT);
     if (list.font.color != 0)
         SetTextColor(dc, list.font.color);
-    std::string_view header = headerFormat(list);
+    std::string_view header = listHeaderFormat(list);
     if (!header.empty()) {
         RECT client;
         GetClientRect(window, &client);

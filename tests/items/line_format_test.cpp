@@ -244,3 +244,19 @@ TEST_F(LineFormatChoiceTest, ChosenAlternateFormatReplacesTheFormat) {
 }
 
 } // namespace
+
+TEST(ListHeaderFormatTest, ChosenAlternateHeaderThenTheListsOwn) {
+    SheetListRecord list;
+    list.header = "Name%-5r!Cost";
+    list.altFormats = {{"Short", "%0ln", "Short name"}, {"Long", "%0ln%-5rc", ""}};
+    EXPECT_EQ(findAltFormatIndex(list.altFormats, "LONG"), 2);
+    EXPECT_EQ(findAltFormatIndex(list.altFormats, "Wide"), 0);
+    EXPECT_EQ(findAltFormatIndex(list.altFormats, ""), 0);
+    EXPECT_EQ(listHeaderFormat(list), "Name%-5r!Cost");
+    list.altFormat = 1;
+    EXPECT_EQ(listHeaderFormat(list), "Short name");
+    list.altFormat = 2;
+    EXPECT_EQ(listHeaderFormat(list), "");
+    list.altFormat = 3; // beyond the formats: the list's own
+    EXPECT_EQ(listHeaderFormat(list), "Name%-5r!Cost");
+}

@@ -5,20 +5,16 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/windows_file_system.h"
 #include "dialogs/script_post_queue.h"
-#include "dialogs/ui/window_dialog_controls.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
-#include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_save.h"
 #include "sheet/ui/sheet_windows.h"
-#include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_writer.h"
-#include "shell/ui/frame_services_impl.h"
 #include "shell/ui/open_files.h"
-#include "tests/shell/ui/shell_frame_fixture.h"
+#include "tests/sheet/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
@@ -57,18 +53,9 @@ LRESULT CALLBACK cancelNextDialog(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(cancelHook, code, wParam, lParam);
 }
 
-class SheetSaveTest : public ShellFrameTest {
+class SheetSaveTest : public SheetFrameTest {
   protected:
-    static void SetUpTestSuite() {
-        setUpShell();
-        installFrameServices();
-        installWindowDialogControls();
-        installDialogScriptPosting();
-        installCharacterSheetReader();
-    }
-
     void SetUp() override {
-        shellDirectories().source = VELL_SAMPLES_DIR;
         previousFiles = &setFileSystem(windowsFileSystem());
         char directory[MAX_PATH];
         GetTempPathA(sizeof directory, directory);
@@ -79,7 +66,7 @@ class SheetSaveTest : public ShellFrameTest {
         original = readFile(std::string(VELL_SAMPLES_DIR) + "/tamsin.chr");
         std::ofstream(path, std::ios::binary) << original;
         setMakeBackupsPreference(true);
-        openFrame(0, 0, 900, 700);
+        SheetFrameTest::SetUp();
         HWND opened = nullptr;
         openFileByType(frame, path, "tamsin.chr", opened);
         pumpMessages();
@@ -89,7 +76,7 @@ class SheetSaveTest : public ShellFrameTest {
     }
 
     void TearDown() override {
-        closeFrame();
+        SheetFrameTest::TearDown();
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         removeFiles();
         RemoveDirectoryA(folder.c_str());
