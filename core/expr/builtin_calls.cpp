@@ -13,11 +13,20 @@ BuiltinFunctionTable buildFunctionTable() {
     return table;
 }
 
+BuiltinFunctionTable& functionTable() {
+    static BuiltinFunctionTable table = buildFunctionTable();
+    return table;
+}
+
 } // namespace
 
 const BuiltinFunctionTable& builtinFunctions() {
-    static const BuiltinFunctionTable table = buildFunctionTable();
-    return table;
+    return functionTable();
+}
+
+void installBuiltinFunction(int id, BuiltinFunction function) {
+    if (id >= 0 && id < kBuiltinIdCount)
+        functionTable()[id] = function;
 }
 
 int callBuiltin(int id, BuiltinCall& call) {

@@ -31,6 +31,11 @@ using BuiltinFunctionTable = std::array<BuiltinFunction, kBuiltinIdCount>;
 // The function of every id that is built; null for the others.
 const BuiltinFunctionTable& builtinFunctions();
 
+// Built-ins that need records of a higher library (items, sheets, dialogs)
+// are installed by that library at start-up, before any formula is decoded:
+// decoded code binds the function it finds then.
+void installBuiltinFunction(int id, BuiltinFunction function);
+
 // Runs the built-in of that id; an id outside the table or one whose function
 // does not exist fails with -26.
 int callBuiltin(int id, BuiltinCall& call);
