@@ -97,6 +97,8 @@ bool PortableFileSystem::copy(const std::string& from, const std::string& to, Fi
     fs::remove(to, code);
     if (!code)
         fs::copy_file(from, to, code);
+    if (!code)
+        fs::permissions(to, fs::perms::owner_write, fs::perm_options::add, code);
     return code ? failWith(error, code) : true;
 }
 

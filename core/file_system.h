@@ -38,7 +38,8 @@ class FileSystem {
     virtual std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) = 0;
     // A missing file is no error; a read-only one is not removed.
     virtual bool remove(const std::string& path, FileError& error) = 0;
-    // Copies a file over another (created or replaced).
+    // Copies a file over another (created or replaced). The copy is never
+    // read-only, so that it can be removed or replaced again.
     virtual bool copy(const std::string& from, const std::string& to, FileError& error) = 0;
     // Moves a file over another in one step: afterwards `to` is either the
     // old file or the moved one, never missing. A read-only `to` stays.

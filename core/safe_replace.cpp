@@ -23,11 +23,10 @@ void reportFailedBackupCopy(const std::string& backupPath, const FileError& erro
                            error.code);
 }
 
-// Keeps a copy of the old target as its ".bak". The copy is made under a
-// temporary name and moved over the old backup only when complete, so that a
-// copy that fails or is cut short leaves the old backup as it was. The target
-// itself is never moved aside, so no failure later can leave it missing.
-bool backUp(const std::string& targetPath) {
+// A copy of the old target, made under a temporary name, for the ".bak".
+// The target itself is never moved aside, so no failure later can leave it
+// missing. False after a message; the path stays empty when no backup is due.
+bool copyForBackup(const std::string& targetPath, std::string& copyPath) {
     const std::string backupPath = backupPathFor(targetPath);
     if (!makeBackups || equalTextNoCase(backupPath, targetPath) || !fileSystem().exists(targetPath))
         return true;
@@ -38,26 +37,44 @@ bool backUp(const std::string& targetPath) {
         return false;
     }
     copy.file.reset(); // the name is ours now; the copy goes over the empty file
-    if (!fileSystem().copy(targetPath, copy.path, error))
+    if (!fileSystem().copy(targetPath, copy.path, error)) {
         reportFailedBackupCopy(backupPath, error);
-    else if (!fileSystem().replace(copy.path, backupPath, error))
-        showMessage("Unable to destroy previous backup of %s",
-                    std::string(fileNamePart(targetPath)).c_str());
-    else
-        return true;
-    fileSystem().remove(copy.path, error);
-    return false;
+        fileSystem().remove(copy.path, error);
+        return false;
+    }
+    copyPath = copy.path;
+    return true;
 }
 
-bool makeBackup(const std::string& temporaryPath, const std::string& targetPath) {
-    if (!backUp(targetPath))
+// The copy of the old version becomes the ".bak" only once the new version is
+// in place, so that a save that fails leaves the previous backup alone. When
+// the old backup cannot go, the old version goes back over the target rather
+// than be lost with no backup of it.
+bool keepBackup(const std::string& copyPath, const std::string& targetPath) {
+    FileError error;
+    if (fileSystem().replace(copyPath, backupPathFor(targetPath), error))
+        return true;
+    showMessage("Unable to destroy previous backup of %s",
+                std::string(fileNamePart(targetPath)).c_str());
+    if (fileSystem().replace(copyPath, targetPath, error))
+        return false;
+    fileSystem().remove(copyPath, error);
+    return true;
+}
+
+bool moveIntoPlace(const std::string& temporaryPath, const std::string& targetPath) {
+    std::string copyPath;
+    if (!copyForBackup(targetPath, copyPath))
         return false;
     FileError error;
-    if (fileSystem().replace(temporaryPath, targetPath, error))
-        return true;
-    showMessageId(kMessageStop, kUnableToRenameTemporaryString, temporaryPath.c_str(),
-                  targetPath.c_str());
-    return false;
+    if (!fileSystem().replace(temporaryPath, targetPath, error)) {
+        showMessageId(kMessageStop, kUnableToRenameTemporaryString, temporaryPath.c_str(),
+                      targetPath.c_str());
+        if (!copyPath.empty())
+            fileSystem().remove(copyPath, error);
+        return false;
+    }
+    return copyPath.empty() || keepBackup(copyPath, targetPath);
 }
 
 void reportFileError(const char* what, const std::string& path, const FileError& error) {
@@ -88,7 +105,7 @@ bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& w
     bool saved = false;
     if (written) {
         if (temporary.file->commit(error))
-            saved = makeBackup(temporary.path, targetPath);
+            saved = moveIntoPlace(temporary.path, targetPath);
         else
             reportFileError("write", temporary.path, error);
     }

@@ -89,7 +89,13 @@ bool WindowsFileSystem::remove(const std::string& path, FileError& error) {
 }
 
 bool WindowsFileSystem::copy(const std::string& from, const std::string& to, FileError& error) {
-    return CopyFileA(from.c_str(), to.c_str(), FALSE) ? true : failWithLastError(error);
+    if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
+        return failWithLastError(error);
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
+        return failWithLastError(error);
+    return true;
 }
 
 bool WindowsFileSystem::replace(const std::string& from, const std::string& to, FileError& error) {

@@ -190,8 +190,7 @@ TEST_F(SafeReplace, ReadOnlyTargetSurvives) {
                     fs::perm_options::remove);
     EXPECT_FALSE(save(target(), "new"));
     EXPECT_EQ(contentsOf(target()), "old");
-    EXPECT_EQ(contentsOf(target("hero.bak")), "old");
-    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
     ASSERT_EQ(recorder_.messages().size(), 1u);
     EXPECT_EQ(recorder_.messages()[0].text.rfind("Unable to rename temporary file ", 0), 0u);
     EXPECT_NE(recorder_.messages()[0].text.find(target()), std::string::npos);
@@ -226,11 +225,15 @@ TEST_F(SafeReplace, FlushFailingSurvives) {
     EXPECT_EQ(recorder_.messages().size(), 1u);
 }
 
-TEST_F(SafeReplace, FailingMoveKeepsTheOldFileAndFails) {
+// The backup of the version before stays too: the old file is not its backup
+// until the new one has taken its place.
+TEST_F(SafeReplace, FailingMoveKeepsTheOldFileAndItsBackup) {
     writeFile(target(), "old");
+    writeFile(target("hero.bak"), "older");
     files_.failMoveOnto = target();
     EXPECT_FALSE(save(target(), "new"));
     EXPECT_EQ(contentsOf(target()), "old");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "older");
     EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
     ASSERT_EQ(recorder_.messages().size(), 1u);
     EXPECT_EQ(recorder_.messages()[0].type, unsigned(kMessageStop));
@@ -254,6 +257,7 @@ TEST_F(SafeReplace, UndeletableBackupStopsTheSave) {
     EXPECT_FALSE(save(target(), "new"));
     EXPECT_EQ(contentsOf(target()), "old");
     EXPECT_EQ(contentsOf(target("hero.bak")), "older");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
     EXPECT_EQ(recorder_.texts(),
               std::vector<std::string>{"Unable to destroy previous backup of hero.chr"});
 }

@@ -106,11 +106,15 @@ TEST_F(WindowsSafeReplace, ReplacesAndKeepsTheBackup) {
     EXPECT_TRUE(recorder_.messages().empty());
 }
 
+// Its backup stays as it was, and the read-only copy made for the new backup
+// goes.
 TEST_F(WindowsSafeReplace, ReadOnlyTargetSurvives) {
     writeFile(path("hero.chr"), "old");
+    writeFile(path("hero.bak"), "older");
     SetFileAttributesA(path("hero.chr").c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(save(path("hero.chr"), "new"));
     EXPECT_EQ(contentsOf(path("hero.chr")), "old");
+    EXPECT_EQ(contentsOf(path("hero.bak")), "older");
     EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
     ASSERT_EQ(recorder_.messages().size(), 1u);
     EXPECT_EQ(recorder_.messages()[0].text.rfind("Unable to rename temporary file ", 0), 0u);
