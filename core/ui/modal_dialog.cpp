@@ -16,6 +16,7 @@ struct Placement {
     POINT templatePosition{}; // dialog units
 };
 std::optional<Placement> pendingPlacement;
+DWORD helpContextOfCommonDialog = 0;
 
 template <typename T>
 T readAt(const BYTE* bytes, std::size_t offset) {
@@ -91,6 +92,14 @@ INT_PTR colourDialog(HDC dc) {
 
 } // namespace
 
+void setCommonDialogHelpContext(DWORD context) {
+    helpContextOfCommonDialog = context;
+}
+
+DWORD commonDialogHelpContext() {
+    return helpContextOfCommonDialog;
+}
+
 UINT commonDialogHelpMessage() {
     static const UINT message = RegisterWindowMessageA("commdlg_help");
     return message;
@@ -134,7 +143,7 @@ INT_PTR commonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return FALSE;
     default:
         if (message == commonDialogHelpMessage()) {
-            showHelpContext(programContext().commonDialogHelpContext);
+            showHelpContext(commonDialogHelpContext());
             return TRUE;
         }
         return FALSE;

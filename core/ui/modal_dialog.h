@@ -25,3 +25,8 @@ void showHelpContext(DWORD context);
 
 // The message a common dialog's Help button sends its owner.
 UINT commonDialogHelpMessage();
+
+// The help context that message opens: whoever shows a common dialog sets it
+// first.
+void setCommonDialogHelpContext(DWORD context);
+DWORD commonDialogHelpContext();

@@ -393,7 +393,7 @@ LRESULT CALLBACK listWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 1;
     default:
         if (message == commonDialogHelpMessage()) {
-            showHelpContext(programContext().commonDialogHelpContext);
+            showHelpContext(commonDialogHelpContext());
             return 0;
         }
         return DefMDIChildProcA(window, message, wParam, lParam);

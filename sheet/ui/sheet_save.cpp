@@ -6,6 +6,7 @@
 #include "core/resource_strings.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"
+#include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/wait_cursor.h"
 #include "dialogs/script_post_queue.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kSaveFiltersString = 1;
 constexpr int kSaveChangesString = 25;
 constexpr int kSaveTitleString = 42;
+constexpr DWORD kSaveAsHelpContext = 153;
 // The file name must start within the first MAX_PATH characters of the path.
 constexpr WORD kMaxFileNameOffset = 260;
 
@@ -79,6 +81,7 @@ DWORD runSaveDialog(HWND owner, const CharacterSheet& sheet, SaveAsChoice& choic
     dialog.lpstrTitle = caption.c_str();
     dialog.lpstrDefExt = defaultSaveExtension(sheet.kind);
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
+    setCommonDialogHelpContext(kSaveAsHelpContext);
     chosen = GetSaveFileNameA(&dialog) != 0;
     if (!chosen)
         return CommDlgExtendedError();

@@ -309,7 +309,7 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
         return onMinMaxInfo(window, *dialog, lParam);
     default:
         if (message == commonDialogHelpMessage()) {
-            showHelpContext(programContext().commonDialogHelpContext);
+            showHelpContext(commonDialogHelpContext());
             return 0;
         }
         return defaultSheetWindowProc(window, message, wParam, lParam);

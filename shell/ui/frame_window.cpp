@@ -1,6 +1,7 @@
 #include "shell/ui/frame_window.h"
 
 #include "core/preferences.h"
+#include "core/ui/modal_dialog.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/wait_cursor.h"
@@ -212,7 +213,7 @@ LRESULT onMenuSelect(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT onCommonDialogHelp(HWND frame) {
-    WinHelpA(frame, shell.helpFilePath.c_str(), HELP_CONTEXT, shell.commonDialogHelpContext);
+    WinHelpA(frame, shell.helpFilePath.c_str(), HELP_CONTEXT, commonDialogHelpContext());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/text_compare.h"
+#include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
 #include "sheet/character_sheet.h"
@@ -230,7 +231,7 @@ int openFileWithDialog(HWND owner) {
     dialog.nMaxFileTitle = sizeof name;
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
-    shell.commonDialogHelpContext = kOpenDialogHelpContext;
+    setCommonDialogHelpContext(kOpenDialogHelpContext);
     if (!GetOpenFileNameA(&dialog)) {
         if (DWORD error = CommDlgExtendedError())
             showMessage("Can't get file name (error %ld)", static_cast<long>(error));

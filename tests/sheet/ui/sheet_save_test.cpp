@@ -3,6 +3,7 @@
 #include "core/safe_replace.h"
 #include "core/source_files.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/modal_dialog.h"
 #include "core/ui/windows_file_system.h"
 #include "dialogs/script_post_queue.h"
 #include "keywords/keyword_file.h"
@@ -227,9 +228,11 @@ TEST_F(SheetSaveTest, UntitledSheetWhoseSaveAsIsCancelledStaysOpen) {
     sheet->flags |= kSheetUntitled;
     changeRivers("5");
     messages.answer(kAnswerYes);
+    setCommonDialogHelpContext(0);
     cancelHook = SetWindowsHookExA(WH_CBT, cancelNextDialog, nullptr, GetCurrentThreadId());
     const bool closed = closeWindow();
     UnhookWindowsHookEx(cancelHook);
+    EXPECT_EQ(commonDialogHelpContext(), 153u) << "what the dialog's Help button opens";
     EXPECT_FALSE(closed);
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_TRUE(sheet->flags & kSheetUntitled);
