@@ -6,7 +6,8 @@
 
 struct CharacterSheet;
 
-// Carries out a sheet command; false when the id is none of them.
+// Carries out a sheet command given in the family window; false when the id
+// is none of them (or names a dialog or list the sheet does not have).
 bool sheetCommand(HWND window, CharacterSheet& sheet, int id);
 
 // Fills the Data submenu of the menu with the sheet's dialogs and lists.

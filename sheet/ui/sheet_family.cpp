@@ -5,9 +5,11 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
+#include "core/window_packing.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -30,23 +32,38 @@ SIZE mdiClientSize() {
     return {client.right, client.bottom};
 }
 
-void addRectIfShown(std::vector<PixelRect>& rects, void* handle) {
+// One shown window of the family, as placement sees it.
+struct PlacedWindow {
+    HWND window;
+    PackedWindow placed;
+};
+
+void addIfShown(std::vector<PlacedWindow>& windows, void* handle, bool stretches) {
     HWND window = asWindow(handle);
     if (!window || !IsWindow(window) || !IsWindowVisible(window))
         return;
     RECT rect = getWindowRectInParent(window);
-    rects.push_back({rect.left, rect.top, rect.right, rect.bottom});
+    windows.push_back({window, {{rect.left, rect.top, rect.right, rect.bottom}, stretches}});
 }
 
-// What a new window must not cover: the sheet's dialog windows (the sheet
-// window among them), its list windows and its notes window.
+// The windows placement works with: the sheet's dialog windows (the sheet
+// window among them), its list windows and its notes window; only lists and
+// notes may change size.
+std::vector<PlacedWindow> collectSheetWindows(const CharacterSheet& sheet) {
+    std::vector<PlacedWindow> windows;
+    for (int i = 0; i < sheet.dialogCount; ++i)
+        addIfShown(windows, sheet.dialogs[i].window, false);
+    for (int i = 0; i < sheet.listCount; ++i)
+        addIfShown(windows, sheet.lists[i].window, true);
+    addIfShown(windows, sheet.notesWindow, true);
+    return windows;
+}
+
+// What a new window must not cover.
 std::vector<PixelRect> openFamilyRects(const CharacterSheet& sheet) {
     std::vector<PixelRect> rects;
-    for (int i = 0; i < sheet.dialogCount; ++i)
-        addRectIfShown(rects, sheet.dialogs[i].window);
-    for (int i = 0; i < sheet.listCount; ++i)
-        addRectIfShown(rects, sheet.lists[i].window);
-    addRectIfShown(rects, sheet.notesWindow);
+    for (const PlacedWindow& window : collectSheetWindows(sheet))
+        rects.push_back(window.placed.rect);
     return rects;
 }
 
@@ -127,6 +144,18 @@ POINT placeFamilyWindow(CharacterSheet& sheet, int x, int y, int width, int heig
     if (x < client.cx - kReachableMargin && y < client.cy - kReachableMargin)
         return {x, y};
     return {CW_USEDEFAULT, CW_USEDEFAULT};
+}
+
+void packSheetWindows(const CharacterSheet& sheet) {
+    const std::vector<PlacedWindow> windows = collectSheetWindows(sheet);
+    std::vector<PackedWindow> placed;
+    for (const PlacedWindow& window : windows)
+        placed.push_back(window.placed);
+    SIZE client = mdiClientSize();
+    const std::vector<PixelRect> packed = packWindows(placed, client.cx, client.cy);
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        SetWindowPos(windows[i].window, nullptr, packed[i].left, packed[i].top, packed[i].width(),
+                     packed[i].height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void bringFamilyWindowUp(HWND window) {

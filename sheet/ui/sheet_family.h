@@ -47,6 +47,10 @@ void refreshSheetTitles(CharacterSheet& sheet);
 // windows may overlap.
 POINT placeFamilyWindow(CharacterSheet& sheet, int x, int y, int width, int height);
 
+// Moves the family's shown windows up and to the left until none overlaps,
+// and widens the list and notes windows into the space left.
+void packSheetWindows(const CharacterSheet& sheet);
+
 // Restores the window, pulls it back inside the MDI client and raises it.
 void bringFamilyWindowUp(HWND window);
 

@@ -6,6 +6,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/folder_browser.h"
 #include "resources/resource.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shutdown.h"
@@ -69,6 +70,7 @@ class PreferencesDialog : public DialogBase {
     void useBackgroundColourClicked();
     void pickWorkingColour();
     void browseEditor();
+    void browseSourceDirectory();
     void enableSetColour() {
         EnableWindow(getItem(IDC_PREFS_SET_COLOR), values_.prefs.setDlgBGColor);
     }
@@ -82,8 +84,6 @@ BOOL PreferencesDialog::onInitDialog() {
     for (const char* name : kMeasureNames)
         SendMessageA(measure, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     SendMessageA(getItem(IDC_PREFS_DELAY), EM_LIMITTEXT, kMaxDelayText, 0);
-    // The folder chooser is not there yet: the directory is typed in.
-    EnableWindow(getItem(IDC_PREFS_BROWSE_SOURCE), FALSE);
     showValues();
     return TRUE;
 }
@@ -145,6 +145,13 @@ void PreferencesDialog::browseEditor() {
         setItemText(IDC_PREFS_EDITOR, path);
 }
 
+void PreferencesDialog::browseSourceDirectory() {
+    std::string directory;
+    getItemText(IDC_PREFS_SOURCE, directory);
+    if (chooseFolder(window_, "Select the Source Directory.", directory))
+        setItemText(IDC_PREFS_SOURCE, directory);
+}
+
 BOOL PreferencesDialog::onCommand(int id, WPARAM wParam, LPARAM lParam) {
     switch (id) {
     case IDOK:
@@ -159,6 +166,9 @@ BOOL PreferencesDialog::onCommand(int id, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case IDC_PREFS_BROWSE_EDITOR:
         browseEditor();
+        return TRUE;
+    case IDC_PREFS_BROWSE_SOURCE:
+        browseSourceDirectory();
         return TRUE;
     default:
         return DialogBase::onCommand(id, wParam, lParam);

@@ -1,8 +1,10 @@
 #include "tests/core/ui/dialog_probe.h"
 
 #include "core/ui/window_ops.h"
+#include "tests/support/ui/window_test.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -11,7 +13,7 @@ std::function<int(HWND)> currentProbe;
 BOOL CALLBACK findDialog(HWND window, LPARAM found) {
     char name[16] = "";
     GetClassNameA(window, name, sizeof name);
-    if (std::string(name) == "#32770" && IsWindowVisible(window)) {
+    if (std::string(name) == "#32770" && IsWindowVisible(window) && IsWindowEnabled(window)) {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }
@@ -26,6 +28,12 @@ void CALLBACK probeTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     int command = currentProbe(dialog);
     if (command)
         PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+BOOL CALLBACK findText(HWND control, LPARAM wanted) {
+    auto* search = reinterpret_cast<std::pair<const char*, bool>*>(wanted);
+    search->second = windowText(control) == search->first;
+    return !search->second;
 }
 
 } // namespace
@@ -52,4 +60,10 @@ bool controlVisible(HWND dialog, int id) {
 
 RECT controlRect(HWND dialog, int id) {
     return getWindowRectInParent(GetDlgItem(dialog, id));
+}
+
+bool dialogShowsText(HWND dialog, const char* text) {
+    std::pair<const char*, bool> search{text, false};
+    EnumChildWindows(dialog, findText, reinterpret_cast<LPARAM>(&search));
+    return search.second;
 }

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-// A visible dialog of this thread (the topmost found), or null.
+// A visible dialog of this thread that takes input (not one that a modal
+// dialog of its own disables; the topmost found), or null.
 HWND findOpenDialog();
 
 // Runs open(); the probe gets the dialog and returns the command id to post
@@ -20,3 +21,6 @@ bool controlVisible(HWND dialog, int id);
 
 // A control's rectangle in the dialog's client coordinates.
 RECT controlRect(HWND dialog, int id);
+
+// Whether one of the dialog's controls shows exactly the text.
+bool dialogShowsText(HWND dialog, const char* text);

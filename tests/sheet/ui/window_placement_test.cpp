@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 #include "core/ui/window_ops.h"
+#include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/ui/sheet_family.h"
 #include "shell/ui/shell_state.h"
@@ -19,28 +20,35 @@ bool windowsMeet(HWND a, HWND b) {
 
 class WindowPlacementTest : public SheetFrameTest {
   protected:
+    void TearDown() override {
+        preferences().overlappingWindows = false;
+        SheetFrameTest::TearDown();
+    }
+
     // Opens the sample character and then its Skills list, which has never
     // been placed; the sheet window and the Attributes list come up with it.
-    CharacterSheet* openSkillsOfSample() {
-        HWND window = open("tamsin.chr");
-        CharacterSheet* sheet = getWindowSheet(window);
+    // False when one of the windows is missing.
+    bool openSkillsOfSample() {
+        sheet = getWindowSheet(open("tamsin.chr"));
         if (!sheet)
-            return nullptr;
-        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+            return false;
+        sheetWindow = static_cast<HWND>(sheet->sheetWindow);
+        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
         SendMessageA(frame, WM_COMMAND, 1801, 0);
         pumpMessages();
-        return sheet;
+        attributes = static_cast<HWND>(sheet->lists[0].window);
+        skills = static_cast<HWND>(sheet->lists[1].window);
+        return attributes && skills;
     }
+
+    CharacterSheet* sheet = nullptr;
+    HWND sheetWindow = nullptr;
+    HWND attributes = nullptr;
+    HWND skills = nullptr;
 };
 
 TEST_F(WindowPlacementTest, NewListWindowTakesAFreeSpotBesideTheFamily) {
-    CharacterSheet* sheet = openSkillsOfSample();
-    ASSERT_NE(sheet, nullptr);
-    HWND sheetWindow = static_cast<HWND>(sheet->sheetWindow);
-    HWND attributes = static_cast<HWND>(sheet->lists[0].window);
-    HWND skills = static_cast<HWND>(sheet->lists[1].window);
-    ASSERT_TRUE(attributes && skills);
-
+    ASSERT_TRUE(openSkillsOfSample());
     EXPECT_FALSE(windowsMeet(skills, sheetWindow));
     EXPECT_FALSE(windowsMeet(skills, attributes));
     // The highest free corner: right of the Attributes list, level with it.
@@ -54,14 +62,36 @@ TEST_F(WindowPlacementTest, NewListWindowTakesAFreeSpotBesideTheFamily) {
     EXPECT_LE(placed.bottom, client.bottom);
 }
 
+TEST_F(WindowPlacementTest, PackWindowsMovesOverlappingWindowsApart) {
+    ASSERT_TRUE(openSkillsOfSample());
+    const RECT sheetBefore = getWindowRectInParent(sheetWindow);
+    // Both lists dropped over the sheet window.
+    SetWindowPos(attributes, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(skills, nullptr, 80, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(windowsMeet(attributes, sheetWindow));
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
+    SetFocus(frame);
+
+    SendMessageA(frame, WM_COMMAND, IDM_PACK_WINDOWS, 0);
+    pumpMessages();
+    EXPECT_FALSE(windowsMeet(attributes, sheetWindow));
+    EXPECT_FALSE(windowsMeet(skills, sheetWindow));
+    EXPECT_FALSE(windowsMeet(attributes, skills));
+    // The sheet window, highest and leftmost, keeps its place and size; the
+    // lists close up beside it.
+    const RECT sheetAfter = getWindowRectInParent(sheetWindow);
+    EXPECT_TRUE(EqualRect(&sheetBefore, &sheetAfter));
+    EXPECT_EQ(getWindowRectInParent(attributes).left, sheetAfter.right);
+    EXPECT_EQ(getWindowRectInParent(attributes).top, sheetAfter.top);
+    HWND focus = GetFocus();
+    EXPECT_TRUE(focus == sheetWindow || IsChild(sheetWindow, focus)) << "the window that packed";
+}
+
 TEST_F(WindowPlacementTest, OverlappingWindowsLeaveTheSystemItsDefault) {
     preferences().overlappingWindows = true;
-    CharacterSheet* sheet = openSkillsOfSample();
-    ASSERT_NE(sheet, nullptr);
-    HWND skills = static_cast<HWND>(sheet->lists[1].window);
-    ASSERT_NE(skills, nullptr);
+    ASSERT_TRUE(openSkillsOfSample());
     // The system cascades it over the sheet window near the top left.
-    EXPECT_TRUE(windowsMeet(skills, static_cast<HWND>(sheet->sheetWindow)));
+    EXPECT_TRUE(windowsMeet(skills, sheetWindow));
 }
 
 } // namespace

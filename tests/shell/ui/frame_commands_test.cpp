@@ -203,6 +203,31 @@ TEST_F(FrameCommandsTest, PreferencesStayOpenForAMissingSourceDirectory) {
     EXPECT_EQ(iniValue("zentor", "Source Directory"), "<none>");
 }
 
+TEST_F(FrameCommandsTest, SourceDirectoryButtonPicksAFolderFromTheTypedOne) {
+    // The browser does not show the hidden folder that holds the temporary one.
+    const std::string folder = "C:\\vell-browse-source";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    bool prompted = false;
+    runCommandDialog(IDM_PREFERENCES, [&](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_PREFS_SOURCE, folder.c_str());
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_PREFS_BROWSE_SOURCE)));
+        probeModalDialog(
+            [&] {
+                SendMessageA(dialog, WM_COMMAND, IDC_PREFS_BROWSE_SOURCE, 0);
+                return 0;
+            },
+            [&](HWND browser) {
+                prompted = dialogShowsText(browser, "Select the Source Directory.");
+                return IDOK;
+            });
+        EXPECT_EQ(lstrcmpiA(itemText(dialog, IDC_PREFS_SOURCE).c_str(), folder.c_str()), 0)
+            << itemText(dialog, IDC_PREFS_SOURCE);
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(prompted);
+    RemoveDirectoryA(folder.c_str());
+}
+
 TEST_F(FrameCommandsTest, ChangedDialogBackgroundIsAnnouncedToEveryDocument) {
     HWND first = openDocument();
     HWND second = openDocument();
