@@ -1,7 +1,7 @@
 #include "core/expr/builtins_arrays.h"
 
 #include "core/expr/builtin_arguments.h"
-#include "core/number_text.h"
+#include "core/expr/value_numbers.h"
 #include "core/shell_sort.h"
 #include "core/text_compare.h"
 
@@ -92,24 +92,11 @@ int builtinSetelement(BuiltinCall& call) {
     });
 }
 
-double asReal(const ExprValue& value) {
-    switch (value.kind()) {
-    case kExprInteger:
-        return value.integer();
-    case kExprReal:
-        return value.real();
-    case kExprString:
-        return parseNumber(value.string().c_str());
-    default:
-        return 0.0;
-    }
-}
-
 // index's equality: of one kind by value (texts without case, array
 // references never), of two kinds as reals.
 bool indexEqual(const ExprValue& a, const ExprValue& b) {
     if (a.kind() != b.kind())
-        return asReal(a) == asReal(b);
+        return valueAsDouble(a) == valueAsDouble(b);
     switch (a.kind()) {
     case kExprInteger:
         return a.integer() == b.integer();
