@@ -2,6 +2,7 @@
 
 #include "core/preferences.h"
 #include "core/resource_strings.h"
+#include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr std::size_t kSettingValueBuffer = 256;
 constexpr std::size_t kMaxGameSystemParamName = 23;
+// Names come from formulas and scripts and become settings keys.
+constexpr std::size_t kMaxParamKey = 64;
 
 using ParamMap =
     std::unordered_map<std::string, std::vector<GameSystemParam>, TextNoCaseHash, TextNoCaseEqual>;
@@ -148,6 +151,8 @@ bool readFileText(const std::filesystem::path& path, std::string& text) {
 } // namespace
 
 std::optional<std::string> getGameSystemParam(CharacterSheet& sheet, std::string_view name) {
+    if (!isValidSettingName(name, kMaxParamKey))
+        return std::nullopt;
     if (equalTextNoCase(name, "UseMetric"))
         return std::string(preferences().measure == 0 ? "1" : "0");
     const std::string gameSystem = gameSystemOf(sheet);
@@ -166,6 +171,8 @@ std::optional<std::string> getGameSystemParam(CharacterSheet& sheet, std::string
 }
 
 int setGameSystemParam(CharacterSheet& sheet, std::string_view name, std::string_view value) {
+    if (!isValidSettingName(name, kMaxParamKey))
+        return 0;
     if (equalTextNoCase(name, "UseMetric"))
         return storeProgramMeasure(std::atol(std::string(value).c_str()) != 0 ? 0 : 1);
     const std::string gameSystem = gameSystemOf(sheet);

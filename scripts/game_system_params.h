@@ -19,11 +19,14 @@ struct GameSystemParam {
     std::vector<std::string> values; // the choices of the list types
 };
 
+// Names that could not be a settings key (see core/setting_names.h) name
+// no preference: they are neither read nor stored.
+
 // The value of the named preference, or none.
 std::optional<std::string> getGameSystemParam(CharacterSheet& sheet, std::string_view name);
 
 // Stores the named preference; the settings store's result, 0 without a game
-// system.
+// system or for a refused name.
 int setGameSystemParam(CharacterSheet& sheet, std::string_view name, std::string_view value);
 
 // Reads every ".pref" file of the directory afresh.

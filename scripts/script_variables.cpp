@@ -14,6 +14,7 @@
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
+#include "sheet/dialog_fields.h"
 #include "sheet/item_find.h"
 
 #include <algorithm>
@@ -68,20 +69,6 @@ ExprSymbol* findOrDefine(SymbolTable& table, const std::string& name) {
     if (symbol == nullptr || symbol->hasFlag(kSymbolPlaceholder))
         symbol = defineVariable(table, name, "0", nullptr, nullptr, nullptr);
     return symbol;
-}
-
-SheetDialogRecord* findDialogByName(CharacterSheet& sheet, std::string_view name) {
-    for (int i = 0; i < sheet.dialogCount && i < kMaxSheetDialogs; ++i)
-        if (equalTextNoCase(sheet.dialogs[i].name, name))
-            return &sheet.dialogs[i];
-    return nullptr;
-}
-
-DialogItem* findDialogField(SheetDialogRecord& dialog, std::string_view name) {
-    for (DialogItem* item = dialog.firstItem.get(); item != nullptr; item = item->next.get())
-        if (equalTextNoCase(textOrEmpty(item->name), name))
-            return item;
-    return nullptr;
 }
 
 // "$$dialog.field": the field's value on the source sheet.

@@ -1,6 +1,11 @@
 #include "core/expr/builtin_calls.h"
 
+#include "core/expr/builtins_arrays.h"
+#include "core/expr/builtins_format.h"
 #include "core/expr/builtins_numeric.h"
+#include "core/expr/builtins_patterns.h"
+#include "core/expr/builtins_storage.h"
+#include "core/expr/builtins_strings.h"
 #include "core/expr/expr_errors.h"
 
 namespace {
@@ -10,6 +15,11 @@ namespace {
 BuiltinFunctionTable buildFunctionTable() {
     BuiltinFunctionTable table{};
     addNumericBuiltins(table);
+    addStringBuiltins(table);
+    addFormatBuiltin(table);
+    addPatternBuiltins(table);
+    addArrayBuiltins(table);
+    addStorageBuiltins(table);
     return table;
 }
 

@@ -330,7 +330,15 @@ int Run::callBuiltin(BuiltinFunction function, int count) {
                      ExprValue(),
                      runningItem ? runningItem : table_.currentItem,
                      table_.owner};
-    if (int status = function(call); status < 0)
+    int status;
+    // Every built-in builds texts and arrays; running out of memory in any of
+    // them fails the evaluation alike.
+    try {
+        status = function(call);
+    } catch (const std::bad_alloc&) {
+        status = kErrNoMemory;
+    }
+    if (status < 0)
         return setExprError(status);
     drop(count);
     push(std::move(call.result));

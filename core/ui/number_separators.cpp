@@ -4,9 +4,6 @@
 
 namespace {
 
-std::string thousands;
-std::string decimal;
-
 std::string readIntlSetting(const char* key, const char* fallback) {
     char value[256] = "";
     GetProfileStringA("intl", key, fallback, value, sizeof value);
@@ -16,21 +13,9 @@ std::string readIntlSetting(const char* key, const char* fallback) {
 } // namespace
 
 void readNumberSeparators() {
-    thousands = readIntlSetting("sThousand", ",");
-    decimal = readIntlSetting("sDecimal", ".");
+    setNumberSeparators(readIntlSetting("sThousand", ","), readIntlSetting("sDecimal", "."));
 }
 
 void freeNumberSeparators() {
-    thousands.clear();
-    thousands.shrink_to_fit();
-    decimal.clear();
-    decimal.shrink_to_fit();
-}
-
-const std::string& thousandsSeparator() {
-    return thousands;
-}
-
-const std::string& decimalSeparator() {
-    return decimal;
+    setNumberSeparators({}, {});
 }

@@ -13,6 +13,8 @@
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
+#include "scripts/config_param_builtins.h"
+#include "sheet/sheet_builtins.h"
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/sheet_windows.h"
 #include "sheetfile/sheet_reader.h"
@@ -244,6 +246,8 @@ int runMessageLoop() {
 int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     initShellState(instance);
     installBuiltinFilterVariables();
+    installSheetBuiltins();
+    installConfigParamBuiltins();
     installFrameServices();
     installWindowDialogControls();
     installDialogScriptPosting();

@@ -234,15 +234,14 @@ TEST_F(ExprEvalTest, EvaluateForItemSetsTheContextForTheCall) {
     EXPECT_EQ(lastExprError(), kErrRedefined);
 }
 
-TEST_F(ExprEvalTest, ABuiltinNotYetBuiltFailsWithoutPretending) {
-    for (int id = 0; id < kBuiltinIdCount; ++id) {
-        const BuiltinEntry* entry = findBuiltinById(id);
-        if (!entry || builtinFunctions()[id] || entry->argumentClass != kOpBuiltin1)
-            continue;
-        EXPECT_EQ(failure(std::string(entry->name) + "(1)"), kErrInternal) << entry->name;
-        return;
-    }
-    GTEST_SKIP() << "every one-argument built-in is built";
+TEST_F(ExprEvalTest, ABuiltinWithoutAFunctionFailsWithoutPretending) {
+    const BuiltinEntry* abs = findBuiltin("abs");
+    ASSERT_TRUE(abs);
+    BuiltinFunction function = builtinFunctions()[abs->id];
+    installBuiltinFunction(abs->id, nullptr);
+    int code = failure("abs(1)");
+    installBuiltinFunction(abs->id, function);
+    EXPECT_EQ(code, kErrInternal);
 }
 
 } // namespace

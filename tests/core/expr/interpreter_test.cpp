@@ -595,16 +595,6 @@ TEST_F(InterpreterTest, EndlessLoopStopsOnlyThroughTheInterrupt) {
     EXPECT_TRUE(recorder.messages().empty());
 }
 
-// The first built-in of that class whose function is not built yet, or -1.
-int unbuiltBuiltin(Opcode argumentClass) {
-    for (int id = 0; id < kBuiltinIdCount; ++id) {
-        const BuiltinEntry* entry = findBuiltinById(id);
-        if (entry && entry->argumentClass == argumentClass && !builtinFunctions()[id])
-            return id;
-    }
-    return -1;
-}
-
 TEST_F(InterpreterTest, BuiltinCallsCheckIdClassAndArguments) {
     const BuiltinEntry* abs = findBuiltin("abs");
     const BuiltinEntry* min = findBuiltin("min");
@@ -627,10 +617,14 @@ TEST_F(InterpreterTest, BuiltinCallsCheckIdClassAndArguments) {
         EXPECT_EQ(result, ExprValue("kept"));
     }
 
-    int unbuilt = unbuiltBuiltin(kOpBuiltin2);
-    if (unbuilt < 0)
-        GTEST_SKIP() << "every two-argument built-in is built";
-    EXPECT_EQ(run(Code().value(1).value(2).op(kOpBuiltin2, uint8_t(unbuilt)).end()), kErrInternal);
+    // An id of the table whose function is missing fails the same way.
+    const BuiltinEntry* getmap = findBuiltin("getmap");
+    ASSERT_TRUE(getmap);
+    BuiltinFunction function = builtinFunctions()[getmap->id];
+    installBuiltinFunction(getmap->id, nullptr);
+    int code = run(Code().value(1).value(2).op(kOpBuiltin2, uint8_t(getmap->id)).end());
+    installBuiltinFunction(getmap->id, function);
+    EXPECT_EQ(code, kErrInternal);
     EXPECT_EQ(result, ExprValue("kept"));
 }
 
