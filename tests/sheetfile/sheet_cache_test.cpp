@@ -116,10 +116,16 @@ TEST_F(SheetCacheTest, FormulaReadsAVariableOfAnotherSheetFile) {
     write("unknown.chr", sheetText("1", "getfilevalue('b.chr', 'nosuchvariable') + 100"));
     write("reader.chr", sheetText("1", "getfilevalue('b.chr', 'hp') * 10"));
     EXPECT_EQ(openSheet(directory / "reader.chr")->itemCost(), 70.0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(openSheet(directory / "missing.chr")->itemCost(), 0.0);
     EXPECT_EQ(openSheet(directory / "unknown.chr")->itemCost(), 100.0);
     EXPECT_EQ(valueFor(nullptr, "", "hp"), 0.0);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    // A damaged file says so once: its 0 is remembered like any value.
+    const std::string damaged = write("damaged.chr", "\"Data Sheet file v. 1\"\n").string();
+    EXPECT_EQ(valueFor(nullptr, damaged, "hp"), 0.0);
+    EXPECT_EQ(valueFor(nullptr, damaged, "hp"), 0.0);
+    EXPECT_EQ(messages.texts().size(), 1u);
 }
 
 TEST_F(SheetCacheTest, RelativeNamesFollowTheCallingSheetOrTheCurrentDirectory) {
