@@ -289,13 +289,16 @@ int readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context) {
 
 int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
                        bool loadDataSheets) {
+    // A formula of the sheet being read can read another sheet file: that
+    // read ends inside this one.
+    const bool outerRead = sheetReadInProgress;
     bool read = false;
     try {
         read = readWholeSheet(sheet, context, dataSheetSerial, loadDataSheets);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, 33);
     }
-    sheetReadInProgress = false;
+    sheetReadInProgress = outerRead;
     if (!read) {
         releaseSheetSymbols(sheet);
         return 0;

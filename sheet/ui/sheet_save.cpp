@@ -18,6 +18,7 @@
 #include "sheet/sheet_save_names.h"
 #include "sheet/ui/focus_items.h"
 #include "sheet/ui/sheet_family.h"
+#include "sheetfile/sheet_cache.h"
 #include "sheetfile/sheet_writer.h"
 
 #include <commdlg.h>
@@ -172,6 +173,8 @@ bool saveCharsheet(HWND sheetWindow, CharacterSheet& sheet, bool askName) {
         return false;
     markSheetModified(&sheet, 0);
     sheet.flags &= ~kSheetUntitled;
+    // Values other sheets read from this file are taken anew from it.
+    releaseCachedSheet(sheet.path, &sheet);
     return true;
 }
 

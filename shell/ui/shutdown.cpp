@@ -11,6 +11,7 @@
 #include "datasheets/data_sheet_reader.h"
 #include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
+#include "sheetfile/sheet_cache.h"
 #include "shell/ui/shell_state.h"
 
 namespace {
@@ -109,6 +110,8 @@ void destroyFrame(HWND frame) {
     freeDialogBackground();
     freeListDrawingResources();
     deleteScheduledFiles();
+    // Sheets read for other sheets' formulas refer to their game systems.
+    releaseAllCachedSheets();
     freeAllGameSystems();
     freeAllSkinPictures();
     shell.richEditLibrary.reset();

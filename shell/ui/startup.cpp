@@ -17,6 +17,7 @@
 #include "sheet/sheet_builtins.h"
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/sheet_windows.h"
+#include "sheetfile/file_value_builtin.h"
 #include "sheetfile/sheet_reader.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
@@ -267,6 +268,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     showFrame(showState);
     installDataSheetLoadingWindow();
     installCharacterSheetReader();
+    installFileValueBuiltin();
 
     if (!installHelpHook())
         showMessage("Unable to install help hook");

@@ -153,6 +153,15 @@ TEST_F(SheetReaderTest, SampleCharacterOpensWithItsValuesCostsAndTotals) {
     EXPECT_EQ(variableNumber(sheet, "gearCost"), 4.0);
 }
 
+// A formula of a sheet being read can read another sheet file.
+TEST_F(SheetReaderTest, ReadInsideAnotherReadLeavesThatReadInProgress) {
+    sheetReadInProgress = true;
+    SheetFile file(readSample("tamsin.chr"), "tamsin.chr");
+    EXPECT_EQ(file.read(), 1);
+    EXPECT_TRUE(sheetReadInProgress);
+    sheetReadInProgress = false;
+}
+
 TEST_F(SheetReaderTest, ChangeExpressionFollowsTheItemsOfItsList) {
     SheetFile file(readSample("tamsin.chr"), "tamsin.chr");
     ASSERT_EQ(file.read(), 1);
