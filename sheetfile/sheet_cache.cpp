@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -158,7 +159,10 @@ void dropLoadedSheetsWhenStale() {
 
 ExprValue cachedValue(CharacterSheet* caller, const std::string& fileName,
                       const std::string& expression) {
-    const std::string path = formulaFilePath(caller, fileName);
+    const std::optional<std::string> allowedPath = formulaFilePath(caller, fileName);
+    if (!allowedPath)
+        return {};
+    const std::string& path = *allowedPath;
     const std::string key = pathKey(path);
     SheetCache& state = cache();
     // Entries stay where they are while others are added, and none is

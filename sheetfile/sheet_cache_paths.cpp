@@ -1,7 +1,9 @@
 #include "sheetfile/sheet_cache_paths.h"
 
+#include "core/confined_paths.h"
 #include "core/file_paths.h"
 #include "sheet/character_sheet.h"
+#include "sheet/file_builtins.h"
 
 #include <filesystem>
 #include <system_error>
@@ -17,7 +19,10 @@ std::string fullFilePath(const std::string& directory, const std::string& name) 
     return path.lexically_normal().string();
 }
 
-std::string formulaFilePath(const CharacterSheet* caller, const std::string& name) {
+std::optional<std::string> formulaFilePath(const CharacterSheet* caller, const std::string& name) {
     const bool titled = caller && !(caller->flags & kSheetUntitled);
-    return fullFilePath(titled ? getDirectoryPart(caller->path) : std::string(), name);
+    std::string path = fullFilePath(titled ? getDirectoryPart(caller->path) : std::string(), name);
+    if (!confineDocumentPath(path, std::string(), formulaFolders(caller)))
+        return std::nullopt;
+    return path;
 }

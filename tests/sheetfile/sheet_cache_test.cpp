@@ -1,6 +1,7 @@
 // Values that formulas read from other character-sheet files: one value per
 // file and expression, loaded sheets dropped after 30 s, saving refreshes.
 
+#include "core/source_files.h"
 #include "items/sheet_release.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
@@ -70,6 +71,7 @@ class SheetCacheTest : public testing::Test {
                     ("vell_sheet_cache_" + std::to_string(std::random_device()()))),
           previousClock_(setSheetCacheClock(clock)) {
         fs::create_directories(directory);
+        shellDirectories().source = directory.string();
         installFileValueBuiltin();
         gameSystemList.clear();
     }
@@ -77,6 +79,7 @@ class SheetCacheTest : public testing::Test {
         releaseAllCachedSheets();
         gameSystemList.clear();
         setSheetCacheClock(previousClock_);
+        shellDirectories().source = previousSource_;
         std::error_code error;
         fs::current_path(savedDirectory_, error);
         fs::remove_all(directory, error);
@@ -105,6 +108,7 @@ class SheetCacheTest : public testing::Test {
 
   private:
     fs::path savedDirectory_ = fs::current_path();
+    std::string previousSource_ = shellDirectories().source;
     SheetCacheClock& previousClock_;
 };
 
@@ -153,6 +157,31 @@ TEST_F(SheetCacheTest, RelativeNamesFollowTheCallingSheetOrTheCurrentDirectory) 
         SCOPED_TRACE(test.name);
         EXPECT_EQ(valueFor(test.caller, test.name, "hp"), test.hp);
     }
+}
+
+// A formula comes with a file anyone may hand the user: it reads only the
+// source folder and its own sheet's folder, and never makes Windows connect
+// to a share.
+TEST_F(SheetCacheTest, FilesOutsideTheFormulaFoldersReadAsZero) {
+    write("inside/b.chr", sheetText("5"));
+    const fs::path outside = directory.parent_path() / (directory.filename().string() + "_out");
+    fs::create_directories(outside);
+    std::ofstream(outside / "b.chr", std::ios::binary) << sheetText("9");
+    CharacterSheet caller;
+    caller.path = (directory / "inside" / "caller.chr").string();
+    shellDirectories().source = (directory / "inside").string();
+    const std::string refused[] = {
+        (outside / "b.chr").string(),
+        (fs::path("..") / ".." / (outside.filename().string()) / "b.chr").string(),
+        "\\\\server\\share\\b.chr",
+        "//server/share/b.chr",
+        "NUL",
+    };
+    for (const std::string& name : refused)
+        EXPECT_EQ(valueFor(&caller, name, "hp"), 0.0) << name;
+    EXPECT_EQ(valueFor(&caller, "b.chr", "hp"), 5.0);
+    std::error_code error;
+    fs::remove_all(outside, error);
 }
 
 TEST_F(SheetCacheTest, PathCaseSharesAValueExpressionCaseDoesNot) {
