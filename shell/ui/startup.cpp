@@ -10,6 +10,7 @@
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
+#include "items/item_builtins.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
@@ -244,6 +245,7 @@ int runMessageLoop() {
 int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     initShellState(instance);
     installBuiltinFilterVariables();
+    installItemBuiltins();
     installFrameServices();
     installWindowDialogControls();
     installDialogScriptPosting();
