@@ -35,7 +35,8 @@ class BuiltinSheetTest : public testing::Test {
         KeywordFileContext context;
         context.file = &target;
         sheet.title = "builtins.chr";
-        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1);
+        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1)
+            << (messages.texts().empty() ? "" : messages.texts().front());
         messages.clear();
     }
 

@@ -9,7 +9,7 @@ constexpr const char* kStats =
     "item Dexterity varname dexterity cat Body level 8 cost 0\n"
     "item Weak varname weak cat Frail level -4 cost 0\n"
     "item Climb varname climb level 1 cost 0 defbaseable default \"v+x;strength 2;dexterity\"\n"
-    "item Melee varname melee level 1 cost 0 defbaseable default \"x+v;cat:|Body|x*2\"\n"
+    "item Melee varname melee level 1 cost 0 defbaseable default \"x+v;cat:|Body|melee*2\"\n"
     "item Timid varname timid level 1 cost 0 defbaseable default \"v;weak\"\n"
     "item Plain varname plain level 1 cost 0 default 3\n"
     "item Broken varname broken level 1 cost 0 defbaseable default \"v;cat:|Body\"\n"

@@ -2,6 +2,7 @@
 #include "items/item_walk.h"
 #include "sheet/sheet_list_record.h"
 #include "tests/items/builtin_test_sheet.h"
+#include "tests/rules/rules_fixture.h"
 
 #include <memory>
 #include <vector>
@@ -13,8 +14,7 @@ constexpr const char* kSkills =
     "item Sword varname sword cat \"Skills;Combat\" formula \"x*4\" level 3 cost 12 "
     "checkexp \"x<=5\"\n"
     "  opt text Style Riverside add Level 3 text Strength Great end\n"
-    "sublist Lore inheritopts\n"
-    "  opt text School Old add Hidden 1 end\n"
+    "sublist Lore inheritopts memlist\n"
     "  item Herbs varname herbs cat \"Skills;Lore\" formula \"x*2\" level 1 cost 2\n"
     "    opt text Str Little end\n"
     "  item Stars varname stars cat \"Skills;Lore\" formula \"x*2\" level 4 cost 8\n"
@@ -28,8 +28,9 @@ class ItemBuiltinsTest : public BuiltinSheetTest {
     void SetUp() override {
         BuiltinSheetTest::SetUp();
         read(kSkills);
-        // "noinherit" is an option flag of the sheet format's long form.
-        item("Lore").options->optionFlags |= kOptionNoInherit;
+        ItemRecord& lore = item("Lore");
+        addOption(lore, kOptionText, "Old", nullptr, "School").optionFlags |= kOptionNoInherit;
+        addOption(lore, kOptionAdd, "1", nullptr, "Hidden");
     }
 
     struct Case {
@@ -81,7 +82,8 @@ TEST_F(ItemBuiltinsTest, CountsTotalsAndExtremesOverAList) {
         {"Sword", "countitems('Skills:@Style=\"Riverside\"', 0, 0, 0)", "1"},
         {"Sword", "countitems('Skills:@Level=3', 0, 0, 0)", "1"},
         {"Sword", "countitems('Skills:@Level=4', 0, 0, 0)", "0"},
-        {"Sword", "totalitems('Skills', 1, 1, 'level')", "20"},
+        // Sword's total cost carries its addition option.
+        {"Sword", "totalitems('Skills', 1, 1, 'level')", "23"},
         {"Sword", "totalitems('Skills', 0, 0, 0)", "0"},
         {"Sword", "totalitemvalues('Skills', 'level')", "9"},
         {"Sword", "totalitemvalues('Skills:Lore', 'level')", "5"},

@@ -1,4 +1,5 @@
 #include "tests/items/builtin_test_sheet.h"
+#include "tests/rules/rules_fixture.h"
 
 #include <vector>
 
@@ -7,8 +8,7 @@ namespace {
 constexpr const char* kGear =
     "define\narray picks \"picks[1] 0\"\nend\n"
     "list Gear var gearPoints 0\n"
-    "sublist Pack inheritopts\n"
-    "  opt text Colour Red text Secret Map add Weight 2 end\n"
+    "sublist Pack inheritopts memlist\n"
     "  item Rope varname rope level 1 cost 1\n"
     "    opt text a One text b Two text c Three add Weight 5 text Lamp \"?+0\" end\n"
     "end\n"
@@ -20,8 +20,10 @@ class OptionBuiltinsTest : public BuiltinSheetTest {
     void SetUp() override {
         BuiltinSheetTest::SetUp();
         read(kGear);
-        // "noinherit" is an option flag of the sheet format's long form.
-        item("Pack").options->next->optionFlags |= kOptionNoInherit;
+        ItemRecord& pack = item("Pack");
+        addOption(pack, kOptionText, "Red", nullptr, "Colour");
+        addOption(pack, kOptionText, "Map", nullptr, "Secret").optionFlags |= kOptionNoInherit;
+        addOption(pack, kOptionAdd, "2", nullptr, "Weight");
     }
 };
 
@@ -44,12 +46,13 @@ TEST_F(OptionBuiltinsTest, OptionsOfTheItemAndOfItsInheritingParents) {
         {"optcount('Weight')", "2"},
         {"optpresent('Colour')", "1"},
         {"optpresent('Secret')", "0"},
-        {"opttextvalue('b')", ""},
+        {"opttextvalue('b')", "Two"},
         {"optnumbervalue('Lamp')", "0"},
         {"listoptions('optname', '', ', ')", "a, b, c, Weight, Lamp, Colour, Weight"},
         {"listoptions('optactive', 'Lamp', ';')", "0"},
         {"listoptions('optrawtype', 'Weight', '/')", "add/add"},
-        {"listoptions('a', 'Colour', '')", "One"},
+        {"listoptions('c', 'a', '')", "Three"},
+        {"listoptions('a', 'Colour', '')", ""}, // Pack, whose option it is, has no a
         {"listoptions('optname', 'picks', picks)", "0"},
         {"listoptions('optname', '', picks)", "7"},
     };
