@@ -75,5 +75,9 @@ int resolveAtName(ItemRecord& item, std::string_view name, ExprValue& value) {
     if (getOptionTextByName(name, item.sheet, item, text, value, false))
         return 1;
     const NameResolver& previous = context.current.previousResolver;
-    return previous && previous("@" + std::string(name), value) ? 1 : 0;
+    if (!previous)
+        return 0;
+    std::string atName(1, '@'); // not "@" + name: GCC 12 warns falsely (-Wrestrict)
+    atName += name;
+    return previous(atName, value) ? 1 : 0;
 }
