@@ -132,6 +132,9 @@ struct ItemRecord {
     ItemText alias;
     int32_t autoId = 0;
     int32_t autoParent = 0;
+    // The automatic id of the item a "defbaseable" default was taken from;
+    // 0 for none. Kept for the run only.
+    int32_t basedOnId = 0;
     AltFormatList altFormats;
     std::unique_ptr<ItemRecord> firstChild;
 

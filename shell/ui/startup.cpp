@@ -10,6 +10,7 @@
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
+#include "items/item_builtins.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
@@ -249,6 +250,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     installBuiltinFilterVariables();
     installSheetBuiltins();
     installConfigParamBuiltins();
+    installItemBuiltins();
     installFrameServices();
     installWindowDialogControls();
     installDialogScriptPosting();

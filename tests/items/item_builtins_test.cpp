@@ -1,0 +1,199 @@
+#include "items/item_lookup.h"
+#include "items/item_walk.h"
+#include "sheet/sheet_list_record.h"
+#include "tests/items/builtin_test_sheet.h"
+#include "tests/rules/rules_fixture.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSkills =
+    "list Skills var skillPoints 0\n"
+    "item Sword varname sword cat \"Skills;Combat\" formula \"x*4\" level 3 cost 12 "
+    "checkexp \"x<=5\"\n"
+    "  opt text Style Riverside add Level 3 text Strength Great end\n"
+    "sublist Lore inheritopts memlist\n"
+    "  item Herbs varname herbs cat \"Skills;Lore\" formula \"x*2\" level 1 cost 2\n"
+    "    opt text Str Little end\n"
+    "  item Stars varname stars cat \"Skills;Lore\" formula \"x*2\" level 4 cost 8\n"
+    "end\n"
+    "item Juggling varname juggling cat Skills level 1 cost 5 noautodup\n"
+    "  opt text optname Fallback end\n"
+    "end\n";
+
+class ItemBuiltinsTest : public BuiltinSheetTest {
+  protected:
+    void SetUp() override {
+        BuiltinSheetTest::SetUp();
+        read(kSkills);
+        ItemRecord& lore = item("Lore");
+        addOption(lore, kOptionText, "Old", nullptr, "School").optionFlags |= kOptionNoInherit;
+        addOption(lore, kOptionAdd, "1", nullptr, "Hidden");
+    }
+
+    struct Case {
+        const char* current;
+        const char* formula;
+        const char* expected;
+    };
+
+    void expectAll(const std::vector<Case>& cases) {
+        for (const Case& c : cases)
+            EXPECT_EQ(text(evaluate(c.current ? &item(c.current) : nullptr, c.formula)), c.expected)
+                << c.formula << " for " << (c.current ? c.current : "none");
+    }
+};
+
+TEST_F(ItemBuiltinsTest, FieldsOfTheCurrentParentChildAndNamedItems) {
+    expectAll({
+        {"Sword", "iteminfo('@name@')", "Sword"},
+        {"Sword", "iteminfo('@v@+1')", "4"},
+        {"Sword", "iteminfo('name')", "name"},
+        {"Sword", "iteminfo(5)", "0"},
+        {nullptr, "iteminfo('@name@')", "0"},
+        {"Herbs", "parentiteminfo('@name@')", "Lore"},
+        {"Sword", "parentiteminfo('@name@')", "0"},
+        {"Lore", "childiteminfo(0, '@name@')", "Herbs"},
+        {"Lore", "childiteminfo(1, '@name@')", "Herbs"},
+        {"Lore", "childiteminfo(2, '@name@')", "Stars"},
+        {"Lore", "childiteminfo(3, '@name@')", "0"},
+        {"Sword", "variteminfo('stars', '@name@')", "Stars"},
+        {"Sword", "variteminfo('nothing', '@name@')", "0"},
+        {"Sword", "listiteminfo('Skills', 3, '@name@')", "Stars"},
+        {"Sword", "listiteminfo('Skills', '4', '@name@')", "Juggling"},
+        {"Sword", "listiteminfo('Skills', 'Herbs', '@v@')", "1"},
+        {"Sword", "listiteminfo('Skills', 'Lore', '@name@')", "0"},
+        {"Sword", "listiteminfo('Gear', 1, '@name@')", "0"},
+    });
+}
+
+TEST_F(ItemBuiltinsTest, CountsTotalsAndExtremesOverAList) {
+    expectAll({
+        {"Sword", "listentries('Skills')", "4"},
+        {"Sword", "listentries('Skills:Lore')", "2"},
+        {"Sword", "listentries('Skills:')", "0"},
+        {"Sword", "listentries('Gear')", "0"},
+        {"Sword", "countitems('Skills', 0, 0, 0)", "4"},
+        {"Sword", "countitems('Skills', 2, 1, 'level')", "2"},
+        {"Sword", "countitems('Skills', 1, 0, 'level')", "2"},
+        {"Sword", "countitems('Skills', 3, -1, 'level')", "2"},
+        {"Sword", "countitems('Skills:@Style=\"Riverside\"', 0, 0, 0)", "1"},
+        {"Sword", "countitems('Skills:@Level=3', 0, 0, 0)", "1"},
+        {"Sword", "countitems('Skills:@Level=4', 0, 0, 0)", "0"},
+        // Sword's total cost carries its addition option.
+        {"Sword", "totalitems('Skills', 1, 1, 'level')", "23"},
+        {"Sword", "totalitems('Skills', 0, 0, 0)", "0"},
+        {"Sword", "totalitemvalues('Skills', 'level')", "9"},
+        {"Sword", "totalitemvalues('Skills:Lore', 'level')", "5"},
+        {"Sword", "finditemvalue('Skills', 'max', 'level')", "4"},
+        {"Sword", "finditemvalue('Skills', 'min', 'level')", "1"},
+        {"Sword", "finditemvalue('Skills', 'first', 'level')", "3"},
+        {"Sword", "finditemvalue('Skills', 'max', 'nosuchfield')", "0"},
+    });
+}
+
+TEST_F(ItemBuiltinsTest, CategoriesAndTheItemsOwnFormulas) {
+    expectAll({
+        {"Sword", "incategory('Combat')", "1"},
+        {"Sword", "incategory('Lore')", "0"},
+        {nullptr, "incategory('Combat')", "0"},
+        {"Sword", "itemcostfunction(5)", "20"},
+        {"Juggling", "itemcostfunction(9)", "5"},
+        {"Sword", "itemcheckexpression(5)", "1"},
+        {"Sword", "itemcheckexpression(6)", "0"},
+        {"Juggling", "itemcheckexpression(99)", "1"},
+        {"Sword", "categorybonus('Skills', 'Combat')", "0"},
+    });
+}
+
+TEST_F(ItemBuiltinsTest, AnEmptyOptionTestIsReportedAndFalse) {
+    EXPECT_EQ(text(evaluate(&item("Sword"), "countitems('Skills:@Level=', 0, 0, 0)")), "0");
+    EXPECT_FALSE(messages.texts().empty());
+}
+
+TEST_F(ItemBuiltinsTest, PropertiesAndOptionsByAtName) {
+    ItemRecord& sword = item("Sword");
+    sword.valueVariable->bonus = 2.0;
+    struct PropertyCase {
+        const char* item;
+        const char* name;
+        const char* expected;
+    };
+    const PropertyCase cases[] = {
+        {"Sword", "Name", "Sword"},
+        {"Sword", "name", "Sword"},
+        {"Sword", "level", "3"},
+        {"Sword", "basevalue", "1"},
+        {"Juggling", "noautodup", "1"},
+        {"Sword", "noautodup", "0"},
+        {"Juggling", "optname", "Fallback"}, // no option set: an option of that name
+        {"Sword", "Str", "Great"},           // by prefix
+        {"Herbs", "Str", "Little"},          // an exact name wins over a longer one
+        {"Herbs", "Hidden", "1"},            // passed on by the parent
+        {"Herbs", "parent", "Lore"},
+        {"Herbs", "listindex", "1"},
+        {"Lore", "nchildren", "2"},
+        {"Lore", "sublist", "1"},
+    };
+    for (const PropertyCase& c : cases) {
+        ExprValue value;
+        ASSERT_EQ(resolveAtName(item(c.item), c.name, value), 1) << c.name;
+        EXPECT_EQ(text(value), c.expected) << c.item << " @" << c.name;
+    }
+    ExprValue value;
+    EXPECT_EQ(resolveAtName(item("Herbs"), "School", value), 0); // refuses inheritance
+    EXPECT_EQ(resolveAtName(item("Sword"), "parent", value), 0);
+}
+
+TEST_F(ItemBuiltinsTest, FormulasReadAtNamesWhileALookupIsPushed) {
+    ItemRecord& sword = item("Sword");
+    pushItemLookup(&sheet, sheet.symbols.get());
+    setLookupItem(&sword, sword.options.get());
+    EXPECT_EQ(text(evaluate(&sword, "@level * 2")), "6");
+    EXPECT_EQ(text(evaluate(&sword, "@optname")), "Style");
+    popItemLookup();
+    EXPECT_FALSE(sheet.symbols->nameResolver);
+    popItemLookup();
+    EXPECT_EQ(messages.texts().size(), 1u); // a pop without a push
+}
+
+// Lists far longer and sublists far deeper than any sheet holds are walked
+// in linear time and without recursion.
+TEST(ItemWalkTest, LongListsAndDeepSublistsWalkInLinearTime) {
+    constexpr int kItems = 20000;
+    std::unique_ptr<ItemRecord> first;
+    std::unique_ptr<ItemRecord>* slot = &first;
+    ItemRecord* parent = nullptr;
+    for (int i = 0; i < kItems; ++i) {
+        *slot = std::make_unique<ItemRecord>();
+        (*slot)->parent = parent;
+        if (i % 2 == 1) { // every second record opens a sublist holding the rest
+            (*slot)->kind = kItemKindSublist;
+            parent = slot->get();
+            slot = &(*slot)->firstChild;
+        } else {
+            slot = &(*slot)->next;
+        }
+    }
+    int count = 0;
+    forEachWalkItem(first.get(), [&](ItemRecord&) { ++count; });
+    EXPECT_EQ(count, kItems / 2);
+    EXPECT_NE(nthItem(first.get(), kItems / 2), nullptr);
+    EXPECT_EQ(nthItem(first.get(), kItems / 2 + 1), nullptr);
+    EXPECT_EQ(nthItem(first.get(), 0), nullptr);
+}
+
+TEST_F(BuiltinSheetTest, CountsOverALongListTakeLinearTime) {
+    std::string body = "list Long var longTotal 0\n";
+    for (int i = 0; i < 20000; ++i)
+        body += "item I" + std::to_string(i) + " cat " + (i % 2 ? "Odd" : "Even") + " cost 1\n";
+    read(body + "end\n");
+    ItemRecord* first = sheet.lists[0].firstItem.get();
+    EXPECT_EQ(text(evaluate(first, "countitems('Long:Odd', 0, 0, 0)")), "10000");
+    EXPECT_EQ(text(evaluate(first, "totalitems('Long', 1, 0, 'cost')")), "20000");
+    EXPECT_EQ(text(evaluate(first, "listiteminfo('Long', 20000, '@name@')")), "I19999");
+}
+
+} // namespace
