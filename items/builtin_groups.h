@@ -4,8 +4,5 @@
 
 #include "core/expr/builtin_calls.h"
 
-// Installs the function under the name the built-in table gives it.
-void installBuiltinByName(const char* name, BuiltinFunction function);
-
 void installListBuiltins();
 void installOptionBuiltins();

@@ -1,6 +1,5 @@
 #include "items/item_builtins.h"
 
-#include "core/expr/builtin_table.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/number_text.h"
@@ -147,22 +146,17 @@ int builtinEvaluateDefault(BuiltinCall& call) {
 
 } // namespace
 
-void installBuiltinByName(const char* name, BuiltinFunction function) {
-    if (const BuiltinEntry* entry = findBuiltin(name))
-        installBuiltinFunction(entry->id, function);
-}
-
 void installItemBuiltins() {
-    installBuiltinByName("iteminfo", builtinItemInfo);
-    installBuiltinByName("parentiteminfo", builtinParentItemInfo);
-    installBuiltinByName("childiteminfo", builtinChildItemInfo);
-    installBuiltinByName("variteminfo", builtinVarItemInfo);
-    installBuiltinByName("listiteminfo", builtinListItemInfo);
-    installBuiltinByName("incategory", builtinInCategory);
-    installBuiltinByName("categorybonus", builtinCategoryBonus);
-    installBuiltinByName("itemcostfunction", builtinItemCostFunction);
-    installBuiltinByName("itemcheckexpression", builtinItemCheckExpression);
-    installBuiltinByName("evaluatedefault", builtinEvaluateDefault);
+    installBuiltinFunction("iteminfo", builtinItemInfo);
+    installBuiltinFunction("parentiteminfo", builtinParentItemInfo);
+    installBuiltinFunction("childiteminfo", builtinChildItemInfo);
+    installBuiltinFunction("variteminfo", builtinVarItemInfo);
+    installBuiltinFunction("listiteminfo", builtinListItemInfo);
+    installBuiltinFunction("incategory", builtinInCategory);
+    installBuiltinFunction("categorybonus", builtinCategoryBonus);
+    installBuiltinFunction("itemcostfunction", builtinItemCostFunction);
+    installBuiltinFunction("itemcheckexpression", builtinItemCheckExpression);
+    installBuiltinFunction("evaluatedefault", builtinEvaluateDefault);
     installListBuiltins();
     installOptionBuiltins();
 }

@@ -119,9 +119,9 @@ int builtinFindItemValue(BuiltinCall& call) {
 } // namespace
 
 void installListBuiltins() {
-    installBuiltinByName("listentries", builtinListEntries);
-    installBuiltinByName("countitems", builtinCountItems);
-    installBuiltinByName("totalitems", builtinTotalItems);
-    installBuiltinByName("totalitemvalues", builtinTotalItemValues);
-    installBuiltinByName("finditemvalue", builtinFindItemValue);
+    installBuiltinFunction("listentries", builtinListEntries);
+    installBuiltinFunction("countitems", builtinCountItems);
+    installBuiltinFunction("totalitems", builtinTotalItems);
+    installBuiltinFunction("totalitemvalues", builtinTotalItemValues);
+    installBuiltinFunction("finditemvalue", builtinFindItemValue);
 }

@@ -267,11 +267,11 @@ int builtinListOptions(BuiltinCall& call) {
 } // namespace
 
 void installOptionBuiltins() {
-    installBuiltinByName("optvalue", builtinOptValue);
-    installBuiltinByName("opttextvalue", builtinOptTextValue);
-    installBuiltinByName("optnumbervalue", builtinOptNumberValue);
-    installBuiltinByName("optpresent", builtinOptPresent);
-    installBuiltinByName("optcount", builtinOptCount);
-    installBuiltinByName("optavailable", builtinOptAvailable);
-    installBuiltinByName("listoptions", builtinListOptions);
+    installBuiltinFunction("optvalue", builtinOptValue);
+    installBuiltinFunction("opttextvalue", builtinOptTextValue);
+    installBuiltinFunction("optnumbervalue", builtinOptNumberValue);
+    installBuiltinFunction("optpresent", builtinOptPresent);
+    installBuiltinFunction("optcount", builtinOptCount);
+    installBuiltinFunction("optavailable", builtinOptAvailable);
+    installBuiltinFunction("listoptions", builtinListOptions);
 }

@@ -48,6 +48,6 @@ ExprValue configParamValue(std::string_view text) {
 }
 
 void installConfigParamBuiltins() {
-    installBuiltinFunction(36, builtinConfigparam);
-    installBuiltinFunction(61, builtinSetconfigparam);
+    installBuiltinFunction("configparam", builtinConfigparam);
+    installBuiltinFunction("setconfigparam", builtinSetconfigparam);
 }

@@ -81,6 +81,6 @@ std::string formulaBaseFolder(const CharacterSheet* sheet) {
 }
 
 void installFileBuiltins() {
-    installBuiltinFunction(50, builtinFileexists);
-    installBuiltinFunction(65, builtinListdirectory);
+    installBuiltinFunction("fileexists", builtinFileexists);
+    installBuiltinFunction("listdirectory", builtinListdirectory);
 }

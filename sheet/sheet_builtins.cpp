@@ -55,8 +55,8 @@ int builtinDialogfieldvalue(BuiltinCall& call) {
 } // namespace
 
 void installSheetBuiltins() {
-    installBuiltinFunction(42, builtinDialogfieldvalue);
-    installBuiltinFunction(52, builtinGetglobal);
-    installBuiltinFunction(53, builtinSetglobal);
+    installBuiltinFunction("dialogfieldvalue", builtinDialogfieldvalue);
+    installBuiltinFunction("getglobal", builtinGetglobal);
+    installBuiltinFunction("setglobal", builtinSetglobal);
     installFileBuiltins();
 }

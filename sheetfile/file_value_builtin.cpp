@@ -1,7 +1,6 @@
 #include "sheetfile/file_value_builtin.h"
 
 #include "core/expr/builtin_calls.h"
-#include "core/expr/builtin_table.h"
 #include "core/expr/expr_errors.h"
 #include "sheetfile/sheet_cache.h"
 
@@ -20,5 +19,5 @@ int builtinGetFileValue(BuiltinCall& call) {
 } // namespace
 
 void installFileValueBuiltin() {
-    installBuiltinFunction(findBuiltin("getfilevalue")->id, builtinGetFileValue);
+    installBuiltinFunction("getfilevalue", builtinGetFileValue);
 }

@@ -1,5 +1,7 @@
 #include "core/expr/builtin_calls.h"
 
+#include "core/expr/builtin_table.h"
+
 #include "core/expr/builtins_arrays.h"
 #include "core/expr/builtins_format.h"
 #include "core/expr/builtins_numeric.h"
@@ -34,9 +36,9 @@ const BuiltinFunctionTable& builtinFunctions() {
     return functionTable();
 }
 
-void installBuiltinFunction(int id, BuiltinFunction function) {
-    if (id >= 0 && id < kBuiltinIdCount)
-        functionTable()[id] = function;
+void installBuiltinFunction(const char* name, BuiltinFunction function) {
+    if (const BuiltinEntry* entry = findBuiltin(name))
+        functionTable()[entry->id] = function;
 }
 
 int callBuiltin(int id, BuiltinCall& call) {

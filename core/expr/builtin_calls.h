@@ -34,7 +34,9 @@ const BuiltinFunctionTable& builtinFunctions();
 // Built-ins that need records of a higher library (items, sheets, dialogs)
 // are installed by that library at start-up, before any formula is decoded:
 // decoded code binds the function it finds then.
-void installBuiltinFunction(int id, BuiltinFunction function);
+// The built-in is named as formulas call it; a name the table does not know
+// installs nothing.
+void installBuiltinFunction(const char* name, BuiltinFunction function);
 
 // Runs the built-in of that id; an id outside the table or one whose function
 // does not exist fails with -26.

@@ -238,9 +238,9 @@ TEST_F(ExprEvalTest, ABuiltinWithoutAFunctionFailsWithoutPretending) {
     const BuiltinEntry* abs = findBuiltin("abs");
     ASSERT_TRUE(abs);
     BuiltinFunction function = builtinFunctions()[abs->id];
-    installBuiltinFunction(abs->id, nullptr);
+    installBuiltinFunction("abs", nullptr);
     int code = failure("abs(1)");
-    installBuiltinFunction(abs->id, function);
+    installBuiltinFunction("abs", function);
     EXPECT_EQ(code, kErrInternal);
 }
 

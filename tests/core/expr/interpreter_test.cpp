@@ -621,9 +621,9 @@ TEST_F(InterpreterTest, BuiltinCallsCheckIdClassAndArguments) {
     const BuiltinEntry* getmap = findBuiltin("getmap");
     ASSERT_TRUE(getmap);
     BuiltinFunction function = builtinFunctions()[getmap->id];
-    installBuiltinFunction(getmap->id, nullptr);
+    installBuiltinFunction("getmap", nullptr);
     int code = run(Code().value(1).value(2).op(kOpBuiltin2, uint8_t(getmap->id)).end());
-    installBuiltinFunction(getmap->id, function);
+    installBuiltinFunction("getmap", function);
     EXPECT_EQ(code, kErrInternal);
     EXPECT_EQ(result, ExprValue("kept"));
 }
