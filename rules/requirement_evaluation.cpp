@@ -301,7 +301,8 @@ int itemRequirementsSatisfied(CharacterSheet* sheet, SheetListRecord* list, Item
 ItemRecord* findExcludingItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
                               RequirementSession* session) {
     if (session != nullptr) {
-        for (ItemRecord* other : session->exclusionCandidates(item))
+        for (ItemRecord* other :
+             session->exclusionCandidates(item, list ? list->name : std::string()))
             if (other != &item && excludes(sheet, *other, list, item, session))
                 return other;
         return nullptr;

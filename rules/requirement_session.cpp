@@ -1,5 +1,7 @@
 #include "rules/requirement_session.h"
 
+#include "core/text_compare.h"
+#include "items/category_bonus.h"
 #include "items/item_visitor.h"
 #include "rules/item_tree_walk.h"
 #include "rules/requirement_evaluation.h"
@@ -8,6 +10,7 @@
 #include "sheet/sheet_list_record.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -49,6 +52,19 @@ int32_t RequirementSession::categoriesInList(SheetListRecord& list, const ItemRe
     return without.categoriesWithAtLeast(n);
 }
 
+void RequirementSession::addCategoryExcluder(const RequirementTerm& term, std::size_t order) {
+    // Keys differing in ASCII case share a group; names that only compare
+    // equal in other ways get groups of their own, which costs a test, not a
+    // result.
+    std::string key = term.list + '\n' + term.category;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto [found, added] = categoryExcluderIndex_.emplace(key, categoryExcluders_.size());
+    if (added)
+        categoryExcluders_.push_back({term.list, term.category, {}});
+    categoryExcluders_[found->second].orders.push_back(order);
+}
+
 void RequirementSession::indexExcluders() {
     excludersIndexed_ = true;
     forEachSheetList(sheet_, [&](SheetListRecord& list) {
@@ -63,26 +79,27 @@ void RequirementSession::indexExcluders() {
             continue;
         const char* text = item.requirement->c_str();
         RequirementTerm term;
-        bool byCategory = false;
         while (text != nullptr && *text != '\0') {
             text = parseRequirementTermNames(&sheet_, text, term);
             if (text == nullptr || !term.isNegated())
                 continue;
             if (term.kind == kReqCategoryCount)
-                byCategory = true;
+                addCategoryExcluder(term, order);
             else if (term.kind == kReqItem || term.kind == kReqItemValue ||
                      term.kind == kReqItemOption)
                 excludersByName_[term.item].push_back(order);
         }
-        if (byCategory)
-            categoryExcluders_.push_back(order);
     }
 }
 
-std::vector<ItemRecord*> RequirementSession::exclusionCandidates(const ItemRecord& item) {
+std::vector<ItemRecord*> RequirementSession::exclusionCandidates(const ItemRecord& item,
+                                                                 const std::string& listName) {
     if (!excludersIndexed_)
         indexExcluders();
-    std::vector<std::size_t> orders = categoryExcluders_;
+    std::vector<std::size_t> orders;
+    for (const CategoryExcluders& group : categoryExcluders_)
+        if (equalTextNoCase(group.list, listName) && isItemInCategory(item, group.category))
+            orders.insert(orders.end(), group.orders.begin(), group.orders.end());
     if (const auto found = excludersByName_.find(textOrEmpty(item.name));
         found != excludersByName_.end())
         orders.insert(orders.end(), found->second.begin(), found->second.end());

@@ -15,6 +15,7 @@
 
 struct CharacterSheet;
 struct ItemRecord;
+struct RequirementTerm;
 struct SheetListRecord;
 
 class RequirementSession {
@@ -27,23 +28,35 @@ class RequirementSession {
     // The categories of the list with at least n items each, leftOut left out.
     int32_t categoriesInList(SheetListRecord& list, const ItemRecord* leftOut, int32_t n,
                              int32_t op, int32_t value);
-    // The items whose requirement could exclude the item, in walk order.
-    std::vector<ItemRecord*> exclusionCandidates(const ItemRecord& item);
+    // The items whose requirement could exclude the item of the named list,
+    // in walk order.
+    std::vector<ItemRecord*> exclusionCandidates(const ItemRecord& item,
+                                                 const std::string& listName);
 
   private:
     using CountKey = std::tuple<const SheetListRecord*, std::string, int32_t, int32_t>;
     using TallyKey = std::tuple<const SheetListRecord*, int32_t, int32_t>;
 
     void indexExcluders();
+    void addCategoryExcluder(const RequirementTerm& term, std::size_t order);
 
     CharacterSheet& sheet_;
     std::map<CountKey, int32_t> counts_;
     std::map<TallyKey, CategoryTallies> tallies_;
     bool excludersIndexed_ = false;
+    // The items with a negated count of one category of one list.
+    struct CategoryExcluders {
+        std::string list;
+        std::string category;
+        std::vector<std::size_t> orders;
+    };
+
     // Items with a negated term that names an item, by that name; and those
-    // with a negated category count, which may exclude any item.
+    // with a negated category count, which may exclude the items of the
+    // category, grouped so that each category is tested once per item.
     std::unordered_map<std::string, std::vector<std::size_t>, TextNoCaseHash, TextNoCaseEqual>
         excludersByName_;
-    std::vector<std::size_t> categoryExcluders_;
+    std::vector<CategoryExcluders> categoryExcluders_;
+    std::unordered_map<std::string, std::size_t> categoryExcluderIndex_; // by list and category
     std::vector<ItemRecord*> walkOrder_;
 };

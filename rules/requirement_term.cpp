@@ -298,18 +298,22 @@ namespace {
 
 // The term as written, before escaping; false after a message.
 bool writeTermText(const RequirementTerm& term, std::string& out) {
-    const std::string comparison =
-        term.op != kReqNoOperator ? requirementOperatorText(term.op) + term.valueText : "";
-    const std::string listPrefix = term.list.empty() ? "" : term.list + ":";
+    std::string comparison;
+    if (term.op != kReqNoOperator)
+        comparison.append(requirementOperatorText(term.op)).append(term.valueText);
+    std::string listPrefix;
+    if (!term.list.empty())
+        listPrefix.append(term.list).append(1, ':');
+    out.clear();
     switch (term.kind) {
     case kReqExpression:
-        out = "$" + term.item;
+        out.append(1, '$').append(term.item);
         return true;
     case kReqItem:
-        out = listPrefix + term.item;
+        out.append(listPrefix).append(term.item);
         return true;
     case kReqItemValue:
-        out = listPrefix + term.item + comparison;
+        out.append(listPrefix).append(term.item).append(comparison);
         return true;
     case kReqCount:
     case kReqCategories:
@@ -317,21 +321,24 @@ bool writeTermText(const RequirementTerm& term, std::string& out) {
             showMessage("List name missing");
             return false;
         }
-        out = "#" + std::to_string(term.count) + ",";
+        out.append(1, '#').append(std::to_string(term.count)).append(1, ',');
         if (term.kind == kReqCategories)
-            out += std::to_string(term.categories) + ",";
-        out += term.list + comparison;
+            out.append(std::to_string(term.categories)).append(1, ',');
+        out.append(term.list).append(comparison);
         return true;
     case kReqCategoryCount:
         if (term.list.empty() || term.category.empty()) {
             showMessage("Category or list name missing");
             return false;
         }
-        out = "#" + std::to_string(term.count) + "," + term.list + ":" + term.category + comparison;
+        out.append(1, '#').append(std::to_string(term.count)).append(1, ',').append(term.list);
+        out.append(1, ':').append(term.category).append(comparison);
         return true;
     case kReqItemOption:
-        out = listPrefix + term.item + "@@" + ((term.flags & kReqFirstInstance) ? "*" : "") +
-              term.option + comparison;
+        out.append(listPrefix).append(term.item).append("@@");
+        if (term.flags & kReqFirstInstance)
+            out.append(1, '*');
+        out.append(term.option).append(comparison);
         return true;
     default:
         showMessage("Internal Error in formatPrereq");
@@ -350,7 +357,7 @@ int formatPrereq(const RequirementTerm& term, std::string& out, std::size_t capa
     if (!writeTermText(term, work))
         return 0;
     if (!term.message.empty())
-        work += "::" + term.message;
+        work.append("::").append(term.message);
     work.resize(std::min(work.size(), kReqFormatSize - 1));
     out.clear();
     const std::size_t room = capacity > 0 ? capacity - 1 : 0;
