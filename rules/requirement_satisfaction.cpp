@@ -3,7 +3,11 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "rules/requirement_evaluation.h"
+#include "sheet/item_find.h"
 #include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
+
+#include <unordered_map>
 
 bool isBeingSatisfied(const SatisfyingItem* chain, const std::string& name,
                       const std::string& list) {
@@ -76,4 +80,70 @@ bool satisfyTerms(std::vector<RequirementTerm>& chain,
             break;
     }
     return allBlocks;
+}
+
+namespace {
+
+// The master items that satisfying the item's failing terms would bring in;
+// false when one of the terms names an item of the chain.
+bool requiredMasterItems(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* masterFirst,
+                         ItemRecord& item, const SatisfyingItem* chain,
+                         std::vector<ItemRecord*>& required) {
+    const char* text = item.requirement ? item.requirement->c_str() : "";
+    RequirementTerm term;
+    while (*text != '\0') {
+        text = parseRequirementTerm(sheet, &item, text, term);
+        if (text == nullptr)
+            return true;
+        const bool namesItem =
+            term.kind == kReqItem || term.kind == kReqItemValue || term.kind == kReqItemOption;
+        if (!namesItem || term.isNegated() || term.dialogField ||
+            requirementTermSatisfied(term, sheet, &list, &item))
+            continue;
+        if (isBeingSatisfied(chain, term.item, term.list.empty() ? list.name : term.list))
+            return false;
+        if (ItemRecord* found =
+                findItemByNameAndSource(masterFirst, term.item, item.dataSheetId, false))
+            required.push_back(found);
+    }
+    return true;
+}
+
+} // namespace
+
+bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* masterFirst,
+                      ItemRecord& masterItem, const SatisfyingItem* chain) {
+    enum class Visit { kOnPath, kDone };
+    struct Frame {
+        ItemRecord* item;
+        std::vector<ItemRecord*> required;
+        std::size_t next = 0;
+    };
+    std::unordered_map<const ItemRecord*, Visit> seen;
+    std::vector<Frame> path;
+    const auto enter = [&](ItemRecord& item) {
+        seen[&item] = Visit::kOnPath;
+        path.push_back({&item, {}, 0});
+        return requiredMasterItems(sheet, list, masterFirst, item, chain, path.back().required);
+    };
+    if (!enter(masterItem))
+        return true;
+    while (!path.empty()) {
+        Frame& frame = path.back();
+        if (frame.next == frame.required.size()) {
+            seen[frame.item] = Visit::kDone;
+            path.pop_back();
+            continue;
+        }
+        ItemRecord* required = frame.required[frame.next++];
+        const auto found = seen.find(required);
+        if (found != seen.end()) {
+            if (found->second == Visit::kOnPath)
+                return true; // the two require each other
+            continue;
+        }
+        if (!enter(*required))
+            return true;
+    }
+    return false;
 }

@@ -42,3 +42,11 @@ int collectFailingTerms(CharacterSheet* sheet, SheetListRecord* list, ItemRecord
 // later runs are not tried. True when every block that ended held.
 bool satisfyTerms(std::vector<RequirementTerm>& chain,
                   const std::function<bool(RequirementTerm&)>& satisfyTerm);
+
+// Whether satisfying the master item's own failing item and option terms
+// (not negated, not dialog fields) would lead, through the items they name
+// (found among the master items from masterFirst, those of the item's data
+// sheet first) and their own requirements, to an item of the chain or back
+// to an item on the way. Each master item is looked at once.
+bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* masterFirst,
+                      ItemRecord& masterItem, const SatisfyingItem* chain);

@@ -1,5 +1,6 @@
 #include "rules/requirement_satisfaction.h"
 
+#include "sheet/item_find.h"
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
 
@@ -116,6 +117,43 @@ TEST(IsBeingSatisfied, NamesAndListsWithoutCase) {
     EXPECT_TRUE(isBeingSatisfied(&inner, "SHIELD", "Gear"));
     EXPECT_FALSE(isBeingSatisfied(&inner, "Bow", ""));
     EXPECT_FALSE(isBeingSatisfied(nullptr, "Sword", ""));
+}
+
+TEST(LeadsToRecursion, FollowsRequiredMasterItemsOnce) {
+    RulesSheet sheet;
+    sheet.addItem("Present");
+    // The master items: name and requirement.
+    const std::pair<const char*, const char*> masters[] = {
+        {"A", "B"},       {"B", "x@@Opt~A"}, {"C", "D"},         {"D", ""}, {"E", "Gear:Sword"},
+        {"F", "G;H"},     {"G", "J"},        {"H", "J|Nothing"}, {"J", ""}, {"K", "Present"},
+        {"Present", "K"}, {"L", "!M"},       {"M", "L"},
+    };
+    std::unique_ptr<ItemRecord> first;
+    std::unique_ptr<ItemRecord>* slot = &first;
+    for (const auto& [name, requirement] : masters) {
+        *slot = std::make_unique<ItemRecord>();
+        (*slot)->name = name;
+        (*slot)->requirement = requirement;
+        slot = &(*slot)->next;
+    }
+    const SatisfyingItem chain{nullptr, "Sword", "Gear"};
+    const struct {
+        const char* candidate;
+        bool recursive;
+    } cases[] = {
+        {"A", true},               // A and B require each other
+        {"C", false}, {"E", true}, // Sword is being satisfied
+        {"F", false},              // J is reached twice, but not in a circle
+        {"K", false},              // Present holds already
+        {"L", false},              // a negated term adds nothing
+    };
+    for (const auto& c : cases) {
+        ItemRecord* candidate = findItemByName(first.get(), c.candidate, false);
+        ASSERT_NE(candidate, nullptr);
+        EXPECT_EQ(leadsToRecursion(&sheet.sheet, *sheet.list, first.get(), *candidate, &chain),
+                  c.recursive)
+            << c.candidate;
+    }
 }
 
 } // namespace
