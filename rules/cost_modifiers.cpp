@@ -494,7 +494,11 @@ int parseModifierValue(const char* text, double* value, int& sign, double& whole
 
 void formatModifierFraction(std::string& out, int sign, double whole, double numerator,
                             double denominator) {
-    out = sign == -1 ? "-" : sign == 1 ? "+" : "";
+    out.clear();
+    if (sign == -1)
+        out += '-';
+    else if (sign == 1)
+        out += '+';
     std::string fraction;
     bool slash = false;
     if (denominator == 2 && numerator == 1)
