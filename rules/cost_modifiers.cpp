@@ -494,7 +494,11 @@ int parseModifierValue(const char* text, double* value, int& sign, double& whole
 
 void formatModifierFraction(std::string& out, int sign, double whole, double numerator,
                             double denominator) {
-    out = sign == -1 ? "-" : sign == 1 ? "+" : "";
+    out.clear();
+    if (sign == -1)
+        out += '-';
+    else if (sign == 1)
+        out += '+';
     std::string fraction;
     bool slash = false;
     if (denominator == 2 && numerator == 1)
@@ -543,4 +547,71 @@ int describeOptionWithCost(ItemRecord& item, const OptionRecord& option, std::st
         showMessage("Internal Error");
         return 0;
     }
+}
+
+namespace {
+
+// "%d" as sscanf reads it: blanks, an optional sign, digits.
+bool readInteger(const std::string& text, int& number) {
+    return std::sscanf(text.c_str(), "%d", &number) == 1;
+}
+
+} // namespace
+
+int reformatModifier(ItemRecord* item, OptionRecord& option) {
+    std::string& value = option.value.emplace(textOrEmpty(option.value));
+    if (value.starts_with("?:") || value.starts_with("??") || value.starts_with("?+") ||
+        value.starts_with("?!"))
+        return 1;
+    int sign;
+    double whole, numerator, denominator;
+    int number;
+    bool readable = true;
+    switch (option.kind) {
+    case kOptionAdj:
+    case kOptionText:
+    case kOptionExp:
+    case kOptionAdjDistLevel:
+    case kOptionAdjDistCost:
+        return 1;
+    case kOptionFrac:
+        readable = parseModifierValue(value.c_str(), nullptr, sign, whole, numerator, denominator);
+        if (readable)
+            formatModifierFraction(value, sign, whole, numerator, denominator);
+        break;
+    case kOptionMult: {
+        std::string factor = value;
+        if (!factor.empty() &&
+            (factor[0] == '*' || static_cast<unsigned char>(factor[0]) == kMultiplicationSign))
+            factor[0] = ' ';
+        readable = parseModifierValue(factor.c_str(), nullptr, sign, whole, numerator, denominator);
+        if (readable) {
+            formatModifierFraction(factor, 0, whole, numerator, denominator);
+            value.assign(1, static_cast<char>(kMultiplicationSign)).append(factor);
+        }
+        break;
+    }
+    case kOptionAdd:
+    case kOptionPercent:
+        readable = readInteger(value, number);
+        if (readable) {
+            char text[16];
+            std::snprintf(text, sizeof text, option.kind == kOptionAdd ? "%+d" : "%+d%%", number);
+            value = text;
+        }
+        break;
+    case kOptionAuxCost: {
+        double cost;
+        return item == nullptr || item->sheet == nullptr ||
+               auxiliaryCostOf(*item, option, value, cost);
+    }
+    default:
+        showMessage("Case missing in reformatModifier");
+        return 0;
+    }
+    if (!readable) {
+        showMessage("Value required");
+        return 0;
+    }
+    return 1;
 }

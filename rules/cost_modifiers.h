@@ -60,6 +60,13 @@ int parseModifierValue(const char* text, double* value, int& sign, double& whole
 void formatModifierFraction(std::string& out, int sign, double whole, double numerator,
                             double denominator);
 
+// Accepts a value typed for the option, rewritten in the normal form of its
+// kind: fractions, multipliers after a times sign, signed additions and percentages; an
+// auxiliary cost must evaluate to a number for the item. Choices, toggles,
+// computed and reference values and the other kinds stay as they are. 1, or
+// 0 after a message.
+int reformatModifier(ItemRecord* item, OptionRecord& option);
+
 // The line that option lists show for the option. 1, or 0 when there is no
 // text (an expression error, an unknown kind: after a message).
 int describeOptionWithCost(ItemRecord& item, const OptionRecord& option, std::string_view valueText,

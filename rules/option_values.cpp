@@ -9,6 +9,7 @@
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
 #include "items/item_tree.h"
+#include "rules/computed_option_value.h"
 #include "rules/cost_modifiers.h"
 #include "rules/item_references.h"
 #include "sheet/character_sheet.h"
@@ -376,7 +377,7 @@ int getOptString(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& op
     return 1;
 }
 
-int setOptionToValue(CharacterSheet* /*sheet*/, ItemRecord* item, OptionRecord& option,
+int setOptionToValue(CharacterSheet* sheet, ItemRecord* item, OptionRecord& option,
                      std::string_view valueText, std::string_view labelText) {
     try {
         if (!option.value)
@@ -390,10 +391,12 @@ int setOptionToValue(CharacterSheet* /*sheet*/, ItemRecord* item, OptionRecord& 
                 current[2] = state;
             return 1;
         }
-        // A computed value may change only through its formula and check,
-        // which the option value editor owns: refused here.
-        if (current.starts_with("??"))
-            return 0;
+        if (current.starts_with("??")) {
+            std::string rebuilt;
+            if (checkOptionValue(sheet, item, nullptr, current, labelText, rebuilt))
+                current = std::move(rebuilt);
+            return 1;
+        }
         if (current.starts_with("?:"))
             return selectChoice(item, option, valueText, labelText);
         current.assign(labelText);

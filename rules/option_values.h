@@ -51,7 +51,7 @@ int getOptString(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& op
 
 // Sets the option to a value as the form of its current value requires: a
 // toggle to on or off, a choice to the alternative whose label or value
-// matches, any other form to labelText. 1; 0 when memory runs out or the
-// value is a computed one (left unchanged).
+// matches, a computed value to labelText as its new input when its check
+// lets it, any other form to labelText. 1; 0 when memory runs out.
 int setOptionToValue(CharacterSheet* sheet, ItemRecord* item, OptionRecord& option,
                      std::string_view valueText, std::string_view labelText);

@@ -232,6 +232,57 @@ TEST(FormatModifierFraction, NormalForms) {
     }
 }
 
+TEST(ReformatModifier, NormalFormByKind) {
+    const std::string half(1, static_cast<char>(kHalfChar));
+    const std::string times(1, static_cast<char>(215));
+    const struct {
+        int kind;
+        std::string value;
+        const char* expression;
+        std::string after;   // the value afterwards
+        const char* refusal; // the message of a refusal, else null
+    } cases[] = {
+        {kOptionFrac, "1 1/2", nullptr, "+1" + half, nullptr},
+        {kOptionFrac, " -1/3", nullptr, "-1/3", nullptr},
+        {kOptionFrac, "2.5", nullptr, "+2.5", nullptr},
+        {kOptionFrac, "half", nullptr, "half", "Value required"},
+        {kOptionMult, "*2", nullptr, times + "2", nullptr},
+        {kOptionMult, times + "1/2", nullptr, times + half, nullptr},
+        {kOptionMult, "-3", nullptr, times + "3", nullptr},
+        {kOptionMult, "", nullptr, "", "Value required"},
+        {kOptionAdd, "5", nullptr, "+5", nullptr},
+        {kOptionAdd, " -3 dice", nullptr, "-3", nullptr},
+        {kOptionAdd, "some", nullptr, "some", "Value required"},
+        {kOptionPercent, "50", nullptr, "+50%", nullptr},
+        {kOptionPercent, "-10%", nullptr, "-10%", nullptr},
+        {kOptionAdd, "?:1;a,1", nullptr, "?:1;a,1", nullptr},
+        {kOptionFrac, "??1;2", nullptr, "??1;2", nullptr},
+        {kOptionAdj, "x+1", nullptr, "x+1", nullptr},
+        {kOptionAuxCost, "3", "x*2", "3", nullptr},
+        {kOptionAuxCost, "3", "\"three\"", "3", "Bad value type"},
+        {kOptionAuxCost, "3", "x*(", "3", ""}, // the expression error
+        {99, "3", nullptr, "3", "Case missing in reformatModifier"},
+    };
+    for (const auto& c : cases) {
+        RulesSheet sheet;
+        ItemRecord& item = sheet.addItem("Item");
+        OptionRecord& option = addOption(item, c.kind, c.value, c.expression);
+        MessageRecorder recorder;
+        EXPECT_EQ(reformatModifier(&item, option), c.refusal ? 0 : 1) << c.value;
+        EXPECT_EQ(option.value, c.after) << c.value;
+        ASSERT_EQ(recorder.texts().size(), c.refusal ? 1u : 0u) << c.value;
+        if (c.refusal && *c.refusal) {
+            EXPECT_EQ(recorder.texts()[0], c.refusal);
+        }
+    }
+    // Without a sheet an auxiliary cost cannot be tried: it is taken.
+    OptionRecord loose;
+    loose.kind = kOptionAuxCost;
+    loose.value = "3";
+    loose.expression = "x*(";
+    EXPECT_EQ(reformatModifier(nullptr, loose), 1);
+}
+
 TEST(DescribeOptionWithCost, LineByKind) {
     const struct {
         int kind;

@@ -23,16 +23,29 @@ class RulesSheet {
 
     // Appends an item to the list.
     ItemRecord& addItem(const std::string& name, const std::string& varName = {}) {
-        std::unique_ptr<ItemRecord>* slot = &list->firstItem;
+        ItemRecord& item = addItemTo(*list, name);
+        if (!varName.empty())
+            item.varName = varName;
+        return item;
+    }
+
+    // A further list of the sheet.
+    SheetListRecord& addList(const std::string& name) {
+        SheetListRecord& added = sheet.lists[static_cast<std::size_t>(sheet.listCount++)];
+        added.sheet = &sheet;
+        added.name = name;
+        return added;
+    }
+
+    static ItemRecord& addItemTo(SheetListRecord& target, const std::string& name) {
+        std::unique_ptr<ItemRecord>* slot = &target.firstItem;
         while (*slot)
             slot = &(*slot)->next;
         *slot = std::make_unique<ItemRecord>();
         ItemRecord& item = **slot;
         item.name = name;
-        if (!varName.empty())
-            item.varName = varName;
-        item.sheet = &sheet;
-        item.list = list;
+        item.sheet = target.sheet;
+        item.list = &target;
         return item;
     }
 

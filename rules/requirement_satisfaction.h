@@ -1,0 +1,52 @@
+#pragma once
+// Making failed requirements hold: which terms failed, the level that makes
+// a comparison hold, and satisfying a chain of terms block by block.
+
+#include "rules/requirement_term.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CharacterSheet;
+struct ItemRecord;
+struct SheetListRecord;
+
+// One item whose requirements are being satisfied, in the chain of nested
+// satisfy calls (newest first).
+struct SatisfyingItem {
+    const SatisfyingItem* previous = nullptr;
+    std::string name;
+    std::string list; // empty: any list
+};
+
+// Whether the chain already holds the item for the list: names equal without
+// case, and either list empty or both equal without case.
+bool isBeingSatisfied(const SatisfyingItem* chain, const std::string& name,
+                      const std::string& list);
+
+// The level text that makes the term's comparison hold: "<" v - 1, "<=", "="
+// and ">=" v, ">" v + 1 for a number; a string only with "=". None after a
+// message when no level can be given: the caller leaves the item alone.
+std::optional<std::string> setLevel(const RequirementTerm& term);
+
+// Appends every term of the item's requirement text that fails now, in text
+// order, satisfied flag clear. 1, or 0 after a syntax error (the terms
+// collected so far stay).
+int collectFailingTerms(CharacterSheet* sheet, SheetListRecord* list, ItemRecord& item,
+                        std::vector<RequirementTerm>& chain);
+
+// Satisfies the chain block by block with satisfyTerm, which tries one term
+// and says whether it now holds. Once a run of a block holds, the block's
+// later runs are not tried. True when every block that ended held.
+bool satisfyTerms(std::vector<RequirementTerm>& chain,
+                  const std::function<bool(RequirementTerm&)>& satisfyTerm);
+
+// Whether satisfying the master item's own failing item and option terms
+// (not negated, not dialog fields) would lead, through the items they name
+// (found among the master items from masterFirst, those of the item's data
+// sheet first) and their own requirements, to an item of the chain or back
+// to an item on the way. Each master item is looked at once.
+bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* masterFirst,
+                      ItemRecord& masterItem, const SatisfyingItem* chain);
