@@ -1,11 +1,12 @@
-// How long a large character sheet takes to open, recalculate and save: 12
+// How long a large character sheet takes to open, recalculate, save and close: 12
 // lists holding 1,000 to 80,000 items in all, each with its own variable, a
-// level and a cost formula of x, some in sublists. Reading and recalculating
+// level and a cost formula of x, some in sublists. Reading, recalculating and closing
 // should grow linearly with the item count.
 // Run: sheet_bench --benchmark_min_time=0.05
 
 #include "core/messages.h"
 #include "items/recalculation.h"
+#include "items/sheet_release.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_writer.h"
@@ -134,6 +135,27 @@ void recalculateGeneratedSheet(benchmark::State& state) {
     gameSystemList.clear();
 }
 
+// Closing frees every item variable; all of them read "base", whose
+// dependants list must not be walked once per item.
+void closeGeneratedSheet(benchmark::State& state) {
+    SilentPresenter silent;
+    setMessagePresenter(&silent);
+    const std::string text = generatedSheet(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto sheet = readSheet(text);
+        if (!sheet)
+            state.SkipWithError("the generated sheet did not read");
+        state.ResumeTiming();
+        freeCharacterSheetData(*sheet);
+        state.PauseTiming();
+        sheet.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    gameSystemList.clear();
+}
+
 void writeGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
@@ -171,5 +193,11 @@ BENCHMARK(recalculateGeneratedSheet)
     ->Arg(80000)
     ->ArgName("items")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(closeGeneratedSheet)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->ArgName("items")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(writeGeneratedSheet)->Arg(0)->Arg(1)->ArgName("binary")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

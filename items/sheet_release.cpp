@@ -67,14 +67,16 @@ void freeCharacterSheetFields(CharacterSheet& sheet) {
 }
 
 void freeCharacterSheetData(CharacterSheet& sheet) {
+    // The whole table goes: deleting its symbols one by one would take each
+    // out of its inputs' dependants lists and recompute what reads it, which
+    // grows with the square of the items sharing an input.
+    releaseSheetSymbols(sheet);
     for (int i = 0; i < sheet.listCount; ++i)
         freeListContents(sheet, sheet.lists[i]);
     sheet.listCount = 0;
     for (int i = 0; i < sheet.dialogCount; ++i)
-        freeDialogRecord(sheet.symbols.get(), sheet.dialogs[i]);
+        freeDialogRecord(nullptr, sheet.dialogs[i]);
     sheet.dialogCount = 0;
     freeCharacterSheetFields(sheet);
     sheet.defines.clear();
-    sheet.scriptSymbols.reset();
-    sheet.symbols.reset();
 }

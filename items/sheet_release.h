@@ -9,8 +9,9 @@ struct SheetListRecord;
 // copyright, total-cost formula, description, script, shortcuts, rule set,
 // associated files, used data sheets).
 void freeCharacterSheetFields(CharacterSheet& sheet);
-// Frees a record used to read a data sheet: its lists and dialogs, its
-// fields, its defines and its symbol table, in that order.
+// Frees a sheet or a record used to read a data sheet: its symbol tables as
+// a whole (everything bound to them unbound first), then its lists, dialogs,
+// fields and defines.
 void freeCharacterSheetData(CharacterSheet& sheet);
 // Deletes the symbols of the list's items, its variable and its change
 // expression from the sheet's table, then frees its items and texts.

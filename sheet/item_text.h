@@ -2,10 +2,93 @@
 // Texts of item and option records. A text may be missing, which is not the
 // same as empty: files and comparisons keep the two apart.
 
+#include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
-using ItemText = std::optional<std::string>;
+// Used like std::optional<std::string>, but a missing text takes one
+// pointer: records carry dozens of texts, most of them missing, and a data
+// sheet holds tens of thousands of records.
+class ItemText {
+  public:
+    ItemText() noexcept = default;
+    ItemText(std::nullopt_t) noexcept {}
+    template <typename Text>
+    requires std::constructible_from<std::string, Text&&> ItemText(Text&& text)
+        : text_(std::make_unique<std::string>(std::forward<Text>(text))) {}
+    ItemText(const std::optional<std::string>& text)
+        : text_(text ? std::make_unique<std::string>(*text) : nullptr) {}
+    ItemText(std::optional<std::string>&& text)
+        : text_(text ? std::make_unique<std::string>(std::move(*text)) : nullptr) {}
+    ItemText(const ItemText& other)
+        : text_(other ? std::make_unique<std::string>(*other) : nullptr) {}
+    ItemText(ItemText&&) noexcept = default;
+    ~ItemText() = default;
+
+    ItemText& operator=(const ItemText& other) {
+        if (!other)
+            text_.reset();
+        else if (this != &other)
+            assign(*other);
+        return *this;
+    }
+    ItemText& operator=(ItemText&&) noexcept = default;
+    ItemText& operator=(std::nullopt_t) noexcept {
+        text_.reset();
+        return *this;
+    }
+    template <typename Text>
+    requires std::constructible_from<std::string, Text&&> ItemText& operator=(Text&& text) {
+        assign(std::forward<Text>(text));
+        return *this;
+    }
+    ItemText& operator=(const std::optional<std::string>& text) { return *this = ItemText(text); }
+    ItemText& operator=(std::optional<std::string>&& text) {
+        return *this = ItemText(std::move(text));
+    }
+
+    explicit operator bool() const noexcept { return text_ != nullptr; }
+    bool has_value() const noexcept { return text_ != nullptr; }
+    std::string& operator*() noexcept { return *text_; }
+    const std::string& operator*() const noexcept { return *text_; }
+    std::string* operator->() noexcept { return text_.get(); }
+    const std::string* operator->() const noexcept { return text_.get(); }
+    std::string& value() { return text_ ? *text_ : throw std::bad_optional_access(); }
+    const std::string& value() const { return text_ ? *text_ : throw std::bad_optional_access(); }
+    std::string value_or(std::string fallback) const {
+        return text_ ? *text_ : std::move(fallback);
+    }
+    template <typename... Arguments>
+    std::string& emplace(Arguments&&... arguments) {
+        text_ = std::make_unique<std::string>(std::forward<Arguments>(arguments)...);
+        return *text_;
+    }
+    void reset() noexcept { text_.reset(); }
+    operator std::optional<std::string>() const {
+        return text_ ? std::optional<std::string>(*text_) : std::nullopt;
+    }
+
+    friend bool operator==(const ItemText& a, const ItemText& b) {
+        return a && b ? *a == *b : !a && !b;
+    }
+    friend bool operator==(const ItemText& a, std::nullopt_t) noexcept { return !a; }
+    template <typename Text>
+    requires std::constructible_from<std::string, const Text&>
+    friend bool operator==(const ItemText& a, const Text& b) { return a && *a == b; }
+
+  private:
+    template <typename Text>
+    void assign(Text&& text) {
+        if (text_)
+            *text_ = std::forward<Text>(text);
+        else
+            text_ = std::make_unique<std::string>(std::forward<Text>(text));
+    }
+
+    std::unique_ptr<std::string> text_;
+};
 
 // The text, or the empty text when it is missing.
 inline const std::string& textOrEmpty(const ItemText& text) {

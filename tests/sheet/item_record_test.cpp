@@ -89,6 +89,26 @@ TEST(ItemTextTest, MissingAndEmptyStayApart) {
     EXPECT_NE(compareTextOrEmpty("abc", "ABC"), 0);
 }
 
+// The text is held apart from the record: copies must not share it, and
+// equality must still tell a missing text from an empty one.
+TEST(ItemTextTest, CopiesOwnTheirTextAndEqualityKeepsMissingApart) {
+    const ItemText original = "sword";
+    ItemText copy = original;
+    *copy += "s";
+    EXPECT_EQ(original, "sword");
+    EXPECT_EQ(copy, "swords");
+    copy = original;
+    EXPECT_EQ(copy, original);
+    copy = std::nullopt;
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(copy, ItemText());
+    EXPECT_NE(copy, ItemText(""));
+    EXPECT_NE(copy, "");
+    EXPECT_FALSE(ItemText(std::optional<std::string>()));
+    const std::optional<std::string> back = original;
+    EXPECT_EQ(back, "sword");
+}
+
 TEST(ItemTextTest, NumericCharacters) {
     for (char c : std::string("0123456789+-.\xBC\xBD\xBE"))
         EXPECT_TRUE(isNumericChar(c)) << static_cast<int>(static_cast<unsigned char>(c));
