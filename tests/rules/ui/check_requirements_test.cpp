@@ -63,11 +63,18 @@ class CheckRequirementsTest : public SheetFrameTest {
     MessageRecorder recorder;
 };
 
+// The sample's Lantern asks for more swordplay than Tamsin has.
 TEST_F(CheckRequirementsTest, ListsTheItemWithAnUnmetRequirement) {
-    ASSERT_NE(openSample(), nullptr);
+    CharacterSheet* sheet = openSample();
+    ASSERT_NE(sheet, nullptr);
+    forEachSheetList(*sheet, [](SheetListRecord& list) {
+        for (ItemRecord* item = list.firstItem.get(); item; item = item->next.get())
+            if (textOrEmpty(item->name) == "Lantern")
+                item->requirement = "Skills:Swordplay>=3";
+    });
     const ShownDialog shown = checkRequirements();
     EXPECT_EQ(shown.caption, "Unsatisfied Requirements");
-    EXPECT_EQ(shown.lines, (std::vector<std::string>{"Gear: Harpoon"}));
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"Gear: Lantern"}));
     EXPECT_EQ(shown.count, "1 item with unsatisfied requirements");
     EXPECT_EQ(shown.enabled, (std::vector<bool>{true, false, false, true}));
 }
