@@ -64,6 +64,27 @@
 // AboutBox: the about text holds one %s for the version.
 #define IDC_ABOUT_TEXT 101
 
+// checkAllPrereqDlg, the sheet's unsatisfied requirements.
+#define IDC_CHECKALL_LIST 101
+#define IDC_CHECKALL_COUNT 102
+#define IDC_CHECKALL_SATISFY 103
+#define IDC_CHECKALL_SATISFY_ALL 104
+#define IDC_CHECKALL_SUMMARY 105
+
+// showPrereqDlg, the requirements of one item.
+#define IDC_PREREQ_LIST 101
+#define IDC_PREREQ_ITEM 102
+#define IDC_PREREQ_LEGEND 103
+#define IDC_PREREQ_SATISFY 104
+#define IDC_PREREQ_SATISFY_ALL 105
+#define IDC_PREREQ_SUMMARY 106
+#define IDC_PREREQ_TEXT 107
+
+// listSummaryDlg, the categories of a list.
+#define IDC_SUMMARY_LIST 101
+#define IDC_SUMMARY_COUNT 102
+#define IDC_SUMMARY_LISTS 103
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "core/ui/frame_services.h"
 #include "items/recalculation.h"
+#include "items/ui/unsatisfied_requirements_dialog.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/data_menu.h"
@@ -67,6 +68,9 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
         return true;
     case IDM_RECALCULATE:
         recalculateSheet(sheet);
+        return true;
+    case IDM_CHECK_REQUIREMENTS:
+        showUnsatisfiedRequirements(window, sheet);
         return true;
     case IDM_NOT_IMPLEMENTED:
         showMessage("Command not implemented");

@@ -1,0 +1,10 @@
+#pragma once
+// The check-all dialog: every item of a sheet whose requirements fail.
+
+#include <windows.h>
+
+struct CharacterSheet;
+
+// Collects the sheet's failures and, when that succeeded, runs the dialog
+// "checkAllPrereqDlg" over the owner.
+void showUnsatisfiedRequirements(HWND owner, CharacterSheet& sheet);

@@ -1,0 +1,95 @@
+// Check Requirements on the sample character, sent as the menu sends it.
+#include "items/item_visitor.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
+#include "sheet/ui/sheet_family.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ShownDialog {
+    std::string caption;
+    std::string count;
+    std::vector<std::string> lines;
+    std::vector<bool> enabled; // Show, Satisfy, Satisfy All, Summary
+};
+
+class CheckRequirementsTest : public SheetFrameTest {
+  protected:
+    CharacterSheet* openSample() {
+        HWND window = open("tamsin.chr");
+        if (!window)
+            return nullptr;
+        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+        pumpMessages();
+        return getWindowSheet(window);
+    }
+
+    // Sends Check Requirements and reads the dialog it opens.
+    ShownDialog checkRequirements() {
+        ShownDialog shown;
+        probeModalDialog(
+            [&] {
+                SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_CHECK_REQUIREMENTS, 0), 0);
+                return INT_PTR{0};
+            },
+            [&](HWND dialog) {
+                shown.caption = windowText(dialog);
+                shown.count = windowText(GetDlgItem(dialog, IDC_CHECKALL_COUNT));
+                HWND box = GetDlgItem(dialog, IDC_CHECKALL_LIST);
+                const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);
+                for (LRESULT i = 0; i < count; ++i) {
+                    char text[256] = "";
+                    SendMessageA(box, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                    shown.lines.push_back(text);
+                }
+                for (int id :
+                     {IDOK, IDC_CHECKALL_SATISFY, IDC_CHECKALL_SATISFY_ALL, IDC_CHECKALL_SUMMARY})
+                    shown.enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE);
+                return IDCANCEL;
+            });
+        return shown;
+    }
+
+    MessageRecorder recorder;
+};
+
+// The sample's Lantern asks for more swordplay than Tamsin has.
+TEST_F(CheckRequirementsTest, ListsTheItemWithAnUnmetRequirement) {
+    CharacterSheet* sheet = openSample();
+    ASSERT_NE(sheet, nullptr);
+    forEachSheetList(*sheet, [](SheetListRecord& list) {
+        for (ItemRecord* item = list.firstItem.get(); item; item = item->next.get())
+            if (textOrEmpty(item->name) == "Lantern")
+                item->requirement = "Skills:Swordplay>=3";
+    });
+    const ShownDialog shown = checkRequirements();
+    EXPECT_EQ(shown.caption, "Unsatisfied Requirements");
+    EXPECT_EQ(shown.lines, (std::vector<std::string>{"Gear: Lantern"}));
+    EXPECT_EQ(shown.count, "1 item with unsatisfied requirements");
+    EXPECT_EQ(shown.enabled, (std::vector<bool>{true, false, false, true}));
+}
+
+TEST_F(CheckRequirementsTest, SaysSoWhenNothingFails) {
+    CharacterSheet* sheet = openSample();
+    ASSERT_NE(sheet, nullptr);
+    forEachSheetList(*sheet, [](SheetListRecord& list) {
+        for (ItemRecord* item = list.firstItem.get(); item; item = item->next.get())
+            item->requirement.reset();
+    });
+    const ShownDialog shown = checkRequirements();
+    EXPECT_TRUE(shown.lines.empty());
+    EXPECT_EQ(shown.count, "No unsatisfied requirements");
+    EXPECT_EQ(shown.enabled, (std::vector<bool>{false, false, false, false}));
+}
+
+} // namespace
