@@ -157,31 +157,11 @@ int builtinOptCount(BuiltinCall& call) {
     return kExprOk;
 }
 
-// Depth first through folders, with a stack of its own: the tree comes from
-// data sheets.
-bool hasOptionInTree(const OptionTreeNode* first, std::string_view name) {
-    std::vector<const OptionTreeNode*> pending{first};
-    while (!pending.empty()) {
-        const OptionTreeNode* node = pending.back();
-        pending.pop_back();
-        for (; node; node = node->next.get()) {
-            if (node->isFolder()) {
-                pending.push_back(node->next.get());
-                pending.push_back(node->firstChild.get());
-                break;
-            }
-            if (equalTextNoCase(textOrEmpty(node->option.name), name))
-                return true;
-        }
-    }
-    return false;
-}
-
 int builtinOptAvailable(BuiltinCall& call) {
     forceString(call.arguments[0]);
     GameSystemRecord* gameSystem = call.sheet ? call.sheet->gameSystem : nullptr;
     bool found = gameSystem &&
-                 hasOptionInTree(gameSystem->optionDefinitions.get(), call.arguments[0].string());
+                 findOptionInTree(gameSystem->optionDefinitions.get(), call.arguments[0].string());
     call.result = ExprValue(static_cast<int32_t>(found ? 1 : 0));
     return kExprOk;
 }

@@ -1,12 +1,25 @@
 #include "rules/requirement_satisfaction.h"
 
+#include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "items/item_copy.h"
+#include "items/item_tree.h"
+#include "items/item_values.h"
+#include "items/level_search.h"
+#include "items/list_find.h"
+#include "items/list_totals.h"
+#include "rules/cost_modifiers.h"
+#include "rules/option_values.h"
 #include "rules/requirement_evaluation.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 #include "sheet/item_find.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "sheet/sheet_modified.h"
 
+#include <cstdlib>
 #include <unordered_map>
 
 bool isBeingSatisfied(const SatisfyingItem* chain, const std::string& name,
@@ -146,4 +159,266 @@ bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* 
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The list the term adds to: the one it names, else the requiring item's.
+SheetListRecord* findTermList(CharacterSheet& sheet, SheetListRecord* list,
+                              const RequirementTerm& term) {
+    SheetListRecord* found = term.listRecord;
+    if (!found)
+        found = term.list.empty() ? list : findListByName(&sheet, term.list);
+    if (!found)
+        showMessage("List '%s' doesn't exist -- can't add item.", term.list.c_str());
+    return found;
+}
+
+// Items are added where the list's window shows them, when it is open.
+ItemListBox* ownerListBox(const SheetListRecord& list) {
+    return list.firstItem ? list.firstItem->listBox : nullptr;
+}
+
+bool listIsFull(const SheetListRecord& list) {
+    if (list.maxItems <= 0)
+        return false;
+    int count = 0;
+    for (const ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
+        ++count;
+    return count >= list.maxItems;
+}
+
+// A copy of the named master item of the list's category, its level text
+// evaluated; null after a message.
+std::unique_ptr<ItemRecord> copyMasterItem(CharacterSheet& sheet, SheetListRecord& list,
+                                           const ItemRecord& requiring, const std::string& name) {
+    if (listIsFull(list)) {
+        showMessage("List '%s' is full; cannot add '%s'", list.name.c_str(), name.c_str());
+        return nullptr;
+    }
+    DataSheetCategory* category =
+        sheet.gameSystem ? findGameSystemCategory(*sheet.gameSystem, list.category, true) : nullptr;
+    if (!category) {
+        showMessage("Category '%s' doesn't exist (specified for list '%s').", list.category.c_str(),
+                    list.name.c_str());
+        return nullptr;
+    }
+    ItemRecord* master =
+        findItemByNameAndSource(category->firstItem.get(), name, requiring.dataSheetId, false);
+    if (!master) {
+        showMessageCaption(nullptr, textOrEmpty(requiring.name).c_str(), kMessageExclamation,
+                           "Item '%s' not found in category '%s'.", name.c_str(),
+                           category->name.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<ItemRecord> copy = copyItem(*master, master->name, master->levelText);
+    if (copy && copy->levelText) {
+        ExprValue level;
+        if (evaluateForItem(sheet.symbols.get(), copy.get(), nullptr, *copy->levelText, level) ==
+            0) {
+            forceDouble(level);
+            if (level.isReal())
+                copy->baseLevel = level.real();
+        }
+    }
+    return copy;
+}
+
+// The level text becomes the item's level, with the cost for it.
+void applyLevel(CharacterSheet& sheet, ItemRecord& item, const std::string& levelText) {
+    const int level = std::atoi(levelText.c_str());
+    item.levelText = levelText;
+    if (activeCostFormula(item) && !costForLevel(sheet, item, level, item.cost))
+        showMessage("Unable to compute cost");
+    item.value = ExprValue(static_cast<int32_t>(level));
+    item.baseLevel = level;
+}
+
+// Moves an item with a check and a level text to the accepted level nearest
+// its base level.
+void applyNearestAcceptedLevel(CharacterSheet& sheet, ItemRecord& item) {
+    if (!hasText(item.checkExp) || !hasText(item.levelText))
+        return;
+    int level = 0;
+    if (findNearestAcceptedLevel(sheet, item, level))
+        applyLevel(sheet, item, std::to_string(level));
+}
+
+// A present item takes its new level and costs in place; a new one is added
+// to the list, and taken out again with what it added when that fails.
+bool putIntoEffect(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* present,
+                   std::unique_ptr<ItemRecord> copy) {
+    if (present) {
+        computeItemModifiers(*present);
+        computeTotalCost(*present);
+        setItemValue(sheet, &list, *present, textOrEmpty(present->levelText), true, true);
+        updateListTotals(*present);
+    } else {
+        ItemRecord* added = copy.get();
+        if (!addItemToList(sheet, &list, ownerListBox(list), copy, nullptr, nullptr)) {
+            if (!copy) {
+                added->flags2 |= kItem2DeleteAuto;
+                deleteListItem(sheet, &list, *added, nullptr, true, true);
+            }
+            return false;
+        }
+    }
+    markSheetModified(&sheet, 1);
+    return true;
+}
+
+DialogFieldSetter fieldSetter = nullptr;
+
+// The field takes the level that makes the term hold, as if typed.
+bool satisfyFieldTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                      const RequirementTerm& term) {
+    if (requirementTermSatisfied(term, &sheet, list, &item))
+        return true;
+    const std::optional<std::string> level = setLevel(term);
+    return level && fieldSetter && fieldSetter(sheet, *term.dialogField, *level);
+}
+
+// The item a term adds to or changes: the one present in the list, or a new
+// copy of the master item.
+struct TermSubject {
+    SheetListRecord* list = nullptr;
+    ItemRecord* present = nullptr;
+    std::unique_ptr<ItemRecord> copy;
+
+    ItemRecord& item() { return present ? *present : *copy; }
+};
+
+// Makes the copy when nothing is present and satisfies the subject's own
+// requirements first; false after a message. An item met again there is
+// already on its way into the list, so the term fails instead of adding it
+// twice.
+bool prepareSubject(CharacterSheet& sheet, ItemRecord& requiring, const RequirementTerm& term,
+                    const SatisfyingItem* chain, TermSubject& subject) {
+    if (!subject.present &&
+        !(subject.copy = copyMasterItem(sheet, *subject.list, requiring, term.item)))
+        return false;
+    ItemRecord& item = subject.item();
+    return !hasText(item.requirement) || satisfyItemRequirements(sheet, subject.list, item, chain);
+}
+
+bool satisfyItemTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                     const RequirementTerm& term, const SatisfyingItem* chain) {
+    if (term.dialogField)
+        return satisfyFieldTerm(sheet, list, item, term);
+    TermSubject subject;
+    if (!(subject.list = findTermList(sheet, list, term)))
+        return false;
+    subject.present = findItemByNameOrSource(subject.list->firstItem.get(), term.item);
+    if (subject.present && term.kind == kReqItem)
+        return (term.flags & kReqSatisfied) != 0;
+    if (!prepareSubject(sheet, item, term, chain, subject))
+        return false;
+    if (term.kind == kReqItem) {
+        applyNearestAcceptedLevel(sheet, subject.item());
+    } else {
+        if (subject.present && requirementTermSatisfied(term, &sheet, subject.list, &item))
+            return true;
+        const std::optional<std::string> level = setLevel(term);
+        if (!level)
+            return false;
+        applyLevel(sheet, subject.item(), *level);
+    }
+    return putIntoEffect(sheet, *subject.list, subject.present, std::move(subject.copy));
+}
+
+// The item's own option with the name or alias, else a copy of the master
+// option appended to its options; null after a message.
+OptionRecord* findOrAddOption(CharacterSheet& sheet, ItemRecord& item, const std::string& name) {
+    std::unique_ptr<OptionRecord>* slot = &item.options;
+    for (; *slot; slot = &(*slot)->next)
+        if (equalTextNoCase(textOrEmpty((*slot)->name), name) ||
+            equalTextNoCase(textOrEmpty((*slot)->alias), name))
+            return slot->get();
+    const OptionRecord* master =
+        sheet.gameSystem ? findOptionInTree(sheet.gameSystem->optionDefinitions.get(), name)
+                         : nullptr;
+    if (!master) {
+        showMessageCaption(nullptr, "Unknown Option", kMessageExclamation,
+                           "Cannot find option %s in data sheet", name.c_str());
+        return nullptr;
+    }
+    *slot = duplicateOption(*master);
+    return slot->get();
+}
+
+bool satisfyOptionTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                       const RequirementTerm& term, const SatisfyingItem* chain) {
+    TermSubject subject;
+    if (!(subject.list = findTermList(sheet, list, term)))
+        return false;
+    if (term.flags & kReqFirstInstance)
+        subject.present = findItemByNameOrSource(subject.list->firstItem.get(), term.item);
+    if (!prepareSubject(sheet, item, term, chain, subject))
+        return false;
+    if (subject.present && requirementTermSatisfied(term, &sheet, subject.list, &item))
+        return true;
+    ItemRecord& target = subject.item();
+    OptionRecord* option = findOrAddOption(sheet, target, term.option);
+    if (!option)
+        return false;
+    if (term.op != kReqNoOperator) {
+        const std::optional<std::string> value =
+            term.value.isString() ? std::optional<std::string>(term.value.string())
+                                  : setLevel(term);
+        if (!value || !setOptionToValue(&sheet, &target, *option, *value, *value))
+            return false;
+    }
+    applyNearestAcceptedLevel(sheet, target);
+    return putIntoEffect(sheet, *subject.list, subject.present, std::move(subject.copy));
+}
+
+// Requirements chained deeper than this are taken as circular, so that a
+// file cannot nest the satisfy calls without bound.
+constexpr int kMaxSatisfyingDepth = 64;
+
+int chainDepth(const SatisfyingItem* chain) {
+    int depth = 0;
+    for (; chain; chain = chain->previous)
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+void setRequirementFieldSetter(DialogFieldSetter setter) {
+    fieldSetter = setter;
+}
+
+bool satisfyTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                 RequirementTerm& term, const SatisfyingItem* chain) {
+    if (!term.isNegated()) {
+        bool holds = false;
+        if (term.kind == kReqItem || term.kind == kReqItemValue)
+            holds = satisfyItemTerm(sheet, list, item, term, chain);
+        else if (term.kind == kReqItemOption)
+            holds = satisfyOptionTerm(sheet, list, item, term, chain);
+        if (holds)
+            term.flags |= kReqSatisfied;
+    }
+    return (term.flags & kReqSatisfied) != 0;
+}
+
+int satisfyItemRequirements(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                            const SatisfyingItem* chain) {
+    const std::string& name = textOrEmpty(item.name);
+    const std::string listName = list ? list->name : std::string();
+    if (isBeingSatisfied(chain, name, listName) || chainDepth(chain) >= kMaxSatisfyingDepth) {
+        showMessageCaption(nullptr, "Recursive Requirement", kMessageInformation,
+                           "Recursive item requirement for '%s'", name.c_str());
+        return 0;
+    }
+    const SatisfyingItem extended{chain, name, listName};
+    if (!itemRequirementsSatisfied(&sheet, list, item, false, false, nullptr)) {
+        std::vector<RequirementTerm> failing;
+        collectFailingTerms(&sheet, list, item, failing);
+        satisfyTerms(failing, [&](RequirementTerm& term) {
+            return satisfyTerm(sheet, list, item, term, &extended);
+        });
+    }
+    return 1;
 }

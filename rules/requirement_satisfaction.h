@@ -10,6 +10,7 @@
 #include <vector>
 
 struct CharacterSheet;
+struct DialogItem;
 struct ItemRecord;
 struct SheetListRecord;
 
@@ -42,6 +43,28 @@ int collectFailingTerms(CharacterSheet* sheet, SheetListRecord* list, ItemRecord
 // later runs are not tried. True when every block that ended held.
 bool satisfyTerms(std::vector<RequirementTerm>& chain,
                   const std::function<bool(RequirementTerm&)>& satisfyTerm);
+
+// Gives a dialog field a text as if the user had entered it; 1 when taken.
+// Dialog fields live in a library above this one, so start-up installs it;
+// without it dialog-field terms are left as they are.
+using DialogFieldSetter = int (*)(CharacterSheet& sheet, DialogItem& field,
+                                  const std::string& text);
+void setRequirementFieldSetter(DialogFieldSetter setter);
+
+// Makes the term hold if it can: a dialog field set to the level that
+// satisfies it; a required item copied into its list from the game system's
+// master items, or a present one raised; an option given to an item. The
+// items it adds have their own requirements satisfied first, under chain.
+// Negated terms, expressions and counts are left as they are. The term's
+// satisfied flag after the attempt.
+bool satisfyTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                 RequirementTerm& term, const SatisfyingItem* chain);
+
+// Satisfies the failing terms of the item's requirements under the chain
+// extended by the item. 0 after "Recursive item requirement for '%s'" when
+// the chain already holds the item for the list; else 1.
+int satisfyItemRequirements(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                            const SatisfyingItem* chain);
 
 // Whether satisfying the master item's own failing item and option terms
 // (not negated, not dialog fields) would lead, through the items they name

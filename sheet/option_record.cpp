@@ -1,8 +1,10 @@
 #include "sheet/option_record.h"
 
 #include "core/messages.h"
+#include "core/text_compare.h"
 
 #include <new>
+#include <vector>
 
 OptionRecord::~OptionRecord() {
     // Unlink one at a time so that a long chain does not recurse.
@@ -151,4 +153,23 @@ OptionTreeNode* copyOptionTree(const OptionTreeNode& node, std::unique_ptr<Optio
 bool optionsEqual(const OptionRecord& a, const OptionRecord& b) {
     return a.kind == b.kind && a.name == b.name && a.expression == b.expression &&
            a.value == b.value;
+}
+
+// With a stack of its own: the tree comes from data sheets.
+const OptionRecord* findOptionInTree(const OptionTreeNode* first, std::string_view name) {
+    std::vector<const OptionTreeNode*> pending{first};
+    while (!pending.empty()) {
+        const OptionTreeNode* node = pending.back();
+        pending.pop_back();
+        for (; node; node = node->next.get()) {
+            if (node->isFolder()) {
+                pending.push_back(node->next.get());
+                pending.push_back(node->firstChild.get());
+                break;
+            }
+            if (equalTextNoCase(textOrEmpty(node->option.name), name))
+                return &node->option;
+        }
+    }
+    return nullptr;
 }

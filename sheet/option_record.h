@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 // Option kinds are the keyword ids of the sheet format.
 enum OptionKind : int32_t {
@@ -104,6 +105,10 @@ std::unique_ptr<OptionRecord> cloneOptionList(const OptionRecord* first);
 // fields) and appends the copy to the chain; the copy, or null after
 // "Insufficient memory." (the chain is then unchanged).
 OptionTreeNode* copyOptionTree(const OptionTreeNode& node, std::unique_ptr<OptionTreeNode>& chain);
+
+// The first option of the tree, depth first through folders, whose name is
+// the given one without case; null when none is.
+const OptionRecord* findOptionInTree(const OptionTreeNode* first, std::string_view name);
 
 // Same kind, and the same name, expression and value texts (exact).
 bool optionsEqual(const OptionRecord& a, const OptionRecord& b);

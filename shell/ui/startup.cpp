@@ -8,12 +8,14 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
+#include "dialogs/dlg_item_value.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
 #include "items/item_builtins.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
+#include "rules/requirement_satisfaction.h"
 #include "scripts/config_param_builtins.h"
 #include "sheet/sheet_builtins.h"
 #include "sheet/ui/dialog_item_scripts.h"
@@ -254,6 +256,10 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     installFrameServices();
     installWindowDialogControls();
     installDialogScriptPosting();
+    setRequirementFieldSetter(
+        [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
+            return setDlgItemValue(sheet, field, text, true, false, nullptr);
+        });
     if (!registerWindowClasses())
         return 0;
     loadRichEditLibrary();

@@ -1,5 +1,6 @@
 #include "rules/requirement_satisfaction.h"
 
+#include "items/item_tree.h"
 #include "sheet/item_find.h"
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -154,6 +155,176 @@ TEST(LeadsToRecursion, FollowsRequiredMasterItemsOnce) {
                   c.recursive)
             << c.candidate;
     }
+}
+
+// A sheet whose list "Skills" draws on the master category "Skills", and a
+// requiring item outside the list.
+struct SatisfySheet {
+    SatisfySheet() {
+        sheet.list->name = "Skills";
+        sheet.list->category = "Skills";
+        for (const char* name : {"Sword", "Axe", "Bow"})
+            sheet.addMaster("Skills", name).levelText = "10";
+        requiring.name = "Knight";
+    }
+
+    // Satisfies the text as the requiring item's requirements.
+    int satisfy(const char* requirement) {
+        requiring.requirement = requirement;
+        return satisfyItemRequirements(sheet.sheet, sheet.list, requiring, nullptr);
+    }
+
+    // The list's items as "name=value".
+    std::vector<std::string> listed() const {
+        std::vector<std::string> out;
+        for (const ItemRecord* item = sheet.list->firstItem.get(); item; item = item->next.get()) {
+            ExprValue value = item->value;
+            forceInteger(value);
+            out.push_back(textOrEmpty(item->name) + "=" + std::to_string(value.integer()));
+        }
+        return out;
+    }
+
+    ItemRecord& present(const char* name, const char* level) {
+        std::unique_ptr<ItemRecord> item = std::make_unique<ItemRecord>();
+        item->name = name;
+        item->levelText = level;
+        addItemToList(sheet.sheet, sheet.list, nullptr, item, nullptr, nullptr);
+        return *findItemByName(sheet.list->firstItem.get(), name, false);
+    }
+
+    RulesSheet sheet;
+    ItemRecord requiring;
+};
+
+TEST(SatisfyItemRequirements, AddsOrRaisesTheRequiredItems) {
+    const struct {
+        const char* requirement;
+        const char* presentLevel; // of Sword; null: absent
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"Sword", nullptr, {"Sword=10"}},
+        {"Sword~Axe", nullptr, {"Sword=10", "Axe=10"}},
+        {"Sword|Axe", nullptr, {"Sword=10"}},
+        {"Sword;Skills:Bow", nullptr, {"Sword=10", "Bow=10"}},
+        {"Sword>=12", nullptr, {"Sword=12"}},
+        {"Sword>=12", "10", {"Sword=12"}},
+        {"Sword<12", "14", {"Sword=11"}},
+        {"Sword>12", "10", {"Sword=13"}},
+        {"Sword>=12", "15", {"Sword=15"}},
+        {"Sword", "4", {"Sword=4"}},
+        {"!Bow;$0;#3,Skills;#2,1,Skills", "10", {"Sword=10"}},
+    };
+    for (const auto& c : cases) {
+        SatisfySheet s;
+        if (c.presentLevel)
+            s.present("Sword", c.presentLevel);
+        MessageRecorder recorder;
+        EXPECT_EQ(s.satisfy(c.requirement), 1) << c.requirement;
+        EXPECT_EQ(s.listed(), c.listed) << c.requirement;
+        EXPECT_EQ(recorder.texts(), std::vector<std::string>{}) << c.requirement;
+    }
+}
+
+TEST(SatisfyTerm, TermsThatCannotBeMadeToHoldFailWithOneMessage) {
+    const struct {
+        const char* requirement;
+        const char* message;
+    } cases[] = {
+        {"Axe>\"Gold\"", "Only equals allowed in requirements using string values: \"Gold\""},
+        {"Spear", "Item 'Spear' not found in category 'Skills'."},
+        {"Spells:Fireball", "List 'Spells' doesn't exist -- can't add item."},
+        {"Sword@@Keen", "Cannot find option Keen in data sheet"},
+    };
+    for (const auto& c : cases) {
+        SatisfySheet s;
+        ItemRecord& sword = s.present("Sword", "10");
+        MessageRecorder recorder;
+        RequirementTerm term;
+        parseRequirementTerm(&s.sheet.sheet, &s.requiring, c.requirement, term);
+        EXPECT_FALSE(satisfyTerm(s.sheet.sheet, s.sheet.list, s.requiring, term, nullptr))
+            << c.requirement;
+        EXPECT_EQ(recorder.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(s.listed(), std::vector<std::string>{"Sword=10"}) << c.requirement;
+        EXPECT_EQ(textOrEmpty(sword.levelText), "10") << c.requirement;
+    }
+}
+
+TEST(SatisfyItemRequirements, MissingCategoryAndFullListAddNothing) {
+    SatisfySheet s;
+    MessageRecorder recorder;
+    s.sheet.list->category = "Spells";
+    EXPECT_EQ(s.satisfy("Sword"), 1);
+    s.sheet.list->category = "Skills";
+    s.present("Axe", "1");
+    s.sheet.list->maxItems = 1;
+    EXPECT_EQ(s.satisfy("Sword"), 1);
+    EXPECT_EQ(s.listed(), std::vector<std::string>{"Axe=1"});
+    EXPECT_EQ(
+        recorder.texts(),
+        (std::vector<std::string>{"Category 'Spells' doesn't exist (specified for list 'Skills').",
+                                  "List 'Skills' is full; cannot add 'Sword'"}));
+}
+
+TEST(SatisfyItemRequirements, AddedItemsHaveTheirOwnRequirementsSatisfiedFirst) {
+    SatisfySheet s;
+    s.sheet.addMaster("Skills", "Riding").requirement = "Bow>=12";
+    MessageRecorder recorder;
+    EXPECT_EQ(s.satisfy("Riding"), 1);
+    EXPECT_EQ(s.listed(), (std::vector<std::string>{"Bow=12", "Riding=0"}));
+    EXPECT_TRUE(recorder.texts().empty());
+}
+
+TEST(SatisfyItemRequirements, MutualRequirementsStopAtTheItemMetAgain) {
+    SatisfySheet s;
+    s.sheet.addMaster("Skills", "Fencing").requirement = "Parry";
+    s.sheet.addMaster("Skills", "Parry").requirement = "Fencing";
+    MessageRecorder recorder;
+    EXPECT_EQ(s.satisfy("Fencing"), 1);
+    EXPECT_EQ(s.listed(), (std::vector<std::string>{"Parry=0", "Fencing=0"}));
+    EXPECT_EQ(recorder.texts(),
+              std::vector<std::string>{"Recursive item requirement for 'Fencing'"});
+
+    s.requiring.name = "Fencing";
+    recorder.clear();
+    const SatisfyingItem chain{nullptr, "fencing", "SKILLS"};
+    EXPECT_EQ(satisfyItemRequirements(s.sheet.sheet, s.sheet.list, s.requiring, &chain), 0);
+    EXPECT_EQ(recorder.messages().at(0).caption, "Recursive Requirement");
+}
+
+TEST(SatisfyItemRequirements, ALongChainOfRequirementsIsCutOff) {
+    SatisfySheet s;
+    for (int i = 0; i < 200; ++i)
+        s.sheet.addMaster("Skills", "S" + std::to_string(i)).requirement =
+            "S" + std::to_string(i + 1);
+    MessageRecorder recorder;
+    EXPECT_EQ(s.satisfy("S0"), 1);
+    EXPECT_EQ(recorder.texts().size(), 1u);
+    EXPECT_LT(s.listed().size(), 100u);
+}
+
+TEST(SatisfyItemRequirements, OptionTermsGiveTheItemTheOption) {
+    SatisfySheet s;
+    auto tree = std::make_unique<OptionTreeNode>();
+    tree->nodeFlags = OptionTreeNode::kFolder;
+    tree->folderName = "Edges";
+    tree->firstChild = std::make_unique<OptionTreeNode>();
+    tree->firstChild->option.kind = kOptionText;
+    tree->firstChild->option.name = "Keen";
+    tree->firstChild->option.value = "yes";
+    s.sheet.gameSystem.optionDefinitions = std::move(tree);
+    ItemRecord& sword = s.present("Sword", "10");
+    MessageRecorder recorder;
+    EXPECT_EQ(s.satisfy("Sword@@*Keen"), 1);
+    ASSERT_NE(sword.options, nullptr);
+    EXPECT_EQ(textOrEmpty(sword.options->name), "Keen");
+    EXPECT_EQ(s.listed(), std::vector<std::string>{"Sword=10"});
+
+    EXPECT_EQ(s.satisfy("Axe@@Keen"), 1);
+    const ItemRecord* axe = findItemByName(s.sheet.list->firstItem.get(), "Axe", false);
+    ASSERT_NE(axe, nullptr);
+    ASSERT_NE(axe->options, nullptr);
+    EXPECT_TRUE(recorder.texts().empty());
 }
 
 } // namespace

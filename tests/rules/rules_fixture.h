@@ -4,6 +4,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 
@@ -49,6 +50,21 @@ class RulesSheet {
         return item;
     }
 
+    // A master item of the game system's category, made on first use.
+    ItemRecord& addMaster(const std::string& category, const std::string& name) {
+        sheet.gameSystem = &gameSystem;
+        DataSheetCategory* found = findGameSystemCategory(gameSystem, category, true);
+        if (!found)
+            found = &gameSystem.categories.emplace_back(DataSheetCategory{category});
+        std::unique_ptr<ItemRecord>* slot = &found->firstItem;
+        while (*slot)
+            slot = &(*slot)->next;
+        *slot = std::make_unique<ItemRecord>();
+        (*slot)->name = name;
+        return **slot;
+    }
+
+    GameSystemRecord gameSystem;
     CharacterSheet sheet;
     SheetListRecord* list;
 };
