@@ -1,5 +1,6 @@
 #include "items/item_builtins.h"
 
+#include "core/expr/builtin_arguments.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/number_text.h"
@@ -10,10 +11,14 @@
 #include "items/item_checks.h"
 #include "items/item_info.h"
 #include "items/item_values.h"
+#include "items/list_find.h"
+#include "rules/category_tally.h"
+#include "rules/requirement_evaluation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,50 @@ int builtinCategoryBonus(BuiltinCall& call) {
     return kExprOk;
 }
 
+int builtinCheckRequirements(BuiltinCall& call) {
+    forceString(call.arguments[0]);
+    forceInteger(call.arguments[1]);
+    forceInteger(call.arguments[2]);
+    SheetListRecord* list =
+        call.item && call.sheet ? findListByName(call.sheet, call.arguments[0].string()) : nullptr;
+    if (list)
+        call.result = ExprValue(static_cast<int32_t>(itemRequirementsSatisfied(
+            call.sheet, list, *call.item, call.arguments[1].integer() != 0,
+            call.arguments[2].integer() != 0, nullptr)));
+    return kExprOk;
+}
+
+// Refills the array with one element per tally.
+template <typename Element>
+void refillArray(ExprSymbol* array, const std::vector<CategoryTally>& tallies, Element element) {
+    if (!array)
+        return;
+    array->elements.clear();
+    for (const CategoryTally& tally : tallies)
+        array->elements.push_back(element(tally));
+}
+
+// The names, costs and counts of the list's categories, each into an array.
+int builtinGetCategoryList(BuiltinCall& call) {
+    if (call.argumentCount < 2 || call.argumentCount > 4)
+        return kErrStackUnderflow;
+    forceString(call.arguments[0]);
+    ExprSymbol* arrays[3] = {};
+    for (int i = 1; i < call.argumentCount; ++i) {
+        arrays[i - 1] = arrayArgument(call.arguments[i]);
+        if (!arrays[i - 1])
+            return kErrWrongTypeForIndex;
+    }
+    std::vector<CategoryTally> tallies;
+    if (call.sheet)
+        getListCategoryTallies(*call.sheet, call.arguments[0].string(), tallies);
+    refillArray(arrays[0], tallies, [](const CategoryTally& t) { return ExprValue(t.name); });
+    refillArray(arrays[1], tallies, [](const CategoryTally& t) { return ExprValue(t.cost); });
+    refillArray(arrays[2], tallies, [](const CategoryTally& t) { return ExprValue(t.count); });
+    call.result = ExprValue(static_cast<int32_t>(tallies.size()));
+    return kExprOk;
+}
+
 // The item's cost formula or check expression applied to the argument, with
 // "~x" standing for the argument less the bonus of the item's variable.
 // Nothing is done (result unchanged) when the item has no formula.
@@ -154,6 +203,8 @@ void installItemBuiltins() {
     installBuiltinFunction("listiteminfo", builtinListItemInfo);
     installBuiltinFunction("incategory", builtinInCategory);
     installBuiltinFunction("categorybonus", builtinCategoryBonus);
+    installBuiltinFunction("checkrequirements", builtinCheckRequirements);
+    installBuiltinFunction("getcategorylist", builtinGetCategoryList);
     installBuiltinFunction("itemcostfunction", builtinItemCostFunction);
     installBuiltinFunction("itemcheckexpression", builtinItemCheckExpression);
     installBuiltinFunction("evaluatedefault", builtinEvaluateDefault);

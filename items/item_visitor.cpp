@@ -1,17 +1,14 @@
 #include "items/item_visitor.h"
 
+#include "rules/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>
 
 bool visitItemChain(ItemVisitor& visitor, ItemRecord* first) {
-    for (ItemRecord* record = first; record; record = record->next.get()) {
-        if (!visitor.visit(*record))
-            return false;
-        if (record->isSublist() && !visitItemChain(visitor, record->firstChild.get()))
-            return false;
-    }
-    return true;
+    return walkItemTree(first, [&](ItemRecord& record) {
+        return visitor.visit(record) ? WalkStep::kOn : WalkStep::kStop;
+    });
 }
 
 bool visitAllSheetItems(ItemVisitor& visitor) {

@@ -42,25 +42,18 @@ bool optionNamed(const OptionRecord& option, std::string_view name) {
 
 int getOptionTextAndValue(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& option,
                           std::string& text, ExprValue& value) {
-    const std::string& raw = textOrEmpty(option.value);
-    if (option.kind == kOptionExp) {
-        if (!evaluateDisplayExpression(sheet, item, raw, text, nullptr))
-            return 0;
-        value =
-            isNumericString(text.c_str()) ? ExprValue(parseNumber(text.c_str())) : ExprValue(text);
-        return 1;
-    }
     if (!isOptionKind(option.kind)) {
         showMessage("Internal Error in getOptString");
         return 0;
     }
     std::string resolved;
-    std::string label;
-    if (!resolveOptionValue(item, option.kind, option.itemRef ? option.itemRef->c_str() : nullptr,
-                            raw, &resolved, &label, nullptr, nullptr))
+    if (!getOptString(sheet, item, option, text, &resolved))
         return 0;
-    text = !label.empty() && label != resolved ? label + ", " + resolved : resolved;
     switch (option.kind) {
+    case kOptionExp:
+        value =
+            isNumericString(text.c_str()) ? ExprValue(parseNumber(text.c_str())) : ExprValue(text);
+        break;
     case kOptionText:
         value = ExprValue(text);
         break;

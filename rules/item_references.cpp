@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/expr/formula_references.h"
-#include "core/text_compare.h"
+#include "items/option_lookup.h"
 #include "rules/option_values.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -42,23 +42,8 @@ class ItemReferenceResolver : public FormulaReferenceResolver {
 
 } // namespace
 
-const OptionRecord* findNamedOption(const ItemRecord& item, const std::string& name) {
-    bool inherited = false;
-    for (const ItemRecord* node = &item; node;) {
-        for (const OptionRecord* option = node->options.get(); option;
-             option = option->next.get()) {
-            if (inherited && (option->optionFlags & kOptionNoInherit))
-                continue;
-            if (equalTextNoCase(textOrEmpty(option->name), name) ||
-                (option->alias && equalTextNoCase(*option->alias, name)))
-                return option;
-        }
-        if (!node->parent || !node->parent->hasFlag(kItemInheritOpts))
-            break;
-        node = node->parent;
-        inherited = true;
-    }
-    return nullptr;
+const OptionRecord* findNamedOption(ItemRecord& item, std::string_view name) {
+    return findOptionByName(item, name, false);
 }
 
 SymbolTable* itemSymbolTable(const ItemRecord* item) {

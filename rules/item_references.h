@@ -6,6 +6,7 @@
 #include "core/expr/expr_value.h"
 
 #include <string>
+#include <string_view>
 
 struct ItemRecord;
 struct OptionRecord;
@@ -13,8 +14,8 @@ struct SymbolTable;
 
 // The option whose name or alias is the name (without case), searched in the
 // item and then up the parents that pass their options on, skipping those
-// that refuse inheritance; null when none.
-const OptionRecord* findNamedOption(const ItemRecord& item, const std::string& name);
+// that refuse inheritance (findOptionByName without prefixes); null when none.
+const OptionRecord* findNamedOption(ItemRecord& item, std::string_view name);
 
 // The table formulas of the item run in: its sheet's, or null (constants
 // only) for an item without a sheet.

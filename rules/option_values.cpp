@@ -362,7 +362,7 @@ int evaluateDisplayExpression(CharacterSheet* sheet, ItemRecord* item, std::stri
 }
 
 int getOptString(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& option,
-                 std::string& text) {
+                 std::string& text, std::string* resolvedValue) {
     const std::string& raw = textOrEmpty(option.value);
     if (option.kind == kOptionExp)
         return evaluateDisplayExpression(sheet, item, raw, text, nullptr);
@@ -374,6 +374,8 @@ int getOptString(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& op
                             raw, &value, &label, nullptr, nullptr))
         return 0;
     text = !label.empty() && label != value ? label + ", " + value : value;
+    if (resolvedValue)
+        *resolvedValue = std::move(value);
     return 1;
 }
 

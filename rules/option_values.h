@@ -45,9 +45,10 @@ int evaluateDisplayExpression(CharacterSheet* sheet, ItemRecord* item, std::stri
 // The option's display text by its kind: an expression option's computed
 // text; for the others "label, value" when the resolved label is not empty
 // and differs from the value, else the value. 1, or 0 when the value does
-// not resolve or the kind has no text form.
+// not resolve or the kind has no text form. resolvedValue (when given) gets
+// the value without its label; an expression option leaves it unchanged.
 int getOptString(CharacterSheet* sheet, ItemRecord* item, const OptionRecord& option,
-                 std::string& text);
+                 std::string& text, std::string* resolvedValue = nullptr);
 
 // Sets the option to a value as the form of its current value requires: a
 // toggle to on or off, a choice to the alternative whose label or value

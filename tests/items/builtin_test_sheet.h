@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 constexpr const char* kBuiltinSheetHeader =
     "\"Character Sheet file v. 1\"\ngamesystem Builtins sheettype Character help b.hlp "
@@ -67,6 +68,20 @@ class BuiltinSheetTest : public testing::Test {
         std::string out;
         formatValueToString(value, out);
         return out;
+    }
+
+    // A formula evaluated with the named item (none when null) as current
+    // item, and the text of its expected value.
+    struct Case {
+        const char* current;
+        const char* formula;
+        const char* expected;
+    };
+
+    void expectAll(const std::vector<Case>& cases) {
+        for (const Case& c : cases)
+            EXPECT_EQ(text(evaluate(c.current ? &item(c.current) : nullptr, c.formula)), c.expected)
+                << c.formula << " for " << (c.current ? c.current : "none");
     }
 
     MessageRecorder messages;

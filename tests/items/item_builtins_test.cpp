@@ -1,3 +1,4 @@
+#include "core/expr/arrays_functions.h"
 #include "items/item_lookup.h"
 #include "items/item_walk.h"
 #include "sheet/sheet_list_record.h"
@@ -31,18 +32,6 @@ class ItemBuiltinsTest : public BuiltinSheetTest {
         ItemRecord& lore = item("Lore");
         addOption(lore, kOptionText, "Old", nullptr, "School").optionFlags |= kOptionNoInherit;
         addOption(lore, kOptionAdd, "1", nullptr, "Hidden");
-    }
-
-    struct Case {
-        const char* current;
-        const char* formula;
-        const char* expected;
-    };
-
-    void expectAll(const std::vector<Case>& cases) {
-        for (const Case& c : cases)
-            EXPECT_EQ(text(evaluate(c.current ? &item(c.current) : nullptr, c.formula)), c.expected)
-                << c.formula << " for " << (c.current ? c.current : "none");
     }
 };
 
@@ -108,6 +97,39 @@ TEST_F(ItemBuiltinsTest, CategoriesAndTheItemsOwnFormulas) {
     });
 }
 
+TEST_F(ItemBuiltinsTest, CategoryListFillsNamesCostsAndCountsNewestFirst) {
+    for (const char* header : {"names[]", "costs[]", "counts[]"})
+        ASSERT_NE(defineArray(*sheet.symbols, header, "'old'"), nullptr);
+    const auto elements = [&](const char* array) {
+        std::vector<std::string> texts;
+        for (const ExprValue& element : findSymbol(*sheet.symbols, array)->elements)
+            texts.push_back(text(element));
+        return texts;
+    };
+    ItemRecord& sword = item("Sword");
+    EXPECT_EQ(text(evaluate(&sword, "getcategorylist('Skills', names, costs, counts)")), "3");
+    EXPECT_EQ(elements("names"), (std::vector<std::string>{"Lore", "Combat", "Skills"}));
+    EXPECT_EQ(elements("costs"), (std::vector<std::string>{"10", "15", "30"}));
+    EXPECT_EQ(elements("counts"), (std::vector<std::string>{"2", "1", "4"}));
+    EXPECT_EQ(text(evaluate(&sword, "getcategorylist('Gear', names)")), "0");
+    EXPECT_TRUE(elements("names").empty());
+
+    const struct {
+        const char* formula;
+        int code;
+    } failures[] = {
+        {"getcategorylist('Skills')", kErrStackUnderflow},
+        {"getcategorylist('Skills', names, costs, counts, names)", kErrStackUnderflow},
+        {"getcategorylist('Skills', names, 5)", kErrWrongTypeForIndex},
+    };
+    for (const auto& failure : failures) {
+        int code = 0;
+        evaluate(&sword, failure.formula, &code);
+        EXPECT_EQ(code, failure.code) << failure.formula;
+    }
+    EXPECT_EQ(elements("costs"), (std::vector<std::string>{"10", "15", "30"})) << "left as it was";
+}
+
 TEST_F(ItemBuiltinsTest, AnEmptyOptionTestIsReportedAndFalse) {
     EXPECT_EQ(text(evaluate(&item("Sword"), "countitems('Skills:@Level=', 0, 0, 0)")), "0");
     EXPECT_FALSE(messages.texts().empty());
@@ -157,6 +179,27 @@ TEST_F(ItemBuiltinsTest, FormulasReadAtNamesWhileALookupIsPushed) {
     EXPECT_FALSE(sheet.symbols->nameResolver);
     popItemLookup();
     EXPECT_EQ(messages.texts().size(), 1u); // a pop without a push
+}
+
+// Knight needs Sword, which Pacifist's requirement excludes; Monk needs an
+// Axe nobody has; Careful is checked only when it is inserted.
+TEST_F(BuiltinSheetTest, CheckRequirementsOfTheCurrentItem) {
+    read("list Skills var skillPoints 0\n"
+         "item Sword cat Combat level 1 cost 1\n"
+         "item Knight cat Combat prereq \"Sword\" level 1 cost 1\n"
+         "item Monk prereq \"Axe\" level 1 cost 1\n"
+         "item Pacifist prereq \"!Knight\" level 1 cost 1\n"
+         "item Careful checkoninsert prereq \"Axe\" level 1 cost 1\n"
+         "end\n");
+    expectAll({
+        {"Knight", "checkrequirements('Skills', 0, 0)", "1"},
+        {"Knight", "checkrequirements('Skills', 1, 0)", "0"},
+        {"Monk", "checkrequirements('Skills', 0, 0)", "0"},
+        {"Careful", "checkrequirements('Skills', 0, 0)", "1"},
+        {"Careful", "checkrequirements('Skills', 0, 1)", "0"},
+        {"Knight", "checkrequirements('Gear', 0, 0)", "0"},
+        {nullptr, "checkrequirements('Skills', 0, 0)", "0"},
+    });
 }
 
 // Lists far longer and sublists far deeper than any sheet holds are walked
