@@ -3,6 +3,7 @@
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"
@@ -175,6 +176,7 @@ bool saveCharsheet(HWND sheetWindow, CharacterSheet& sheet, bool askName) {
     sheet.flags &= ~kSheetUntitled;
     // Values other sheets read from this file are taken anew from it.
     releaseCachedSheet(sheet.path, &sheet);
+    addRecentFile(sheet.path);
     return true;
 }
 
@@ -201,5 +203,10 @@ bool sheetWindowMayClose(HWND sheetWindow) {
     if (scriptPostQueue().isProgramBusy() || dialogWindowsRefuseToClose(*sheet))
         return false;
     noteUncommittedEdit(*sheet);
-    return askSaveChanges(sheetWindow) == 1;
+    if (askSaveChanges(sheetWindow) != 1)
+        return false;
+    // The file closed last is the one most likely wanted again.
+    if (!(sheet->flags & kSheetUntitled))
+        addRecentFile(sheet->path);
+    return true;
 }

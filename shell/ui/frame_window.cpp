@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/number_separators.h"
+#include "core/ui/recent_files_menu.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/wait_cursor.h"
 #include "resources/resource.h"
@@ -115,8 +116,17 @@ void toggleStatusBar() {
     applyBarPreferences();
 }
 
+bool isRecentFileCommand(int id) {
+    const Command* command = findCommand(id);
+    return command && command->id == IDM_RECENT_FILE;
+}
+
 // The commands the frame answers itself; false for the others.
 bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
+    if (isRecentFileCommand(id)) {
+        openRecentFile(frame, id - IDM_RECENT_FILE);
+        return true;
+    }
     switch (id) {
     case IDM_EXIT:
         SendMessageA(frame, WM_CLOSE, 0, 0);
@@ -156,6 +166,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
     case IDM_CLOSE_ALL:
         closeAllDocumentWindows();
         return true;
+    case IDM_RECENT_FILES:
+        showRecentFilesPopup(frame);
+        return true;
     default:
         return false;
     }
@@ -189,7 +202,9 @@ LRESULT onCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     return defaultHandling(frame, WM_COMMAND, wParam, lParam);
 }
 
+// Every document window's menu has a File submenu with the recent files.
 LRESULT onInitMenu(HWND frame, WPARAM wParam, LPARAM lParam) {
+    updateRecentFilesMenu(reinterpret_cast<HMENU>(wParam));
     if (HWND child = activeDocumentWindow()) {
         SendMessageA(child, WM_INITMENU, wParam, lParam);
         return 0;

@@ -2,6 +2,7 @@
 
 #include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/text_compare.h"
@@ -61,6 +62,7 @@ HWND openSheetFile(const std::string& path, const std::string& name, int kind) {
         sheet->flags &= ~kSheetModified;
     }
     BringWindowToTop(window);
+    addRecentFile(path);
     return window;
 }
 
@@ -94,6 +96,7 @@ int openInEditor(const std::string& editor, const std::string& path) {
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    addRecentFile(path);
     return 1;
 }
 
@@ -298,4 +301,14 @@ int activateOrOpenFile(HWND owner, std::string& path, HWND& opened) {
         }
     }
     return openFileByType(owner, path, std::string(fileNamePart(path)), opened);
+}
+
+int openRecentFile(HWND owner, int index) {
+    const auto& entries = recentFileList().entries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size())
+        return 0;
+    // A copy: opening the file reorders the list.
+    std::string path = entries[index];
+    HWND opened = nullptr;
+    return activateOrOpenFile(owner, path, opened);
 }

@@ -26,3 +26,7 @@ int openCommandLineFile(HWND owner, const char* commandLine);
 
 // Brings up the sheet window of that file when it is open, else opens it.
 int activateOrOpenFile(HWND owner, std::string& path, HWND& opened);
+
+// Opens entry index of the recent files, or brings up its window when the
+// sheet is open already.
+int openRecentFile(HWND owner, int index);

@@ -5,6 +5,7 @@
 #include "core/deferred_deletion.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/recent_files.h"
 #include "core/settings_store.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/number_separators.h"
@@ -106,6 +107,7 @@ void destroyFrame(HWND frame) {
     WinHelpA(frame, shell.helpFilePath.c_str(), HELP_QUIT, 0);
     writeSettingsBack(frame);
     freeNumberSeparators();
+    writeRecentFiles();
     freeMenus(frame);
     freeDialogBackground();
     freeListDrawingResources();

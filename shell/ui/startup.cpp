@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
@@ -274,6 +275,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     if (!createFrameWindow(x, y, width, height))
         return 0;
     showFrame(showState);
+    readRecentFiles();
     installDataSheetLoadingWindow();
     installCharacterSheetReader();
     installFileValueBuiltin();
