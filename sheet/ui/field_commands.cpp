@@ -68,6 +68,8 @@ void undoInField(FocusedField& focus) {
         performUndo(*focus.sheet.undoStack, focus.sheet);
 }
 
+// A list field's Cut, Copy and Paste are list commands, which these windows
+// cannot run yet.
 void sendEditMessage(FocusedField& focus, UINT message) {
     if (focus.item && focus.item->kind == kDlgItemList)
         return;
