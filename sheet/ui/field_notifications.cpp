@@ -15,6 +15,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 #include "sheet/ui/dialog_item_scripts.h"
+#include "sheet/ui/field_commands.h"
 #include "sheet/ui/focus_items.h"
 #include "sheet/ui/sheet_commands.h"
 #include "sheet/ui/sheet_family.h"
@@ -190,7 +191,7 @@ LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord
         onEnter(window, sheet, dialog);
     } else if (id == kCommandEsc) {
         onEsc(sheet, dialog);
-    } else {
+    } else if (!runFieldCommand(window, sheet, dialog, id)) {
         commitFocusedEdit(window);
         if (!sheetCommand(window, sheet, id))
             return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);

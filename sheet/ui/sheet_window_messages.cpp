@@ -21,6 +21,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/ui/dialog_item_scripts.h"
+#include "sheet/ui/field_menu.h"
 #include "sheet/ui/field_notifications.h"
 #include "sheet/ui/focus_items.h"
 #include "sheet/ui/sheet_commands.h"
@@ -295,6 +296,9 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
                              window);
     case WM_COMMAND:
         return handleFieldCommand(window, *sheet, *dialog, wParam, lParam);
+    case WM_INITMENU:
+        initSheetMenu(reinterpret_cast<HMENU>(wParam), *sheet, *dialog);
+        return 0;
     case WM_MDIACTIVATE:
         return onMdiActivate(window, *sheet, *dialog, lParam);
     case kMsgRunDlgItemScript:

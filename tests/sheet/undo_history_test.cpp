@@ -2,6 +2,7 @@
 
 #include "core/preferences.h"
 #include "sheet/character_sheet.h"
+#include "sheet/compound_undo.h"
 #include "sheet/sheet_modified.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,22 @@ TEST_F(UndoHistoryTest, NoLimitKeepsNothing) {
     record(1);
     EXPECT_TRUE(isUndoStackEmpty(sheet.undoStack.get()));
     EXPECT_EQ(log.released, (std::vector<int>{1}));
+}
+
+TEST_F(UndoHistoryTest, ACompoundUndoesItsPartsNewestFirstAsOneEntry) {
+    auto compound = std::make_unique<CompoundUndoAction>();
+    EXPECT_TRUE(compound->empty());
+    for (int id = 1; id <= 3; ++id)
+        compound->add(std::make_unique<LoggedAction>(log, id));
+    recordUndo(sheet, kChangeDialogFields, nullptr, std::move(compound));
+    ASSERT_EQ(sheet.undoStack->entries.size(), 1u);
+    EXPECT_EQ(performUndo(*sheet.undoStack, sheet), 1);
+    EXPECT_EQ(log.undone, (std::vector<int>{3, 2, 1}));
+
+    CompoundUndoAction dropped;
+    dropped.add(std::make_unique<LoggedAction>(log, 4));
+    dropped.releaseSavedData();
+    EXPECT_EQ(log.released, (std::vector<int>{4}));
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "sheet/ui/field_menu.h"
+
+#include "core/preferences.h"
+#include "sheet/character_sheet.h"
+#include "sheet/field_menu_state.h"
+#include "sheet/ui/focus_items.h"
+#include "sheet/undo_history.h"
+
+namespace {
+
+FocusedFieldKind focusKindOf(const DialogItem* item) {
+    if (!item)
+        return FocusedFieldKind::none;
+    switch (item->kind) {
+    case kDlgItemEditText:
+        return FocusedFieldKind::editText;
+    case kDlgItemEditVar:
+        return FocusedFieldKind::editVariable;
+    case kDlgItemList:
+        return FocusedFieldKind::list;
+    default:
+        return FocusedFieldKind::other;
+    }
+}
+
+bool hasSelection(HWND control) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return start != end;
+}
+
+SheetMenuFacts readMenuFacts(CharacterSheet& sheet, SheetDialogRecord& dialog) {
+    SheetMenuFacts facts;
+    DialogItem* item = focusedDlgItem(dialog);
+    facts.focus = focusKindOf(item);
+    if (item && isEditField(*item)) {
+        facts.fieldEdited = item->hasFlag(kDlgItemEdited);
+        facts.fieldHasSelection = hasSelection(static_cast<HWND>(item->window));
+    }
+    facts.clipboardHasText = IsClipboardFormatAvailable(CF_TEXT) != 0;
+    facts.undoHistoryHasEntries = !isUndoStackEmpty(sheet.undoStack.get());
+    facts.overlappingWindows = preferences().overlappingWindows;
+    return facts;
+}
+
+} // namespace
+
+void initSheetMenu(HMENU menu, CharacterSheet& sheet, SheetDialogRecord& dialog) {
+    if (!menu)
+        return;
+    for (const MenuEntryState& state : sheetMenuEntryStates(readMenuFacts(sheet, dialog))) {
+        const UINT id = static_cast<UINT>(state.id);
+        EnableMenuItem(menu, id, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
+        CheckMenuItem(menu, id, MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
