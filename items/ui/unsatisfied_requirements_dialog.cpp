@@ -7,6 +7,7 @@
 #include "items/ui/list_summary_dialog.h"
 #include "items/ui/requirements_dialog.h"
 #include "resources/resource.h"
+#include "rules/requirement_satisfaction.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/sheet_list_record.h"
 
@@ -36,9 +37,8 @@ void fillEntries(HWND dialog, const std::vector<UnsatisfiedEntry>& entries) {
     const bool any = !entries.empty();
     EnableWindow(GetDlgItem(dialog, IDOK), any);
     EnableWindow(GetDlgItem(dialog, IDC_CHECKALL_SUMMARY), any);
-    // Satisfying requirements is not available yet.
-    EnableWindow(GetDlgItem(dialog, IDC_CHECKALL_SATISFY), FALSE);
-    EnableWindow(GetDlgItem(dialog, IDC_CHECKALL_SATISFY_ALL), FALSE);
+    EnableWindow(GetDlgItem(dialog, IDC_CHECKALL_SATISFY), any);
+    EnableWindow(GetDlgItem(dialog, IDC_CHECKALL_SATISFY_ALL), any);
     if (any)
         SendMessageA(box, LB_SETCURSEL, 0, 0);
 }
@@ -62,6 +62,34 @@ void showSelected(HWND dialog) {
     else
         showMessageCaption(dialog, entry->list->name.c_str(), kMessageOk, "%s",
                            entry->message.c_str());
+}
+
+void refreshEntries(HWND dialog) {
+    CheckAllDialog& state = stateOf(dialog);
+    collectUnsatisfiedRequirements(*state.sheet, state.entries);
+    fillEntries(dialog, state.entries);
+}
+
+void satisfyEntry(CharacterSheet& sheet, const UnsatisfiedEntry& entry) {
+    // A failed list check has nothing to satisfy.
+    if (entry.item)
+        satisfyItemRequirements(sheet, entry.list, *entry.item, nullptr);
+}
+
+// Satisfying only adds items or raises them, so the entries' items stay
+// valid until the list is collected again.
+void satisfySelected(HWND dialog) {
+    if (const UnsatisfiedEntry* entry = selectedEntry(dialog)) {
+        satisfyEntry(*stateOf(dialog).sheet, *entry);
+        refreshEntries(dialog);
+    }
+}
+
+void satisfyAll(HWND dialog) {
+    CheckAllDialog& state = stateOf(dialog);
+    for (const UnsatisfiedEntry& entry : state.entries)
+        satisfyEntry(*state.sheet, entry);
+    refreshEntries(dialog);
 }
 
 void summarizeSelected(HWND dialog) {
@@ -90,6 +118,12 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
         return TRUE;
     case IDC_CHECKALL_SUMMARY:
         summarizeSelected(dialog);
+        return TRUE;
+    case IDC_CHECKALL_SATISFY:
+        satisfySelected(dialog);
+        return TRUE;
+    case IDC_CHECKALL_SATISFY_ALL:
+        satisfyAll(dialog);
         return TRUE;
     case IDC_CHECKALL_LIST:
         if (notification == LBN_DBLCLK)

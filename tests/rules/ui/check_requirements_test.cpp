@@ -34,8 +34,9 @@ class CheckRequirementsTest : public SheetFrameTest {
         return getWindowSheet(window);
     }
 
-    // Sends Check Requirements and reads the dialog it opens.
-    ShownDialog checkRequirements() {
+    // Sends Check Requirements and reads the dialog it opens, after pressing
+    // the button, if one is given.
+    ShownDialog checkRequirements(int button = 0) {
         ShownDialog shown;
         probeModalDialog(
             [&] {
@@ -43,6 +44,8 @@ class CheckRequirementsTest : public SheetFrameTest {
                 return INT_PTR{0};
             },
             [&](HWND dialog) {
+                if (button)
+                    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
                 shown.caption = windowText(dialog);
                 shown.count = windowText(GetDlgItem(dialog, IDC_CHECKALL_COUNT));
                 HWND box = GetDlgItem(dialog, IDC_CHECKALL_LIST);
@@ -76,7 +79,35 @@ TEST_F(CheckRequirementsTest, ListsTheItemWithAnUnmetRequirement) {
     EXPECT_EQ(shown.caption, "Unsatisfied Requirements");
     EXPECT_EQ(shown.lines, (std::vector<std::string>{"Gear: Lantern"}));
     EXPECT_EQ(shown.count, "1 item with unsatisfied requirements");
-    EXPECT_EQ(shown.enabled, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(shown.enabled, (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(CheckRequirementsTest, SatisfyRaisesTheRequiredItemAndEmptiesTheList) {
+    CharacterSheet* sheet = openSample();
+    ASSERT_NE(sheet, nullptr);
+    ItemRecord* lantern = nullptr;
+    ItemRecord* swordplay = nullptr;
+    forEachSheetList(*sheet, [&](SheetListRecord& list) {
+        for (ItemRecord* item = list.firstItem.get(); item; item = item->next.get()) {
+            if (textOrEmpty(item->name) == "Lantern")
+                lantern = item;
+            if (textOrEmpty(item->name) == "Swordplay")
+                swordplay = item;
+        }
+    });
+    ASSERT_TRUE(lantern && swordplay);
+    const struct {
+        int button;
+        const char* level;
+    } cases[] = {{IDC_CHECKALL_SATISFY, "3"}, {IDC_CHECKALL_SATISFY_ALL, "4"}};
+    for (const auto& test : cases) {
+        lantern->requirement = std::string("Skills:Swordplay>=") + test.level;
+        const ShownDialog shown = checkRequirements(test.button);
+        EXPECT_TRUE(shown.lines.empty()) << test.level;
+        EXPECT_EQ(shown.count, "No unsatisfied requirements");
+        EXPECT_EQ(textOrEmpty(swordplay->levelText), test.level);
+    }
+    EXPECT_TRUE(sheet->flags & kSheetModified);
 }
 
 TEST_F(CheckRequirementsTest, SaysSoWhenNothingFails) {
