@@ -7,6 +7,7 @@
 #include "items/list_find.h"
 #include "items/list_totals.h"
 #include "rules/cost_modifiers.h"
+#include "rules/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 
 #include <new>
@@ -92,12 +93,11 @@ bool applyCategoryBonusToItem(CharacterSheet& sheet, ItemRecord& item, std::stri
 
 void applyCategoryBonusToItems(CharacterSheet& sheet, ItemRecord* first, std::string_view category,
                                double delta) {
-    for (ItemRecord* item = first; item != nullptr; item = item->next.get()) {
-        if (item->isSublist())
-            applyCategoryBonusToItems(sheet, item->firstChild.get(), category, delta);
-        else
-            applyCategoryBonusToItem(sheet, *item, category, delta);
-    }
+    walkItemTree(first, [&](ItemRecord& item) {
+        if (!item.isSublist())
+            applyCategoryBonusToItem(sheet, item, category, delta);
+        return WalkStep::kOn;
+    });
 }
 
 void addCategoryBonus(CharacterSheet& sheet, std::string_view name, double delta) {

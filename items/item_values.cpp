@@ -14,6 +14,7 @@
 #include "rules/adjustments.h"
 #include "rules/cost_modifiers.h"
 #include "rules/item_references.h"
+#include "rules/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
@@ -282,11 +283,10 @@ bool referencesThroughOption(const ItemRecord& item, const std::string& varName)
 
 template <typename Visit>
 void visitTree(ItemRecord* first, Visit& visit) {
-    for (ItemRecord* record = first; record != nullptr; record = record->next.get()) {
-        visit(*record);
-        if (record->isSublist())
-            visitTree(record->firstChild.get(), visit);
-    }
+    walkItemTree(first, [&](ItemRecord& record) {
+        visit(record);
+        return WalkStep::kOn;
+    });
 }
 
 bool dependsOn(const ItemRecord& record, const ItemRecord& changed) {
