@@ -204,6 +204,46 @@ int retestRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRec
     return unsatisfied;
 }
 
+bool canSatisfyLine(const RequirementLines& lines, std::size_t index) {
+    if (index >= lines.lines.size() || lines.lines[index].term == nullptr)
+        return false;
+    const RequirementTerm& term = *lines.lines[index].term;
+    if (term.flags & kReqSatisfied)
+        return false;
+    // Category counts are satisfied only by choosing from the category.
+    return term.kind == kReqItem || term.kind == kReqItemValue || term.kind == kReqItemOption;
+}
+
+std::optional<std::size_t> nextLineToSatisfy(const RequirementLines& lines) {
+    std::optional<std::size_t> firstFailing; // of the block under way
+    bool runHolds = true;
+    bool blockHolds = false;
+    bool blockOpen = false;
+    for (const auto& term : lines.chain) {
+        const bool holds = (term->flags & kReqSatisfied) != 0;
+        if (!holds && !firstFailing)
+            firstFailing = static_cast<std::size_t>(term->line);
+        runHolds = runHolds && holds;
+        blockOpen = true;
+        if (term->connector == kReqAnd)
+            continue;
+        blockHolds = blockHolds || runHolds;
+        runHolds = true;
+        if (term->connector == kReqOr)
+            continue;
+        if (!blockHolds && firstFailing)
+            return firstFailing;
+        firstFailing.reset();
+        blockHolds = false;
+        blockOpen = false;
+        if (term->connector == kReqEnd)
+            break;
+    }
+    if (blockOpen && !(blockHolds || runHolds))
+        return firstFailing;
+    return std::nullopt;
+}
+
 std::string requirementLineBody(const std::string& text) {
     const std::size_t tab = text.find('\t');
     return tab == std::string::npos ? text : text.substr(tab + 1);

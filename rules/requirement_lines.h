@@ -5,7 +5,9 @@
 
 #include "rules/requirement_term.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,15 @@ int fillRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRecor
 // number of terms still unsatisfied.
 int retestRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRecord& item,
                            RequirementLines& lines);
+
+// Whether satisfying can work on the line alone: a failing term of an item,
+// an item value or an option.
+bool canSatisfyLine(const RequirementLines& lines, std::size_t index);
+
+// The line to work on next: the first failing term of the first block of the
+// chain that does not hold yet, passing over the rest of a block once one of
+// its runs holds entirely. None when every block holds.
+std::optional<std::size_t> nextLineToSatisfy(const RequirementLines& lines);
 
 // The line's text as the full-text field shows it: without "*" and tab.
 std::string requirementLineBody(const std::string& text);

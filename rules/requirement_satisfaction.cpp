@@ -72,12 +72,16 @@ int collectFailingTerms(CharacterSheet* sheet, SheetListRecord* list, ItemRecord
     return 1;
 }
 
-bool satisfyTerms(std::vector<RequirementTerm>& chain,
-                  const std::function<bool(RequirementTerm&)>& satisfyTerm) {
+namespace {
+
+template <typename Terms, typename TermOf>
+bool satisfyTermBlocks(Terms& chain, TermOf termOf,
+                       const std::function<bool(RequirementTerm&)>& satisfyTerm) {
     bool allBlocks = true;
     bool runHolds = true;
     bool blockHolds = false;
-    for (RequirementTerm& term : chain) {
+    for (auto& entry : chain) {
+        RequirementTerm& term = termOf(entry);
         if (!(term.flags & kReqSatisfied) && !blockHolds && satisfyTerm(term))
             term.flags |= kReqSatisfied;
         runHolds = runHolds && (term.flags & kReqSatisfied);
@@ -93,6 +97,22 @@ bool satisfyTerms(std::vector<RequirementTerm>& chain,
             break;
     }
     return allBlocks;
+}
+
+} // namespace
+
+bool satisfyTerms(std::vector<RequirementTerm>& chain,
+                  const std::function<bool(RequirementTerm&)>& satisfyTerm) {
+    return satisfyTermBlocks(
+        chain, [](RequirementTerm& term) -> RequirementTerm& { return term; }, satisfyTerm);
+}
+
+bool satisfyTerms(const std::vector<std::unique_ptr<RequirementTerm>>& chain,
+                  const std::function<bool(RequirementTerm&)>& satisfyTerm) {
+    return satisfyTermBlocks(
+        chain,
+        [](const std::unique_ptr<RequirementTerm>& term) -> RequirementTerm& { return *term; },
+        satisfyTerm);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "rules/requirement_term.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ int collectFailingTerms(CharacterSheet* sheet, SheetListRecord* list, ItemRecord
 // and says whether it now holds. Once a run of a block holds, the block's
 // later runs are not tried. True when every block that ended held.
 bool satisfyTerms(std::vector<RequirementTerm>& chain,
+                  const std::function<bool(RequirementTerm&)>& satisfyTerm);
+// The same over the chain the requirements dialog holds.
+bool satisfyTerms(const std::vector<std::unique_ptr<RequirementTerm>>& chain,
                   const std::function<bool(RequirementTerm&)>& satisfyTerm);
 
 // Gives a dialog field a text as if the user had entered it; 1 when taken.

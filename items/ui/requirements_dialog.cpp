@@ -7,7 +7,9 @@
 #include "items/ui/list_summary_dialog.h"
 #include "resources/resource.h"
 #include "rules/requirement_lines.h"
+#include "rules/requirement_satisfaction.h"
 #include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 
 #include <algorithm>
 
@@ -22,6 +24,7 @@ struct RequirementsDialog {
     ItemRecord* item = nullptr;
     const char* text = nullptr; // not owned; null: the item's own
     bool checkExclusion = false;
+    bool satisfyAllowed = false;
     RequirementLines lines;
 };
 
@@ -46,6 +49,18 @@ void showSelectedLine(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_PREREQ_TEXT, body.c_str());
 }
 
+LRESULT selectedLine(HWND dialog) {
+    return SendDlgItemMessageA(dialog, IDC_PREREQ_LIST, LB_GETCURSEL, 0, 0);
+}
+
+void enableSatisfy(HWND dialog) {
+    const RequirementsDialog& state = stateOf(dialog);
+    const LRESULT index = selectedLine(dialog);
+    EnableWindow(GetDlgItem(dialog, IDC_PREREQ_SATISFY),
+                 state.satisfyAllowed && index >= 0 &&
+                     canSatisfyLine(state.lines, static_cast<std::size_t>(index)));
+}
+
 bool anyFailing(const RequirementLines& lines) {
     return std::any_of(lines.lines.begin(), lines.lines.end(),
                        [](const RequirementLine& line) { return line.text.starts_with('*'); });
@@ -67,14 +82,62 @@ INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
     fillLines(dialog, state.lines);
     ShowWindow(GetDlgItem(dialog, IDC_PREREQ_LEGEND), anyFailing(state.lines) ? SW_SHOW : SW_HIDE);
     EnableWindow(GetDlgItem(dialog, IDOK), !preferences().disallowIfNotSatisfied);
-    // Satisfying requirements is not available yet.
-    EnableWindow(GetDlgItem(dialog, IDC_PREREQ_SATISFY), FALSE);
-    EnableWindow(GetDlgItem(dialog, IDC_PREREQ_SATISFY_ALL), FALSE);
+    EnableWindow(GetDlgItem(dialog, IDC_PREREQ_SATISFY_ALL),
+                 state.satisfyAllowed && !state.lines.chain.empty());
     EnableWindow(GetDlgItem(dialog, IDC_PREREQ_SUMMARY), state.list != nullptr);
     SendDlgItemMessageA(dialog, IDC_PREREQ_LIST, LB_SETCURSEL, 0, 0);
     showSelectedLine(dialog);
+    enableSatisfy(dialog);
     centerWindow(dialog);
     return TRUE;
+}
+
+// Tests the chain again after satisfying and shows the lines anew, the given
+// line selected.
+void showRetestedLines(HWND dialog, std::size_t select, bool anyUnsatisfied) {
+    RequirementsDialog& state = stateOf(dialog);
+    fillLines(dialog, state.lines);
+    ShowWindow(GetDlgItem(dialog, IDC_PREREQ_LEGEND), anyFailing(state.lines) ? SW_SHOW : SW_HIDE);
+    SendDlgItemMessageA(dialog, IDC_PREREQ_LIST, LB_SETCURSEL, select, 0);
+    showSelectedLine(dialog);
+    enableSatisfy(dialog);
+    EnableWindow(GetDlgItem(dialog, IDC_PREREQ_SATISFY_ALL),
+                 state.satisfyAllowed && anyUnsatisfied);
+    EnableWindow(GetDlgItem(dialog, IDOK),
+                 !(preferences().disallowIfNotSatisfied && anyUnsatisfied));
+}
+
+SatisfyingItem satisfyingSelf(const RequirementsDialog& state) {
+    return {nullptr, textOrEmpty(state.item->name), state.list ? state.list->name : ""};
+}
+
+void satisfySelectedLine(HWND dialog) {
+    RequirementsDialog& state = stateOf(dialog);
+    const LRESULT index = selectedLine(dialog);
+    if (!state.satisfyAllowed || index < 0 ||
+        !canSatisfyLine(state.lines, static_cast<std::size_t>(index)))
+        return;
+    const SatisfyingItem self = satisfyingSelf(state);
+    RequirementTerm& term = *state.lines.lines[static_cast<std::size_t>(index)].term;
+    if (!satisfyTerm(*state.sheet, state.list, *state.item, term, &self))
+        return;
+    retestRequirementLines(state.sheet, state.list, *state.item, state.lines);
+    const std::optional<std::size_t> next = nextLineToSatisfy(state.lines);
+    showRetestedLines(dialog, next.value_or(static_cast<std::size_t>(index)), next.has_value());
+}
+
+void satisfyAllLines(HWND dialog) {
+    RequirementsDialog& state = stateOf(dialog);
+    if (!state.satisfyAllowed)
+        return;
+    const SatisfyingItem self = satisfyingSelf(state);
+    satisfyTerms(state.lines.chain, [&](RequirementTerm& term) {
+        return satisfyTerm(*state.sheet, state.list, *state.item, term, &self);
+    });
+    const int unsatisfied =
+        retestRequirementLines(state.sheet, state.list, *state.item, state.lines);
+    showRetestedLines(dialog, static_cast<std::size_t>(std::max<LRESULT>(selectedLine(dialog), 0)),
+                      unsatisfied > 0);
 }
 
 INT_PTR onCommand(HWND dialog, int id, int notification) {
@@ -92,9 +155,19 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
         if (SheetListRecord* list = stateOf(dialog).list)
             showListSummary(dialog, *list);
         return TRUE;
+    case IDC_PREREQ_SATISFY:
+        satisfySelectedLine(dialog);
+        return TRUE;
+    case IDC_PREREQ_SATISFY_ALL:
+        satisfyAllLines(dialog);
+        return TRUE;
     case IDC_PREREQ_LIST:
-        if (notification == LBN_SELCHANGE)
+        if (notification == LBN_SELCHANGE) {
             showSelectedLine(dialog);
+            enableSatisfy(dialog);
+        } else if (notification == LBN_DBLCLK) {
+            satisfySelectedLine(dialog);
+        }
         return TRUE;
     default:
         return FALSE;
@@ -125,6 +198,8 @@ bool showItemRequirements(HWND owner, CharacterSheet* sheet, SheetListRecord* li
     state.item = &item;
     state.text = text;
     state.checkExclusion = checkExclusion;
+    // A text shown instead of the item's own is only to be read.
+    state.satisfyAllowed = sheet != nullptr && text == nullptr && !item.hasFlag2(kItem2DisallowSat);
     return runModalDialog(owner, "showPrereqDlg", showPrereqDlg,
                           reinterpret_cast<LPARAM>(&state)) == IDOK;
 }

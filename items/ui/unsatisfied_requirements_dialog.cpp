@@ -52,22 +52,24 @@ const UnsatisfiedEntry* selectedEntry(HWND dialog) {
     return &entries[static_cast<std::size_t>(index)];
 }
 
-void showSelected(HWND dialog) {
-    const UnsatisfiedEntry* entry = selectedEntry(dialog);
-    if (entry == nullptr)
-        return;
-    if (entry->item)
-        showItemRequirements(dialog, stateOf(dialog).sheet, entry->list, *entry->item, false,
-                             nullptr);
-    else
-        showMessageCaption(dialog, entry->list->name.c_str(), kMessageOk, "%s",
-                           entry->message.c_str());
-}
-
 void refreshEntries(HWND dialog) {
     CheckAllDialog& state = stateOf(dialog);
     collectUnsatisfiedRequirements(*state.sheet, state.entries);
     fillEntries(dialog, state.entries);
+}
+
+void showSelected(HWND dialog) {
+    const UnsatisfiedEntry* entry = selectedEntry(dialog);
+    if (entry == nullptr)
+        return;
+    if (entry->item) {
+        showItemRequirements(dialog, stateOf(dialog).sheet, entry->list, *entry->item, false,
+                             nullptr);
+        // Satisfying in there may have settled this and other entries.
+        refreshEntries(dialog);
+    } else
+        showMessageCaption(dialog, entry->list->name.c_str(), kMessageOk, "%s",
+                           entry->message.c_str());
 }
 
 void satisfyEntry(CharacterSheet& sheet, const UnsatisfiedEntry& entry) {

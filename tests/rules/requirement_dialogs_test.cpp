@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,47 @@ TEST_F(RequirementDialogsTest, RetestKeepsDisplayOnlyLines) {
     EXPECT_EQ(lines.lines[1].text, found[1]);
     EXPECT_NE(lines.chain[1]->flags & kReqSatisfied, 0u);
     EXPECT_EQ(lines.chain[0]->flags & kReqSatisfied, 0u);
+}
+
+// After each Satisfy the dialog moves on to the first failing term of the
+// first block that does not hold yet.
+TEST_F(RequirementDialogsTest, NextLineToSatisfyFollowsTheBlocks) {
+    const struct {
+        const char* requirement;
+        std::vector<std::size_t> satisfiedInTurn;     // chain indexes marked satisfied
+        std::vector<std::optional<std::size_t>> next; // before and after each
+    } cases[] = {
+        {"Axe;Bow>10", {0, 1}, {0, 1, std::nullopt}},
+        {"Axe|Bow>10", {1}, {0, std::nullopt}},
+        {"Axe~Bow>10", {1, 0}, {0, 0, std::nullopt}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.requirement);
+        ItemRecord& item = addWithRequirement(*skills, "Archery", test.requirement);
+        RequirementLines lines;
+        ASSERT_EQ(fillRequirementLines(&sheet.sheet, skills, item, false, nullptr, lines), 1);
+        EXPECT_EQ(nextLineToSatisfy(lines), test.next[0]);
+        for (std::size_t step = 0; step < test.satisfiedInTurn.size(); ++step) {
+            lines.chain[test.satisfiedInTurn[step]]->flags |= kReqSatisfied;
+            EXPECT_EQ(nextLineToSatisfy(lines), test.next[step + 1]) << step;
+        }
+    }
+}
+
+TEST_F(RequirementDialogsTest, OnlyFailingItemValueAndOptionTermsCanBeSatisfiedAlone) {
+    addWithRequirement(*skills, "Pacifist", "!Archery");
+    ItemRecord& item =
+        addWithRequirement(*skills, "Archery", "Axe;Bow>10;Gear:Rope@@Finish;#2,Skills:Magic");
+    RequirementLines lines;
+    ASSERT_EQ(fillRequirementLines(&sheet.sheet, skills, item, true, nullptr, lines), 1);
+    ASSERT_EQ(lines.lines.size(), 5u);
+    EXPECT_EQ(lines.lines[0].mark, kLineExcludedBy);
+    const bool expected[] = {false, true, true, true, false};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(canSatisfyLine(lines, i), expected[i]) << lines.lines[i].text;
+    lines.lines[1].term->flags |= kReqSatisfied;
+    EXPECT_FALSE(canSatisfyLine(lines, 1));
+    EXPECT_FALSE(canSatisfyLine(lines, 5));
 }
 
 TEST_F(RequirementDialogsTest, ListSummarySortsCategoriesAndCountsTheRest) {

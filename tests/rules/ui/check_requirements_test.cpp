@@ -1,5 +1,6 @@
 // Check Requirements on the sample character, sent as the menu sends it.
 #include "items/item_visitor.h"
+#include "items/ui/requirements_dialog.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -108,6 +109,50 @@ TEST_F(CheckRequirementsTest, SatisfyRaisesTheRequiredItemAndEmptiesTheList) {
         EXPECT_EQ(textOrEmpty(swordplay->levelText), test.level);
     }
     EXPECT_TRUE(sheet->flags & kSheetModified);
+}
+
+TEST_F(CheckRequirementsTest, SatisfyInTheItemsRequirementsSettlesTheLine) {
+    CharacterSheet* sheet = openSample();
+    ASSERT_NE(sheet, nullptr);
+    ItemRecord* lantern = nullptr;
+    ItemRecord* swordplay = nullptr;
+    SheetListRecord* gear = nullptr;
+    forEachSheetList(*sheet, [&](SheetListRecord& list) {
+        for (ItemRecord* item = list.firstItem.get(); item; item = item->next.get()) {
+            if (textOrEmpty(item->name) == "Lantern") {
+                lantern = item;
+                gear = &list;
+            }
+            if (textOrEmpty(item->name) == "Swordplay")
+                swordplay = item;
+        }
+    });
+    ASSERT_TRUE(lantern && swordplay);
+    lantern->requirement = "Skills:Swordplay>=3";
+    std::string before, after;
+    bool satisfyBefore = false, satisfyAfter = true, okAfter = false;
+    const INT_PTR ended = probeModalDialog(
+        [&] { return INT_PTR{showItemRequirements(frame, sheet, gear, *lantern, false, nullptr)}; },
+        [&](HWND dialog) {
+            HWND box = GetDlgItem(dialog, IDC_PREREQ_LIST);
+            char text[256] = "";
+            SendMessageA(box, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+            before = text;
+            satisfyBefore = IsWindowEnabled(GetDlgItem(dialog, IDC_PREREQ_SATISFY)) != FALSE;
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_PREREQ_SATISFY, BN_CLICKED), 0);
+            SendMessageA(box, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+            after = text;
+            satisfyAfter = IsWindowEnabled(GetDlgItem(dialog, IDC_PREREQ_SATISFY)) != FALSE;
+            okAfter = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
+            return IDOK;
+        });
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(before.starts_with("*\t")) << before;
+    EXPECT_TRUE(satisfyBefore);
+    EXPECT_EQ(after, before.substr(1));
+    EXPECT_FALSE(satisfyAfter);
+    EXPECT_TRUE(okAfter);
+    EXPECT_EQ(textOrEmpty(swordplay->levelText), "3");
 }
 
 TEST_F(CheckRequirementsTest, SaysSoWhenNothingFails) {
