@@ -9,7 +9,6 @@
 namespace {
 
 // Text settings are kept in buffers of this size (at most 259 characters).
-constexpr std::size_t kPathSetting = 260;
 constexpr std::size_t kGameSystemSetting = 24;
 
 bool readFlag(SettingsHandle settings, std::string_view section, std::string_view key,

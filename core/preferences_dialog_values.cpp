@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::size_t kPathSetting = 260;
 constexpr std::size_t kMaxSourceDirectory = 259;
 
 // A check box of the dialog and where it is kept, in the order OK writes them.

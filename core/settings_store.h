@@ -26,6 +26,8 @@ constexpr std::size_t kMaxSettingPath = 255;
 constexpr std::size_t kMaxProfilePath = 259;
 // The buffer of readSettingInt, and a sensible size for short settings.
 constexpr std::size_t kSettingNumberBuffer = 64;
+// The buffer of a setting that holds a path.
+constexpr std::size_t kPathSetting = 260;
 
 // What the store needs of the ini file and the registry.
 class SettingsBackend {

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr std::size_t kMaxDefaultPart = 511;
-constexpr std::size_t kMaxValueText = 255;
+constexpr std::size_t kMaxDefaultText = 255;
 constexpr std::size_t kMaxCategoryName = 64;
 
 // The best candidate so far and the item that gave it.
@@ -33,7 +33,7 @@ struct Candidate {
 std::string valueText(const ExprValue& value) {
     std::string text;
     formatValueToString(value, text);
-    return text.substr(0, kMaxValueText);
+    return text.substr(0, kMaxDefaultText);
 }
 
 // The template with "v" standing for the variable's value and "x" for the

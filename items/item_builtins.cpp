@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxValueText = 127;
+constexpr std::size_t kMaxItemValueText = 127;
 
 // A field built-in's failure to expand its text stops the evaluation.
 int fieldResult(BuiltinCall& call, ItemRecord* item, ItemRecord* secondContext, ExprValue& field) {
@@ -143,7 +143,7 @@ int builtinGetCategoryList(BuiltinCall& call) {
 void applyItemFormula(BuiltinCall& call, const std::string* formula) {
     ItemRecord& item = *call.item;
     ExprValue& x = call.arguments[0];
-    char valueText[kMaxValueText + 1];
+    char valueText[kMaxItemValueText + 1];
     formatValue(x, valueText, sizeof valueText);
     double bonus = 0.0;
     getSymbolBonus(item.valueVariable, bonus);

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr std::size_t kMaxValueText = 511;
+constexpr std::size_t kMaxOptionValueText = 511;
 constexpr std::size_t kMaxStoredValue = 63;
 
 // input, stored value, formula, check, message
 using ComputedParts = std::array<std::string, 5>;
 
 ComputedParts splitComputed(std::string_view text) {
-    text = text.substr(0, kMaxValueText);
+    text = text.substr(0, kMaxOptionValueText);
     if (text.starts_with("??"))
         text.remove_prefix(2);
     ComputedParts parts;
@@ -127,7 +127,7 @@ int checkOptionValue(CharacterSheet* sheet, ItemRecord* item, const void* owner,
     parts[0] = input;
     parts[1] = stored;
     valueText = "??" + parts[0] + ";" + parts[1] + ";" + parts[2] + ";" + parts[3] + ";" + parts[4];
-    valueText.resize(std::min(valueText.size(), kMaxValueText));
+    valueText.resize(std::min(valueText.size(), kMaxOptionValueText));
     if (storedValue != nullptr)
         *storedValue = stored;
     return 1;

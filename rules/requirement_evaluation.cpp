@@ -23,7 +23,7 @@
 
 namespace {
 
-int32_t valueAsInt(const ExprValue& value) {
+int32_t forcedInteger(const ExprValue& value) {
     ExprValue copy = value;
     forceInteger(copy);
     return copy.isInteger() ? copy.integer() : 0;
@@ -112,7 +112,7 @@ int32_t categoriesInList(RequirementSession* session, SheetListRecord& list,
 bool termTestHolds(const RequirementTerm& term, CharacterSheet* sheet, SheetListRecord* defaultList,
                    ItemRecord* item, RequirementSession* session) {
     SheetListRecord* list = term.listRecord ? term.listRecord : defaultList;
-    const int32_t value = term.op != kReqNoOperator ? valueAsInt(term.value) : 0;
+    const int32_t value = term.op != kReqNoOperator ? forcedInteger(term.value) : 0;
     switch (term.kind) {
     case kReqExpression:
         return evaluateExpression(term, sheet, item);
@@ -203,7 +203,7 @@ bool excludes(CharacterSheet& sheet, ItemRecord& other, SheetListRecord* list, I
                     becauseOfItem = !requirementTermSatisfied(fewer, &sheet, list, &item, session);
                 } else {
                     becauseOfItem = term.op == kReqNoOperator ||
-                                    compareItemValue(item, term.op, valueAsInt(term.value));
+                                    compareItemValue(item, term.op, forcedInteger(term.value));
                 }
             } else if (term.kind == kReqItemOption && listMatches && nameMatches) {
                 becauseOfItem = itemOptionHolds(term, &sheet, item) == 1;
