@@ -18,8 +18,8 @@
 
 namespace {
 
-// Longer list names of a specification are cut.
-constexpr std::size_t kMaxListSpecName = 31;
+// Longer list names of a query are cut.
+constexpr std::size_t kMaxListQueryName = 31;
 
 // Texts that start like this are formulas rather than plain text.
 bool startsLikeFormula(const std::string& text) {
@@ -90,15 +90,15 @@ int itemMatchesTest(ItemRecord* testingItem, ItemRecord& item, std::string_view 
     return isItemInCategory(item, test);
 }
 
-ListSpecification parseListSpecification(std::string_view text) {
-    ListSpecification spec;
+ListQuery parseListQuery(std::string_view text) {
+    ListQuery parsed;
     std::size_t colon = text.find(':');
-    spec.listName.assign(text.substr(0, std::min(colon, kMaxListSpecName)));
+    parsed.listName.assign(text.substr(0, std::min(colon, kMaxListQueryName)));
     if (colon != std::string_view::npos) {
-        spec.test.assign(text.substr(colon + 1));
-        spec.hasTest = true;
+        parsed.test.assign(text.substr(colon + 1));
+        parsed.hasTest = true;
     }
-    return spec;
+    return parsed;
 }
 
 ItemRecord* selectItem(ItemRecord* first, ExprValue& selector) {

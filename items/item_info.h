@@ -1,6 +1,6 @@
 #pragma once
 // What the item and list built-ins of formulas share: a field of an item as
-// a value, the item test of a list specification, and finding the list or
+// a value, the item test of a list query ("list:test"), and finding the list or
 // item a formula names.
 
 #include "core/expr/expr_value.h"
@@ -27,12 +27,12 @@ int itemFieldInfo(SymbolTable* table, ItemRecord* item, ItemRecord* secondContex
 int itemMatchesTest(ItemRecord* testingItem, ItemRecord& item, std::string_view test);
 
 // A list name, optionally followed by ":" and an item test.
-struct ListSpecification {
+struct ListQuery {
     std::string listName;
     std::string test;
     bool hasTest = false;
 };
-ListSpecification parseListSpecification(std::string_view text);
+ListQuery parseListQuery(std::string_view text);
 
 // The chain a list name names: "*" and a category of the sheet's game
 // system, else a list of the sheet. False when there is none.

@@ -15,17 +15,17 @@
 
 namespace {
 
-// Calls visit(item) for the items of the list a specification names that
+// Calls visit(item) for the items of the list a query names that
 // pass its test; nothing for an unknown list.
 template <typename Visit>
-void forEachSpecifiedItem(BuiltinCall& call, ExprValue& specification, Visit&& visit) {
-    forceString(specification);
-    ListSpecification spec = parseListSpecification(specification.string());
-    SheetListRecord* list = call.sheet ? findListByName(call.sheet, spec.listName) : nullptr;
+void forEachQueriedItem(BuiltinCall& call, ExprValue& query, Visit&& visit) {
+    forceString(query);
+    ListQuery parsed = parseListQuery(query.string());
+    SheetListRecord* list = call.sheet ? findListByName(call.sheet, parsed.listName) : nullptr;
     if (!list)
         return;
     forEachWalkItem(list->firstItem.get(), [&](ItemRecord& item) {
-        if (!spec.hasTest || itemMatchesTest(call.item, item, spec.test))
+        if (!parsed.hasTest || itemMatchesTest(call.item, item, parsed.test))
             visit(item);
     });
 }
@@ -41,7 +41,7 @@ int builtinListEntries(BuiltinCall& call) {
     if (!call.arguments[0].isString())
         return kExprOk;
     int32_t count = 0;
-    forEachSpecifiedItem(call, call.arguments[0], [&](ItemRecord&) { ++count; });
+    forEachQueriedItem(call, call.arguments[0], [&](ItemRecord&) { ++count; });
     call.result = ExprValue(count);
     return kExprOk;
 }
@@ -54,7 +54,7 @@ void forEachComparedItem(BuiltinCall& call, bool fieldGiven, Take&& take) {
     forceInteger(call.arguments[2]);
     int32_t mode = call.arguments[2].integer();
     const std::string field = fieldGiven ? call.arguments[3].string() : std::string();
-    forEachSpecifiedItem(call, call.arguments[0], [&](ItemRecord& item) {
+    forEachQueriedItem(call, call.arguments[0], [&](ItemRecord& item) {
         if (!fieldGiven) {
             take(item);
             return;
@@ -88,7 +88,7 @@ int builtinTotalItemValues(BuiltinCall& call) {
     forceString(call.arguments[1]);
     const std::string field = call.arguments[1].string();
     double total = 0.0;
-    forEachSpecifiedItem(call, call.arguments[0], [&](ItemRecord& item) {
+    forEachQueriedItem(call, call.arguments[0], [&](ItemRecord& item) {
         ExprValue property;
         if (resolveAtName(item, field, property))
             total += valueAsDouble(property);
@@ -104,7 +104,7 @@ int builtinFindItemValue(BuiltinCall& call) {
     int wanted = equalTextNoCase(mode, "max") ? 1 : equalTextNoCase(mode, "min") ? -1 : 0;
     const std::string field = call.arguments[2].string();
     bool found = false;
-    forEachSpecifiedItem(call, call.arguments[0], [&](ItemRecord& item) {
+    forEachQueriedItem(call, call.arguments[0], [&](ItemRecord& item) {
         ExprValue property;
         if (!resolveAtName(item, field, property))
             return;
