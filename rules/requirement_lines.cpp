@@ -210,8 +210,8 @@ bool canSatisfyLine(const RequirementLines& lines, std::size_t index) {
     const RequirementTerm& term = *lines.lines[index].term;
     if (term.flags & kReqSatisfied)
         return false;
-    // Category counts are satisfied only by choosing from the category.
-    return term.kind == kReqItem || term.kind == kReqItemValue || term.kind == kReqItemOption;
+    return term.kind == kReqItem || term.kind == kReqItemValue || term.kind == kReqCategoryCount ||
+           term.kind == kReqItemOption;
 }
 
 std::optional<std::size_t> nextLineToSatisfy(const RequirementLines& lines) {

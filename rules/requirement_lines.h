@@ -54,7 +54,7 @@ int retestRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRec
                            RequirementLines& lines);
 
 // Whether satisfying can work on the line alone: a failing term of an item,
-// an item value or an option.
+// an item value, a category count or an option.
 bool canSatisfyLine(const RequirementLines& lines, std::size_t index);
 
 // The line to work on next: the first failing term of the first block of the

@@ -1,25 +1,19 @@
 #include "rules/requirement_satisfaction.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
-#include "items/item_copy.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "items/level_search.h"
-#include "items/list_find.h"
-#include "items/list_totals.h"
-#include "rules/cost_modifiers.h"
+#include "rules/category_satisfaction.h"
 #include "rules/option_values.h"
 #include "rules/requirement_evaluation.h"
+#include "rules/satisfaction_steps.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
 #include "sheet/item_record.h"
+#include "sheet/option_record.h"
 #include "sheet/sheet_list_record.h"
 #include "sheet/sheet_modified.h"
 
-#include <cstdlib>
 #include <unordered_map>
 
 bool isBeingSatisfied(const SatisfyingItem* chain, const std::string& name,
@@ -119,9 +113,9 @@ namespace {
 
 // The master items that satisfying the item's failing terms would bring in;
 // false when one of the terms names an item of the chain.
-bool requiredMasterItems(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* masterFirst,
-                         ItemRecord& item, const SatisfyingItem* chain,
-                         std::vector<ItemRecord*>& required) {
+bool requiredMasterItems(CharacterSheet* sheet, SheetListRecord& list,
+                         const MasterItemFinder& findMaster, ItemRecord& item,
+                         const SatisfyingItem* chain, std::vector<ItemRecord*>& required) {
     const char* text = item.requirement ? item.requirement->c_str() : "";
     RequirementTerm term;
     while (*text != '\0') {
@@ -135,8 +129,7 @@ bool requiredMasterItems(CharacterSheet* sheet, SheetListRecord& list, ItemRecor
             continue;
         if (isBeingSatisfied(chain, term.item, term.list.empty() ? list.name : term.list))
             return false;
-        if (ItemRecord* found =
-                findItemByNameAndSource(masterFirst, term.item, item.dataSheetId, false))
+        if (ItemRecord* found = findMaster(term.item, item.dataSheetId))
             required.push_back(found);
     }
     return true;
@@ -144,8 +137,9 @@ bool requiredMasterItems(CharacterSheet* sheet, SheetListRecord& list, ItemRecor
 
 } // namespace
 
-bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* masterFirst,
-                      ItemRecord& masterItem, const SatisfyingItem* chain) {
+bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list,
+                      const MasterItemFinder& findMaster, ItemRecord& masterItem,
+                      const SatisfyingItem* chain) {
     enum class Visit { kOnPath, kDone };
     struct Frame {
         ItemRecord* item;
@@ -157,7 +151,7 @@ bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* 
     const auto enter = [&](ItemRecord& item) {
         seen[&item] = Visit::kOnPath;
         path.push_back({&item, {}, 0});
-        return requiredMasterItems(sheet, list, masterFirst, item, chain, path.back().required);
+        return requiredMasterItems(sheet, list, findMaster, item, chain, path.back().required);
     };
     if (!enter(masterItem))
         return true;
@@ -183,46 +177,17 @@ bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* 
 
 namespace {
 
-// The list the term adds to: the one it names, else the requiring item's.
-SheetListRecord* findTermList(CharacterSheet& sheet, SheetListRecord* list,
-                              const RequirementTerm& term) {
-    SheetListRecord* found = term.listRecord;
-    if (!found)
-        found = term.list.empty() ? list : findListByName(&sheet, term.list);
-    if (!found)
-        showMessage("List '%s' doesn't exist -- can't add item.", term.list.c_str());
-    return found;
-}
-
-// Items are added where the list's window shows them, when it is open.
-ItemListBox* ownerListBox(const SheetListRecord& list) {
-    return list.firstItem ? list.firstItem->listBox : nullptr;
-}
-
-bool listIsFull(const SheetListRecord& list) {
-    if (list.maxItems <= 0)
-        return false;
-    int count = 0;
-    for (const ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
-        ++count;
-    return count >= list.maxItems;
-}
-
 // A copy of the named master item of the list's category, its level text
 // evaluated; null after a message.
-std::unique_ptr<ItemRecord> copyMasterItem(CharacterSheet& sheet, SheetListRecord& list,
-                                           const ItemRecord& requiring, const std::string& name) {
+std::unique_ptr<ItemRecord> copyNamedMaster(CharacterSheet& sheet, SheetListRecord& list,
+                                            const ItemRecord& requiring, const std::string& name) {
     if (listIsFull(list)) {
         showMessage("List '%s' is full; cannot add '%s'", list.name.c_str(), name.c_str());
         return nullptr;
     }
-    DataSheetCategory* category =
-        sheet.gameSystem ? findGameSystemCategory(*sheet.gameSystem, list.category, true) : nullptr;
-    if (!category) {
-        showMessage("Category '%s' doesn't exist (specified for list '%s').", list.category.c_str(),
-                    list.name.c_str());
+    DataSheetCategory* category = findListCategory(sheet, list);
+    if (!category)
         return nullptr;
-    }
     ItemRecord* master =
         findItemByNameAndSource(category->firstItem.get(), name, requiring.dataSheetId, false);
     if (!master) {
@@ -231,58 +196,17 @@ std::unique_ptr<ItemRecord> copyMasterItem(CharacterSheet& sheet, SheetListRecor
                            category->name.c_str());
         return nullptr;
     }
-    std::unique_ptr<ItemRecord> copy = copyItem(*master, master->name, master->levelText);
-    if (copy && copy->levelText) {
-        ExprValue level;
-        if (evaluateForItem(sheet.symbols.get(), copy.get(), nullptr, *copy->levelText, level) ==
-            0) {
-            forceDouble(level);
-            if (level.isReal())
-                copy->baseLevel = level.real();
-        }
-    }
-    return copy;
-}
-
-// The level text becomes the item's level, with the cost for it.
-void applyLevel(CharacterSheet& sheet, ItemRecord& item, const std::string& levelText) {
-    const int level = std::atoi(levelText.c_str());
-    item.levelText = levelText;
-    if (activeCostFormula(item) && !costForLevel(sheet, item, level, item.cost))
-        showMessage("Unable to compute cost");
-    item.value = ExprValue(static_cast<int32_t>(level));
-    item.baseLevel = level;
-}
-
-// Moves an item with a check and a level text to the accepted level nearest
-// its base level.
-void applyNearestAcceptedLevel(CharacterSheet& sheet, ItemRecord& item) {
-    if (!hasText(item.checkExp) || !hasText(item.levelText))
-        return;
-    int level = 0;
-    if (findNearestAcceptedLevel(sheet, item, level))
-        applyLevel(sheet, item, std::to_string(level));
+    return copyMasterItem(sheet, *master, master->levelText);
 }
 
 // A present item takes its new level and costs in place; a new one is added
-// to the list, and taken out again with what it added when that fails.
+// to the list.
 bool putIntoEffect(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* present,
                    std::unique_ptr<ItemRecord> copy) {
-    if (present) {
-        computeItemModifiers(*present);
-        computeTotalCost(*present);
-        setItemValue(sheet, &list, *present, textOrEmpty(present->levelText), true, true);
-        updateListTotals(*present);
-    } else {
-        ItemRecord* added = copy.get();
-        if (!addItemToList(sheet, &list, ownerListBox(list), copy, nullptr, nullptr)) {
-            if (!copy) {
-                added->flags2 |= kItem2DeleteAuto;
-                deleteListItem(sheet, &list, *added, nullptr, true, true);
-            }
-            return false;
-        }
-    }
+    if (present)
+        updateInPlace(sheet, list, *present, true);
+    else if (!addCopyToList(sheet, list, std::move(copy)))
+        return false;
     markSheetModified(&sheet, 1);
     return true;
 }
@@ -315,7 +239,7 @@ struct TermSubject {
 bool prepareSubject(CharacterSheet& sheet, ItemRecord& requiring, const RequirementTerm& term,
                     const SatisfyingItem* chain, TermSubject& subject) {
     if (!subject.present &&
-        !(subject.copy = copyMasterItem(sheet, *subject.list, requiring, term.item)))
+        !(subject.copy = copyNamedMaster(sheet, *subject.list, requiring, term.item)))
         return false;
     ItemRecord& item = subject.item();
     return !hasText(item.requirement) || satisfyItemRequirements(sheet, subject.list, item, chain);
@@ -417,6 +341,8 @@ bool satisfyTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
             holds = satisfyItemTerm(sheet, list, item, term, chain);
         else if (term.kind == kReqItemOption)
             holds = satisfyOptionTerm(sheet, list, item, term, chain);
+        else if (term.kind == kReqCategoryCount)
+            holds = satisfyCategoryTerm(sheet, list, item, term, chain);
         if (holds)
             term.flags |= kReqSatisfied;
     }

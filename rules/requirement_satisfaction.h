@@ -57,8 +57,9 @@ void setRequirementFieldSetter(DialogFieldSetter setter);
 
 // Makes the term hold if it can: a dialog field set to the level that
 // satisfies it; a required item copied into its list from the game system's
-// master items, or a present one raised; an option given to an item. The
-// items it adds have their own requirements satisfied first, under chain.
+// master items, or a present one raised; an option given to an item; items
+// of a category chosen by the user. The items it adds have their own
+// requirements satisfied first, under chain.
 // Negated terms, expressions and counts are left as they are. The term's
 // satisfied flag after the attempt.
 bool satisfyTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
@@ -70,10 +71,15 @@ bool satisfyTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
 int satisfyItemRequirements(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
                             const SatisfyingItem* chain);
 
+// Finds a master item by name, those of the data sheet with the id first;
+// null when there is none.
+using MasterItemFinder =
+    std::function<ItemRecord*(const std::string& name, const std::string& dataSheetId)>;
+
 // Whether satisfying the master item's own failing item and option terms
 // (not negated, not dialog fields) would lead, through the items they name
-// (found among the master items from masterFirst, those of the item's data
-// sheet first) and their own requirements, to an item of the chain or back
-// to an item on the way. Each master item is looked at once.
-bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list, ItemRecord* masterFirst,
-                      ItemRecord& masterItem, const SatisfyingItem* chain);
+// (found with findMaster) and their own requirements, to an item of the
+// chain or back to an item on the way. Each master item is looked at once.
+bool leadsToRecursion(CharacterSheet* sheet, SheetListRecord& list,
+                      const MasterItemFinder& findMaster, ItemRecord& masterItem,
+                      const SatisfyingItem* chain);

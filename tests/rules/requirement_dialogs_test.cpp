@@ -227,20 +227,20 @@ TEST_F(RequirementDialogsTest, NextLineToSatisfyFollowsTheBlocks) {
     }
 }
 
-TEST_F(RequirementDialogsTest, OnlyFailingItemValueAndOptionTermsCanBeSatisfiedAlone) {
+TEST_F(RequirementDialogsTest, OnlyFailingItemValueCategoryAndOptionTermsCanBeSatisfiedAlone) {
     addWithRequirement(*skills, "Pacifist", "!Archery");
-    ItemRecord& item =
-        addWithRequirement(*skills, "Archery", "Axe;Bow>10;Gear:Rope@@Finish;#2,Skills:Magic");
+    ItemRecord& item = addWithRequirement(*skills, "Archery",
+                                          "Axe;Bow>10;Gear:Rope@@Finish;#2,Skills:Magic;#3,Gear");
     RequirementLines lines;
     ASSERT_EQ(fillRequirementLines(&sheet.sheet, skills, item, true, nullptr, lines), 1);
-    ASSERT_EQ(lines.lines.size(), 5u);
+    ASSERT_EQ(lines.lines.size(), 6u);
     EXPECT_EQ(lines.lines[0].mark, kLineExcludedBy);
-    const bool expected[] = {false, true, true, true, false};
-    for (std::size_t i = 0; i < 5; ++i)
+    const bool expected[] = {false, true, true, true, true, false};
+    for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(canSatisfyLine(lines, i), expected[i]) << lines.lines[i].text;
     lines.lines[1].term->flags |= kReqSatisfied;
     EXPECT_FALSE(canSatisfyLine(lines, 1));
-    EXPECT_FALSE(canSatisfyLine(lines, 5));
+    EXPECT_FALSE(canSatisfyLine(lines, 6));
 }
 
 TEST_F(RequirementDialogsTest, ListSummarySortsCategoriesAndCountsTheRest) {

@@ -137,6 +137,9 @@ TEST(LeadsToRecursion, FollowsRequiredMasterItemsOnce) {
         (*slot)->requirement = requirement;
         slot = &(*slot)->next;
     }
+    const MasterItemFinder findMaster = [&](const std::string& name, const std::string&) {
+        return findItemByName(first.get(), name, false);
+    };
     const SatisfyingItem chain{nullptr, "Sword", "Gear"};
     const struct {
         const char* candidate;
@@ -151,7 +154,7 @@ TEST(LeadsToRecursion, FollowsRequiredMasterItemsOnce) {
     for (const auto& c : cases) {
         ItemRecord* candidate = findItemByName(first.get(), c.candidate, false);
         ASSERT_NE(candidate, nullptr);
-        EXPECT_EQ(leadsToRecursion(&sheet.sheet, *sheet.list, first.get(), *candidate, &chain),
+        EXPECT_EQ(leadsToRecursion(&sheet.sheet, *sheet.list, findMaster, *candidate, &chain),
                   c.recursive)
             << c.candidate;
     }
