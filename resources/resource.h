@@ -80,6 +80,11 @@
 #define IDC_PREREQ_SUMMARY 106
 #define IDC_PREREQ_TEXT 107
 
+// satisfyItemCat, items of a category to satisfy a requirement.
+#define IDC_ITEMCAT_LIST 101
+#define IDC_ITEMCAT_COUNT 102
+#define IDC_ITEMCAT_SHOW 104
+
 // listSummaryDlg, the categories of a list.
 #define IDC_SUMMARY_LIST 101
 #define IDC_SUMMARY_COUNT 102

@@ -1,10 +1,12 @@
 #include "items/ui/requirements_dialog.h"
 
 #include "core/preferences.h"
+#include "core/ui/dialog_layout.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "items/ui/list_box_fill.h"
 #include "items/ui/list_summary_dialog.h"
+#include "items/ui/unsatisfied_requirements_dialog.h"
 #include "resources/resource.h"
 #include "rules/requirement_lines.h"
 #include "rules/requirement_satisfaction.h"
@@ -12,11 +14,20 @@
 #include "sheet/sheet_list_record.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 constexpr DWORD kRequirementsHelpContext = 147;
 constexpr int kRequirementsTabStop = 8; // dialog units
+// The list grows with the dialog; the legend and the full text below it
+// move down and widen.
+constexpr unsigned kRequirementsLayout[] = {
+    IDC_PREREQ_LIST | kLayoutGrowWidth | kLayoutGrowHeight,
+    IDC_PREREQ_LEGEND | kLayoutGrowWidth | kLayoutMoveDown,
+    IDC_PREREQ_TEXT | kLayoutGrowWidth | kLayoutMoveDown,
+    0,
+};
 
 struct RequirementsDialog {
     CharacterSheet* sheet = nullptr;
@@ -25,11 +36,17 @@ struct RequirementsDialog {
     const char* text = nullptr; // not owned; null: the item's own
     bool checkExclusion = false;
     bool satisfyAllowed = false;
+    const SatisfyingItem* chain = nullptr; // the items being satisfied around the dialog
     RequirementLines lines;
+    std::unique_ptr<DialogLayout> layout;
 };
 
+RequirementsDialog* stateIfSet(HWND dialog) {
+    return reinterpret_cast<RequirementsDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
 RequirementsDialog& stateOf(HWND dialog) {
-    return *reinterpret_cast<RequirementsDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    return *stateIfSet(dialog);
 }
 
 void fillLines(HWND dialog, const RequirementLines& lines) {
@@ -88,6 +105,7 @@ INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
     SendDlgItemMessageA(dialog, IDC_PREREQ_LIST, LB_SETCURSEL, 0, 0);
     showSelectedLine(dialog);
     enableSatisfy(dialog);
+    state.layout = std::make_unique<DialogLayout>(dialog, kRequirementsLayout);
     centerWindow(dialog);
     return TRUE;
 }
@@ -108,7 +126,7 @@ void showRetestedLines(HWND dialog, std::size_t select, bool anyUnsatisfied) {
 }
 
 SatisfyingItem satisfyingSelf(const RequirementsDialog& state) {
-    return {nullptr, textOrEmpty(state.item->name), state.list ? state.list->name : ""};
+    return {state.chain, textOrEmpty(state.item->name), state.list ? state.list->name : ""};
 }
 
 void satisfySelectedLine(HWND dialog) {
@@ -121,6 +139,7 @@ void satisfySelectedLine(HWND dialog) {
     RequirementTerm& term = *state.lines.lines[static_cast<std::size_t>(index)].term;
     if (!satisfyTerm(*state.sheet, state.list, *state.item, term, &self))
         return;
+    refreshUnsatisfiedRequirements();
     retestRequirementLines(state.sheet, state.list, *state.item, state.lines);
     const std::optional<std::size_t> next = nextLineToSatisfy(state.lines);
     showRetestedLines(dialog, next.value_or(static_cast<std::size_t>(index)), next.has_value());
@@ -134,6 +153,7 @@ void satisfyAllLines(HWND dialog) {
     satisfyTerms(state.lines.chain, [&](RequirementTerm& term) {
         return satisfyTerm(*state.sheet, state.list, *state.item, term, &self);
     });
+    refreshUnsatisfiedRequirements();
     const int unsatisfied =
         retestRequirementLines(state.sheet, state.list, *state.item, state.lines);
     showRetestedLines(dialog, static_cast<std::size_t>(std::max<LRESULT>(selectedLine(dialog), 0)),
@@ -182,6 +202,11 @@ INT_PTR CALLBACK showPrereqDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
             return TRUE;
         break;
+    case WM_SIZE:
+    case WM_GETMINMAXINFO:
+        if (RequirementsDialog* state = stateIfSet(dialog); state && state->layout)
+            state->layout->handleMessage(dialog, message, wParam, lParam);
+        break;
     default:
         break;
     }
@@ -191,13 +216,15 @@ INT_PTR CALLBACK showPrereqDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 } // namespace
 
 bool showItemRequirements(HWND owner, CharacterSheet* sheet, SheetListRecord* list,
-                          ItemRecord& item, bool checkExclusion, const char* text) {
+                          ItemRecord& item, bool checkExclusion, const char* text,
+                          const SatisfyingItem* chain) {
     RequirementsDialog state;
     state.sheet = sheet;
     state.list = list;
     state.item = &item;
     state.text = text;
     state.checkExclusion = checkExclusion;
+    state.chain = chain;
     // A text shown instead of the item's own is only to be read.
     state.satisfyAllowed = sheet != nullptr && text == nullptr && !item.hasFlag2(kItem2DisallowSat);
     return runModalDialog(owner, "showPrereqDlg", showPrereqDlg,

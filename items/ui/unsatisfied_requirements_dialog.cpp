@@ -22,6 +22,10 @@ struct CheckAllDialog {
     std::vector<UnsatisfiedEntry> entries;
 };
 
+// The open dialog, so that satisfying elsewhere can refresh it; only one can
+// be open.
+HWND openDialog = nullptr;
+
 CheckAllDialog& stateOf(HWND dialog) {
     return *reinterpret_cast<CheckAllDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
@@ -72,7 +76,8 @@ void showSelected(HWND dialog) {
                            entry->message.c_str());
 }
 
-void satisfyEntry(CharacterSheet& sheet, const UnsatisfiedEntry& entry) {
+// By value: satisfying may refresh the dialog and collect its entries anew.
+void satisfyEntry(CharacterSheet& sheet, UnsatisfiedEntry entry) {
     // A failed list check has nothing to satisfy.
     if (entry.item)
         satisfyItemRequirements(sheet, entry.list, *entry.item, nullptr);
@@ -89,7 +94,8 @@ void satisfySelected(HWND dialog) {
 
 void satisfyAll(HWND dialog) {
     CheckAllDialog& state = stateOf(dialog);
-    for (const UnsatisfiedEntry& entry : state.entries)
+    const std::vector<UnsatisfiedEntry> entries = state.entries;
+    for (const UnsatisfiedEntry& entry : entries)
         satisfyEntry(*state.sheet, entry);
     refreshEntries(dialog);
 }
@@ -102,6 +108,7 @@ void summarizeSelected(HWND dialog) {
 
 INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    openDialog = dialog;
     fillEntries(dialog, reinterpret_cast<CheckAllDialog*>(lParam)->entries);
     centerWindow(dialog);
     return TRUE;
@@ -144,6 +151,10 @@ INT_PTR CALLBACK checkAllPrereqDlg(HWND dialog, UINT message, WPARAM wParam, LPA
         if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
             return TRUE;
         break;
+    case WM_DESTROY:
+        if (openDialog == dialog)
+            openDialog = nullptr;
+        break;
     default:
         break;
     }
@@ -161,4 +172,9 @@ void showUnsatisfiedRequirements(HWND owner, CharacterSheet& sheet) {
     if (collected)
         runModalDialog(owner, "checkAllPrereqDlg", checkAllPrereqDlg,
                        reinterpret_cast<LPARAM>(&state));
+}
+
+void refreshUnsatisfiedRequirements() {
+    if (openDialog)
+        refreshEntries(openDialog);
 }

@@ -13,6 +13,7 @@
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
 #include "items/item_builtins.h"
+#include "items/ui/category_items_dialog.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
@@ -257,6 +258,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     installFrameServices();
     installWindowDialogControls();
     installDialogScriptPosting();
+    installCategoryItemsDialog();
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
             return setDlgItemValue(sheet, field, text, true, false, nullptr);
