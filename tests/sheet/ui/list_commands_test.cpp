@@ -74,24 +74,7 @@ class ListCommandsTest : public SheetFrameTest {
         SendMessageA(box, LB_SETCARETINDEX, line, 0);
     }
 
-    void command(int id) {
-        SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        pumpMessages();
-    }
-
-    bool enabled(int id) {
-        HMENU menu = GetMenu(frame);
-        SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-        return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
-    }
-
-    std::string valueOf(const char* name) const {
-        ExprValue value;
-        std::string text;
-        if (getVariableValue(findSymbol(*sheet->symbols, name), value) == 0)
-            formatValueToString(value, text);
-        return text;
-    }
+    std::string valueOf(const char* name) const { return variableText(*sheet, name); }
 
     bool modified() const { return (sheet->flags & kSheetModified) != 0; }
 
@@ -100,13 +83,6 @@ class ListCommandsTest : public SheetFrameTest {
         for (ItemRecord* item = sheet->lists[index].firstItem.get(); item; item = item->next.get())
             names.push_back(textOrEmpty(item->name));
         return names;
-    }
-
-    static void holdShift(bool down) {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = down ? 0x80 : 0;
-        SetKeyboardState(keys);
     }
 
     // The entries of the List Format submenu, the checked one marked "*".

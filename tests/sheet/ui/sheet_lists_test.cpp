@@ -52,13 +52,7 @@ class SheetListsTest : public SheetFrameTest {
         return getVariableValue(findSymbol(*sheet->symbols, name), value) == 0;
     }
 
-    std::string valueOf(const char* name) const {
-        ExprValue value;
-        std::string text;
-        if (getVariableValue(findSymbol(*sheet->symbols, name), value) == 0)
-            formatValueToString(value, text);
-        return text;
-    }
+    std::string valueOf(const char* name) const { return variableText(*sheet, name); }
 
     bool modified() const { return (sheet->flags & kSheetModified) != 0; }
 
