@@ -2,37 +2,63 @@
 
 #include "resources/resource.h"
 
-namespace {
+#include <algorithm>
 
-constexpr int kListCommands[] = {
-    IDM_SELECT_ALL,        IDM_SEARCH,          IDM_SEARCH_AGAIN, IDM_SORT,
-    IDM_NEW_ITEM,          IDM_NEW_SUBLIST,     IDM_MODIFY_ITEM,  IDM_OPEN_CLOSE_SUBLIST,
-    IDM_SHOW_REQUIREMENTS, IDM_EDIT_PROPERTIES, IDM_MOVE_UP,      IDM_MOVE_DOWN,
-};
+namespace {
 
 bool isEditField(FocusedFieldKind kind) {
     return kind == FocusedFieldKind::editText || kind == FocusedFieldKind::editVariable;
 }
 
-} // namespace
-
-std::vector<MenuEntryState> sheetMenuEntryStates(const SheetMenuFacts& facts) {
+std::vector<MenuEntryState> fieldEntryStates(const SheetMenuFacts& facts) {
     const bool edit = isEditField(facts.focus);
     const bool editVariable = facts.focus == FocusedFieldKind::editVariable;
     const bool editSelection = edit && facts.fieldHasSelection;
-    std::vector<MenuEntryState> states = {
+    return {
         {IDM_UNDO, (edit && facts.fieldEdited) || facts.undoHistoryHasEntries},
         {IDM_CUT, editSelection},
         {IDM_COPY, editSelection},
         {IDM_CLEAR, editSelection},
         {IDM_PASTE, edit && facts.clipboardHasText},
-        {IDM_RESET_FIELD, editVariable},
-        {IDM_RESET_ALL_FIELDS, true},
         {IDM_ADD_ONE, editVariable},
         {IDM_SUBTRACT_ONE, editVariable},
-        {IDM_OVERLAP_WINDOWS, true, facts.overlappingWindows},
     };
-    for (int id : kListCommands)
-        states.push_back({id, false});
+}
+
+// The list commands of a focused list field; greyed for any other field.
+std::vector<MenuEntryState> listFieldEntryStates(const SheetMenuFacts& facts) {
+    ListMenuFacts list = facts.list;
+    list.undoHistoryHasEntries = facts.undoHistoryHasEntries;
+    std::vector<MenuEntryState> states = listEntryStates(list, false);
+    if (facts.focus != FocusedFieldKind::list) {
+        for (MenuEntryState& state : states)
+            state.enabled = false;
+    }
+    return states;
+}
+
+} // namespace
+
+std::vector<MenuEntryState> sheetMenuEntryStates(const SheetMenuFacts& facts) {
+    std::vector<MenuEntryState> states = {
+        {IDM_RESET_FIELD, facts.focus == FocusedFieldKind::editVariable},
+        {IDM_RESET_ALL_FIELDS, true},
+        {IDM_OVERLAP_WINDOWS, true, facts.overlappingWindows},
+        // The dialog information dialog and the help-file look-up are not
+        // there yet; a list window enables its own.
+        {IDM_WINDOW_INFORMATION, false},
+        {IDM_GAME_SYSTEM_INFO, false},
+    };
+    std::vector<MenuEntryState> list = listFieldEntryStates(facts);
+    if (facts.focus != FocusedFieldKind::list) {
+        // The edit rules decide the entries both kinds of field share.
+        std::vector<MenuEntryState> field = fieldEntryStates(facts);
+        std::erase_if(list, [&](const MenuEntryState& state) {
+            return std::any_of(field.begin(), field.end(),
+                               [&](const MenuEntryState& f) { return f.id == state.id; });
+        });
+        states.insert(states.end(), field.begin(), field.end());
+    }
+    states.insert(states.end(), list.begin(), list.end());
     return states;
 }

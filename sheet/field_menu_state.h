@@ -2,6 +2,8 @@
 // Which entries of the character-sheet menu are enabled, and which checked,
 // for the field that has the focus in a sheet or dialog window.
 
+#include "sheet/list_menu_state.h"
+
 #include <vector>
 
 enum class FocusedFieldKind { none, editText, editVariable, list, other };
@@ -14,15 +16,8 @@ struct SheetMenuFacts {
     bool clipboardHasText = false;
     bool undoHistoryHasEntries = false;
     bool overlappingWindows = false;
+    ListMenuFacts list = {}; // a focused list field's list box and list
 };
 
-struct MenuEntryState {
-    int id = 0;
-    bool enabled = false;
-    bool checked = false;
-};
-
-// The state of every entry the focus decides. The list commands stay greyed
-// in sheet and dialog windows: a list field has no command handler yet, and
-// an enabled entry must do something.
+// The state of every entry the focus decides.
 std::vector<MenuEntryState> sheetMenuEntryStates(const SheetMenuFacts& facts);

@@ -12,7 +12,9 @@
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/field_notifications.h"
 #include "sheet/ui/focus_items.h"
+#include "sheet/ui/list_commands.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -20,6 +22,33 @@ namespace {
 constexpr int kMaxStepInput = 128;
 constexpr int kShiftStepFactor = 5;
 constexpr LPARAM kExtendedKeyBit = 1 << 24;
+
+// The commands a focused list field passes to its list.
+constexpr int kListFieldCommands[] = {
+    IDM_CUT,
+    IDM_COPY,
+    IDM_PASTE,
+    IDM_CLEAR,
+    IDM_SELECT_ALL,
+    IDM_SEARCH,
+    IDM_SEARCH_AGAIN,
+    IDM_SORT,
+    IDM_NEW_ITEM,
+    IDM_NEW_SUBLIST,
+    IDM_MODIFY_ITEM,
+    IDM_OPEN_CLOSE_SUBLIST,
+    IDM_SELECT_FROM_MASTER_LIST,
+    IDM_SHOW_REQUIREMENTS,
+    IDM_LIST_SUMMARY,
+    IDM_EDIT_PROPERTIES,
+    IDM_DELETE_ITEM,
+    IDM_ADD_ONE,
+    IDM_SUBTRACT_ONE,
+    IDM_ITEM_NOTES,
+    IDM_MOVE_UP,
+    IDM_MOVE_DOWN,
+    IDM_ITEM_INFO,
+};
 
 struct FocusedField {
     HWND window;
@@ -68,11 +97,7 @@ void undoInField(FocusedField& focus) {
         performUndo(*focus.sheet.undoStack, focus.sheet);
 }
 
-// A list field's Cut, Copy and Paste are list commands, which these windows
-// cannot run yet.
-void sendEditMessage(FocusedField& focus, UINT message) {
-    if (focus.item && focus.item->kind == kDlgItemList)
-        return;
+void sendEditMessage(UINT message) {
     if (HWND control = GetFocus())
         SendMessageA(control, message, 0, 0);
 }
@@ -150,42 +175,35 @@ void stepField(FocusedField& focus, int direction) {
     setSheetModified(&focus.sheet, 1, item, kChangeDialogField);
 }
 
-bool isListCommand(int id) {
-    switch (id) {
-    case IDM_SELECT_ALL:
-    case IDM_SEARCH:
-    case IDM_SEARCH_AGAIN:
-    case IDM_SORT:
-    case IDM_NEW_ITEM:
-    case IDM_NEW_SUBLIST:
-    case IDM_MODIFY_ITEM:
-    case IDM_OPEN_CLOSE_SUBLIST:
-    case IDM_SHOW_REQUIREMENTS:
-    case IDM_EDIT_PROPERTIES:
-    case IDM_MOVE_UP:
-    case IDM_MOVE_DOWN:
-        return true;
-    default:
-        return false;
-    }
+bool isListFieldCommand(int id) {
+    return std::find(std::begin(kListFieldCommands), std::end(kListFieldCommands), id) !=
+           std::end(kListFieldCommands);
+}
+
+bool isListField(const DialogItem* item) {
+    return item && item->kind == kDlgItemList && item->list;
 }
 
 } // namespace
 
 bool runFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog, int id) {
     FocusedField focus{window, sheet, dialog, focusedDlgItem(dialog)};
+    if (isListField(focus.item) && isListFieldCommand(id)) {
+        listProcCommand(window, id, sheet, *focus.item->list, controlOf(*focus.item));
+        return true;
+    }
     switch (id) {
     case IDM_UNDO:
         undoInField(focus);
         return true;
     case IDM_CUT:
-        sendEditMessage(focus, WM_CUT);
+        sendEditMessage(WM_CUT);
         return true;
     case IDM_COPY:
-        sendEditMessage(focus, WM_COPY);
+        sendEditMessage(WM_COPY);
         return true;
     case IDM_PASTE:
-        sendEditMessage(focus, WM_PASTE);
+        sendEditMessage(WM_PASTE);
         return true;
     case IDM_CLEAR:
         clearInField(focus);
@@ -203,7 +221,7 @@ bool runFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dial
         stepField(focus, -1);
         return true;
     default:
-        // A list field's commands have no handler in these windows yet.
-        return isListCommand(id);
+        // List commands do nothing while no list field has the focus.
+        return isListFieldCommand(id);
     }
 }

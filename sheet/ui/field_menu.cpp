@@ -4,6 +4,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/field_menu_state.h"
 #include "sheet/ui/focus_items.h"
+#include "sheet/ui/list_menu.h"
 #include "sheet/undo_history.h"
 
 namespace {
@@ -39,6 +40,8 @@ SheetMenuFacts readMenuFacts(CharacterSheet& sheet, SheetDialogRecord& dialog) {
         facts.fieldEdited = item->hasFlag(kDlgItemEdited);
         facts.fieldHasSelection = hasSelection(static_cast<HWND>(item->window));
     }
+    if (item && item->kind == kDlgItemList && item->list)
+        facts.list = readListMenuFacts(sheet, *item->list, static_cast<HWND>(item->window));
     facts.clipboardHasText = IsClipboardFormatAvailable(CF_TEXT) != 0;
     facts.undoHistoryHasEntries = !isUndoStackEmpty(sheet.undoStack.get());
     facts.overlappingWindows = preferences().overlappingWindows;
@@ -50,9 +53,6 @@ SheetMenuFacts readMenuFacts(CharacterSheet& sheet, SheetDialogRecord& dialog) {
 void initSheetMenu(HMENU menu, CharacterSheet& sheet, SheetDialogRecord& dialog) {
     if (!menu)
         return;
-    for (const MenuEntryState& state : sheetMenuEntryStates(readMenuFacts(sheet, dialog))) {
-        const UINT id = static_cast<UINT>(state.id);
-        EnableMenuItem(menu, id, MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
-        CheckMenuItem(menu, id, MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
-    }
+    applyMenuEntryStates(menu, sheetMenuEntryStates(readMenuFacts(sheet, dialog)));
+    showListFormatMenu(menu, nullptr);
 }

@@ -1,7 +1,7 @@
 #include "sheet/ui/list_window.h"
 
+#include "core/messages.h"
 #include "core/number_text.h"
-#include "core/settings_store.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
@@ -21,8 +21,11 @@
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "sheet/ui/list_commands.h"
+#include "sheet/ui/list_menu.h"
 #include "sheet/ui/sheet_commands.h"
 #include "sheet/ui/sheet_family.h"
+#include "sheet/ui/sheet_lists.h"
 
 #include <algorithm>
 #include <string>
@@ -33,10 +36,10 @@ constexpr int kDefaultListWidth = 200;
 constexpr int kDefaultListHeight = 300;
 constexpr std::size_t kMaxListCaption = 63;
 constexpr std::size_t kSearchTextSize = 16;
-constexpr int kOpenCloseSublist = 1104;
 constexpr int kTextInset = 5;
 constexpr int kTotalInset = 4;
 constexpr UINT kGameSystemHelpStatus = 272;
+constexpr DWORD kListWindowHelpContext = 109;
 
 // What the user has typed so far to find a line in a list window.
 std::string searchText;
@@ -87,25 +90,17 @@ void placeListBox(HWND window, const SheetListRecord& list) {
                TRUE);
 }
 
-std::string altFormatSettingKey(const CharacterSheet& sheet, const SheetListRecord& list) {
-    return sheet.gameSystemName + "\\" + list.name;
+// The list's own font, or null for the system font.
+HFONT makeListFont(HWND window, const SheetListRecord& list) {
+    return list.font.face.empty() ? nullptr : createFontFromSpec(window, list.font);
 }
 
-void chooseRememberedAltFormat(const CharacterSheet& sheet, SheetListRecord& list) {
-    list.altFormat = 0;
-    if (list.altFormats.empty())
-        return;
-    SettingsBatch settings;
-    std::string name = readSetting(settings, "AltFormat", altFormatSettingKey(sheet, list), "", 64);
-    list.altFormat = findAltFormatIndex(list.altFormats, name);
+bool wantsOwnFont(const SheetListRecord& list) {
+    return !list.font.face.empty() && list.font.sizeAndStyle >= 1;
 }
 
-int createListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
-    list.fontHandle = createFontFromSpec(window, list.font);
-    if (list.font.face.empty() && list.fontHandle) {
-        DeleteObject(static_cast<HFONT>(list.fontHandle));
-        list.fontHandle = nullptr;
-    }
+int createListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list, HFONT font) {
+    list.fontHandle = font;
     SIZE metrics = getFontMetrics(static_cast<HFONT>(list.fontHandle), window);
     list.lineHeight = static_cast<int16_t>(metrics.cy);
     list.charWidth = static_cast<int16_t>(metrics.cx);
@@ -128,7 +123,7 @@ int createListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
         subclass.lines().setTopLine(0);
     }
     SetFocus(listBox);
-    chooseRememberedAltFormat(sheet, list);
+    list.altFormat = rememberedAltFormat(sheet, list);
     return 1;
 }
 
@@ -137,19 +132,23 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
     CharacterSheet& sheet = *list->sheet;
     setWindowSheet(window, &sheet);
     setWindowIndex(window, static_cast<int>(list - sheet.lists.data()));
-    if (!createListBox(window, sheet, *list))
+    if (!createListBox(window, sheet, *list, makeListFont(window, *list)))
         return -1;
     SendMessageA(window, kMsgRefreshTitle, 0, 0);
     return 0;
 }
 
-LRESULT onDestroy(HWND window, SheetListRecord& list) {
-    forgetItemListBox(list.firstItem.get());
-    list.window = nullptr;
+void deleteListFont(SheetListRecord& list) {
     if (list.fontHandle) {
         DeleteObject(static_cast<HFONT>(list.fontHandle));
         list.fontHandle = nullptr;
     }
+}
+
+LRESULT onDestroy(HWND window, SheetListRecord& list) {
+    forgetItemListBox(list.firstItem.get());
+    list.window = nullptr;
+    deleteListFont(list);
     list.flags &= ~kListWindowOpen;
     setWindowSheet(window, nullptr);
     return 0;
@@ -246,46 +245,64 @@ LRESULT onMeasureItem(const SheetListRecord& list, MEASUREITEMSTRUCT& measure) {
     return 1;
 }
 
-void toggleCurrentSublist(HWND window) {
-    ItemListBoxWindow* lines = linesOf(window);
-    if (!lines)
-        return;
-    const int line = lines->currentLine();
-    ItemRecord* record = line >= 0 ? lines->itemData(line) : nullptr;
-    if (record && record->isSublist())
-        toggleSublistOpen(*lines, line, *record, {}, {});
-}
-
 LRESULT onCharToItem(HWND window, WPARAM wParam) {
     const char typed = static_cast<char>(LOWORD(wParam));
     if (typed == '\r') {
-        SendMessageA(window, WM_COMMAND, kOpenCloseSublist, 0);
+        SendMessageA(window, WM_COMMAND, IDM_OPEN_CLOSE_SUBLIST, 0);
     } else if (ItemListBoxWindow* lines = linesOf(window)) {
         listTypeAheadSearch(*lines, typed, searchText, kSearchTextSize);
     }
     return -2;
 }
 
-LRESULT onCommand(HWND window, CharacterSheet& sheet, WPARAM wParam, LPARAM lParam) {
+void onListBoxNotification(HWND window, int code) {
+    switch (code) {
+    case LBN_DBLCLK:
+        SendMessageA(window, WM_COMMAND, IDM_OPEN_CLOSE_SUBLIST, 0);
+        break;
+    case LBN_SELCHANGE:
+    case LBN_SETFOCUS:
+    case LBN_KILLFOCUS:
+        searchText.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+bool isListWindowCommand(int id) {
+    return (id >= IDM_UNDO && id <= IDM_CLEAR) || id == IDM_SELECT_ALL || id == IDM_SEARCH ||
+           id == IDM_SEARCH_AGAIN || (id >= IDM_SORT && id <= IDM_SELECT_FROM_MASTER_LIST) ||
+           id == IDM_SHOW_REQUIREMENTS || (id >= IDM_LIST_SUMMARY && id <= IDM_DELETE_ITEM) ||
+           (id >= IDM_ADD_ONE && id <= IDM_MOVE_DOWN) || id == IDM_ITEM_INFO ||
+           id == IDM_SELECTION_RULES ||
+           (id >= IDM_FIRST_LIST_FORMAT && id <= IDM_FIRST_LIST_FORMAT + 100);
+}
+
+LRESULT onCommand(HWND window, CharacterSheet& sheet, SheetListRecord& list, WPARAM wParam,
+                  LPARAM lParam) {
     const int id = LOWORD(wParam);
     if (lParam != 0 && id == kListBoxId) {
-        switch (HIWORD(wParam)) {
-        case LBN_DBLCLK:
-            toggleCurrentSublist(window);
-            break;
-        case LBN_SELCHANGE:
-        case LBN_SETFOCUS:
-        case LBN_KILLFOCUS:
-            searchText.clear();
-            break;
-        default:
-            break;
-        }
+        onListBoxNotification(window, HIWORD(wParam));
         return 0;
     }
-    if (id == kOpenCloseSublist) {
-        toggleCurrentSublist(window);
+    if (isListWindowCommand(id)) {
+        listProcCommand(window, id, sheet, list, listBoxOf(window));
         return 0;
+    }
+    switch (id) {
+    case IDM_HELP:
+        showHelpContext(kListWindowHelpContext);
+        return 0;
+    case IDM_WINDOW_INFORMATION:
+        editListInfo(window, sheet, list);
+        return 0;
+    case IDM_GAME_SYSTEM_INFO:
+    case IDM_ONLINE_SUPPORT:
+        // Greyed until the help files can be opened.
+        return 0;
+    default:
+        break;
     }
     if (sheetCommand(window, sheet, id))
         return 0;
@@ -333,6 +350,19 @@ int openListWindow(CharacterSheet& sheet, int listIndex) {
     if (window)
         list.flags |= kListWindowOpen;
     return window ? 1 : 0;
+}
+
+int rebuildListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
+    HFONT font = makeListFont(window, list);
+    if (!font && wantsOwnFont(list)) {
+        showMessage("Can't create new font");
+        return 0;
+    }
+    forgetItemListBox(list.firstItem.get());
+    DestroyWindow(listBoxOf(window));
+    deleteListFont(list);
+    InvalidateRect(window, nullptr, TRUE);
+    return createListBox(window, sheet, list, font);
 }
 
 void invalidateListWindowFooter(SheetListRecord& list) {
@@ -384,7 +414,10 @@ LRESULT CALLBACK listWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_MDIACTIVATE:
         return onMdiActivate(window, *sheet, lParam);
     case WM_COMMAND:
-        return onCommand(window, *sheet, wParam, lParam);
+        return onCommand(window, *sheet, *list, wParam, lParam);
+    case WM_INITMENU:
+        initListWindowMenu(reinterpret_cast<HMENU>(wParam), *sheet, *list, listBoxOf(window));
+        return 0;
     case kMsgRefreshTitle:
         setListWindowCaption(window, *sheet, *list);
         return 0;

@@ -15,6 +15,11 @@ constexpr int kListBoxId = 99;
 // window exists.
 int openListWindow(CharacterSheet& sheet, int listIndex);
 
+// Makes the window's list box again, with the list's font and header as they
+// are now. 0 after a message when the font cannot be made: the old list box
+// stays.
+int rebuildListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list);
+
 // Has the strip with the list's total drawn again.
 void invalidateListWindowFooter(SheetListRecord& list);
 

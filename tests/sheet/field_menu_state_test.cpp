@@ -66,15 +66,29 @@ TEST(FieldMenuStateTest, EditEntriesFollowTheFocusedField) {
     }
 }
 
-TEST(FieldMenuStateTest, ListCommandsStayGreyedEvenOnAListField) {
-    SheetMenuFacts list{Kind::list, false, true, true, true};
-    std::map<int, bool> enabled = enabledStates(list);
-    for (int id : {IDM_SELECT_ALL, IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_SORT, IDM_NEW_ITEM,
-                   IDM_NEW_SUBLIST, IDM_MODIFY_ITEM, IDM_OPEN_CLOSE_SUBLIST, IDM_SHOW_REQUIREMENTS,
-                   IDM_EDIT_PROPERTIES, IDM_MOVE_UP, IDM_MOVE_DOWN}) {
+// A focused list field takes its list's states, with the list's maximum;
+// any other field greys the list commands.
+TEST(FieldMenuStateTest, ListCommandsFollowAFocusedListField) {
+    SheetMenuFacts facts{Kind::list, false, false, true, true};
+    facts.list.lines = 2;
+    facts.list.selectedLines = 1;
+    facts.list.hasItems = true;
+    facts.list.current = CurrentLineKind::item;
+    facts.list.maxItems = 2;
+    std::map<int, bool> enabled = enabledStates(facts);
+    for (int id : {IDM_SELECT_ALL, IDM_SORT, IDM_ADD_ONE, IDM_LIST_SUMMARY, IDM_UNDO})
+        EXPECT_TRUE(enabled[id]) << id;
+    EXPECT_FALSE(enabled[IDM_RESET_FIELD]);
+    EXPECT_FALSE(enabled[IDM_PASTE]);
+
+    facts.focus = Kind::editVariable;
+    enabled = enabledStates(facts);
+    for (int id : {IDM_SELECT_ALL, IDM_SORT, IDM_LIST_SUMMARY, IDM_SHOW_REQUIREMENTS,
+                   IDM_OPEN_CLOSE_SUBLIST, IDM_ITEM_INFO}) {
         ASSERT_TRUE(enabled.count(id)) << id;
         EXPECT_FALSE(enabled[id]) << id;
     }
+    EXPECT_TRUE(enabled[IDM_ADD_ONE]);
 }
 
 TEST(FieldMenuStateTest, OverlapWindowsIsCheckedWithTheSetting) {

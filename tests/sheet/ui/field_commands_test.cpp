@@ -51,35 +51,10 @@ class FieldCommandsTest : public SheetFrameTest {
         return field;
     }
 
-    void command(int id) {
-        SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        pumpMessages();
-    }
-
-    // The menu as the frame shows it when it opens.
-    bool enabled(int id) {
-        HMENU menu = GetMenu(frame);
-        SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-        return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
-    }
-
-    std::string valueOf(const char* name) const {
-        ExprValue value;
-        std::string text;
-        if (getVariableValue(findSymbol(*sheet->symbols, name), value) == 0)
-            formatValueToString(value, text);
-        return text;
-    }
+    std::string valueOf(const char* name) const { return variableText(*sheet, name); }
 
     std::size_t undoCount() const {
         return sheet->undoStack ? sheet->undoStack->entries.size() : 0;
-    }
-
-    static void holdShift(bool down) {
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        keys[VK_SHIFT] = down ? 0x80 : 0;
-        SetKeyboardState(keys);
     }
 
     void putTextOnClipboard(const char* text) {
@@ -206,6 +181,18 @@ TEST_F(FieldCommandsTest, EditCommandsLeaveAListFieldAlone) {
     command(IDM_CUT);
     command(IDM_CLEAR);
     EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(FieldCommandsTest, AFocusedListFieldRunsItsListsCommands) {
+    HWND gear = focus("gear");
+    SendMessageA(gear, LB_SETSEL, TRUE, 0);
+    for (int id : {IDM_SELECT_ALL, IDM_SORT, IDM_ADD_ONE})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(IDM_OPEN_CLOSE_SUBLIST)) << "no sublist in the list";
+    command(IDM_SELECT_ALL);
+    EXPECT_EQ(SendMessageA(gear, LB_GETSELCOUNT, 0, 0), 2);
+    EXPECT_FALSE(enabled(IDM_ADD_ONE)) << "two lines selected";
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

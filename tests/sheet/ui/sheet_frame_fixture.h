@@ -2,8 +2,10 @@
 // Window tests that open the sample sheets in the program's real frame, with
 // everything a sheet needs to read and show itself installed.
 
+#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "dialogs/ui/window_dialog_controls.h"
+#include "sheet/character_sheet.h"
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheetfile/sheet_reader.h"
 #include "shell/ui/frame_services_impl.h"
@@ -38,5 +40,34 @@ class SheetFrameTest : public ShellFrameTest {
         openFileByType(frame, path, name, window);
         pumpMessages();
         return window;
+    }
+
+    // Sends the command to the frame, as the menu and the accelerators do.
+    void command(int id) {
+        SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        pumpMessages();
+    }
+
+    // The menu as the frame shows it when it opens.
+    bool enabled(int id) {
+        HMENU menu = GetMenu(frame);
+        SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
+    }
+
+    // The value of the sheet's variable as text; empty without one.
+    static std::string variableText(const CharacterSheet& sheet, const char* name) {
+        ExprValue value;
+        std::string text;
+        if (getVariableValue(findSymbol(*sheet.symbols, name), value) == 0)
+            formatValueToString(value, text);
+        return text;
+    }
+
+    static void holdShift(bool down) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
     }
 };

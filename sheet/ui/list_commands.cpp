@@ -1,0 +1,197 @@
+#include "sheet/ui/list_commands.h"
+
+#include "core/expr/value_numbers.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/preferences.h"
+#include "core/settings_store.h"
+#include "dialogs/ui/dialog_list_box.h"
+#include "items/item_checks.h"
+#include "items/item_list_lines.h"
+#include "items/item_values.h"
+#include "items/level_search.h"
+#include "items/line_format.h"
+#include "items/list_totals.h"
+#include "items/ui/list_summary_dialog.h"
+#include "items/ui/requirements_dialog.h"
+#include "items/ui/sort_dialog.h"
+#include "resources/resource.h"
+#include "rules/unsatisfied_requirements.h"
+#include "sheet/character_sheet.h"
+#include "sheet/list_menu_state.h"
+#include "sheet/sheet_modified.h"
+#include "sheet/undo_history.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kShiftStepFactor = 5;
+constexpr int kLastListFormatCommand = IDM_FIRST_LIST_FORMAT + 99;
+constexpr std::size_t kAltFormatNameSize = 64;
+
+struct ListCommand {
+    HWND window;
+    CharacterSheet& sheet;
+    SheetListRecord& list;
+    HWND listBox;
+    ItemListBoxWindow& lines;
+};
+
+ItemRecord* currentRecord(const ListCommand& command, int& line) {
+    line = command.lines.currentLine();
+    return line >= 0 ? command.lines.itemData(line) : nullptr;
+}
+
+// The choice is kept per game system, under the list's name.
+std::string altFormatSettingSection(const CharacterSheet& sheet) {
+    return "AltFormat\\" + sheet.gameSystemName;
+}
+
+void undoLastChange(CharacterSheet& sheet) {
+    if (sheet.undoStack)
+        performUndo(*sheet.undoStack, sheet);
+}
+
+void toggleCurrentSublist(const ListCommand& command) {
+    int line = -1;
+    ItemRecord* record = currentRecord(command, line);
+    if (record && record->isSublist())
+        toggleSublistOpen(command.lines, line, *record, {}, {});
+}
+
+void showCurrentRequirements(const ListCommand& command) {
+    int line = -1;
+    ItemRecord* record = currentRecord(command, line);
+    if (record && !record->isSublist())
+        showItemRequirements(command.window, &command.sheet, &command.list, *record, false,
+                             nullptr);
+}
+
+int integerOf(double value) {
+    return static_cast<int>(std::trunc(value));
+}
+
+// A sublist whose cost is typed in steps its cost. 1 when it took the step.
+int stepSublistCost(const ListCommand& command, ItemRecord& sublist, int step) {
+    const int cost = integerOf(parseNumber(formatNumber(sublist.cost).c_str()));
+    std::string text = std::to_string(stepToAcceptedValue(command.sheet, sublist, cost, step));
+    if (!setItemCostFromText(command.sheet, &command.list, sublist, text))
+        return 0;
+    redrawItemLine(sublist);
+    return 1;
+}
+
+// Whether the user keeps a stepped value that the list's check refuses.
+bool keepsListCheck(const ListCommand& command, ItemRecord& item) {
+    if (!preferences().checkReq)
+        return true;
+    std::optional<std::string> message;
+    checkListExpression(command.sheet, command.list, message);
+    if (!message)
+        return true;
+    const bool disallow = preferences().disallowIfNotSatisfied;
+    return askUnacceptableValue(item, *message, disallow) != kAnswerCancel && !disallow;
+}
+
+// An item steps its level; the list's check may refuse the new one. 1 when
+// it took the step.
+int stepItemLevel(const ListCommand& command, ItemRecord& item, int step) {
+    const std::string oldText = textOrEmpty(item.levelText);
+    const int level = integerOf(valueAsDouble(item.value));
+    const std::string text = std::to_string(stepToAcceptedValue(command.sheet, item, level, step));
+    // The new level is not searched for again while it is being set.
+    const uint32_t quietBefore = item.flags & kItemQuiet;
+    item.flags |= kItemQuiet;
+    int taken = setItemValue(command.sheet, &command.list, item, text, true, true);
+    if (taken && !keepsListCheck(command, item)) {
+        setItemValue(command.sheet, &command.list, item, oldText, true, false);
+        taken = 0;
+    }
+    item.flags = (item.flags & ~kItemQuiet) | quietBefore;
+    redrawItemLine(item);
+    return taken;
+}
+
+// Add 1 and Subtract 1: five at a time with Shift held.
+void stepCurrentLine(const ListCommand& command, int direction) {
+    int line = -1;
+    ItemRecord* record = currentRecord(command, line);
+    if (!record)
+        return;
+    const int step = direction * (GetKeyState(VK_SHIFT) < 0 ? kShiftStepFactor : 1);
+    const int taken = record->isSublist() ? stepSublistCost(command, *record, step)
+                                          : stepItemLevel(command, *record, step);
+    if (taken)
+        markSheetModified(&command.sheet, 1);
+}
+
+// Format 0 is the list's own; a number beyond its alternate formats changes
+// nothing.
+void chooseListFormat(const ListCommand& command, int number) {
+    SheetListRecord& list = command.list;
+    if (number > static_cast<int>(list.altFormats.size()))
+        return;
+    list.altFormat = number;
+    const std::string name = number > 0 ? textOrEmpty(list.altFormats[number - 1].name) : "";
+    SettingsBatch settings;
+    writeSetting(settings, altFormatSettingSection(command.sheet), list.name, name.c_str());
+    InvalidateRect(command.window, nullptr, TRUE);
+    InvalidateRect(command.listBox, nullptr, TRUE);
+}
+
+void runListCommand(const ListCommand& command, int id) {
+    switch (id) {
+    case IDM_UNDO:
+        undoLastChange(command.sheet);
+        return;
+    case IDM_SELECT_ALL:
+        SendMessageA(command.listBox, LB_SETSEL, TRUE, -1);
+        return;
+    case IDM_SORT:
+        sortListCommand(command.sheet, command.lines, command.window);
+        return;
+    case IDM_OPEN_CLOSE_SUBLIST:
+        toggleCurrentSublist(command);
+        return;
+    case IDM_SHOW_REQUIREMENTS:
+        showCurrentRequirements(command);
+        return;
+    case IDM_LIST_SUMMARY:
+        showListSummary(command.window, command.list);
+        return;
+    case IDM_ADD_ONE:
+        stepCurrentLine(command, 1);
+        return;
+    case IDM_SUBTRACT_ONE:
+        stepCurrentLine(command, -1);
+        return;
+    default:
+        break;
+    }
+    if (id >= IDM_FIRST_LIST_FORMAT && id <= kLastListFormatCommand)
+        chooseListFormat(command, id - IDM_FIRST_LIST_FORMAT);
+    else
+        showMessage("Error in listProcCommand");
+}
+
+} // namespace
+
+void listProcCommand(HWND window, int id, CharacterSheet& sheet, SheetListRecord& list,
+                     HWND listBox) {
+    ItemListBoxSubclass* subclass = ItemListBoxSubclass::of(listBox);
+    if (!subclass || !listCommandAvailable(id))
+        return;
+    runListCommand({window, sheet, list, listBox, subclass->lines()}, id);
+}
+
+int rememberedAltFormat(const CharacterSheet& sheet, const SheetListRecord& list) {
+    if (list.altFormats.empty())
+        return 0;
+    SettingsBatch settings;
+    const std::string name =
+        readSetting(settings, altFormatSettingSection(sheet), list.name, "", kAltFormatNameSize);
+    return findAltFormatIndex(list.altFormats, name);
+}

@@ -1,0 +1,261 @@
+// The list commands and the menu of the sample character's list windows.
+#include "core/expr/symbol_table.h"
+#include "core/messages.h"
+#include "core/settings_store.h"
+#include "items/ui/alt_format_dialog.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/ui/list_window.h"
+#include "sheet/ui/sheet_family.h"
+#include "sheet/undo_history.h"
+#include "shell/ui/shell_state.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kAttributes = 0;
+constexpr int kSkills = 1;
+constexpr int kListSubmenu = 4;
+
+class ListCommandsTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        HWND window = open("tamsin.chr");
+        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+        sheet = getWindowSheet(window);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
+        pumpMessages();
+    }
+
+    void TearDown() override {
+        holdShift(false);
+        preferences().disallowIfNotSatisfied = false;
+        SheetFrameTest::TearDown();
+    }
+
+    HWND listWindow(int index) const { return static_cast<HWND>(sheet->lists[index].window); }
+    HWND listBox(int index) const { return GetDlgItem(listWindow(index), kListBoxId); }
+
+    void activate(int index) {
+        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(listWindow(index)),
+                     0);
+        pumpMessages();
+    }
+
+    int lineOf(int index, const char* name) const {
+        HWND box = listBox(index);
+        const int count = static_cast<int>(SendMessageA(box, LB_GETCOUNT, 0, 0));
+        for (int line = 0; line < count; ++line) {
+            auto* item = reinterpret_cast<ItemRecord*>(SendMessageA(box, LB_GETITEMDATA, line, 0));
+            if (item && textOrEmpty(item->name) == name)
+                return line;
+        }
+        return -1;
+    }
+
+    // Activates the list's window with only the named line selected.
+    void select(int index, const char* name) {
+        activate(index);
+        const int line = lineOf(index, name);
+        ASSERT_GE(line, 0) << name;
+        HWND box = listBox(index);
+        SendMessageA(box, LB_SETSEL, FALSE, -1);
+        SendMessageA(box, LB_SETSEL, TRUE, line);
+        SendMessageA(box, LB_SETCARETINDEX, line, 0);
+    }
+
+    std::string valueOf(const char* name) const { return variableText(*sheet, name); }
+
+    bool modified() const { return (sheet->flags & kSheetModified) != 0; }
+
+    std::vector<std::string> itemNames(int index) const {
+        std::vector<std::string> names;
+        for (ItemRecord* item = sheet->lists[index].firstItem.get(); item; item = item->next.get())
+            names.push_back(textOrEmpty(item->name));
+        return names;
+    }
+
+    // The entries of the List Format submenu, the checked one marked "*".
+    std::vector<std::string> listFormatMenu() {
+        HMENU menu = GetMenu(frame);
+        SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        HMENU formats = findSubmenuById(GetSubMenu(menu, kListSubmenu), IDM_FIRST_LIST_FORMAT);
+        std::vector<std::string> entries;
+        for (int i = 0; formats && i < GetMenuItemCount(formats); ++i) {
+            char text[64] = "";
+            GetMenuStringA(formats, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            const bool checked =
+                GetMenuState(formats, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED;
+            entries.push_back(std::string(checked ? "*" : "") + text);
+        }
+        return entries;
+    }
+
+    std::string rememberedFormat() const {
+        SettingsBatch settings;
+        return readSetting(settings, "AltFormat\\" + sheet->gameSystemName, "Attributes", "-", 64);
+    }
+
+    CharacterSheet* sheet = nullptr;
+    MessageRecorder messages;
+};
+
+TEST_F(ListCommandsTest, MenuFollowsTheCurrentLine) {
+    select(kAttributes, "Might");
+    for (int id : {IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_SORT, IDM_SELECT_ALL, IDM_LIST_SUMMARY,
+                   IDM_WINDOW_INFORMATION})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {IDM_SHOW_REQUIREMENTS, IDM_OPEN_CLOSE_SUBLIST, IDM_UNDO, IDM_NEW_ITEM,
+                   IDM_MODIFY_ITEM, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_CLEAR, IDM_RESET_FIELD,
+                   IDM_RESET_ALL_FIELDS, IDM_GAME_SYSTEM_INFO})
+        EXPECT_FALSE(enabled(id)) << id;
+
+    select(kSkills, "Juggling");
+    EXPECT_TRUE(enabled(IDM_SHOW_REQUIREMENTS)) << "Juggling has a requirement";
+    select(kSkills, "Lore");
+    EXPECT_TRUE(enabled(IDM_OPEN_CLOSE_SUBLIST));
+    EXPECT_FALSE(enabled(IDM_ADD_ONE)) << "the sublist's cost is not typed in";
+    SendMessageA(listBox(kSkills), LB_SETSEL, TRUE, lineOf(kSkills, "Juggling"));
+    EXPECT_FALSE(enabled(IDM_OPEN_CLOSE_SUBLIST)) << "two lines selected";
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ListCommandsTest, AddOneStepsTheLevelFiveAtATimeWithShift) {
+    select(kAttributes, "Might");
+    command(IDM_ADD_ONE);
+    EXPECT_EQ(valueOf("might"), "13");
+    EXPECT_TRUE(modified());
+    command(IDM_SUBTRACT_ONE);
+    command(IDM_SUBTRACT_ONE);
+    EXPECT_EQ(valueOf("might"), "11");
+    EXPECT_EQ(valueOf("attrPoints"), "20");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ListCommandsTest, AStepTheListsCheckRefusesIsAskedAbout) {
+    sheet->lists[kAttributes].checkExp = "attrPoints<=60";
+    select(kAttributes, "Might");
+    holdShift(true);
+    messages.answer(kAnswerCancel);
+    command(IDM_ADD_ONE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"No more than 60 points for attributes."});
+    EXPECT_EQ(valueOf("might"), "12") << "Cancel sets the old level back";
+    EXPECT_FALSE(modified());
+
+    preferences().disallowIfNotSatisfied = true;
+    command(IDM_ADD_ONE);
+    EXPECT_EQ(valueOf("might"), "12") << "OK alone cannot keep it";
+    preferences().disallowIfNotSatisfied = false;
+
+    messages.answer(kAnswerOk);
+    command(IDM_ADD_ONE);
+    EXPECT_EQ(valueOf("might"), "17");
+    EXPECT_EQ(valueOf("attrPoints"), "80");
+    EXPECT_TRUE(modified());
+}
+
+TEST_F(ListCommandsTest, SortSelectAllAndSublists) {
+    select(kAttributes, "Might");
+    INT_PTR sorted = probeModalDialog(
+        [&] {
+            command(IDM_SORT);
+            return 1;
+        },
+        [](HWND dialog) {
+            SendMessageA(GetDlgItem(dialog, IDC_SORT_NAME), BM_CLICK, 0, 0);
+            return IDOK;
+        });
+    EXPECT_EQ(sorted, 1);
+    EXPECT_EQ(itemNames(kAttributes), (std::vector<std::string>{"Agility", "Might", "Wits"}));
+
+    command(IDM_SELECT_ALL);
+    EXPECT_EQ(SendMessageA(listBox(kAttributes), LB_GETSELCOUNT, 0, 0), 3);
+
+    select(kSkills, "Lore");
+    const LRESULT lines = SendMessageA(listBox(kSkills), LB_GETCOUNT, 0, 0);
+    command(IDM_OPEN_CLOSE_SUBLIST);
+    EXPECT_EQ(SendMessageA(listBox(kSkills), LB_GETCOUNT, 0, 0), lines - 2);
+    command(IDM_OPEN_CLOSE_SUBLIST);
+    EXPECT_EQ(SendMessageA(listBox(kSkills), LB_GETCOUNT, 0, 0), lines);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ListCommandsTest, UndoTakesBackTheSheetsLastChange) {
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheet->sheetWindow), 0);
+    pumpMessages();
+    for (DialogItem* item = sheet->dialogs[0].firstItem.get(); item; item = item->next.get())
+        if (textOrEmpty(item->name) == "rivers")
+            SetFocus(static_cast<HWND>(item->window));
+    pumpMessages();
+    const std::string before = valueOf("rivers");
+    command(IDM_ADD_ONE);
+    ASSERT_NE(valueOf("rivers"), before);
+
+    select(kAttributes, "Might");
+    EXPECT_TRUE(enabled(IDM_UNDO));
+    command(IDM_UNDO);
+    EXPECT_EQ(valueOf("rivers"), before);
+    EXPECT_TRUE(isUndoStackEmpty(sheet->undoStack.get()));
+}
+
+TEST_F(ListCommandsTest, ListFormatChoiceIsRememberedPerList) {
+    SheetListRecord& attributes = sheet->lists[kAttributes];
+    select(kAttributes, "Might");
+    EXPECT_EQ(listFormatMenu(), (std::vector<std::string>{"*Default", "Short"}));
+
+    command(IDM_FIRST_LIST_FORMAT + 1);
+    EXPECT_EQ(attributes.altFormat, 1);
+    EXPECT_EQ(rememberedFormat(), "Short");
+    EXPECT_EQ(listFormatMenu(), (std::vector<std::string>{"Default", "*Short"}));
+
+    attributes.altFormats.push_back({"Wide", "%0ln (^e)", ""});
+    command(IDM_FIRST_LIST_FORMAT + 3);
+    EXPECT_EQ(attributes.altFormat, 1) << "there is no third format";
+    EXPECT_EQ(rememberedFormat(), "Short");
+
+    command(IDM_FIRST_LIST_FORMAT);
+    EXPECT_EQ(attributes.altFormat, 0);
+    EXPECT_EQ(rememberedFormat(), "");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ListCommandsTest, RequirementsAndSummaryShowTheirDialogs) {
+    std::vector<std::string> captions;
+    auto caption = [&](HWND dialog) {
+        captions.push_back(windowText(dialog));
+        return IDOK;
+    };
+    select(kSkills, "Juggling");
+    probeModalDialog(
+        [&] {
+            command(IDM_SHOW_REQUIREMENTS);
+            return 0;
+        },
+        caption);
+    probeModalDialog(
+        [&] {
+            command(IDM_LIST_SUMMARY);
+            return 0;
+        },
+        caption);
+    // The summary bears the list's name.
+    EXPECT_EQ(captions, (std::vector<std::string>{"Requirements", "Skills"}));
+}
+
+TEST_F(ListCommandsTest, UnknownCommandsAreReported) {
+    select(kAttributes, "Might");
+    command(IDM_FIRST_LIST_FORMAT + 100);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error in listProcCommand"});
+}
+
+} // namespace
