@@ -64,25 +64,27 @@ int decide(AutoItemRun& run, const std::string& expression) {
     return 1;
 }
 
+// ?else and ?endif need an ?if before them.
+bool outsideDecision(const AutoItemRun& run, const char* keyword) {
+    if (run.insideIf)
+        return false;
+    showMessageCaption(nullptr, "Error", kMessageStop,
+                       "?%s found without ?if in automatic item: %s", keyword,
+                       textOrEmpty(run.parent.name).c_str());
+    return true;
+}
+
 int switchToElse(AutoItemRun& run) {
-    if (!run.insideIf) {
-        showMessageCaption(nullptr, "Error", kMessageStop,
-                           "?else found without ?if in automatic item: %s",
-                           textOrEmpty(run.parent.name).c_str());
+    if (outsideDecision(run, "else"))
         return 0;
-    }
     run.active = !run.branchTaken;
     run.branchTaken = true;
     return 1;
 }
 
 int endDecision(AutoItemRun& run) {
-    if (!run.insideIf) {
-        showMessageCaption(nullptr, "Error", kMessageStop,
-                           "?endif found without ?if in automatic item: %s",
-                           textOrEmpty(run.parent.name).c_str());
+    if (outsideDecision(run, "endif"))
         return 0;
-    }
     run.insideIf = false;
     run.active = true;
     return 1;

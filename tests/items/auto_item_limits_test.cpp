@@ -8,43 +8,12 @@ namespace {
 
 class AutoItemLimitsTest : public AutoItemSheetTest {
   protected:
-    void SetUp() override {
-        AutoItemSheetTest::SetUp();
-        sheet.gameSystem->categories.push_back({});
-        loops_ = &sheet.gameSystem->categories.back();
-        loops_->name = "Loops";
-    }
-
-    // A data-sheet item of the Loops category.
-    ItemRecord& define(const std::string& name, const std::string& autoItems) {
-        auto item = std::make_unique<ItemRecord>();
-        item->name = name;
-        item->category = "Loops";
-        item->autoItems = autoItems;
-        item->flags2 |= kItem2DeleteAuto;
-        ItemRecord& record = *item;
-        item->next = std::move(loops_->firstItem);
-        loops_->firstItem = std::move(item);
-        return record;
-    }
-
-    // Adds a copy of the Loops item to Skills with its automatic items.
-    int add(const std::string& name, ItemRecord*& added) {
-        ItemRecord* source = findItemByName(loops_->firstItem.get(), name, false);
-        EXPECT_NE(source, nullptr) << name;
-        std::unique_ptr<ItemRecord> copy = copyItem(*source, source->name, {});
-        added = copy.get();
-        return addItemToList(sheet, &list("Skills"), nullptr, copy, nullptr, nullptr, true);
-    }
-
     static int count(const ItemRecord* first) {
         int records = 0;
         for (const ItemRecord* item = first; item; item = item->next.get())
             records += 1 + (item->isSublist() ? count(item->firstChild.get()) : 0);
         return records;
     }
-
-    DataSheetCategory* loops_ = nullptr;
 };
 
 TEST_F(AutoItemLimitsTest, ItemsThatAddThemselvesStopWithAMessage) {
@@ -64,12 +33,12 @@ TEST_F(AutoItemLimitsTest, ItemsThatAddThemselvesStopWithAMessage) {
             define(name, text);
         const SheetState before = state();
         ItemRecord* added = nullptr;
-        EXPECT_EQ(add(c.added, added), 0) << c.added;
+        EXPECT_EQ(addDefined(c.added, added), 0) << c.added;
         EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message}) << c.added;
         messages.clear();
         ASSERT_EQ(deleteListItem(sheet, &list("Skills"), *added, nullptr, true, true), 1);
         EXPECT_EQ(state(), before) << c.added;
-        loops_->firstItem.reset();
+        forgetDefined();
     }
 }
 
@@ -78,7 +47,7 @@ TEST_F(AutoItemLimitsTest, AChainOfDistinctItemsStopsAtTheDepthBound) {
         define("Link" + std::to_string(i), "Loops:Link" + std::to_string(i + 1));
     const int before = count(list("Skills").firstItem.get());
     ItemRecord* added = nullptr;
-    EXPECT_EQ(add("Link0", added), 0);
+    EXPECT_EQ(addDefined("Link0", added), 0);
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Automatic items of 'Link16' nest more than 16 deep: the "
                                        "rest are left out."});
@@ -94,7 +63,7 @@ TEST_F(AutoItemLimitsTest, ItemsThatMultiplyStopAtTheItemBound) {
     }
     const int before = count(list("Skills").firstItem.get());
     ItemRecord* added = nullptr;
-    EXPECT_EQ(add("Level0", added), 0);
+    EXPECT_EQ(addDefined("Level0", added), 0);
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Automatic items of 'Level5' add more than 2000 items: the "
                                        "rest are left out."});
@@ -108,7 +77,7 @@ TEST_F(AutoItemLimitsTest, LongTextsAndHugeRepeatCountsStayBounded) {
     text += "Gear:Rope;?nrand:2000000000;Gear:Weapons";
     define("Heap", text);
     ItemRecord* added = nullptr;
-    EXPECT_EQ(add("Heap", added), 1);
+    EXPECT_EQ(addDefined("Heap", added), 1);
     // Rope and the three weapons, then nothing unique is left to draw.
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"There are no more unique items available to be selected at "

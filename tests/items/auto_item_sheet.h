@@ -155,6 +155,35 @@ class AutoItemSheetTest : public testing::Test {
         return added;
     }
 
+    // A data-sheet item of the Loops category (made on first use), deleting
+    // its automatic items with it.
+    ItemRecord& define(const std::string& name, const std::string& autoItems) {
+        if (!loops_) {
+            loops_ = &sheet.gameSystem->categories.emplace_back();
+            loops_->name = "Loops";
+        }
+        auto item = std::make_unique<ItemRecord>();
+        item->name = name;
+        item->category = "Loops";
+        item->autoItems = autoItems;
+        item->flags2 |= kItem2DeleteAuto;
+        ItemRecord& record = *item;
+        item->next = std::move(loops_->firstItem);
+        loops_->firstItem = std::move(item);
+        return record;
+    }
+
+    // Adds a copy of the Loops item to Skills with its automatic items.
+    int addDefined(const std::string& name, ItemRecord*& added) {
+        ItemRecord* source = findItemByName(loops_->firstItem.get(), name, false);
+        EXPECT_NE(source, nullptr) << name;
+        std::unique_ptr<ItemRecord> copy = copyItem(*source, source->name, {});
+        added = copy.get();
+        return addItemToList(sheet, &list("Skills"), nullptr, copy, nullptr, nullptr, true);
+    }
+
+    void forgetDefined() { loops_->firstItem.reset(); }
+
     // The names of a list, sublists followed by their children in brackets.
     static std::vector<std::string> namesOf(const ItemRecord* first) {
         std::vector<std::string> names;
@@ -213,4 +242,5 @@ class AutoItemSheetTest : public testing::Test {
 
   private:
     std::unique_ptr<MemoryFileTarget> sheetFile_;
+    DataSheetCategory* loops_ = nullptr;
 };

@@ -213,4 +213,62 @@ TEST_F(AutoItemsTest, CancellingAValueStopsTheRunButCancellingAnOptionValueFails
     EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
 }
 
+TEST_F(AutoItemsTest, DirectivesDecideWhatIsAddedOrStopTheRun) {
+    std::string elevenPacks;
+    for (int i = 0; i < 11; ++i)
+        elevenPacks += "Kits:Pack;?open;";
+    struct Case {
+        std::string text;
+        int result;
+        Names added;
+        Names messages;
+    };
+    const Case cases[] = {
+        {"?if:0;Gear:Rope;?elseif:1;Gear:Lantern;?else;Gear:Sling;?endif", 1, {"Lantern"}, {}},
+        {"?if:0;Gear:Rope;?elseif:0;Gear:Lantern;?else;Gear:Sling;?endif", 1, {"Sling"}, {}},
+        {"?if:1;Gear:Rope;?elseif:1;Gear:Lantern;?else;Gear:Sling;?endif", 1, {"Rope"}, {}},
+        {"?if:1;Gear:Rope;?if:0;Gear:Lantern;?endif;Gear:Sling", 1, {"Rope", "Sling"}, {}},
+        {"?else;Gear:Rope", 0, {}, {"?else found without ?if in automatic item: Probe"}},
+        {"Gear:Rope;?endif", 0, {"Rope"}, {"?endif found without ?if in automatic item: Probe"}},
+        {"?cat:Nowhere;Rope", 0, {}, {"Source category 'Nowhere' does not exist (Probe)"}},
+        {"?list:Nowhere;Gear:Rope",
+         0,
+         {},
+         {"Target list 'Nowhere' referenced in autoitems list not found"}},
+        {"?open;", 0, {}, {"?open error: No item added.", "Error with ?open/close in autoitems"}},
+        {"Gear:Rope;?open;",
+         0,
+         {"Rope"},
+         {"?open error: Last item added was not sublist: Rope.",
+          "Error with ?open/close in autoitems"}},
+        {elevenPacks,
+         0,
+         {"Pack", "[", "Tinderbox", "Pack", "["},
+         {"?open overflow on Pack.", "Error with ?open/close in autoitems"}},
+        {"Nowhere:Thing=3;Gear:Unknown Thing", 1, {"Thing=3", "Unknown Thing"}, {}},
+        {"?opt:Nosuch=1;Gear:Rope", 0, {}, {"Cannot find option Nosuch for automatic item Rope."}},
+        {"?itemref:Grade;", 0, {}, {"Item reference missing from ?itemref (Grade)"}},
+        {"?nocharge;?rand;Gear:Nosuch",
+         0,
+         {},
+         {"Unable to find sublist 'Nosuch' for automatic items"}},
+    };
+    SheetListRecord& skills = list("Skills");
+    for (const Case& c : cases) {
+        define("Probe", c.text);
+        const SheetState before = state();
+        ItemRecord* probe = nullptr;
+        EXPECT_EQ(addDefined("Probe", probe), c.result) << c.text;
+        Names added = addedAfter(skills, *probe);
+        if (added.size() > c.added.size())
+            added.resize(c.added.size());
+        EXPECT_EQ(added, c.added) << c.text;
+        EXPECT_EQ(messages.texts(), c.messages) << c.text;
+        messages.clear();
+        ASSERT_EQ(deleteListItem(sheet, &skills, *probe, nullptr, true, true), 1);
+        EXPECT_EQ(state(), before) << c.text;
+        forgetDefined();
+    }
+}
+
 } // namespace
