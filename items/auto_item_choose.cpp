@@ -20,16 +20,16 @@
 
 namespace {
 
-struct Candidate {
+struct ChoiceCandidate {
     std::string entry; // "name" or "name [display name]"
     std::optional<std::string> level;
     std::string name;        // the data-sheet item's name
     std::string displayName; // what the list shows
 };
 
-Candidate candidateFor(const ChooseEntry& entry) {
+ChoiceCandidate candidateFor(const ChooseEntry& entry) {
     AutoItemName parsed = parseAutoItemName(entry.name);
-    Candidate candidate{entry.name, entry.level, parsed.name, parsed.displayName};
+    ChoiceCandidate candidate{entry.name, entry.level, parsed.name, parsed.displayName};
     if (candidate.displayName.empty())
         candidate.displayName = candidate.name;
     return candidate;
@@ -39,7 +39,7 @@ Candidate candidateFor(const ChooseEntry& entry) {
 // for "*"), not "see", not a sublist, with ?checkreq only those whose
 // requirements hold.
 int addCategoryCandidates(AutoItemRun& run, const std::string& query,
-                          std::vector<Candidate>& candidates) {
+                          std::vector<ChoiceCandidate>& candidates) {
     DataSheetCategory* category =
         run.sheet.gameSystem
             ? findGameSystemCategory(*run.sheet.gameSystem, sourceCategoryName(run), true)
@@ -74,7 +74,7 @@ ItemRecord* sourceItem(const AutoItemRun& run, const std::string& name) {
 
 // The selection expression with the candidate's data-sheet item as current
 // item; an expression that fails to evaluate offers the candidate.
-bool passesSelection(AutoItemRun& run, const Candidate& candidate) {
+bool passesSelection(AutoItemRun& run, const ChoiceCandidate& candidate) {
     if (run.selectionExpression.empty())
         return true;
     ItemRecord* item = sourceItem(run, candidate.name);
@@ -94,14 +94,14 @@ bool passesSelection(AutoItemRun& run, const Candidate& candidate) {
     return value.integer() != 0;
 }
 
-bool alreadyInList(const AutoItemRun& run, const Candidate& candidate) {
+bool alreadyInList(const AutoItemRun& run, const ChoiceCandidate& candidate) {
     SheetListRecord* list = targetListOf(run);
     return list && findItemByName(list->firstItem.get(), candidate.displayName, false);
 }
 
 // Asks which candidates to take; false when the user cancelled.
 bool askForChoice(AutoItemRun& run, const ChooseArgument& argument,
-                  const std::vector<Candidate>& candidates, bool showCost,
+                  const std::vector<ChoiceCandidate>& candidates, bool showCost,
                   std::vector<bool>& chosen) {
     const int count = static_cast<int>(candidates.size());
     if (argument.minimum == count && argument.maximum == count) {
@@ -114,7 +114,7 @@ bool askForChoice(AutoItemRun& run, const ChooseArgument& argument,
     request.maximum = argument.maximum;
     clampChooseCounts(count, request.minimum, request.maximum);
     request.showCost = showCost;
-    for (const Candidate& candidate : candidates) {
+    for (const ChoiceCandidate& candidate : candidates) {
         request.names.push_back(candidate.displayName);
         double cost = 0.0;
         if (showCost)
@@ -159,7 +159,7 @@ int runChooseDirective(AutoItemRun& run, const std::string& text, bool unique, b
     ChooseArgument argument;
     if (!parseChooseArgument(text, argument))
         return 0;
-    std::vector<Candidate> found;
+    std::vector<ChoiceCandidate> found;
     for (const ChooseEntry& entry : argument.entries) {
         if (entry.name.front() == '*') {
             if (!addCategoryCandidates(run, trimWhiteSpace(std::string_view(entry.name).substr(1)),
@@ -169,8 +169,8 @@ int runChooseDirective(AutoItemRun& run, const std::string& text, bool unique, b
             found.push_back(candidateFor(entry));
         }
     }
-    std::vector<Candidate> candidates;
-    for (Candidate& candidate : found)
+    std::vector<ChoiceCandidate> candidates;
+    for (ChoiceCandidate& candidate : found)
         if (!(unique && alreadyInList(run, candidate)) && passesSelection(run, candidate))
             candidates.push_back(std::move(candidate));
     if (candidates.empty())

@@ -134,14 +134,6 @@ ItemRecord* existingItem(const AutoItemRun& run, DataSheetCategory* category,
     return findItemByNameAndSource(list->firstItem.get(), shown, run.parent.dataSheetId, false);
 }
 
-// The list that holds the sublist, directly or through its ancestors.
-SheetListRecord* listHolding(ItemRecord& sublist) {
-    ItemRecord* record = &sublist;
-    while (record && !record->list)
-        record = record->parent;
-    return record ? record->list : nullptr;
-}
-
 void markAutomatic(AutoItemRun& run, ItemRecord& item) {
     if (run.charge)
         item.flags &= ~kItemExcluded;
@@ -262,7 +254,7 @@ int addAutomaticItem(AutoItemRun& run, std::unique_ptr<ItemRecord> item) {
     int added = 0;
     if (!run.openSublists.empty()) {
         ItemRecord* sublist = run.openSublists.back();
-        SheetListRecord* list = listHolding(*sublist);
+        SheetListRecord* list = sublist->list ? sublist->list : listOfItem(*sublist);
         if (!list)
             return 0;
         added = addItemToList(run.sheet, list, nullptr, item, sublist, run.chain, true);
