@@ -3,6 +3,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "items/auto_items.h"
 #include "items/category_bonus.h"
 #include "items/item_list_box.h"
 #include "items/item_list_lines.h"
@@ -294,7 +295,7 @@ int linkItemAtListBoxPosition(CharacterSheet& sheet, SheetListRecord& list, Item
 
 int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
                   std::unique_ptr<ItemRecord>& item, ItemRecord* parent,
-                  const AddingChainEntry* addingChain) {
+                  const AddingChainEntry* addingChain, bool withAutomaticItems) {
     ItemRecord* record = item.get();
     if (!record)
         return 0;
@@ -349,5 +350,7 @@ int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* lis
     }
     if (record->isSublist())
         reattachChildren(sheet, *record);
-    return 1;
+    if (!withAutomaticItems || !hasText(record->autoItems) || skipsAdjustments(*record))
+        return 1;
+    return runAutomaticItemsOfAddedItem(sheet, list, listBox, *record, parent, addingChain);
 }

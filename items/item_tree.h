@@ -23,16 +23,18 @@ struct AddingChainEntry {
     const AddingChainEntry* previous = nullptr;
     std::string name;
     const SheetListRecord* list = nullptr; // not owned
+    int depth = 0;                         // frames before this one
+    int* itemsAdded = nullptr;             // shared by the whole chain; not owned
 };
 
 // Links the item into the list: with a list box at its current line, else
-// at the end of the parent sublist (or of the list), and evaluates it. The
-// chain takes item once it is linked (item is then empty); a refused item
-// stays with the caller. A failed add leaves the record linked as far as it
-// got. 1 or 0.
+// at the end of the parent sublist (or of the list), and evaluates it; with
+// withAutomaticItems its automatic items follow it. The chain takes item
+// once it is linked (item is then empty); a refused item stays with the
+// caller. A failed add leaves the record linked as far as it got. 1 or 0.
 int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
                   std::unique_ptr<ItemRecord>& item, ItemRecord* parent,
-                  const AddingChainEntry* addingChain);
+                  const AddingChainEntry* addingChain, bool withAutomaticItems = false);
 
 // Links the item after the record on the list box's current line (as the
 // first child of an open sublist there), or first when there is none, and

@@ -94,6 +94,12 @@
 #define IDC_CHECKALL_SATISFY_ALL 104
 #define IDC_CHECKALL_SUMMARY 105
 
+// SelOptVal, ChooseItems, GetItemRef and SetValue: the questions of
+// automatic items.
+#define IDC_AUTO_LIST 100
+#define IDC_AUTO_PROMPT 101
+#define IDC_AUTO_COUNTS 102
+
 // showPrereqDlg, the requirements of one item.
 #define IDC_PREREQ_LIST 101
 #define IDC_PREREQ_ITEM 102

@@ -9,10 +9,13 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
+#include "datasheets/used_data_sheets.h"
 #include "dialogs/dlg_item_value.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
+#include "items/auto_items.h"
 #include "items/item_builtins.h"
+#include "items/ui/auto_item_dialogs.h"
 #include "items/ui/category_items_dialog.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
@@ -259,6 +262,10 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     installWindowDialogControls();
     installDialogScriptPosting();
     installCategoryItemsDialog();
+    installAutoItemDialogs();
+    setAutoItemDataSheetLoader([](CharacterSheet& sheet, const std::string& fileName) {
+        return loadDataSheetByName(&sheet, fileName, true);
+    });
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
             return setDlgItemValue(sheet, field, text, true, false, nullptr);

@@ -1,0 +1,288 @@
+// Item entries of an automatic-items run: which item an entry names (a copy
+// from the data sheets, a random pick, an item already in the list, or a
+// bare item of that name), and linking it as an automatic item.
+
+#include "core/dice.h"
+#include "core/expr/expr_eval.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/text_compare.h"
+#include "core/text_trim.h"
+#include "core/whole_word.h"
+#include "items/auto_item_run.h"
+#include "items/auto_items.h"
+#include "items/item_copy.h"
+#include "items/item_tree.h"
+#include "items/item_values.h"
+#include "items/level_search.h"
+#include "rules/item_tree_walk.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_find.h"
+#include "sheet/sheet_list_record.h"
+
+#include <cstdlib>
+
+namespace {
+
+DataSheetCategory* findCategory(const AutoItemRun& run, const std::string& name) {
+    return run.sheet.gameSystem ? findGameSystemCategory(*run.sheet.gameSystem, name, true)
+                                : nullptr;
+}
+
+std::unique_ptr<ItemRecord> newNamedItem(const std::string& name) {
+    auto item = std::make_unique<ItemRecord>();
+    item->name = name;
+    return item;
+}
+
+double currentValueOf(const ItemRecord& item) {
+    ExprValue value = item.value;
+    forceDouble(value);
+    return value.isReal() ? value.real() : 0.0;
+}
+
+// An entry's level on the copy: a level text for an item with a cost
+// formula ("x" standing for the parent's value), else a fixed cost.
+void applyEntryLevel(const AutoItemRun& run, ItemRecord& copy, const std::string& level) {
+    if (hasText(copy.costFormula)) {
+        std::string text = level.substr(0, 255);
+        replaceWholeWord(text, "x", formatNumber(currentValueOf(run.parent)));
+        copy.levelText = text;
+    } else {
+        copy.cost = std::atof(level.c_str());
+        copy.flags |= kItemKeepCost;
+    }
+}
+
+// The items a random pick may take: not "see", not sublists, not already in
+// the target list.
+std::vector<ItemRecord*> randomCandidates(const AutoItemRun& run, ItemRecord* first) {
+    SheetListRecord* target = targetListOf(run);
+    ItemRecord* present = target ? target->firstItem.get() : nullptr;
+    std::vector<ItemRecord*> candidates;
+    walkItemTree(first, [&](ItemRecord& item) {
+        if (item.hasFlag2(kItem2See))
+            return WalkStep::kSkipChildren;
+        if (!item.isSublist() && !findItemByName(present, textOrEmpty(item.name), false))
+            candidates.push_back(&item);
+        return WalkStep::kOn;
+    });
+    return candidates;
+}
+
+int pickRandomItem(const AutoItemRun& run, DataSheetCategory& category, const std::string& name,
+                   ItemRecord*& picked) {
+    ItemRecord* first = category.firstItem.get();
+    if (!name.empty()) {
+        ItemRecord* sublist = findSublistByName(first, name);
+        if (!sublist) {
+            showMessage("Unable to find sublist '%s' for automatic items", name.c_str());
+            return 0;
+        }
+        first = sublist->firstChild.get();
+    }
+    std::vector<ItemRecord*> candidates = randomCandidates(run, first);
+    if (candidates.empty()) {
+        showMessageCaption(nullptr, "No Items Available", kMessageInformation,
+                           "There are no more unique items available to be selected at random.");
+        return 0;
+    }
+    picked = candidates[static_cast<std::size_t>(randomNumber()) % candidates.size()];
+    return 1;
+}
+
+// Raises an item the parent already has instead of adding it twice.
+void reuseItem(AutoItemRun& run, ItemRecord& item, const AutoItemName& entry) {
+    SheetListRecord* list = targetListOf(run);
+    if (item.isSublist()) {
+        item.autoParent = 0;
+    } else {
+        if (entry.level && std::atof(entry.level->c_str()) > currentValueOf(item))
+            item.levelText = *entry.level;
+        const bool quiet = item.hasFlag(kItemQuiet);
+        item.flags |= kItemQuiet;
+        setItemValue(run.sheet, list, item, textOrEmpty(item.levelText), true, false);
+        if (!run.options.empty()) {
+            const ExprValue value = item.value;
+            applyItemEffects(run.sheet, list, item, false, value, item.totalCost, true);
+            applyPendingOptions(run, item, true);
+            setItemValue(run.sheet, list, item, textOrEmpty(item.levelText), false, false);
+        }
+        if (!quiet)
+            item.flags &= ~kItemQuiet;
+        if (item.autoParent == 0)
+            item.autoParent = run.parent.autoId;
+    }
+    run.lastAdded = &item;
+}
+
+// The item of the target list that a parent forbidding duplicates reuses.
+ItemRecord* existingItem(const AutoItemRun& run, DataSheetCategory* category,
+                         const AutoItemName& entry) {
+    SheetListRecord* list = targetListOf(run);
+    if (!list)
+        return nullptr;
+    const std::string& shown = entry.displayName.empty() ? entry.name : entry.displayName;
+    ItemRecord* first = category ? category->firstItem.get() : nullptr;
+    ItemRecord* source = findCategoryItem(run, first, entry.name);
+    if (!source && !run.defaultItem.empty())
+        source = findCategoryItem(run, first, run.defaultItem);
+    if (source && source->hasFlag(kItemAddAsList))
+        if (ItemRecord* sublist = findSublistByName(list->firstItem.get(), shown))
+            return sublist;
+    return findItemByNameAndSource(list->firstItem.get(), shown, run.parent.dataSheetId, false);
+}
+
+void markAutomatic(AutoItemRun& run, ItemRecord& item) {
+    if (run.charge)
+        item.flags &= ~kItemExcluded;
+    else
+        item.flags |= kItemExcluded;
+    if (!run.parent.isSublist() && !run.parent.hasFlag(kItemDontMarkAuto))
+        item.flags |= kItemAutoAdded;
+    if (run.useDefault && hasText(item.defaultText)) {
+        if (item.hasFlag2(kItem2DefBaseable))
+            item.flags2 |= kItem2DefBased;
+        else
+            item.flags |= kItemUseDefault;
+    }
+    if (!run.adjustments.empty())
+        appendSeparatedText(item.adjustments, run.adjustments);
+    if (!run.categories.empty())
+        appendSeparatedText(item.category, run.categories);
+}
+
+bool withinBudget(const AutoItemRun& run) {
+    if (!run.chain || !run.chain->itemsAdded || ++*run.chain->itemsAdded <= kMaxAutoItemsPerAdd)
+        return true;
+    showMessage("Automatic items of '%s' add more than %d items: the rest are left out.",
+                textOrEmpty(run.parent.name).c_str(), kMaxAutoItemsPerAdd);
+    return false;
+}
+
+} // namespace
+
+SheetListRecord* targetListOf(const AutoItemRun& run) {
+    return run.targetList ? run.targetList : run.list;
+}
+
+std::string sourceCategoryName(const AutoItemRun& run) {
+    if (!run.sourceCategory.empty())
+        return run.sourceCategory;
+    if (hasText(run.parent.sourceCategory))
+        return *run.parent.sourceCategory;
+    return run.list ? run.list->category : std::string();
+}
+
+ItemRecord* findCategoryItem(const AutoItemRun& run, ItemRecord* first, const std::string& name) {
+    if (!first)
+        return nullptr;
+    if (ItemRecord* item = findItemByNameAndSource(first, name, run.parent.dataSheetId, false))
+        return item;
+    if (ItemRecord* item = findItemBySourceName(first, name, run.parent.dataSheetId))
+        return item;
+    return findItemByNameOrSource(first, name);
+}
+
+int resolveAutoItemEntry(AutoItemRun& run, const std::string& text,
+                         std::unique_ptr<ItemRecord>& item) {
+    AutoItemName entry = parseAutoItemName(text);
+    const std::string categoryName = entry.category ? *entry.category : sourceCategoryName(run);
+    DataSheetCategory* category = findCategory(run, categoryName);
+    const bool allowDuplicate = run.allowDuplicate;
+    run.allowDuplicate = false;
+    if (!category) {
+        const std::size_t colon = entry.category ? text.find(':') : std::string::npos;
+        item = newNamedItem(trimWhiteSpace(colon == std::string::npos
+                                               ? std::string_view(text)
+                                               : std::string_view(text).substr(colon + 1)));
+        return 1;
+    }
+    if (run.parent.hasFlag2(kItem2NoAutoDup) && !allowDuplicate) {
+        if (ItemRecord* existing = existingItem(run, category, entry)) {
+            reuseItem(run, *existing, entry);
+            return 1;
+        }
+    }
+    ItemRecord* source = nullptr;
+    if (run.random) {
+        if (!pickRandomItem(run, *category, entry.name, source))
+            return 0;
+    } else {
+        source = findCategoryItem(run, category->firstItem.get(), entry.name);
+        if (!source && !run.defaultItem.empty()) {
+            source = findCategoryItem(run, category->firstItem.get(), run.defaultItem);
+            if (source && entry.displayName.empty())
+                entry.displayName = entry.name;
+        }
+    }
+    if (!source) {
+        item = newNamedItem(entry.name);
+    } else {
+        item = copyItem(*source, source->name, {});
+        if (!item)
+            return 0;
+        if (entry.level)
+            applyEntryLevel(run, *item, *entry.level);
+        else if (!item->levelText)
+            item->levelText = "0";
+        if (run.list && !equalTextNoCase(category->name, run.list->category))
+            item->sourceCategory = category->name;
+    }
+    if (!entry.displayName.empty() && entry.displayName != textOrEmpty(item->name)) {
+        item->sourceName = textOrEmpty(item->name);
+        item->name = entry.displayName;
+    }
+    return 1;
+}
+
+int addAutomaticItem(AutoItemRun& run, std::unique_ptr<ItemRecord> item) {
+    ItemRecord& record = *item;
+    record.sheet = &run.sheet;
+    markAutomatic(run, record);
+    if (!applyPendingOptions(run, record, false))
+        return 0;
+    mergeItemRefOptions(run, record);
+    record.next.reset();
+    record.autoParent = run.parent.autoId;
+    if (run.noRequirements)
+        record.flags2 |= kItem2NoPrereq;
+    if (!withinBudget(run))
+        return 0;
+
+    int added = 0;
+    if (!run.openSublists.empty()) {
+        ItemRecord* sublist = run.openSublists.back();
+        SheetListRecord* list = sublist->list ? sublist->list : listOfItem(*sublist);
+        if (!list)
+            return 0;
+        added = addItemToList(run.sheet, list, nullptr, item, sublist, run.chain, true);
+    } else if (run.targetList) {
+        added = addItemToList(run.sheet, run.targetList, run.targetListBox, item, nullptr,
+                              run.chain, true);
+    } else {
+        added = addItemToList(run.sheet, run.list, run.listBox, item, run.insertionParent,
+                              run.chain, true);
+        if (added)
+            ++run.inserted;
+    }
+    if (!added)
+        return 0;
+    run.lastAdded = &record;
+    if (record.costVariable && hasText(record.checkExp))
+        recheckItem(record.costVariable, record);
+    return 1;
+}
+
+void appendSeparatedText(std::string& field, const std::string& text) {
+    if (!field.empty())
+        field += ';';
+    field += text;
+}
+
+void appendSeparatedText(ItemText& field, const std::string& text) {
+    std::string joined = textOrEmpty(field);
+    appendSeparatedText(joined, text);
+    field = joined;
+}

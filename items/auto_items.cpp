@@ -1,0 +1,102 @@
+#include "items/auto_items.h"
+
+#include "core/messages.h"
+#include "items/auto_item_run.h"
+#include "items/item_list_box.h"
+#include "items/item_list_lines.h"
+#include "items/item_tree.h"
+#include "items/item_values.h"
+#include "items/list_totals.h"
+#include "rules/cost_modifiers.h"
+#include "sheet/character_sheet.h"
+
+namespace {
+
+// One item entry, resolved and added; with a repeat count (?nrand) as often
+// as that, the first failure ending the repetition without failing the run.
+int runItemEntry(AutoItemRun& run, const std::string& entry) {
+    if (run.randomCount == 0) {
+        std::unique_ptr<ItemRecord> item;
+        if (!resolveAutoItemEntry(run, entry, item))
+            return 0;
+        return !item || addAutomaticItem(run, std::move(item));
+    }
+    for (int i = 0; i < run.randomCount && !run.cancelled; ++i) {
+        std::unique_ptr<ItemRecord> item;
+        if (!resolveAutoItemEntry(run, entry, item) ||
+            (item && !addAutomaticItem(run, std::move(item))))
+            break;
+    }
+    run.random = false;
+    run.randomCount = 0;
+    return 1;
+}
+
+// The sublist that took its automatic items inside is closed again and
+// priced with them.
+void settleAddedSublist(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
+                        ItemRecord& sublist) {
+    if (listBox && sublist.line >= 0 && sublist.hasFlag(kItemOpen)) {
+        toggleSublistOpen(*listBox, sublist.line, sublist, SelectionRule(), {});
+        listBox->select(sublist.line);
+    }
+    computeSublistTotal(sublist);
+    computeItemModifiers(sublist);
+    computeTotalCost(sublist);
+    const uint32_t quietBefore = sublist.flags & kItemQuiet;
+    sublist.flags |= kItemQuiet;
+    setItemValue(sheet, list, sublist, textOrEmpty(sublist.levelText), true, false);
+    sublist.flags = (sublist.flags & ~kItemQuiet) | quietBefore;
+}
+
+} // namespace
+
+int addAutomaticItems(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
+                      ItemRecord& parent, ItemRecord* insertionParent, const std::string& text,
+                      const AddingChainEntry* chain, bool& cancelled) {
+    cancelled = false;
+    std::vector<AutoItemStep> steps;
+    if (!parseAutoItemText(text, steps))
+        return -1;
+    if (parent.autoId == 0)
+        parent.autoId = ++sheet.autoId;
+    AutoItemRun run(sheet, list, listBox, parent, insertionParent, chain, cancelled);
+    run.charge = parent.hasFlag(kItemAutoChargeCost);
+    for (const AutoItemStep& step : steps) {
+        if (step.isDirective) {
+            if (!runAutoItemDirective(run, step))
+                return -1;
+        } else if (run.active && !runItemEntry(run, step.text)) {
+            return -1;
+        }
+        if (cancelled)
+            break;
+    }
+    return run.inserted;
+}
+
+int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
+                                 ItemRecord& item, ItemRecord* parent,
+                                 const AddingChainEntry* chain) {
+    const std::string name = textOrEmpty(item.name);
+    const int depth = chain ? chain->depth + 1 : 0;
+    if (depth >= kMaxAutoItemDepth) {
+        showMessage("Automatic items of '%s' nest more than %d deep: the rest are left out.",
+                    name.c_str(), kMaxAutoItemDepth);
+        return 0;
+    }
+    int addedInThisAdd = 0;
+    AddingChainEntry frame{chain, name, list, depth,
+                           chain && chain->itemsAdded ? chain->itemsAdded : &addedInThisAdd};
+    const bool inside = item.hasFlag(kItemAddAsList);
+    bool cancelled = false;
+    // The text is copied: the run may reuse or change the item.
+    const std::string text = textOrEmpty(item.autoItems);
+    const int result = addAutomaticItems(sheet, list, listBox, item, inside ? &item : parent, text,
+                                         &frame, cancelled);
+    if (result < 0 || cancelled)
+        return 0;
+    if (inside)
+        settleAddedSublist(sheet, list, listBox, item);
+    return 1;
+}

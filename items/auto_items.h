@@ -1,0 +1,46 @@
+#pragma once
+// Automatic items: when an item whose data sheet gave it an automatic-items
+// text is added to a sheet list, the text runs and adds further items as
+// automatic items of it (each records the item's automatic id, so that
+// removing the item can remove them).
+
+#include <string>
+
+struct AddingChainEntry;
+struct CharacterSheet;
+struct ItemRecord;
+class ItemListBox;
+struct SheetListRecord;
+
+// How deep automatic items may add automatic items, and how many one add may
+// bring in all told: a data sheet whose items add each other stops there.
+constexpr int kMaxAutoItemDepth = 16;
+constexpr int kMaxAutoItemsPerAdd = 2000;
+
+// Runs the text of the parent, which is linked into the list already; items
+// without a target list go after it (into insertionParent when given).
+// Returns the number of items put into the parent's own list, or -1 when the
+// run failed (after a message). A cancelled question sets cancelled and ends
+// the run.
+int addAutomaticItems(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
+                      ItemRecord& parent, ItemRecord* insertionParent, const std::string& text,
+                      const AddingChainEntry* chain, bool& cancelled);
+
+// What adding an item with automatic items does once it is linked: runs them
+// with a frame for the item on the chain (an "addaslist" sublist takes them
+// inside). 1, or 0 when the run failed or was cancelled.
+int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
+                                 ItemRecord& item, ItemRecord* parent,
+                                 const AddingChainEntry* chain);
+
+// ?datasheet loads a data sheet through this, installed by the data-sheet
+// library; 1 or 0.
+using AutoItemDataSheetLoader = int (*)(CharacterSheet& sheet, const std::string& fileName);
+void setAutoItemDataSheetLoader(AutoItemDataSheetLoader loader);
+
+// ?datasheet names a data sheet by its file name only: the file's path in
+// the source directory when the name is a plain file name that stays inside
+// the directories the sheet's formulas may read; nothing (after a message)
+// otherwise.
+bool acceptAutoItemDataSheetName(const CharacterSheet& sheet, const std::string& name,
+                                 const std::string& parentName);

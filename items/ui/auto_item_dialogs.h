@@ -1,0 +1,5 @@
+#pragma once
+// The dialogs that answer the questions of automatic items.
+
+// Installs them for every automatic-items run of the program.
+void installAutoItemDialogs();
