@@ -11,6 +11,7 @@
 #include "core/whole_word.h"
 #include "items/auto_item_run.h"
 #include "items/auto_items.h"
+#include "items/edit_dialog_choice.h"
 #include "items/item_copy.h"
 #include "items/item_tree.h"
 #include "items/item_values.h"
@@ -24,6 +25,8 @@
 #include <cstdlib>
 
 namespace {
+
+AutoItemScriptRunner scriptRunner = nullptr;
 
 DataSheetCategory* findCategory(const AutoItemRun& run, const std::string& name) {
     return run.sheet.gameSystem ? findGameSystemCategory(*run.sheet.gameSystem, name, true)
@@ -272,6 +275,9 @@ int addAutomaticItem(AutoItemRun& run, std::unique_ptr<ItemRecord> item) {
     run.lastAdded = &record;
     if (record.costVariable && hasText(record.checkExp))
         recheckItem(record.costVariable, record);
+    if (scriptRunner && record.script &&
+        effectiveEditMode(record, listOfItem(record)) != kEditModeScript)
+        scriptRunner(run.sheet, record);
     return 1;
 }
 
@@ -285,4 +291,8 @@ void appendSeparatedText(ItemText& field, const std::string& text) {
     std::string joined = textOrEmpty(field);
     appendSeparatedText(joined, text);
     field = joined;
+}
+
+void setAutoItemScriptRunner(AutoItemScriptRunner runner) {
+    scriptRunner = runner;
 }

@@ -42,5 +42,11 @@ void setAutoItemDataSheetLoader(AutoItemDataSheetLoader loader);
 // the source directory when the name is a plain file name that stays inside
 // the directories the sheet's formulas may read; nothing (after a message)
 // otherwise.
+// An automatic item with a script runs it once added (unless its entry mode
+// runs the script instead of a dialog, or a script is running already): the
+// scripts library installs this; without it no script runs.
+using AutoItemScriptRunner = void (*)(CharacterSheet& sheet, ItemRecord& item);
+void setAutoItemScriptRunner(AutoItemScriptRunner runner);
+
 bool acceptAutoItemDataSheetName(const CharacterSheet& sheet, const std::string& name,
                                  const std::string& parentName);

@@ -22,6 +22,8 @@
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
 #include "scripts/config_param_builtins.h"
+#include "scripts/item_script.h"
+#include "scripts/script_run.h"
 #include "sheet/sheet_builtins.h"
 #include "sheet/ui/dialog_item_scripts.h"
 #include "sheet/ui/sheet_windows.h"
@@ -265,6 +267,11 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     installAutoItemDialogs();
     setAutoItemDataSheetLoader([](CharacterSheet& sheet, const std::string& fileName) {
         return loadDataSheetByName(&sheet, fileName, true);
+    });
+    setAutoItemScriptRunner([](CharacterSheet& sheet, ItemRecord& item) {
+        bool cancelled = false;
+        if (!isScriptRunning())
+            runItemScript(sheet, item, cancelled);
     });
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {

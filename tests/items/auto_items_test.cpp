@@ -4,6 +4,7 @@
 #include "tests/items/auto_item_sheet.h"
 
 #include "core/dice.h"
+#include "items/edit_dialog_choice.h"
 
 namespace {
 
@@ -39,6 +40,26 @@ TEST_F(AutoItemsTest, CampKitChargesAsToldAndKeepsAFixedCost) {
 
     ASSERT_EQ(deleteListItem(sheet, &skills, *kit, nullptr, true, true), 1);
     EXPECT_EQ(state(), before);
+}
+
+std::vector<std::string> scriptedItems;
+
+TEST_F(AutoItemsTest, AnAddedItemWithAScriptRunsItOnceUnlessItsEntryIsTheScript) {
+    ItemRecord* rope = findItemByName(category("Gear").firstItem.get(), "Rope", false);
+    ItemRecord* lantern = findItemByName(category("Gear").firstItem.get(), "Lantern", false);
+    ASSERT_TRUE(rope && lantern);
+    rope->script = std::string("x=1");
+    lantern->script = std::string("x=2");
+    setItemEditDlg(*lantern, kEditModeScript);
+    scriptedItems.clear();
+    setAutoItemScriptRunner(
+        [](CharacterSheet&, ItemRecord& item) { scriptedItems.push_back(textOrEmpty(item.name)); });
+    addKit("Camp Kit", list("Skills"));
+    setAutoItemScriptRunner(nullptr);
+    rope->script.reset();
+    lantern->script.reset();
+    setItemEditDlg(*lantern, 0);
+    EXPECT_EQ(scriptedItems, Names{"Rope"});
 }
 
 TEST_F(AutoItemsTest, ScoutKitTakesOneBranchAndMarksWhatFollows) {
