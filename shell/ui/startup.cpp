@@ -17,6 +17,7 @@
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
+#include "rules/rule_file.h"
 #include "scripts/config_param_builtins.h"
 #include "sheet/sheet_builtins.h"
 #include "sheet/ui/dialog_item_scripts.h"
@@ -283,6 +284,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     if (!installHelpHook())
         showMessage("Unable to install help hook");
     loadAccelerators();
+    loadSelectionRuleFiles();
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);
