@@ -161,6 +161,12 @@ void mergeRuleSets(SettingsHandle settings, GameSystemRecord& gameSystem, std::s
     writeRuleSetting(settings, kRuleSetsName, gameSystem.name, joinRuleSets(names.take()).c_str());
 }
 
+// The game system a rule file belongs to; empty when it names none.
+std::string ruleFileGameSystem(const std::string& path) {
+    return settingsStore().readIni(path, kConfigurationSection, "GameSystem", "",
+                                   kGameSystemBuffer);
+}
+
 bool isRuleSection(std::string_view section) {
     return !equalTextNoCase(section, kConfigurationSection) &&
            !equalTextNoCase(section, kDefaultValuesSection);
@@ -261,11 +267,6 @@ std::string ruleKeyText(const SelectionRule& rule) {
     if (rule.category().empty())
         return rule.name();
     return rule.category() + ":" + rule.name();
-}
-
-std::string ruleFileGameSystem(const std::string& path) {
-    return settingsStore().readIni(path, kConfigurationSection, "GameSystem", "",
-                                   kGameSystemBuffer);
 }
 
 void readSelectionRuleFile(GameSystemRecord& gameSystem, const std::string& path,

@@ -33,14 +33,11 @@ inline constexpr const char* kRuleFileExtension = ".rules";
 void loadSelectionRuleFiles();
 // The same, loading each rule's state for the rule set (empty: none).
 void scanSelectionRuleFiles(std::string_view ruleSet);
-// Reads one file into the game system's maps; a file that names no game
-// system (or another one) is left alone. Default values for rules that no
-// file has defined yet stay pending for later files.
+// Reads one file, which the caller found to be of the game system, into the
+// game system's maps. Default values for rules that no file has defined yet
+// stay pending for the files read later.
 void readSelectionRuleFile(GameSystemRecord& gameSystem, const std::string& path,
                            std::string_view ruleSet);
-
-// The game system a rule file belongs to; empty when it names none.
-std::string ruleFileGameSystem(const std::string& path);
 
 // Makes sure the rule's file exists and belongs to the game system, and
 // gives its full path. False after a message when it belongs to another

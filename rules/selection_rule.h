@@ -8,6 +8,17 @@
 // Rules live in the RuleStateMaps of their game system (rules/rule_state_map.h),
 // are read from and written to .rules files (rules/rule_file.h) and are put
 // together for one offering of items by rules/rule_set.h.
+//
+// What the Selection Rules dialog and the rule editors do with them:
+// - list the rules: forEachRuleMap, then RuleStateMap::forEach;
+// - the rule sets: knownRuleSets, writeKnownRuleSets, checkRuleSetName;
+// - ticks: currentState, setCurrentState and storeState for a rule set;
+// - a new rule: createSelectionRule, setFileName, setNew, then
+//   findCategoryRuleMap(...).insert and save;
+// - a changed rule: its setters, then save; a new name through
+//   RuleStateMap::rename, after the old section was written as deleted;
+// - a deleted rule: setDeleted, an empty value and description, save (the
+//   reader skips such a section from then on), then RuleStateMap::remove.
 
 #include "core/settings_store.h"
 #include "core/text_compare.h"
