@@ -22,21 +22,47 @@ std::string MemorySettingsBackend::readProfile(const std::string& file, const st
     auto fileEntry = files_.find(file);
     if (fileEntry == files_.end())
         return defaultText;
-    auto sectionEntry = fileEntry->second.find(section);
-    if (sectionEntry == fileEntry->second.end())
+    auto sectionEntry = fileEntry->second.sections.find(section);
+    if (sectionEntry == fileEntry->second.sections.end())
         return defaultText;
-    auto keyEntry = sectionEntry->second.find(key);
-    return keyEntry == sectionEntry->second.end() ? defaultText : keyEntry->second;
+    auto keyEntry = sectionEntry->second.values.find(key);
+    return keyEntry == sectionEntry->second.values.end() ? defaultText : keyEntry->second;
 }
 
 bool MemorySettingsBackend::writeProfile(const std::string& file, const std::string& section,
                                          const std::string& key, const char* text) {
     IniFile& ini = files_[file];
-    if (text)
-        ini[section][key] = text;
-    else if (auto sectionEntry = ini.find(section); sectionEntry != ini.end())
-        sectionEntry->second.erase(key);
+    auto sectionEntry = ini.sections.find(section);
+    if (!text) {
+        if (sectionEntry != ini.sections.end() && sectionEntry->second.values.erase(key) != 0)
+            std::erase_if(sectionEntry->second.keys,
+                          [&](const std::string& name) { return equalTextNoCase(name, key); });
+        return true;
+    }
+    if (sectionEntry == ini.sections.end()) {
+        ini.names.push_back(section);
+        sectionEntry = ini.sections.emplace(section, Section{}).first;
+    }
+    Section& entries = sectionEntry->second;
+    auto [value, added] = entries.values.insert_or_assign(key, text);
+    if (added)
+        entries.keys.push_back(key);
     return true;
+}
+
+std::vector<std::string> MemorySettingsBackend::readProfileSectionNames(const std::string& file) {
+    auto fileEntry = files_.find(file);
+    return fileEntry == files_.end() ? std::vector<std::string>{} : fileEntry->second.names;
+}
+
+std::vector<std::string> MemorySettingsBackend::readProfileKeys(const std::string& file,
+                                                                const std::string& section) {
+    auto fileEntry = files_.find(file);
+    if (fileEntry == files_.end())
+        return {};
+    auto sectionEntry = fileEntry->second.sections.find(section);
+    return sectionEntry == fileEntry->second.sections.end() ? std::vector<std::string>{}
+                                                            : sectionEntry->second.keys;
 }
 
 std::optional<std::string> MemorySettingsBackend::readRegistry(SettingsHandle,

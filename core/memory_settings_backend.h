@@ -9,6 +9,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class MemorySettingsBackend : public SettingsBackend {
   public:
@@ -19,6 +20,9 @@ class MemorySettingsBackend : public SettingsBackend {
                             const std::string& key, const std::string& defaultText) override;
     bool writeProfile(const std::string& file, const std::string& section, const std::string& key,
                       const char* text) override;
+    std::vector<std::string> readProfileSectionNames(const std::string& file) override;
+    std::vector<std::string> readProfileKeys(const std::string& file,
+                                             const std::string& section) override;
     std::optional<std::string> readRegistry(SettingsHandle root,
                                             const std::string& subkey) override;
     bool writeRegistry(SettingsHandle root, const std::string& subkey,
@@ -32,8 +36,15 @@ class MemorySettingsBackend : public SettingsBackend {
   private:
     template <typename Value>
     using NoCaseMap = std::unordered_map<std::string, Value, TextNoCaseHash, TextNoCaseEqual>;
-    using Section = NoCaseMap<std::string>;
-    using IniFile = NoCaseMap<Section>;
+    // Names keep the order in which they were first written, as in a file.
+    struct Section {
+        NoCaseMap<std::string> values;
+        std::vector<std::string> keys;
+    };
+    struct IniFile {
+        NoCaseMap<Section> sections;
+        std::vector<std::string> names;
+    };
 
     NoCaseMap<IniFile> files_;
     NoCaseMap<std::string> registry_;

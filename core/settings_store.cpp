@@ -29,19 +29,6 @@ std::optional<std::string> registryPath(std::string_view section, std::string_vi
     return path;
 }
 
-// Whether section and key name one setting and no other: names made from
-// outside input (rule names, categories) must not reach another registry
-// subkey, ini section or key. Backslashes separate the section's parts.
-bool isAddressable(std::string_view section, std::string_view key) {
-    constexpr std::string_view kNeverInNames("[]\r\n\0", 5);
-    if (section.empty() || key.empty() || section.front() == '\\' || section.back() == '\\' ||
-        section.find("\\\\") != std::string_view::npos ||
-        key.find_first_of("\\=") != std::string_view::npos)
-        return false;
-    return section.find_first_of(kNeverInNames) == std::string_view::npos &&
-           key.find_first_of(kNeverInNames) == std::string_view::npos;
-}
-
 std::string numberText(long number) {
     char text[kSettingNumberBuffer];
     std::snprintf(text, sizeof text, "%ld", number);
@@ -78,12 +65,10 @@ void SettingsStore::close(SettingsHandle handle) {
 std::string SettingsStore::read(SettingsHandle handle, std::string_view section,
                                 std::string_view key, std::string_view defaultText,
                                 std::size_t bufferSize) {
-    if (!isAddressable(section, key))
+    if (!isAddressableSetting(section, key))
         return cutForBuffer(std::string(defaultText), bufferSize);
     if (!iniPath_.empty())
-        return cutForBuffer(backend_->readProfile(iniPath_, std::string(section), std::string(key),
-                                                  std::string(defaultText)),
-                            bufferSize);
+        return readIni(iniPath_, section, key, defaultText, bufferSize);
     auto path = registryPath(section, key);
     if (handle && path) {
         // A value that does not fit with its terminator is not read at all.
@@ -96,17 +81,39 @@ std::string SettingsStore::read(SettingsHandle handle, std::string_view section,
 
 bool SettingsStore::write(SettingsHandle handle, std::string_view section, std::string_view key,
                           const char* text) {
-    const bool addressable = isAddressable(section, key);
-    // In an ini file a line break would start lines of its own: other keys,
-    // other sections.
     if (!iniPath_.empty())
-        return addressable && !(text && std::strpbrk(text, "\r\n")) &&
-               backend_->writeProfile(iniPath_, std::string(section), std::string(key), text);
+        return writeIni(iniPath_, section, key, text);
     auto path = registryPath(section, key);
-    if (addressable && handle && path && backend_->writeRegistry(handle, *path, text ? text : ""))
+    if (isAddressableSetting(section, key) && handle && path &&
+        backend_->writeRegistry(handle, *path, text ? text : ""))
         return true;
     backend_->reportRegistryWriteFailure(std::string(section), std::string(key));
     return false;
+}
+
+std::string SettingsStore::readIni(const std::string& file, std::string_view section,
+                                   std::string_view key, std::string_view defaultText,
+                                   std::size_t bufferSize) {
+    if (!isAddressableSetting(section, key))
+        return cutForBuffer(std::string(defaultText), bufferSize);
+    return cutForBuffer(backend_->readProfile(file, std::string(section), std::string(key),
+                                              std::string(defaultText)),
+                        bufferSize);
+}
+
+bool SettingsStore::writeIni(const std::string& file, std::string_view section,
+                             std::string_view key, const char* text) {
+    // A line break would start lines of its own: other keys, other sections.
+    return isAddressableSetting(section, key) && !(text && std::strpbrk(text, "\r\n")) &&
+           backend_->writeProfile(file, std::string(section), std::string(key), text);
+}
+
+std::vector<std::string> SettingsStore::iniSectionNames(const std::string& file) {
+    return backend_->readProfileSectionNames(file);
+}
+
+std::vector<std::string> SettingsStore::iniKeys(const std::string& file, std::string_view section) {
+    return backend_->readProfileKeys(file, std::string(section));
 }
 
 long SettingsStore::readInt(SettingsHandle handle, std::string_view section, std::string_view key,
@@ -147,6 +154,16 @@ SettingsBackend& setSettingsBackend(SettingsBackend& backend) {
 
 void chooseSettingsLocation(const std::string& programDirectory) {
     programStore().chooseLocation(programDirectory);
+}
+
+bool isAddressableSetting(std::string_view section, std::string_view key) {
+    constexpr std::string_view kNeverInNames("[]\r\n\0", 5);
+    if (section.empty() || key.empty() || section.front() == '\\' || section.back() == '\\' ||
+        section.find("\\\\") != std::string_view::npos ||
+        key.find_first_of("\\=") != std::string_view::npos)
+        return false;
+    return section.find_first_of(kNeverInNames) == std::string_view::npos &&
+           key.find_first_of(kNeverInNames) == std::string_view::npos;
 }
 
 SettingsHandle openSettings() {

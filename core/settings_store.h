@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The opened root key of a batch (the registry key handle in the Windows
 // backend); null when it could not be opened.
@@ -47,6 +48,11 @@ class SettingsBackend {
     // A null text removes the key. False when the file cannot be written.
     virtual bool writeProfile(const std::string& file, const std::string& section,
                               const std::string& key, const char* text) = 0;
+    // The names of the file's sections, and the keys of one section, in file
+    // order; none when the file or section is missing.
+    virtual std::vector<std::string> readProfileSectionNames(const std::string& file) = 0;
+    virtual std::vector<std::string> readProfileKeys(const std::string& file,
+                                                     const std::string& section) = 0;
 
     // The default value of the subkey below the root (up to its first NUL),
     // or nothing when it is missing or not a text.
@@ -90,6 +96,17 @@ class SettingsStore {
     bool writeInt(SettingsHandle handle, std::string_view section, std::string_view key,
                   long number);
 
+    // Other ini files than the settings' own (rule files and the like),
+    // through the same profile functions and with the same name checks.
+    bool iniFileExists(const std::string& file) { return backend_->fileExists(file); }
+    std::string readIni(const std::string& file, std::string_view section, std::string_view key,
+                        std::string_view defaultText, std::size_t bufferSize);
+    // False when a name is refused or the file cannot be written.
+    bool writeIni(const std::string& file, std::string_view section, std::string_view key,
+                  const char* text);
+    std::vector<std::string> iniSectionNames(const std::string& file);
+    std::vector<std::string> iniKeys(const std::string& file, std::string_view section);
+
   private:
     SettingsBackend* backend_; // not owned
     std::string iniPath_;
@@ -101,6 +118,12 @@ SettingsStore& settingsStore();
 SettingsBackend& setSettingsBackend(SettingsBackend& backend);
 // At start-up, before any setting is read.
 void chooseSettingsLocation(const std::string& programDirectory);
+
+// Whether section and key name one setting and no other: names made from
+// outside input (rule names, categories) must not reach another registry
+// subkey, ini section or key. Backslashes separate the section's parts.
+// Every read and write checks it; a refused name reads the default.
+bool isAddressableSetting(std::string_view section, std::string_view key);
 
 // The operations of the program-wide store.
 SettingsHandle openSettings();

@@ -601,6 +601,8 @@ int readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemL
 void freeGameSystemContents(GameSystemRecord& gameSystem) {
     // Categories first: their indexes point at their items.
     gameSystem.categories.clear();
+    gameSystem.rules.reset();
+    gameSystem.pendingRuleDefaults.clear();
     gameSystem.optionDefinitions.reset();
     gameSystem.stringDefinitions.clear();
     if (gameSystem.symbolTable)

@@ -21,7 +21,7 @@ bool inCategory(const ItemRecord& record, std::string_view category) {
 // category leave it out, then the lines inside it when it is open; `at`
 // moves past what was inserted.
 int insertSelectionLines(ItemListBox& listBox, int& at, ItemRecord& record,
-                         const ItemRecord* previous, const SelectionRule& rules,
+                         const ItemRecord* previous, const ItemOfferTest& rules,
                          std::string_view category) {
     record.line = -1;
     if (rules && (!rules(record, previous) ||
@@ -50,7 +50,7 @@ int insertSelectionLines(ItemListBox& listBox, int& at, ItemRecord& record,
     return 1;
 }
 
-void collectFlatItems(ItemRecord* first, const SelectionRule& rules, std::string_view category,
+void collectFlatItems(ItemRecord* first, const ItemOfferTest& rules, std::string_view category,
                       std::vector<ItemRecord*>& items, bool& full) {
     const ItemRecord* previous = nullptr;
     for (ItemRecord* record = first; record && !full; record = record->next.get()) {
@@ -131,7 +131,7 @@ void scrollListBoxLineIntoView(ItemListBox& listBox, int line) {
 }
 
 void toggleSublistOpen(ItemListBox& listBox, int line, ItemRecord& sublist,
-                       const SelectionRule& rules, std::string_view category) {
+                       const ItemOfferTest& rules, std::string_view category) {
     if (sublist.hasFlag(kItemOpen)) {
         int removed = 0;
         while (line + 1 < listBox.count()) {
@@ -159,12 +159,12 @@ void toggleSublistOpen(ItemListBox& listBox, int line, ItemRecord& sublist,
 }
 
 int addSelectionLine(ItemListBox& listBox, ItemRecord& record, const ItemRecord* previous,
-                     const SelectionRule& rules, std::string_view category) {
+                     const ItemOfferTest& rules, std::string_view category) {
     int append = -1;
     return insertSelectionLines(listBox, append, record, previous, rules, category);
 }
 
-bool sublistHasSelectableItem(const ItemRecord& sublist, const SelectionRule& rules,
+bool sublistHasSelectableItem(const ItemRecord& sublist, const ItemOfferTest& rules,
                               std::string_view category) {
     const ItemRecord* previous = nullptr;
     for (const ItemRecord* child = sublist.firstChild.get(); child; child = child->next.get()) {
@@ -179,7 +179,7 @@ bool sublistHasSelectableItem(const ItemRecord& sublist, const SelectionRule& ru
     return false;
 }
 
-int fillItemListBox(ItemListBox& listBox, ItemRecord* first, const SelectionRule& rules,
+int fillItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,
                     std::string_view category) {
     listBox.setRedraw(false);
     int result = 1;
@@ -197,7 +197,7 @@ int fillItemListBox(ItemListBox& listBox, ItemRecord* first, const SelectionRule
     return result;
 }
 
-int fillFlatItemListBox(ItemListBox& listBox, ItemRecord* first, const SelectionRule& rules,
+int fillFlatItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,
                         std::string_view category) {
     std::vector<ItemRecord*> items;
     bool full = false;

@@ -10,7 +10,7 @@ struct ItemRecord;
 
 // Whether a selection rule set offers the record (previous: the record
 // before it in its chain). An empty function means no rule set.
-using SelectionRule = std::function<bool(const ItemRecord& record, const ItemRecord* previous)>;
+using ItemOfferTest = std::function<bool(const ItemRecord& record, const ItemRecord* previous)>;
 
 // The record on the current line when it is an open sublist, else its
 // parent; none without a current line or record.
@@ -31,23 +31,23 @@ void scrollListBoxLineIntoView(ItemListBox& listBox, int line);
 // everything inside go, with their list boxes and open flags), then flips its
 // open flag. An empty category means none.
 void toggleSublistOpen(ItemListBox& listBox, int line, ItemRecord& sublist,
-                       const SelectionRule& rules, std::string_view category);
+                       const ItemOfferTest& rules, std::string_view category);
 
 // Fills the list box with the chain, record by record, with redrawing off.
 // 1, or 0 after a list-box error.
-int fillItemListBox(ItemListBox& listBox, ItemRecord* first, const SelectionRule& rules,
+int fillItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,
                     std::string_view category);
 // Appends the record's line (and those inside it when it is an open sublist)
 // unless the rules or the category leave it out. 1, or 0 after a message.
 int addSelectionLine(ItemListBox& listBox, ItemRecord& record, const ItemRecord* previous,
-                     const SelectionRule& rules, std::string_view category);
+                     const ItemOfferTest& rules, std::string_view category);
 // Whether an item inside the sublist, at any depth, passes the rules and
 // lies in the category.
-bool sublistHasSelectableItem(const ItemRecord& sublist, const SelectionRule& rules,
+bool sublistHasSelectableItem(const ItemRecord& sublist, const ItemOfferTest& rules,
                               std::string_view category);
 
 // Fills the list box with every item of the tree ("see" items left out) that
 // the rules and the category allow, sorted by name, field-by-field duplicates
 // of the same name dropped. 1, or 0 after a list-box error.
-int fillFlatItemListBox(ItemListBox& listBox, ItemRecord* first, const SelectionRule& rules,
+int fillFlatItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,
                         std::string_view category);

@@ -89,7 +89,7 @@ void relinkChain(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecor
 void closeOpenSublists(ItemListBox& listBox, ItemRecord* first) {
     for (ItemRecord* record = first; record; record = record->next.get()) {
         if (record->isSublist() && record->hasFlag(kItemOpen) && record->line >= 0)
-            toggleSublistOpen(listBox, record->line, *record, SelectionRule{}, {});
+            toggleSublistOpen(listBox, record->line, *record, ItemOfferTest{}, {});
     }
 }
 

@@ -185,7 +185,7 @@ int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& ite
                    std::unique_ptr<ItemRecord>* holder, bool runRemoval, bool runRemoval2) {
     ItemListBox* listBox = item.line >= 0 ? item.listBox : nullptr;
     if (listBox && item.isSublist() && item.hasFlag(kItemOpen))
-        toggleSublistOpen(*listBox, item.line, item, SelectionRule(), {});
+        toggleSublistOpen(*listBox, item.line, item, ItemOfferTest(), {});
 
     std::unique_ptr<ItemRecord> detached;
     const int unlinked = unlinkItem(sheet, list, item, runRemoval, runRemoval2, detached);

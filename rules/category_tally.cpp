@@ -4,10 +4,12 @@
 #include "items/category_bonus.h"
 #include "items/list_find.h"
 #include "rules/item_tree_walk.h"
+#include "rules/rule_set.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -23,18 +25,26 @@ bool counts(const ItemRecord& item, std::string_view category, int32_t op, int32
     return !item.isSublist() && inCategory(item, category) && compareItemValue(item, op, value);
 }
 
-void addCategories(CategoryTallies& tallies, const ItemText& text, const ItemRecord& item) {
+// Calls visit with each category name of the text, cut at 63 characters;
+// empty names and "*" are left out.
+template <typename Visit>
+void forEachCategoryName(const ItemText& text, Visit visit) {
     std::string_view rest = textOrEmpty(text);
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find(';'), rest.size());
         const std::string_view name = rest.substr(0, std::min(end, kMaxCategoryName));
         rest.remove_prefix(std::min(end + 1, rest.size()));
-        if (name.empty() || name == "*")
-            continue;
+        if (!name.empty() && name != "*")
+            visit(name);
+    }
+}
+
+void addCategories(CategoryTallies& tallies, const ItemText& text, const ItemRecord& item) {
+    forEachCategoryName(text, [&](std::string_view name) {
         CategoryTally& tally = tallies.entry(name);
         ++tally.count;
         tally.cost += item.totalCost;
-    }
+    });
 }
 
 void tallyItem(const ItemRecord& item, CategoryTallies& tallies, int32_t op, int32_t value) {
@@ -116,11 +126,12 @@ int32_t countMatchingInSubtree(ItemRecord& root, std::string_view category, int3
 }
 
 void tallyListCategories(ItemRecord* first, CategoryTallies& tallies, const ItemRecord* leftOut,
-                         int32_t op, int32_t value) {
-    walkItemTree(first, [&](ItemRecord& item) {
+                         int32_t op, int32_t value, const RuleSet* rules) {
+    walkItemTree(first, [&](ItemRecord& item, const ItemRecord* previous) {
         if (&item == leftOut)
             return WalkStep::kSkipChildren;
-        tallyItem(item, tallies, op, value);
+        if (rulesAllowItem(rules, item, previous))
+            tallyItem(item, tallies, op, value);
         return WalkStep::kOn;
     });
 }
@@ -133,6 +144,22 @@ void tallySubtreeCategories(ItemRecord& root, CategoryTallies& tallies, int32_t 
             return WalkStep::kOn;
         },
         false);
+}
+
+void addCategoryNamesSorted(ItemRecord* first, std::vector<std::string>& names,
+                            const RuleSet* rules) {
+    auto orderedNoCase = [](const std::string& a, const std::string& b) {
+        return compareTextNoCase(a, b) < 0;
+    };
+    std::set<std::string, decltype(orderedNoCase)> sorted(names.begin(), names.end(),
+                                                          orderedNoCase);
+    walkItemTree(first, [&](ItemRecord& item, const ItemRecord* previous) {
+        if (!item.isSublist() && rulesAllowItem(rules, item, previous))
+            forEachCategoryName(item.category,
+                                [&](std::string_view name) { sorted.emplace(name); });
+        return WalkStep::kOn;
+    });
+    names.assign(sorted.begin(), sorted.end());
 }
 
 int getListCategoryTallies(CharacterSheet& sheet, std::string_view listName,

@@ -12,6 +12,7 @@
 
 struct CharacterSheet;
 struct ItemRecord;
+struct RuleSet;
 
 struct CategoryTally {
     std::string name;
@@ -49,13 +50,19 @@ int32_t countMatchingInSubtree(ItemRecord& root, std::string_view category, int3
                                int32_t value);
 
 // Adds every item of the chain from first (sublists' children, not sublists;
-// leftOut and its children left out; items failing the comparison left out)
-// to the tally of each of its categories and of its options' categories,
-// names cut at 63 characters, "*" ignored.
+// leftOut and its children left out; items failing the comparison or
+// refused by the rule set left out) to the tally of each of its categories
+// and of its options' categories, names cut at 63 characters, "*" ignored.
 void tallyListCategories(ItemRecord* first, CategoryTallies& tallies, const ItemRecord* leftOut,
-                         int32_t op, int32_t value);
+                         int32_t op, int32_t value, const RuleSet* rules = nullptr);
 // The same for the one record and its children.
 void tallySubtreeCategories(ItemRecord& root, CategoryTallies& tallies, int32_t op, int32_t value);
+
+// Adds the category names of the items of the chain from first (sublists'
+// children included; only the items the rule set allows, all without one)
+// to names, which is kept sorted without case and holds each name once.
+void addCategoryNamesSorted(ItemRecord* first, std::vector<std::string>& names,
+                            const RuleSet* rules);
 
 // The category tallies of the list of the sheet whose name begins with
 // listName, newest category first. The number of categories, or 0 when there

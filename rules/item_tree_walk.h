@@ -4,6 +4,7 @@
 
 #include "sheet/item_record.h"
 
+#include <type_traits>
 #include <vector>
 
 enum class WalkStep {
@@ -13,24 +14,38 @@ enum class WalkStep {
 };
 
 // Visits the records from first (with its siblings unless told otherwise),
-// a sublist before its children. False when a visit stopped the walk.
+// a sublist before its children. A visit may also take the record before
+// the visited one in its chain (null for the first of a chain). False when
+// a visit stopped the walk.
 template <typename Visit>
 bool walkItemTree(ItemRecord* first, Visit visit, bool withSiblings = true) {
-    std::vector<ItemRecord*> pending; // the next sibling of each open level
+    struct Resume {
+        ItemRecord* record;   // the next sibling of an open level
+        ItemRecord* previous; // the record before it
+    };
+    std::vector<Resume> pending;
     ItemRecord* record = first;
+    ItemRecord* previous = nullptr;
     while (record != nullptr) {
-        const WalkStep step = visit(*record);
+        WalkStep step;
+        if constexpr (std::is_invocable_v<Visit&, ItemRecord&, ItemRecord*>)
+            step = visit(*record, previous);
+        else
+            step = visit(*record);
         if (step == WalkStep::kStop)
             return false;
         ItemRecord* sibling = (record == first && !withSiblings) ? nullptr : record->next.get();
         if (step == WalkStep::kOn && record->isSublist() && record->firstChild) {
-            pending.push_back(sibling);
+            pending.push_back({sibling, record});
             record = record->firstChild.get();
+            previous = nullptr;
             continue;
         }
+        previous = record;
         record = sibling;
         while (record == nullptr && !pending.empty()) {
-            record = pending.back();
+            record = pending.back().record;
+            previous = pending.back().previous;
             pending.pop_back();
         }
     }

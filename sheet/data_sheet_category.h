@@ -12,12 +12,19 @@
 
 constexpr std::size_t kMaxCategoryName = 31;
 
+// The selection rules of a category (or of a game system's items without
+// one). The type lives with the rules, above this library: whoever makes a
+// map gives the record the function that frees it.
+class RuleStateMap;
+using OwnedRuleStateMap = std::unique_ptr<RuleStateMap, void (*)(RuleStateMap*)>;
+
 struct DataSheetCategory {
     std::string name; // at most 31 characters
     int16_t sortMode = 0;
     // The items of every loaded data sheet, each tagged with its serial.
     std::unique_ptr<ItemRecord> firstItem = nullptr;
     std::unique_ptr<CategoryIndex> index = nullptr; // made on first use (categoryIndexOf)
+    OwnedRuleStateMap rules{nullptr, nullptr};      // made on first use (findCategoryRuleMap)
 };
 
 using DataSheetCategoryList = std::list<DataSheetCategory>;

@@ -42,6 +42,11 @@ struct GameSystemRecord {
     std::vector<StringDefinition> stringDefinitions;
     // Whether a data sheet of it has shown its copyright delay in this run.
     bool copyrightDelayShown = false;
+    // The selection rules without category, made on first use.
+    OwnedRuleStateMap rules{nullptr, nullptr};
+    // "DefaultValues" entries of rule files ("rule key=value") whose rule no
+    // file has defined yet.
+    std::vector<std::string> pendingRuleDefaults;
 };
 
 // Newest first. Records keep their addresses while the list changes.

@@ -68,6 +68,45 @@ bool WindowsSettingsBackend::writeProfile(const std::string& file, const std::st
     return WritePrivateProfileStringA(section.c_str(), key.c_str(), text, file.c_str()) != 0;
 }
 
+namespace {
+
+// A list of NUL-terminated names ending in an empty one, as the profile
+// calls give them; the call fills the buffer and says how much it used,
+// which is buffer size - 2 when the list did not fit.
+template <typename ProfileList>
+std::vector<std::string> readNameList(ProfileList readList) {
+    std::vector<char> buffer(1024);
+    DWORD length = 0;
+    for (;;) {
+        length = readList(buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length + 2 < buffer.size())
+            break;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::vector<std::string> names;
+    for (DWORD start = 0; start < length;) {
+        std::string name(buffer.data() + start);
+        start += static_cast<DWORD>(name.size()) + 1;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> WindowsSettingsBackend::readProfileSectionNames(const std::string& file) {
+    return readNameList([&](char* buffer, DWORD size) {
+        return GetPrivateProfileSectionNamesA(buffer, size, file.c_str());
+    });
+}
+
+std::vector<std::string> WindowsSettingsBackend::readProfileKeys(const std::string& file,
+                                                                 const std::string& section) {
+    return readNameList([&](char* buffer, DWORD size) {
+        return GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, size, file.c_str());
+    });
+}
+
 std::optional<std::string> WindowsSettingsBackend::readRegistry(SettingsHandle root,
                                                                 const std::string& subkey) {
     OpenKey key;

@@ -20,6 +20,9 @@ class WindowsSettingsBackend : public SettingsBackend {
                             const std::string& key, const std::string& defaultText) override;
     bool writeProfile(const std::string& file, const std::string& section, const std::string& key,
                       const char* text) override;
+    std::vector<std::string> readProfileSectionNames(const std::string& file) override;
+    std::vector<std::string> readProfileKeys(const std::string& file,
+                                             const std::string& section) override;
     std::optional<std::string> readRegistry(SettingsHandle root,
                                             const std::string& subkey) override;
     bool writeRegistry(SettingsHandle root, const std::string& subkey,

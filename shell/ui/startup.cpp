@@ -21,6 +21,7 @@
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
+#include "rules/rule_file.h"
 #include "scripts/config_param_builtins.h"
 #include "scripts/item_script.h"
 #include "scripts/script_run.h"
@@ -299,6 +300,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     if (!installHelpHook())
         showMessage("Unable to install help hook");
     loadAccelerators();
+    loadSelectionRuleFiles();
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,31 @@ void textLongerThanTheBuffer(SettingsStore& store, SettingsHandle handle) {
     EXPECT_EQ(store.read(handle, "Preferences", "Long", "def", 9), "abcdefgh");
 }
 
+// Another ini file than the settings' own, as rule files are: names listed
+// in file order, a removed key gone from the list, refused names unwritten.
+void otherIniFileListsSectionsAndKeys(SettingsStore& store, SettingsHandle) {
+    // Cases run in parallel processes: each its own file.
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("vell-other-" + std::to_string(std::random_device{}()) + ".ini"))
+                                 .string();
+    std::filesystem::remove(file);
+    EXPECT_TRUE(store.iniSectionNames(file).empty());
+    ASSERT_TRUE(store.writeIni(file, "Zeta", "One", "1"));
+    ASSERT_TRUE(store.writeIni(file, "Alpha", "Two", "2"));
+    ASSERT_TRUE(store.writeIni(file, "Zeta", "Three", "3"));
+    ASSERT_TRUE(store.writeIni(file, "zeta", "ONE", "4"));
+    ASSERT_TRUE(store.writeIni(file, "Zeta", "Gone", "5"));
+    ASSERT_TRUE(store.writeIni(file, "Zeta", "Gone", nullptr));
+    EXPECT_FALSE(store.writeIni(file, "Alpha", "Bad=Key", "6"));
+    EXPECT_FALSE(store.writeIni(file, "Alpha", "Broken", "line\nbreak"));
+    EXPECT_TRUE(store.iniFileExists(file));
+    EXPECT_EQ(store.iniSectionNames(file), (std::vector<std::string>{"Zeta", "Alpha"}));
+    EXPECT_EQ(store.iniKeys(file, "ZETA"), (std::vector<std::string>{"One", "Three"}));
+    EXPECT_EQ(store.readIni(file, "Zeta", "one", "", 64), "4");
+    EXPECT_TRUE(store.iniKeys(file, "Missing").empty());
+    std::filesystem::remove(file);
+}
+
 } // namespace
 
 const std::vector<SettingsCase>& settingsCases() {
@@ -83,6 +112,7 @@ const std::vector<SettingsCase>& settingsCases() {
         {"NamesIgnoreCase", namesIgnoreCase},
         {"AbsentTextRemovesOrEmpties", absentTextRemovesOrEmpties},
         {"TextLongerThanTheBuffer", textLongerThanTheBuffer},
+        {"OtherIniFileListsSectionsAndKeys", otherIniFileListsSectionsAndKeys},
     };
     return cases;
 }

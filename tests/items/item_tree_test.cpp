@@ -171,7 +171,7 @@ TEST_F(ItemTreeTest, InsertingAfterOpenAndClosedSublists) {
     EXPECT_EQ(rope.line, 3);
     EXPECT_EQ(box.current, 2) << "the new line is selected";
 
-    toggleSublistOpen(box, 1, bag, SelectionRule(), {});
+    toggleSublistOpen(box, 1, bag, ItemOfferTest(), {});
     EXPECT_EQ(lineNames(box), (Names{"Axe", "Bag", "Rope"}));
     EXPECT_EQ(coin.line, -1);
     box.select(1);
@@ -295,18 +295,18 @@ TEST_F(ItemTreeTest, OpeningAndClosingSublistLines) {
     add(gear, "Gem", nullptr, &bag).category = "Jewel";
     add(gear, "Rope");
     FakeListBox box;
-    ASSERT_EQ(fillItemListBox(box, gear.firstItem.get(), SelectionRule(), {}), 1);
+    ASSERT_EQ(fillItemListBox(box, gear.firstItem.get(), ItemOfferTest(), {}), 1);
     EXPECT_EQ(lineNames(box), (Names{"Bag", "Rope"}));
     EXPECT_EQ(box.current, 0);
 
-    toggleSublistOpen(box, 0, bag, SelectionRule(), "Money");
+    toggleSublistOpen(box, 0, bag, ItemOfferTest(), "Money");
     EXPECT_EQ(lineNames(box), (Names{"Bag", "Pouch", "Coin", "Rope"}));
     box.select(2);
     EXPECT_EQ(getCurrentSublist(box), &pouch);
     box.select(1);
     EXPECT_EQ(getCurrentSublist(box), &pouch);
 
-    toggleSublistOpen(box, 0, bag, SelectionRule(), {});
+    toggleSublistOpen(box, 0, bag, ItemOfferTest(), {});
     EXPECT_EQ(lineNames(box), (Names{"Bag", "Rope"}));
     EXPECT_FALSE(pouch.hasFlag(kItemOpen));
     EXPECT_FALSE(bag.hasFlag(kItemOpen));
@@ -317,8 +317,8 @@ TEST_F(ItemTreeTest, SelectableSublistsLookPastItemsOutsideTheCategory) {
     add(gear, "Rope", nullptr, &bag).category = "Tools";
     ItemRecord& pouch = add(gear, "Pouch", nullptr, &bag, kItemKindSublist);
     add(gear, "Coin", nullptr, &pouch).category = "Money";
-    SelectionRule all = [](const ItemRecord&, const ItemRecord*) { return true; };
-    SelectionRule noCoins = [](const ItemRecord& record, const ItemRecord*) {
+    ItemOfferTest all = [](const ItemRecord&, const ItemRecord*) { return true; };
+    ItemOfferTest noCoins = [](const ItemRecord& record, const ItemRecord*) {
         return textOrEmpty(record.name) != "Coin";
     };
     EXPECT_TRUE(sublistHasSelectableItem(bag, all, "Money"));
@@ -340,7 +340,7 @@ TEST_F(ItemTreeTest, FlatListKeepsOneOfEqualItems) {
     *slot = makeRecord("Index");
     (*slot)->flags2 |= kItem2See;
     FakeListBox box;
-    ASSERT_EQ(fillFlatItemListBox(box, catalogue.get(), SelectionRule(), {}), 1);
+    ASSERT_EQ(fillFlatItemListBox(box, catalogue.get(), ItemOfferTest(), {}), 1);
     std::vector<std::string> names;
     for (ItemRecord* record : box.lines)
         names.push_back(textOrEmpty(record->name));
