@@ -37,7 +37,7 @@ int runItemEntry(AutoItemRun& run, const std::string& entry) {
 void settleAddedSublist(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
                         ItemRecord& sublist) {
     if (listBox && sublist.line >= 0 && sublist.hasFlag(kItemOpen)) {
-        toggleSublistOpen(*listBox, sublist.line, sublist, SelectionRule(), {});
+        toggleSublistOpen(*listBox, sublist.line, sublist, ItemOfferTest(), {});
         listBox->select(sublist.line);
     }
     computeSublistTotal(sublist);
