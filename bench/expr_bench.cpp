@@ -19,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,8 +118,7 @@ void compileArithmeticFormulas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
 }
 
-template <std::size_t N>
-void evaluateFormulas(benchmark::State& state, const char* const (&formulas)[N]) {
+void evaluateFormulas(benchmark::State& state, std::span<const char* const> formulas) {
     auto table = makeSheetTable();
     std::vector<ExprCode> codes;
     for (const char* formula : formulas) {
@@ -129,19 +129,20 @@ void evaluateFormulas(benchmark::State& state, const char* const (&formulas)[N])
         require(runExprCode(*table, "bench", codes.back(), value, nullptr, 0, nullptr) == 0,
                 formula);
     }
+    // Named once, as a sheet names each formula by its variable.
+    const std::string name = "bench";
     std::size_t allocationsBefore = allocationCount;
     for (auto _ : state) {
         for (const ExprCode& code : codes) {
             ExprValue value;
-            benchmark::DoNotOptimize(
-                runExprCode(*table, "bench", code, value, nullptr, 0, nullptr));
+            benchmark::DoNotOptimize(runExprCode(*table, name, code, value, nullptr, 0, nullptr));
             benchmark::DoNotOptimize(value);
         }
     }
-    state.SetItemsProcessed(state.iterations() * N);
+    const auto runs = static_cast<double>(state.iterations()) * static_cast<double>(codes.size());
+    state.SetItemsProcessed(static_cast<int64_t>(runs));
     state.counters["allocs/formula"] =
-        benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) /
-                           static_cast<double>(state.iterations() * N));
+        benchmark::Counter(static_cast<double>(allocationCount - allocationsBefore) / runs);
 }
 
 void evaluateSheetFormulas(benchmark::State& state) {
@@ -150,6 +151,12 @@ void evaluateSheetFormulas(benchmark::State& state) {
 
 void evaluateArithmeticFormulas(benchmark::State& state) {
     evaluateFormulas(state, kArithmeticFormulas);
+}
+
+// One formula at a time, by its place in kArithmeticFormulas, for the
+// comparison formula by formula.
+void evaluateArithmeticFormula(benchmark::State& state) {
+    evaluateFormulas(state, std::span(kArithmeticFormulas).subspan(state.range(0), 1));
 }
 
 #ifdef VELL_HAVE_MUPARSER
@@ -172,9 +179,9 @@ void compileArithmeticFormulasWithMuparser(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
 }
 
-void evaluateArithmeticFormulasWithMuparser(benchmark::State& state) {
+void evaluateFormulasWithMuparser(benchmark::State& state, std::span<const char* const> formulas) {
     double str = 16, dex = 14, con = 12, intelligence = 10, wis = 13, level = 5;
-    std::vector<mu::Parser> parsers(std::size(kArithmeticFormulas));
+    std::vector<mu::Parser> parsers(formulas.size());
     for (std::size_t i = 0; i < parsers.size(); ++i) {
         mu::Parser& parser = parsers[i];
         parser.DefineVar("Str", &str);
@@ -183,14 +190,22 @@ void evaluateArithmeticFormulasWithMuparser(benchmark::State& state) {
         parser.DefineVar("Int", &intelligence);
         parser.DefineVar("Wis", &wis);
         parser.DefineVar("Level", &level);
-        parser.SetExpr(kArithmeticFormulas[i]);
+        parser.SetExpr(formulas[i]);
         parser.Eval(); // compiles to its byte code once
     }
     for (auto _ : state) {
         for (mu::Parser& parser : parsers)
             benchmark::DoNotOptimize(parser.Eval());
     }
-    state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
+    state.SetItemsProcessed(state.iterations() * std::ssize(formulas));
+}
+
+void evaluateArithmeticFormulasWithMuparser(benchmark::State& state) {
+    evaluateFormulasWithMuparser(state, kArithmeticFormulas);
+}
+
+void evaluateArithmeticFormulaWithMuparser(benchmark::State& state) {
+    evaluateFormulasWithMuparser(state, std::span(kArithmeticFormulas).subspan(state.range(0), 1));
 }
 #endif
 
@@ -269,6 +284,11 @@ BENCHMARK(evaluateSheetFormulas);
 BENCHMARK(evaluateArithmeticFormulas);
 #ifdef VELL_HAVE_MUPARSER
 BENCHMARK(evaluateArithmeticFormulasWithMuparser);
+#endif
+BENCHMARK(evaluateArithmeticFormula)->DenseRange(0, std::ssize(kArithmeticFormulas) - 1);
+#ifdef VELL_HAVE_MUPARSER
+BENCHMARK(evaluateArithmeticFormulaWithMuparser)
+    ->DenseRange(0, std::ssize(kArithmeticFormulas) - 1);
 #endif
 BENCHMARK(propagateThroughChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(propagateThroughChainInLargeTable)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,34 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// A step that reads a number or applies an operator; faults are not.
+bool worksOnNumbers(const Instruction& instruction) {
+    const uint8_t op = instruction.op;
+    if (op >= kStepWithInteger)
+        return true; // an operator holding its right operand
+    if (isBinaryOperator(static_cast<Opcode>(op)))
+        return true;
+    switch (op) {
+    case kOpVariable:
+    case kOpInteger:
+    case kOpReal:
+    case kOpBonus:
+    case kOpValueLessBonus:
+    case kOpNegate:
+    case kOpNot:
+    case kOpPlus:
+    case kOpConditional:
+    case kOpEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 // One pass over the bytes; the stack depth is followed along the fall-through
 // path, and where no path falls through (after an end or a jump) the next
 // instruction begins a statement, at depth 0. Jumps are checked against the
@@ -27,8 +55,9 @@ class CodeDecoder {
     void decodeCall(ExprSymbol* function, int count);
     bool foldConstants(uint8_t op);
     bool foldConstant(uint8_t op);
-    bool takeConstantOperand(uint8_t op);
+    bool takeOperand(uint8_t op);
     void resolveJumps();
+    void fuseVariableReads();
 
     Instruction& emit(uint8_t op, int depthChange);
     void fault(int error);
@@ -74,16 +103,20 @@ void CodeDecoder::decode() {
         fault(kErrInternal);
     if (hasJumps_)
         resolveJumps();
+    else
+        fuseVariableReads();
     for (Instruction& instruction : decoded_.instructions_)
         if (instruction.op == kOpString)
             instruction.text = decoded_.texts_.data() + instruction.number;
     decoded_.instructions_.shrink_to_fit();
+    decoded_.worksOnNumbers_ =
+        std::all_of(decoded_.instructions_.begin(), decoded_.instructions_.end(), worksOnNumbers);
 }
 
 bool CodeDecoder::decodeOne() {
     const uint8_t op = code_[pc_];
     if (isBinaryOperator(static_cast<Opcode>(op))) {
-        if (!foldConstants(op) && !takeConstantOperand(op))
+        if (!foldConstants(op) && !takeOperand(op))
             pop(op, 2);
         return true;
     }
@@ -238,17 +271,26 @@ bool CodeDecoder::foldConstant(uint8_t op) {
     return true;
 }
 
-// Folds the number pushed just before a binary operator into it: one step
-// less, and the number never passes through the stack.
-bool CodeDecoder::takeConstantOperand(uint8_t op) {
+// Folds the number or variable pushed just before a binary operator into it:
+// one step less, and the operand never passes through the stack.
+bool CodeDecoder::takeOperand(uint8_t op) {
     std::vector<Instruction>& instructions = decoded_.instructions_;
     if (instructions.empty() || depth_ < 2)
         return false;
-    Instruction& constant = instructions.back();
-    if (constant.op != kOpInteger && constant.op != kOpReal)
+    Instruction& operand = instructions.back();
+    switch (operand.op) {
+    case kOpInteger:
+        operand.op = static_cast<uint8_t>(kStepWithInteger + op);
+        break;
+    case kOpReal:
+        operand.op = static_cast<uint8_t>(kStepWithReal + op);
+        break;
+    case kOpVariable:
+        operand.op = static_cast<uint8_t>(kStepWithVariable + op);
+        break;
+    default:
         return false;
-    constant.op =
-        static_cast<uint8_t>((constant.op == kOpInteger ? kStepWithInteger : kStepWithReal) + op);
+    }
     depth_ -= 1;
     return true;
 }
@@ -337,6 +379,26 @@ void CodeDecoder::resolveJumps() {
             jump.number = kErrInternal;
         }
     }
+}
+
+// With no jump to land on it, the operator holding an integer that follows a
+// variable read can take the variable in as well.
+void CodeDecoder::fuseVariableReads() {
+    std::vector<Instruction>& instructions = decoded_.instructions_;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < instructions.size(); ++i) {
+        Instruction instruction = instructions[i];
+        if (instruction.op == kOpVariable && i + 1 < instructions.size() &&
+            instructions[i + 1].op > kStepWithInteger &&
+            instructions[i + 1].op <= kStepWithInteger + kOpMod) {
+            const Instruction& operation = instructions[++i];
+            instruction.op =
+                static_cast<uint8_t>(operation.op - kStepWithInteger + kStepVariableWithInteger);
+            instruction.number = operation.number;
+        }
+        instructions[kept++] = instruction;
+    }
+    instructions.resize(kept);
 }
 
 DecodedCode::DecodedCode(const std::vector<uint8_t>& bytes) {

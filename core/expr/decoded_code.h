@@ -11,6 +11,7 @@
 
 #include "core/expr/builtin_calls.h"
 #include "core/expr/opcodes.h"
+#include "core/expr/operators.h"
 #include "core/expr/symbol_table.h"
 
 #include <cstddef>
@@ -25,13 +26,25 @@ constexpr int kMaxStackDepth = 39;
 // this for a fault. Every built-in call decodes to kOpBuiltin1.
 constexpr uint8_t kStepFault = 0;
 
-// A binary operator whose right operand is the number pushed just before it
-// decodes to one of these plus its opcode, holding the number.
-constexpr uint8_t kStepWithInteger = 64; // in number
-constexpr uint8_t kStepWithReal = 128;   // in real
-static_assert(kStepWithInteger > kMaxTokenKind &&
-              kStepWithReal > kStepWithInteger + kMaxTokenKind &&
-              kStepWithReal + kMaxTokenKind <= UINT8_MAX);
+// A binary operator whose right operand is the number or variable pushed just
+// before it decodes to one of these plus its opcode, holding the operand. In
+// code without jumps, a variable read followed by an operator holding an
+// integer becomes one step too, holding both.
+constexpr uint8_t kStepWithInteger = 64;          // in number
+constexpr uint8_t kStepWithReal = 106;            // in real
+constexpr uint8_t kStepWithVariable = 148;        // in symbol
+constexpr uint8_t kStepVariableWithInteger = 190; // in symbol and number
+constexpr bool binaryOperatorsEndAt(int last) {
+    for (int op = last + 1; op <= kMaxTokenKind; ++op)
+        if (isBinaryOperator(static_cast<Opcode>(op)))
+            return false;
+    return true;
+}
+static_assert(binaryOperatorsEndAt(kOpMod) && kStepWithInteger > kMaxTokenKind &&
+              kStepWithReal > kStepWithInteger + kOpMod &&
+              kStepWithVariable > kStepWithReal + kOpMod &&
+              kStepVariableWithInteger > kStepWithVariable + kOpMod &&
+              kStepVariableWithInteger + kOpMod <= UINT8_MAX);
 
 struct Instruction {
     uint8_t op;
@@ -57,6 +70,10 @@ class DecodedCode {
     // Whether running it reaches code beyond the formula (built-ins, user
     // functions, the interrupt prompt), which may change or drop the formula.
     bool reachesOut() const { return reachesOut_; }
+    // Whether it only reads variables, bonuses and numbers and applies
+    // operators to them: then no step of it can fail while its values are
+    // numbers.
+    bool worksOnNumbers() const { return worksOnNumbers_; }
 
   private:
     friend class CodeDecoder;
@@ -64,4 +81,5 @@ class DecodedCode {
     std::vector<Instruction> instructions_;
     std::string texts_; // the text constants, each ending in a NUL
     bool reachesOut_ = false;
+    bool worksOnNumbers_ = false;
 };

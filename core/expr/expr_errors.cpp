@@ -59,14 +59,15 @@ constexpr int kExpressionErrorString = 15;
 // The error text goes into a message of at most 255 characters.
 constexpr std::size_t kMaxExprErrorText = 127;
 
-int lastError = kExprOk;
 std::string offendingName;
 int offendingElement = 0;
 
 } // namespace
 
+int lastExprErrorCode = kExprOk;
+
 int setExprError(int code, std::string_view name) {
-    lastError = code;
+    lastExprErrorCode = code;
     if (!name.empty())
         offendingName = name.substr(0, kMaxSymbolName);
     return code;
@@ -77,12 +78,8 @@ int setExprErrorElement(int code, std::string_view name, int element) {
     return setExprError(code, name);
 }
 
-void clearExprError() {
-    lastError = kExprOk;
-}
-
 int lastExprError() {
-    return lastError;
+    return lastExprErrorCode;
 }
 
 const std::string& lastExprErrorName() {
@@ -90,9 +87,9 @@ const std::string& lastExprErrorName() {
 }
 
 std::string exprErrorText() {
-    if (lastError > 0 || -lastError >= static_cast<int>(std::size(kErrorTexts)))
-        return "Unknown error " + std::to_string(lastError);
-    std::string text = kErrorTexts[-lastError];
+    if (lastExprErrorCode > 0 || -lastExprErrorCode >= static_cast<int>(std::size(kErrorTexts)))
+        return "Unknown error " + std::to_string(lastExprErrorCode);
+    std::string text = kErrorTexts[-lastExprErrorCode];
     // The element first, so that a name holding "%d" is left as it is.
     if (std::size_t at = text.find("%d"); at != std::string::npos)
         text.replace(at, 2, std::to_string(offendingElement));

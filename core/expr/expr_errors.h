@@ -56,8 +56,13 @@ enum ExprError : int {
 int setExprError(int code, std::string_view name = {});
 int setExprErrorElement(int code, std::string_view name, int element);
 
+// The code of the latest failure; read it through lastExprError.
+extern int lastExprErrorCode;
+
 // setExprError(kExprOk) at the cost of a store, for the success of a run.
-void clearExprError();
+inline void clearExprError() {
+    lastExprErrorCode = kExprOk;
+}
 
 int lastExprError();
 const std::string& lastExprErrorName();

@@ -2,8 +2,10 @@
 
 #include "core/expr/decoded_code.h"
 #include "core/expr/expr_errors.h"
+#include "core/expr/number_run.h"
 #include "core/expr/numeric_rules.h"
 #include "core/expr/operators.h"
+#include "core/expr/symbol_reads.h"
 #include "core/messages.h"
 
 #include <algorithm>
@@ -19,17 +21,6 @@ ItemRecord* runningItem = nullptr;
 namespace {
 
 int runDepth = 0;
-
-// The bonus as the integer it is truncated to, clamped like forceInteger.
-int32_t truncatedBonus(double bonus) {
-    ExprValue value(bonus);
-    forceInteger(value);
-    return value.integer();
-}
-
-int32_t wrappingSubtract(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 bool isTrueFast(const ExprValue& value) {
     return value.isInteger() ? value.integer() != 0 : isTrue(value);
@@ -117,21 +108,23 @@ int Run::execute(const Instruction* code, ExprValue& result) {
         if (int status = applyOperator<opcode>(top_[-1], constant); status < 0)                    \
             return status;                                                                         \
         continue;                                                                                  \
+    }                                                                                              \
+    case kStepWithVariable + opcode:                                                               \
+        if (int status = pushVariable(at->symbol); status < 0)                                     \
+            return status;                                                                         \
+        if (int status = applyOperator<opcode>(top_[-2], top_[-1]); status < 0)                    \
+            return status;                                                                         \
+        --top_;                                                                                    \
+        continue;                                                                                  \
+    case kStepVariableWithInteger + opcode: {                                                      \
+        if (int status = pushVariable(at->symbol); status < 0)                                     \
+            return status;                                                                         \
+        ExprValue constant(at->number);                                                            \
+        if (int status = applyOperator<opcode>(top_[-1], constant); status < 0)                    \
+            return status;                                                                         \
+        continue;                                                                                  \
     }
-            VELL_BINARY_CASE(kOpSubtract)
-            VELL_BINARY_CASE(kOpAdd)
-            VELL_BINARY_CASE(kOpMultiply)
-            VELL_BINARY_CASE(kOpDivide)
-            VELL_BINARY_CASE(kOpPower)
-            VELL_BINARY_CASE(kOpMod)
-            VELL_BINARY_CASE(kOpLess)
-            VELL_BINARY_CASE(kOpLessEqual)
-            VELL_BINARY_CASE(kOpGreater)
-            VELL_BINARY_CASE(kOpGreaterEqual)
-            VELL_BINARY_CASE(kOpEqual)
-            VELL_BINARY_CASE(kOpNotEqual)
-            VELL_BINARY_CASE(kOpAnd)
-            VELL_BINARY_CASE(kOpOr)
+            VELL_BINARY_OPERATORS(VELL_BINARY_CASE)
 #undef VELL_BINARY_CASE
         case kOpBuiltin1:
             status = callBuiltin(at->function, at->count);
@@ -233,41 +226,24 @@ int Run::pushCopy(const ExprValue& value) {
     return kExprOk;
 }
 
-// An unset value (integer 0 or real 0.0) reads as the bonus.
 int Run::pushVariable(const ExprSymbol* symbol) {
-    const ExprValue& value = symbol->value;
-    if (value.isInteger()) {
-        if (value.integer() == 0)
-            push(symbol->bonus);
-        else
-            push(value.integer());
+    push();
+    if (readNumber(*symbol, top_[-1]))
         return kExprOk;
-    }
-    if (value.isReal()) {
-        push(value.real() == 0.0 ? symbol->bonus : value.real());
-        return kExprOk;
-    }
-    return pushCopy(value);
+    drop(1);
+    return pushCopy(symbol->value);
 }
 
 void Run::pushValueLessBonus(const ExprSymbol* symbol) {
-    const ExprValue& value = symbol->value;
-    if (value.isInteger())
-        push(wrappingSubtract(value.integer(), truncatedBonus(symbol->bonus)));
-    else if (value.isReal())
-        push(value.real() - symbol->bonus);
-    else
-        push(truncatedBonus(symbol->bonus));
+    push();
+    readValueLessBonus(*symbol, top_[-1]);
 }
 
 void Run::negate() {
     ExprValue& value = top_[-1];
-    if (value.isReal()) {
-        value.setReal(-value.real());
-        return;
-    }
-    forceInteger(value);
-    value.setInteger(wrappingSubtract(0, value.integer()));
+    if (!value.isReal())
+        forceInteger(value);
+    negateNumber(value);
 }
 
 void Run::conditional() {
@@ -399,14 +375,12 @@ class RunScope {
 
 } // namespace
 
-int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
-                ExprValue& result, const ExprValue* arguments, int argumentCount,
-                ItemRecord* item) {
-    if (runDepth >= kMaxRunDepth)
-        return setExprError(kErrTooComplicated);
+// Kept out of line, so that runs on numbers pay nothing for its frame.
+[[gnu::noinline]] int runGeneralCode(SymbolTable& table, const std::string& name,
+                                     const ExprCode& code, ExprValue& result,
+                                     const ExprValue* arguments, int argumentCount,
+                                     ItemRecord* item) {
     RunScope scope(item);
-    if (checkUserInterrupt(name))
-        return kErrUserInterrupt;
     const std::shared_ptr<const DecodedCode>& decoded = code.decoded();
     Run run(table, name, arguments, argumentCount);
     if (!decoded->reachesOut())
@@ -416,9 +390,15 @@ int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& cod
     return run.execute(held->instructions(), result);
 }
 
-bool checkUserInterrupt(const std::string& name) {
-    if (!cancelKeyPressed())
-        return false;
+int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
+                ExprValue& result, const ExprValue* arguments, int argumentCount,
+                ItemRecord* item) {
+    if (runDepth >= kMaxRunDepth)
+        return setExprError(kErrTooComplicated);
+    return runOnNumbers(table, name, code, result, arguments, argumentCount, item);
+}
+
+bool askToAbortEvaluation(const std::string& name) {
     int answer = showMessageCaption(
         nullptr, "User Interrupt", kMessageYesNoCancel,
         "The application was interrupted while evaluating \"%s.\" Do you wish to abort the "

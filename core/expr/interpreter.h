@@ -2,6 +2,7 @@
 // The stack machine that runs compiled formulas.
 
 #include "core/expr/symbol_table.h"
+#include "core/messages.h"
 
 #include <string>
 
@@ -20,6 +21,12 @@ constexpr int kMaxRunDepth = 200;
 int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
                 ExprValue& result, const ExprValue* arguments, int argumentCount, ItemRecord* item);
 
+// Asks whether to abort the evaluation of name. True (with -35 left and the
+// name recorded) when the answer is Yes.
+bool askToAbortEvaluation(const std::string& name);
+
 // When the user holds Ctrl+Break, asks whether to abort the evaluation of
-// name. True (with -35 left and the name recorded) when the answer is Yes.
-bool checkUserInterrupt(const std::string& name);
+// name. Inline: every run asks, and nearly always the key is not held.
+inline bool checkUserInterrupt(const std::string& name) {
+    return cancelKeyPressed() && askToAbortEvaluation(name);
+}

@@ -1,9 +1,10 @@
 #pragma once
 // The arithmetic, comparison and logic of two numbers: the rules that nearly
 // every operator of every formula comes down to, kept inline so that the
-// interpreter settles numbers without a call.
+// interpreter settles numbers without a call. The rules write into any value
+// type that offers ExprValue's number accessors, so that a run on plain
+// number slots applies the very same rules.
 
-#include "core/expr/expr_value.h"
 #include "core/expr/opcodes.h"
 
 #include <cmath>
@@ -45,7 +46,8 @@ inline int32_t wrappingPower(int32_t base, int32_t exponent) {
     return wrap(result);
 }
 
-inline void integerPower(int32_t a, int32_t b, ExprValue& result) {
+template <typename Value>
+inline void integerPower(int32_t a, int32_t b, Value& result) {
     if (b == 0) {
         result.setInteger(1);
         return;
@@ -58,7 +60,8 @@ inline void integerPower(int32_t a, int32_t b, ExprValue& result) {
 }
 
 // The rules write their result into result, which may be an operand.
-[[gnu::always_inline]] inline void integerRule(Opcode op, int32_t a, int32_t b, ExprValue& result) {
+template <typename Value>
+[[gnu::always_inline]] inline void integerRule(Opcode op, int32_t a, int32_t b, Value& result) {
     uint32_t ua = static_cast<uint32_t>(a);
     uint32_t ub = static_cast<uint32_t>(b);
     switch (op) {
@@ -82,7 +85,8 @@ inline void integerPower(int32_t a, int32_t b, ExprValue& result) {
     }
 }
 
-[[gnu::always_inline]] inline void realRule(Opcode op, double a, double b, ExprValue& result) {
+template <typename Value>
+[[gnu::always_inline]] inline void realRule(Opcode op, double a, double b, Value& result) {
     switch (op) {
     case kOpAdd:
         return result.setReal(a + b);
@@ -113,8 +117,9 @@ inline void integerPower(int32_t a, int32_t b, ExprValue& result) {
 // When both operands are numbers, applies the operator, puts the result in
 // first and returns true; otherwise leaves both alone and returns false.
 // Always inline: where the operator is known, only its own rule is left.
-[[gnu::always_inline]] inline bool applyNumericOperator(Opcode op, ExprValue& first,
-                                                        ExprValue& second) {
+template <typename Value>
+[[gnu::always_inline]] inline bool applyNumericOperator(Opcode op, Value& first,
+                                                        const Value& second) {
     using namespace numeric_rules;
     if (first.isInteger() && second.isInteger()) {
         if (op == kOpDivide) // 7 / 2 is 3.5

@@ -203,6 +203,53 @@ TEST_F(InterpreterTest, OperatorsOnArgumentsMatchOperatorsOnConstants) {
     }
 }
 
+// Variables feed operators through steps of their own: a read, a read taken
+// into the operator, a read and an integer taken in together. Each shape gives
+// what constants give, for numbers and for texts alike. Zero numbers are left
+// out: an unset variable reads as its bonus.
+TEST_F(InterpreterTest, OperatorsOnVariablesMatchOperatorsOnConstants) {
+    auto isZero = [](const ExprValue& value) {
+        return (value.isInteger() && value.integer() == 0) || (value.isReal() && value.real() == 0);
+    };
+    int serial = 0;
+    for (const OperatorCase& c : operatorCases()) {
+        if (isZero(c.a) || isZero(c.b))
+            continue;
+        ExprSymbol* a = variable(("a" + std::to_string(serial)).c_str(), c.a);
+        ExprSymbol* b = variable(("b" + std::to_string(serial++)).c_str(), c.b);
+        ExprCode shapes[] = {
+            Code().symbol(kOpVariable, a).symbol(kOpVariable, b).op(c.op).end(),
+            Code().symbol(kOpVariable, a).value(c.b).op(c.op).end(),
+            Code().value(c.a).symbol(kOpVariable, b).op(c.op).end(),
+        };
+        for (const ExprCode& code : shapes) {
+            result = ExprValue();
+            ASSERT_EQ(run(code), 0) << describe(c.a) << " op " << int(c.op) << " " << describe(c.b);
+            EXPECT_EQ(result, c.expected) << describe(c.a) << " op " << int(c.op) << " "
+                                          << describe(c.b) << " gave " << describe(result);
+        }
+    }
+}
+
+TEST_F(InterpreterTest, VariablesTakenIntoOperatorsReadTheirBonus) {
+    ExprSymbol* x = variable("x", 0, 2.5);
+    ExprSymbol* y = variable("y", 0.0, -1.0);
+    struct Case {
+        ExprCode code;
+        ExprValue expected;
+    } cases[] = {
+        {Code().symbol(kOpVariable, x).value(1).op(kOpAdd).end(), 3.5},
+        {Code().value(1).symbol(kOpVariable, x).op(kOpAdd).end(), 3.5},
+        {Code().symbol(kOpVariable, x).value(2.0).op(kOpMultiply).end(), 5.0},
+        {Code().symbol(kOpVariable, x).symbol(kOpVariable, y).op(kOpSubtract).end(), 3.5},
+    };
+    for (const Case& c : cases) {
+        result = ExprValue();
+        ASSERT_EQ(run(c.code), 0);
+        EXPECT_EQ(result, c.expected) << describe(result);
+    }
+}
+
 TEST_F(InterpreterTest, ArraysAreNoNumbers) {
     ExprSymbol* array = addSymbol(table, "a");
     array->kind = kSymbolArray;
@@ -568,6 +615,19 @@ TEST_F(InterpreterTest, InterruptAsksAndYesStops) {
     EXPECT_EQ(question.type, 3u);
     EXPECT_EQ(question.owner, nullptr);
     EXPECT_EQ(question.text, kInterruptText);
+}
+
+// A formula on numbers that meets a text in a variable runs again on the
+// general path; the user is still asked only once.
+TEST_F(InterpreterTest, TextInAVariableAsksAboutTheInterruptOnce) {
+    ExprSymbol* text = variable("t", "4");
+    MessageRecorder recorder;
+    recorder.pressCancelKey(2);
+    recorder.answer(kAnswerNo);
+    recorder.answer(kAnswerNo);
+    ASSERT_EQ(run(Code().value(1).symbol(kOpVariable, text).op(kOpAdd).end()), 0);
+    EXPECT_EQ(result, ExprValue(5.0));
+    EXPECT_EQ(recorder.messages().size(), 1u);
 }
 
 TEST_F(InterpreterTest, EndlessLoopStopsOnlyThroughTheInterrupt) {

@@ -1,0 +1,195 @@
+#include "core/expr/number_run.h"
+
+#include "core/expr/decoded_code.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/interpreter.h"
+#include "core/expr/numeric_rules.h"
+#include "core/expr/operators.h"
+#include "core/expr/symbol_reads.h"
+
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+// A stack slot: an integer or a real, with nothing to construct or free. The
+// accessors are ExprValue's, so that the numeric rules and symbol reads apply
+// to it unchanged.
+class NumberSlot {
+  public:
+    bool isInteger() const { return !isReal_; }
+    bool isReal() const { return isReal_; }
+    int32_t integer() const { return integer_; }
+    double real() const { return real_; }
+    void setInteger(int32_t integer) {
+        isReal_ = false;
+        integer_ = integer;
+    }
+    void setReal(double real) {
+        isReal_ = true;
+        real_ = real;
+    }
+    bool isTrue() const { return isReal_ ? real_ != 0.0 : integer_ != 0; }
+
+  private:
+    union {
+        int32_t integer_;
+        double real_;
+    };
+    bool isReal_;
+};
+
+NumberSlot integerSlot(int32_t integer) {
+    NumberSlot slot;
+    slot.setInteger(integer);
+    return slot;
+}
+
+NumberSlot realSlot(double real) {
+    NumberSlot slot;
+    slot.setReal(real);
+    return slot;
+}
+
+// The steps of a run on numbers, numbered as their labels are listed in
+// runOnNumbers; each operator has five after kFirstOperatorStep: operands on
+// the stack, then with an integer, a real or a variable as right operand, then
+// a variable with an integer.
+enum NumberStep : uint8_t {
+    kNotANumberStep,
+    kReadVariableStep,
+    kPushIntegerStep,
+    kPushRealStep,
+    kPushBonusStep,
+    kPushValueLessBonusStep,
+    kNegateStep,
+    kNotStep,
+    kPlusStep,
+    kConditionalStep,
+    kEndStep,
+    kFirstOperatorStep,
+};
+constexpr std::size_t kNumberStepCount = kFirstOperatorStep + 5 * std::size(kBinaryOperators);
+
+constexpr std::array<uint8_t, 256> numberStepsByOp() {
+    std::array<uint8_t, 256> steps{}; // kNotANumberStep
+    steps[kOpVariable] = kReadVariableStep;
+    steps[kOpInteger] = kPushIntegerStep;
+    steps[kOpReal] = kPushRealStep;
+    steps[kOpBonus] = kPushBonusStep;
+    steps[kOpValueLessBonus] = kPushValueLessBonusStep;
+    steps[kOpNegate] = kNegateStep;
+    steps[kOpNot] = kNotStep;
+    steps[kOpPlus] = kPlusStep;
+    steps[kOpConditional] = kConditionalStep;
+    steps[kOpEnd] = kEndStep;
+    uint8_t step = kFirstOperatorStep;
+    for (Opcode op : kBinaryOperators) {
+        steps[op] = step++;
+        steps[kStepWithInteger + op] = step++;
+        steps[kStepWithReal + op] = step++;
+        steps[kStepWithVariable + op] = step++;
+        steps[kStepVariableWithInteger + op] = step++;
+    }
+    return steps;
+}
+constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
+
+} // namespace
+
+// Each step jumps straight to the next one's label rather than back to a
+// switch: one indirect jump per step, which the processor predicts per step.
+int runOnNumbers(SymbolTable& table, const std::string& name, const ExprCode& code,
+                 ExprValue& result, const ExprValue* arguments, int argumentCount,
+                 ItemRecord* item) {
+    static const void* const kLabels[] = {&&notANumberStep,
+                                          &&readVariableStep,
+                                          &&pushIntegerStep,
+                                          &&pushRealStep,
+                                          &&pushBonusStep,
+                                          &&pushValueLessBonusStep,
+                                          &&negateStep,
+                                          &&notStep,
+                                          &&plusStep,
+                                          &&conditionalStep,
+                                          &&endStep,
+#define VELL_OPERATOR_LABELS(opcode)                                                               \
+    &&opcode##OnStack, &&opcode##WithInteger, &&opcode##WithReal, &&opcode##WithVariable,          \
+        &&opcode##VariableWithInteger,
+                                          VELL_BINARY_OPERATORS(VELL_OPERATOR_LABELS)
+#undef VELL_OPERATOR_LABELS
+    };
+    static_assert(std::size(kLabels) == kNumberStepCount);
+
+    if (checkUserInterrupt(name))
+        return kErrUserInterrupt;
+    const DecodedCode& decoded = *code.decoded();
+    if (!decoded.worksOnNumbers())
+        return runGeneralCode(table, name, code, result, arguments, argumentCount, item);
+    NumberSlot stack[kMaxStackDepth]; // left unset: a short formula uses a few
+    NumberSlot* top = stack;          // one past the top value
+    const Instruction* at = decoded.instructions();
+#define VELL_NEXT_STEP goto* kLabels[kNumberStepsByOp[(++at)->op]]
+    goto* kLabels[kNumberStepsByOp[at->op]];
+
+#define VELL_OPERATOR_STEPS(opcode)                                                                \
+    opcode##OnStack : applyNumericOperator(opcode, top[-2], top[-1]);                              \
+    --top;                                                                                         \
+    VELL_NEXT_STEP;                                                                                \
+    opcode##WithInteger : applyNumericOperator(opcode, top[-1], integerSlot(at->number));          \
+    VELL_NEXT_STEP;                                                                                \
+    opcode##WithReal : applyNumericOperator(opcode, top[-1], realSlot(at->real));                  \
+    VELL_NEXT_STEP;                                                                                \
+    opcode##WithVariable : {                                                                       \
+        NumberSlot operand;                                                                        \
+        if (!readNumber(*at->symbol, operand))                                                     \
+            goto notANumberStep;                                                                   \
+        applyNumericOperator(opcode, top[-1], operand);                                            \
+        VELL_NEXT_STEP;                                                                            \
+    }                                                                                              \
+    opcode##VariableWithInteger : if (!readNumber(*at->symbol, *top++)) goto notANumberStep;       \
+    applyNumericOperator(opcode, top[-1], integerSlot(at->number));                                \
+    VELL_NEXT_STEP;
+    VELL_BINARY_OPERATORS(VELL_OPERATOR_STEPS)
+#undef VELL_OPERATOR_STEPS
+
+readVariableStep:
+    if (!readNumber(*at->symbol, *top++))
+        goto notANumberStep;
+    VELL_NEXT_STEP;
+pushIntegerStep:
+    (top++)->setInteger(at->number);
+    VELL_NEXT_STEP;
+pushRealStep:
+    (top++)->setReal(at->real);
+    VELL_NEXT_STEP;
+pushBonusStep:
+    (top++)->setReal(at->symbol->bonus);
+    VELL_NEXT_STEP;
+pushValueLessBonusStep:
+    readValueLessBonus(*at->symbol, *top++);
+    VELL_NEXT_STEP;
+negateStep:
+    negateNumber(top[-1]);
+    VELL_NEXT_STEP;
+notStep:
+    top[-1].setInteger(!top[-1].isTrue());
+    VELL_NEXT_STEP;
+plusStep:
+    VELL_NEXT_STEP;
+conditionalStep:
+    top[-3] = top[-3].isTrue() ? top[-2] : top[-1];
+    top -= 2;
+    VELL_NEXT_STEP;
+#undef VELL_NEXT_STEP
+endStep:
+    if (top[-1].isReal())
+        result.setReal(top[-1].real());
+    else
+        result.setInteger(top[-1].integer());
+    clearExprError();
+    return kExprOk;
+notANumberStep: // nothing done so far is seen outside
+    return runGeneralCode(table, name, code, result, arguments, argumentCount, item);
+}
