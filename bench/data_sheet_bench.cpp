@@ -1,7 +1,8 @@
 // How fast data sheets load: a generated data sheet of 1,000 to 80,000 items in 20
 // categories (with sublists, options and defines), read into the registry's
 // game system in the text form (through the $$ preprocessor) and in the
-// binary form written from it.
+// binary form written from it. Where expat is installed, it parses the
+// same items written as XML, for comparison.
 // Run: data_sheet_bench --benchmark_min_time=0.05
 
 #include "core/messages.h"
@@ -16,6 +17,10 @@
 #include <memory>
 #include <string>
 
+#ifdef VELL_HAVE_EXPAT
+#include <expat.h>
+#endif
+
 namespace {
 
 constexpr int kCategories = 20;
@@ -25,36 +30,65 @@ class SilentPresenter : public MessagePresenter {
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
 
-std::string itemLine(int number, int category) {
-    const std::string n = std::to_string(number);
-    return "item \"Thing " + n + "\" varname t" + n + " cat \"Cat" + std::to_string(category) +
-           ";Things\" class C" + std::to_string(number % 13) + " formula \"x*" +
-           std::to_string(number % 5 + 1) + "\" level 1 cost " + std::to_string(number % 40) +
-           " adj \"might+1\"\n";
+// The items' fields, as both forms write them.
+struct ItemFields {
+    std::string n;
+    std::string category;
+    std::string className;
+    std::string factor;
+    std::string cost;
+};
+
+ItemFields itemFields(int number, int category) {
+    return {std::to_string(number), std::to_string(category), std::to_string(number % 13),
+            std::to_string(number % 5 + 1), std::to_string(number % 40)};
 }
 
-std::string generatedTextSheet(int items) {
-    std::string text = "\"Data Sheet file v. 1\"\ngamesystem Bench title \"Bench\" version 253 "
-                       "level 1\ndefine\nvar base \"3\"\nfunc twice \"twice(a) a*2\"\nend\n";
+// Categories of plain items with a sublist of ten at every fiftieth place;
+// the form writes each part.
+template <typename Form>
+void layOut(int items, Form& form) {
     int number = 0;
     for (int category = 0; category < kCategories; ++category) {
-        text += "cat Cat" + std::to_string(category) + " sort 1\n";
+        form.beginCategory(category);
         const int count = items / kCategories;
         for (int i = 0; i < count;) {
             if (i % 50 == 0 && i + 11 <= count) {
-                text += "sublist \"Group " + std::to_string(number++) + "\" memlist\n";
+                form.beginSublist(number++);
                 for (int child = 0; child < 10; ++child)
-                    text += " " + itemLine(number++, category);
-                text += "end\n";
+                    form.item(itemFields(number++, category), " ");
+                form.endSublist();
                 i += 11;
             } else {
-                text += itemLine(number++, category);
+                form.item(itemFields(number++, category), "");
                 ++i;
             }
         }
-        text += "end\n";
+        form.endCategory();
     }
-    return text + "options\nlist Grades\nbegin text Grade Fine end\nend\nend\nend\n";
+}
+
+struct TextForm {
+    std::string text = "\"Data Sheet file v. 1\"\ngamesystem Bench title \"Bench\" version 253 "
+                       "level 1\ndefine\nvar base \"3\"\nfunc twice \"twice(a) a*2\"\nend\n";
+
+    void beginCategory(int category) { text += "cat Cat" + std::to_string(category) + " sort 1\n"; }
+    void beginSublist(int number) {
+        text += "sublist \"Group " + std::to_string(number) + "\" memlist\n";
+    }
+    void item(const ItemFields& f, const char* indent) {
+        text += indent + ("item \"Thing " + f.n + "\" varname t" + f.n + " cat \"Cat" + f.category +
+                          ";Things\" class C" + f.className + " formula \"x*" + f.factor +
+                          "\" level 1 cost " + f.cost + " adj \"might+1\"\n");
+    }
+    void endSublist() { text += "end\n"; }
+    void endCategory() { text += "end\n"; }
+};
+
+std::string generatedTextSheet(int items) {
+    TextForm form;
+    layOut(items, form);
+    return form.text + "options\nlist Grades\nbegin text Grade Fine end\nend\nend\nend\n";
 }
 
 int readInto(GameSystemList& list, const std::string& bytes, int32_t& serial) {
@@ -134,6 +168,62 @@ void binaryDataSheet(benchmark::State& state) {
     loadDataSheet(state, true);
 }
 
+#ifdef VELL_HAVE_EXPAT
+struct XmlForm {
+    std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<datasheet "
+                       "gamesystem=\"Bench\" title=\"Bench\" version=\"253\" level=\"1\">\n";
+
+    void beginCategory(int category) {
+        text += "<cat name=\"Cat" + std::to_string(category) + "\" sort=\"1\">\n";
+    }
+    void beginSublist(int number) {
+        text += "<sublist name=\"Group " + std::to_string(number) + "\" memlist=\"1\">\n";
+    }
+    void item(const ItemFields& f, const char* indent) {
+        text += indent + ("<item name=\"Thing " + f.n + "\" varname=\"t" + f.n + "\" cat=\"Cat" +
+                          f.category + ";Things\" class=\"C" + f.className + "\" formula=\"x*" +
+                          f.factor + "\" level=\"1\" cost=\"" + f.cost + "\" adj=\"might+1\"/>\n");
+    }
+    void endSublist() { text += "</sublist>\n"; }
+    void endCategory() { text += "</cat>\n"; }
+};
+
+// What a reader keeps of each element: its attributes' texts.
+struct XmlTally {
+    std::size_t elements = 0;
+    std::string kept;
+};
+
+void XMLCALL keepElement(void* data, const XML_Char*, const XML_Char** attributes) {
+    auto* tally = static_cast<XmlTally*>(data);
+    ++tally->elements;
+    tally->kept.clear();
+    for (const XML_Char** attribute = attributes; *attribute; attribute += 2)
+        tally->kept.append(attribute[1]);
+}
+
+void expatDataSheet(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    XmlForm form;
+    layOut(items, form);
+    const std::string text = form.text + "</datasheet>\n";
+    for (auto _ : state) {
+        XmlTally tally;
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetUserData(parser, &tally);
+        XML_SetStartElementHandler(parser, keepElement);
+        if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) != XML_STATUS_OK)
+            state.SkipWithError("the XML did not parse");
+        XML_ParserFree(parser);
+        benchmark::DoNotOptimize(tally.elements);
+    }
+    state.counters["items/s"] = benchmark::Counter(static_cast<double>(items),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
+}
+#endif
+
 } // namespace
 
 BENCHMARK(textDataSheet)
@@ -148,4 +238,12 @@ BENCHMARK(binaryDataSheet)
     ->Arg(80000)
     ->ArgName("items")
     ->Unit(benchmark::kMillisecond);
+#ifdef VELL_HAVE_EXPAT
+BENCHMARK(expatDataSheet)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->ArgName("items")
+    ->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include "sheetformat/sheet_format_io.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -204,14 +205,11 @@ bool skipColumnWidths(KeywordFileContext& context, int& status) {
     return true;
 }
 
-int readCategoryBody(CharacterSheet& sheet, KeywordFileContext& context,
-                     GameSystemRecord& gameSystem, int32_t serial, bool registryLoad) {
-    std::string name;
-    if (!readFixedString(context, name, kMaxNameField)) {
-        reportReadError(sheet.path, kTokenEndOfFile);
-        return 0;
-    }
-    DataSheetCategory& category = useCategory(gameSystem, std::move(name));
+// The items of a category section up to its "end"; each item read (a
+// sublist merged into included) is noted for the index.
+int readCategoryItems(CharacterSheet& sheet, KeywordFileContext& context,
+                      DataSheetCategory& category, int32_t serial,
+                      std::vector<ItemRecord*>& itemsRead) {
     ItemReadPlace place;
     place.merge = true;
     place.serial = serial;
@@ -237,9 +235,25 @@ int readCategoryBody(CharacterSheet& sheet, KeywordFileContext& context,
         ItemRecord* item = readItem(sheet, context, keyword, word, place, category.firstItem);
         if (!item)
             return 0;
-        if (registryLoad)
-            categoryIndexAdd(categoryIndexOf(category), *item);
+        itemsRead.push_back(item);
     }
+}
+
+int readCategoryBody(CharacterSheet& sheet, KeywordFileContext& context,
+                     GameSystemRecord& gameSystem, int32_t serial, bool registryLoad) {
+    std::string name;
+    if (!readFixedString(context, name, kMaxNameField)) {
+        reportReadError(sheet.path, kTokenEndOfFile);
+        return 0;
+    }
+    DataSheetCategory& category = useCategory(gameSystem, std::move(name));
+    std::vector<ItemRecord*> itemsRead;
+    const int result = readCategoryItems(sheet, context, category, serial, itemsRead);
+    // Indexed together, even after a failure: what was read stays in the
+    // category until the failed read removes it.
+    if (registryLoad)
+        categoryIndexAddAll(categoryIndexOf(category), itemsRead);
+    return result;
 }
 
 } // namespace

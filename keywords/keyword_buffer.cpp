@@ -87,6 +87,24 @@ int readByte(KeywordFileContext& context) {
     return c;
 }
 
+std::string_view bufferedBytes(const KeywordFileContext& context) {
+    if (bufferEmpty(context))
+        return {};
+    return {reinterpret_cast<const char*>(context.buffer.data()) + context.position,
+            static_cast<std::size_t>(context.count - context.position)};
+}
+
+void takeBufferedBytes(KeywordFileContext& context, std::size_t n) {
+    const std::string_view taken = bufferedBytes(context).substr(0, n);
+    if (std::none_of(taken.begin(), taken.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+        context.afterCarriageReturn = context.afterCarriageReturn && taken.empty();
+    } else {
+        for (const char c : taken)
+            countLineEnd(context, static_cast<unsigned char>(c));
+    }
+    context.position += static_cast<std::int32_t>(taken.size());
+}
+
 std::int64_t bytesLeft(KeywordFileContext& context) {
     const std::int64_t buffered = bufferEmpty(context) ? 0 : context.count - context.position;
     if (context.file == nullptr)

@@ -40,6 +40,12 @@ class KeywordCharSource {
     virtual int nextChar() = 0;
     // The 1-based line being read, for messages.
     virtual int lineNumber() const = 0;
+    // Characters held ready by the source that nextChar would give next, as
+    // far as none is a '$', a NUL or a line feed: a reader takes a prefix
+    // free of those in one go with takeRun. Empty when none are ready.
+    virtual std::string_view peekRun() { return {}; }
+    // Takes the first n characters of the last peekRun.
+    virtual void takeRun(std::size_t) {}
 };
 
 // The reading or writing state of one keyword file.
@@ -90,6 +96,10 @@ int screenPixelsPerInchY();
 
 // Reading.
 int readByte(KeywordFileContext& context);
+// The bytes held in the buffer and not yet read.
+std::string_view bufferedBytes(const KeywordFileContext& context);
+// Takes n of those bytes, counting their line ends as readByte does.
+void takeBufferedBytes(KeywordFileContext& context, std::size_t n);
 // A character of the text form with escapes applied, or -1 end of file, -2
 // end of line, -5 an unescaped double quote.
 int readChar(KeywordFileContext& context);

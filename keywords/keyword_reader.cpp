@@ -56,6 +56,89 @@ std::int32_t convertInteger(const std::string& text) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// A character that readChar gives back unchanged and that the token goes on
+// with: no line end, quote or escape, and outside quotes no blank or comment.
+// A '$' or NUL may mean something to the preprocessor: it is read alone.
+bool continuesToken(unsigned char c, bool quoted) {
+    switch (c) {
+    case '$':
+    case '\0':
+    case '\n':
+    case '\r':
+    case '"':
+    case '\\':
+        return false;
+    case ' ':
+    case '\t':
+    case '#':
+        return quoted;
+    default:
+        return true;
+    }
+}
+
+std::string_view peekReadyRun(KeywordFileContext& context) {
+    if (context.pendingChar >= 0)
+        return {};
+    return context.macroSource != nullptr ? context.macroSource->peekRun() : bufferedBytes(context);
+}
+
+void takeReadyRun(KeywordFileContext& context, std::size_t n) {
+    if (context.macroSource != nullptr)
+        context.macroSource->takeRun(n);
+    else
+        takeBufferedBytes(context, n);
+}
+
+// The common token, whole within the characters held ready: blanks, then a
+// word ended by a blank or a line end, or a quoted text ended by its quote,
+// within the limit. Anything else (a comment, an escape, the end of what is
+// ready) leaves everything unread for the character-wise reading.
+bool readReadyToken(KeywordFileContext& context, std::string& text, std::size_t limit) {
+    const std::string_view ready = peekReadyRun(context);
+    std::size_t start = ready.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return false;
+    const bool quoted = ready[start] == '"';
+    start += quoted ? 1 : 0;
+    std::size_t end = start;
+    while (end < ready.size() && continuesToken(static_cast<unsigned char>(ready[end]), quoted))
+        ++end;
+    if (end == ready.size() || end - start > limit)
+        return false;
+    const char ending = ready[end];
+    const bool lineEnd = !quoted && end > start && (ending == '\n' || ending == '\r');
+    if (quoted ? ending != '"' : !isBlank(static_cast<unsigned char>(ending)) && !lineEnd)
+        return false;
+    text.assign(ready.data() + start, end - start);
+    if (lineEnd) {
+        // The line end is counted on its own way through the source.
+        takeReadyRun(context, end);
+        context.terminator = readChar(context);
+        return true;
+    }
+    takeReadyRun(context, end + 1);
+    context.terminator = quoted ? kTokenQuote : ending;
+    return true;
+}
+
+// Appends the characters that continue the token as far as the source holds
+// them ready, up to the limit: most of a token is taken in one go.
+void appendTokenRun(KeywordFileContext& context, std::string& text, bool quoted,
+                    std::size_t limit) {
+    if (text.size() >= limit)
+        return;
+    const std::string_view ready = peekReadyRun(context);
+    const std::size_t most = std::min(ready.size(), limit - text.size());
+    std::size_t length = 0;
+    while (length < most && continuesToken(static_cast<unsigned char>(ready[length]), quoted))
+        ++length;
+    if (length == 0)
+        return;
+    text.append(ready.data(), length);
+    takeReadyRun(context, length);
+}
+
 int readNumberText(KeywordFileContext& context, std::string& text) {
     return readTextToken(context, text, {kNumberTextLimit, true});
 }
@@ -122,6 +205,8 @@ int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules
     text.clear();
     if (truncated != nullptr)
         *truncated = false;
+    if (!context.binary && readReadyToken(context, text, rules.limit))
+        return kTokenOk;
     int c = skipToTokenStart(context);
     if (c == kTokenEndOfFile || c == kTokenReadFailed) {
         context.terminator = -1;
@@ -175,10 +260,12 @@ int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules
                 break;
             }
         }
-        if (text.size() < rules.limit)
+        if (text.size() < rules.limit) {
             text += static_cast<char>(c);
-        else if (truncated != nullptr)
+            appendTokenRun(context, text, quoted, rules.limit);
+        } else if (truncated != nullptr) {
             *truncated = true;
+        }
     }
     context.terminator = c;
     return kTokenOk;

@@ -106,6 +106,17 @@ constexpr auto buildTextsById() {
 
 constexpr auto kKeywordTexts = buildTextsById();
 
+// The length of each text of the sorted table, so that a look-up measures
+// none of them.
+constexpr auto buildLengths() {
+    std::array<std::size_t, kFileKeywordCount> lengths{};
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        lengths[i] = std::string_view(kFileKeywords[i].name).size();
+    return lengths;
+}
+
+constexpr auto kKeywordLengths = buildLengths();
+
 static_assert(entriesListed() == kFileKeywordCount);
 static_assert(2 * kFileKeywordCount < kHashSlots);
 static_assert(namesStrictlyIncrease(), "keyword texts must be unique without regard to case");
@@ -151,9 +162,10 @@ std::span<const KeywordEntry> fileKeywordTable() {
 int findFileKeywordId(std::string_view text) {
     for (std::size_t slot = foldedHash(text) & (kHashSlots - 1); kKeywordSlots[slot] != kEmptySlot;
          slot = (slot + 1) & (kHashSlots - 1)) {
-        const KeywordEntry& entry = kFileKeywords[static_cast<std::size_t>(kKeywordSlots[slot])];
-        if (compareNames(text, entry.name) == 0)
-            return static_cast<int>(entry.id);
+        const auto index = static_cast<std::size_t>(kKeywordSlots[slot]);
+        if (text.size() == kKeywordLengths[index] &&
+            compareNames(text, {kFileKeywords[index].name, kKeywordLengths[index]}) == 0)
+            return static_cast<int>(kFileKeywords[index].id);
     }
     return kNotAKeyword;
 }

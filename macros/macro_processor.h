@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct MacroArgType;
@@ -80,6 +81,10 @@ struct MacroProcessor {
     // The next byte of the main input (0-255), or -1 at its end. The owner's
     // source advances `line` at each line feed it delivers.
     std::function<int()> byteSource;
+    // Optional: the bytes of the main input that byteSource would give next
+    // and holds ready, and taking n of them; plain text then passes in runs.
+    std::function<std::string_view()> peekInput;
+    std::function<void(std::size_t)> takeInput;
     // Newest first, as lookups expect.
     std::vector<std::unique_ptr<MacroDefinition>> macros;
     // Shared so that the type may stay incomplete here.
@@ -133,6 +138,12 @@ void freeMacroProcessor(MacroProcessor& processor);
 // The next preprocessed character 0-255, or -1 at the end and after any
 // macro error (which has been reported).
 int readMacroChar(MacroProcessor& processor);
+// Characters held ready that readMacroChar would give next one by one, as
+// far as none is a '$', a NUL or a line feed (those take their own way);
+// empty when none are. takeMacroRun takes the first n of them, which must be
+// free of those three.
+std::string_view peekMacroRun(const MacroProcessor& processor);
+void takeMacroRun(MacroProcessor& processor, std::size_t n);
 
 // The "Macro Error" box; the processor's line is appended.
 void showMacroError(MacroProcessor& processor, const char* format, ...) VELL_PRINTF(2, 3);
@@ -143,6 +154,8 @@ class MacroCharSource : public KeywordCharSource {
     explicit MacroCharSource(MacroProcessor& processor) : processor_(processor) {}
     int nextChar() override { return readMacroChar(processor_); }
     int lineNumber() const override { return processor_.line; }
+    std::string_view peekRun() override { return peekMacroRun(processor_); }
+    void takeRun(std::size_t n) override { takeMacroRun(processor_, n); }
 
   private:
     MacroProcessor& processor_;

@@ -53,3 +53,37 @@ int readMacroChar(MacroProcessor& processor) {
         return '$';
     }
 }
+
+namespace {
+
+bool outputWaiting(const MacroProcessor& processor) {
+    return processor.outputPosition < processor.output.size() &&
+           processor.output[processor.outputPosition] != 0;
+}
+
+// The main input is read straight: no frame, include, pushed-back character
+// or line breaks to skip stand before it.
+bool readsInputStraight(const MacroProcessor& processor) {
+    return processor.pushedBackChar == 0 && processor.frameDepth == 0 &&
+           processor.includeStack.empty() && !processor.skipLineBreaks && processor.peekInput &&
+           processor.takeInput;
+}
+
+} // namespace
+
+std::string_view peekMacroRun(const MacroProcessor& processor) {
+    if (processor.failed || processor.pushBackIndex < processor.pushBackBytes.size())
+        return {};
+    if (outputWaiting(processor))
+        return std::string_view(processor.output).substr(processor.outputPosition);
+    return readsInputStraight(processor) ? processor.peekInput() : std::string_view();
+}
+
+void takeMacroRun(MacroProcessor& processor, std::size_t n) {
+    if (n == 0)
+        return;
+    if (outputWaiting(processor))
+        processor.outputPosition += n;
+    else
+        processor.takeInput(n);
+}

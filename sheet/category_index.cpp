@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 bool ItemNameOrder::operator()(const ItemRecord* a, const ItemRecord* b) const {
     return compareTextNoCase(textOrEmpty(a->name), textOrEmpty(b->name)) < 0;
@@ -17,30 +18,68 @@ bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// The categories of a category text: split at ';' (a backslash escapes
-// one), a leading '*' dropped, blank parts skipped.
-std::vector<std::string> splitCategories(std::string_view text) {
-    std::vector<std::string> categories;
-    Tokenizer parts(text, ";", '\\');
-    std::string part;
-    while (parts.next(part)) {
-        std::string_view category = part;
-        if (!category.empty() && category.front() == '*')
-            category.remove_prefix(1);
-        if (!isBlank(category))
-            categories.emplace_back(category);
+// Each category of a category text: split at ';' (a backslash escapes
+// one), a leading '*' dropped, blank parts skipped. A text without
+// backslashes is split in place.
+template <typename Visit>
+void forEachCategory(std::string_view text, Visit visit) {
+    const auto visitPart = [&visit](std::string_view part) {
+        if (!part.empty() && part.front() == '*')
+            part.remove_prefix(1);
+        if (!isBlank(part))
+            visit(part);
+    };
+    if (text.find('\\') != std::string_view::npos) {
+        Tokenizer parts(text, ";", '\\');
+        std::string part;
+        while (parts.next(part))
+            visitPart(part);
+        return;
     }
-    return categories;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(';'), text.size());
+        visitPart(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
+CategoryItems& categoryItems(CategoryIndex& index, std::string_view category) {
+    auto found = index.categories.find(category);
+    if (found == index.categories.end())
+        found = index.categories.emplace(std::string(category), CategoryItems()).first;
+    return found->second;
+}
+
+template <typename Visit>
+void forEachArray(const IndexedArrays& arrays, Visit visit) {
+    for (CategoryItems* items : arrays.inPlace)
+        if (items)
+            visit(*items);
+    for (CategoryItems* items : arrays.more)
+        visit(*items);
+}
+
+// False when the item was in the array already.
+bool noteArray(IndexedArrays& arrays, CategoryItems& items) {
+    bool known = false;
+    forEachArray(arrays, [&](const CategoryItems& each) { known = known || &each == &items; });
+    if (known)
+        return false;
+    if (!arrays.inPlace[0])
+        arrays.inPlace[0] = &items;
+    else if (!arrays.inPlace[1])
+        arrays.inPlace[1] = &items;
+    else
+        arrays.more.push_back(&items);
+    return true;
 }
 
 void addToArray(CategoryIndex& index, CategoryItems& items, ItemRecord& item) {
-    std::vector<CategoryItems*>& arrays = index.itemArrays[&item];
-    if (std::find(arrays.begin(), arrays.end(), &items) != arrays.end())
+    if (!noteArray(index.itemArrays[&item], items))
         return;
     // Placed after every equal item; items that come in name order (as a
     // sorted data sheet gives them) each take one comparison.
     items.insert(items.end(), &item);
-    arrays.push_back(&items);
 }
 
 void eraseFromArray(CategoryItems& items, const ItemRecord& item) {
@@ -56,8 +95,20 @@ void eraseFromArray(CategoryItems& items, const ItemRecord& item) {
 void addItem(CategoryIndex& index, ItemRecord& item) {
     if (!hasText(item.category))
         return;
-    for (const std::string& category : splitCategories(*item.category))
-        addToArray(index, index.categories[category], item);
+    forEachCategory(*item.category, [&](std::string_view category) {
+        addToArray(index, categoryItems(index, category), item);
+    });
+}
+
+// The item itself, or the items of a sublist at every depth.
+template <typename Visit>
+void forEachIndexedItem(ItemRecord& item, const Visit& visit) {
+    if (!item.isSublist()) {
+        visit(item);
+        return;
+    }
+    for (ItemRecord* child = item.firstChild.get(); child; child = child->next.get())
+        forEachIndexedItem(*child, visit);
 }
 
 } // namespace
@@ -72,20 +123,30 @@ void categoryIndexFree(CategoryIndex& index) {
 }
 
 void categoryIndexAdd(CategoryIndex& index, ItemRecord& item) {
-    if (!item.isSublist()) {
-        addItem(index, item);
-        return;
-    }
-    for (ItemRecord* child = item.firstChild.get(); child; child = child->next.get())
-        categoryIndexAdd(index, *child);
+    forEachIndexedItem(item, [&index](ItemRecord& each) { addItem(index, each); });
+}
+
+void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& items) {
+    // Each with its place in the order given, so that items of equal names
+    // still go in in that order.
+    std::vector<std::pair<ItemRecord*, std::size_t>> indexed;
+    indexed.reserve(items.size());
+    for (ItemRecord* item : items)
+        forEachIndexedItem(
+            *item, [&indexed](ItemRecord& each) { indexed.emplace_back(&each, indexed.size()); });
+    std::sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) {
+        const int order = compareTextNoCase(textOrEmpty(a.first->name), textOrEmpty(b.first->name));
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    for (const auto& entry : indexed)
+        addItem(index, *entry.first);
 }
 
 void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item) {
     auto found = index.itemArrays.find(&item);
     if (found == index.itemArrays.end())
         return;
-    for (CategoryItems* items : found->second)
-        eraseFromArray(*items, item);
+    forEachArray(found->second, [&](CategoryItems& items) { eraseFromArray(items, item); });
     index.itemArrays.erase(found);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/text_compare.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,13 +24,19 @@ struct ItemNameOrder {
 // none of them; items of equal names keep the order in which they came.
 using CategoryItems = std::multiset<ItemRecord*, ItemNameOrder>;
 
+// The arrays one item went into: nearly always one or two, held in place.
+struct IndexedArrays {
+    std::array<CategoryItems*, 2> inPlace{};
+    std::vector<CategoryItems*> more;
+};
+
 struct CategoryIndex {
     // Category names compare as Windows compares them without case, the same
     // way the category test of items does; a leading '*' is dropped first.
     std::unordered_map<std::string, CategoryItems, TextNoCaseHash, TextNoCaseEqual> categories;
     // The arrays each item went into. An item's category text may change
     // while it is indexed; removal must still find every array that holds it.
-    std::unordered_map<const ItemRecord*, std::vector<CategoryItems*>> itemArrays;
+    std::unordered_map<const ItemRecord*, IndexedArrays> itemArrays;
 };
 
 struct CategoryIterator {
@@ -46,6 +53,10 @@ void categoryIndexFree(CategoryIndex& index);
 // itself, its children are, at every depth. An item already in a category's
 // array is not added twice; an item goes after others of the same name.
 void categoryIndexAdd(CategoryIndex& index, ItemRecord& item);
+// Indexes the items as categoryIndexAdd would one by one in the order
+// given, but enters them in name order: a large batch then goes in beside
+// itself rather than at random places all over a large index.
+void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& items);
 // Takes the item out of every array it was added to. Sublists are not
 // walked. Arrays that become empty stay.
 void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item);

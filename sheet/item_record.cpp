@@ -1,5 +1,20 @@
 #include "sheet/item_record.h"
 
+#include "sheet/block_pool.h"
+
+void* ItemRecord::operator new(std::size_t size) {
+    if (size != sizeof(ItemRecord))
+        return ::operator new(size);
+    return blockPoolOf<sizeof(ItemRecord)>().allocate();
+}
+
+void ItemRecord::operator delete(void* record, std::size_t size) noexcept {
+    if (size != sizeof(ItemRecord))
+        ::operator delete(record);
+    else
+        blockPoolOf<sizeof(ItemRecord)>().release(record);
+}
+
 ItemRecord::~ItemRecord() {
     // Sibling chains can be long: unlink them one record at a time. Children
     // recurse only as deep as sublists nest.

@@ -80,6 +80,10 @@ struct ItemRecord {
     ~ItemRecord();
     ItemRecord(const ItemRecord&) = delete;
     ItemRecord& operator=(const ItemRecord&) = delete;
+    // Records come from a pool of their own: sheets hold them by the ten
+    // thousand, made and freed together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size) noexcept;
 
     std::unique_ptr<ItemRecord> next;
     int32_t kind = kItemKindItem;

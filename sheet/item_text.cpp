@@ -1,6 +1,20 @@
 #include "sheet/item_text.h"
 
 #include "core/text_compare.h"
+#include "sheet/block_pool.h"
+
+void* ItemText::allocateText() {
+    return blockPoolOf<sizeof(std::string)>().allocate();
+}
+
+void ItemText::releaseText(void* block) noexcept {
+    blockPoolOf<sizeof(std::string)>().release(block);
+}
+
+void ItemText::PooledDelete::operator()(std::string* text) const noexcept {
+    text->~basic_string();
+    releaseText(text);
+}
 
 static int sign(int value) {
     return (value > 0) - (value < 0);

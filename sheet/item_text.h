@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,18 +13,35 @@
 // pointer: records carry dozens of texts, most of them missing, and a data
 // sheet holds tens of thousands of records.
 class ItemText {
+    // The texts come from a pool of their own: records hold them by the
+    // hundred thousand.
+    struct PooledDelete {
+        void operator()(std::string* text) const noexcept;
+    };
+    using Pointer = std::unique_ptr<std::string, PooledDelete>;
+    static void* allocateText();
+    static void releaseText(void* block) noexcept;
+    template <typename... Arguments>
+    static Pointer makeText(Arguments&&... arguments) {
+        void* const block = allocateText();
+        try {
+            return Pointer(new (block) std::string(std::forward<Arguments>(arguments)...));
+        } catch (...) {
+            releaseText(block);
+            throw;
+        }
+    }
+
   public:
     ItemText() noexcept = default;
     ItemText(std::nullopt_t) noexcept {}
     template <typename Text>
     requires std::constructible_from<std::string, Text&&> ItemText(Text&& text)
-        : text_(std::make_unique<std::string>(std::forward<Text>(text))) {}
-    ItemText(const std::optional<std::string>& text)
-        : text_(text ? std::make_unique<std::string>(*text) : nullptr) {}
+        : text_(makeText(std::forward<Text>(text))) {}
+    ItemText(const std::optional<std::string>& text) : text_(text ? makeText(*text) : nullptr) {}
     ItemText(std::optional<std::string>&& text)
-        : text_(text ? std::make_unique<std::string>(std::move(*text)) : nullptr) {}
-    ItemText(const ItemText& other)
-        : text_(other ? std::make_unique<std::string>(*other) : nullptr) {}
+        : text_(text ? makeText(std::move(*text)) : nullptr) {}
+    ItemText(const ItemText& other) : text_(other ? makeText(*other) : nullptr) {}
     ItemText(ItemText&&) noexcept = default;
     ~ItemText() = default;
 
@@ -62,7 +80,7 @@ class ItemText {
     }
     template <typename... Arguments>
     std::string& emplace(Arguments&&... arguments) {
-        text_ = std::make_unique<std::string>(std::forward<Arguments>(arguments)...);
+        text_ = makeText(std::forward<Arguments>(arguments)...);
         return *text_;
     }
     void reset() noexcept { text_.reset(); }
@@ -84,10 +102,10 @@ class ItemText {
         if (text_)
             *text_ = std::forward<Text>(text);
         else
-            text_ = std::make_unique<std::string>(std::forward<Text>(text));
+            text_ = makeText(std::forward<Text>(text));
     }
 
-    std::unique_ptr<std::string> text_;
+    Pointer text_;
 };
 
 // The text, or the empty text when it is missing.

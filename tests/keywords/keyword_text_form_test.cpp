@@ -40,11 +40,69 @@ class ScriptedCharSource : public KeywordCharSource {
     }
     int lineNumber() const override { return line_; }
 
-  private:
+  protected:
     std::string text_;
     std::size_t next_ = 0;
     int line_ = 1;
 };
+
+// The same characters, also handed out in runs of at most runLength, each
+// cut before a '$', NUL or line feed as the preprocessor cuts them.
+class RunCharSource : public ScriptedCharSource {
+  public:
+    RunCharSource(std::string text, std::size_t runLength)
+        : ScriptedCharSource(std::move(text)), runLength_(runLength) {}
+    std::string_view peekRun() override {
+        const std::string_view rest = std::string_view(text_).substr(next_, runLength_);
+        return rest.substr(0, rest.find_first_of(std::string_view("$\0\n", 3)));
+    }
+    void takeRun(std::size_t n) override { next_ += n; }
+
+  private:
+    std::size_t runLength_;
+};
+
+// Counts lines as the file's own reading does: at each CR, and at each LF
+// that does not follow one.
+class FileLinesCharSource : public ScriptedCharSource {
+  public:
+    using ScriptedCharSource::ScriptedCharSource;
+    int nextChar() override {
+        if (next_ >= text_.size())
+            return -1;
+        const unsigned char c = static_cast<unsigned char>(text_[next_++]);
+        if (c == '\r' || (c == '\n' && !afterCarriageReturn_))
+            ++line_;
+        afterCarriageReturn_ = c == '\r';
+        return c;
+    }
+
+  private:
+    bool afterCarriageReturn_ = false;
+};
+
+// Every token with its status, terminator and line, read as strings of any
+// length and as words cut at seven characters, in turn.
+std::vector<std::string> tokenTrace(KeywordFileContext& context) {
+    std::vector<std::string> trace;
+    for (int i = 0; i < 1000; ++i) {
+        std::string text;
+        int status;
+        if (i % 2 == 0) {
+            status = readStringValue(context, text);
+        } else {
+            char word[8];
+            status = readStringToken(context, word, sizeof word);
+            text = status == kTokenOk ? word : "";
+        }
+        trace.push_back(std::to_string(status) + "|" + text + "|" +
+                        std::to_string(context.terminator) + "|" +
+                        std::to_string(currentLineNumber(context)));
+        if (status != kTokenOk)
+            break;
+    }
+    return trace;
+}
 
 } // namespace
 
@@ -235,4 +293,42 @@ TEST(KeywordTextForm, ReadsThroughThePreprocessorWhenItFeedsTheText) {
         words.push_back(word);
     EXPECT_EQ(words, (Words{"first", "se cond", "third"}));
     EXPECT_EQ(messages.texts(), Words{"Unterminated string on line 3 of test.chr"});
+}
+
+TEST(KeywordTextForm, TokensReadInRunsAsCharacterByCharacter) {
+    using namespace std::string_literals;
+    const std::string longWord(700, 'w');
+    const std::string longQuoted =
+        "\"" + std::string(600, 'q') + " " + std::string(300, 'r') + "\"";
+    const std::vector<std::string> texts = {
+        "plain words\tand tabs  \nnext line\r\nwindows\rmac end",
+        "\"quoted text\" \"with # hash\" word\"quote opens\" x",
+        "esc\\aped \"in\\\"side\" jo\\\nined \"\\n\\r\" tail",
+        "money $5 a$b \"$ in quotes\" nul\0byte \"nul\0quoted\""s,
+        "# comment line\nword#comment\n  \"\" \"empty before\"",
+        "seven77 eight888 nine99999 \"a quoted word past seven\" x",
+        "crlf\r\n\r\nblank lines\n\n\nend",
+        longWord + " " + longQuoted + " after",
+        "ends without line end",
+        "ends with blank ",
+    };
+    for (const std::string& text : texts) {
+        ScriptedCharSource characters(text);
+        KeywordReader oneByOne("", false);
+        oneByOne.context.macroSource = &characters;
+        const std::vector<std::string> expected = tokenTrace(oneByOne.context);
+        for (const std::size_t runLength : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+            RunCharSource runs(text, runLength);
+            KeywordReader reader("", false);
+            reader.context.macroSource = &runs;
+            EXPECT_EQ(tokenTrace(reader.context), expected) << text << " in runs of " << runLength;
+        }
+        // Straight from the file's buffer, which holds 512 bytes at a time.
+        FileLinesCharSource fileLines(text);
+        KeywordReader fileOneByOne("", false);
+        fileOneByOne.context.macroSource = &fileLines;
+        KeywordReader file(text, false);
+        EXPECT_EQ(tokenTrace(file.context), tokenTrace(fileOneByOne.context))
+            << text << " from the file";
+    }
 }

@@ -2,7 +2,10 @@
 #include "tests/macros/macro_test_support.h"
 #include "tests/support/message_recorder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -78,6 +81,45 @@ const ExpansionCase kExpansionCases[] = {
     // Quotes and backslashes in a body's text around references.
     {"$$define q \"x\"\n$$macro m() {{a\\\"$(q) b\"$(q)\"}}\n$$m()", "a\\\"\"x\" b\"x\""},
 };
+
+// Each character with the line after it, read one by one or, where the
+// processor holds them ready, two at a time.
+std::string characterLines(const std::string& input, bool inRuns) {
+    MacroProcessor processor;
+    std::size_t position = 0;
+    setStringSource(processor, input, position);
+    if (inRuns) {
+        processor.peekInput = [&]() { return std::string_view(input).substr(position); };
+        processor.takeInput = [&](std::size_t n) { position += n; };
+    }
+    std::string trace;
+    for (;;) {
+        const std::string_view ready = peekMacroRun(processor);
+        std::size_t n = 0;
+        while (n < std::min<std::size_t>(ready.size(), 2) &&
+               std::string_view("$\0\n", 3).find(ready[n]) == std::string_view::npos)
+            ++n;
+        std::string piece(ready.substr(0, n));
+        if (n > 0) {
+            takeMacroRun(processor, n);
+        } else {
+            const int c = readMacroChar(processor);
+            if (c < 0)
+                break;
+            piece = std::string(1, static_cast<char>(c));
+        }
+        for (const char c : piece)
+            trace += std::string(1, c) + "@" + std::to_string(processor.line) + " ";
+    }
+    freeMacroProcessor(processor);
+    return trace;
+}
+
+TEST_P(MacroExpansionTest, RunsGiveWhatCharactersGive) {
+    MessageRecorder recorder;
+    const std::string input = GetParam().input;
+    EXPECT_EQ(characterLines(input, true), characterLines(input, false));
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, MacroExpansionTest, ::testing::ValuesIn(kExpansionCases));
 

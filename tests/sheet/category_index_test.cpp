@@ -143,6 +143,57 @@ TEST(CategoryIndexTest, IteratorYieldsNothingOutsideACategory) {
     EXPECT_EQ(categoryIndexFirst(index, "Melee", iterator), 0);
 }
 
+// The items the iterator yields for the category, as records.
+std::vector<const ItemRecord*> recordsIn(const CategoryIndex& index, std::string_view category) {
+    std::vector<const ItemRecord*> records;
+    CategoryIterator iterator;
+    categoryIndexFirst(index, category, iterator);
+    ItemRecord* item = nullptr;
+    while (categoryIndexNext(index, iterator, item))
+        records.push_back(item);
+    return records;
+}
+
+TEST(CategoryIndexTest, AddingABatchIndexesAsAddingOneByOne) {
+    std::vector<std::unique_ptr<ItemRecord>> owned;
+    const auto make = [&owned](const char* name, const char* category) {
+        owned.push_back(makeItem(name, category));
+        return owned.back().get();
+    };
+    ItemRecord* earlier = make("axe", "Melee;Tools");
+    ItemRecord* folder = make("Kit", nullptr);
+    folder->kind = kItemKindSublist;
+    folder->firstChild = makeItem("AXE", "Tools;Melee;Heavy;Old");
+    folder->firstChild->next = makeItem("rope", "Tools");
+    ItemRecord* const batch[] = {make("Axe", "Melee"),
+                                 make("club", "Melee;Heavy"),
+                                 folder,
+                                 make("Axe", "*Melee; Old;Heavy"),
+                                 make("a\\;b", "Odd\\;Name"),
+                                 make("Zither", nullptr)};
+    std::vector<ItemRecord*> items(std::begin(batch), std::end(batch));
+    // The same record twice, as a merged sublist comes back.
+    items.push_back(folder);
+
+    CategoryIndex oneByOne;
+    CategoryIndex together;
+    categoryIndexAdd(oneByOne, *earlier);
+    categoryIndexAdd(together, *earlier);
+    for (ItemRecord* item : items)
+        categoryIndexAdd(oneByOne, *item);
+    categoryIndexAddAll(together, items);
+
+    EXPECT_EQ(together.categories.size(), oneByOne.categories.size());
+    for (const char* category : {"Melee", "Tools", "Heavy", "Old", "Odd;Name"})
+        EXPECT_EQ(recordsIn(together, category), recordsIn(oneByOne, category)) << category;
+    EXPECT_EQ(recordsIn(together, "melee").size(), 5u);
+    // Removal finds every array of an item in four categories.
+    categoryIndexRemove(together, *folder->firstChild);
+    for (const char* category : {"Melee", "Tools", "Heavy", "Old"})
+        for (const ItemRecord* item : recordsIn(together, category))
+            EXPECT_NE(item, folder->firstChild.get()) << category;
+}
+
 TEST(CategoryIndexTest, MasterListMakesItsIndexOnFirstUse) {
     DataSheetCategory category;
     EXPECT_EQ(category.index, nullptr);

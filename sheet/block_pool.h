@@ -1,0 +1,44 @@
+#pragma once
+// Storage for records that are made and freed by the ten thousand: blocks of
+// one size carved from large chunks. A freed block serves the next record of
+// its size, and the chunks go back to the heap together when the last block
+// is freed, so reading and closing a large sheet searches the heap for no
+// single record.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class BlockPool {
+  public:
+    explicit BlockPool(std::size_t blockSize);
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    void* allocate();
+    void release(void* block) noexcept;
+
+  private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    void addChunk();
+
+    std::size_t blockSize_;
+    std::size_t blocksPerChunk_;
+    FreeBlock* free_ = nullptr;
+    // The part of the newest chunk no block was taken from yet.
+    std::byte* fresh_ = nullptr;
+    std::size_t freshBlocks_ = 0;
+    std::size_t inUse_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+};
+
+// The pool of blocks of the given size, kept for the whole run: records may
+// still be freed while static objects are destroyed at exit.
+template <std::size_t Size>
+BlockPool& blockPoolOf() {
+    static BlockPool* const pool = new BlockPool(Size);
+    return *pool;
+}
