@@ -118,8 +118,10 @@ SelectionRulesDialog::SelectionRulesDialog(HWND owner, GameSystemRecord& gameSys
       ruleSets_(knownRuleSets(gameSystem.name), sheetRuleSetText(sheetRuleSet)) {}
 
 SelectionRulesDialog::~SelectionRulesDialog() {
-    forEachRuleMap(gameSystem_,
-                   [](const std::string&, RuleStateMap& map) { map.groupNode.reset(); });
+    forEachRuleMap(gameSystem_, [](const std::string&, RuleStateMap& map) {
+        map.groupNode.reset();
+        map.forEach([](SelectionRule& rule) { rule.treeItem = nullptr; });
+    });
 }
 
 BOOL SelectionRulesDialog::onInitDialog() {

@@ -192,8 +192,11 @@ class SelectionRulesDialogTest : public SheetFrameTest {
 
 TEST_F(SelectionRulesDialogTest, ARuleSetChosenAndTickedIsTheSheetsAndRulesItsOffer) {
     std::vector<std::string> entries, lines;
+    std::string shownFirst;
     selectionRules({{kCaption, [&](HWND dialog) {
                          entries = boxEntries(GetDlgItem(dialog, IDC_RULES_RULE_SET));
+                         shownFirst = selectedEntry(dialog);
+                         chooseRuleSet(dialog, "(None)");
                          EXPECT_FALSE(enabled(dialog, IDC_RULES_DELETE_RULE_SET));
                          chooseRuleSet(dialog, "Grim");
                          EXPECT_TRUE(enabled(dialog, IDC_RULES_DELETE_RULE_SET));
@@ -203,7 +206,9 @@ TEST_F(SelectionRulesDialogTest, ARuleSetChosenAndTickedIsTheSheetsAndRulesItsOf
                          lines = treeLines(dialog);
                          return IDOK;
                      }}});
-    EXPECT_EQ(entries, (std::vector<std::string>{"(None)", "Grim"}));
+    // The sample's own rule set is offered beside the known one.
+    EXPECT_EQ(entries, (std::vector<std::string>{"(None)", "Grim", "Standard"}));
+    EXPECT_EQ(shownFirst, "Standard");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Skills"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  No bows"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Quick"), lines.end());
