@@ -295,27 +295,29 @@ class RuleStatesTest : public RuleEditingTest {
     }
 };
 
+// The states of a rule set are cached program-wide: names of their own keep
+// other tests' states out.
 TEST_F(RuleStatesTest, TicksAreSavedPerRuleSetAndReadBack) {
     SelectionRule& bows = addRule("Skills", "NoBows");
     SelectionRule& strong = addRule("", "Strong");
-    open("Low");
-    EXPECT_FALSE(save("Low")); // nothing changed
+    open("Lowland");
+    EXPECT_FALSE(save("Lowland")); // nothing changed
     bows.setTicked(true);
     bows.setTicked(false);
-    EXPECT_FALSE(save("Low")); // ticked and unticked again
+    EXPECT_FALSE(save("Lowland")); // ticked and unticked again
 
     bows.setTicked(true);
-    EXPECT_TRUE(save("Low"));
+    EXPECT_TRUE(save("Lowland"));
     RecordingView view;
-    reload("Grim", &view);
+    reload("Highland", &view);
     EXPECT_FALSE(bows.isTicked());
     EXPECT_EQ(view.updated.size(), 2u);
     strong.setTicked(true);
-    EXPECT_TRUE(save("Grim"));
-    reload("Low");
+    EXPECT_TRUE(save("Highland"));
+    reload("Lowland");
     EXPECT_TRUE(bows.isTicked());
     EXPECT_FALSE(strong.isTicked());
-    reload("Grim");
+    reload("Highland");
     EXPECT_FALSE(bows.isTicked());
     EXPECT_TRUE(strong.isTicked());
 }
