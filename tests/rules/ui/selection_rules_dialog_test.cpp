@@ -111,6 +111,17 @@ bool selectTreeItem(HWND dialog, const std::string& text) {
     return false;
 }
 
+// Clicks the selected item's label, or the image left of it.
+void clickSelected(HWND dialog, bool onImage) {
+    HWND tree = GetDlgItem(dialog, IDC_RULES_TREE);
+    RECT label{};
+    TreeView_GetItemRect(tree, TreeView_GetSelection(tree), &label, TRUE);
+    const int x = onImage ? label.left - 6 : label.left + 4;
+    const LPARAM at = MAKELPARAM(x, (label.top + label.bottom) / 2);
+    SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(tree, WM_LBUTTONUP, 0, at);
+}
+
 void pressSpace(HWND dialog) {
     HWND tree = GetDlgItem(dialog, IDC_RULES_TREE);
     SendMessageA(tree, WM_KEYDOWN, VK_SPACE, 0);
@@ -193,6 +204,8 @@ class SelectionRulesDialogTest : public SheetFrameTest {
 TEST_F(SelectionRulesDialogTest, ARuleSetChosenAndTickedIsTheSheetsAndRulesItsOffer) {
     std::vector<std::string> entries, lines;
     std::string shownFirst;
+    SelectionRule& quick = *rule(*sheet_->gameSystem, "", "Quick");
+    std::vector<bool> quickTicks;
     selectionRules({{kCaption, [&](HWND dialog) {
                          entries = boxEntries(GetDlgItem(dialog, IDC_RULES_RULE_SET));
                          shownFirst = selectedEntry(dialog);
@@ -200,6 +213,11 @@ TEST_F(SelectionRulesDialogTest, ARuleSetChosenAndTickedIsTheSheetsAndRulesItsOf
                          EXPECT_FALSE(enabled(dialog, IDC_RULES_DELETE_RULE_SET));
                          chooseRuleSet(dialog, "Grim");
                          EXPECT_TRUE(enabled(dialog, IDC_RULES_DELETE_RULE_SET));
+                         EXPECT_TRUE(selectTreeItem(dialog, "Quick"));
+                         clickSelected(dialog, false);
+                         quickTicks.push_back(quick.isTicked());
+                         clickSelected(dialog, true);
+                         quickTicks.push_back(quick.isTicked());
                          EXPECT_TRUE(selectTreeItem(dialog, "No bows"));
                          EXPECT_TRUE(enabled(dialog, IDC_RULES_CHANGE));
                          pressSpace(dialog);
@@ -209,6 +227,7 @@ TEST_F(SelectionRulesDialogTest, ARuleSetChosenAndTickedIsTheSheetsAndRulesItsOf
     // The sample's own rule set is offered beside the known one.
     EXPECT_EQ(entries, (std::vector<std::string>{"(None)", "Grim", "Standard"}));
     EXPECT_EQ(shownFirst, "Standard");
+    EXPECT_EQ(quickTicks, (std::vector<bool>{false, true})); // only the image flips it
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Skills"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  No bows"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Quick"), lines.end());
