@@ -119,6 +119,34 @@
 #define IDC_SUMMARY_COUNT 102
 #define IDC_SUMMARY_LISTS 103
 
+// SelectionRules, the Selection Rules dialog, and AddRuleSet.
+#define IDC_RULES_TREE 100
+#define IDC_RULES_NEW 101
+#define IDC_RULES_DELETE 102
+#define IDC_RULES_CHANGE 103
+#define IDC_RULES_RULE_SET 104
+#define IDC_RULES_ADD_RULE_SET 105
+#define IDC_RULES_DELETE_RULE_SET 106
+#define IDC_ADDRULESET_NAME 100
+
+// EditRule, the rule editor.
+#define IDC_EDITRULE_NAME 100
+#define IDC_EDITRULE_VALUE 101
+#define IDC_EDITRULE_DESCRIPTION 102
+#define IDC_EDITRULE_TYPE 103
+#define IDC_EDITRULE_FILE 104
+#define IDC_EDITRULE_DUPLICATES 105
+#define IDC_EDITRULE_ACTIVE 106
+#define IDC_EDITRULE_NOT 107
+#define IDC_EDITRULE_RULE_SET 108
+
+// NewRule and NewCategory.
+#define IDC_NEWRULE_CATEGORY 101
+#define IDC_NEWRULE_FILE 102
+#define IDC_NEWRULE_BROWSE 103
+#define IDC_NEWRULE_TYPE 104
+#define IDC_NEWCATEGORY_NAME 100
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

@@ -6,8 +6,10 @@
 #include "items/recalculation.h"
 #include "items/ui/unsatisfied_requirements_dialog.h"
 #include "resources/resource.h"
+#include "rules/ui/selection_rules_dialog.h"
 #include "sheet/character_sheet.h"
 #include "sheet/data_menu.h"
+#include "sheet/sheet_modified.h"
 #include "sheet/ui/list_window.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_save.h"
@@ -52,6 +54,16 @@ void openAllSheetWindows(CharacterSheet& sheet) {
     openDialogWindow(sheet, 0);
 }
 
+// The sheet's game system's rules; a new rule set for the sheet modifies it.
+void editSheetSelectionRules(HWND window, CharacterSheet& sheet) {
+    if (!sheet.gameSystem)
+        return;
+    const ItemText before = sheet.ruleSet;
+    showSelectionRulesDialog(window, *sheet.gameSystem, {}, &sheet.ruleSet);
+    if (sheet.ruleSet != before)
+        markSheetModified(&sheet, 1);
+}
+
 } // namespace
 
 bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
@@ -71,6 +83,9 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
         return true;
     case IDM_CHECK_REQUIREMENTS:
         showUnsatisfiedRequirements(window, sheet);
+        return true;
+    case IDM_SELECTION_RULES:
+        editSheetSelectionRules(window, sheet);
         return true;
     case IDM_NOT_IMPLEMENTED:
         showMessage("Command not implemented");
