@@ -128,7 +128,7 @@ void pressSpace(HWND dialog) {
     SendMessageA(tree, WM_KEYUP, VK_SPACE, 0);
 }
 
-bool enabled(HWND dialog, int id) {
+bool controlEnabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
 }
 
@@ -210,16 +210,16 @@ TEST_F(SelectionRulesDialogTest, ARuleSetChosenAndTickedIsTheSheetsAndRulesItsOf
                          entries = boxEntries(GetDlgItem(dialog, IDC_RULES_RULE_SET));
                          shownFirst = selectedEntry(dialog);
                          chooseRuleSet(dialog, "(None)");
-                         EXPECT_FALSE(enabled(dialog, IDC_RULES_DELETE_RULE_SET));
+                         EXPECT_FALSE(controlEnabled(dialog, IDC_RULES_DELETE_RULE_SET));
                          chooseRuleSet(dialog, "Grim");
-                         EXPECT_TRUE(enabled(dialog, IDC_RULES_DELETE_RULE_SET));
+                         EXPECT_TRUE(controlEnabled(dialog, IDC_RULES_DELETE_RULE_SET));
                          EXPECT_TRUE(selectTreeItem(dialog, "Quick"));
                          clickSelected(dialog, false);
                          quickTicks.push_back(quick.isTicked());
                          clickSelected(dialog, true);
                          quickTicks.push_back(quick.isTicked());
                          EXPECT_TRUE(selectTreeItem(dialog, "No bows"));
-                         EXPECT_TRUE(enabled(dialog, IDC_RULES_CHANGE));
+                         EXPECT_TRUE(controlEnabled(dialog, IDC_RULES_CHANGE));
                          pressSpace(dialog);
                          lines = treeLines(dialog);
                          return IDOK;
