@@ -3,6 +3,7 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/text_trim.h"
 #include "items/auto_item_questions.h"
 #include "items/auto_item_run.h"
@@ -13,6 +14,7 @@
 #include "rules/cost_modifiers.h"
 #include "rules/item_tree_walk.h"
 #include "rules/requirement_evaluation.h"
+#include "rules/rule_set.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
@@ -49,10 +51,13 @@ int addCategoryCandidates(AutoItemRun& run, const std::string& query,
         return 0;
     }
     SheetListRecord* list = targetListOf(run);
-    walkItemTree(category->firstItem.get(), [&](ItemRecord& item) {
+    const std::unique_ptr<RuleSet> rules =
+        preferences().applyRules ? buildSheetRuleSet(run.sheet, sourceCategoryName(run)) : nullptr;
+    walkItemTree(category->firstItem.get(), [&](ItemRecord& item, ItemRecord* previous) {
         if (item.hasFlag2(kItem2See))
             return WalkStep::kSkipChildren;
-        if (item.isSublist() || (!query.empty() && !isItemInCategory(item, query)))
+        if (item.isSublist() || (!query.empty() && !isItemInCategory(item, query)) ||
+            !rulesAllowItem(rules.get(), item, previous))
             return WalkStep::kOn;
         if (run.checkRequirements &&
             !itemRequirementsSatisfied(&run.sheet, list, item, false, true, nullptr))

@@ -6,6 +6,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "core/whole_word.h"
@@ -17,6 +18,7 @@
 #include "items/item_values.h"
 #include "items/level_search.h"
 #include "rules/item_tree_walk.h"
+#include "rules/rule_set.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
@@ -63,11 +65,17 @@ void applyEntryLevel(const AutoItemRun& run, ItemRecord& copy, const std::string
 std::vector<ItemRecord*> randomCandidates(const AutoItemRun& run, ItemRecord* first) {
     SheetListRecord* target = targetListOf(run);
     ItemRecord* present = target ? target->firstItem.get() : nullptr;
+    // Repeated picks (?nrand) offer only what the sheet's rules for the list
+    // allow; a single pick ignores them.
+    const std::unique_ptr<RuleSet> rules = run.randomCount > 0 && target && preferences().applyRules
+                                               ? buildSheetRuleSet(run.sheet, target->category)
+                                               : nullptr;
     std::vector<ItemRecord*> candidates;
-    walkItemTree(first, [&](ItemRecord& item) {
+    walkItemTree(first, [&](ItemRecord& item, ItemRecord* previous) {
         if (item.hasFlag2(kItem2See))
             return WalkStep::kSkipChildren;
-        if (!item.isSublist() && !findItemByName(present, textOrEmpty(item.name), false))
+        if (!item.isSublist() && !findItemByName(present, textOrEmpty(item.name), false) &&
+            rulesAllowItem(rules.get(), item, previous))
             candidates.push_back(&item);
         return WalkStep::kOn;
     });

@@ -1,11 +1,13 @@
 #include "rules/category_satisfaction.h"
 
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/text_compare.h"
 #include "items/category_bonus.h"
 #include "rules/category_tally.h"
 #include "rules/item_tree_walk.h"
 #include "rules/requirement_evaluation.h"
+#include "rules/rule_set.h"
 #include "rules/satisfaction_steps.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -15,6 +17,7 @@
 #include "sheet/sheet_modified.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -125,11 +128,11 @@ std::vector<ItemRecord*> findCategoryCandidates(const CategoryChoice& choice) {
     };
     const bool ownList = choice.requiringList == &choice.list;
     std::vector<ItemRecord*> candidates;
-    walkItemTree(choice.master.firstItem.get(), [&](ItemRecord& item) {
+    walkItemTree(choice.master.firstItem.get(), [&](ItemRecord& item, ItemRecord* previous) {
         if (item.isSublist())
             return WalkStep::kOn;
         const std::string& name = textOrEmpty(item.name);
-        if ((choice.candidateFilter && !choice.candidateFilter(item)) ||
+        if ((choice.candidateFilter && !choice.candidateFilter(item, previous)) ||
             (ownList && isNamed(choice.requiring, name)) ||
             !isItemInCategory(item, termCategory(choice.term)) ||
             isBeingSatisfied(choice.chain, name, choice.list.name))
@@ -221,5 +224,14 @@ bool satisfyCategoryTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecor
     DataSheetCategory* master = findListCategory(sheet, *termList);
     if (!master || !chooser)
         return false;
-    return chooser(CategoryChoice{sheet, *termList, list, *master, term, item, chain, {}});
+    CategoryChoice choice{sheet, *termList, list, *master, term, item, chain, {}};
+    // The rules stay built while the dialog lists and refreshes candidates.
+    const std::unique_ptr<RuleSet> rules =
+        preferences().applyRules ? buildSheetRuleSet(sheet, termList->category) : nullptr;
+    if (rules) {
+        choice.candidateFilter = [&rules](ItemRecord& candidate, const ItemRecord* previous) {
+            return rulesAllowItem(rules.get(), candidate, previous);
+        };
+    }
+    return chooser(choice);
 }

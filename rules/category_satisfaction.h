@@ -23,8 +23,9 @@ struct CategoryChoice {
     RequirementTerm& term;
     ItemRecord& requiring;
     const SatisfyingItem* chain;
-    // When set, a master item it refuses is not offered.
-    std::function<bool(const ItemRecord&)> candidateFilter;
+    // When set, a master item it refuses is not offered (previous: the item
+    // before it in its chain): the sheet's selection rules.
+    std::function<bool(ItemRecord&, const ItemRecord* previous)> candidateFilter;
 };
 
 // The items of the list in the term's category that pass its comparison,

@@ -114,7 +114,7 @@ TEST(FindCategoryCandidates, OffersTheMasterItemsTheTermCanUse) {
                               c.chain,
                               {}};
         if (c.refuseBow)
-            choice.candidateFilter = [](const ItemRecord& item) {
+            choice.candidateFilter = [](ItemRecord& item, const ItemRecord*) {
                 return textOrEmpty(item.name) != "Bow";
             };
         EXPECT_EQ(namesOf(findCategoryCandidates(choice)), c.offered) << c.term;
