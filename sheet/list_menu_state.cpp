@@ -26,7 +26,6 @@ constexpr int kUnavailableListCommands[] = {
     IDM_MOVE_UP,
     IDM_MOVE_DOWN,
     IDM_ITEM_INFO,
-    IDM_SELECTION_RULES,
     IDM_ONLINE_SUPPORT,
     IDM_GAME_SYSTEM_INFO,
 };

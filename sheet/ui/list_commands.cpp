@@ -20,6 +20,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/list_menu_state.h"
 #include "sheet/sheet_modified.h"
+#include "sheet/ui/sheet_commands.h"
 #include "sheet/undo_history.h"
 
 #include <cmath>
@@ -167,6 +168,9 @@ void runListCommand(const ListCommand& command, int id) {
         return;
     case IDM_SUBTRACT_ONE:
         stepCurrentLine(command, -1);
+        return;
+    case IDM_SELECTION_RULES:
+        editSheetSelectionRules(command.window, command.sheet, command.list.category);
         return;
     default:
         break;

@@ -54,17 +54,16 @@ void openAllSheetWindows(CharacterSheet& sheet) {
     openDialogWindow(sheet, 0);
 }
 
-// The sheet's game system's rules; a new rule set for the sheet modifies it.
-void editSheetSelectionRules(HWND window, CharacterSheet& sheet) {
+} // namespace
+
+void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_view category) {
     if (!sheet.gameSystem)
         return;
     const ItemText before = sheet.ruleSet;
-    showSelectionRulesDialog(window, *sheet.gameSystem, {}, &sheet.ruleSet);
+    showSelectionRulesDialog(window, *sheet.gameSystem, category, &sheet.ruleSet);
     if (sheet.ruleSet != before)
         markSheetModified(&sheet, 1);
 }
-
-} // namespace
 
 bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
     if (UINT message = editMessageOf(id)) {
@@ -85,7 +84,7 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
         showUnsatisfiedRequirements(window, sheet);
         return true;
     case IDM_SELECTION_RULES:
-        editSheetSelectionRules(window, sheet);
+        editSheetSelectionRules(window, sheet, {});
         return true;
     case IDM_NOT_IMPLEMENTED:
         showMessage("Command not implemented");

@@ -2,6 +2,7 @@
 // Commands that act on a whole sheet, and the sheet menu its windows put on
 // the frame while they are active.
 
+#include <string_view>
 #include <windows.h>
 
 struct CharacterSheet;
@@ -9,6 +10,10 @@ struct CharacterSheet;
 // Carries out a sheet command given in the family window; false when the id
 // is none of them (or names a dialog or list the sheet does not have).
 bool sheetCommand(HWND window, CharacterSheet& sheet, int id);
+
+// The selection rules of the sheet's game system, opened at a category (none:
+// all); choosing another rule set modifies the sheet.
+void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_view category);
 
 // Fills the Data submenu of the menu with the sheet's dialogs and lists.
 void rebuildDataMenu(CharacterSheet& sheet, HMENU menu);

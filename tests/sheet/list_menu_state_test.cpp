@@ -107,19 +107,20 @@ TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
             EXPECT_FALSE(listCommandAvailable(id)) << id;
         }
     }
-    for (int id :
-         {IDM_UNDO, IDM_SELECT_ALL, IDM_SORT, IDM_OPEN_CLOSE_SUBLIST, IDM_SHOW_REQUIREMENTS,
-          IDM_LIST_SUMMARY, IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_FIRST_LIST_FORMAT + 3})
+    for (int id : {IDM_UNDO, IDM_SELECT_ALL, IDM_SORT, IDM_OPEN_CLOSE_SUBLIST,
+                   IDM_SHOW_REQUIREMENTS, IDM_LIST_SUMMARY, IDM_ADD_ONE, IDM_SUBTRACT_ONE,
+                   IDM_SELECTION_RULES, IDM_FIRST_LIST_FORMAT + 3})
         EXPECT_TRUE(listCommandAvailable(id)) << id;
 }
 
 TEST(ListMenuStateTest, AListWindowGreysTheFieldCommands) {
     ListWindowMenuFacts facts{oneItemSelected(), true, true};
     std::map<int, bool> enabled = enabledStates(listWindowMenuEntryStates(facts));
-    for (int id : {IDM_RESET_FIELD, IDM_RESET_ALL_FIELDS, IDM_DIALOG_ITEM_PROPERTIES,
-                   IDM_GAME_SYSTEM_INFO, IDM_SELECTION_RULES})
+    for (int id :
+         {IDM_RESET_FIELD, IDM_RESET_ALL_FIELDS, IDM_DIALOG_ITEM_PROPERTIES, IDM_GAME_SYSTEM_INFO})
         EXPECT_FALSE(enabled[id]) << id;
     EXPECT_TRUE(enabled[IDM_WINDOW_INFORMATION]);
+    EXPECT_TRUE(enabled[IDM_SELECTION_RULES]);
     for (const MenuEntryState& state : listWindowMenuEntryStates(facts))
         EXPECT_EQ(state.checked, state.id == IDM_OVERLAP_WINDOWS) << state.id;
 }

@@ -10,6 +10,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
+#include "sheet/ui/list_window.h"
 #include "sheet/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheet/ui/sheet_frame_fixture.h"
@@ -171,12 +172,12 @@ class SelectionRulesDialogTest : public SheetFrameTest {
             map->remove(name);
     }
 
-    // Sends the menu command to the sheet window; each step acts on the
-    // dialog it names once that is up.
-    void selectionRules(std::vector<Step> steps) {
+    // Sends the menu command to the sheet window (or another window of the
+    // sheet); each step acts on the dialog it names once that is up.
+    void selectionRules(std::vector<Step> steps, HWND from = nullptr) {
         pendingSteps.assign(steps.begin(), steps.end());
         const UINT_PTR timer = SetTimer(nullptr, 0, 10, runNextStep);
-        SendMessageA(window_, WM_COMMAND, MAKEWPARAM(IDM_SELECTION_RULES, 0), 0);
+        SendMessageA(from ? from : window_, WM_COMMAND, MAKEWPARAM(IDM_SELECTION_RULES, 0), 0);
         KillTimer(nullptr, timer);
         EXPECT_TRUE(pendingSteps.empty()) << pendingSteps.front().caption;
         pendingSteps.clear();
@@ -335,3 +336,20 @@ TEST_F(SelectionRulesDialogTest, RulesAreCreatedRenamedAndDeletedInTheirFile) {
 }
 
 } // namespace
+
+TEST_F(SelectionRulesDialogTest, FromAListWindowItOpensAtTheListsCategory) {
+    int skills = 0;
+    while (skills < sheet_->listCount && sheet_->lists[skills].name != "Skills")
+        ++skills;
+    ASSERT_EQ(openListWindow(*sheet_, skills), 1);
+    std::string selected;
+    selectionRules({{kCaption,
+                     [&](HWND dialog) {
+                         HWND tree = GetDlgItem(dialog, IDC_RULES_TREE);
+                         selected = itemText(tree, TreeView_GetSelection(tree));
+                         return IDCANCEL;
+                     }}},
+                   static_cast<HWND>(sheet_->lists[skills].window));
+    EXPECT_EQ(selected, "Skills");
+    EXPECT_FALSE(sheet_->flags & kSheetModified);
+}
