@@ -12,6 +12,7 @@
 #include "items/level_search.h"
 #include "items/line_format.h"
 #include "items/list_totals.h"
+#include "items/ui/alt_format_dialog.h"
 #include "items/ui/list_summary_dialog.h"
 #include "items/ui/requirements_dialog.h"
 #include "items/ui/sort_dialog.h"
@@ -168,6 +169,9 @@ void runListCommand(const ListCommand& command, int id) {
         return;
     case IDM_SUBTRACT_ONE:
         stepCurrentLine(command, -1);
+        return;
+    case IDM_LIST_FORMAT_POPUP:
+        showAltFormatPopup(command.list);
         return;
     case IDM_SELECTION_RULES:
         editSheetSelectionRules(command.window, command.sheet, command.list.category);
