@@ -15,6 +15,18 @@ INT_PTR runModalDialog(HWND owner, const char* templateName, DLGPROC procedure, 
 // opened over a window other than its parent.
 INT_PTR commonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The dialog procedure of a dialog made of two handlers: WM_INITDIALOG goes to
+// onInit, WM_COMMAND (id, notification) to onCommand, and what they do not
+// take to commonDlgProc. Procedures with more messages end in it.
+template <INT_PTR (*onInit)(HWND, LPARAM), INT_PTR (*onCommand)(HWND, int, int)>
+INT_PTR CALLBACK routedDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG)
+        return onInit(dialog, lParam);
+    if (message == WM_COMMAND && onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
+        return TRUE;
+    return commonDlgProc(dialog, message, wParam, lParam);
+}
+
 // Puts the dialog at the offset (its template position in pixels) from the
 // owner's client area, whichever window the system placed it over; pushed back
 // inside the work area where it sticks out.

@@ -151,12 +151,6 @@ void onMeasureItem(HWND dialog, MEASUREITEMSTRUCT& measure) {
 
 INT_PTR CALLBACK satisfyItemCat(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog(dialog, lParam);
-    case WM_COMMAND:
-        if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
-            return TRUE;
-        break;
     case WM_MEASUREITEM:
         onMeasureItem(dialog, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         return TRUE;
@@ -172,7 +166,7 @@ INT_PTR CALLBACK satisfyItemCat(HWND dialog, UINT message, WPARAM wParam, LPARAM
     default:
         break;
     }
-    return commonDlgProc(dialog, message, wParam, lParam);
+    return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
 }
 
 // The list box of the list's window when it is open, else the active window.

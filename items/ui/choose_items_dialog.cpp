@@ -178,12 +178,6 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
 
 INT_PTR CALLBACK chooseItemsDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog(dialog, lParam);
-    case WM_COMMAND:
-        if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
-            return TRUE;
-        break;
     case WM_SIZE:
     case WM_GETMINMAXINFO:
         if (ChooseItemsDialog* state =
@@ -194,7 +188,7 @@ INT_PTR CALLBACK chooseItemsDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM
     default:
         break;
     }
-    return commonDlgProc(dialog, message, wParam, lParam);
+    return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
 }
 
 } // namespace

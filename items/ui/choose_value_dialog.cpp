@@ -63,24 +63,10 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK setValueDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog(dialog, lParam);
-    case WM_COMMAND:
-        if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
-            return TRUE;
-        break;
-    default:
-        break;
-    }
-    return commonDlgProc(dialog, message, wParam, lParam);
-}
-
 } // namespace
 
 int runChooseValueDialog(HWND owner, const ValueRequest& request) {
-    const INT_PTR result =
-        runModalDialog(owner, "SetValue", setValueDlgProc, reinterpret_cast<LPARAM>(&request));
+    const INT_PTR result = runModalDialog(owner, "SetValue", routedDlgProc<onInitDialog, onCommand>,
+                                          reinterpret_cast<LPARAM>(&request));
     return result == kQuestionOk ? kQuestionOk : kQuestionCancel;
 }

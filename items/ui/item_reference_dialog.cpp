@@ -66,26 +66,13 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK getItemRefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog(dialog, lParam);
-    case WM_COMMAND:
-        if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
-            return TRUE;
-        break;
-    default:
-        break;
-    }
-    return commonDlgProc(dialog, message, wParam, lParam);
-}
-
 } // namespace
 
 int runItemReferenceDialog(HWND owner, const ItemReferenceRequest& request, ItemRecord*& chosen) {
     ItemReferenceDialog state{&request, nullptr};
     const INT_PTR result =
-        runModalDialog(owner, "GetItemRef", getItemRefDlgProc, reinterpret_cast<LPARAM>(&state));
+        runModalDialog(owner, "GetItemRef", routedDlgProc<onInitDialog, onCommand>,
+                       reinterpret_cast<LPARAM>(&state));
     if (result != kQuestionOk)
         return kQuestionCancel;
     chosen = state.chosen;

@@ -76,22 +76,9 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK listSummaryDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog(dialog, lParam);
-    case WM_COMMAND:
-        if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
-            return TRUE;
-        break;
-    default:
-        break;
-    }
-    return commonDlgProc(dialog, message, wParam, lParam);
-}
-
 } // namespace
 
 void showListSummary(HWND owner, SheetListRecord& list) {
-    runModalDialog(owner, "listSummaryDlg", listSummaryDlg, reinterpret_cast<LPARAM>(&list));
+    runModalDialog(owner, "listSummaryDlg", routedDlgProc<onInitDialog, onCommand>,
+                   reinterpret_cast<LPARAM>(&list));
 }

@@ -77,26 +77,13 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
     }
 }
 
-INT_PTR CALLBACK optionValueDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog(dialog, lParam);
-    case WM_COMMAND:
-        if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
-            return TRUE;
-        break;
-    default:
-        break;
-    }
-    return commonDlgProc(dialog, message, wParam, lParam);
-}
-
 } // namespace
 
 int runOptionValueDialog(HWND owner, const OptionValueRequest& request, std::string& value) {
     OptionValueDialog state{&request, {}};
     const INT_PTR result =
-        runModalDialog(owner, "SelOptVal", optionValueDlg, reinterpret_cast<LPARAM>(&state));
+        runModalDialog(owner, "SelOptVal", routedDlgProc<onInitDialog, onCommand>,
+                       reinterpret_cast<LPARAM>(&state));
     if (result != kQuestionOk)
         return kQuestionCancel;
     value = state.value;

@@ -145,12 +145,6 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
 
 INT_PTR CALLBACK checkAllPrereqDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return onInitDialog(dialog, lParam);
-    case WM_COMMAND:
-        if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
-            return TRUE;
-        break;
     case WM_DESTROY:
         if (openDialog == dialog)
             openDialog = nullptr;
@@ -158,7 +152,7 @@ INT_PTR CALLBACK checkAllPrereqDlg(HWND dialog, UINT message, WPARAM wParam, LPA
     default:
         break;
     }
-    return commonDlgProc(dialog, message, wParam, lParam);
+    return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
 }
 
 } // namespace
