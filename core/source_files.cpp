@@ -37,6 +37,10 @@ void setFileExistsCheck(FileExistsCheck check) {
     fileExistsCheck() = check ? std::move(check) : FileExistsCheck(fileExistsOnDisk);
 }
 
+bool sourceFileExists(const std::string& path) {
+    return fileExistsCheck()(path);
+}
+
 int locateSourceFile(std::string_view name, std::string& path, std::string* directory) {
     const ShellDirectories& directories = shellDirectories();
     path = joinPath(directories.source, name);

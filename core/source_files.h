@@ -22,6 +22,7 @@ std::string joinPath(std::string_view directory, std::string_view name);
 // Whether a file exists; tests replace it.
 using FileExistsCheck = std::function<bool(const std::string&)>;
 void setFileExistsCheck(FileExistsCheck check);
+bool sourceFileExists(const std::string& path);
 
 // 1 when the name is found in the source directory or, when that differs
 // from the program directory, in the program directory; path and directory

@@ -10,7 +10,9 @@
 #define IDS_SETTINGS_FILE 47
 #define IDS_MAIN_SECTION 48
 #define IDS_DEFAULT_STATUS 59
+#define IDS_WEB_PAGE_NOT_FOUND 274
 #define IDS_VERSION 512
+#define IDS_ONLINE_SUPPORT_PAGE 515
 
 // Controls shared by many dialogs.
 #define IDC_HELP_BUTTON 99

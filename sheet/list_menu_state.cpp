@@ -7,7 +7,7 @@
 namespace {
 
 // Their operations (the item clipboard, the item entry and selection
-// dialogs, Search and Change, item properties, notes, help files and the
+// dialogs, Search and Change, item properties, notes, item help and the
 // selection rules) are not there yet.
 constexpr int kUnavailableListCommands[] = {
     IDM_CUT,
@@ -26,8 +26,6 @@ constexpr int kUnavailableListCommands[] = {
     IDM_MOVE_UP,
     IDM_MOVE_DOWN,
     IDM_ITEM_INFO,
-    IDM_ONLINE_SUPPORT,
-    IDM_GAME_SYSTEM_INFO,
 };
 
 bool full(const ListMenuFacts& facts) {
@@ -86,8 +84,8 @@ std::vector<MenuEntryState> listWindowMenuEntryStates(const ListWindowMenuFacts&
         {IDM_RESET_ALL_FIELDS, false},
         {IDM_DIALOG_ITEM_PROPERTIES, false},
         {IDM_WINDOW_INFORMATION, true},
-        {IDM_GAME_SYSTEM_INFO,
-         facts.sheetHasHelpFile && listCommandAvailable(IDM_GAME_SYSTEM_INFO)},
+        {IDM_GAME_SYSTEM_INFO, facts.sheetHasHelpFile},
+        {IDM_ONLINE_SUPPORT, true},
         {IDM_SELECTION_RULES, listCommandAvailable(IDM_SELECTION_RULES)},
         {IDM_OVERLAP_WINDOWS, true, facts.overlappingWindows},
     };

@@ -5,6 +5,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
+#include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/subclassed_window.h"
@@ -298,8 +299,10 @@ LRESULT onCommand(HWND window, CharacterSheet& sheet, SheetListRecord& list, WPA
         editListInfo(window, sheet, list);
         return 0;
     case IDM_GAME_SYSTEM_INFO:
+        showHelpKeyword(sheet.helpFile, "List", hasText(list.help) ? *list.help : list.name);
+        return 0;
     case IDM_ONLINE_SUPPORT:
-        // Greyed until the help files can be opened.
+        openOnlineSupport(window);
         return 0;
     default:
         break;

@@ -116,13 +116,15 @@ TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
 TEST(ListMenuStateTest, AListWindowGreysTheFieldCommands) {
     ListWindowMenuFacts facts{oneItemSelected(), true, true};
     std::map<int, bool> enabled = enabledStates(listWindowMenuEntryStates(facts));
-    for (int id :
-         {IDM_RESET_FIELD, IDM_RESET_ALL_FIELDS, IDM_DIALOG_ITEM_PROPERTIES, IDM_GAME_SYSTEM_INFO})
+    for (int id : {IDM_RESET_FIELD, IDM_RESET_ALL_FIELDS, IDM_DIALOG_ITEM_PROPERTIES})
         EXPECT_FALSE(enabled[id]) << id;
-    EXPECT_TRUE(enabled[IDM_WINDOW_INFORMATION]);
-    EXPECT_TRUE(enabled[IDM_SELECTION_RULES]);
+    for (int id :
+         {IDM_WINDOW_INFORMATION, IDM_SELECTION_RULES, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT})
+        EXPECT_TRUE(enabled[id]) << id;
     for (const MenuEntryState& state : listWindowMenuEntryStates(facts))
         EXPECT_EQ(state.checked, state.id == IDM_OVERLAP_WINDOWS) << state.id;
+    facts.sheetHasHelpFile = false;
+    EXPECT_FALSE(enabledStates(listWindowMenuEntryStates(facts))[IDM_GAME_SYSTEM_INFO]);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/settings_store.h"
+#include "core/source_files.h"
+#include "core/ui/help.h"
 #include "items/ui/alt_format_dialog.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -113,11 +115,11 @@ class ListCommandsTest : public SheetFrameTest {
 TEST_F(ListCommandsTest, MenuFollowsTheCurrentLine) {
     select(kAttributes, "Might");
     for (int id : {IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_SORT, IDM_SELECT_ALL, IDM_LIST_SUMMARY,
-                   IDM_WINDOW_INFORMATION})
+                   IDM_WINDOW_INFORMATION, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT})
         EXPECT_TRUE(enabled(id)) << id;
     for (int id : {IDM_SHOW_REQUIREMENTS, IDM_OPEN_CLOSE_SUBLIST, IDM_UNDO, IDM_NEW_ITEM,
                    IDM_MODIFY_ITEM, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_CLEAR, IDM_RESET_FIELD,
-                   IDM_RESET_ALL_FIELDS, IDM_GAME_SYSTEM_INFO})
+                   IDM_RESET_ALL_FIELDS, IDM_ITEM_INFO})
         EXPECT_FALSE(enabled(id)) << id;
 
     select(kSkills, "Juggling");
@@ -250,6 +252,64 @@ TEST_F(ListCommandsTest, RequirementsAndSummaryShowTheirDialogs) {
         caption);
     // The summary bears the list's name.
     EXPECT_EQ(captions, (std::vector<std::string>{"Requirements", "Skills"}));
+}
+
+// Help and online support, up to the call that would open WinHelp or the
+// shell.
+class ListHelpCommandsTest : public ListCommandsTest {
+  protected:
+    void SetUp() override {
+        ListCommandsTest::SetUp();
+        setHelpKeywordOpener([this](const std::string& path, const std::string& keyword) {
+            opened.push_back(path + " | " + keyword);
+        });
+        setDocumentOpener([this](HWND, const DocumentTarget& document) {
+            opened.push_back(document.target);
+            return shellStarts;
+        });
+    }
+    void TearDown() override {
+        setHelpKeywordOpener(nullptr);
+        setDocumentOpener(nullptr);
+        setFileExistsCheck(nullptr);
+        ListCommandsTest::TearDown();
+    }
+
+    std::vector<std::string> opened;
+    bool shellStarts = true;
+};
+
+TEST_F(ListHelpCommandsTest, GameSystemInfoOpensTheListsTopic) {
+    messages.answer(kAnswerCancel);
+    select(kSkills, "Lore");
+    command(IDM_GAME_SYSTEM_INFO);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Help Not Found");
+    EXPECT_EQ(opened, std::vector<std::string>{}) << "Cancel opens nothing";
+
+    const std::string helpPath = joinPath(shellDirectories().source, "emberfall.hlp");
+    setFileExistsCheck([&](const std::string& path) { return path == helpPath; });
+    sheet->lists[kSkills].help = std::nullopt;
+    sheet->lists[kAttributes].help = std::optional<std::string>("Ability scores");
+    command(IDM_GAME_SYSTEM_INFO);
+    select(kAttributes, "Might");
+    command(IDM_GAME_SYSTEM_INFO);
+    EXPECT_EQ(opened, (std::vector<std::string>{helpPath + " | List: Skills",
+                                                helpPath + " | List: Ability scores"}));
+    EXPECT_EQ(messages.messages().size(), 1u);
+}
+
+TEST_F(ListHelpCommandsTest, OnlineSupportOpensThePageInTheSourceDirectory) {
+    select(kSkills, "Lore");
+    command(IDM_ONLINE_SUPPORT);
+    const std::string page = joinPath(shellDirectories().source, "orvel\\html\\OnlineSupport.html");
+    EXPECT_EQ(opened, std::vector<std::string>{page});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    shellStarts = false;
+    command(IDM_ONLINE_SUPPORT);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].starts_with("The web page cannot be found."));
 }
 
 TEST_F(ListCommandsTest, UnknownCommandsAreReported) {
