@@ -12,6 +12,7 @@
 #include "sheetfile/sheet_reader.h"
 #include "sheetformat/sheet_format.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_files.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -24,13 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readSample(const std::string& name) {
-    std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 GameSystemRecord* emberfall() {
     for (auto& record : gameSystemList)
@@ -68,24 +62,14 @@ std::set<std::string> itemNames(const char* categoryName) {
 
 // A data sheet read from bytes into the program-wide game systems.
 int readBytes(const std::string& bytes, const char* name, int32_t& serial) {
-    MemoryFileTarget target(bytes);
-    CharacterSheet record;
-    record.kind = kSheetDataSheet;
-    record.title = name;
-    record.path = std::string(VELL_SAMPLES_DIR) + "/" + name;
-    KeywordFileContext recordContext;
-    recordContext.file = &target;
-    int32_t level = 0;
-    const int result = readDataSheet(record, recordContext, gameSystemList, serial, true, level);
-    freeCharacterSheetData(record);
-    return result;
+    return readSampleDataSheet(bytes, name, gameSystemList, true, serial);
 }
 
 // The binary form of a text sample, written by the data-sheet writer from a
 // read into a private game system.
 std::string binaryCopyOf(const std::string& name) {
     GameSystemList privateList;
-    MemoryFileTarget input(readSample(name));
+    MemoryFileTarget input(readSampleFile(name));
     CharacterSheet record;
     record.kind = kSheetDataSheet;
     record.title = name;
@@ -208,7 +192,7 @@ TEST_F(DataSheetReaderTest, BinarySampleHoldsWhatItsTextSourceHolds) {
     if (const char* update = std::getenv("VELL_UPDATE_SAMPLES"); update && *update == '1')
         std::ofstream(std::string(VELL_SAMPLES_DIR) + "/" + binaryName, std::ios::binary)
             << written;
-    EXPECT_EQ(readSample(binaryName), written);
+    EXPECT_EQ(readSampleFile(binaryName), written);
 
     ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
     const std::set<std::string> fromText = itemNames("Skills");
@@ -317,7 +301,7 @@ TEST_F(DataSheetReaderTest, LevelAboveTheGameSystemsIsLoadedWithAWarning) {
 
 TEST_F(DataSheetReaderTest, CharacterSheetLoadsItsListsAsCategories) {
     int32_t serial = 0;
-    ASSERT_EQ(readBytes(readSample("tamsin.chr"), "tamsin.cds", serial), 1);
+    ASSERT_EQ(readBytes(readSampleFile("tamsin.chr"), "tamsin.cds", serial), 1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(itemNames("Attributes"), (std::set<std::string>{"Might", "Agility", "Wits"}));
     EXPECT_EQ(itemNames("Skills"),

@@ -12,6 +12,7 @@
 #include "sheetfile/sheet_reader.h"
 #include "sheetformat/sheet_format.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_files.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@
 #include <sstream>
 
 namespace {
-
-std::string readSample(const char* name) {
-    std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 struct SymbolState {
     ExprValue value;
@@ -60,18 +54,12 @@ class PickFromDataSheetTest : public testing::Test {
   protected:
     void SetUp() override {
         gameSystemList.clear();
-        MemoryFileTarget dataSheetFile(readSample("emberfall_skills.cds"));
-        CharacterSheet record;
-        record.kind = kSheetDataSheet;
-        record.title = "emberfall_skills.cds";
-        record.path = std::string(VELL_SAMPLES_DIR) + "/emberfall_skills.cds";
-        KeywordFileContext recordContext;
-        recordContext.file = &dataSheetFile;
-        int32_t serial = 0, level = 0;
-        ASSERT_EQ(readDataSheet(record, recordContext, gameSystemList, serial, true, level), 1);
-        freeCharacterSheetData(record);
+        int32_t serial = 0;
+        ASSERT_EQ(readSampleDataSheet(readSampleFile("emberfall_skills.cds"),
+                                      "emberfall_skills.cds", gameSystemList, true, serial),
+                  1);
 
-        sheetFile = std::make_unique<MemoryFileTarget>(readSample("tamsin.chr"));
+        sheetFile = std::make_unique<MemoryFileTarget>(readSampleFile("tamsin.chr"));
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext sheetContext;
         sheetContext.file = sheetFile.get();

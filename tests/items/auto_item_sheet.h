@@ -18,6 +18,7 @@
 #include "sheet/item_find.h"
 #include "sheetfile/sheet_reader.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_files.h"
 
 #include <deque>
 #include <fstream>
@@ -100,7 +101,7 @@ class AutoItemSheetTest : public testing::Test {
         for (const char* name :
              {"emberfall_gear.cds", "emberfall_skills.cds", "emberfall_kits.cds"})
             loadDataSheet(name);
-        sheetFile_ = std::make_unique<MemoryFileTarget>(readSample("tamsin.chr"));
+        sheetFile_ = std::make_unique<MemoryFileTarget>(readSampleFile("tamsin.chr"));
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext context;
         context.file = sheetFile_.get();
@@ -112,24 +113,10 @@ class AutoItemSheetTest : public testing::Test {
         gameSystemList.clear();
     }
 
-    static std::string readSample(const char* name) {
-        std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
-
     static void loadDataSheet(const char* name) {
-        MemoryFileTarget file(readSample(name));
-        CharacterSheet record;
-        record.kind = kSheetDataSheet;
-        record.title = name;
-        record.path = std::string(VELL_SAMPLES_DIR) + "/" + name;
-        KeywordFileContext context;
-        context.file = &file;
-        int32_t serial = 0, level = 0;
-        ASSERT_EQ(readDataSheet(record, context, gameSystemList, serial, true, level), 1) << name;
-        freeCharacterSheetData(record);
+        int32_t serial = 0;
+        ASSERT_EQ(readSampleDataSheet(readSampleFile(name), name, gameSystemList, true, serial), 1)
+            << name;
     }
 
     SheetListRecord& list(const char* name) {

@@ -12,6 +12,7 @@
 #include "sheet/item_find.h"
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_files.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::string readSample(const std::string& name) {
-    std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 // The gear and feats samples in a game system of their own, and a sheet
 // with the lists Skills (Swordplay 2, Fishing 1), Feats and Gear on it.
@@ -56,18 +50,8 @@ class FeatsSample : public testing::Test {
     }
 
     int read(const char* name) {
-        MemoryFileTarget input(readSample(name));
-        CharacterSheet record;
-        record.kind = kSheetDataSheet;
-        record.title = name;
-        record.path = std::string(VELL_SAMPLES_DIR) + "/" + name;
-        KeywordFileContext context;
-        context.file = &input;
         int32_t serial = 0;
-        int32_t level = 0;
-        const int result = readDataSheet(record, context, gameSystems, serial, false, level);
-        freeCharacterSheetData(record);
-        return result;
+        return readSampleDataSheet(readSampleFile(name), name, gameSystems, false, serial);
     }
 
     ItemRecord& add(SheetListRecord& list, const char* name, const char* category,
