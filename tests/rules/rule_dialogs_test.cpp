@@ -9,6 +9,7 @@
 #include "rules/rule_tree_states.h"
 #include "rules/selection_rule.h"
 #include "sheet/game_systems.h"
+#include "tests/rules/rule_files_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -85,35 +86,11 @@ TEST(RuleSetChoiceTest, DeletingARuleSetSwitchesToNone) {
     EXPECT_EQ(choice.current(), "");
 }
 
-// Fails every ini write when told to.
-class FailingBackend : public MemorySettingsBackend {
-  public:
-    bool writeProfile(const std::string& file, const std::string& section, const std::string& key,
-                      const char* text) override {
-        ++writes;
-        return !failWrites && MemorySettingsBackend::writeProfile(file, section, key, text);
-    }
-    int writes = 0;
-    bool failWrites = false;
-};
-
-class RuleEditingTest : public ::testing::Test {
+class RuleEditingTest : public RuleFilesTest {
   protected:
     void SetUp() override {
-        previous_ = &setSettingsBackend(backend);
-        settingsStore().useRegistry();
-        savedSource_ = shellDirectories().source;
-        shellDirectories().source = "C:\\Rules";
-        gameSystem.name = "Emberfall";
+        RuleFilesTest::SetUp();
         gameSystem.categories.emplace_back().name = "Skills";
-    }
-    void TearDown() override {
-        shellDirectories().source = savedSource_;
-        setSettingsBackend(*previous_);
-    }
-
-    static std::string pathOf(const std::string& fileName) {
-        return joinPath(shellDirectories().source, fileName);
     }
 
     // A rule written to emberfall.rules and filed in its map, as the
@@ -135,8 +112,7 @@ class RuleEditingTest : public ::testing::Test {
 
     SelectionRule* filed(GameSystemRecord& in, const std::string& category,
                          const std::string& name) {
-        RuleStateMap* map = existingCategoryRuleMap(in, category);
-        return map ? map->find(name) : nullptr;
+        return filedRule(in, category, name);
     }
 
     // The rules of the file, read into a fresh game system.
@@ -146,14 +122,6 @@ class RuleEditingTest : public ::testing::Test {
         readSelectionRuleFile(fresh, pathOf("emberfall.rules"), "");
         return fresh;
     }
-
-    FailingBackend backend;
-    GameSystemRecord gameSystem;
-    MessageRecorder recorder;
-
-  private:
-    SettingsBackend* previous_ = nullptr;
-    std::string savedSource_;
 };
 
 TEST_F(RuleEditingTest, ANewRuleIsMadeInItsFileAndCategory) {

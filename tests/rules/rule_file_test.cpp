@@ -1,5 +1,7 @@
 #include "rules/rule_file.h"
 
+#include "tests/rules/rule_files_fixture.h"
+
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
@@ -19,40 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts the reads of ini files, and fails their writes when told to.
-class RuleFileBackend : public MemorySettingsBackend {
-  public:
-    std::string readProfile(const std::string& file, const std::string& section,
-                            const std::string& key, const std::string& defaultText) override {
-        ++reads;
-        return MemorySettingsBackend::readProfile(file, section, key, defaultText);
-    }
-    bool writeProfile(const std::string& file, const std::string& section, const std::string& key,
-                      const char* text) override {
-        return !failWrites && MemorySettingsBackend::writeProfile(file, section, key, text);
-    }
-    long reads = 0;
-    bool failWrites = false;
-};
-
-class RuleFileTest : public ::testing::Test {
+class RuleFileTest : public RuleFilesTest {
   protected:
-    void SetUp() override {
-        previous_ = &setSettingsBackend(backend);
-        settingsStore().useRegistry();
-        savedSource_ = shellDirectories().source;
-        shellDirectories().source = "C:\\Rules";
-        gameSystem.name = "Emberfall";
-    }
-    void TearDown() override {
-        shellDirectories().source = savedSource_;
-        setSettingsBackend(*previous_);
-    }
-
-    static std::string pathOf(const std::string& fileName) {
-        return joinPath(shellDirectories().source, fileName);
-    }
-
     // Writes "[section]" and "key=value" lines into the file.
     void writeFile(const std::string& fileName, const std::vector<std::string>& lines) {
         std::string section;
@@ -73,22 +43,13 @@ class RuleFileTest : public ::testing::Test {
 
     SelectionRule* rule(GameSystemRecord& in, const std::string& category,
                         const std::string& name) {
-        RuleStateMap* map = existingCategoryRuleMap(in, category);
-        return map ? map->find(name) : nullptr;
+        return filedRule(in, category, name);
     }
 
     std::string stored(const char* section, const std::string& key) {
         SettingsBatch settings;
         return readSetting(settings, section, key, "", 2000);
     }
-
-    RuleFileBackend backend;
-    GameSystemRecord gameSystem;
-    MessageRecorder recorder;
-
-  private:
-    SettingsBackend* previous_ = nullptr;
-    std::string savedSource_;
 };
 
 const std::vector<std::string> kEveryKind = {
