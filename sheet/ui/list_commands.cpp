@@ -1,31 +1,22 @@
 #include "sheet/ui/list_commands.h"
 
-#include "core/expr/value_numbers.h"
 #include "core/messages.h"
-#include "core/number_text.h"
-#include "core/preferences.h"
 #include "core/settings_store.h"
 #include "dialogs/ui/dialog_list_box.h"
-#include "items/item_checks.h"
 #include "items/item_list_lines.h"
-#include "items/item_values.h"
-#include "items/level_search.h"
 #include "items/line_format.h"
-#include "items/list_totals.h"
+#include "items/line_step.h"
 #include "items/ui/alt_format_dialog.h"
 #include "items/ui/list_summary_dialog.h"
 #include "items/ui/requirements_dialog.h"
 #include "items/ui/sort_dialog.h"
 #include "resources/resource.h"
-#include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"
 #include "sheet/list_menu_state.h"
 #include "sheet/sheet_modified.h"
 #include "sheet/ui/sheet_commands.h"
 #include "sheet/undo_history.h"
 
-#include <cmath>
-#include <optional>
 #include <string>
 
 namespace {
@@ -72,51 +63,6 @@ void showCurrentRequirements(const ListCommand& command) {
                              nullptr);
 }
 
-int integerOf(double value) {
-    return static_cast<int>(std::trunc(value));
-}
-
-// A sublist whose cost is typed in steps its cost. 1 when it took the step.
-int stepSublistCost(const ListCommand& command, ItemRecord& sublist, int step) {
-    const int cost = integerOf(parseNumber(formatNumber(sublist.cost).c_str()));
-    std::string text = std::to_string(stepToAcceptedValue(command.sheet, sublist, cost, step));
-    if (!setItemCostFromText(command.sheet, &command.list, sublist, text))
-        return 0;
-    redrawItemLine(sublist);
-    return 1;
-}
-
-// Whether the user keeps a stepped value that the list's check refuses.
-bool keepsListCheck(const ListCommand& command, ItemRecord& item) {
-    if (!preferences().checkReq)
-        return true;
-    std::optional<std::string> message;
-    checkListExpression(command.sheet, command.list, message);
-    if (!message)
-        return true;
-    const bool disallow = preferences().disallowIfNotSatisfied;
-    return askUnacceptableValue(item, *message, disallow) != kAnswerCancel && !disallow;
-}
-
-// An item steps its level; the list's check may refuse the new one. 1 when
-// it took the step.
-int stepItemLevel(const ListCommand& command, ItemRecord& item, int step) {
-    const std::string oldText = textOrEmpty(item.levelText);
-    const int level = integerOf(valueAsDouble(item.value));
-    const std::string text = std::to_string(stepToAcceptedValue(command.sheet, item, level, step));
-    // The new level is not searched for again while it is being set.
-    const uint32_t quietBefore = item.flags & kItemQuiet;
-    item.flags |= kItemQuiet;
-    int taken = setItemValue(command.sheet, &command.list, item, text, true, true);
-    if (taken && !keepsListCheck(command, item)) {
-        setItemValue(command.sheet, &command.list, item, oldText, true, false);
-        taken = 0;
-    }
-    item.flags = (item.flags & ~kItemQuiet) | quietBefore;
-    redrawItemLine(item);
-    return taken;
-}
-
 // Add 1 and Subtract 1: five at a time with Shift held.
 void stepCurrentLine(const ListCommand& command, int direction) {
     int line = -1;
@@ -124,9 +70,7 @@ void stepCurrentLine(const ListCommand& command, int direction) {
     if (!record)
         return;
     const int step = direction * (GetKeyState(VK_SHIFT) < 0 ? kShiftStepFactor : 1);
-    const int taken = record->isSublist() ? stepSublistCost(command, *record, step)
-                                          : stepItemLevel(command, *record, step);
-    if (taken)
+    if (stepListLine(command.sheet, command.list, *record, step))
         markSheetModified(&command.sheet, 1);
 }
 

@@ -3,6 +3,7 @@
 #include "items/item_checks.h"
 #include "items/item_values.h"
 #include "items/level_search.h"
+#include "items/line_step.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
@@ -210,3 +211,16 @@ TEST_F(LevelSearchTest, ConstantCostMovesTheLevelWhenTheFormulaChanges) {
 }
 
 } // namespace
+
+TEST_F(LevelSearchTest, SteppingALineTakesTheItemToTheNextAcceptedStep) {
+    struct Case {
+        const char* check;
+        int result;
+    };
+    for (const Case& c : {Case{nullptr, 8}, Case{"x<>8", 13}}) {
+        prepare(3, 0, "x", c.check);
+        item->levelText = "3";
+        EXPECT_EQ(stepListLine(sheet, *list, *item, 5), 1) << c.check;
+        EXPECT_EQ(item->value, ExprValue(c.result)) << c.check;
+    }
+}
