@@ -4,6 +4,7 @@
 #include "core/expr/value_numbers.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_layout.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
@@ -150,9 +151,12 @@ void takeExcludeBox(HWND dialog, ItemRecord& item) {
 
 void routeSharedEntryMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                              ItemRecord& item, DialogLayout* layout) {
+    const int id = static_cast<int>(wParam);
     if (message == kEntryOptionStepMessage) {
-        const int amount = static_cast<int>(wParam) * (lParam != 0 ? kShiftStepFactor : 1);
+        const int amount = id * (lParam != 0 ? kShiftStepFactor : 1);
         optionPartCommand(dialog, item, IDC_ENTRY_OPTION_STEP, amount);
+    } else if (message == WM_DRAWITEM && (id == IDC_ENTRY_UP || id == IDC_ENTRY_DOWN)) {
+        drawArrowButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), id == IDC_ENTRY_DOWN);
     } else if (layout && (message == WM_SIZE || message == WM_GETMINMAXINFO)) {
         layout->handleMessage(dialog, message, wParam, lParam);
     }

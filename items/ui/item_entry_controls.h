@@ -62,7 +62,8 @@ void selectFieldText(HWND dialog, int id);
 // "Exclude": the item leaves or rejoins its list's totals.
 void takeExcludeBox(HWND dialog, ItemRecord& item);
 
-// The option list's step message and the size messages, which the layout
+// The option list's step message, the drawing of the arrow buttons and the
+// size messages, which the layout
 // (once there is one) answers; the rest goes on to the dialog procedure.
 void routeSharedEntryMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
                              ItemRecord& item, DialogLayout* layout);

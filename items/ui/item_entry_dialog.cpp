@@ -3,6 +3,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/value_numbers.h"
 #include "core/messages.h"
+#include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_layout.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
@@ -236,6 +237,9 @@ INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
     enableOk(dialog, state,
              state.hasLookup ||
                  fieldHasText(dialog, activeCostFormula(item) ? IDC_ENTRY_LEVEL : IDC_ENTRY_COST));
+    if (state.showLevel && !state.hasLookup)
+        createArrowButtons(dialog, IDC_ENTRY_UP, IDC_ENTRY_DOWN,
+                           GetDlgItem(dialog, IDC_ENTRY_LEVEL), false);
     showDefaultBox(dialog, item);
     CheckDlgButton(dialog, IDC_ENTRY_EXCLUDE,
                    item.hasFlag(kItemExcluded) ? BST_CHECKED : BST_UNCHECKED);

@@ -1,5 +1,6 @@
 #include "items/ui/item_entry_sublist_dialog.h"
 
+#include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_layout.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
@@ -78,7 +79,9 @@ INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
         centerWindow(dialog);
     if (!typesCost(sublist))
         return TRUE;
-    subclassLevelEdit(GetDlgItem(dialog, IDC_ENTRY_COST));
+    HWND cost = GetDlgItem(dialog, IDC_ENTRY_COST);
+    createArrowButtons(dialog, IDC_ENTRY_UP, IDC_ENTRY_DOWN, cost, false);
+    subclassLevelEdit(cost);
     selectFieldText(dialog, IDC_ENTRY_COST);
     return FALSE;
 }

@@ -385,7 +385,7 @@ TEST_F(ItemEntryDialogTest, CancelAfterTypingStepsAndTryItLeavesTheSheetAsItWas)
         type(dialog, IDC_ENTRY_LEVEL, "3");
         send(dialog, IDC_ENTRY_TRY_IT);
         levels.push_back(valueOf("swordplay") + "/" + text(dialog, IDC_ENTRY_COST));
-        send(dialog, IDC_ENTRY_UP);
+        SendMessageA(GetDlgItem(dialog, IDC_ENTRY_UP), BM_CLICK, 0, 0);
         levels.push_back(valueOf("swordplay"));
         pressCtrlUp(dialog);
         levels.push_back(valueOf("swordplay"));
