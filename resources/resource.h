@@ -33,6 +33,39 @@
 #define IDC_SORT_END 109
 #define IDC_SORT_RECURSIVE 110
 
+// The item entry dialogs (UnivarDlg and its variants by edit mode,
+// SublistDlg, SublistCostDlg, editNameOnly). 98, 104, 198 and 209 are
+// commands the dialogs send themselves.
+#define IDC_ENTRY_HELP_KEY 98
+#define IDC_ENTRY_NAME 101
+#define IDC_ENTRY_LEVEL 102
+#define IDC_ENTRY_COST 103
+#define IDC_ENTRY_TAKE_LEVEL 104
+#define IDC_ENTRY_DEFAULT 105
+#define IDC_ENTRY_LEVEL_LABEL 108
+#define IDC_ENTRY_COST_LABEL 109
+#define IDC_ENTRY_TOTAL 110
+#define IDC_ENTRY_SHOW_OPTIONS 112
+#define IDC_ENTRY_UP 113
+#define IDC_ENTRY_DOWN 114
+#define IDC_ENTRY_INHERIT_OPTIONS 115
+#define IDC_ENTRY_TRY_IT 118
+#define IDC_ENTRY_OPEN_LIST 196
+#define IDC_ENTRY_NOTES 197
+#define IDC_ENTRY_APPLY 198
+#define IDC_ENTRY_LOOKUP 199
+#define IDC_ENTRY_OPTION_GROUP 200
+#define IDC_ENTRY_OPTION_LIST 201
+#define IDC_ENTRY_OPTION_NEW 202
+#define IDC_ENTRY_OPTION_DELETE 203
+#define IDC_ENTRY_OPTION_CUT 204
+#define IDC_ENTRY_OPTION_PASTE 205
+#define IDC_ENTRY_OPTION_COPY 206
+#define IDC_ENTRY_OPTION_EDIT 207
+#define IDC_ENTRY_OPTION_STEP 209
+#define IDC_ENTRY_OPTION_COMMAND 211
+#define IDC_ENTRY_EXCLUDE 1006
+
 // EditAltFormat, the alternate-format dialog.
 #define IDC_ALTFORMAT_NAME 101
 #define IDC_ALTFORMAT_HEADER 102

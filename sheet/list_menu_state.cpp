@@ -6,8 +6,8 @@
 
 namespace {
 
-// Their operations (the item clipboard, the item entry and selection
-// dialogs, Search and Change, item properties, notes, item help and the
+// Their operations (the item clipboard, the item selection dialogs, Search
+// and Change, item properties, notes, item help and the
 // selection rules) are not there yet.
 constexpr int kUnavailableListCommands[] = {
     IDM_CUT,
@@ -19,7 +19,6 @@ constexpr int kUnavailableListCommands[] = {
     IDM_SEARCH_AGAIN,
     IDM_NEW_ITEM,
     IDM_NEW_SUBLIST,
-    IDM_MODIFY_ITEM,
     IDM_SELECT_FROM_MASTER_LIST,
     IDM_EDIT_PROPERTIES,
     IDM_ITEM_NOTES,
@@ -60,8 +59,7 @@ std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inW
         {IDM_SELECT_FROM_MASTER_LIST, canAdd},
         {IDM_NEW_SUBLIST, inWindow || facts.maxItems == 0},
         {IDM_MODIFY_ITEM, one},
-        // An item line would need its entry dialog.
-        {IDM_OPEN_CLOSE_SUBLIST, sublist},
+        {IDM_OPEN_CLOSE_SUBLIST, one},
         {IDM_EDIT_PROPERTIES, one},
         {IDM_ITEM_INFO, one},
         {IDM_ITEM_NOTES, one},

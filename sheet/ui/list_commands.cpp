@@ -6,7 +6,9 @@
 #include "items/item_list_lines.h"
 #include "items/line_format.h"
 #include "items/line_step.h"
+#include "items/list_totals.h"
 #include "items/ui/alt_format_dialog.h"
+#include "items/ui/item_entry_edit.h"
 #include "items/ui/list_summary_dialog.h"
 #include "items/ui/requirements_dialog.h"
 #include "items/ui/sort_dialog.h"
@@ -48,11 +50,29 @@ void undoLastChange(CharacterSheet& sheet) {
         performUndo(*sheet.undoStack, sheet);
 }
 
-void toggleCurrentSublist(const ListCommand& command) {
+void editItemOnLine(const ListCommand& command, int line, ItemRecord& record) {
+    bool cancelled = false;
+    editListItem(command.window, command.sheet, &command.list, &command.lines, line, record,
+                 cancelled, false);
+    computeListTotal(command.sheet, command.list);
+}
+
+void editCurrentLine(const ListCommand& command) {
+    int line = -1;
+    if (ItemRecord* record = currentRecord(command, line))
+        editItemOnLine(command, line, *record);
+}
+
+// A sublist opens or closes; an item gets its entry dialog.
+void openCurrentLine(const ListCommand& command) {
     int line = -1;
     ItemRecord* record = currentRecord(command, line);
-    if (record && record->isSublist())
+    if (!record)
+        return;
+    if (record->isSublist())
         toggleSublistOpen(command.lines, line, *record, {}, {});
+    else
+        editItemOnLine(command, line, *record);
 }
 
 void showCurrentRequirements(const ListCommand& command) {
@@ -100,7 +120,10 @@ void runListCommand(const ListCommand& command, int id) {
         sortListCommand(command.sheet, command.lines, command.window);
         return;
     case IDM_OPEN_CLOSE_SUBLIST:
-        toggleCurrentSublist(command);
+        openCurrentLine(command);
+        return;
+    case IDM_MODIFY_ITEM:
+        editCurrentLine(command);
         return;
     case IDM_SHOW_REQUIREMENTS:
         showCurrentRequirements(command);

@@ -18,6 +18,7 @@
 #include "items/item_builtins.h"
 #include "items/ui/auto_item_dialogs.h"
 #include "items/ui/category_items_dialog.h"
+#include "items/ui/item_entry_edit.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
@@ -276,6 +277,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
         if (!isScriptRunning())
             runItemScript(sheet, item, cancelled);
     });
+    setItemScriptRunner(runItemScript);
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
             return setDlgItemValue(sheet, field, text, true, false, nullptr);

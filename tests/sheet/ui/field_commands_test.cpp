@@ -187,12 +187,12 @@ TEST_F(FieldCommandsTest, EditCommandsLeaveAListFieldAlone) {
 TEST_F(FieldCommandsTest, AFocusedListFieldRunsItsListsCommands) {
     HWND gear = focus("gear");
     SendMessageA(gear, LB_SETSEL, TRUE, 0);
-    for (int id : {IDM_SELECT_ALL, IDM_SORT, IDM_ADD_ONE})
+    for (int id : {IDM_SELECT_ALL, IDM_SORT, IDM_ADD_ONE, IDM_OPEN_CLOSE_SUBLIST, IDM_MODIFY_ITEM})
         EXPECT_TRUE(enabled(id)) << id;
-    EXPECT_FALSE(enabled(IDM_OPEN_CLOSE_SUBLIST)) << "no sublist in the list";
     command(IDM_SELECT_ALL);
     EXPECT_EQ(SendMessageA(gear, LB_GETSELCOUNT, 0, 0), 2);
     EXPECT_FALSE(enabled(IDM_ADD_ONE)) << "two lines selected";
+    EXPECT_FALSE(enabled(IDM_OPEN_CLOSE_SUBLIST)) << "two lines selected";
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

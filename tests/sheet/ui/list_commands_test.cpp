@@ -5,11 +5,13 @@
 #include "core/source_files.h"
 #include "core/ui/help.h"
 #include "items/ui/alt_format_dialog.h"
+#include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/ui/list_window.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/undo_history.h"
+#include "sheetfile/sheet_writer.h"
 #include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheet/ui/sheet_frame_fixture.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,11 +118,11 @@ class ListCommandsTest : public SheetFrameTest {
 TEST_F(ListCommandsTest, MenuFollowsTheCurrentLine) {
     select(kAttributes, "Might");
     for (int id : {IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_SORT, IDM_SELECT_ALL, IDM_LIST_SUMMARY,
-                   IDM_WINDOW_INFORMATION, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT})
+                   IDM_WINDOW_INFORMATION, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT,
+                   IDM_MODIFY_ITEM, IDM_OPEN_CLOSE_SUBLIST})
         EXPECT_TRUE(enabled(id)) << id;
-    for (int id : {IDM_SHOW_REQUIREMENTS, IDM_OPEN_CLOSE_SUBLIST, IDM_UNDO, IDM_NEW_ITEM,
-                   IDM_MODIFY_ITEM, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_CLEAR, IDM_RESET_FIELD,
-                   IDM_RESET_ALL_FIELDS, IDM_ITEM_INFO})
+    for (int id : {IDM_SHOW_REQUIREMENTS, IDM_UNDO, IDM_NEW_ITEM, IDM_CUT, IDM_COPY, IDM_PASTE,
+                   IDM_CLEAR, IDM_RESET_FIELD, IDM_RESET_ALL_FIELDS, IDM_ITEM_INFO})
         EXPECT_FALSE(enabled(id)) << id;
 
     select(kSkills, "Juggling");
@@ -319,3 +322,158 @@ TEST_F(ListCommandsTest, UnknownCommandsAreReported) {
 }
 
 } // namespace
+
+// The entry dialogs that Modify and a double click open, driven while they
+// run.
+class ItemEntryDialogTest : public ListCommandsTest {
+  protected:
+    std::string written() {
+        MemoryFileTarget target;
+        KeywordFileContext context;
+        context.file = &target;
+        EXPECT_EQ(writeCharacterSheet(*sheet, context), kTokenOk);
+        return target.takeBytes();
+    }
+
+    // Opens the entry dialog of the named line; the probe works in it and
+    // names the button that ends it.
+    void modify(int list, const char* name, const std::function<int(HWND)>& probe) {
+        select(list, name);
+        probeModalDialog(
+            [&] {
+                command(IDM_MODIFY_ITEM);
+                return 1;
+            },
+            probe);
+    }
+
+    static std::string text(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
+
+    static void type(HWND dialog, int id, const char* text) {
+        SetDlgItemTextA(dialog, id, text);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, EN_SETFOCUS),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    static void send(HWND dialog, int id) { SendMessageA(dialog, WM_COMMAND, id, 0); }
+
+    static void holdControl(bool down) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+
+    static void pressCtrlUp(HWND dialog) {
+        holdControl(true);
+        SendMessageA(GetDlgItem(dialog, IDC_ENTRY_LEVEL), WM_KEYDOWN, VK_UP, 0);
+        holdControl(false);
+    }
+};
+
+TEST_F(ItemEntryDialogTest, CancelAfterTypingStepsAndTryItLeavesTheSheetAsItWas) {
+    const std::string before = written();
+    std::vector<std::string> levels;
+    modify(kSkills, "Swordplay", [&](HWND dialog) {
+        EXPECT_EQ(windowText(dialog), "Swordplay");
+        EXPECT_EQ(text(dialog, IDC_ENTRY_NAME), "Swordplay");
+        EXPECT_EQ(text(dialog, IDC_ENTRY_LEVEL_LABEL), "Rank:");
+        EXPECT_EQ(text(dialog, IDC_ENTRY_COST_LABEL), "Cost:");
+        EXPECT_EQ(text(dialog, IDC_ENTRY_LEVEL), "2");
+        EXPECT_EQ(text(dialog, IDC_ENTRY_COST), "8");
+        type(dialog, IDC_ENTRY_NAME, "Knife Work");
+        type(dialog, IDC_ENTRY_LEVEL, "3");
+        send(dialog, IDC_ENTRY_TRY_IT);
+        levels.push_back(valueOf("swordplay") + "/" + text(dialog, IDC_ENTRY_COST));
+        SendMessageA(GetDlgItem(dialog, IDC_ENTRY_UP), BM_CLICK, 0, 0);
+        levels.push_back(valueOf("swordplay"));
+        pressCtrlUp(dialog);
+        levels.push_back(valueOf("swordplay"));
+        holdShift(true);
+        pressCtrlUp(dialog);
+        holdShift(false);
+        levels.push_back(valueOf("swordplay") + "/" + text(dialog, IDC_ENTRY_TOTAL));
+        type(dialog, IDC_ENTRY_COST, "4");
+        send(dialog, IDC_ENTRY_TRY_IT);
+        levels.push_back(text(dialog, IDC_ENTRY_LEVEL));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(levels, (std::vector<std::string>{"3/12", "4", "5", "10/40", "1"}));
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(valueOf("skillPoints"), "22");
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ItemEntryDialogTest, OkKeepsTheNewNameAndLevelAndMarksTheSheet) {
+    modify(kSkills, "Swordplay", [&](HWND dialog) {
+        type(dialog, IDC_ENTRY_NAME, "Knife Work");
+        type(dialog, IDC_ENTRY_LEVEL, "3");
+        return IDOK;
+    });
+    ItemRecord* item = sheet->lists[kSkills].firstItem.get();
+    EXPECT_EQ(textOrEmpty(item->name), "Knife Work");
+    EXPECT_EQ(textOrEmpty(item->levelText), "3");
+    EXPECT_EQ(valueOf("swordplay"), "3");
+    EXPECT_EQ(valueOf("skillPoints"), "26");
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ItemEntryDialogTest, ADoubleClickOpensTheEntryDialogAndCancelPutsASublistBack) {
+    select(kSkills, "Juggling");
+    bool entered = false;
+    probeModalDialog(
+        [&] {
+            SendMessageA(listWindow(kSkills), WM_COMMAND, MAKEWPARAM(kListBoxId, LBN_DBLCLK),
+                         reinterpret_cast<LPARAM>(listBox(kSkills)));
+            pumpMessages();
+            return 1;
+        },
+        [&](HWND dialog) {
+            entered = windowText(dialog) == "Juggling";
+            return IDCANCEL;
+        });
+    EXPECT_TRUE(entered) << "a double click on an item line opens its entry dialog";
+
+    const std::string before = written();
+    modify(kSkills, "Lore", [&](HWND dialog) {
+        EXPECT_EQ(text(dialog, IDC_ENTRY_COST), "14");
+        EXPECT_TRUE(controlVisible(dialog, IDC_ENTRY_OPTION_LIST));
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ENTRY_OPEN_LIST), BST_CHECKED);
+        type(dialog, IDC_ENTRY_NAME, "Old Lore");
+        SendMessageA(GetDlgItem(dialog, IDC_ENTRY_EXCLUDE), BM_CLICK, 0, 0);
+        EXPECT_EQ(valueOf("skillPoints"), "8") << "excluded at once";
+        return IDCANCEL;
+    });
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(valueOf("skillPoints"), "22");
+
+    modify(kSkills, "Lore", [&](HWND dialog) {
+        type(dialog, IDC_ENTRY_NAME, "Old Lore");
+        return IDOK;
+    });
+    EXPECT_EQ(lineOf(kSkills, "Old Lore"), lineOf(kSkills, "Swordplay") + 1);
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// The Attributes list edits names only.
+TEST_F(ItemEntryDialogTest, TheNameOnlyDialogChangesTheNameAlone) {
+    modify(kAttributes, "Might", [&](HWND dialog) {
+        EXPECT_EQ(GetDlgItem(dialog, IDC_ENTRY_LEVEL), nullptr);
+        EXPECT_EQ(text(dialog, IDC_ENTRY_NAME), "Might");
+        type(dialog, IDC_ENTRY_NAME, "Brawn");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(lineOf(kAttributes, "Might"), 0);
+    EXPECT_FALSE(modified());
+
+    modify(kAttributes, "Might", [&](HWND dialog) {
+        type(dialog, IDC_ENTRY_NAME, "Brawn");
+        return IDOK;
+    });
+    EXPECT_EQ(lineOf(kAttributes, "Brawn"), 0);
+    EXPECT_EQ(valueOf("might"), "12");
+    EXPECT_TRUE(modified());
+}
