@@ -50,6 +50,11 @@ int performUndo(UndoStack& stack, CharacterSheet& sheet) {
     if (!entry.action)
         return 0;
     const int result = entry.action->undo(sheet);
+    if (entry.action->keepsSomethingToUndo()) {
+        sheet.flags |= kSheetModified;
+        stack.entries.push_back(std::move(entry));
+        return result;
+    }
     if (entry.sheetWasModified)
         sheet.flags |= kSheetModified;
     else

@@ -1,8 +1,9 @@
 #pragma once
 // The commands of an item list, shown in a list window or as a list field
-// of a sheet dialog: Undo, Select All, Sort, opening and closing sublists,
-// requirements, the list summary, Add 1 and Subtract 1, and the choice of
-// alternate line formats.
+// of a sheet dialog: Undo, Cut, Copy, Paste, Clear and Delete Item, Up and
+// Down, Select All, Sort, opening and closing sublists, requirements, the
+// list summary, Add 1 and Subtract 1, and the choice of alternate line
+// formats.
 
 #include <windows.h>
 

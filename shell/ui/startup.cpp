@@ -17,6 +17,7 @@
 #include "items/item_builtins.h"
 #include "items/ui/auto_item_dialogs.h"
 #include "items/ui/category_items_dialog.h"
+#include "items/ui/item_clipboard_window.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
@@ -237,6 +238,7 @@ void finishFrameCreation() {
     const Preferences& prefs = preferences();
     setDialogBackground(prefs.setDlgBGColor, static_cast<COLORREF>(prefs.dlgBGColor));
     loadListDrawingResources(shell.instance);
+    registerItemClipboardFormats();
     SettingsBatch settings;
     preferences().measure =
         resolveMeasure(readSettingInt(settings, shell.mainSectionName, "Measure", -1),

@@ -92,12 +92,16 @@ TEST_F(FieldCommandsTest, EditMenuFollowsTheFocusedField) {
     focus("rivers");
     EXPECT_TRUE(enabled(IDM_RESET_FIELD));
 
-    for (const char* name : {"sworn", "gear"}) {
-        focus(name);
-        for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_PASTE, IDM_RESET_FIELD, IDM_NEW_ITEM,
-                       IDM_MODIFY_ITEM})
-            EXPECT_FALSE(enabled(id)) << name << " " << id;
-    }
+    focus("sworn");
+    for (int id :
+         {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_PASTE, IDM_RESET_FIELD, IDM_NEW_ITEM, IDM_MODIFY_ITEM})
+        EXPECT_FALSE(enabled(id)) << id;
+    // A list field's items can be cut, copied and cleared.
+    focus("gear");
+    for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {IDM_RESET_FIELD, IDM_NEW_ITEM, IDM_MODIFY_ITEM})
+        EXPECT_FALSE(enabled(id)) << id;
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
