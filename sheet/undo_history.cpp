@@ -25,7 +25,7 @@ int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
     if (!sheet.undoStack)
         sheet.undoStack = std::make_unique<UndoStack>();
     std::deque<UndoEntry>& entries = sheet.undoStack->entries;
-    while (entries.size() >= static_cast<std::size_t>(limit)) {
+    while (entries.size() > static_cast<std::size_t>(limit)) {
         dropEntry(entries.front());
         entries.pop_front();
     }

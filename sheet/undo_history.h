@@ -32,8 +32,9 @@ struct UndoStack {
 };
 
 // Pushes the action onto the sheet's history (made on first use). The
-// oldest entries give way so that at most the "MaxUndo" preference's count
-// is kept. 1 when recorded, 0 when the history keeps nothing.
+// oldest entries give way so that at most one more than the "MaxUndo"
+// preference's count is kept (51 changes by default). 1 when recorded, 0
+// when the history keeps nothing ("MaxUndo" below 1).
 int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
                std::unique_ptr<UndoAction> action);
 

@@ -179,12 +179,17 @@ TEST_F(FieldCommandsTest, ResetAllFieldsRecordsOneEntryOnlyWhenAFieldDiffers) {
     EXPECT_EQ(windowText(control("rivers")), "3");
 }
 
-TEST_F(FieldCommandsTest, EditCommandsLeaveAListFieldAlone) {
+TEST_F(FieldCommandsTest, EditCommandsWorkOnAListFieldsItems) {
     HWND gear = focus("gear");
     SendMessageA(gear, LB_SETSEL, TRUE, 0);
+    SendMessageA(gear, LB_SETCARETINDEX, 0, 0);
     command(IDM_CUT);
+    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 1);
+    SendMessageA(gear, LB_SETSEL, TRUE, 0);
     command(IDM_CLEAR);
-    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 0);
+    command(IDM_UNDO);
+    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 1) << "Clear is undone, Cut is not";
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

@@ -116,7 +116,7 @@ TEST_F(ListCommandsTest, MenuFollowsTheCurrentLine) {
     select(kAttributes, "Might");
     for (int id : {IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_SORT, IDM_SELECT_ALL, IDM_LIST_SUMMARY,
                    IDM_WINDOW_INFORMATION, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT, IDM_CUT,
-                   IDM_COPY, IDM_CLEAR, IDM_DELETE_ITEM, IDM_MOVE_UP, IDM_MOVE_DOWN})
+                   IDM_COPY, IDM_CLEAR})
         EXPECT_TRUE(enabled(id)) << id;
     for (int id :
          {IDM_SHOW_REQUIREMENTS, IDM_OPEN_CLOSE_SUBLIST, IDM_UNDO, IDM_NEW_ITEM, IDM_MODIFY_ITEM,

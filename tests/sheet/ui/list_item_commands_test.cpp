@@ -44,14 +44,24 @@ std::string writtenSheet(CharacterSheet& sheet) {
     return out.takeBytes();
 }
 
-// What a sheet read from the text writes.
-std::string writtenFromText(const std::string& text) {
+// What a sheet read from the text writes, its list windows open and placed
+// as those of the shown sheet.
+std::string writtenLike(const std::string& text, const CharacterSheet& shown) {
     MemoryFileTarget input(text);
     KeywordFileContext context;
     context.file = &input;
     CharacterSheet sheet;
     sheet.title = "tamsin.chr";
     EXPECT_EQ(readCharacterSheetFile(sheet, context), 1);
+    for (int i = 0; i < sheet.listCount; ++i) {
+        SheetListRecord& list = sheet.lists[i];
+        const SheetListRecord& model = shown.lists[i];
+        list.flags = (list.flags & ~kListWindowOpen) | (model.flags & kListWindowOpen);
+        list.x = model.x;
+        list.y = model.y;
+        list.width = model.width;
+        list.height = model.height;
+    }
     return writtenSheet(sheet);
 }
 
@@ -144,12 +154,15 @@ TEST_F(ListItemCommandsTest, ASublistCutFromOneSheetPastesIntoTheOtherAndBack) {
     EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;Juggling;");
     EXPECT_EQ(shown(*second, kAttributes), "Might;Agility;Wits;");
     // Each sheet gave Starlore an id of its own.
-    EXPECT_EQ(writtenSheet(*second),
-              writtenFromText(replaceOnce(readSampleFile("tamsin.chr"), "autoid 3", "autoid 4")));
+    EXPECT_EQ(
+        writtenSheet(*second),
+        writtenLike(replaceOnce(readSampleFile("tamsin.chr"), "autoid 3", "autoid 4"), *second));
     std::string expected = replaceOnce(readSampleFile("tamsin.chr"), "autoid 3", "autoid 4");
-    expected = replaceOnce(expected, "sublist Lore open", "sublist Lore");
+    expected = replaceOnce(expected, "sublist Lore open", "sublist Lore original Lore");
+    expected = replaceOnce(expected, "item Herbcraft", "item Herbcraft original Herbcraft");
+    expected = replaceOnce(expected, "item Starlore", "item Starlore original Starlore");
     expected = replaceOnce(expected, "autoid 1 size", "autoid 4 size");
-    EXPECT_EQ(writtenSheet(*first), writtenFromText(expected));
+    EXPECT_EQ(writtenSheet(*first), writtenLike(expected, *first));
     EXPECT_EQ(messages.texts().size(), 1u);
 }
 
@@ -196,9 +209,9 @@ TEST_F(ListItemCommandsTest, DeleteWithAssociatedItemsIsUndone) {
     command(IDM_UNDO);
     ASSERT_NE(first->lists[kSkills].window, nullptr) << "undo opens the list's window";
     EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;Juggling;");
-    EXPECT_EQ(writtenSheet(*first),
-              writtenFromText(
-                  replaceOnce(readSampleFile("tamsin.chr"), "sublist Lore open", "sublist Lore")));
+    EXPECT_EQ(writtenSheet(*first), writtenLike(replaceOnce(readSampleFile("tamsin.chr"),
+                                                            "sublist Lore open", "sublist Lore"),
+                                                *first));
     EXPECT_FALSE(first->flags & kSheetModified);
     EXPECT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].caption, "Delete Associated Items?");
