@@ -25,6 +25,8 @@ class ItemListBox {
     virtual void setItemData(int line, ItemRecord* item) = 0;
     // Makes the line the only selected one; -1 selects nothing.
     virtual void select(int line) = 0;
+    // Adds the line to the selection of a multiple-selection list box.
+    virtual void addToSelection(int /*line*/) {}
     virtual int topLine() const = 0;
     virtual void setTopLine(int line) = 0;
     virtual int clientHeight() const = 0;

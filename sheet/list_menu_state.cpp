@@ -6,15 +6,9 @@
 
 namespace {
 
-// Their operations (the item clipboard, the item selection dialogs, Search
-// and Change, item properties, notes, item help and the
-// selection rules) are not there yet.
+// Their operations (the item selection dialogs, Search and Change, item
+// properties, notes and item help) are not there yet.
 constexpr int kUnavailableListCommands[] = {
-    IDM_CUT,
-    IDM_COPY,
-    IDM_PASTE,
-    IDM_CLEAR,
-    IDM_DELETE_ITEM,
     IDM_SEARCH,
     IDM_SEARCH_AGAIN,
     IDM_NEW_ITEM,
@@ -22,8 +16,6 @@ constexpr int kUnavailableListCommands[] = {
     IDM_SELECT_FROM_MASTER_LIST,
     IDM_EDIT_PROPERTIES,
     IDM_ITEM_NOTES,
-    IDM_MOVE_UP,
-    IDM_MOVE_DOWN,
     IDM_ITEM_INFO,
 };
 

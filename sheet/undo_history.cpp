@@ -25,7 +25,7 @@ int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
     if (!sheet.undoStack)
         sheet.undoStack = std::make_unique<UndoStack>();
     std::deque<UndoEntry>& entries = sheet.undoStack->entries;
-    while (entries.size() >= static_cast<std::size_t>(limit)) {
+    while (entries.size() > static_cast<std::size_t>(limit)) {
         dropEntry(entries.front());
         entries.pop_front();
     }
@@ -50,6 +50,11 @@ int performUndo(UndoStack& stack, CharacterSheet& sheet) {
     if (!entry.action)
         return 0;
     const int result = entry.action->undo(sheet);
+    if (entry.action->keepsSomethingToUndo()) {
+        sheet.flags |= kSheetModified;
+        stack.entries.push_back(std::move(entry));
+        return result;
+    }
     if (entry.sheetWasModified)
         sheet.flags |= kSheetModified;
     else

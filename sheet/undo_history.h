@@ -16,6 +16,8 @@ class UndoAction {
     // without being undone.
     virtual void releaseSavedData() {}
     virtual int undo(CharacterSheet& sheet) = 0;
+    // After an undo that could not put everything back: the entry stays.
+    virtual bool keepsSomethingToUndo() const { return false; }
 };
 
 struct UndoEntry {
@@ -30,8 +32,9 @@ struct UndoStack {
 };
 
 // Pushes the action onto the sheet's history (made on first use). The
-// oldest entries give way so that at most the "MaxUndo" preference's count
-// is kept. 1 when recorded, 0 when the history keeps nothing.
+// oldest entries give way so that at most one more than the "MaxUndo"
+// preference's count is kept (51 changes by default). 1 when recorded, 0
+// when the history keeps nothing ("MaxUndo" below 1).
 int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
                std::unique_ptr<UndoAction> action);
 
@@ -39,7 +42,8 @@ int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
 const UndoEntry* topUndoEntry(const UndoStack& stack);
 bool isUndoStackEmpty(const UndoStack* stack);
 
-// Undoes the newest entry: the action's result, or 0 when there is none.
+// Undoes the newest entry: the action's result, or 0 when there is none. An
+// action that kept part of its change goes back on the stack.
 int performUndo(UndoStack& stack, CharacterSheet& sheet);
 
 // Drops every entry, newest first, each releasing what it kept.

@@ -62,6 +62,11 @@ void ItemListBoxWindow::select(int line) {
     }
 }
 
+void ItemListBoxWindow::addToSelection(int line) {
+    if (line >= 0 && hasStyle(LBS_MULTIPLESEL | LBS_EXTENDEDSEL))
+        send(LB_SETSEL, TRUE, line);
+}
+
 int ItemListBoxWindow::topLine() const {
     return static_cast<int>(send(LB_GETTOPINDEX));
 }

@@ -20,6 +20,7 @@ class ItemListBoxWindow : public ItemListBox {
     ItemRecord* itemData(int line) const override;
     void setItemData(int line, ItemRecord* item) override;
     void select(int line) override;
+    void addToSelection(int line) override;
     int topLine() const override;
     void setTopLine(int line) override;
     int clientHeight() const override;

@@ -6,6 +6,7 @@
 #include "items/item_list_lines.h"
 #include "items/line_format.h"
 #include "items/line_step.h"
+#include "items/list_item_commands.h"
 #include "items/list_totals.h"
 #include "items/ui/alt_format_dialog.h"
 #include "items/ui/item_entry_edit.h"
@@ -19,7 +20,9 @@
 #include "sheet/ui/sheet_commands.h"
 #include "sheet/undo_history.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,82 @@ void editCurrentLine(const ListCommand& command) {
     int line = -1;
     if (ItemRecord* record = currentRecord(command, line))
         editItemOnLine(command, line, *record);
+}
+
+ListCommandTarget commandTarget(const ListCommand& command) {
+    return {command.sheet, command.list, &command.lines, command.window};
+}
+
+std::vector<int> selectedLines(HWND listBox) {
+    const LRESULT count = SendMessageA(listBox, LB_GETSELCOUNT, 0, 0);
+    if (count == LB_ERR) {
+        const LRESULT line = SendMessageA(listBox, LB_GETCURSEL, 0, 0);
+        return line == LB_ERR ? std::vector<int>{} : std::vector<int>{static_cast<int>(line)};
+    }
+    std::vector<int> lines(static_cast<std::size_t>(count));
+    if (count > 0)
+        SendMessageA(listBox, LB_GETSELITEMS, static_cast<WPARAM>(count),
+                     reinterpret_cast<LPARAM>(lines.data()));
+    return lines;
+}
+
+// The window refreshes what it shows of the focus.
+void refocus() {
+    HWND focus = GetFocus();
+    SetFocus(nullptr);
+    SetFocus(focus);
+}
+
+// Cut and Copy, with the question whether the items that the selected ones
+// added to other lists go along.
+void transferToClipboard(const ListCommand& command, bool cut) {
+    int line = -1;
+    if (!currentRecord(command, line))
+        return;
+    auto set = std::make_unique<ItemTransferSet>(itemTransferSetInit(command.sheet));
+    if (!collectSelectedItems(*set, command.sheet, command.lines, selectedLines(command.listBox)))
+        return;
+    const int answer = askAboutAssociatedItems(
+        command.window, cut ? AssociatedItemsCommand::cut : AssociatedItemsCommand::copy, *set);
+    if (answer != kAnswerYes && answer != kAnswerNo)
+        return;
+    const bool withAssociated = answer == kAnswerYes;
+    if (!cut) {
+        copyListItems(commandTarget(command), std::move(set), withAssociated);
+        return;
+    }
+    cutListItems(commandTarget(command), std::move(set), withAssociated);
+    refocus();
+    computeListTotal(command.sheet, command.list);
+    markSheetModified(&command.sheet, 1);
+}
+
+void pasteFromClipboard(const ListCommand& command) {
+    const RequirementsQuestion requirements = [&](ItemRecord& item) {
+        return showItemRequirements(command.window, &command.sheet, &command.list, item, false,
+                                    nullptr);
+    };
+    const int line = pasteListItems(commandTarget(command), requirements);
+    computeListTotal(command.sheet, command.list);
+    if (line >= 0)
+        markSheetModified(&command.sheet, 1);
+}
+
+void deleteSelectedItems(const ListCommand& command) {
+    int line = -1;
+    if (!currentRecord(command, line))
+        return;
+    deleteListItemsWithAssociated(commandTarget(command), selectedLines(command.listBox));
+    refocus();
+    computeListTotal(command.sheet, command.list);
+}
+
+void moveCurrentItem(const ListCommand& command, int direction) {
+    int line = -1;
+    if (ItemRecord* record = currentRecord(command, line)) {
+        moveListItem(commandTarget(command), *record, direction);
+        computeListTotal(command.sheet, command.list);
+    }
 }
 
 // A sublist opens or closes; an item gets its entry dialog.
@@ -112,6 +191,25 @@ void runListCommand(const ListCommand& command, int id) {
     switch (id) {
     case IDM_UNDO:
         undoLastChange(command.sheet);
+        return;
+    case IDM_CUT:
+        transferToClipboard(command, true);
+        return;
+    case IDM_COPY:
+        transferToClipboard(command, false);
+        return;
+    case IDM_PASTE:
+        pasteFromClipboard(command);
+        return;
+    case IDM_CLEAR:
+    case IDM_DELETE_ITEM:
+        deleteSelectedItems(command);
+        return;
+    case IDM_MOVE_UP:
+        moveCurrentItem(command, -1);
+        return;
+    case IDM_MOVE_DOWN:
+        moveCurrentItem(command, 1);
         return;
     case IDM_SELECT_ALL:
         SendMessageA(command.listBox, LB_SETSEL, TRUE, -1);

@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "dialogs/ui/dialog_list_box.h"
 #include "items/ui/alt_format_dialog.h"
+#include "items/ui/item_clipboard_window.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/undo_history.h"
@@ -10,12 +11,6 @@
 namespace {
 
 constexpr int kListSubmenu = 4;
-
-bool clipboardHoldsItems() {
-    static const UINT item = RegisterClipboardFormatA("VornItemFormat");
-    static const UINT items = RegisterClipboardFormatA("VornItemArrayFormat");
-    return IsClipboardFormatAvailable(item) || IsClipboardFormatAvailable(items);
-}
 
 int selectedLineCount(HWND listBox) {
     const LRESULT selected = SendMessageA(listBox, LB_GETSELCOUNT, 0, 0);

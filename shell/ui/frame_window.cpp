@@ -6,6 +6,7 @@
 #include "core/ui/recent_files_menu.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/wait_cursor.h"
+#include "items/ui/item_clipboard_window.h"
 #include "resources/resource.h"
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
@@ -268,6 +269,11 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return onMenuSelect(wParam, lParam);
     case WM_DROPFILES:
         return openDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
+    case WM_RENDERFORMAT:
+    case WM_RENDERALLFORMATS:
+    case WM_DESTROYCLIPBOARD:
+        handleItemClipboardMessage(window, message);
+        return 0;
     case WM_NCDESTROY:
         return DefWindowProcA(window, message, wParam, lParam);
     default:

@@ -18,6 +18,7 @@
 #include "items/item_builtins.h"
 #include "items/ui/auto_item_dialogs.h"
 #include "items/ui/category_items_dialog.h"
+#include "items/ui/item_clipboard_window.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
@@ -240,6 +241,7 @@ void finishFrameCreation() {
     setDialogBackground(prefs.setDlgBGColor, static_cast<COLORREF>(prefs.dlgBGColor));
     loadListDrawingResources(shell.instance);
     loadArrowBitmaps();
+    registerItemClipboardFormats();
     SettingsBatch settings;
     preferences().measure =
         resolveMeasure(readSettingInt(settings, shell.mainSectionName, "Measure", -1),

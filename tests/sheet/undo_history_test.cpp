@@ -50,14 +50,14 @@ TEST_F(UndoHistoryTest, TheOldestEntriesGiveWayToTheLimit) {
     preferences().maxUndo = 3;
     for (int id = 1; id <= 5; ++id)
         record(id);
-    EXPECT_EQ(sheet.undoStack->entries.size(), 3u);
-    EXPECT_EQ(log.released, (std::vector<int>{1, 2}));
-    EXPECT_EQ(log.destroyed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(sheet.undoStack->entries.size(), 4u) << "the limit and the newest";
+    EXPECT_EQ(log.released, (std::vector<int>{1}));
+    EXPECT_EQ(log.destroyed, (std::vector<int>{1}));
 
     while (!isUndoStackEmpty(sheet.undoStack.get()))
         performUndo(*sheet.undoStack, sheet);
-    EXPECT_EQ(log.undone, (std::vector<int>{5, 4, 3}));
-    EXPECT_EQ(log.released, (std::vector<int>{1, 2})) << "undone actions keep their data";
+    EXPECT_EQ(log.undone, (std::vector<int>{5, 4, 3, 2}));
+    EXPECT_EQ(log.released, (std::vector<int>{1})) << "undone actions keep their data";
     EXPECT_EQ(performUndo(*sheet.undoStack, sheet), 0);
 }
 

@@ -92,12 +92,16 @@ TEST_F(FieldCommandsTest, EditMenuFollowsTheFocusedField) {
     focus("rivers");
     EXPECT_TRUE(enabled(IDM_RESET_FIELD));
 
-    for (const char* name : {"sworn", "gear"}) {
-        focus(name);
-        for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_PASTE, IDM_RESET_FIELD, IDM_NEW_ITEM,
-                       IDM_MODIFY_ITEM})
-            EXPECT_FALSE(enabled(id)) << name << " " << id;
-    }
+    focus("sworn");
+    for (int id :
+         {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_PASTE, IDM_RESET_FIELD, IDM_NEW_ITEM, IDM_MODIFY_ITEM})
+        EXPECT_FALSE(enabled(id)) << id;
+    // A list field's items can be cut, copied and cleared.
+    focus("gear");
+    for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR})
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {IDM_RESET_FIELD, IDM_NEW_ITEM, IDM_MODIFY_ITEM})
+        EXPECT_FALSE(enabled(id)) << id;
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
@@ -175,12 +179,17 @@ TEST_F(FieldCommandsTest, ResetAllFieldsRecordsOneEntryOnlyWhenAFieldDiffers) {
     EXPECT_EQ(windowText(control("rivers")), "3");
 }
 
-TEST_F(FieldCommandsTest, EditCommandsLeaveAListFieldAlone) {
+TEST_F(FieldCommandsTest, EditCommandsWorkOnAListFieldsItems) {
     HWND gear = focus("gear");
     SendMessageA(gear, LB_SETSEL, TRUE, 0);
+    SendMessageA(gear, LB_SETCARETINDEX, 0, 0);
     command(IDM_CUT);
+    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 1);
+    SendMessageA(gear, LB_SETSEL, TRUE, 0);
     command(IDM_CLEAR);
-    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 0);
+    command(IDM_UNDO);
+    EXPECT_EQ(SendMessageA(gear, LB_GETCOUNT, 0, 0), 1) << "Clear is undone, Cut is not";
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

@@ -1,0 +1,71 @@
+#include "items/list_command_support.h"
+
+#include "core/messages.h"
+#include "items/item_copy.h"
+#include "items/item_list_box.h"
+#include "items/item_tree.h"
+#include "items/list_find.h"
+#include "items/sheet_view.h"
+#include "sheet/character_sheet.h"
+
+#include <algorithm>
+
+SheetListRecord* findListWindowByName(CharacterSheet& sheet, const std::string& name,
+                                      ItemListBox*& listBox) {
+    listBox = nullptr;
+    SheetListRecord* list = findListByName(&sheet, name);
+    if (!list) {
+        showMessage("Cannot find list window: %s", name.c_str());
+        return nullptr;
+    }
+    if (sheet.view)
+        listBox = sheet.view->listBoxOfList(*list, false);
+    return list;
+}
+
+bool findAssociatedLists(CharacterSheet& sheet, ItemTransferSet& set,
+                         std::vector<AssociatedList>& lists) {
+    for (AssociatedItems& group : set.associated) {
+        ItemListBox* listBox = nullptr;
+        SheetListRecord* list = findListWindowByName(sheet, group.listName, listBox);
+        if (!list)
+            return false;
+        lists.push_back({&group, list, listBox});
+    }
+    return true;
+}
+
+CaretKeeper::CaretKeeper(ItemListBox* listBox) : listBox(listBox) {
+    if (!listBox)
+        return;
+    line = listBox->currentLine();
+    item = line >= 0 ? listBox->itemData(line) : nullptr;
+}
+
+void CaretKeeper::restore() const {
+    if (!listBox)
+        return;
+    if (item && item->listBox == listBox && item->line >= 0) {
+        listBox->select(item->line);
+        return;
+    }
+    const int count = listBox->count();
+    if (count > 0 && line >= 0)
+        listBox->select(std::min(line, count - 1));
+}
+
+std::unique_ptr<ItemRecord> takeOutOfList(CharacterSheet& sheet, SheetListRecord& list,
+                                          ItemRecord& item) {
+    std::unique_ptr<ItemRecord> detached;
+    deleteListItem(sheet, &list, item, &detached, false, false);
+    return detached;
+}
+
+std::unique_ptr<ItemRecord> copyRecord(const ItemRecord& item) {
+    return item.isSublist() ? copySublist(item, true) : copyItem(item, item.name, item.levelText);
+}
+
+void keepSourceCategory(ItemRecord& item, const SheetListRecord& from) {
+    if (!hasText(item.sourceCategory) && !from.category.empty())
+        item.sourceCategory = from.category;
+}

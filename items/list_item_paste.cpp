@@ -1,0 +1,213 @@
+// Paste: copies of the clipboard's records join the list after the current
+// line, the associated ones at the end of their own lists.
+#include "core/messages.h"
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "items/item_clipboard.h"
+#include "items/item_list_box.h"
+#include "items/item_list_lines.h"
+#include "items/item_tree.h"
+#include "items/list_command_support.h"
+#include "items/list_find.h"
+#include "items/list_insertion.h"
+#include "items/sheet_view.h"
+#include "rules/requirement_evaluation.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_find.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCantOpenClipboard = 24;
+
+bool pasteAnyway(const ListCommandTarget& target) {
+    const std::string& from = clipboardGameSystem();
+    const std::string& to = target.sheet.gameSystemName;
+    if (equalTextNoCase(from, to))
+        return true;
+    return showMessageCaption(target.owner, "Different Game System",
+                              kMessageYesNoCancel | kMessageQuestion,
+                              "The data on the clipboard uses the %s game system, but the "
+                              "character sheet you're pasting into uses %s.\r\n\r\nDo you wish "
+                              "to paste the items anyway?",
+                              from.c_str(), to.c_str()) == kAnswerYes;
+}
+
+bool fitsCapacity(const ListCommandTarget& target, const ItemTransferSet& set) {
+    SheetListRecord* overflowing = nullptr;
+    if (checkTransferCapacity(set, target.sheet, target.list, overflowing))
+        return true;
+    showMessageCaption(target.owner, "Cannot Paste Items", kMessageExclamation,
+                       "The items may not be pasted here because the capacity of the %s list "
+                       "would be exceeded.",
+                       overflowing->name.c_str());
+    return false;
+}
+
+// The record of that name already in the list, where a second one is not
+// expected; none.
+const ItemRecord* duplicateInList(const ListCommandTarget& target, const ItemRecord& item) {
+    if (item.hasFlag2(kItem2DupExpected))
+        return nullptr;
+    ItemRecord* first = target.list.firstItem.get();
+    const std::string& name = textOrEmpty(item.name);
+    const ItemRecord* found =
+        item.isSublist() ? findSublistByName(first, name) : findItemByName(first, name, true);
+    return found && !allowsDuplicates(*found) ? found : nullptr;
+}
+
+bool pasteDuplicatesAnyway(const ListCommandTarget& target, const ItemRecord* sublist,
+                           const ItemTransferSet& set) {
+    if (sublist && sublist->hasFlag2(kItem2DupExpected))
+        return true;
+    for (const TransferItem& entry : set.selected) {
+        if (!duplicateInList(target, *entry.item))
+            continue;
+        return showMessageCaption(target.owner, "Note", kMessageYesNo | kMessageQuestion,
+                                  "One or more of the pasted items is already listed (%s). Add "
+                                  "them anyway?",
+                                  textOrEmpty(entry.item->name).c_str()) == kAnswerYes;
+    }
+    return true;
+}
+
+bool requirementsAccepted(const ListCommandTarget& target, const ItemRecord* sublist,
+                          ItemRecord& item, const RequirementsQuestion& question) {
+    if (!preferences().checkReq || skipsRequirementCheck(item) ||
+        (sublist && sublist->hasFlag2(kItem2NoPrereq)))
+        return true;
+    if (itemRequirementsSatisfied(&target.sheet, &target.list, item, false, true, nullptr))
+        return true;
+    return question && question(item);
+}
+
+void dropOwnSourceCategory(ItemRecord& item, const SheetListRecord& list) {
+    if (hasText(item.sourceCategory) && equalTextNoCase(*item.sourceCategory, list.category))
+        item.sourceCategory.reset();
+}
+
+// Links the copy after the current line; its line, or -1.
+int linkPastedCopy(const ListCommandTarget& target, std::unique_ptr<ItemRecord> copy) {
+    ItemRecord& record = *copy;
+    dropOwnSourceCategory(record, target.list);
+    int line = -1;
+    if (!linkItemAtListBoxPosition(target.sheet, target.list, *target.listBox, line, copy))
+        return -1;
+    if (record.isSublist())
+        attachSublistChildren(target.sheet, &target.list, record, true);
+    return record.line;
+}
+
+void pasteAssociatedItems(const ListCommandTarget& target, const ItemTransferSet& set) {
+    bool warned = false;
+    for (const AssociatedItems& group : set.associated) {
+        SheetListRecord* list = findListByName(&target.sheet, group.listName);
+        ItemListBox* listBox = nullptr;
+        if (!list) {
+            if (!warned)
+                showMessageCaption(target.owner, "Cannot Find List Window", kMessageExclamation,
+                                   "A list by the name of %s cannot be found for the associated "
+                                   "items. They will be pasted into %s instead.",
+                                   group.listName.c_str(), target.list.name.c_str());
+            warned = true;
+            list = &target.list;
+            listBox = target.listBox;
+        } else if (target.sheet.view) {
+            listBox = target.sheet.view->listBoxOfList(*list, false);
+        }
+        for (const TransferItem& entry : group.items) {
+            std::unique_ptr<ItemRecord> copy = copyRecord(*entry.item);
+            if (!copy)
+                return;
+            copy->sheet = &target.sheet;
+            mapAutoIds(set, *copy, false);
+            dropOwnSourceCategory(*copy, *list);
+            if (listBox)
+                listBox->select(-1);
+            addItemAtListEnd(target.sheet, *list, listBox, copy);
+        }
+    }
+}
+
+void selectPastedLines(ItemListBox& listBox, const std::vector<int>& lines) {
+    if (lines.empty())
+        return;
+    listBox.select(lines.front());
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        listBox.addToSelection(lines[i]);
+}
+
+int pasteItemSet(const ListCommandTarget& target, ItemTransferSet& set,
+                 const RequirementsQuestion& requirements) {
+    if (!fitsCapacity(target, set) || !pasteAnyway(target))
+        return -1;
+    const ItemRecord* sublist = getCurrentSublist(*target.listBox);
+    if (!pasteDuplicatesAnyway(target, sublist, set))
+        return -1;
+    assignNewAutoIds(set, target.sheet);
+    std::vector<ItemRecord*> pasted;
+    for (const TransferItem& entry : set.selected) {
+        std::unique_ptr<ItemRecord> copy = copyRecord(*entry.item);
+        if (!copy)
+            break;
+        copy->sheet = &target.sheet;
+        if (!requirementsAccepted(target, sublist, *copy, requirements))
+            break;
+        mapAutoIds(set, *copy, true);
+        ItemRecord* record = copy.get();
+        if (linkPastedCopy(target, std::move(copy)) < 0)
+            break;
+        pasted.push_back(record);
+    }
+    if (pasted.size() == set.selected.size())
+        pasteAssociatedItems(target, set);
+    // Read the lines only now: associated items pasted into this list move
+    // them.
+    std::vector<int> lines;
+    for (const ItemRecord* record : pasted)
+        if (record->listBox == target.listBox && record->line >= 0)
+            lines.push_back(record->line);
+    selectPastedLines(*target.listBox, lines);
+    return lines.empty() ? -1 : lines.back();
+}
+
+int pasteSingleItem(const ListCommandTarget& target, const ItemRecord& held,
+                    const RequirementsQuestion& requirements) {
+    if (!pasteAnyway(target))
+        return -1;
+    const ItemRecord* sublist = getCurrentSublist(*target.listBox);
+    const bool expected = sublist && sublist->hasFlag2(kItem2DupExpected);
+    if (!expected && duplicateInList(target, held) &&
+        showMessageCaption(target.owner, "Note", kMessageOkCancel | kMessageQuestion,
+                           "%s is already listed", textOrEmpty(held.name).c_str()) != kAnswerOk)
+        return -1;
+    std::unique_ptr<ItemRecord> copy = copyRecord(held);
+    if (!copy)
+        return -1;
+    copy->sheet = &target.sheet;
+    if (!requirementsAccepted(target, sublist, *copy, requirements))
+        return -1;
+    const int line = linkPastedCopy(target, std::move(copy));
+    if (line >= 0)
+        target.listBox->select(line);
+    return line;
+}
+
+} // namespace
+
+int pasteListItems(const ListCommandTarget& target, const RequirementsQuestion& requirements) {
+    if (!target.listBox)
+        return -1;
+    const ItemRecord* held = heldClipboardItem();
+    ItemTransferSet* set = held ? nullptr : heldTransferSet();
+    if (!held && !set) {
+        showMessageId(kMessageExclamation, kCantOpenClipboard);
+        return -1;
+    }
+    ClipboardSession clipboard(kMessageExclamation);
+    if (!clipboard.isOpen())
+        return -1;
+    return held ? pasteSingleItem(target, *held, requirements)
+                : pasteItemSet(target, *set, requirements);
+}

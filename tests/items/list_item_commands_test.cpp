@@ -1,0 +1,458 @@
+// Cut, copy, paste, move, delete and undo of list items on the sample
+// character, checked by the sheets they write.
+#include "core/preferences.h"
+#include "items/item_clipboard.h"
+#include "items/item_copy.h"
+#include "items/item_list_box.h"
+#include "items/item_list_lines.h"
+#include "items/item_undo.h"
+#include "items/list_insertion.h"
+#include "items/list_item_commands.h"
+#include "items/sheet_view.h"
+#include "keywords/keyword_file_target.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetfile/sheet_writer.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/sample_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A multiple-selection list box.
+class FakeListBox : public ItemListBox {
+  public:
+    int count() const override { return static_cast<int>(lines.size()); }
+    int currentLine() const override { return caret < count() ? caret : -1; }
+    int insertLine(int line, ItemRecord&) override {
+        if (line < 0 || line > count())
+            line = count();
+        lines.insert(lines.begin() + line, nullptr);
+        return line;
+    }
+    void deleteLine(int line) override {
+        lines.erase(lines.begin() + line);
+        selected.clear();
+    }
+    ItemRecord* itemData(int line) const override {
+        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
+    }
+    void setItemData(int line, ItemRecord* item) override {
+        lines[static_cast<std::size_t>(line)] = item;
+    }
+    void select(int line) override {
+        selected.clear();
+        caret = line;
+        if (line >= 0)
+            selected.insert(line);
+    }
+    void addToSelection(int line) override { selected.insert(line); }
+    int topLine() const override { return 0; }
+    void setTopLine(int) override {}
+    int clientHeight() const override { return 1000; }
+    int lineHeight() const override { return 10; }
+    void setRedraw(bool) override {}
+
+    // The names of the lines, indented by depth, each line checked against
+    // the record it shows.
+    std::string shown() const {
+        std::string text;
+        for (int line = 0; line < count(); ++line) {
+            const ItemRecord* item = itemData(line);
+            if (!item)
+                return text + "<no record>";
+            if (item->line != line || item->listBox != this)
+                text += "<stale>";
+            text += std::string(static_cast<std::size_t>(item->depth), '.') +
+                    textOrEmpty(item->name) + ";";
+        }
+        return text;
+    }
+    int lineOf(const char* name) const {
+        for (int line = 0; line < count(); ++line)
+            if (textOrEmpty(itemData(line)->name) == name)
+                return line;
+        return -1;
+    }
+    std::vector<int> selectedLines() const { return {selected.begin(), selected.end()}; }
+
+    std::vector<ItemRecord*> lines;
+    std::set<int> selected;
+    int caret = -1;
+};
+
+// The windows of a sheet: one list box per list, made when asked to open.
+class FakeView : public SheetView {
+  public:
+    void redrawItemLine(ItemRecord&) override {}
+    void invalidateListFooter(SheetListRecord&) override {}
+    ItemListBox* listBoxOfList(SheetListRecord& list, bool open) override {
+        auto found = boxes.find(&list);
+        if (found != boxes.end())
+            return &found->second;
+        if (!open)
+            return nullptr;
+        opened.push_back(list.name);
+        return &show(list);
+    }
+    // The list's box, filled when it is made.
+    FakeListBox& show(SheetListRecord& list) {
+        auto [place, made] = boxes.try_emplace(&list);
+        if (made)
+            fillItemListBox(place->second, list.firstItem.get(), {}, {});
+        return place->second;
+    }
+    std::map<SheetListRecord*, FakeListBox> boxes;
+    std::vector<std::string> opened;
+};
+
+// The system clipboard: the program owns what it announced until another
+// program takes the clipboard.
+class FakeClipboard : public ClipboardAccess {
+  public:
+    bool open() override { return !refuseOpen; }
+    void announce(ClipboardFormat format) override {
+        freeClipboardData();
+        announced = format;
+    }
+    void close() override {}
+    bool holdsOwnFormat(ClipboardFormat format) const override { return announced == format; }
+    void takenByAnotherProgram() {
+        freeClipboardData();
+        announced = ClipboardFormat::none;
+    }
+    bool refuseOpen = false;
+    ClipboardFormat announced = ClipboardFormat::none;
+};
+
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct OpenSheet {
+    explicit OpenSheet(const std::string& text) : input(text) {
+        sheet.title = "tamsin.chr";
+        sheet.path = "tamsin.chr";
+        context.file = &input;
+        EXPECT_EQ(readCharacterSheetFile(sheet, context), 1);
+        sheet.view = &view;
+    }
+    ~OpenSheet() { sheet.view = nullptr; }
+
+    std::string written() {
+        MemoryFileTarget out;
+        KeywordFileContext writing;
+        writing.file = &out;
+        EXPECT_EQ(writeCharacterSheet(sheet, writing), 0);
+        return out.takeBytes();
+    }
+    SheetListRecord& list(int index) { return sheet.lists[static_cast<std::size_t>(index)]; }
+    FakeListBox& box(int index) { return view.show(list(index)); }
+    ListCommandTarget target(int index) { return {sheet, list(index), &box(index), nullptr}; }
+    // The list box with only the named lines selected, the caret on the last.
+    std::vector<int> selectLines(int index, std::initializer_list<const char*> names) {
+        FakeListBox& listBox = box(index);
+        listBox.selected.clear();
+        for (const char* name : names) {
+            const int line = listBox.lineOf(name);
+            EXPECT_GE(line, 0) << name;
+            listBox.selected.insert(line);
+            listBox.caret = line;
+        }
+        return listBox.selectedLines();
+    }
+    std::unique_ptr<ItemTransferSet> collect(int index, std::initializer_list<const char*> names) {
+        auto set = std::make_unique<ItemTransferSet>(itemTransferSetInit(sheet));
+        EXPECT_TRUE(collectSelectedItems(*set, sheet, box(index), selectLines(index, names)));
+        return set;
+    }
+
+    MemoryFileTarget input;
+    KeywordFileContext context;
+    CharacterSheet sheet;
+    FakeView view;
+};
+
+constexpr int kAttributes = 0;
+constexpr int kSkills = 1;
+
+// Wits was added by Juggling, which Starlore (inside the Lore sublist) added:
+// a chain of associated items over both lists.
+std::string chainedSample() {
+    return replaceOnce(readSampleFile("tamsin.chr"), "level 10\n  notes",
+                       "level 10 autoparent 2\n  notes");
+}
+
+class ListItemCommandsTest : public testing::Test {
+  protected:
+    ListItemCommandsTest() {
+        gameSystemList.clear();
+        setClipboardAccess(&clipboard);
+        preferences().maxUndo = 50;
+    }
+    ~ListItemCommandsTest() override {
+        freeClipboardData();
+        setClipboardAccess(nullptr);
+        gameSystemList.clear();
+    }
+
+    MessageRecorder messages;
+    FakeClipboard clipboard;
+};
+
+TEST_F(ListItemCommandsTest, CopiedSublistAndAssociatedItemsPasteIntoAnotherSheet) {
+    OpenSheet source(readSampleFile("tamsin.chr"));
+    OpenSheet destination(readSampleFile("tamsin.chr"));
+    const std::string sourceBefore = source.written();
+
+    auto set = source.collect(kSkills, {"Lore"});
+    ASSERT_EQ(set->associated.size(), 1u);
+    EXPECT_EQ(textOrEmpty(set->associated[0].items[0].item->name), "Juggling");
+    EXPECT_EQ(copyListItems(source.target(kSkills), std::move(set), true), 1);
+    EXPECT_EQ(source.written(), sourceBefore) << "a copy leaves the source as it was";
+
+    destination.selectLines(kAttributes, {"Wits"});
+    const int last = pasteListItems(destination.target(kAttributes), nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(destination.box(kAttributes).shown(), "Might;Agility;Wits;Lore;");
+    EXPECT_EQ(last, 3);
+    EXPECT_EQ(destination.box(kAttributes).selectedLines(), std::vector<int>{3});
+
+    // Another sheet: the copies take new ids there and keep their link.
+    std::string expected = readSampleFile("tamsin.chr");
+    expected = replaceOnce(expected, "autoid 3", "autoid 5");
+    expected = replaceOnce(expected, "  notes \"Average, says her mother.\"\n",
+                           "  notes \"Average, says her mother.\"\n"
+                           "sublist Lore original Lore origcat Skills sort 1 memlist\n"
+                           "  item Herbcraft original Herbcraft varname herbcraft cat "
+                           "\"Skills;Lore\" formula \"x*2\" level 1 cost 2\n"
+                           "  item Starlore original Starlore varname starlore cat "
+                           "\"Skills;Lore\" formula \"x*2\" level 3 cost 6 totalcost 12\n"
+                           "    autoid 4 size 300 200\n"
+                           "    opt mult Rare 2 text Source \"Old Marrow\" end\n"
+                           "  end\n");
+    expected = replaceOnce(expected, "textline\nend",
+                           "textline\nitem Juggling original Juggling varname juggling cat Skills "
+                           "formula \"x*5\" "
+                           "level 1 cost 5 intotal 0\n  noprereq prereq \"agility>=10\" autoid 5 "
+                           "autoparent 4 priority 2\nend");
+    EXPECT_EQ(destination.written(), OpenSheet(expected).written());
+}
+
+TEST_F(ListItemCommandsTest, ACutKeepsItsIdsOnTheFirstPasteIntoItsSheetOnly) {
+    OpenSheet open(readSampleFile("tamsin.chr"));
+    auto set = open.collect(kSkills, {"Lore", "Starlore"});
+    EXPECT_EQ(set->selected.size(), 1u) << "Starlore goes inside Lore";
+    EXPECT_EQ(cutListItems(open.target(kSkills), std::move(set), false), 1);
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Juggling;");
+    EXPECT_EQ(open.sheet.flags & kSheetModified, 0u) << "the list window marks the change";
+
+    open.selectLines(kSkills, {"Juggling"});
+    EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), 2);
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Juggling;Lore;");
+    messages.answer(kAnswerYes);
+    EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), 3);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "One or more of the pasted items is already listed (Lore). Add them anyway?"});
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Juggling;Lore;Lore;");
+
+    const ItemRecord& first = *open.list(kSkills).firstItem->next->next;
+    const ItemRecord& second = *first.next;
+    EXPECT_EQ(first.firstChild->next->autoId, 1);
+    EXPECT_EQ(second.firstChild->next->autoId, 4);
+    EXPECT_EQ(open.sheet.autoId, 4);
+    EXPECT_EQ(first.firstChild->next->parent, &first);
+    EXPECT_EQ(second.firstChild->depth, 1);
+}
+
+TEST_F(ListItemCommandsTest, ACutThatCannotTakeTheClipboardLeavesEveryItem) {
+    OpenSheet open(chainedSample());
+    const std::string before = open.written();
+    clipboard.refuseOpen = true;
+    EXPECT_EQ(cutListItems(open.target(kSkills), open.collect(kSkills, {"Lore"}), true), 0);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Can't open clipboard"});
+    EXPECT_EQ(open.written(), before);
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
+}
+
+TEST_F(ListItemCommandsTest, PasteAsksAndChecksBeforeItAddsAnything) {
+    OpenSheet open(readSampleFile("tamsin.chr"));
+    const std::string before = open.written();
+    EXPECT_EQ(copyListItems(open.target(kSkills), open.collect(kSkills, {"Juggling", "Swordplay"}),
+                            false),
+              1);
+    open.list(kAttributes).maxItems = 4;
+    open.selectLines(kAttributes, {"Might"});
+    EXPECT_EQ(pasteListItems(open.target(kAttributes), nullptr), -1);
+
+    open.sheet.gameSystemName = "Orvel";
+    open.list(kAttributes).maxItems = 5;
+    messages.answer(kAnswerNo);
+    EXPECT_EQ(pasteListItems(open.target(kAttributes), nullptr), -1);
+    open.sheet.gameSystemName = "Emberfall";
+
+    messages.answer(kAnswerNo);
+    EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), -1);
+
+    clipboard.takenByAnotherProgram();
+    EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), -1);
+    open.list(kAttributes).maxItems = 6;
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "The items may not be pasted here because the capacity of the Attributes list "
+                  "would be exceeded.",
+                  "The data on the clipboard uses the Emberfall game system, but the character "
+                  "sheet you're pasting into uses Orvel.\r\n\r\nDo you wish to paste the items "
+                  "anyway?",
+                  "One or more of the pasted items is already listed (Juggling). Add them anyway?",
+                  "Can't open clipboard"}));
+    EXPECT_EQ(open.written(), before);
+}
+
+TEST_F(ListItemCommandsTest, AHeldItemPastesAfterTheCurrentLine) {
+    OpenSheet open(readSampleFile("tamsin.chr"));
+    const ItemRecord& juggling = *open.list(kSkills).firstItem->next->next;
+    std::unique_ptr<ItemRecord> held = copyItem(juggling, juggling.name, juggling.levelText);
+    detachTransferCopy(*held);
+    ASSERT_EQ(putItemOnClipboard(held), 1);
+
+    open.selectLines(kSkills, {"Swordplay"});
+    messages.answer(kAnswerCancel);
+    EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), -1);
+    messages.answer(kAnswerOk);
+    EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), 1);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Juggling is already listed",
+                                                          "Juggling is already listed"}));
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Juggling;Lore;.Herbcraft;.Starlore;Juggling;");
+}
+
+TEST_F(ListItemCommandsTest, DeletingWithAssociatedItemsIsUndoneInOneStep) {
+    OpenSheet open(chainedSample());
+    // The sublist comes back closed: a deleted sublist is closed first.
+    const std::string restored =
+        OpenSheet(replaceOnce(chainedSample(), "sublist Lore open", "sublist Lore")).written();
+    messages.answer(kAnswerYes);
+    EXPECT_EQ(
+        deleteListItemsWithAssociated(open.target(kSkills), open.selectLines(kSkills, {"Lore"})),
+        1);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Delete Associated Items?");
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;");
+    EXPECT_EQ(open.box(kAttributes).shown(), "Might;Agility;");
+    EXPECT_TRUE(open.sheet.flags & kSheetModified);
+
+    open.view.boxes.erase(&open.list(kAttributes));
+    EXPECT_EQ(performUndo(*open.sheet.undoStack, open.sheet), 1);
+    EXPECT_EQ(open.view.opened, std::vector<std::string>{"Attributes"});
+    EXPECT_EQ(open.written(), restored);
+    EXPECT_FALSE(open.sheet.flags & kSheetModified);
+    EXPECT_TRUE(isUndoStackEmpty(open.sheet.undoStack.get()));
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Lore;Juggling;");
+    // Skills came back in two groups, Lore's last.
+    EXPECT_EQ(open.box(kSkills).selectedLines(), std::vector<int>{1});
+    EXPECT_EQ(open.box(kAttributes).selectedLines(), std::vector<int>{2});
+}
+
+TEST_F(ListItemCommandsTest, DeletingOnlyTheSelectedItemLeavesTheOthers) {
+    OpenSheet open(chainedSample());
+    const std::string before = open.written();
+    messages.answer(kAnswerNo);
+    deleteListItemsWithAssociated(open.target(kSkills), open.selectLines(kSkills, {"Juggling"}));
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Lore;.Herbcraft;.Starlore;");
+    EXPECT_EQ(open.box(kAttributes).shown(), "Might;Agility;Wits;");
+    performUndo(*open.sheet.undoStack, open.sheet);
+    EXPECT_EQ(open.written(), before);
+}
+
+TEST_F(ListItemCommandsTest, AnUndoStoppedByAMissingListKeepsWhatItCouldNotRestore) {
+    OpenSheet open(chainedSample());
+    const std::string restored =
+        OpenSheet(replaceOnce(chainedSample(), "sublist Lore open", "sublist Lore")).written();
+    messages.answer(kAnswerYes);
+    deleteListItemsWithAssociated(open.target(kSkills), open.selectLines(kSkills, {"Lore"}));
+
+    open.list(kAttributes).name = "Other";
+    EXPECT_EQ(performUndo(*open.sheet.undoStack, open.sheet), 0);
+    EXPECT_EQ(messages.texts().back(), "Unable to find list Attributes to perform undo.");
+    EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Juggling;") << "the group before is back";
+    ASSERT_FALSE(isUndoStackEmpty(open.sheet.undoStack.get()));
+
+    open.list(kAttributes).name = "Attributes";
+    EXPECT_EQ(performUndo(*open.sheet.undoStack, open.sheet), 1);
+    EXPECT_EQ(open.written(), restored);
+    EXPECT_TRUE(isUndoStackEmpty(open.sheet.undoStack.get()));
+}
+
+TEST_F(ListItemCommandsTest, ItemsMoveThroughSublists) {
+    struct MoveCase {
+        const char* item;
+        int direction;
+        const char* shown;
+    };
+    const MoveCase cases[] = {
+        {"Juggling", -1, "Swordplay;Lore;.Herbcraft;.Starlore;.Juggling;"},
+        {"Swordplay", 1, "Lore;.Swordplay;.Herbcraft;.Starlore;Juggling;"},
+        {"Herbcraft", -1, "Swordplay;Herbcraft;Lore;.Starlore;Juggling;"},
+        {"Starlore", 1, "Swordplay;Lore;.Herbcraft;Starlore;Juggling;"},
+        {"Lore", 1, "Swordplay;Juggling;Lore;.Herbcraft;.Starlore;"},
+        {"Swordplay", -1, "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;"},
+        {"Juggling", 1, "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;"},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.direction));
+        OpenSheet open(readSampleFile("tamsin.chr"));
+        FakeListBox& box = open.box(kSkills);
+        open.selectLines(kSkills, {c.item});
+        ItemRecord& item = *box.itemData(box.lineOf(c.item));
+        moveListItem(open.target(kSkills), item, c.direction);
+        EXPECT_EQ(box.shown(), c.shown);
+        EXPECT_EQ(box.selectedLines(), std::vector<int>{item.line});
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    OpenSheet open(readSampleFile("tamsin.chr"));
+    const std::string before = open.written();
+    FakeListBox& box = open.box(kSkills);
+    ItemRecord& juggling = *box.itemData(box.lineOf("Juggling"));
+    const double total = open.list(kSkills).total;
+    moveListItem(open.target(kSkills), juggling, -1);
+    EXPECT_EQ(open.list(kSkills).total, total) << "Juggling is not in the total";
+    moveListItem(open.target(kSkills), juggling, 1);
+    EXPECT_EQ(open.written(), before);
+
+    juggling.depth = 19;
+    moveListItem(open.target(kSkills), juggling, -1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Can't move item."});
+}
+
+TEST_F(ListItemCommandsTest, APathThatNamesNoSublistIsRefused) {
+    OpenSheet open(readSampleFile("tamsin.chr"));
+    for (const std::vector<int>& path : {std::vector<int>{0, 0}, std::vector<int>{7, 0}}) {
+        auto item = std::make_unique<ItemRecord>();
+        item->name = "Rope";
+        EXPECT_EQ(
+            insertItemAtPath(open.sheet, open.list(kSkills), &open.box(kSkills), path, item, true),
+            0);
+        EXPECT_NE(item, nullptr) << "the record stays the caller's";
+    }
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "Error inserting item -- not sublist",
+                  "List inconsistency: unable to find parent list to insert into: level=0, "
+                  "path=7."}));
+}
+
+} // namespace
