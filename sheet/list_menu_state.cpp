@@ -6,9 +6,9 @@
 
 namespace {
 
-// Their operations (the item clipboard, the item entry and selection
-// dialogs, Search and Change, item properties, notes, item help and the
-// selection rules) are not there yet.
+// Their operations (the item clipboard, the item entry dialogs, Search and
+// Change, item properties and notes) are not there yet; Select from Master
+// List waits for the category picker.
 constexpr int kUnavailableListCommands[] = {
     IDM_CUT,
     IDM_COPY,
@@ -17,15 +17,12 @@ constexpr int kUnavailableListCommands[] = {
     IDM_DELETE_ITEM,
     IDM_SEARCH,
     IDM_SEARCH_AGAIN,
-    IDM_NEW_ITEM,
-    IDM_NEW_SUBLIST,
     IDM_MODIFY_ITEM,
     IDM_SELECT_FROM_MASTER_LIST,
     IDM_EDIT_PROPERTIES,
     IDM_ITEM_NOTES,
     IDM_MOVE_UP,
     IDM_MOVE_DOWN,
-    IDM_ITEM_INFO,
 };
 
 bool full(const ListMenuFacts& facts) {

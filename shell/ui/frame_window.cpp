@@ -1,12 +1,14 @@
 #include "shell/ui/frame_window.h"
 
 #include "core/preferences.h"
+#include "core/ui/document_messages.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/recent_files_menu.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/wait_cursor.h"
 #include "resources/resource.h"
+#include "rules/ui/selection_window.h"
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
 #include "shell/ui/about_box.h"
@@ -270,6 +272,9 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return openDroppedFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_NCDESTROY:
         return DefWindowProcA(window, message, wParam, lParam);
+    case kMsgCloseSelectionWindow:
+        closeSelectionWindow();
+        return 0;
     default:
         if (message == shell.commonDialogHelpMessage && message != 0)
             return onCommonDialogHelp(window);

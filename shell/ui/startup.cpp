@@ -22,6 +22,7 @@
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
 #include "rules/rule_file.h"
+#include "rules/ui/selection_window.h"
 #include "scripts/config_param_builtins.h"
 #include "scripts/item_script.h"
 #include "scripts/script_run.h"
@@ -274,6 +275,15 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
         if (!isScriptRunning())
             runItemScript(sheet, item, cancelled);
     });
+    // The entry dialog of a chosen item accepts until the entry dialogs exist.
+    setSelectionAddSteps({[](ItemRecord&, bool& cancelled) {
+                              cancelled = false;
+                              return 1;
+                          },
+                          [](ItemRecord& item, bool& cancelled) {
+                              return item.sheet ? runItemScript(*item.sheet, item, cancelled) : 1;
+                          }});
+    setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
             return setDlgItemValue(sheet, field, text, true, false, nullptr);

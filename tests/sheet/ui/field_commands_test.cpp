@@ -94,9 +94,9 @@ TEST_F(FieldCommandsTest, EditMenuFollowsTheFocusedField) {
 
     for (const char* name : {"sworn", "gear"}) {
         focus(name);
-        for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_PASTE, IDM_RESET_FIELD, IDM_NEW_ITEM,
-                       IDM_MODIFY_ITEM})
+        for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_PASTE, IDM_RESET_FIELD, IDM_MODIFY_ITEM})
             EXPECT_FALSE(enabled(id)) << name << " " << id;
+        EXPECT_EQ(enabled(IDM_NEW_ITEM), std::string(name) == "gear") << name;
     }
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
