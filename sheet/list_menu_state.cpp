@@ -7,22 +7,11 @@
 namespace {
 
 // Their operations (the item clipboard, the item entry dialogs, Search and
-// Change, item properties and notes) are not there yet; Select from Master
-// List waits for the category picker.
+// Change, item properties and notes) are not there yet.
 constexpr int kUnavailableListCommands[] = {
-    IDM_CUT,
-    IDM_COPY,
-    IDM_PASTE,
-    IDM_CLEAR,
-    IDM_DELETE_ITEM,
-    IDM_SEARCH,
-    IDM_SEARCH_AGAIN,
-    IDM_MODIFY_ITEM,
-    IDM_SELECT_FROM_MASTER_LIST,
-    IDM_EDIT_PROPERTIES,
-    IDM_ITEM_NOTES,
-    IDM_MOVE_UP,
-    IDM_MOVE_DOWN,
+    IDM_CUT,     IDM_COPY,         IDM_PASTE,       IDM_CLEAR,           IDM_DELETE_ITEM,
+    IDM_SEARCH,  IDM_SEARCH_AGAIN, IDM_MODIFY_ITEM, IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES,
+    IDM_MOVE_UP, IDM_MOVE_DOWN,
 };
 
 bool full(const ListMenuFacts& facts) {

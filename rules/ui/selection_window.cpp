@@ -12,6 +12,7 @@
 #include "items/list_totals.h"
 #include "items/selection_window_placement.h"
 #include "items/ui/requirements_dialog.h"
+#include "items/ui/select_category_dialog.h"
 #include "resources/resource.h"
 #include "rules/ui/select_item_dialog.h"
 #include "sheet/character_sheet.h"
@@ -219,8 +220,11 @@ int addListItem(HWND owner, CharacterSheet& sheet, SheetListRecord& list, ItemLi
     const std::string name = offeredCategoryName(list, current);
     DataSheetCategory* category =
         sheet.gameSystem ? findOfferedCategory(*sheet.gameSystem, name, list, command) : nullptr;
-    const bool forced = false;
-    if (!category)
+    // Without a category to offer the user picks one, and the window shows it
+    // anew.
+    const bool forced = !category;
+    if (!category &&
+        (!sheet.gameSystem || !runSelectCategoryDialog(owner, *sheet.gameSystem, category)))
         return 1;
     if (const ItemRecord* only = onlyItemOfCategory(*category))
         return addOnlyItem(request, *category, *only);

@@ -136,6 +136,26 @@ TEST_F(SelectionWindowTest, SelectItemOpensTheWindowAndAddsEachChosenItem) {
     EXPECT_EQ(messages.texts(), Names{});
 }
 
+TEST_F(SelectionWindowTest, SelectFromMasterListAsksForTheCategory) {
+    HWND list = static_cast<HWND>(sheet->lists[kSkills].window);
+    probeModalDialog(
+        [&] {
+            SendMessageA(list, WM_COMMAND, IDM_SELECT_FROM_MASTER_LIST, 0);
+            return INT_PTR{0};
+        },
+        [](HWND dialog) {
+            HWND categories = GetDlgItem(dialog, IDC_SELCAT_LIST);
+            SendMessageA(categories, LB_SETCURSEL,
+                         SendMessageA(categories, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>("Skills")),
+                         0);
+            return IDOK;
+        });
+    pumpMessages();
+    ASSERT_NE(selectionWindowHandle(), nullptr);
+    EXPECT_EQ(windowText(selectionWindowHandle()), "Available Skills");
+}
+
 TEST_F(SelectionWindowTest, FillingTheListToItsMaximumClosesTheWindow) {
     sheet->lists[kSkills].maxItems = 4;
     selectItemAfter("Juggling");
