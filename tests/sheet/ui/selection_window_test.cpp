@@ -47,13 +47,21 @@ int lineOf(HWND listBox, const char* name) {
 
 class SelectionWindowTest : public SheetFrameTest {
   protected:
+    static void SetUpTestSuite() {
+        SheetFrameTest::SetUpTestSuite();
+        // As start-up does: modal dialogs then lock the selection window.
+        setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
+    }
+
     void SetUp() override {
         SheetFrameTest::SetUp();
         HWND window = open("tamsin.chr");
         ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
         sheet = getWindowSheet(window);
         ASSERT_NE(sheet, nullptr);
-        ASSERT_EQ(loadDataSheetByName(sheet, "emberfall_skills.cds", false), 1);
+        ASSERT_EQ(loadDataSheetByName(sheet, "emberfall_skills.cds", false), 1)
+            << testing::PrintToString(messages.texts());
+        messages.clear();
         ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
         pumpMessages();
         checkRequirements = preferences().checkReq;
@@ -120,7 +128,7 @@ TEST_F(SelectionWindowTest, SelectItemOpensTheWindowAndAddsEachChosenItem) {
     ASSERT_NE(selection, nullptr) << testing::PrintToString(messages.texts());
     EXPECT_EQ(windowText(selection), "Available Skills");
     EXPECT_EQ(lineNames(selectionList()),
-              (Names{"Swordplay", "Archery", "Fishing", "Lore", "Juggling"}));
+              (Names{"Archery", "Fishing", "Juggling", "Lore", "Swordplay"}));
 
     pick("Archery");
     EXPECT_EQ(skillNames(), (Names{"Swordplay", "Lore", "Juggling", "Archery"}));
@@ -131,8 +139,8 @@ TEST_F(SelectionWindowTest, SelectItemOpensTheWindowAndAddsEachChosenItem) {
     selectItemAfter("Swordplay");
     EXPECT_EQ(selectionWindowHandle(), selection) << "the same list reuses the window";
     pick("Lore", IDC_SELECT_OPEN);
-    EXPECT_EQ(lineNames(selectionList()), (Names{"Swordplay", "Archery", "Fishing", "Lore",
-                                                 "Herbcraft", "Starlore", "Juggling"}));
+    EXPECT_EQ(lineNames(selectionList()), (Names{"Archery", "Fishing", "Juggling", "Lore",
+                                                 "Herbcraft", "Starlore", "Swordplay"}));
     EXPECT_EQ(messages.texts(), Names{});
 }
 
@@ -180,8 +188,8 @@ TEST_F(SelectionWindowTest, FindOpensTheSublistThatHoldsTheItemAndNextWraps) {
         });
     EXPECT_EQ(found, 1);
     EXPECT_EQ(currentSelectionLine(), "Starlore");
-    EXPECT_EQ(lineNames(selectionList()), (Names{"Swordplay", "Archery", "Fishing", "Lore",
-                                                 "Herbcraft", "Starlore", "Juggling"}));
+    EXPECT_EQ(lineNames(selectionList()), (Names{"Archery", "Fishing", "Juggling", "Lore",
+                                                 "Herbcraft", "Starlore", "Swordplay"}));
 
     lastItemSearchText() = "ery";
     SendMessageA(selectionWindowHandle(), WM_COMMAND, IDC_SELECT_NEXT, 0);
