@@ -182,6 +182,26 @@
 #define IDC_NEWRULE_TYPE 104
 #define IDC_NEWCATEGORY_NAME 100
 
+// SelectItem, the item selection dialog and window, its context menu
+// "SelectionContext", and Find, the item finder.
+#define IDC_SELECT_LIST 101
+#define IDC_SELECT_REQUIREMENTS 102
+#define IDC_SELECT_CHECK_ALL 103
+#define IDC_SELECT_ALPHABETICAL 104
+#define IDC_SELECT_CHECK_REQ 105
+#define IDC_SELECT_INFO 106
+#define IDC_SELECT_RANDOM 107
+#define IDC_SELECT_OPEN 108
+#define IDC_SELECT_FIND 109
+#define IDC_SELECT_NEXT 110
+#define IDC_SELECT_RULES 111
+#define IDC_SELECT_APPLY_RULES 112
+#define IDC_SELECT_CATEGORY 113
+#define IDC_SELECT_CATEGORY_LABEL 114
+#define IDM_SELECT_SHOW_ALPHABETICAL 115
+#define IDM_SELECT_SHOW_FOLDERS 116
+#define IDC_FIND_TEXT 103
+
 // SelectCategory and GetListItem, the category and list-item pickers.
 #define IDC_SELCAT_LIST 101
 #define IDC_GETITEM_LIST 100

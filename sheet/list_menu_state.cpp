@@ -6,17 +6,13 @@
 
 namespace {
 
-// Their operations (the item selection dialogs, Search and Change, item
-// properties, notes and item help) are not there yet.
+// Their operations (Search and Change, item properties and notes) are not
+// there yet.
 constexpr int kUnavailableListCommands[] = {
     IDM_SEARCH,
     IDM_SEARCH_AGAIN,
-    IDM_NEW_ITEM,
-    IDM_NEW_SUBLIST,
-    IDM_SELECT_FROM_MASTER_LIST,
     IDM_EDIT_PROPERTIES,
     IDM_ITEM_NOTES,
-    IDM_ITEM_INFO,
 };
 
 bool full(const ListMenuFacts& facts) {

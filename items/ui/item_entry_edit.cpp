@@ -67,3 +67,8 @@ int editListItem(HWND owner, CharacterSheet& sheet, SheetListRecord* list, ItemL
 void setItemScriptRunner(ItemScriptRunner runner) {
     scriptRunner = runner;
 }
+
+int runListItemScript(CharacterSheet& sheet, ItemRecord& item, bool& cancelled) {
+    cancelled = false;
+    return scriptRunner ? scriptRunner(sheet, item, cancelled) : 1;
+}

@@ -20,3 +20,7 @@ int editListItem(HWND owner, CharacterSheet& sheet, SheetListRecord* list, ItemL
 // edit mode 6 is left as it is.
 using ItemScriptRunner = int (*)(CharacterSheet& sheet, ItemRecord& item, bool& cancelled);
 void setItemScriptRunner(ItemScriptRunner runner);
+
+// The item's script through the installed runner: 1 when it ran (or no runner
+// is installed), 0 when it failed.
+int runListItemScript(CharacterSheet& sheet, ItemRecord& item, bool& cancelled);

@@ -2,7 +2,9 @@
 
 #include "core/messages.h"
 #include "core/settings_store.h"
+#include "core/ui/help.h"
 #include "dialogs/ui/dialog_list_box.h"
+#include "items/item_help_keyword.h"
 #include "items/item_list_lines.h"
 #include "items/line_format.h"
 #include "items/line_step.h"
@@ -14,7 +16,11 @@
 #include "items/ui/requirements_dialog.h"
 #include "items/ui/sort_dialog.h"
 #include "resources/resource.h"
+#include "rules/ui/selection_window.h"
 #include "sheet/character_sheet.h"
+#include "sheet/data_sheet_category.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_find.h"
 #include "sheet/list_menu_state.h"
 #include "sheet/sheet_modified.h"
 #include "sheet/ui/sheet_commands.h"
@@ -162,6 +168,39 @@ void showCurrentRequirements(const ListCommand& command) {
                              nullptr);
 }
 
+void addItems(const ListCommand& command, int id) {
+    addListItem(command.window, command.sheet, command.list, command.lines,
+                command.lines.currentLine(), id, {});
+    computeListTotal(command.sheet, command.list);
+    invalidateListFooter(command.list);
+}
+
+// The help entry of the data-sheet item the current line came from.
+void showCurrentItemInfo(const ListCommand& command) {
+    int line = -1;
+    const ItemRecord* record = currentRecord(command, line);
+    if (!record)
+        return;
+    GameSystemRecord* gameSystem = command.sheet.gameSystem;
+    DataSheetCategory* category =
+        gameSystem ? findGameSystemCategory(*gameSystem, command.list.category, true) : nullptr;
+    const std::string& name =
+        hasText(record->sourceName) ? *record->sourceName : textOrEmpty(record->name);
+    const ItemRecord* source =
+        category ? findItemByNameOrSource(category->firstItem.get(), name) : nullptr;
+    const std::string helpFile =
+        source ? itemHelpFile(gameSystem, &command.sheet, *source) : std::string();
+    if (helpFile.empty()) {
+        showMessage("Information not available for this item.");
+        return;
+    }
+    // No keyword index is read here: Windows Help looks the keyword up.
+    const std::string sourceName = textOrEmpty(source->name);
+    std::string keyword;
+    if (showItemInfo(command.window, helpFile, category->name, sourceName, {}, keyword))
+        showHelpKeyword(helpFile, category->name, sourceName);
+}
+
 // Add 1 and Subtract 1: five at a time with Shift held.
 void stepCurrentLine(const ListCommand& command, int direction) {
     int line = -1;
@@ -238,7 +277,16 @@ void runListCommand(const ListCommand& command, int id) {
     case IDM_LIST_FORMAT_POPUP:
         showAltFormatPopup(command.list);
         return;
+    case IDM_NEW_ITEM:
+    case IDM_NEW_SUBLIST:
+    case IDM_SELECT_FROM_MASTER_LIST:
+        addItems(command, id);
+        return;
+    case IDM_ITEM_INFO:
+        showCurrentItemInfo(command);
+        return;
     case IDM_SELECTION_RULES:
+        closeSelectionWindow();
         editSheetSelectionRules(command.window, command.sheet, command.list.category);
         return;
     default:

@@ -20,6 +20,7 @@
 #include "items/ui/item_list_box_window.h"
 #include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
+#include "rules/ui/selection_window.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/ui/list_commands.h"
@@ -147,6 +148,7 @@ void deleteListFont(SheetListRecord& list) {
 }
 
 LRESULT onDestroy(HWND window, SheetListRecord& list) {
+    closeSelectionWindowOf(window);
     forgetItemListBox(list.firstItem.get());
     list.window = nullptr;
     deleteListFont(list);
@@ -314,6 +316,8 @@ LRESULT onCommand(HWND window, CharacterSheet& sheet, SheetListRecord& list, WPA
 
 LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, LPARAM lParam) {
     const bool activated = reinterpret_cast<HWND>(lParam) == window;
+    if (activated)
+        placeSelectionWindowBeside(window);
     useAccelerators(activated ? AcceleratorKind::list : AcceleratorKind::frame);
     showSheetMenu(sheet, activated);
     showStatusText(activated ? kGameSystemHelpStatus : IDS_DEFAULT_STATUS);
@@ -350,8 +354,10 @@ int openListWindow(CharacterSheet& sheet, int listIndex) {
     POINT place = placeFamilyWindow(sheet, list.x, list.y, list.width, list.height);
     HWND window = createFamilyWindow(kListWindowClass, "", place, {list.width, list.height}, &list);
     list.window = window;
-    if (window)
+    if (window) {
         list.flags |= kListWindowOpen;
+        placeSelectionWindowBeside(window);
+    }
     return window ? 1 : 0;
 }
 
@@ -393,6 +399,7 @@ LRESULT CALLBACK listWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE:
         return onSize(window, *list, wParam, lParam);
     case WM_SETFOCUS:
+        placeSelectionWindowBeside(window);
         SetFocus(listBoxOf(window));
         return DefMDIChildProcA(window, message, wParam, lParam);
     case WM_PAINT:

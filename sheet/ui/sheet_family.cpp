@@ -6,6 +6,7 @@
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
 #include "core/window_packing.h"
+#include "rules/ui/selection_window.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>
@@ -175,6 +176,7 @@ void bringFamilyWindowUp(HWND window) {
     }
     UINT flags = SWP_NOSIZE | (moved ? 0 : SWP_NOMOVE);
     SetWindowPos(window, HWND_TOP, rect.left, rect.top, 0, 0, flags);
+    placeSelectionWindowBeside(window);
 }
 
 void followSheetWindowSize(CharacterSheet& sheet, HWND sheetWindow, WPARAM sizeType) {

@@ -18,6 +18,7 @@
 #include "dialogs/ui/picture_drawing.h"
 #include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
+#include "rules/ui/selection_window.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/ui/dialog_item_scripts.h"
@@ -144,6 +145,7 @@ LRESULT onMeasureItem(CharacterSheet& sheet, SheetDialogRecord& dialog, MEASUREI
 }
 
 LRESULT onSetFocus(HWND window, SheetDialogRecord& dialog, WPARAM wParam, LPARAM lParam) {
+    placeSelectionWindowBeside(window);
     if (HWND focus = static_cast<HWND>(dialog.focusControl); focus && IsWindow(focus)) {
         setActiveModelessDialog(window);
         SetFocus(focus);
@@ -193,6 +195,7 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, SheetDialogRecord& dia
         showStatusText(IDS_DEFAULT_STATUS);
         return 0;
     }
+    placeSelectionWindowBeside(window);
     bool hasInputs = false;
     for (DialogItem* item = dialog.firstItem.get(); item && !hasInputs; item = item->next.get())
         hasInputs = isInputDlgItemKind(item->kind) && item->kind != kDlgItemButton;
@@ -204,6 +207,7 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, SheetDialogRecord& dia
 
 LRESULT onDestroy(HWND window, SheetDialogRecord* dialog) {
     scriptPostQueue().windowDestroyed(window);
+    closeSelectionWindowOf(window);
     if (dialog) {
         releaseDialogWindowResources(*dialog);
         dialog->flags &= ~kDialogWindowOpen;

@@ -1,6 +1,7 @@
 #include "shell/ui/frame_window.h"
 
 #include "core/preferences.h"
+#include "core/ui/document_messages.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/recent_files_menu.h"
@@ -8,6 +9,7 @@
 #include "core/ui/wait_cursor.h"
 #include "items/ui/item_clipboard_window.h"
 #include "resources/resource.h"
+#include "rules/ui/selection_window.h"
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
 #include "shell/ui/about_box.h"
@@ -276,6 +278,9 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_NCDESTROY:
         return DefWindowProcA(window, message, wParam, lParam);
+    case kMsgCloseSelectionWindow:
+        closeSelectionWindow();
+        return 0;
     default:
         if (message == shell.commonDialogHelpMessage && message != 0)
             return onCommonDialogHelp(window);

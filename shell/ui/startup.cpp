@@ -25,6 +25,7 @@
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
 #include "rules/rule_file.h"
+#include "rules/ui/selection_window.h"
 #include "scripts/config_param_builtins.h"
 #include "scripts/item_script.h"
 #include "scripts/script_run.h"
@@ -280,6 +281,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
             runItemScript(sheet, item, cancelled);
     });
     setItemScriptRunner(runItemScript);
+    setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
             return setDlgItemValue(sheet, field, text, true, false, nullptr);

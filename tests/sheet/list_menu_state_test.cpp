@@ -98,18 +98,34 @@ TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
     facts.clipboardHasItems = true;
     for (bool inWindow : {true, false}) {
         std::map<int, bool> enabled = enabledStates(listEntryStates(facts, inWindow));
-        for (int id :
-             {IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_NEW_ITEM, IDM_NEW_SUBLIST,
-              IDM_SELECT_FROM_MASTER_LIST, IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES, IDM_ITEM_INFO}) {
+        for (int id : {IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES}) {
             ASSERT_TRUE(enabled.count(id)) << id;
             EXPECT_FALSE(enabled[id]) << id;
             EXPECT_FALSE(listCommandAvailable(id)) << id;
         }
     }
-    for (int id : {IDM_UNDO, IDM_CUT, IDM_COPY, IDM_PASTE, IDM_CLEAR, IDM_DELETE_ITEM, IDM_MOVE_UP,
-                   IDM_MOVE_DOWN, IDM_SELECT_ALL, IDM_SORT, IDM_OPEN_CLOSE_SUBLIST, IDM_MODIFY_ITEM,
-                   IDM_SHOW_REQUIREMENTS, IDM_LIST_SUMMARY, IDM_ADD_ONE, IDM_SUBTRACT_ONE,
-                   IDM_SELECTION_RULES, IDM_FIRST_LIST_FORMAT + 3})
+    for (int id : {IDM_UNDO,
+                   IDM_CUT,
+                   IDM_COPY,
+                   IDM_PASTE,
+                   IDM_CLEAR,
+                   IDM_DELETE_ITEM,
+                   IDM_MOVE_UP,
+                   IDM_MOVE_DOWN,
+                   IDM_SELECT_ALL,
+                   IDM_SORT,
+                   IDM_OPEN_CLOSE_SUBLIST,
+                   IDM_MODIFY_ITEM,
+                   IDM_SHOW_REQUIREMENTS,
+                   IDM_LIST_SUMMARY,
+                   IDM_ADD_ONE,
+                   IDM_SUBTRACT_ONE,
+                   IDM_SELECTION_RULES,
+                   IDM_NEW_ITEM,
+                   IDM_NEW_SUBLIST,
+                   IDM_ITEM_INFO,
+                   IDM_SELECT_FROM_MASTER_LIST,
+                   IDM_FIRST_LIST_FORMAT + 3})
         EXPECT_TRUE(listCommandAvailable(id)) << id;
 }
 

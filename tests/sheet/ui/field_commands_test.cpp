@@ -96,11 +96,11 @@ TEST_F(FieldCommandsTest, EditMenuFollowsTheFocusedField) {
     for (int id :
          {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_PASTE, IDM_RESET_FIELD, IDM_NEW_ITEM, IDM_MODIFY_ITEM})
         EXPECT_FALSE(enabled(id)) << id;
-    // A list field's items can be cut, copied and cleared.
+    // A list field's items can be cut, copied, cleared and added.
     focus("gear");
-    for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR})
+    for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_NEW_ITEM})
         EXPECT_TRUE(enabled(id)) << id;
-    for (int id : {IDM_RESET_FIELD, IDM_NEW_ITEM, IDM_MODIFY_ITEM})
+    for (int id : {IDM_RESET_FIELD, IDM_MODIFY_ITEM})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }

@@ -117,12 +117,13 @@ class ListCommandsTest : public SheetFrameTest {
 
 TEST_F(ListCommandsTest, MenuFollowsTheCurrentLine) {
     select(kAttributes, "Might");
-    for (int id : {IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_SORT, IDM_SELECT_ALL, IDM_LIST_SUMMARY,
-                   IDM_WINDOW_INFORMATION, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT,
-                   IDM_MODIFY_ITEM, IDM_OPEN_CLOSE_SUBLIST, IDM_CUT, IDM_COPY, IDM_CLEAR})
+    for (int id :
+         {IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_SORT, IDM_SELECT_ALL, IDM_LIST_SUMMARY,
+          IDM_WINDOW_INFORMATION, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT, IDM_MODIFY_ITEM,
+          IDM_OPEN_CLOSE_SUBLIST, IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_NEW_ITEM})
         EXPECT_TRUE(enabled(id)) << id;
-    for (int id : {IDM_SHOW_REQUIREMENTS, IDM_UNDO, IDM_NEW_ITEM, IDM_PASTE, IDM_RESET_FIELD,
-                   IDM_RESET_ALL_FIELDS, IDM_ITEM_INFO})
+    for (int id :
+         {IDM_SHOW_REQUIREMENTS, IDM_UNDO, IDM_PASTE, IDM_RESET_FIELD, IDM_RESET_ALL_FIELDS})
         EXPECT_FALSE(enabled(id)) << id;
 
     select(kSkills, "Juggling");

@@ -33,7 +33,14 @@ void collectMenuCommands(HMENU menu, const std::string& table,
     }
 }
 
+// Context menus of dialogs send the dialog's own control ids, not commands.
+bool isDialogContextMenu(const std::string& name) {
+    return name == "SELECTIONCONTEXT";
+}
+
 BOOL CALLBACK addMenu(HMODULE module, LPCSTR, LPSTR name, LONG_PTR commands) {
+    if (isDialogContextMenu(resourceName(name)))
+        return TRUE;
     HMENU menu = LoadMenuA(module, name);
     EXPECT_NE(menu, nullptr) << resourceName(name);
     collectMenuCommands(menu, resourceName(name),
