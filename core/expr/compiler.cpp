@@ -563,6 +563,9 @@ int compileExpression(SymbolTable* table, const std::string& text, ExprCode& cod
     // Formula text ends at its first NUL, as it always has.
     CompileContext context{table, std::string_view(text.c_str()), 0, code, parameterNames, {},
                            true};
+    // Code is seldom more than twice its text: growing it byte by byte would
+    // cost a formula of a few names as much again as compiling it.
+    code.reserve(std::min(2 * context.text.size() + 16, kMaxCodeSize));
     int result;
     try {
         result = compileWholeText(context);

@@ -44,8 +44,10 @@ bool worksOnNumbers(const Instruction& instruction) {
 // depth at their target afterwards.
 class CodeDecoder {
   public:
-    CodeDecoder(DecodedCode& decoded, const std::vector<uint8_t>& code)
-        : decoded_(decoded), code_(code) {}
+    CodeDecoder(DecodedCode& decoded, const std::vector<uint8_t>& code);
+    ~CodeDecoder();
+    CodeDecoder(const CodeDecoder&) = delete;
+    CodeDecoder& operator=(const CodeDecoder&) = delete;
 
     void decode();
 
@@ -67,13 +69,47 @@ class CodeDecoder {
 
     DecodedCode& decoded_;
     const std::vector<uint8_t>& code_;
-    std::vector<uint32_t> offsets_; // of each instruction in the bytes
+    // Built in buffers kept from one decoding to the next and copied out at
+    // their final size: most codes are a few instructions, decoded once.
+    std::vector<Instruction>& instructions_;
+    std::vector<uint32_t>& offsets_; // of each instruction in the bytes
     std::size_t pc_ = 0;
     const uint8_t* operands_ = nullptr;
     int depth_ = 0;
     bool fallsThrough_ = true;
     bool hasJumps_ = false;
 };
+
+namespace {
+
+struct DecodeBuffers {
+    std::vector<Instruction> instructions;
+    std::vector<uint32_t> offsets;
+};
+
+DecodeBuffers& decodeBuffers() {
+    thread_local DecodeBuffers buffers;
+    return buffers;
+}
+
+// What a very long formula made the buffers grow to is not kept.
+constexpr std::size_t kKeptBufferInstructions = 1024;
+
+} // namespace
+
+CodeDecoder::CodeDecoder(DecodedCode& decoded, const std::vector<uint8_t>& code)
+    : decoded_(decoded), code_(code), instructions_(decodeBuffers().instructions),
+      offsets_(decodeBuffers().offsets) {
+    instructions_.clear();
+    offsets_.clear();
+}
+
+CodeDecoder::~CodeDecoder() {
+    if (instructions_.capacity() > kKeptBufferInstructions) {
+        instructions_ = std::vector<Instruction>();
+        offsets_ = std::vector<uint32_t>();
+    }
+}
 
 void CodeDecoder::decode() {
     const std::size_t size = code_.size();
@@ -105,10 +141,10 @@ void CodeDecoder::decode() {
         resolveJumps();
     else
         fuseVariableReads();
-    for (Instruction& instruction : decoded_.instructions_)
+    for (Instruction& instruction : instructions_)
         if (instruction.op == kOpString)
             instruction.text = decoded_.texts_.data() + instruction.number;
-    decoded_.instructions_.shrink_to_fit();
+    decoded_.instructions_.assign(instructions_.begin(), instructions_.end());
     decoded_.worksOnNumbers_ =
         std::all_of(decoded_.instructions_.begin(), decoded_.instructions_.end(), worksOnNumbers);
 }
@@ -241,7 +277,7 @@ void setConstant(Instruction& constant, const ExprValue& value) {
 // rules that running it would apply: no error can come of it, and a push
 // that would overflow the stack has become a fault, not a constant.
 bool CodeDecoder::foldConstants(uint8_t op) {
-    std::vector<Instruction>& instructions = decoded_.instructions_;
+    std::vector<Instruction>& instructions = instructions_;
     std::size_t count = instructions.size();
     if (count < 2 || depth_ < 2 || !isConstant(instructions[count - 2]) ||
         !isConstant(instructions[count - 1]))
@@ -257,7 +293,7 @@ bool CodeDecoder::foldConstants(uint8_t op) {
 }
 
 bool CodeDecoder::foldConstant(uint8_t op) {
-    std::vector<Instruction>& instructions = decoded_.instructions_;
+    std::vector<Instruction>& instructions = instructions_;
     if (instructions.empty() || depth_ < 1 || !isConstant(instructions.back()))
         return false;
     ExprValue value = constantValue(instructions.back());
@@ -274,7 +310,7 @@ bool CodeDecoder::foldConstant(uint8_t op) {
 // Folds the number or variable pushed just before a binary operator into it:
 // one step less, and the operand never passes through the stack.
 bool CodeDecoder::takeOperand(uint8_t op) {
-    std::vector<Instruction>& instructions = decoded_.instructions_;
+    std::vector<Instruction>& instructions = instructions_;
     if (instructions.empty() || depth_ < 2)
         return false;
     Instruction& operand = instructions.back();
@@ -326,7 +362,7 @@ void CodeDecoder::decodeBuiltin(int id, int count, Opcode argumentClass) {
 
 Instruction& CodeDecoder::emit(uint8_t op, int depthChange) {
     offsets_.push_back(static_cast<uint32_t>(pc_));
-    Instruction& instruction = decoded_.instructions_.emplace_back();
+    Instruction& instruction = instructions_.emplace_back();
     instruction.op = op;
     instruction.depth = static_cast<uint8_t>(depth_);
     depth_ += depthChange;
@@ -359,7 +395,7 @@ Instruction* CodeDecoder::pop(uint8_t op, int count, int pushed) {
 // that the depths decoded hold on every path; any other jump is a fault.
 void CodeDecoder::resolveJumps() {
     decoded_.reachesOut_ = true; // a jump may ask about an interrupt
-    Instruction* instructions = decoded_.instructions_.data();
+    Instruction* instructions = instructions_.data();
     const uint32_t* offsets = offsets_.data();
     const std::size_t count = offsets_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -384,7 +420,7 @@ void CodeDecoder::resolveJumps() {
 // With no jump to land on it, the operator holding an integer that follows a
 // variable read can take the variable in as well.
 void CodeDecoder::fuseVariableReads() {
-    std::vector<Instruction>& instructions = decoded_.instructions_;
+    std::vector<Instruction>& instructions = instructions_;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < instructions.size(); ++i) {
         Instruction instruction = instructions[i];

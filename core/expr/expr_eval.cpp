@@ -1,9 +1,12 @@
 #include "core/expr/expr_eval.h"
 
 #include "core/expr/compiler.h"
+#include "core/expr/decoded_code.h"
+#include "core/expr/expr_errors.h"
 #include "core/expr/interpreter.h"
 
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -35,9 +38,53 @@ class ItemContext {
     ItemRecord* savedSecond_;
 };
 
+// The values of texts that name nothing and neither jump nor call: each
+// gives the same value every time. Checks built from an item's level or
+// value make a handful of such texts over and over for every item of a
+// sheet, and compiling one costs many times looking it up.
+class ConstantResults {
+  public:
+    const ExprValue* find(const std::string& text) const {
+        auto found = values_.find(text);
+        return found == values_.end() ? nullptr : &found->second;
+    }
+    void remember(const std::string& text, const ExprValue& value) {
+        if (text.size() > kLongestText)
+            return;
+        if (values_.size() == kMostTexts)
+            values_.clear();
+        ExprValue copy;
+        if (copyValue(copy, value))
+            values_.insert_or_assign(text, std::move(copy));
+    }
+
+  private:
+    static constexpr std::size_t kLongestText = 128;
+    static constexpr std::size_t kMostTexts = 256;
+    std::unordered_map<std::string, ExprValue> values_;
+};
+
+ConstantResults& constantResults() {
+    thread_local ConstantResults results;
+    return results;
+}
+
+// A known value as a successful compilation and run would leave it.
+bool takeKnownResult(const std::string& text, ExprValue& value) {
+    if (runWouldNestTooDeeply())
+        return false;
+    const ExprValue* known = constantResults().find(text);
+    if (!known || !copyValue(value, *known))
+        return false;
+    setExprError(kExprOk);
+    return true;
+}
+
 } // namespace
 
 int parseExp(SymbolTable* table, const std::string& text, ExprValue& value) {
+    if (takeKnownResult(text, value))
+        return 0;
     ExprCode code;
     code.reserve(128);
     bool constant = false;
@@ -47,6 +94,8 @@ int parseExp(SymbolTable* table, const std::string& text, ExprValue& value) {
     SymbolTable& runTable = table ? *table : constantsTable();
     if (runExprCode(runTable, "Expression", code, value, nullptr, 0, nullptr) < 0)
         return -1;
+    if (constant && !code.decoded()->reachesOut())
+        constantResults().remember(text, value);
     return 0;
 }
 

@@ -390,10 +390,14 @@ class RunScope {
     return run.execute(held->instructions(), result);
 }
 
+bool runWouldNestTooDeeply() {
+    return runDepth >= kMaxRunDepth;
+}
+
 int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
                 ExprValue& result, const ExprValue* arguments, int argumentCount,
                 ItemRecord* item) {
-    if (runDepth >= kMaxRunDepth)
+    if (runWouldNestTooDeeply())
         return setExprError(kErrTooComplicated);
     return runOnNumbers(table, name, code, result, arguments, argumentCount, item);
 }

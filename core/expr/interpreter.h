@@ -21,6 +21,9 @@ constexpr int kMaxRunDepth = 200;
 int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
                 ExprValue& result, const ExprValue* arguments, int argumentCount, ItemRecord* item);
 
+// Whether a run started now would fail with -9 for nesting too deeply.
+bool runWouldNestTooDeeply();
+
 // Asks whether to abort the evaluation of name. True (with -35 left and the
 // name recorded) when the answer is Yes.
 bool askToAbortEvaluation(const std::string& name);

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <unordered_set>
 #include <utility>
@@ -64,16 +65,46 @@ bool isAnyReference(uint8_t) {
     return true;
 }
 
+// A set of symbols that stays in a small array while it holds a few, as it
+// mostly does while a formula is checked, and is hashed beyond that.
+class SymbolGroup {
+  public:
+    // Whether the symbol was not in the set yet.
+    bool insert(const ExprSymbol* symbol) {
+        if (contains(symbol))
+            return false;
+        if (smallCount_ < small_.size())
+            small_[smallCount_++] = symbol;
+        else
+            large_.insert(symbol);
+        return true;
+    }
+    bool contains(const ExprSymbol* symbol) const {
+        for (std::size_t i = 0; i < smallCount_; ++i)
+            if (small_[i] == symbol)
+                return true;
+        return !large_.empty() && large_.contains(symbol);
+    }
+
+  private:
+    std::array<const ExprSymbol*, 8> small_{};
+    std::size_t smallCount_ = 0;
+    std::unordered_set<const ExprSymbol*> large_;
+};
+
 // The target and every symbol whose code reads it, directly or through
 // others: only these can lead a walk back to the target.
-std::unordered_set<const ExprSymbol*> readersOf(const ExprSymbol* target) {
-    std::unordered_set<const ExprSymbol*> readers{target};
+SymbolGroup readersOf(const ExprSymbol* target) {
+    SymbolGroup readers;
+    readers.insert(target);
+    if (target->dependants.empty())
+        return readers;
     std::vector<const ExprSymbol*> pending{target};
     while (!pending.empty()) {
         const ExprSymbol* symbol = pending.back();
         pending.pop_back();
         for (const ExprSymbol* dependant : symbol->dependants) {
-            if (readers.insert(dependant).second)
+            if (readers.insert(dependant))
                 pending.push_back(dependant);
         }
     }
@@ -93,8 +124,8 @@ struct RecursionFrame {
 // target are only checked, not followed, so that defining a long chain link
 // by link stays linear.
 int checkCodeForRecursion(const ExprSymbol* target, const ExprCode& code) {
-    const std::unordered_set<const ExprSymbol*> readers = readersOf(target);
-    std::unordered_set<const ExprSymbol*> walked;
+    const SymbolGroup readers = readersOf(target);
+    SymbolGroup walked;
     std::vector<RecursionFrame> frames{{target, &code, 0, true}};
     while (!frames.empty()) {
         RecursionFrame& frame = frames.back();
@@ -119,7 +150,7 @@ int checkCodeForRecursion(const ExprSymbol* target, const ExprCode& code) {
             return -1;
         }
         // A shared input is walked once: re-walking it finds nothing new.
-        if (frame.followed && walked.insert(referenced).second)
+        if (frame.followed && walked.insert(referenced))
             frames.push_back({referenced, &referenced->code, 0, readers.contains(referenced)});
     }
     return 0;

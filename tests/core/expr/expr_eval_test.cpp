@@ -196,6 +196,53 @@ TEST_F(ExprEvalTest, ErrorsAndResults) {
     EXPECT_EQ(second, ExprValue("second"));
 }
 
+// Codes are decoded in buffers kept from one code to the next: a code
+// decoded after a longer one, and after one too long for the buffers to be
+// kept, runs as if it were the first.
+TEST_F(ExprEvalTest, ShortFormulasAfterLongOnesRunAsAlone) {
+    variable("a", ExprValue(2));
+    for (int terms : {30, 3000}) {
+        SCOPED_TRACE(terms);
+        std::string sum = "a";
+        for (int i = 1; i < terms; ++i)
+            sum += "+a-1";
+        EXPECT_EQ(evaluate(sum), ExprValue(terms + 1));
+        EXPECT_EQ(evaluate("a * 3"), ExprValue(6));
+        EXPECT_EQ(failure("a +"), kErrIncomplete);
+    }
+}
+
+// Texts of numbers and operators are worked out once; the second evaluation
+// must give what the first did, and texts that read names, call or jump are
+// evaluated anew.
+TEST_F(ExprEvalTest, RepeatedTextsGiveWhatTheFirstEvaluationGave) {
+    ExprSymbol* level = variable("level", ExprValue(3));
+    const struct {
+        const char* text;
+        bool namesNothing;
+    } cases[] = {{"(3)<=20", true},
+                 {"7/2", true},
+                 {"'a' + 'b'", true},
+                 {"-(2.5) * 4", true},
+                 {"{ local s; s := 0; if (1) s := 2; else s := 3; endif return s; }", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ExprValue first = evaluate(c.text);
+        EXPECT_EQ(failure("1+"), kErrIncomplete);
+        const ExprValue again = evaluate(c.text);
+        EXPECT_EQ(describe(again), describe(first));
+        EXPECT_EQ(lastExprError(), kExprOk);
+        if (c.namesNothing) {
+            ExprValue constantsOnly;
+            EXPECT_EQ(parseExp(nullptr, c.text, constantsOnly), 0);
+            EXPECT_EQ(describe(constantsOnly), describe(first));
+        }
+    }
+    EXPECT_EQ(evaluate("level <= 20"), ExprValue(1));
+    level->value = ExprValue(30);
+    EXPECT_EQ(evaluate("level <= 20"), ExprValue(0));
+}
+
 TEST_F(ExprEvalTest, WithoutATableOnlyConstants) {
     ExprValue value;
     ASSERT_EQ(parseExp(nullptr, "2 * 3.5", value), 0);

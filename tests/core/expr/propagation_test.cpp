@@ -107,6 +107,18 @@ TEST_F(PropagationTest, RecursiveFormulasAreRefusedAndChangeNothing) {
     define("w", "1");
     EXPECT_EQ(setVariableFormula(*table_, symbol("w"), "z"), -1);
     EXPECT_EQ(lastExprError(), kErrRecursive);
+
+    // Through the last of many inputs, read by many.
+    std::string inputs = "0";
+    for (int i = 0; i < 20; ++i) {
+        define("in" + std::to_string(i), "1");
+        define("reader" + std::to_string(i), "t + " + std::to_string(i));
+        inputs += " + in" + std::to_string(i);
+    }
+    define("t", inputs);
+    EXPECT_EQ(setVariableFormula(*table_, symbol("t"), inputs + " + reader19"), -1);
+    EXPECT_EQ(lastExprError(), kErrRecursive);
+    EXPECT_EQ(value("t"), ExprValue(20));
 }
 
 TEST_F(PropagationTest, FailedFormulaKeepsThePreviousOne) {
