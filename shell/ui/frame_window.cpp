@@ -1,6 +1,7 @@
 #include "shell/ui/frame_window.h"
 
 #include "core/preferences.h"
+#include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/recent_files_menu.h"
@@ -147,6 +148,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_ABOUT:
         showAboutBox(frame);
+        return true;
+    case IDM_ONLINE_SUPPORT:
+        openOnlineSupport(frame);
         return true;
     case IDM_PREFERENCES:
         showPreferences(frame);
