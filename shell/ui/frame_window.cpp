@@ -2,6 +2,7 @@
 
 #include "core/preferences.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/recent_files_menu.h"
@@ -150,6 +151,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_ABOUT:
         showAboutBox(frame);
+        return true;
+    case IDM_ONLINE_SUPPORT:
+        openOnlineSupport(frame);
         return true;
     case IDM_PREFERENCES:
         showPreferences(frame);

@@ -6,6 +6,7 @@
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "core/ui/help.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/settings_backends.h"
 #include "core/ui/windows_file_system.h"
@@ -14,15 +15,11 @@
 
 #include <windows.h>
 
-namespace {
-
-void findHelpFile() {
+void locateProgramHelpFile() {
     std::string helpFileName;
     if (loadStringToString(IDS_HELP_FILE, helpFileName))
-        shell.helpFilePath = joinPath(shellDirectories().source, helpFileName);
+        locateHelpFile(helpFileName, shell.helpFilePath, false);
 }
-
-} // namespace
 
 void readPreferences(int& x, int& y, int& width, int& height) {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -40,7 +37,7 @@ void readPreferences(int& x, int& y, int& width, int& height) {
         readStartupPreferences(settings, shell.mainSectionName, screenWidth, screenHeight,
                                directories.program, directories.source, prefs);
     }
-    findHelpFile();
+    locateProgramHelpFile();
     initDeferredDeletion(directories.source);
     if (!prefs.curDir.empty())
         SetCurrentDirectoryA(prefs.curDir.c_str());

@@ -1,27 +1,13 @@
 #include "items/list_item_choices.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "tests/items/item_chain.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Appends a record to the end of the chain.
-ItemRecord& append(std::unique_ptr<ItemRecord>& chain, const char* name, const char* category,
-                   ItemKind kind = kItemKindItem) {
-    std::unique_ptr<ItemRecord>* link = &chain;
-    while (*link)
-        link = &(*link)->next;
-    *link = std::make_unique<ItemRecord>();
-    ItemRecord& record = **link;
-    record.kind = kind;
-    record.name = name;
-    if (category != nullptr)
-        record.category = category;
-    return record;
-}
 
 std::vector<std::string> namesOf(const std::vector<ItemRecord*>& items) {
     std::vector<std::string> names;
@@ -33,13 +19,13 @@ std::vector<std::string> namesOf(const std::vector<ItemRecord*>& items) {
 TEST(ListItemChoicesTest, OffersTheItemsOfEverySublistButNoSublist) {
     // Weapons: Axe, [Blades: Dagger, [Long: Sword]], Rope
     SheetListRecord list;
-    append(list.firstItem, "Axe", "Melee");
-    ItemRecord& blades = append(list.firstItem, "Blades", "Melee", kItemKindSublist);
-    append(blades.firstChild, "Dagger", "Thrown;Melee");
-    ItemRecord& longBlades = append(blades.firstChild, "Long", nullptr, kItemKindSublist);
-    append(longBlades.firstChild, "Sword", "melee");
-    append(list.firstItem, "Rope", nullptr);
-    append(list.firstItem, "Empty", "Melee", kItemKindSublist);
+    appendItem(list.firstItem, "Axe", "Melee");
+    ItemRecord& blades = appendItem(list.firstItem, "Blades", "Melee", kItemKindSublist);
+    appendItem(blades.firstChild, "Dagger", "Thrown;Melee");
+    ItemRecord& longBlades = appendItem(blades.firstChild, "Long", nullptr, kItemKindSublist);
+    appendItem(longBlades.firstChild, "Sword", "melee");
+    appendItem(list.firstItem, "Rope", nullptr);
+    appendItem(list.firstItem, "Empty", "Melee", kItemKindSublist);
 
     struct Case {
         const char* category;

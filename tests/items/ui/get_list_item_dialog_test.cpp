@@ -4,6 +4,7 @@
 #include "sheet/item_record.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
+#include "tests/items/item_chain.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
@@ -12,18 +13,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-ItemRecord& append(std::unique_ptr<ItemRecord>& chain, const char* name, const char* category,
-                   ItemKind kind = kItemKindItem) {
-    std::unique_ptr<ItemRecord>* link = &chain;
-    while (*link)
-        link = &(*link)->next;
-    *link = std::make_unique<ItemRecord>();
-    (*link)->kind = kind;
-    (*link)->name = name;
-    (*link)->category = category;
-    return **link;
-}
 
 bool okEnabled(HWND dialog) {
     return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
@@ -41,11 +30,11 @@ class GetListItemDialogTest : public testing::Test {
         sheet.listCount = 1;
         SheetListRecord& weapons = sheet.lists[0];
         weapons.name = "Weapons";
-        append(weapons.firstItem, "Sword", "Melee");
-        ItemRecord& missiles = append(weapons.firstItem, "Missiles", "Melee", kItemKindSublist);
-        append(missiles.firstChild, "Sling", "Ranged");
-        append(missiles.firstChild, "Dart", "Ranged;Melee");
-        append(weapons.firstItem, "Club", "Melee");
+        appendItem(weapons.firstItem, "Sword", "Melee");
+        ItemRecord& missiles = appendItem(weapons.firstItem, "Missiles", "Melee", kItemKindSublist);
+        appendItem(missiles.firstChild, "Sling", "Ranged");
+        appendItem(missiles.firstChild, "Dart", "Ranged;Melee");
+        appendItem(weapons.firstItem, "Club", "Melee");
     }
 
     int run(std::string_view listName, std::string_view category,
