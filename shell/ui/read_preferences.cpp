@@ -6,7 +6,6 @@
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
-#include "core/ui/help.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/settings_backends.h"
 #include "core/ui/windows_file_system.h"
@@ -15,11 +14,15 @@
 
 #include <windows.h>
 
-void locateProgramHelpFile() {
+namespace {
+
+void findHelpFile() {
     std::string helpFileName;
     if (loadStringToString(IDS_HELP_FILE, helpFileName))
-        locateHelpFile(helpFileName, shell.helpFilePath, false);
+        shell.helpFilePath = joinPath(shellDirectories().source, helpFileName);
 }
+
+} // namespace
 
 void readPreferences(int& x, int& y, int& width, int& height) {
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -37,7 +40,7 @@ void readPreferences(int& x, int& y, int& width, int& height) {
         readStartupPreferences(settings, shell.mainSectionName, screenWidth, screenHeight,
                                directories.program, directories.source, prefs);
     }
-    locateProgramHelpFile();
+    findHelpFile();
     initDeferredDeletion(directories.source);
     if (!prefs.curDir.empty())
         SetCurrentDirectoryA(prefs.curDir.c_str());

@@ -1,10 +1,8 @@
-// The program help file found at start-up, and the frame's Online Support.
+// The frame's Online Support.
 
-#include "core/help_files.h"
 #include "core/source_files.h"
 #include "core/ui/help.h"
 #include "resources/resource.h"
-#include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -16,7 +14,7 @@
 
 namespace {
 
-class ProgramHelpTest : public ShellFrameTest {
+class OnlineSupportTest : public ShellFrameTest {
   protected:
     static void SetUpTestSuite() { setUpShell(); }
 
@@ -25,10 +23,8 @@ class ProgramHelpTest : public ShellFrameTest {
         shellDirectories() = ShellDirectories{"c:\\vell", "c:\\vell\\source"};
     }
     void TearDown() override {
-        setFileExistsCheck(nullptr);
         setDocumentOpener(nullptr);
         shellDirectories() = saved_;
-        shell.helpFilePath.clear();
     }
 
     MessageRecorder messages;
@@ -37,25 +33,7 @@ class ProgramHelpTest : public ShellFrameTest {
     ShellDirectories saved_;
 };
 
-TEST_F(ProgramHelpTest, StartUpFindsTheHelpFileBesideTheProgram) {
-    setFileExistsCheck([](const std::string& path) { return path == "c:\\vell\\vell.hlp"; });
-    locateProgramHelpFile();
-    EXPECT_EQ(shell.helpFilePath, "c:\\vell\\vell.hlp");
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
-}
-
-TEST_F(ProgramHelpTest, StartUpSaysWhenTheHelpFileIsNowhere) {
-    setFileExistsCheck([](const std::string&) { return false; });
-    messages.answer(kAnswerCancel);
-    locateProgramHelpFile();
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].caption, "Help Not Found");
-    EXPECT_EQ(messages.messages()[0].text, helpNotFoundText("vell.hlp", "c:\\vell\\source", false));
-    // A candidate stands for WinHelp to report.
-    EXPECT_TRUE(shell.helpFilePath.ends_with("\\vell.hlp")) << shell.helpFilePath;
-}
-
-TEST_F(ProgramHelpTest, OnlineSupportIsOfferedAndOpensThePage) {
+TEST_F(OnlineSupportTest, OnlineSupportIsOfferedAndOpensThePage) {
     openFrame(10, 20, 640, 480);
     for (HMENU menu : {shell.menus.frame.menu.get(), shell.menus.charsheet.menu.get()})
         EXPECT_EQ(GetMenuState(menu, IDM_ONLINE_SUPPORT, MF_BYCOMMAND), MF_ENABLED);
