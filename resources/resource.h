@@ -149,6 +149,48 @@
 #define IDC_NEWRULE_TYPE 104
 #define IDC_NEWCATEGORY_NAME 100
 
+// editAdjDlg and EditOption, the option editors.
+#define IDC_OPTEDIT_NAME 101
+#define IDC_OPTEDIT_VALUE 102
+#define IDC_OPTEDIT_EXPRESSION 103
+#define IDC_OPTEDIT_EXPRESSION_LABEL 104
+#define IDC_OPTEDIT_TYPE 105
+#define IDC_OPTEDIT_UP 106
+#define IDC_OPTEDIT_DOWN 107
+#define IDC_OPTEDIT_CHANGE 108
+#define IDC_OPTEDIT_CHOICE 109
+#define IDC_OPTEDIT_COMPUTED 110
+#define IDC_OPTEDIT_ITEMREF 112
+#define IDC_OPTEDIT_ITEMREF_LABEL 114
+#define IDC_OPTEDIT_DISPLAY_OUTPUT 116
+#define IDC_OPTEDIT_DISPLAY_EXPRESSION 117
+#define IDC_OPTEDIT_MODIFY 120
+#define IDC_OPTEDIT_ALIAS 121
+#define IDC_OPTEDIT_EDIT_ON_INSERT 122
+#define IDC_OPTEDIT_KEEP_VALUE 123
+#define IDC_OPTEDIT_ITEMREF_CATEGORY 125
+#define IDC_OPTEDIT_CATEGORY 126
+#define IDC_OPTEDIT_ITEMREF_CATEGORY_LABEL 127
+#define IDC_OPTEDIT_QUALIFIER 128
+#define IDC_OPTEDIT_CHOOSE 129
+#define IDC_OPTEDIT_SELITEM 130
+#define IDC_OPTEDIT_ORIGINAL_NAME 131
+#define IDC_OPTEDIT_INHERITED 132
+
+// The option list of the item editors, its buttons and its OptListTools menu.
+#define IDC_OPTLIST_LIST 201
+#define IDC_OPTLIST_NEW 202
+#define IDC_OPTLIST_DELETE 203
+#define IDC_OPTLIST_CUT 204
+#define IDC_OPTLIST_PASTE 205
+#define IDC_OPTLIST_COPY 206
+#define IDC_OPTLIST_EDIT 207
+#define IDC_OPTLIST_STEP 209
+#define IDC_OPTLIST_OPEN_FILE 211
+
+// SelectOption, the option chooser.
+#define IDC_SELECTOPTION_LIST 101
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).
