@@ -39,3 +39,15 @@ PixelRect keepInsideWorkArea(const PixelRect& rect, const PixelRect& workArea) {
     keepSpanInside(placed.top, placed.bottom, workArea.top, workArea.bottom);
     return placed;
 }
+
+PixelRect moveProportionally(const PixelRect& control, int oldDialogWidth, int widthIncrease,
+                             int downwardOffset) {
+    const int width = control.width();
+    int centre = control.left + width / 2;
+    if (oldDialogWidth > 0)
+        centre = static_cast<int>(
+            static_cast<double>(centre) / oldDialogWidth * (oldDialogWidth + widthIncrease) + 0.5);
+    const int left = centre - width / 2;
+    const int top = control.top + downwardOffset;
+    return {left, top, left + width, top + control.height()};
+}

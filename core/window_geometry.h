@@ -28,3 +28,10 @@ int centredPosition(int referenceStart, int referenceSize, int size, int screenS
 // The rectangle, kept at its size, moved back inside the work area where it
 // sticks out; when it is larger, its left and top edges win.
 PixelRect keepInsideWorkArea(const PixelRect& rect, const PixelRect& workArea);
+
+// A control of a dialog that grows by widthIncrease: it keeps its size, its
+// horizontal centre keeps its share of the width (rounded to the nearest
+// pixel), and it moves down by downwardOffset. A dialog without width leaves
+// the centre where it is.
+PixelRect moveProportionally(const PixelRect& control, int oldDialogWidth, int widthIncrease,
+                             int downwardOffset);

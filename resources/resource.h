@@ -191,6 +191,10 @@
 // SelectOption, the option chooser.
 #define IDC_SELECTOPTION_LIST 101
 
+// SelectCategory and GetListItem, the category and list-item pickers.
+#define IDC_SELCAT_LIST 101
+#define IDC_GETITEM_LIST 100
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

@@ -74,6 +74,17 @@ void drawBitmapMask(HDC dc, HBITMAP bitmap, int x, int y) {
     BitBlt(dc, x, y, size.x, size.y, source.get(), 0, 0, SRCAND);
 }
 
+void drawBitmapCentered(HDC dc, const RECT& rect, HBITMAP bitmap, SIZE size,
+                        DWORD rasterOperation) {
+    UniqueDc source(CreateCompatibleDC(dc));
+    if (!source)
+        return;
+    SelectedObject picture(source.get(), bitmap);
+    int left = rect.left + (rect.right - rect.left - size.cx) / 2;
+    int top = rect.top + (rect.bottom - rect.top - size.cy) / 2;
+    BitBlt(dc, left, top, size.cx, size.cy, source.get(), 0, 0, rasterOperation);
+}
+
 UniqueBitmap loadBitmapInfo(const char* resourceName, BITMAP& info) {
     UniqueBitmap bitmap(LoadBitmapA(programContext().instance, resourceName));
     if (bitmap)

@@ -11,6 +11,10 @@ void drawTransparentBitmap(HDC dc, HBITMAP bitmap, int x, int y, COLORREF keyCol
 // Combines the whole bitmap with the destination by AND at (x, y).
 void drawBitmapMask(HDC dc, HBITMAP bitmap, int x, int y);
 
+// Draws the whole bitmap of that size centred in the rectangle with the
+// raster operation.
+void drawBitmapCentered(HDC dc, const RECT& rect, HBITMAP bitmap, SIZE size, DWORD rasterOperation);
+
 // Loads a bitmap resource of the program and describes it (size, depth);
 // null when there is no such bitmap.
 UniqueBitmap loadBitmapInfo(const char* resourceName, BITMAP& info);

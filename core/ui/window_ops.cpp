@@ -39,3 +39,22 @@ void clientToScreenRect(HWND window, RECT& rect) {
 void screenToClientRect(HWND window, RECT& rect) {
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
 }
+
+void moveControlProportionally(HWND dialog, int controlId, int oldDialogWidth, int widthIncrease,
+                               int downwardOffset) {
+    HWND control = GetDlgItem(dialog, controlId);
+    if (!control)
+        return;
+    const PixelRect place = moveProportionally(toPixelRect(getWindowRectInParent(control)),
+                                               oldDialogWidth, widthIncrease, downwardOffset);
+    MoveWindow(control, place.left, place.top, place.width(), place.height(), TRUE);
+}
+
+void fillWindowTextPlaceholder(HWND window, const std::string& value) {
+    const int length = GetWindowTextLengthA(window);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), length + 1)));
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, value);
+    SetWindowTextA(window, text.c_str());
+}

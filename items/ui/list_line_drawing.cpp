@@ -1,6 +1,7 @@
 #include "items/ui/list_line_drawing.h"
 
 #include "core/messages.h"
+#include "core/ui/bitmap_drawing.h"
 #include "core/ui/unique_handle.h"
 #include "items/line_format.h"
 #include "items/line_geometry.h"
@@ -97,13 +98,9 @@ int drawSublistMarker(HDC dc, const ItemRecord& item, bool selectionDisplay, int
                       const RECT& rect) {
     int boxWidth = resources().markers[kOpenMarker].size.cx;
     const MarkerBitmap& marker = sublistMarker(item, selectionDisplay);
-    if (marker.bitmap) {
-        UniqueDc memory(CreateCompatibleDC(dc));
-        SelectedObject picture(memory.get(), marker.bitmap.get());
-        int left = x + (boxWidth - marker.size.cx) / 2;
-        int top = rect.top + (rect.bottom - rect.top - marker.size.cy) / 2;
-        BitBlt(dc, left, top, marker.size.cx, marker.size.cy, memory.get(), 0, 0, SRCCOPY);
-    }
+    if (marker.bitmap)
+        drawBitmapCentered(dc, RECT{x, rect.top, x + boxWidth, rect.bottom}, marker.bitmap.get(),
+                           marker.size, SRCCOPY);
     return x + boxWidth + 4;
 }
 

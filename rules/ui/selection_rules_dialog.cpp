@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "core/ui/dialog_base.h"
+#include "core/ui/window_ops.h"
 #include "resources/resource.h"
 #include "rules/rule_file.h"
 #include "rules/rule_set_choice.h"
@@ -99,14 +100,6 @@ class AddRuleSetDialog : public DialogBase {
     SelectionRulesDialog& rules_;
 };
 
-// The template's caption with the game system's name for its "%s".
-std::string formatCaption(std::string_view caption, const std::string& gameSystem) {
-    std::string text(caption);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, gameSystem);
-    return text;
-}
-
 std::string sheetRuleSetText(const ItemText* slot) {
     return slot && *slot ? **slot : std::string();
 }
@@ -126,9 +119,7 @@ SelectionRulesDialog::~SelectionRulesDialog() {
 
 BOOL SelectionRulesDialog::onInitDialog() {
     centerDialog();
-    char caption[128] = "";
-    GetWindowTextA(window_, caption, sizeof caption);
-    SetWindowTextA(window_, formatCaption(caption, gameSystem_.name).c_str());
+    fillWindowTextPlaceholder(window_, gameSystem_.name);
     tree_ = &subclassWindow<RuleTreeWindow>(getItem(IDC_RULES_TREE));
     {
         SettingsBatch settings;

@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/recent_files.h"
 #include "core/settings_store.h"
+#include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/number_separators.h"
 #include "datasheets/data_sheet_reader.h"
@@ -111,6 +112,7 @@ void destroyFrame(HWND frame) {
     freeMenus(frame);
     freeDialogBackground();
     freeListDrawingResources();
+    freeArrowBitmaps();
     deleteScheduledFiles();
     // Sheets read for other sheets' formulas refer to their game systems.
     releaseAllCachedSheets();

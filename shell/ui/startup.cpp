@@ -6,6 +6,7 @@
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
@@ -237,6 +238,7 @@ void finishFrameCreation() {
     const Preferences& prefs = preferences();
     setDialogBackground(prefs.setDlgBGColor, static_cast<COLORREF>(prefs.dlgBGColor));
     loadListDrawingResources(shell.instance);
+    loadArrowBitmaps();
     SettingsBatch settings;
     preferences().measure =
         resolveMeasure(readSettingInt(settings, shell.mainSectionName, "Measure", -1),

@@ -33,3 +33,28 @@ TEST(RectsMeet, SharedPixelsOnly) {
     EXPECT_FALSE(rectsMeet({0, 0, 10, 10}, {10, 0, 20, 10}));
     EXPECT_FALSE(rectsMeet({0, 0, 10, 10}, {5, 5, 5, 20}));
 }
+
+TEST(MoveProportionally, CentreKeepsItsShareOfTheWidth) {
+    struct Case {
+        PixelRect control;
+        int oldWidth;
+        int increase;
+        int offset;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        // Centred at 100 of 200: centred at 150 of 300.
+        {{75, 10, 125, 24}, 200, 100, 0, {125, 10, 175, 24}},
+        // Centre 41 of 200 goes to 47.15: rounded down; the offset moves it down.
+        {{31, 10, 51, 20}, 200, 30, 5, {37, 15, 57, 25}},
+        // 110 of 200 grows to 115.5: rounded up.
+        {{100, 0, 120, 10}, 200, 10, 0, {106, 0, 126, 10}},
+        // A dialog that shrinks pulls the control in.
+        {{150, 0, 170, 10}, 200, -100, 0, {70, 0, 90, 10}},
+        // No width to take a share of: only the offset applies.
+        {{10, 0, 30, 10}, 0, 50, 3, {10, 3, 30, 13}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moveProportionally(c.control, c.oldWidth, c.increase, c.offset), c.expected)
+            << c.control.left << " of " << c.oldWidth << " + " << c.increase;
+}

@@ -67,3 +67,21 @@ bool dialogShowsText(HWND dialog, const char* text) {
     EnumChildWindows(dialog, findText, reinterpret_cast<LPARAM>(&search));
     return search.second;
 }
+
+std::vector<std::string> listBoxLines(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    std::vector<std::string> lines;
+    const LRESULT count = SendMessageA(control, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(SendMessageA(control, LB_GETTEXTLEN, i, 0)) + 1,
+                         '\0');
+        SendMessageA(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        lines.push_back(text.c_str());
+    }
+    return lines;
+}
+
+void notifyDialog(HWND dialog, int id, int notification) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, notification),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 // A visible dialog of this thread that takes input (not one that a modal
 // dialog of its own disables; the topmost found), or null.
@@ -24,3 +26,10 @@ RECT controlRect(HWND dialog, int id);
 
 // Whether one of the dialog's controls shows exactly the text.
 bool dialogShowsText(HWND dialog, const char* text);
+
+// The lines of one of the dialog's list boxes, top to bottom.
+std::vector<std::string> listBoxLines(HWND dialog, int id);
+
+// Tells the dialog that one of its controls sent the notification, as a
+// click would.
+void notifyDialog(HWND dialog, int id, int notification);

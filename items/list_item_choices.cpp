@@ -1,0 +1,14 @@
+#include "items/list_item_choices.h"
+
+#include "items/category_bonus.h"
+#include "items/item_walk.h"
+#include "sheet/sheet_list_record.h"
+
+std::vector<ItemRecord*> listItemChoices(SheetListRecord& list, std::string_view category) {
+    std::vector<ItemRecord*> choices;
+    forEachWalkItem(list.firstItem.get(), [&](ItemRecord& item) {
+        if (category.empty() || isItemInCategory(item, category))
+            choices.push_back(&item);
+    });
+    return choices;
+}
