@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
@@ -273,8 +274,12 @@ INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
     EditorState& state = *reinterpret_cast<EditorState*>(lParam);
     state.full = GetDlgItem(dialog, IDC_OPTEDIT_NAME) != nullptr;
     state.valueRect = getWindowRectInParent(GetDlgItem(dialog, IDC_OPTEDIT_VALUE));
-    if (state.full || !state.buffer->selItem.empty())
+    const bool chooser = state.full || !state.buffer->selItem.empty();
+    if (chooser)
         placeChooseButton(dialog, state);
+    if (state.full || !chooser)
+        createArrowButtons(dialog, IDC_OPTEDIT_UP, IDC_OPTEDIT_DOWN,
+                           GetDlgItem(dialog, IDC_OPTEDIT_VALUE), true);
     SendDlgItemMessageA(dialog, IDC_OPTEDIT_VALUE, EM_LIMITTEXT, kEditValueSize - 1, 0);
     setUpValueControls(dialog, state);
     const OptionEditBuffer& buffer = *state.buffer;
@@ -482,6 +487,11 @@ int runFileNameEditor(HWND owner, OptionEditBuffer& buffer) {
 } // namespace
 
 INT_PTR CALLBACK editAdjDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DRAWITEM) {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        drawArrowButton(draw, draw.CtlID == IDC_OPTEDIT_DOWN);
+        return TRUE;
+    }
     return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
 }
 

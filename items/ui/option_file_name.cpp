@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "rules/option_file_value.h"
 #include "sheet/character_sheet.h"
 
 #include <commdlg.h>
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr char kFilter[] = "Character Sheet\0*.chr\0";
-
-std::string_view folderOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-}
-
-std::string_view fileNameOf(std::string_view path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 void replaceAssociatedFile(CharacterSheet& sheet, const std::string& oldName,
                            const std::string& newName) {
@@ -43,7 +34,7 @@ bool editOptionFileName(HWND owner, CharacterSheet* sheet, std::string& value) {
     char file[MAX_PATH] = {};
     value.copy(file, sizeof file - 1);
     const bool untitled = sheet == nullptr || sheet->path.empty();
-    const std::string folder = untitled ? std::string() : std::string(folderOf(sheet->path));
+    const std::string folder = untitled ? std::string() : std::string(folderOfPath(sheet->path));
     OPENFILENAMEA request{};
     request.lStructSize = sizeof request;
     request.hwndOwner = owner;
@@ -58,10 +49,7 @@ bool editOptionFileName(HWND owner, CharacterSheet* sheet, std::string& value) {
             showMessage("Can't get file name (error %ld)", static_cast<long>(error));
         return false;
     }
-    const std::string chosen = file;
-    std::string name = chosen;
-    if (!untitled && equalTextNoCase(folderOf(chosen), folder))
-        name = std::string(fileNameOf(chosen));
+    std::string name = optionFileValue(untitled ? std::string_view() : sheet->path, file);
     if (sheet)
         replaceAssociatedFile(*sheet, value, name);
     value = std::move(name);

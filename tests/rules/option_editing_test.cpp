@@ -3,6 +3,7 @@
 #include "rules/option_chain_edit.h"
 #include "rules/option_edit_buffer.h"
 #include "rules/option_edit_context.h"
+#include "rules/option_file_value.h"
 #include "rules/option_stepping.h"
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -182,6 +183,21 @@ TEST_F(OptionEditingTest, AnEditIsWrittenBackByWhatChanged) {
     EXPECT_TRUE(changes.nameChanged);
     EXPECT_FALSE(changes.valueChanged);
     EXPECT_EQ(item.options->name, "Portion");
+}
+
+TEST(OptionFileValue, BareInTheSheetsFolderElseTheFullPath) {
+    const struct {
+        const char* sheet;
+        const char* chosen;
+        const char* value;
+    } cases[] = {
+        {"C:\\Games\\tamsin.chr", "C:\\Games\\brother.chr", "brother.chr"},
+        {"C:\\Games\\tamsin.chr", "c:\\games\\brother.chr", "brother.chr"},
+        {"C:\\Games\\tamsin.chr", "C:\\Games\\Old\\brother.chr", "C:\\Games\\Old\\brother.chr"},
+        {"", "C:\\Games\\brother.chr", "C:\\Games\\brother.chr"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(optionFileValue(c.sheet, c.chosen), c.value) << c.sheet << " " << c.chosen;
 }
 
 } // namespace

@@ -288,6 +288,17 @@ TEST_F(OptionListTest, PastedOptionsFollowTheCurrentRowSelectedAndDeleteRemovesT
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_OPTLIST_EDIT)));
 }
 
+TEST_F(OptionListTest, ShiftCopyTakesEveryOption) {
+    select({0});
+    {
+        HeldKeys shift(false, true);
+        command(IDC_OPTLIST_COPY);
+    }
+    select({2});
+    command(IDC_OPTLIST_PASTE);
+    EXPECT_EQ(optionNames(), (Texts{"Style", "Bonus", "Twice", "Style", "Bonus", "Twice"}));
+}
+
 TEST_F(OptionListTest, EditOpensTheValueDialogWhoseOkWritesTheValue) {
     select({1});
     for (const auto& [button, typed, after] :
@@ -307,6 +318,24 @@ TEST_F(OptionListTest, EditOpensTheValueDialogWhoseOkWritesTheValue) {
         EXPECT_EQ(valueOf(1), after);
     }
     EXPECT_NE(rowText(1).find("+3"), std::string::npos) << rowText(1);
+}
+
+TEST_F(OptionListTest, ShiftEditOpensTheFullEditorWhereARenameKeepsTheOriginalName) {
+    select({1});
+    std::string type;
+    answerDialogs(
+        [&] {
+            HeldKeys shift(false, true);
+            command(IDC_OPTLIST_EDIT);
+        },
+        {[&](HWND editor) {
+            type = windowText(GetDlgItem(editor, IDC_OPTEDIT_TYPE));
+            SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Boost");
+            return IDOK;
+        }});
+    EXPECT_EQ(type, "Addition");
+    EXPECT_EQ(item->options->next->name, "Boost");
+    EXPECT_EQ(item->options->next->sourceName, "Bonus");
 }
 
 TEST_F(OptionListTest, TheChooserOpensAtTheItemsFolderAndAddsTheChosenOption) {
