@@ -1,7 +1,6 @@
 #include "items/ui/option_list_box.h"
 
 #include "core/ui/bitmap_drawing.h"
-#include "core/ui/program_context.h"
 #include "items/ui/option_clipboard.h"
 #include "resources/resource.h"
 #include "sheet/option_record.h"
@@ -112,10 +111,6 @@ void drawMark(HDC dc, const RECT& row, int mark) {
     drawTransparentBitmap(dc, bitmap, row.left + kMarkLeft, top, RGB(255, 255, 255));
 }
 
-void enableMenuItem(HMENU menu, int id, bool on) {
-    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-}
-
 } // namespace
 
 OptionListBox::OptionListBox(HWND listBox, UINT stepMessage, WORD secondWord)
@@ -165,22 +160,38 @@ void OptionListBox::onContextMenu(LPARAM lParam) {
                      MAKEWPARAM(GetDlgCtrlID(listBox), LBN_SELCHANGE),
                      reinterpret_cast<LPARAM>(listBox));
     }
-    HMENU menus = LoadMenuA(programContext().instance, "OptListTools");
-    if (!menus)
+    // OptListTools: the list's own buttons' commands, which are not commands
+    // of the program's command table, so the menu is made here.
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
         return;
-    HMENU menu = GetSubMenu(menus, 0);
     const int selected = static_cast<int>(SendMessageA(listBox, LB_GETSELCOUNT, 0, 0));
-    for (int id : {IDC_OPTLIST_CUT, IDC_OPTLIST_COPY, IDC_OPTLIST_DELETE})
-        enableMenuItem(menu, id, selected > 0);
-    enableMenuItem(menu, IDC_OPTLIST_EDIT, selected == 1);
-    // Opening a sheet by type belongs to the shell, which option lists cannot reach.
-    enableMenuItem(menu, IDC_OPTLIST_OPEN_FILE, false);
-    enableMenuItem(menu, IDC_OPTLIST_PASTE, optionsOnClipboard());
+    const struct {
+        int id;
+        const char* text;
+        bool enabled;
+    } entries[] = {
+        {IDC_OPTLIST_CUT, "Cu&t", selected > 0},
+        {IDC_OPTLIST_COPY, "C&opy", selected > 0},
+        {IDC_OPTLIST_PASTE, "&Paste", optionsOnClipboard()},
+        {IDC_OPTLIST_DELETE, "&Delete", selected > 0},
+        {0, nullptr, false},
+        {IDC_OPTLIST_EDIT, "&Edit...", selected == 1},
+        // Opening a sheet by type belongs to the shell, which option lists cannot reach.
+        {IDC_OPTLIST_OPEN_FILE, "&Open File...", false},
+    };
+    for (const auto& entry : entries) {
+        if (!entry.text)
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuA(menu, MF_STRING | (entry.enabled ? MF_ENABLED : MF_GRAYED),
+                        static_cast<UINT_PTR>(entry.id), entry.text);
+    }
     POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ClientToScreen(listBox, &point);
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, GetParent(listBox),
                    nullptr);
-    DestroyMenu(menus);
+    DestroyMenu(menu);
 }
 
 LRESULT OptionListBox::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
