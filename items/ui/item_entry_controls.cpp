@@ -11,6 +11,9 @@
 #include "core/ui/subclassed_window.h"
 #include "items/level_search.h"
 #include "items/list_totals.h"
+#include "items/ui/item_entry_context.h"
+#include "items/ui/option_list_box.h"
+#include "rules/option_edit_context.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
@@ -62,7 +65,7 @@ void measureOptionPart(HWND dialog, OptionPartSize& size) {
 const unsigned kOptionPartLayout[] = {
     IDC_ENTRY_NAME | kLayoutGrowWidth,
     IDC_ENTRY_OPTION_GROUP | kLayoutGrowWidth | kLayoutGrowHeight,
-    IDC_ENTRY_OPTION_LIST | kLayoutGrowWidth | kLayoutGrowHeight,
+    IDC_OPTLIST_LIST | kLayoutGrowWidth | kLayoutGrowHeight,
     0,
 };
 
@@ -75,7 +78,7 @@ void showItemOptionControls(HWND dialog, bool expanded, bool measure, OptionPart
     if (measure)
         measureOptionPart(dialog, size);
     ShowWindow(GetDlgItem(dialog, IDC_ENTRY_SHOW_OPTIONS), expanded ? SW_HIDE : SW_SHOW);
-    for (int id = IDC_ENTRY_OPTION_GROUP; id <= IDC_ENTRY_OPTION_EDIT; ++id)
+    for (int id = IDC_ENTRY_OPTION_GROUP; id <= IDC_OPTLIST_EDIT; ++id)
         ShowWindow(GetDlgItem(dialog, id), expanded ? SW_SHOW : SW_HIDE);
     const int height = expanded ? size.fullHeight : size.foldedHeight;
     layout.setResizable(expanded, size.width, height);
@@ -153,8 +156,11 @@ void routeSharedEntryMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                              ItemRecord& item, DialogLayout* layout) {
     const int id = static_cast<int>(wParam);
     if (message == kEntryOptionStepMessage) {
-        const int amount = id * (lParam != 0 ? kShiftStepFactor : 1);
-        optionPartCommand(dialog, item, IDC_ENTRY_OPTION_STEP, amount);
+        const int step = static_cast<short>(LOWORD(wParam));
+        optionPartCommand(dialog, item, IDC_OPTLIST_STEP,
+                          step * (lParam != 0 ? kShiftStepFactor : 1));
+    } else if (message == WM_DRAWITEM && id == IDC_OPTLIST_LIST) {
+        drawOptionListRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     } else if (message == WM_DRAWITEM && (id == IDC_ENTRY_UP || id == IDC_ENTRY_DOWN)) {
         drawArrowButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), id == IDC_ENTRY_DOWN);
     } else if (layout && (message == WM_SIZE || message == WM_GETMINMAXINFO)) {
@@ -163,8 +169,25 @@ void routeSharedEntryMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 }
 
 bool isOptionPartCommand(int id) {
-    return (id >= IDC_ENTRY_OPTION_LIST && id <= IDC_ENTRY_OPTION_EDIT) ||
-           id == IDC_ENTRY_OPTION_COMMAND;
+    return (id >= IDC_OPTLIST_LIST && id <= IDC_OPTLIST_EDIT) || id == IDC_OPTLIST_OPEN_FILE;
 }
 
-void optionPartCommand(HWND, ItemRecord&, int, int) {}
+void attachEntryOptionList(HWND dialog, ItemRecord& item) {
+    optionEditContext() = {&item, itemEditContext().sheet, dialog, -1};
+    HWND list = GetDlgItem(dialog, IDC_OPTLIST_LIST);
+    attachOptionListBox(list, kEntryOptionStepMessage, 0);
+    fillOptionListBox(list, item, item.options.get());
+    updateOptionButtons(list, item.options.get());
+}
+
+void optionPartCommand(HWND dialog, ItemRecord& item, int command, int parameter) {
+    HWND list = GetDlgItem(dialog, IDC_OPTLIST_LIST);
+    if (command == 0) {
+        updateOptions(list);
+        return;
+    }
+    bool modified = false;
+    optionListCommand(list, item.options.get(), command, parameter, modified);
+    if (modified)
+        itemEditContext().modified = true;
+}

@@ -70,7 +70,11 @@ void routeSharedEntryMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 bool isOptionPartCommand(int id);
 
-// Where the option list control (a file of its own) takes the dialogs'
-// option commands (200-207, 211, the step 209) and, for command 0, shows the
-// item's options anew. It does nothing until that control is plugged in.
-void optionPartCommand(HWND dialog, ItemRecord& item, int command, int notification);
+// Makes the dialog's list box the option list of the item (the editing
+// context of the options names the item, its sheet and the dialog) and
+// shows the item's options.
+void attachEntryOptionList(HWND dialog, ItemRecord& item);
+// Hands the dialog's option commands (201-207, 211, the step 209 with its
+// amount) to the option list; command 0 shows the item's options anew. An
+// option change marks the entry as modified.
+void optionPartCommand(HWND dialog, ItemRecord& item, int command, int parameter);

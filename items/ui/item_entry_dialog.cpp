@@ -251,7 +251,7 @@ INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
         showPrompt(dialog, IDC_ENTRY_LEVEL_LABEL, state.list->levelPrompt);
         showPrompt(dialog, IDC_ENTRY_COST_LABEL, state.list->costPrompt);
     }
-    optionPartCommand(dialog, item, 0, 0);
+    attachEntryOptionList(dialog, item);
     state.layout = std::make_unique<DialogLayout>(dialog, kOptionPartLayout);
     showItemOptionControls(dialog, state.optionsExpanded, true, state.optionSize, *state.layout);
     computeTotalCost(item);
@@ -385,10 +385,10 @@ void onDefault(HWND dialog, ItemEntryState& state) {
 }
 
 void onShowOptions(HWND dialog, ItemEntryState& state) {
-    optionPartCommand(dialog, state.item, IDC_ENTRY_OPTION_STEP, 1);
+    optionPartCommand(dialog, state.item, 0, 0);
     state.optionsExpanded = true;
     showItemOptionControls(dialog, true, false, state.optionSize, *state.layout);
-    SetFocus(GetDlgItem(dialog, IDC_ENTRY_OPTION_LIST));
+    SetFocus(GetDlgItem(dialog, IDC_OPTLIST_LIST));
     rememberWindowRect(dialog, state);
 }
 

@@ -66,7 +66,7 @@ INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
     SendDlgItemMessageA(dialog, IDC_ENTRY_NAME, EM_LIMITTEXT, kMaxSublistNameLength, 0);
     SetDlgItemTextA(dialog, IDC_ENTRY_NAME, name.c_str());
     showCostAndTotal(dialog, sublist);
-    optionPartCommand(dialog, sublist, 0, 0);
+    attachEntryOptionList(dialog, sublist);
     checkBox(dialog, IDC_ENTRY_EXCLUDE, sublist.hasFlag(kItemExcluded));
     checkBox(dialog, IDC_ENTRY_INHERIT_OPTIONS, sublist.hasFlag(kItemInheritOpts));
     checkBox(dialog, IDC_ENTRY_OPEN_LIST, sublist.hasFlag(kItemOpen));

@@ -440,7 +440,7 @@ TEST_F(ItemEntryDialogTest, ADoubleClickOpensTheEntryDialogAndCancelPutsASublist
     const std::string before = written();
     modify(kSkills, "Lore", [&](HWND dialog) {
         EXPECT_EQ(text(dialog, IDC_ENTRY_COST), "14");
-        EXPECT_TRUE(controlVisible(dialog, IDC_ENTRY_OPTION_LIST));
+        EXPECT_TRUE(controlVisible(dialog, IDC_OPTLIST_LIST));
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ENTRY_OPEN_LIST), BST_CHECKED);
         type(dialog, IDC_ENTRY_NAME, "Old Lore");
         SendMessageA(GetDlgItem(dialog, IDC_ENTRY_EXCLUDE), BM_CLICK, 0, 0);
