@@ -33,10 +33,12 @@
 #define IDC_SORT_END 109
 #define IDC_SORT_RECURSIVE 110
 
+// Shift+F1 in a dialog: the help on what the dialog works on.
+#define IDC_HELP_KEY 98
+
 // The item entry dialogs (UnivarDlg and its variants by edit mode,
-// SublistDlg, SublistCostDlg, editNameOnly). 98, 104, 198 and 209 are
-// commands the dialogs send themselves.
-#define IDC_ENTRY_HELP_KEY 98
+// SublistDlg, SublistCostDlg, editNameOnly). 104, 198 and 209 are commands
+// the dialogs send themselves.
 #define IDC_ENTRY_NAME 101
 #define IDC_ENTRY_LEVEL 102
 #define IDC_ENTRY_COST 103

@@ -438,7 +438,7 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
     case IDCANCEL:
         onCancel(dialog, state);
         return TRUE;
-    case IDC_ENTRY_HELP_KEY:
+    case IDC_HELP_KEY:
     case IDC_HELP_BUTTON:
         showEntryHelp(id, state.sheet, state.list, helpContextOf(state.mode));
         return TRUE;

@@ -85,7 +85,7 @@ INT_PTR onCommand(HWND dialog, int id, int) {
     case IDCANCEL:
         onCancel(dialog, state);
         return TRUE;
-    case IDC_ENTRY_HELP_KEY:
+    case IDC_HELP_KEY:
     case IDC_HELP_BUTTON:
         showEntryHelp(id, *state.context.sheet, state.context.list, kNameHelpContext);
         return TRUE;

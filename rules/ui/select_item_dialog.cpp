@@ -284,6 +284,10 @@ BOOL SelectItemDialog::onCommand(int id, WPARAM wParam, LPARAM) {
     case IDC_SELECT_INFO:
         showInfo();
         return TRUE;
+    case IDC_HELP_KEY: // Shift+F1: the help on the list items are added to
+        if (request_.sheet && request_.targetList)
+            showHelpKeyword(request_.sheet->helpFile, "List", request_.targetList->name);
+        return TRUE;
     case IDC_SELECT_FIND:
     case IDC_SELECT_NEXT:
         find(id == IDC_SELECT_NEXT);

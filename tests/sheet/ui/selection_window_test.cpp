@@ -2,7 +2,10 @@
 // Skills list opens it over the Skills category, each chosen item joins the
 // list, Find and Next search the category, and the modal form returns one
 // item.
+#include "core/file_paths.h"
 #include "core/preferences.h"
+#include "core/source_files.h"
+#include "core/ui/help.h"
 #include "datasheets/used_data_sheets.h"
 #include "items/item_finder.h"
 #include "resources/resource.h"
@@ -92,12 +95,28 @@ class SelectionWindowTest : public SheetFrameTest {
         pumpMessages();
     }
 
-    // Selects the line in the selection window and sends it the command.
+    // Selects the line in the selection window and sends it the command; a
+    // chosen item's entry dialog, titled with its name, ends with OK.
     void pick(const char* name, int id = IDOK) {
         const int line = lineOf(selectionList(), name);
         ASSERT_GE(line, 0) << name;
         SendMessageA(selectionList(), LB_SETCURSEL, line, 0);
-        SendMessageA(selectionWindowHandle(), WM_COMMAND, id, 0);
+        HWND selection = selectionWindowHandle();
+        if (id != IDOK) {
+            SendMessageA(selection, WM_COMMAND, id, 0);
+        } else {
+            std::string entryTitle;
+            probeModalDialog(
+                [&] {
+                    SendMessageA(selection, WM_COMMAND, IDOK, 0);
+                    return INT_PTR{0};
+                },
+                [&](HWND dialog) {
+                    entryTitle = windowText(dialog);
+                    return IDOK;
+                });
+            EXPECT_EQ(entryTitle, name);
+        }
         pumpMessages();
     }
 
@@ -141,6 +160,21 @@ TEST_F(SelectionWindowTest, SelectItemOpensTheWindowAndAddsEachChosenItem) {
     pick("Lore", IDC_SELECT_OPEN);
     EXPECT_EQ(lineNames(selectionList()), (Names{"Archery", "Fishing", "Juggling", "Lore",
                                                  "Herbcraft", "Starlore", "Swordplay"}));
+    EXPECT_EQ(messages.texts(), Names{});
+}
+
+TEST_F(SelectionWindowTest, ShiftF1OpensTheHelpOnTheTargetList) {
+    std::vector<std::string> keywords;
+    setHelpKeywordOpener(
+        [&](const std::string&, const std::string& keyword) { keywords.push_back(keyword); });
+    sheet->helpFile = "emberfall.hlp";
+    const std::string helpPath = joinPath(shellDirectories().source, "emberfall.hlp");
+    setFileExistsCheck([&](const std::string& path) { return path == helpPath; });
+    selectItemAfter("Juggling");
+    SendMessageA(selectionWindowHandle(), WM_COMMAND, IDC_HELP_KEY, 0);
+    setHelpKeywordOpener(nullptr);
+    setFileExistsCheck(nullptr);
+    EXPECT_EQ(keywords, Names{"List: Skills"});
     EXPECT_EQ(messages.texts(), Names{});
 }
 
