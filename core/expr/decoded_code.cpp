@@ -88,7 +88,9 @@ struct DecodeBuffers {
 };
 
 DecodeBuffers& decodeBuffers() {
-    thread_local DecodeBuffers buffers;
+    // Formulas run on the window thread only; an emulated thread-local with
+    // a destructor broke exception unwinding in the Windows build.
+    static DecodeBuffers buffers;
     return buffers;
 }
 

@@ -65,7 +65,9 @@ class ConstantResults {
 };
 
 ConstantResults& constantResults() {
-    thread_local ConstantResults results;
+    // Formulas run on the window thread only; an emulated thread-local with
+    // a destructor broke exception unwinding in the Windows build.
+    static ConstantResults results;
     return results;
 }
 
