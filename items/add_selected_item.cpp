@@ -2,23 +2,17 @@
 
 #include "core/expr/expr_value.h"
 #include "items/auto_items.h"
+#include "items/edit_dialog_choice.h"
 #include "items/item_list_box.h"
 #include "items/item_list_lines.h"
 #include "items/item_tree.h"
+#include "items/item_values.h"
 #include "rules/cost_modifiers.h"
 #include "rules/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 
 namespace {
-
-constexpr int kScriptEntryMode = 6;
-
-double currentValueOf(const ItemRecord& item) {
-    ExprValue value = item.value;
-    forceDouble(value);
-    return value.isReal() ? value.real() : 0.0;
-}
 
 void prepareAddAsList(ItemRecord& item) {
     if (!item.hasFlag(kItemAddAsList))
@@ -101,7 +95,7 @@ int addSelectedItem(AddItemRequest& request, std::unique_ptr<ItemRecord> item, b
         return 1;
     }
     bool scriptCancelled = false;
-    if (itemEditDlg(record) != kScriptEntryMode && hasText(record.script) &&
+    if (itemEditDlg(record) != kEditModeScript && hasText(record.script) &&
         !steps.runScript(record, scriptCancelled))
         return 0;
     finishAdd(listBox, record, added);

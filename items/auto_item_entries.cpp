@@ -41,12 +41,6 @@ std::unique_ptr<ItemRecord> newNamedItem(const std::string& name) {
     return item;
 }
 
-double currentValueOf(const ItemRecord& item) {
-    ExprValue value = item.value;
-    forceDouble(value);
-    return value.isReal() ? value.real() : 0.0;
-}
-
 // An entry's level on the copy: a level text for an item with a cost
 // formula ("x" standing for the parent's value), else a fixed cost.
 void applyEntryLevel(const AutoItemRun& run, ItemRecord& copy, const std::string& level) {

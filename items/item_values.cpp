@@ -606,3 +606,9 @@ void recheckChildren(ItemRecord& sublist) {
             setItemValue(*sheet, nullptr, *child, textOrEmpty(child->levelText), true, false);
     }
 }
+
+double currentValueOf(const ItemRecord& item) {
+    ExprValue value = item.value;
+    forceDouble(value);
+    return value.isReal() ? value.real() : 0.0;
+}

@@ -36,6 +36,9 @@ const std::string* activeCostFormula(const ItemRecord& item);
 // The value variable's value plus the item's bonus becomes the item's value.
 void refreshItemValue(ItemRecord& item);
 
+// The item's value as a number (0 when it is not one).
+double currentValueOf(const ItemRecord& item);
+
 // Change callbacks of the value and cost variables; the argument is the item.
 void onItemValueChanged(ExprSymbol* variable, void* item);
 void onItemCostChanged(ExprSymbol* variable, void* item);
