@@ -205,6 +205,8 @@ int resolveAutoItemEntry(AutoItemRun& run, const std::string& text,
         return 1;
     }
     if (run.parent.hasFlag2(kItem2NoAutoDup) && !allowDuplicate) {
+        if (AwaitedChosenItem::serve(entry.name, entry.displayName, run.parent.autoId))
+            return 1;
         if (ItemRecord* existing = existingItem(run, category, entry)) {
             reuseItem(run, *existing, entry);
             return 1;

@@ -1,6 +1,7 @@
 #include "items/auto_items.h"
 
 #include "core/messages.h"
+#include "core/text_compare.h"
 #include "items/auto_item_run.h"
 #include "items/item_list_box.h"
 #include "items/item_list_lines.h"
@@ -11,6 +12,8 @@
 #include "sheet/character_sheet.h"
 
 namespace {
+
+AwaitedChosenItem* awaited = nullptr;
 
 // One item entry, resolved and added; with a repeat count (?nrand) as often
 // as that, the first failure ending the repetition without failing the run.
@@ -99,4 +102,24 @@ int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, I
     if (inside)
         settleAddedSublist(sheet, list, listBox, item);
     return 1;
+}
+
+AwaitedChosenItem::AwaitedChosenItem(std::string name) : name_(std::move(name)) {
+    awaited = this;
+}
+
+AwaitedChosenItem::~AwaitedChosenItem() {
+    if (awaited == this)
+        awaited = nullptr;
+}
+
+bool AwaitedChosenItem::serve(std::string_view name, std::string_view displayName,
+                              int32_t parentAutoId) {
+    if (!awaited || !awaited->waiting_ ||
+        !(equalTextNoCase(name, awaited->name_) ||
+          (!displayName.empty() && equalTextNoCase(displayName, awaited->name_))))
+        return false;
+    awaited->waiting_ = false;
+    awaited->handedOverId_ = parentAutoId;
+    return true;
 }

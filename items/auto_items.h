@@ -4,7 +4,9 @@
 // automatic items of it (each records the item's automatic id, so that
 // removing the item can remove them).
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 struct AddingChainEntry;
 struct CharacterSheet;
@@ -50,3 +52,28 @@ void setAutoItemScriptRunner(AutoItemScriptRunner runner);
 
 bool acceptAutoItemDataSheetName(const CharacterSheet& sheet, const std::string& name,
                                  const std::string& parentName);
+
+// While the selection window satisfies the requirements of the item the user
+// chose, it waits for that item: an automatic-items entry of its name, of a
+// parent that allows no duplicates, adds nothing and hands the parent's
+// automatic id over instead, so the user's item becomes that parent's
+// automatic item rather than a second copy. One wait at a time.
+class AwaitedChosenItem {
+  public:
+    explicit AwaitedChosenItem(std::string name);
+    ~AwaitedChosenItem();
+    AwaitedChosenItem(const AwaitedChosenItem&) = delete;
+    AwaitedChosenItem& operator=(const AwaitedChosenItem&) = delete;
+
+    // The parent's automatic id once an entry served the wait, else 0.
+    int32_t handedOverId() const { return handedOverId_; }
+
+    // True, and the wait over, when the entry's name or display name is the
+    // awaited one (ignoring case).
+    static bool serve(std::string_view name, std::string_view displayName, int32_t parentAutoId);
+
+  private:
+    std::string name_;
+    int32_t handedOverId_ = 0;
+    bool waiting_ = true;
+};

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "items/auto_items.h"
 #include "items/item_copy.h"
 #include "items/item_list_box.h"
 #include "items/item_list_lines.h"
@@ -27,14 +28,22 @@ bool confirmDuplicate(const AddItemRequest& request, const ItemRecord& chosen,
                             kMessageOkCancel | kMessageInformation) == kAnswerOk;
 }
 
+// handedOverId: the automatic id of a parent that added the chosen item while
+// its requirements were satisfied, else 0.
 bool requirementsAccepted(const AddItemRequest& request, ItemRecord& chosen,
-                          const ItemRecord* sublist, const ChosenItemSteps& steps) {
+                          const ItemRecord* sublist, const ChosenItemSteps& steps,
+                          int32_t& handedOverId) {
     if (!steps.checkRequirements || skipsRequirementCheck(chosen) ||
         (sublist && sublist->hasFlag2(kItem2NoPrereq)))
         return true;
     if (itemRequirementsSatisfied(request.sheet, request.list, chosen, false, true, nullptr))
         return true;
-    return steps.satisfyRequirements && steps.satisfyRequirements(chosen);
+    if (!steps.satisfyRequirements)
+        return false;
+    AwaitedChosenItem awaited(textOrEmpty(chosen.name));
+    const bool accepted = steps.satisfyRequirements(chosen);
+    handedOverId = awaited.handedOverId();
+    return accepted;
 }
 
 std::unique_ptr<ItemRecord> copyChosen(const AddItemRequest& request,
@@ -57,12 +66,15 @@ std::unique_ptr<ItemRecord> copyChosen(const AddItemRequest& request,
 ChosenItemOutcome addChosenItem(AddItemRequest& request, const DataSheetCategory& category,
                                 ItemRecord& chosen, const ChosenItemSteps& steps) {
     const ItemRecord* sublist = getCurrentSublist(*request.listBox);
+    int32_t handedOverId = 0;
     if (!confirmDuplicate(request, chosen, sublist) ||
-        !requirementsAccepted(request, chosen, sublist, steps))
+        !requirementsAccepted(request, chosen, sublist, steps, handedOverId))
         return ChosenItemOutcome::notAdded;
     std::unique_ptr<ItemRecord> copy = copyChosen(request, category, chosen);
     if (!copy)
         return ChosenItemOutcome::notAdded;
+    if (handedOverId)
+        copy->autoParent = handedOverId;
     bool cancelled = false;
     if (!addSelectedItem(request, std::move(copy), cancelled, steps.add) || cancelled)
         return ChosenItemOutcome::notAdded;

@@ -4,6 +4,7 @@
 #include "tests/items/auto_item_sheet.h"
 
 #include "core/dice.h"
+#include "items/auto_items.h"
 #include "items/edit_dialog_choice.h"
 
 namespace {
@@ -290,6 +291,18 @@ TEST_F(AutoItemsTest, DirectivesDecideWhatIsAddedOrStopTheRun) {
         EXPECT_EQ(state(), before) << c.text;
         forgetDefined();
     }
+}
+
+TEST_F(AutoItemsTest, AnAwaitedChosenItemIsNotAddedButGetsTheParentsId) {
+    SheetListRecord& skills = list("Skills");
+    define("Mentor", "Gear:Rope;Gear:Lantern").flags2 |= kItem2NoAutoDup;
+    AwaitedChosenItem awaited("ROPE");
+    ItemRecord* mentor = nullptr;
+    ASSERT_EQ(addDefined("Mentor", mentor), 1);
+    EXPECT_EQ(addedAfter(skills, *mentor), Names{"Lantern"}) << "the user's own Rope is awaited";
+    EXPECT_EQ(awaited.handedOverId(), mentor->autoId);
+    EXPECT_NE(mentor->autoId, 0);
+    EXPECT_FALSE(AwaitedChosenItem::serve("Rope", "", 99)) << "one entry serves the wait";
 }
 
 } // namespace

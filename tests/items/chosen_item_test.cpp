@@ -1,4 +1,5 @@
 #include "core/expr/symbol_table.h"
+#include "items/auto_items.h"
 #include "items/chosen_item.h"
 #include "items/item_list_lines.h"
 #include "items/item_tree.h"
@@ -122,4 +123,18 @@ TEST_F(ChosenItemTest, FailingRequirementsAddOnlyWhenTheDialogEndsWithOk) {
     EXPECT_EQ(choose("Tent"), ChosenItemOutcome::added);
     EXPECT_EQ(choose("Lamp"), ChosenItemOutcome::added);
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(ChosenItemTest, AnItemAddedForTheRequirementsAsAnAutomaticItemIsAddedOnceWithItsParent) {
+    steps.checkRequirements = true;
+    offered("Tent").requirement = "Lamp";
+    steps.satisfyRequirements = [](ItemRecord&) {
+        // A parent with automatic id 7, added to satisfy the requirements,
+        // would add Tent itself.
+        return AwaitedChosenItem::serve("Tent", "", 7);
+    };
+    EXPECT_EQ(choose("Tent"), ChosenItemOutcome::added);
+    EXPECT_EQ(box.names(), (Names{"Tent", "Pack", "Rope"}));
+    EXPECT_EQ(gear.firstItem->autoParent, 7);
+    EXPECT_FALSE(AwaitedChosenItem::serve("Tent", "", 8)) << "the wait ends with the choice";
 }
