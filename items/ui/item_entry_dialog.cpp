@@ -19,6 +19,7 @@
 #include "rules/cost_modifiers.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
+#include "sheet/option_record.h"
 #include "sheet/sheet_list_record.h"
 
 #include <memory>
@@ -55,6 +56,7 @@ struct ItemEntryState {
     std::unique_ptr<DialogLayout> layout;
     OptionPartSize optionSize;
     RECT openRect{};
+    bool firstShow = true;
 };
 
 ItemEntryState& stateOf(HWND dialog) {
@@ -429,6 +431,22 @@ void onFieldNotification(HWND dialog, ItemEntryState& state, int id, int notific
     }
 }
 
+// An option that refers to another item ("?!") but names none yet is what the
+// user has to fill in first: its editor opens as soon as the dialog shows.
+void editFirstReferenceOption(HWND dialog, const ItemRecord& item) {
+    int row = 0;
+    for (const OptionRecord* option = item.options.get(); option;
+         option = option->next.get(), ++row) {
+        if (!hasText(option->itemRef) && textOrEmpty(option->value).starts_with("?!")) {
+            SendDlgItemMessageA(dialog, IDC_OPTLIST_LIST, LB_SETSEL, FALSE, -1);
+            SendDlgItemMessageA(dialog, IDC_OPTLIST_LIST, LB_SETSEL, TRUE, row);
+            SendDlgItemMessageA(dialog, IDC_OPTLIST_LIST, LB_SETCARETINDEX, row, 0);
+            PostMessageA(dialog, WM_COMMAND, IDC_OPTLIST_EDIT, 0);
+            return;
+        }
+    }
+}
+
 INT_PTR onCommand(HWND dialog, int id, int notification) {
     ItemEntryState& state = stateOf(dialog);
     switch (id) {
@@ -487,6 +505,10 @@ INT_PTR CALLBACK univarEditDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     if (message != WM_INITDIALOG && GetWindowLongPtrA(dialog, DWLP_USER)) {
         ItemEntryState& state = stateOf(dialog);
         routeSharedEntryMessage(dialog, message, wParam, lParam, state.item, state.layout.get());
+        if (message == WM_SHOWWINDOW && wParam && state.firstShow) {
+            state.firstShow = false;
+            editFirstReferenceOption(dialog, state.item);
+        }
     }
     return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
 }

@@ -8,6 +8,7 @@
 #include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
+#include "sheet/option_record.h"
 #include "sheet/ui/list_window.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/undo_history.h"
@@ -404,6 +405,23 @@ TEST_F(ItemEntryDialogTest, CancelAfterTypingStepsAndTryItLeavesTheSheetAsItWas)
     EXPECT_EQ(valueOf("skillPoints"), "22");
     EXPECT_FALSE(modified());
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ItemEntryDialogTest, AnOptionThatNamesNoItemYetOpensItsEditorFirst) {
+    std::unique_ptr<OptionRecord>* end = &sheet->lists[kSkills].firstItem->options;
+    while (*end)
+        end = &(*end)->next;
+    *end = std::make_unique<OptionRecord>();
+    (*end)->kind = kOptionText;
+    (*end)->name = "Mentor";
+    (*end)->value = "?!";
+    std::string editor;
+    modify(kSkills, "Swordplay", [&](HWND dialog) {
+        editor = windowText(dialog);
+        PostMessageA(GetWindow(dialog, GW_OWNER), WM_COMMAND, IDCANCEL, 0);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(editor, "Mentor");
 }
 
 TEST_F(ItemEntryDialogTest, OkKeepsTheNewNameAndLevelAndMarksTheSheet) {
