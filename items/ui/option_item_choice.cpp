@@ -5,19 +5,31 @@
 #include "rules/option_edit_context.h"
 #include "sheet/item_record.h"
 
+namespace {
+
+CategoryItemChooser categoryItemChooser;
+
+} // namespace
+
 bool chooseOptionItem(HWND owner, const std::string& selection, std::string& name) {
     CharacterSheet* sheet = optionEditContext().sheet;
     if (selection.empty() || !sheet)
         return false;
-    const std::string listName =
-        trimWhiteSpace(std::string_view(selection).substr(0, selection.find(':')));
-    // A category of the data sheets ("*" name) needs the data-sheet item
-    // chooser, which lives above this library.
+    const std::size_t colon = selection.find(':');
+    const std::string listName = trimWhiteSpace(std::string_view(selection).substr(0, colon));
+    const std::string title = colon == std::string::npos
+                                  ? std::string()
+                                  : trimWhiteSpace(std::string_view(selection).substr(colon + 1));
     if (listName.starts_with('*'))
-        return false;
+        return categoryItemChooser &&
+               categoryItemChooser(owner, *sheet, listName.substr(1), title, name);
     ItemRecord* item = nullptr;
     if (runGetListItemDialog(owner, *sheet, listName, {}, item) != 1 || !item)
         return false;
     name = textOrEmpty(item->name);
     return true;
+}
+
+void setCategoryItemChooser(CategoryItemChooser chooser) {
+    categoryItemChooser = std::move(chooser);
 }

@@ -3,9 +3,18 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
-// The item selection text is a list name with an optional ":" and title (a
-// "*" name, a data-sheet category, is not offered here).
-// true with name set when an item was chosen.
+struct CharacterSheet;
+
+// The item selection text is a list name, or "*" and a data-sheet category,
+// with an optional ":" and title. true with name set when an item was chosen.
 bool chooseOptionItem(HWND owner, const std::string& selection, std::string& name);
+
+// The item selection dialog over a data-sheet category lives in a library
+// above this one: start-up installs it. true with the chosen item's name.
+using CategoryItemChooser =
+    std::function<bool(HWND owner, CharacterSheet& sheet, const std::string& category,
+                       const std::string& title, std::string& name)>;
+void setCategoryItemChooser(CategoryItemChooser chooser);

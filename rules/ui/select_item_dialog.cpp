@@ -546,3 +546,22 @@ int runSelectItemDialog(const SelectItemRequest& request, ItemRecord*& item) {
     item = dialog.chosenItem();
     return 1;
 }
+
+bool chooseCategoryItem(HWND owner, CharacterSheet& sheet, const std::string& category,
+                        const std::string& title, std::string& name) {
+    SelectItemRequest request;
+    request.owner = owner;
+    request.gameSystem = sheet.gameSystem;
+    request.sheet = &sheet;
+    if (sheet.gameSystem) {
+        request.category = findGameSystemCategory(*sheet.gameSystem, category, true);
+        if (!request.category)
+            request.category = findGameSystemCategory(*sheet.gameSystem, category, false);
+    }
+    request.title = title;
+    ItemRecord* chosen = nullptr;
+    if (runSelectItemDialog(request, chosen) != 1 || !chosen)
+        return false;
+    name = textOrEmpty(chosen->name);
+    return true;
+}

@@ -35,6 +35,12 @@ struct SelectItemRequest {
 // after the message that there is no game system or no category).
 int runSelectItemDialog(const SelectItemRequest& request, ItemRecord*& item);
 
+// Runs it over the sheet's game-system category of that name (exact, else
+// the first that begins with it), with the title when one is given; true
+// with the chosen item's name.
+bool chooseCategoryItem(HWND owner, CharacterSheet& sheet, const std::string& category,
+                        const std::string& title, std::string& name);
+
 class SelectItemDialog : public DialogBase {
   public:
     SelectItemDialog(const SelectItemRequest& request, bool modal);

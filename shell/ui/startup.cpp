@@ -21,10 +21,12 @@
 #include "items/ui/item_clipboard_window.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/list_line_drawing.h"
+#include "items/ui/option_item_choice.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
 #include "rules/rule_file.h"
+#include "rules/ui/select_item_dialog.h"
 #include "rules/ui/selection_window.h"
 #include "scripts/config_param_builtins.h"
 #include "scripts/item_script.h"
@@ -281,6 +283,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
             runItemScript(sheet, item, cancelled);
     });
     setItemScriptRunner(runItemScript);
+    setCategoryItemChooser(chooseCategoryItem);
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {

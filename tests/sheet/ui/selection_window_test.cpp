@@ -8,7 +8,9 @@
 #include "core/ui/help.h"
 #include "datasheets/used_data_sheets.h"
 #include "items/item_finder.h"
+#include "items/ui/option_item_choice.h"
 #include "resources/resource.h"
+#include "rules/option_edit_context.h"
 #include "rules/ui/select_item_dialog.h"
 #include "rules/ui/selection_window.h"
 #include "sheet/character_sheet.h"
@@ -256,4 +258,24 @@ TEST_F(SelectionWindowTest, ModalFormReturnsTheChosenItem) {
     EXPECT_EQ(runSelectItemDialog(request, chosen), 2);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].caption, "No Data Available");
+}
+
+TEST_F(SelectionWindowTest, AnOptionsItemSelectionOfACategoryOffersItsDataSheetItems) {
+    setCategoryItemChooser(chooseCategoryItem);
+    optionEditContext().sheet = sheet;
+    std::string caption, name;
+    const bool chosen =
+        probeModalDialog(
+            [&] { return INT_PTR{chooseOptionItem(frame, "*Skil : Pick a skill", name)}; },
+            [&](HWND dialog) {
+                caption = windowText(dialog);
+                HWND list = GetDlgItem(dialog, IDC_SELECT_LIST);
+                SendMessageA(list, LB_SETCURSEL, lineOf(list, "Fishing"), 0);
+                return IDOK;
+            }) != 0;
+    optionEditContext().sheet = nullptr;
+    setCategoryItemChooser(nullptr);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(caption, "Pick a skill");
+    EXPECT_EQ(name, "Fishing");
 }
