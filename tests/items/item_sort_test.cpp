@@ -1,9 +1,9 @@
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
-#include "items/item_list_box.h"
 #include "items/item_sort.h"
 #include "sheet/category_index.h"
 #include "sheet/character_sheet.h"
+#include "tests/items/selection_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -12,34 +12,7 @@
 
 namespace {
 
-class FakeListBox : public ItemListBox {
-  public:
-    int count() const override { return static_cast<int>(lines.size()); }
-    int currentLine() const override { return current; }
-    int insertLine(int line, ItemRecord&) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override {
-        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
-    }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
-    }
-    void select(int line) override { current = line; }
-    int topLine() const override { return 0; }
-    void setTopLine(int) override {}
-    int clientHeight() const override { return 100; }
-    int lineHeight() const override { return 10; }
-    void setRedraw(bool on) override { redrawOn = on; }
-
-    std::vector<ItemRecord*> lines;
-    int current = -1;
-    bool redrawOn = true;
-};
+using FakeListBox = FakeSelectionListBox;
 
 // A record description: "name", "name/class", ...; see makeChain.
 struct Shape {

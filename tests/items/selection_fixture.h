@@ -30,7 +30,7 @@ class FakeSelectionListBox : public ItemListBox {
     void setTopLine(int line) override { top = line; }
     int clientHeight() const override { return 100; }
     int lineHeight() const override { return 10; }
-    void setRedraw(bool) override {}
+    void setRedraw(bool on) override { redrawOn = on; }
 
     std::vector<std::string> names() const {
         std::vector<std::string> result;
@@ -42,6 +42,7 @@ class FakeSelectionListBox : public ItemListBox {
     std::vector<ItemRecord*> lines;
     int current = -1;
     int top = 0;
+    bool redrawOn = true;
 };
 
 // Builds a chain: append(parent or none, name, kind) links at the end.
