@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -163,12 +164,38 @@ std::uint16_t plainPrimaryOf(char c) {
     return kPlainPrimaries[static_cast<unsigned char>(c)];
 }
 
+// How many bytes the texts share at their start before a NUL, at most
+// length; compared eight at a time, since sorted names are alike for most
+// of their length.
+std::size_t sharedStartLength(std::string_view a, std::string_view b, std::size_t length) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t wordA = 0, wordB = 0;
+        std::memcpy(&wordA, a.data() + i, 8);
+        std::memcpy(&wordB, b.data() + i, 8);
+        const bool holdsNul = ((wordA - kOnes) & ~wordA & kHighs) != 0;
+        if (wordA != wordB || holdsNul)
+            break;
+    }
+    while (i < length && a[i] == b[i] && a[i] != '\0')
+        ++i;
+    return i;
+}
+
 // The result where a run of bare elements decides it, which is most names:
 // compared by primary weight alone, with no second pass over the texts.
 // Empty when a character that needs the full comparison comes first.
 std::optional<int> comparePlainPrefix(std::string_view a, std::string_view b) {
     const std::size_t length = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < length; ++i) {
+    // Bytes that both texts share weigh alike at every level and give both
+    // the same number of elements, so the texts compare as what follows them
+    // does; names in a list mostly share a long start.
+    const std::size_t same = sharedStartLength(a, b, length);
+    if (same < length && a[same] == '\0' && b[same] == '\0')
+        return 0; // both end there
+    for (std::size_t i = same; i < length; ++i) {
         const std::uint16_t primaryA = plainPrimaryOf(a[i]);
         const std::uint16_t primaryB = plainPrimaryOf(b[i]);
         if (primaryA == 0 || primaryB == 0)

@@ -4,6 +4,7 @@
 #include "keywords/keyword_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -59,22 +60,28 @@ std::int32_t convertInteger(const std::string& text) {
 // A character that readChar gives back unchanged and that the token goes on
 // with: no line end, quote or escape, and outside quotes no blank or comment.
 // A '$' or NUL may mean something to the preprocessor: it is read alone.
-bool continuesToken(unsigned char c, bool quoted) {
-    switch (c) {
-    case '$':
-    case '\0':
-    case '\n':
-    case '\r':
-    case '"':
-    case '\\':
-        return false;
-    case ' ':
-    case '\t':
-    case '#':
-        return quoted;
-    default:
-        return true;
+struct TokenCharTables {
+    std::array<bool, 256> plain{};
+    std::array<bool, 256> quoted{};
+};
+
+constexpr TokenCharTables makeTokenCharTables() {
+    TokenCharTables tables;
+    for (std::size_t c = 0; c < 256; ++c) {
+        const bool special =
+            c == '$' || c == '\0' || c == '\n' || c == '\r' || c == '"' || c == '\\';
+        const bool wordEnd = c == ' ' || c == '\t' || c == '#';
+        tables.quoted[c] = !special;
+        tables.plain[c] = !special && !wordEnd;
     }
+    return tables;
+}
+
+// Looked up, not switched on: every byte of every token passes here.
+constexpr TokenCharTables kTokenChars = makeTokenCharTables();
+
+bool continuesToken(unsigned char c, bool quoted) {
+    return quoted ? kTokenChars.quoted[c] : kTokenChars.plain[c];
 }
 
 std::string_view peekReadyRun(KeywordFileContext& context) {

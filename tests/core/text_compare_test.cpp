@@ -73,6 +73,15 @@ const OrderCase kOrderCases[] = {
     {"ab", "ab\255", 0},
     {"ab", "ab-", -1},
     {"item\351", "ITEME", 1},
+    // Texts that share a long start, as the names of a sorted list do.
+    {"Sword of the Ancients 12", "Sword of the Ancients 13", -1},
+    {"Sword of the Ancients-1", "Sword of the Ancients1", 1},
+    {"Long shared name \351x", "Long shared name ey", -1},
+    {"Long shared name \351x", "Long shared name \351y", -1},
+    {"Long shared name \351", "Long shared name E", 1},
+    {"Long shared name", "long shared NAME", 0},
+    {"Long shared name", "Long shared name\255", 0},
+    {"Long shared name", "Long shared names", -1},
 };
 
 std::string describe(const char* text) {
@@ -114,6 +123,10 @@ TEST(TextCompare, NullSortsFirstAndTextEndsAtNul) {
     EXPECT_EQ(compareTextNoCase(withNul, "AB"), 0);
     EXPECT_TRUE(equalTextNoCase(withNul, std::string("ab\0y", 4)));
     EXPECT_EQ(hashTextNoCase(withNul), hashTextNoCase("ab"));
+    const std::string longWithNul("Long shared name\0x", 18);
+    EXPECT_EQ(compareTextNoCase(longWithNul, std::string("Long shared name\0y", 18)), 0);
+    EXPECT_EQ(compareTextNoCase(longWithNul, "Long shared name"), 0);
+    EXPECT_EQ(compareTextNoCase(longWithNul, "Long shared namf"), -1);
 }
 
 // Every text of up to two characters, sorted: neighbours must be in order
