@@ -2,15 +2,13 @@
 
 #include "core/text_trim.h"
 
-#ifdef _WIN32
-#include <share.h>
-#endif
-
 namespace {
 
 std::FILE* openDenyingWrites(const std::string& path) {
 #ifdef _WIN32
-    return _fsopen(path.c_str(), "rb", _SH_DENYWR);
+    // _SH_DENYWR of the C runtime: others may read the file, not write it.
+    constexpr int kShareDenyWrite = 0x20;
+    return _fsopen(path.c_str(), "rb", kShareDenyWrite);
 #else
     return std::fopen(path.c_str(), "rb");
 #endif
