@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "core/ui/file_dialogs.h"
 #include "rules/option_file_value.h"
 #include "sheet/character_sheet.h"
 
@@ -44,8 +45,9 @@ bool editOptionFileName(HWND owner, CharacterSheet* sheet, std::string& value) {
     request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     request.lpstrTitle = "Character Sheet File Name";
     request.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_SHOWHELP;
-    if (!GetOpenFileNameA(&request)) {
-        if (const DWORD error = CommDlgExtendedError())
+    DWORD error = 0;
+    if (!askOpenFileName(request, error)) {
+        if (error)
             showMessage("Can't get file name (error %ld)", static_cast<long>(error));
         return false;
     }

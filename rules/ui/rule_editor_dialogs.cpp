@@ -4,6 +4,7 @@
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "core/ui/file_dialogs.h"
 #include "resources/resource.h"
 #include "rules/rule_editing.h"
 #include "rules/rule_set_choice.h"
@@ -173,8 +174,9 @@ bool browseRuleFile(HWND owner, std::string& fileName) {
     dialog.lpstrTitle = "Select Rule File";
     dialog.lpstrDefExt = "rules";
     dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&dialog)) {
-        if (const DWORD error = CommDlgExtendedError())
+    DWORD error = 0;
+    if (!askOpenFileName(dialog, error)) {
+        if (error)
             showMessage("Can't get file names (error %ld)", static_cast<long>(error));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "core/resource_strings.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/wait_cursor.h"
@@ -84,9 +85,10 @@ DWORD runSaveDialog(HWND owner, const CharacterSheet& sheet, SaveAsChoice& choic
     dialog.lpstrDefExt = defaultSaveExtension(sheet.kind);
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
     setCommonDialogHelpContext(kSaveAsHelpContext);
-    chosen = GetSaveFileNameA(&dialog) != 0;
+    DWORD error = 0;
+    chosen = askSaveFileName(dialog, error) != 0;
     if (!chosen)
-        return CommDlgExtendedError();
+        return error;
     if (dialog.nFileOffset > kMaxFileNameOffset) {
         showMessage("Illegal file name.");
         chosen = false;

@@ -1,11 +1,13 @@
 #include "shell/ui/open_files.h"
 
+#include "core/file_filters.h"
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/text_compare.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
@@ -139,25 +141,10 @@ int openWithAssociatedProgram(HWND owner, const std::string& path, const std::st
     return opened ? 1 : openAsText(path, name, kFileUnknown);
 }
 
-// The filter of the Open dialog: the two string-table entries, each cut at
-// its "|" into NUL-separated parts.
-std::string openFilter() {
-    std::string filter;
-    for (int id : {kOpenFilterFirst, kOpenFilterSecond}) {
-        std::string part;
-        loadStringToString(id, part);
-        filter += part;
-    }
-    std::replace(filter.begin(), filter.end(), '|', '\0');
-    return filter + '\0';
-}
-
 // The description of the filter entry the user chose (1-based).
 std::string filterDescription(const std::string& filter, DWORD index) {
-    std::size_t at = 0;
-    for (DWORD i = 1; i < index && at < filter.size(); ++i)
-        at = filter.find('\0', filter.find('\0', at) + 1) + 1;
-    return filter.c_str() + std::min(at, filter.size());
+    const std::optional<FilterPair> pair = filterPair(filter.c_str(), index - 1);
+    return pair ? std::string(pair->description) : std::string();
 }
 
 std::string_view skipBlanks(std::string_view text) {
@@ -218,7 +205,8 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
 }
 
 int openFileWithDialog(HWND owner) {
-    std::string filter = openFilter();
+    std::string filter;
+    loadFilterList(filter, {kOpenFilterFirst, kOpenFilterSecond});
     std::string title;
     loadStringToString(kOpenTitle, title);
     char path[MAX_PATH] = "";
@@ -235,8 +223,9 @@ int openFileWithDialog(HWND owner) {
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
     setCommonDialogHelpContext(kOpenDialogHelpContext);
-    if (!GetOpenFileNameA(&dialog)) {
-        if (DWORD error = CommDlgExtendedError())
+    DWORD error = 0;
+    if (!askOpenFileName(dialog, error)) {
+        if (error)
             showMessage("Can't get file name (error %ld)", static_cast<long>(error));
         return 0;
     }

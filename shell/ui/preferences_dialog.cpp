@@ -6,6 +6,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/folder_browser.h"
 #include "resources/resource.h"
 #include "shell/ui/shell_state.h"
@@ -241,7 +242,8 @@ int browseForEditor(HWND owner, const char* title, std::string& path) {
     dialog.lpstrTitle = title;
     dialog.lpstrDefExt = "exe";
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameA(&dialog))
+    DWORD error = 0;
+    if (!askOpenFileName(dialog, error))
         return 0;
     path = file;
     return 1;
