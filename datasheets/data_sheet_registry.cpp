@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_reader.h"
+#include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/used_data_sheets.h"
 #include "sheet/category_index.h"
 #include "sheetformat/sheet_format.h"
@@ -87,7 +88,15 @@ void removeLoadedDataSheetBySerial(GameSystemRecord& gameSystem, int32_t serial)
     });
 }
 
+std::optional<std::string_view> getFileNamePart(std::string_view path) {
+    if (path.empty())
+        return std::nullopt;
+    const std::size_t last = path.find_last_of("\\/:");
+    return last == std::string_view::npos || last == 0 ? path : path.substr(last + 1);
+}
+
 int unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetName) {
+    closeItemSelectionWindow();
     for (auto& gameSystem : gameSystemList) {
         if (!equalTextNoCase(gameSystem->name, gameSystemName))
             continue;
@@ -106,14 +115,14 @@ int unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetN
 }
 
 LoadedDataSheet* findLoadedDataSheet(std::string_view name, GameSystemRecord** gameSystem) {
-    if (name.empty()) {
+    const std::optional<std::string_view> fileName = getFileNamePart(name);
+    if (!fileName) {
         showMessage("%s is a bad data sheet name", std::string(name).c_str());
         return nullptr;
     }
-    const std::string_view fileName = fileNamePart(name);
     for (auto& record : gameSystemList)
         for (LoadedDataSheet& loaded : record->loadedDataSheets)
-            if (equalTextNoCase(loaded.fileName, fileName)) {
+            if (equalTextNoCase(loaded.fileName, *fileName)) {
                 if (gameSystem)
                     *gameSystem = record.get();
                 return &loaded;
@@ -126,8 +135,8 @@ int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, i
     GameSystemRecord* gameSystem = findOrAddGameSystem(gameSystemName, gameSystemList);
     if (!gameSystem)
         return 0;
-    const std::string_view fileName = fileNamePart(path);
-    if (path.empty() || fileName.empty()) {
+    const std::optional<std::string_view> fileName = getFileNamePart(path);
+    if (!fileName || fileName->empty()) {
         showMessage("'%s' is a bad data sheet name", std::string(path).c_str());
         return 0;
     }
@@ -136,7 +145,7 @@ int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, i
         record.serial = static_cast<uint32_t>(serial);
         record.helpFile = std::string(helpFile.substr(0, 259));
         record.level = level;
-        record.fileName = std::string(fileName);
+        record.fileName = std::string(*fileName);
         gameSystem->loadedDataSheets.push_back(std::move(record));
     } catch (const std::bad_alloc&) {
         showMessage("Can't allocate memory for open data sheet structure");
@@ -156,6 +165,7 @@ int readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& fil
     for (const std::string& name : names)
         loadDataSheetByName(&record, name, false);
     if (!record.defines.empty() && record.gameSystem) {
+        copyDefinesToOpenSheets(record.gameSystemName, record.defines);
         auto& defines = record.gameSystem->defines;
         std::move(record.defines.begin(), record.defines.end(), std::back_inserter(defines));
         record.defines.clear();

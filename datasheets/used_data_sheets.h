@@ -24,9 +24,15 @@ int addUsedDataSheet(CharacterSheet& sheet, std::string_view name);
 int copyDataSheetDefines(CharacterSheet& sheet,
                          const std::vector<DataSheetDefine>& gameSystemDefines);
 
-// 1 when the data sheet is the sheet's own file or is loaded already; with
-// recordAsUsed the name is first recorded in the sheet's used list. A file
-// missing from the source directory is reported; 0 after a message.
+// Copies the defines into every open character sheet of the game system (as
+// copyDataSheetDefines); stops at the first sheet that fails.
+void copyDefinesToOpenSheets(std::string_view gameSystemName,
+                             const std::vector<DataSheetDefine>& defines);
+
+// 1 when the data sheet is the sheet's own file, is loaded already (or being
+// read), or loads now; with recordAsUsed the name is first recorded in the
+// sheet's used list. A file missing from the source directory is reported;
+// 0 after a message.
 int loadDataSheetByName(CharacterSheet* sheet, std::string_view name, bool recordAsUsed);
 
 // The data sheet of the game system loaded under that serial, or none.

@@ -8,6 +8,7 @@
 #include "core/ui/recent_files_menu.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/wait_cursor.h"
+#include "datasheets/data_sheet_loads.h"
 #include "items/ui/item_clipboard_window.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_window.h"
@@ -175,6 +176,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_RECENT_FILES:
         showRecentFilesPopup(frame);
+        return true;
+    case IDM_RELOAD_ALL_DATA_SHEETS:
+        reloadAllDataSheets();
         return true;
     default:
         return false;

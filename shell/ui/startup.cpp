@@ -9,6 +9,8 @@
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
+#include "datasheets/data_sheet_loads.h"
+#include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "datasheets/used_data_sheets.h"
 #include "dialogs/dlg_item_value.h"
@@ -33,6 +35,7 @@
 #include "scripts/script_run.h"
 #include "sheet/sheet_builtins.h"
 #include "sheet/ui/dialog_item_scripts.h"
+#include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_windows.h"
 #include "sheetfile/file_value_builtin.h"
 #include "sheetfile/sheet_reader.h"
@@ -50,6 +53,7 @@
 #include <ctime>
 #include <float.h>
 #include <new>
+#include <vector>
 
 ShellState shell;
 
@@ -147,6 +151,19 @@ bool handleModelessDialogKey(MSG& message) {
     return IsDialogMessageA(dialog, &message);
 }
 
+std::vector<CharacterSheet*> openCharacterSheetRecords() {
+    std::vector<CharacterSheet*> sheets;
+    for (HWND child = shell.mdiClient ? GetWindow(shell.mdiClient, GW_CHILD) : nullptr; child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = "";
+        GetClassNameA(child, className, sizeof className);
+        if (CharacterSheet* sheet = getWindowSheet(child);
+            sheet && lstrcmpiA(className, kSheetWindowClass) == 0)
+            sheets.push_back(sheet);
+    }
+    return sheets;
+}
+
 void dispatchLoopMessage(MSG& message) {
     if (shell.currentAccelerators &&
         TranslateAcceleratorA(shell.frameWindow, shell.currentAccelerators, &message))
@@ -177,6 +194,10 @@ void initShellState(HINSTANCE instance) {
     }
     loadStringToString(IDS_MAIN_SECTION, shell.mainSectionName);
     loadStringToString(IDS_WINDOW_TITLE, shell.windowTitle);
+}
+
+void installDataSheetRegistryHooks() {
+    setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
 }
 
 int registerWindowClasses() {
@@ -285,6 +306,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     setItemScriptRunner(runItemScript);
     setCategoryItemChooser(chooseCategoryItem);
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
+    installDataSheetRegistryHooks();
     setRequirementFieldSetter(
         [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
             return setDlgItemValue(sheet, field, text, true, false, nullptr);
@@ -312,6 +334,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
         showMessage("Unable to install help hook");
     loadAccelerators();
     loadSelectionRuleFiles();
+    preloadDataSheets();
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);

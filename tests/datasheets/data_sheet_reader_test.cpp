@@ -329,8 +329,8 @@ TEST_F(DataSheetReaderTest, DataSheetsThatNameEachOtherLoadOnce) {
            "cat Gear item B cost 1 end end\n";
     useSourceDirectory(directory);
     EXPECT_EQ(loadDataSheetByName(nullptr, "a.cds", false), 1);
-    ASSERT_EQ(messages.texts().size(), 1u);
-    EXPECT_NE(messages.texts()[0].find("a.cds is already being loaded"), std::string::npos);
+    // b.cds takes a.cds, whose read is under way, as loaded.
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(itemNames("Gear"), (std::set<std::string>{"A", "B"}));
     // The data sheet a.cds names is registered before a.cds itself.
     ASSERT_EQ(emberfall()->loadedDataSheets.size(), 2u);

@@ -1,0 +1,29 @@
+#pragma once
+// Loading data sheet files into the registry of loaded data sheets: one
+// file, the start-up list of the settings, and Reload All.
+
+#include <string>
+#include <string_view>
+
+// Reads the data sheet at the path, with the data sheets it names, and
+// registers it in its game system; when the registering fails, what the read
+// merged is taken out again. 1, or 0 after a message.
+int readDataSheetIntoRegistry(const std::string& path, const std::string& fileName);
+
+// Whether a read of that data sheet is under way. Data sheets that name each
+// other take one whose read is under way as loaded.
+bool isDataSheetBeingRead(std::string_view fileName);
+
+// Loads the file, replacing a data sheet of the same file name loaded
+// before. 1, or 0 after a message.
+int loadDataSheetFile(const std::string& path, const std::string& fileName);
+
+// Loads the data sheets the settings section "Data Sheets" lists under
+// "datasheet0", "datasheet1", ... up to the first empty value, from the
+// source directory. A failing load does not stop the list.
+void preloadDataSheets();
+
+// Unloads every loaded data sheet and loads them again from the source
+// directory, in their order; the game systems' symbol tables start anew. A
+// data sheet that no longer loads stays unloaded.
+void reloadAllDataSheets();

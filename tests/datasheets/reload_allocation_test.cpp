@@ -1,0 +1,115 @@
+// Reload All when one allocation fails, whichever it is: a data sheet is
+// either left as it was or loaded anew, never unloaded without an attempt to
+// load it again. This binary replaces operator new to fail one request.
+
+#include "core/source_files.h"
+#include "datasheets/data_sheet_loads.h"
+#include "datasheets/data_sheet_reader.h"
+#include "datasheets/used_data_sheets.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_reader.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Requests left before the one that fails; negative: none fails.
+long requestsBeforeFailure = -1;
+bool failureHappened = false;
+long requestsSeen = 0;
+// The requests of the last reload.
+long reloadRequests = 0;
+
+} // namespace
+
+// Kept out of line: seen inlined, malloc and free look mismatched with new
+// and delete.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++requestsSeen;
+    if (requestsBeforeFailure == 0) {
+        requestsBeforeFailure = -1;
+        failureHappened = true;
+        throw std::bad_alloc();
+    }
+    if (requestsBeforeFailure > 0)
+        --requestsBeforeFailure;
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+[[gnu::noinline]] void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace {
+
+using Records = std::vector<std::pair<std::string, uint32_t>>;
+
+Records loadedRecords() {
+    Records records;
+    for (const auto& gameSystem : gameSystemList)
+        for (const LoadedDataSheet& loaded : gameSystem->loadedDataSheets)
+            records.emplace_back(loaded.fileName, loaded.serial);
+    return records;
+}
+
+// Reloads the two sample data sheets with the request of that number
+// failing; whether it came to that request.
+bool reloadFailingAt(long failing) {
+    freeAllGameSystems();
+    EXPECT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
+    EXPECT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    const Records before = loadedRecords();
+    failureHappened = false;
+    requestsBeforeFailure = failing;
+    const long seen = requestsSeen;
+    try {
+        reloadAllDataSheets();
+    } catch (const std::bad_alloc&) {
+    }
+    reloadRequests = requestsSeen - seen;
+    requestsBeforeFailure = -1;
+    const Records after = loadedRecords();
+    // Once one data sheet was unloaded, every one was read again.
+    if (after != before) {
+        for (const auto& [name, serial] : after)
+            EXPECT_GT(serial, before.back().second) << name;
+    }
+    return failureHappened;
+}
+
+} // namespace
+
+TEST(ReloadAllocationTest, NoDataSheetIsLeftUnloadedUntried) {
+    installCharacterSheetReader();
+    const std::filesystem::path savedDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(VELL_SAMPLES_DIR);
+    shellDirectories().source.clear();
+    shellDirectories().program.clear();
+    MessageRecorder messages;
+    // Every early request, where the names are taken and the unloading
+    // begins, then requests spread over the whole reload.
+    ASSERT_FALSE(reloadFailingAt(-1));
+    ASSERT_EQ(messages.texts(), std::vector<std::string>{});
+    ASSERT_EQ(loadedRecords().size(), 2u);
+    const long total = reloadRequests;
+    for (long failing = 0; failing < total; failing += failing < 64 ? 1 : total / 64 + 1) {
+        SCOPED_TRACE(failing);
+        EXPECT_TRUE(reloadFailingAt(failing));
+    }
+    freeAllGameSystems();
+    std::filesystem::current_path(savedDirectory);
+}

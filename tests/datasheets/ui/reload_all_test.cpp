@@ -1,0 +1,96 @@
+// Reload All Data Sheets from the frame with the sample character open: the
+// selection window over the master lists is closed first, the data sheets
+// come back in their order and the sheet stays as it was.
+
+#include "core/expr/symbol_table.h"
+#include "datasheets/data_sheet_reader.h"
+#include "datasheets/used_data_sheets.h"
+#include "resources/resource.h"
+#include "rules/ui/selection_window.h"
+#include "sheet/game_systems.h"
+#include "sheet/ui/list_window.h"
+#include "sheet/ui/sheet_family.h"
+#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSkills = 1;
+
+class ReloadAllTest : public SheetFrameTest {
+  protected:
+    static void SetUpTestSuite() {
+        SheetFrameTest::SetUpTestSuite();
+        installDataSheetRegistryHooks();
+    }
+    void SetUp() override {
+        freeAllGameSystems();
+        SheetFrameTest::SetUp();
+    }
+    // The sheet points at its game system: its window goes first.
+    void TearDown() override {
+        closeSelectionWindow();
+        SheetFrameTest::TearDown();
+        freeAllGameSystems();
+    }
+
+    static std::vector<std::pair<std::string, uint32_t>> loaded() {
+        std::vector<std::pair<std::string, uint32_t>> records;
+        for (const auto& gameSystem : gameSystemList)
+            for (const LoadedDataSheet& record : gameSystem->loadedDataSheets)
+                records.emplace_back(record.fileName, record.serial);
+        return records;
+    }
+    static std::vector<std::string> itemNames(const SheetListRecord& list) {
+        std::vector<std::string> names;
+        for (const ItemRecord* item = list.firstItem.get(); item; item = item->next.get())
+            names.push_back(textOrEmpty(item->name));
+        return names;
+    }
+
+    MessageRecorder messages;
+};
+
+} // namespace
+
+TEST_F(ReloadAllTest, ReloadsEveryDataSheetWithASheetOpen) {
+    EXPECT_TRUE(enabled(IDM_RELOAD_ALL_DATA_SHEETS));
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    // Loaded after the sheet opened, their defines still reach it.
+    EXPECT_NE(findSymbol(*sheet->symbols, "coinWeight"), nullptr);
+
+    ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
+    pumpMessages();
+    HWND listWindow = static_cast<HWND>(sheet->lists[kSkills].window);
+    HWND box = GetDlgItem(listWindow, kListBoxId);
+    SendMessageA(box, LB_SETSEL, TRUE, 0);
+    SendMessageA(box, LB_SETCARETINDEX, 0, 0);
+    SendMessageA(listWindow, WM_COMMAND, IDM_NEW_ITEM, 0);
+    pumpMessages();
+    ASSERT_NE(selectionWindowHandle(), nullptr);
+
+    const auto before = loaded();
+    const std::vector<std::string> skills = itemNames(sheet->lists[kSkills]);
+    command(IDM_RELOAD_ALL_DATA_SHEETS);
+
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(selectionWindowHandle(), nullptr);
+    const auto after = loaded();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].first, "emberfall_skills.cds");
+    EXPECT_EQ(after[1].first, "emberfall_gear.cds");
+    EXPECT_GT(after[0].second, before[1].second);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(itemNames(sheet->lists[kSkills]), skills);
+    EXPECT_NE(findSymbol(*sheet->symbols, "coinWeight"), nullptr);
+}
