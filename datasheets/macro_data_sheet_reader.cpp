@@ -18,7 +18,7 @@
 
 namespace {
 
-using NameSet = std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqual>;
+using MdsNameSet = std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqual>;
 
 class DocumentReader {
   public:
@@ -55,14 +55,14 @@ class DocumentReader {
     KeywordFileContext& context_;
     // Collects the "define" section as the section reader expects.
     CharacterSheet defineHolder_;
-    std::unique_ptr<NameSet> defineNames_;
-    std::unique_ptr<NameSet> includeNames_;
+    std::unique_ptr<MdsNameSet> defineNames_;
+    std::unique_ptr<MdsNameSet> includeNames_;
     std::string fileGameSystem_;
     int32_t fileLevel_ = 0;
 };
 
-std::unique_ptr<NameSet> namesOf(const std::vector<std::string>& names) {
-    return std::make_unique<NameSet>(names.begin(), names.end());
+std::unique_ptr<MdsNameSet> mdsNamesOf(const std::vector<std::string>& names) {
+    return std::make_unique<MdsNameSet>(names.begin(), names.end());
 }
 
 std::string DocumentReader::readString() {
@@ -142,7 +142,7 @@ void DocumentReader::readMacroDefine() {
         }
     }
     if (!defineNames_) {
-        defineNames_ = std::make_unique<NameSet>();
+        defineNames_ = std::make_unique<MdsNameSet>();
         for (const MdsDefine& known : document_.macroDefines)
             defineNames_->insert(known.name);
     }
@@ -155,7 +155,7 @@ void DocumentReader::readMacroDefine() {
 void DocumentReader::readInclude() {
     std::string name = readString();
     if (!includeNames_)
-        includeNames_ = namesOf(document_.includeNames);
+        includeNames_ = mdsNamesOf(document_.includeNames);
     if (!includeNames_->insert(name).second)
         return;
     document_.includeNames.push_back(name);
@@ -309,7 +309,7 @@ void DocumentReader::showFailure(int code) const {
     }
 }
 
-bool readHeader(KeywordFileContext& context) {
+bool readMdsHeader(KeywordFileContext& context) {
     std::string header;
     const int status = readStringValue(context, header);
     if (status == kTokenOk && header == kMacroDataSheetHeader)
@@ -327,7 +327,7 @@ bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, b
     context.binary = false;
     context.macroSource = nullptr;
     context.fileName = document.path;
-    if (!readHeader(context))
+    if (!readMdsHeader(context))
         return false;
     DocumentReader reader(document, context, merge);
     std::optional<int> failure;

@@ -14,7 +14,7 @@
 
 namespace {
 
-void writeHeader(const MacroDataSheet& document, MdsOutput& out) {
+void writeMdsHeader(const MacroDataSheet& document, MdsOutput& out) {
     out.raw("# NOTE: this file was created automatically.\r\n")
         .raw("# If you edit it by hand the application may not be able to read it.\r\n\r\n")
         .string(kMacroDataSheetHeader)
@@ -55,7 +55,7 @@ bool readsBackRaw(std::string_view name) {
            name.find_first_of(" \t\r\n\"#\\") == std::string_view::npos;
 }
 
-void writeMacroLines(const MacroDataSheet& document, MdsOutput& out) {
+void writeMdsMacroLines(const MacroDataSheet& document, MdsOutput& out) {
     if (!document.macroDefines.empty()) {
         out.lineEnd();
         for (const MdsDefine& define : document.macroDefines)
@@ -75,7 +75,7 @@ void writeMacroLines(const MacroDataSheet& document, MdsOutput& out) {
     out.lineEnd();
 }
 
-void writeSections(MacroDataSheet& document, MdsOutput& out) {
+void writeMdsSections(MacroDataSheet& document, MdsOutput& out) {
     if (!document.dataFileNames.empty()) {
         out.keyword(kKeywordDatafile);
         for (const std::string& name : document.dataFileNames)
@@ -110,9 +110,9 @@ bool writeMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context) 
     context.noWrap = true;
     MdsOutput out(context);
     try {
-        writeHeader(document, out);
-        writeMacroLines(document, out);
-        writeSections(document, out);
+        writeMdsHeader(document, out);
+        writeMdsMacroLines(document, out);
+        writeMdsSections(document, out);
         return true;
     } catch (const std::bad_alloc&) {
     } catch (IOException) {

@@ -9,11 +9,11 @@
 
 namespace {
 
-bool isNameByte(int c) {
+bool isCallNameByte(int c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool isLineEnd(int c) {
+bool isCallLineEnd(int c) {
     return c == '\r' || c == '\n';
 }
 
@@ -33,8 +33,10 @@ class MdsCallReader {
 
   private:
     bool isSeparator(int c) const { return c == (bracket_ ? ',' : '\t'); }
-    bool endsCall(int c) const { return bracket_ ? c == ')' : isLineEnd(c); }
-    bool isPadding(int c) const { return c == ' ' || (bracket_ && (c == '\t' || isLineEnd(c))); }
+    bool endsCall(int c) const { return bracket_ ? c == ')' : isCallLineEnd(c); }
+    bool isPadding(int c) const {
+        return c == ' ' || (bracket_ && (c == '\t' || isCallLineEnd(c)));
+    }
     // The byte after a backslash; false when it joined the next line.
     bool readEscape(int& c);
     // Each returns the byte that ended the argument: a separator or the end.
@@ -103,7 +105,7 @@ void MdsCallReader::readArguments(std::vector<std::string>& arguments) {
     for (;;) {
         int c = requireRawByte(context_);
         if (bracket_) {
-            if (c == ' ' || c == '\t' || isLineEnd(c)) {
+            if (c == ' ' || c == '\t' || isCallLineEnd(c)) {
                 c = skipBlanksAndComments(context_);
                 if (c < 0)
                     throwIo(kIoReadError);
@@ -113,7 +115,7 @@ void MdsCallReader::readArguments(std::vector<std::string>& arguments) {
         } else {
             while (c == ' ')
                 c = requireRawByte(context_);
-            if (isLineEnd(c)) {
+            if (isCallLineEnd(c)) {
                 takeLineFeedAfter(context_, c);
                 return;
             }
@@ -133,10 +135,10 @@ void MdsCallReader::readArguments(std::vector<std::string>& arguments) {
 void readDefineCall(KeywordFileContext& context, int c, std::vector<std::string>& arguments) {
     while (c == ' ' || c == '\t')
         c = requireRawByte(context);
-    if (isLineEnd(c))
+    if (isCallLineEnd(c))
         throwIo(kIoReadError);
     std::string name;
-    while (c != ' ' && c != '\t' && !isLineEnd(c)) {
+    while (c != ' ' && c != '\t' && !isCallLineEnd(c)) {
         name += static_cast<char>(c);
         c = requireRawByte(context);
     }
@@ -148,7 +150,7 @@ void readDefineCall(KeywordFileContext& context, int c, std::vector<std::string>
     if (c == '\n' || c < 0)
         return;
     std::string value;
-    while (!isLineEnd(c)) {
+    while (!isCallLineEnd(c)) {
         value += static_cast<char>(c);
         c = requireRawByte(context);
     }
@@ -171,7 +173,7 @@ void MdsMacroNode::read(MdsReader& in) {
     }
     name.clear();
     arguments.clear();
-    for (c = requireRawByte(context); isNameByte(c); c = requireRawByte(context))
+    for (c = requireRawByte(context); isCallNameByte(c); c = requireRawByte(context))
         if (name.size() < static_cast<std::size_t>(kMaxMacroName))
             name += static_cast<char>(c);
     if (equalTextNoCase(name, "macro"))

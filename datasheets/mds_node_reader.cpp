@@ -53,7 +53,7 @@ void readColumnWidths(KeywordFileContext& context, MdsFolderNode& folder) {
 }
 
 template <typename Node>
-Node& appendChild(MdsFolderNode& folder, std::unique_ptr<Node> node, int line) {
+Node& appendMdsChild(MdsFolderNode& folder, std::unique_ptr<Node> node, int line) {
     node->line = line;
     Node& added = *node;
     folder.children.push_back(std::move(node));
@@ -79,7 +79,7 @@ void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
         auto sublist = initMdsSublistNode(name, folder.depth + 1);
         // Placed before the other children once the read is over.
         found =
-            index.emplace(std::move(name), &appendChild(folder, std::move(sublist), line)).first;
+            index.emplace(std::move(name), &appendMdsChild(folder, std::move(sublist), line)).first;
     }
     found->second->read(in);
 }
@@ -92,7 +92,7 @@ void readOptionEntries(MdsReader& in, MdsFolderNode& folder) {
             return;
         checkToken(keyword < 0 && keyword != kTokenNotKeyword ? keyword : kTokenOk);
         const int line = currentLineNumber(in.context);
-        MdsOptionNode& node = appendChild(
+        MdsOptionNode& node = appendMdsChild(
             folder, std::make_unique<MdsOptionNode>(in.document, folder.depth + 1), line);
         const MessageMark before;
         checkSection(readOption(in.context, keyword, node.option, 0), before);
@@ -100,13 +100,13 @@ void readOptionEntries(MdsReader& in, MdsFolderNode& folder) {
     }
 }
 
-bool isBlankByte(int c) {
+bool isBodyBlank(int c) {
     return c == ' ' || c == '\t';
 }
 
 // A backslash just read, as text lines take it: before a line end it joins
 // the next line, before any other byte both stay.
-void appendEscape(KeywordFileContext& context, std::string& text) {
+void appendTextEscape(KeywordFileContext& context, std::string& text) {
     const int next = requireRawByte(context);
     if (next == '\r') {
         const int lineFeed = requireRawByte(context);
@@ -126,7 +126,7 @@ std::string readBodyWord(KeywordFileContext& context) {
     for (;;) {
         int c = takeRawByte(context);
         if (c == '\\') {
-            appendEscape(context, word);
+            appendTextEscape(context, word);
             continue;
         }
         if (c == '\r' || c == '\n') {
@@ -134,7 +134,7 @@ std::string readBodyWord(KeywordFileContext& context) {
             context.terminator = kTokenEndOfLine;
             return word;
         }
-        if (c < 0 || isBlankByte(c)) {
+        if (c < 0 || isBodyBlank(c)) {
             context.terminator = c < 0 ? kTokenEndOfFile : c;
             return word;
         }
@@ -164,19 +164,19 @@ bool readBodyEntry(MdsReader& in, MdsFolderNode& folder, int line) {
         readSublistEntry(in, folder, line);
         break;
     case kKeywordCat:
-        appendChild(folder, initMdsCategoryNode(readMdsString(context), 0), line).read(in);
+        appendMdsChild(folder, initMdsCategoryNode(readMdsString(context), 0), line).read(in);
         break;
     case kKeywordComment:
-        appendChild(folder, std::make_unique<MdsCommentNode>("", childDepth), line).read(in);
+        appendMdsChild(folder, std::make_unique<MdsCommentNode>("", childDepth), line).read(in);
         break;
     case kKeywordOpt:
         readOptionEntries(in, folder);
         break;
     case kKeywordTextline:
-        appendChild(folder, std::make_unique<MdsTextNode>("", childDepth), line).read(in);
+        appendMdsChild(folder, std::make_unique<MdsTextNode>("", childDepth), line).read(in);
         break;
     default:
-        appendChild(folder, std::make_unique<MdsTextNode>(std::move(word), childDepth), line)
+        appendMdsChild(folder, std::make_unique<MdsTextNode>(std::move(word), childDepth), line)
             .read(in);
         break;
     }
@@ -192,7 +192,7 @@ void appendRestOfLine(KeywordFileContext& context, std::string& text) {
             return;
         }
         if (c == '\\')
-            appendEscape(context, text);
+            appendTextEscape(context, text);
         else
             text += static_cast<char>(c);
     }
@@ -225,7 +225,7 @@ int skipBlanksAndComments(KeywordFileContext& context) {
         if (c == '#')
             while (c >= 0 && c != '\r' && c != '\n')
                 c = takeRawByte(context);
-        if (c < 0 || (!isBlankByte(c) && c != '\r' && c != '\n'))
+        if (c < 0 || (!isBodyBlank(c) && c != '\r' && c != '\n'))
             return c;
     }
 }
@@ -240,7 +240,7 @@ void readFolderBody(MdsReader& in, MdsFolderNode& folder) {
         giveBackRawByte(in.context, c);
         const int line = currentLineNumber(in.context);
         if (c == '$') {
-            appendChild(folder, std::make_unique<MdsMacroNode>("", folder.depth + 1), line)
+            appendMdsChild(folder, std::make_unique<MdsMacroNode>("", folder.depth + 1), line)
                 .read(in);
         } else if (!readBodyEntry(in, folder, line)) {
             return;
@@ -328,7 +328,7 @@ void MdsSublistNode::read(MdsReader& in) {
 
 void MdsTextNode::read(MdsReader& in) {
     const int ending = in.context.terminator;
-    if (!isBlankByte(ending))
+    if (!isBodyBlank(ending))
         return;
     if (!text.empty())
         text += static_cast<char>(ending);

@@ -12,7 +12,7 @@ namespace {
 // separators would be text), a TAB or line end (which end the argument) or a
 // leading space (which is skipped). A last empty argument is quoted so that
 // it is not lost.
-bool needsQuotes(std::string_view argument, bool last) {
+bool argumentNeedsQuotes(std::string_view argument, bool last) {
     if (argument.empty())
         return last;
     return argument.front() == ' ' ||
@@ -20,7 +20,7 @@ bool needsQuotes(std::string_view argument, bool last) {
            argument.find("$(") != std::string_view::npos;
 }
 
-std::string quoted(std::string_view argument) {
+std::string quotedArgument(std::string_view argument) {
     std::string text = "\"";
     for (const char c : argument) {
         if (c == '"' || c == '\\')
@@ -30,7 +30,7 @@ std::string quoted(std::string_view argument) {
     return text + '"';
 }
 
-void writeColumnWidths(MdsOutput& out, const std::vector<int16_t>& widths) {
+void writeMdsColumnWidths(MdsOutput& out, const std::vector<int16_t>& widths) {
     out.keyword(kKeywordColwidth).number(static_cast<int32_t>(widths.size()));
     for (const int16_t width : widths)
         out.number(width);
@@ -50,7 +50,7 @@ void MdsCategoryNode::write(MdsOutput& out) {
     if (sortOrder != 0)
         out.indent(1).keyword(kKeywordSort).number(sortOrder).lineEnd();
     if (columnWidths)
-        writeColumnWidths(out.indent(1), *columnWidths);
+        writeMdsColumnWidths(out.indent(1), *columnWidths);
     writeChildren(out);
     out.indent(1).keyword(kKeywordEnd).lineEnd();
 }
@@ -60,7 +60,7 @@ void MdsSublistNode::write(MdsOutput& out) {
     out.indent(depth).keyword(kKeywordSublist).string(name).lineEnd();
     const int inner = depth + 1;
     if (columnWidths)
-        writeColumnWidths(out.indent(inner), *columnWidths);
+        writeMdsColumnWidths(out.indent(inner), *columnWidths);
     if (sortOrder != 0)
         out.indent(inner).keyword(kKeywordSort).number(sortOrder).lineEnd();
     if (categoryName && !categoryName->empty())
@@ -86,8 +86,8 @@ void MdsMacroNode::write(MdsOutput& out) {
         const std::string& argument = arguments[i];
         if (define)
             out.raw(" ").raw(argument);
-        else if (needsQuotes(argument, i + 1 == arguments.size()))
-            out.raw("\t").raw(quoted(argument));
+        else if (argumentNeedsQuotes(argument, i + 1 == arguments.size()))
+            out.raw("\t").raw(quotedArgument(argument));
         else
             out.raw("\t").raw(argument);
     }
