@@ -303,10 +303,13 @@ int readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
 
 int readOptionDefinitions(KeywordFileContext& context, GameSystemRecord& gameSystem,
                           int32_t serial) {
+    return readOptionTree(context, gameSystem.optionDefinitions, serial);
+}
+
+int readOptionTree(KeywordFileContext& context, std::unique_ptr<OptionTreeNode>& tree,
+                   int32_t serial) {
     try {
-        return OptionDefinitionReader(context, serial).readEntries(gameSystem.optionDefinitions, 0)
-                   ? 1
-                   : 0;
+        return OptionDefinitionReader(context, serial).readEntries(tree, 0) ? 1 : 0;
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;

@@ -48,6 +48,9 @@ int readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
 // After "options": into the game system's option definitions.
 int readOptionDefinitions(KeywordFileContext& context, GameSystemRecord& gameSystem,
                           int32_t serial);
+// The same into any option tree.
+int readOptionTree(KeywordFileContext& context, std::unique_ptr<OptionTreeNode>& tree,
+                   int32_t serial);
 // After "strings": into the game system's string definitions, each new one
 // tagged with context.loadSerial.
 int readStringDefinitions(CharacterSheet& sheet, KeywordFileContext& context,

@@ -78,6 +78,7 @@ TARGETS = {
     "macro": lambda: macro_directives() + keywords(),
     "sheet": lambda: keywords() + expression_words(),
     "data_sheet": lambda: keywords() + macro_directives() + expression_words(),
+    "mds": lambda: keywords() + macro_directives() + ["Macro Data Sheet file v. 1"],
     "setup_payload": payload_tags,
 }
 

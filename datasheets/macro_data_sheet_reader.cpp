@@ -1,0 +1,353 @@
+// Reading a whole macro data sheet: its header, the top-level $$ lines, the
+// categories (whose nodes read themselves), defines and options.
+
+#include "core/text_compare.h"
+#include "datasheets/data_sheet_format.h"
+#include "datasheets/macro_data_sheet.h"
+#include "datasheets/mds_reading.h"
+#include "keywords/keyword_raw_bytes.h"
+#include "keywords/keyword_table.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheetformat/sheet_format.h"
+#include "sheetformat/sheet_format_io.h"
+
+#include <new>
+#include <optional>
+#include <unordered_set>
+
+namespace {
+
+using MdsNameSet = std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqual>;
+
+class DocumentReader {
+  public:
+    DocumentReader(MacroDataSheet& document, KeywordFileContext& context, bool merge)
+        : in_(document, context, merge), document_(document), context_(context) {}
+
+    // Every keyword up to the last "end"; throws the code of a failure.
+    void readKeywords();
+    // The failure's message, caption and exclamation icon.
+    void showFailure(int code) const;
+    // What the file's "define" section held, for the document.
+    std::vector<DataSheetDefine>& definesRead() { return defineHolder_.defines; }
+
+  private:
+    std::string readString();
+    int32_t readInteger();
+    // Stored only when the file fills the document.
+    void keep(std::string& field) {
+        std::string value = readString();
+        if (!in_.merge)
+            field = std::move(value);
+    }
+    void readGameSystem();
+    void readLevel();
+    void readPageInfo();
+    void readDataFiles();
+    void readDollarLine(const std::string& word);
+    void readMacroDefine();
+    void readInclude();
+    void readMacroBlock();
+
+    MdsReader in_;
+    MacroDataSheet& document_;
+    KeywordFileContext& context_;
+    // Collects the "define" section as the section reader expects.
+    CharacterSheet defineHolder_;
+    std::unique_ptr<MdsNameSet> defineNames_;
+    std::unique_ptr<MdsNameSet> includeNames_;
+    std::string fileGameSystem_;
+    int32_t fileLevel_ = 0;
+};
+
+std::unique_ptr<MdsNameSet> mdsNamesOf(const std::vector<std::string>& names) {
+    return std::make_unique<MdsNameSet>(names.begin(), names.end());
+}
+
+std::string DocumentReader::readString() {
+    std::string text;
+    checkToken(readStringValue(context_, text));
+    return text;
+}
+
+int32_t DocumentReader::readInteger() {
+    int32_t value = 0;
+    checkToken(readInt32(context_, value));
+    return value;
+}
+
+void DocumentReader::readGameSystem() {
+    std::string name = readString();
+    if (in_.merge) {
+        if (!equalTextNoCase(name, document_.gameSystemName)) {
+            fileGameSystem_ = std::move(name);
+            throwIo(kIoGameSystemMismatch);
+        }
+        return;
+    }
+    document_.gameSystem = findOrAddGameSystem(name, gameSystemList);
+    if (!document_.gameSystem)
+        throwIo(kIoOutOfMemory);
+    document_.gameSystemName = std::move(name);
+}
+
+void DocumentReader::readLevel() {
+    const int32_t level = readInteger();
+    if (!in_.merge) {
+        document_.level = level;
+    } else if (document_.level != 0 && document_.level != level) {
+        fileLevel_ = level;
+        throwIo(kIoLevelMismatch);
+    }
+}
+
+void DocumentReader::readPageInfo() {
+    for (;;) {
+        std::string word;
+        const int keyword = nextSheetKeyword(context_, word);
+        if (keyword == kKeywordEnd)
+            return;
+        checkToken(keyword < 0 && keyword != kTokenNotKeyword ? keyword : kTokenOk);
+        if (keyword == kKeywordFacename) {
+            keep(document_.faceName);
+        } else if (keyword == kKeywordPointsize || keyword == kKeywordPitch) {
+            const auto value = static_cast<int16_t>(readInteger());
+            if (!in_.merge)
+                (keyword == kKeywordPitch ? document_.pitch : document_.pointSize) = value;
+        }
+    }
+}
+
+void DocumentReader::readDataFiles() {
+    for (;;) {
+        std::string name = readString();
+        if (equalTextNoCase(name, "end"))
+            return;
+        document_.dataFileNames.push_back(std::move(name));
+    }
+}
+
+void DocumentReader::readMacroDefine() {
+    MdsDefine define{readString(), {}};
+    // A name that ended its line (or began a comment) has no value.
+    const int ending = context_.terminator;
+    if (ending != kTokenEndOfLine && ending != kTokenEndOfFile && ending != '#') {
+        int c = takeRawByte(context_);
+        while (c == ' ' || c == '\t')
+            c = takeRawByte(context_);
+        while (c >= 0 && c != '\r' && c != '\n') {
+            define.value += static_cast<char>(c);
+            c = takeRawByte(context_);
+        }
+    }
+    if (!defineNames_) {
+        defineNames_ = std::make_unique<MdsNameSet>();
+        for (const MdsDefine& known : document_.macroDefines)
+            defineNames_->insert(known.name);
+    }
+    const bool known = !defineNames_->insert(define.name).second;
+    if (in_.merge && known)
+        return;
+    document_.macroDefines.push_back(std::move(define));
+}
+
+void DocumentReader::readInclude() {
+    std::string name = readString();
+    if (!includeNames_)
+        includeNames_ = mdsNamesOf(document_.includeNames);
+    if (!includeNames_->insert(name).second)
+        return;
+    document_.includeNames.push_back(name);
+    includeMacroFile(document_, name);
+}
+
+void DocumentReader::readMacroBlock() {
+    std::string block = "$$macro ";
+    int previous = -1;
+    for (;;) {
+        const int c = takeRawByte(context_);
+        if (c < 0)
+            throwIo(kIoUnclosedMacro);
+        block += static_cast<char>(c);
+        if (c == '}' && previous == '}')
+            break;
+        previous = c;
+    }
+    if (!document_.localMacroText.empty())
+        document_.localMacroText += "\r\n\r\n";
+    document_.localMacroText += block;
+}
+
+void DocumentReader::readDollarLine(const std::string& word) {
+    if (word.size() < 2 || word[0] != '$' || word[1] != '$')
+        throwIo(kIoUnrecognized);
+    const std::string_view directive = std::string_view(word).substr(2);
+    if (equalTextNoCase(directive, "define"))
+        readMacroDefine();
+    else if (equalTextNoCase(directive, "include"))
+        readInclude();
+    else if (equalTextNoCase(directive, "macro"))
+        readMacroBlock();
+    else
+        throwIo(kIoUnrecognized);
+}
+
+void DocumentReader::readKeywords() {
+    for (;;) {
+        std::string word;
+        const int keyword = nextSheetKeyword(context_, word);
+        const MessageMark before;
+        switch (keyword) {
+        case kKeywordEnd:
+        case kTokenEndOfFile:
+            return;
+        case kKeywordGamesystem:
+            readGameSystem();
+            break;
+        case kKeywordTitle:
+            keep(document_.title);
+            break;
+        case kKeywordCopyright:
+            keep(document_.copyright);
+            break;
+        case kKeywordHelp:
+            keep(document_.helpFile);
+            break;
+        case kKeywordLogo:
+            keep(document_.logo);
+            break;
+        case kKeywordVersion: {
+            const int32_t version = readInteger();
+            if (!in_.merge)
+                document_.version = version;
+            break;
+        }
+        case kKeywordLevel:
+            readLevel();
+            break;
+        case kKeywordDefine:
+            checkSection(readDefineSection(defineHolder_, context_, 0), before);
+            break;
+        case kKeywordCat:
+            useMdsCategory(in_, readString()).read(in_);
+            break;
+        case kKeywordOptions:
+            checkSection(readOptionTree(context_, document_.options, 0), before);
+            break;
+        case kKeywordPageinfo:
+            readPageInfo();
+            break;
+        case kKeywordDatafile:
+            readDataFiles();
+            break;
+        case kTokenNotKeyword:
+            readDollarLine(word);
+            break;
+        default:
+            checkToken(keyword < 0 ? keyword : kTokenOk);
+            throwIo(kIoUnrecognized);
+        }
+    }
+}
+
+void DocumentReader::showFailure(int code) const {
+    // The line of the last token, whose line end may have been read with it.
+    const int line = currentLineNumber(context_) - (context_.terminator == kTokenEndOfLine ? 1 : 0);
+    constexpr unsigned kType = kMessageExclamation;
+    switch (code) {
+    case kIoReported:
+        break;
+    case kIoReadError:
+        showMessageCaption(nullptr, "Read Error", kType,
+                           "A read error occurred on line %d of the data sheet.", line);
+        break;
+    case kIoOutOfMemory:
+        showMessageCaption(nullptr, "Memory Error", kType, "Out of memory.");
+        break;
+    case kIoUnrecognized:
+        showMessageCaption(nullptr, "Unrecognized File", kType,
+                           "This file contains data that cannot be recognized. There may be an "
+                           "error in the data sheet on line %d.",
+                           line);
+        break;
+    case kIoMacroDefinition:
+        showMessageCaption(nullptr, "Unrecognized File", kType,
+                           "A macro definition was found at line %d. Macro definitions are not "
+                           "allowed in .mds files",
+                           line);
+        break;
+    case kIoExtraCharacters:
+        showMessageCaption(nullptr, "Format Error", kType,
+                           "There are extra characters after a string constant near line %d.",
+                           line);
+        break;
+    case kIoExpectedDollars:
+        showMessageCaption(nullptr, "Expected $$", kType,
+                           "Expected a second dollar sign for macro invocation at line %d. ", line);
+        break;
+    case kIoUnclosedMacro:
+        showMessageCaption(nullptr, "Macro Definition Error", kType,
+                           "Expected to find }} at end of macro on line %d. ", line);
+        break;
+    case kIoGameSystemMismatch:
+        showMessageCaption(nullptr, "Game System Mismatch", kType,
+                           "The game system for this data sheet (%s) does not match the game "
+                           "system for the data sheet being merged (%s).",
+                           document_.gameSystemName.c_str(), fileGameSystem_.c_str());
+        break;
+    case kIoLevelMismatch:
+        showMessageCaption(nullptr, "Level Mismatch", kType,
+                           "The level for this data sheet (%d) does not match the level for the "
+                           "data sheet being merged (%d).",
+                           document_.level, fileLevel_);
+        break;
+    default:
+        showMessageCaption(nullptr, "Format Error", kType,
+                           "A formatting error occurred on line %d of the data sheet.", line);
+        break;
+    }
+}
+
+bool readMdsHeader(KeywordFileContext& context) {
+    std::string header;
+    const int status = readStringValue(context, header);
+    if (status == kTokenOk && header == kMacroDataSheetHeader)
+        return true;
+    if (status != kTokenReadFailed)
+        showMessageCaption(nullptr, "Unrecognized File Format", kMessageExclamation, "%s",
+                           "This file does not appear to be a data sheet.");
+    return false;
+}
+
+} // namespace
+
+bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, bool merge) {
+    beginKeywordRead(context, context.file);
+    context.binary = false;
+    context.macroSource = nullptr;
+    context.fileName = document.path;
+    if (!readMdsHeader(context))
+        return false;
+    DocumentReader reader(document, context, merge);
+    std::optional<int> failure;
+    try {
+        reader.readKeywords();
+    } catch (IOException code) {
+        failure = code;
+    } catch (const std::bad_alloc&) {
+        failure = kIoOutOfMemory;
+    }
+    std::vector<DataSheetDefine>& defines = reader.definesRead();
+    document.sheetDefines.insert(document.sheetDefines.end(),
+                                 std::make_move_iterator(defines.begin()),
+                                 std::make_move_iterator(defines.end()));
+    orderFolderChildren(document);
+    if (failure) {
+        reader.showFailure(*failure);
+        return false;
+    }
+    if (!document.localMacroText.empty())
+        scanMacroText(document, document.macros, document.localMacroText);
+    return true;
+}

@@ -1,0 +1,188 @@
+// Reading a macro call of a macro data sheet's body, as written: "$$name"
+// with TAB-separated arguments up to the line end, or "$$name(a, b)", or
+// "$$define name value".
+
+#include "core/text_compare.h"
+#include "datasheets/mds_reading.h"
+#include "keywords/keyword_raw_bytes.h"
+#include "macros/macro_processor.h"
+
+namespace {
+
+bool isCallNameByte(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isCallLineEnd(int c) {
+    return c == '\r' || c == '\n';
+}
+
+// A CR just read: the LF that should follow it.
+void takeLineFeedAfter(KeywordFileContext& context, int c) {
+    if (c == '\r' && takeRawByte(context) != '\n')
+        throwIo(kIoReadError);
+}
+
+class MdsCallReader {
+  public:
+    MdsCallReader(KeywordFileContext& context, bool bracketForm)
+        : context_(context), bracket_(bracketForm) {}
+
+    // Arguments up to the end of the call.
+    void readArguments(std::vector<std::string>& arguments);
+
+  private:
+    bool isSeparator(int c) const { return c == (bracket_ ? ',' : '\t'); }
+    bool endsCall(int c) const { return bracket_ ? c == ')' : isCallLineEnd(c); }
+    bool isPadding(int c) const {
+        return c == ' ' || (bracket_ && (c == '\t' || isCallLineEnd(c)));
+    }
+    // The byte after a backslash; false when it joined the next line.
+    bool readEscape(int& c);
+    // Each returns the byte that ended the argument: a separator or the end.
+    int readQuoted(std::string& argument);
+    int readPlain(int c, std::string& argument);
+
+    KeywordFileContext& context_;
+    bool bracket_;
+};
+
+bool MdsCallReader::readEscape(int& c) {
+    c = requireRawByte(context_);
+    if (c == '\r') {
+        const int lineFeed = requireRawByte(context_);
+        if (lineFeed != '\n')
+            giveBackRawByte(context_, lineFeed);
+        return false;
+    }
+    return c != '\n';
+}
+
+int MdsCallReader::readQuoted(std::string& argument) {
+    for (;;) {
+        int c = requireRawByte(context_);
+        if (c == '"')
+            break;
+        if (c == '\\' && !readEscape(c))
+            continue;
+        argument += static_cast<char>(c);
+    }
+    int c = requireRawByte(context_);
+    while (isPadding(c) && !endsCall(c))
+        c = requireRawByte(context_);
+    if (!isSeparator(c) && !endsCall(c))
+        throwIo(kIoExtraCharacters);
+    return c;
+}
+
+int MdsCallReader::readPlain(int c, std::string& argument) {
+    bool nested = false;
+    for (;; c = requireRawByte(context_)) {
+        if (!nested && (isSeparator(c) || endsCall(c)))
+            return c;
+        if (c == '\\') {
+            if (readEscape(c))
+                argument += static_cast<char>(c);
+            continue;
+        }
+        argument += static_cast<char>(c);
+        if (nested) {
+            nested = c != ')';
+        } else if (c == '$') {
+            // "$(" opens a part whose separators are text, up to its ")".
+            const int next = requireRawByte(context_);
+            if (next == '(') {
+                argument += '(';
+                nested = true;
+            } else {
+                giveBackRawByte(context_, next);
+            }
+        }
+    }
+}
+
+void MdsCallReader::readArguments(std::vector<std::string>& arguments) {
+    for (;;) {
+        int c = requireRawByte(context_);
+        if (bracket_) {
+            if (c == ' ' || c == '\t' || isCallLineEnd(c)) {
+                c = skipBlanksAndComments(context_);
+                if (c < 0)
+                    throwIo(kIoReadError);
+            }
+            if (c == ')')
+                return;
+        } else {
+            while (c == ' ')
+                c = requireRawByte(context_);
+            if (isCallLineEnd(c)) {
+                takeLineFeedAfter(context_, c);
+                return;
+            }
+        }
+        std::string argument;
+        const int ending = c == '"' ? readQuoted(argument) : readPlain(c, argument);
+        arguments.push_back(std::move(argument));
+        if (endsCall(ending)) {
+            if (!bracket_)
+                takeLineFeedAfter(context_, ending);
+            return;
+        }
+    }
+}
+
+// "$$define name value": the name and, when the line has one, the value.
+void readDefineCall(KeywordFileContext& context, int c, std::vector<std::string>& arguments) {
+    while (c == ' ' || c == '\t')
+        c = requireRawByte(context);
+    if (isCallLineEnd(c))
+        throwIo(kIoReadError);
+    std::string name;
+    while (c != ' ' && c != '\t' && !isCallLineEnd(c)) {
+        name += static_cast<char>(c);
+        c = requireRawByte(context);
+    }
+    arguments.push_back(std::move(name));
+    while (c == ' ' || c == '\t')
+        c = requireRawByte(context);
+    if (c == '\r')
+        c = takeRawByte(context);
+    if (c == '\n' || c < 0)
+        return;
+    std::string value;
+    while (!isCallLineEnd(c)) {
+        value += static_cast<char>(c);
+        c = requireRawByte(context);
+    }
+    finishLineEnd(context, c);
+    if (!value.empty())
+        arguments.push_back(std::move(value));
+}
+
+} // namespace
+
+void MdsMacroNode::read(MdsReader& in) {
+    KeywordFileContext& context = in.context;
+    if (takeRawByte(context) != '$')
+        throwIo(kIoReadError);
+    int c = takeRawByte(context);
+    if (c != '$') {
+        if (c >= 0)
+            giveBackRawByte(context, c);
+        throwIo(kIoExpectedDollars);
+    }
+    name.clear();
+    arguments.clear();
+    for (c = requireRawByte(context); isCallNameByte(c); c = requireRawByte(context))
+        if (name.size() < static_cast<std::size_t>(kMaxMacroName))
+            name += static_cast<char>(c);
+    if (equalTextNoCase(name, "macro"))
+        throwIo(kIoMacroDefinition);
+    if (equalTextNoCase(name, "define")) {
+        readDefineCall(context, c, arguments);
+        return;
+    }
+    if (c != '\t' && c != '(')
+        throwIo(kIoUnrecognized);
+    MdsCallReader(context, c == '(').readArguments(arguments);
+}

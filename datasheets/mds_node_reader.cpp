@@ -1,0 +1,340 @@
+// Reading the folders of a macro data sheet and the nodes inside them; macro
+// calls read themselves (mds_macro_call_reader.cpp).
+
+#include "datasheets/macro_data_sheet.h"
+#include "datasheets/mds_reading.h"
+#include "keywords/keyword_raw_bytes.h"
+#include "keywords/keyword_table.h"
+#include "sheetformat/item_keywords.h"
+#include "sheetformat/sheet_format_io.h"
+
+#include <algorithm>
+
+namespace {
+
+// Longest token of a folder body; the rest of a longer one is dropped.
+constexpr int kMdsTokenSize = 500;
+
+// Counts the folders being read, so that nesting stays bounded.
+class MdsNestingGuard {
+  public:
+    explicit MdsNestingGuard(MdsReader& in) : in_(in) {
+        if (++in_.nesting > kMaxMdsNesting)
+            throwIo(kIoUnrecognized);
+    }
+    ~MdsNestingGuard() { --in_.nesting; }
+    MdsNestingGuard(const MdsNestingGuard&) = delete;
+    MdsNestingGuard& operator=(const MdsNestingGuard&) = delete;
+
+  private:
+    MdsReader& in_;
+};
+
+std::string readMdsString(KeywordFileContext& context) {
+    std::string text;
+    checkToken(readStringValue(context, text));
+    return text;
+}
+
+int16_t readMdsShort(KeywordFileContext& context) {
+    int16_t value = 0;
+    checkToken(readInt16(context, value));
+    return value;
+}
+
+void readColumnWidths(KeywordFileContext& context, MdsFolderNode& folder) {
+    const int16_t count = readMdsShort(context);
+    if (count < 0)
+        throwIo(kIoReadError);
+    std::vector<int16_t> widths;
+    for (int16_t i = 0; i < count; ++i)
+        widths.push_back(readMdsShort(context));
+    folder.columnWidths = std::move(widths);
+}
+
+template <typename Node>
+Node& appendMdsChild(MdsFolderNode& folder, std::unique_ptr<Node> node, int line) {
+    node->line = line;
+    Node& added = *node;
+    folder.children.push_back(std::move(node));
+    return added;
+}
+
+MdsFolderIndex& sublistIndex(MdsReader& in, const MdsFolderNode& folder) {
+    auto [entry, made] = in.sublistsByFolder.try_emplace(&folder);
+    if (made)
+        for (const auto& child : folder.children)
+            if (child->kind == kMdsSublist) {
+                auto& sublist = static_cast<MdsFolderNode&>(*child);
+                entry->second.try_emplace(sublist.name, &sublist);
+            }
+    return entry->second;
+}
+
+void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
+    std::string name = readMdsString(in.context);
+    MdsFolderIndex& index = sublistIndex(in, folder);
+    auto found = index.find(name);
+    if (found == index.end()) {
+        auto sublist = initMdsSublistNode(name, folder.depth + 1);
+        // Placed before the other children once the read is over.
+        found =
+            index.emplace(std::move(name), &appendMdsChild(folder, std::move(sublist), line)).first;
+    }
+    found->second->read(in);
+}
+
+void readOptionEntries(MdsReader& in, MdsFolderNode& folder) {
+    for (;;) {
+        std::string word;
+        const int keyword = nextSheetKeyword(in.context, word);
+        if (keyword == kKeywordEnd)
+            return;
+        checkToken(keyword < 0 && keyword != kTokenNotKeyword ? keyword : kTokenOk);
+        const int line = currentLineNumber(in.context);
+        MdsOptionNode& node = appendMdsChild(
+            folder, std::make_unique<MdsOptionNode>(in.document, folder.depth + 1), line);
+        const MessageMark before;
+        checkSection(readOption(in.context, keyword, node.option, 0), before);
+        node.makeLabel();
+    }
+}
+
+bool isBodyBlank(int c) {
+    return c == ' ' || c == '\t';
+}
+
+// A backslash just read, as text lines take it: before a line end it joins
+// the next line, before any other byte both stay.
+void appendTextEscape(KeywordFileContext& context, std::string& text) {
+    const int next = requireRawByte(context);
+    if (next == '\r') {
+        const int lineFeed = requireRawByte(context);
+        if (lineFeed != '\n')
+            giveBackRawByte(context, lineFeed);
+    } else if (next != '\n') {
+        text += '\\';
+        text += static_cast<char>(next);
+    }
+}
+
+// The first word of a body line, read as the bytes of a text line so that a
+// text beginning with it reads back the same. context.terminator tells what
+// ended it: a blank, kTokenEndOfLine (the line end taken) or kTokenEndOfFile.
+std::string readBodyWord(KeywordFileContext& context) {
+    std::string word;
+    for (;;) {
+        int c = takeRawByte(context);
+        if (c == '\\') {
+            appendTextEscape(context, word);
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            finishLineEnd(context, c);
+            context.terminator = kTokenEndOfLine;
+            return word;
+        }
+        if (c < 0 || isBodyBlank(c)) {
+            context.terminator = c < 0 ? kTokenEndOfFile : c;
+            return word;
+        }
+        word += static_cast<char>(c);
+    }
+}
+
+// 1 when the body goes on, 0 at its "end".
+bool readBodyEntry(MdsReader& in, MdsFolderNode& folder, int line) {
+    KeywordFileContext& context = in.context;
+    std::string word = readBodyWord(context);
+    const int keyword = word.size() < kMdsTokenSize ? findFileKeywordId(word) : kNotAKeyword;
+    const int childDepth = folder.depth + 1;
+    switch (keyword) {
+    case kKeywordEnd:
+        return false;
+    case kKeywordSort:
+        folder.sortOrder = readMdsShort(context);
+        break;
+    case kKeywordRand:
+        folder.rand = readMdsShort(context);
+        break;
+    case kKeywordColwidth:
+        readColumnWidths(context, folder);
+        break;
+    case kKeywordSublist:
+        readSublistEntry(in, folder, line);
+        break;
+    case kKeywordCat:
+        appendMdsChild(folder, initMdsCategoryNode(readMdsString(context), 0), line).read(in);
+        break;
+    case kKeywordComment:
+        appendMdsChild(folder, std::make_unique<MdsCommentNode>("", childDepth), line).read(in);
+        break;
+    case kKeywordOpt:
+        readOptionEntries(in, folder);
+        break;
+    case kKeywordTextline:
+        appendMdsChild(folder, std::make_unique<MdsTextNode>("", childDepth), line).read(in);
+        break;
+    default:
+        appendMdsChild(folder, std::make_unique<MdsTextNode>(std::move(word), childDepth), line)
+            .read(in);
+        break;
+    }
+    return true;
+}
+
+// The rest of a text line after its first word.
+void appendRestOfLine(KeywordFileContext& context, std::string& text) {
+    for (;;) {
+        int c = requireRawByte(context);
+        if (c == '\r' || c == '\n') {
+            finishLineEnd(context, c);
+            return;
+        }
+        if (c == '\\')
+            appendTextEscape(context, text);
+        else
+            text += static_cast<char>(c);
+    }
+}
+
+bool sublistsFirst(const MdsNode& node, bool leafSeen) {
+    return node.kind == kMdsSublist || (node.kind == kMdsCategory && !leafSeen);
+}
+
+} // namespace
+
+void finishLineEnd(KeywordFileContext& context, int c) {
+    if (c != '\r')
+        return;
+    const int next = takeRawByte(context);
+    if (next != '\n' && next >= 0)
+        giveBackRawByte(context, next);
+}
+
+int requireRawByte(KeywordFileContext& context) {
+    const int c = takeRawByte(context);
+    if (c < 0)
+        throwIo(kIoReadError);
+    return c;
+}
+
+int skipBlanksAndComments(KeywordFileContext& context) {
+    for (;;) {
+        int c = takeRawByte(context);
+        if (c == '#')
+            while (c >= 0 && c != '\r' && c != '\n')
+                c = takeRawByte(context);
+        if (c < 0 || (!isBodyBlank(c) && c != '\r' && c != '\n'))
+            return c;
+    }
+}
+
+void readFolderBody(MdsReader& in, MdsFolderNode& folder) {
+    const MdsNestingGuard nesting(in);
+    for (;;) {
+        const int c = skipBlanksAndComments(in.context);
+        if (c == kTokenEndOfFile)
+            return;
+        checkToken(c < 0 ? c : kTokenOk);
+        giveBackRawByte(in.context, c);
+        const int line = currentLineNumber(in.context);
+        if (c == '$') {
+            appendMdsChild(folder, std::make_unique<MdsMacroNode>("", folder.depth + 1), line)
+                .read(in);
+        } else if (!readBodyEntry(in, folder, line)) {
+            return;
+        }
+    }
+}
+
+MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name) {
+    MacroDataSheet& document = in.document;
+    if (!in.categoriesIndexed) {
+        for (const auto& category : document.categories)
+            in.categoriesByName.try_emplace(category->name, category.get());
+        in.categoriesIndexed = true;
+    }
+    if (auto found = in.categoriesByName.find(name); found != in.categoriesByName.end())
+        return static_cast<MdsCategoryNode&>(*found->second);
+    MdsCategoryNode& category = *document.categories.emplace_back(initMdsCategoryNode(name, 0));
+    category.line = currentLineNumber(in.context);
+    in.categoriesByName.emplace(std::move(name), &category);
+    return category;
+}
+
+void orderFolderChildren(MacroDataSheet& document) {
+    std::vector<MdsFolderNode*> pending;
+    for (const auto& category : document.categories)
+        pending.push_back(category.get());
+    while (!pending.empty()) {
+        MdsFolderNode& folder = *pending.back();
+        pending.pop_back();
+        bool leafSeen = false;
+        std::vector<bool> first;
+        first.reserve(folder.children.size());
+        for (const auto& child : folder.children) {
+            first.push_back(sublistsFirst(*child, leafSeen));
+            leafSeen = leafSeen || !child->isFolder();
+            if (child->isFolder())
+                pending.push_back(static_cast<MdsFolderNode*>(child.get()));
+        }
+        MdsNodes ordered;
+        ordered.reserve(folder.children.size());
+        for (const bool wantFirst : {true, false})
+            for (std::size_t i = 0; i < folder.children.size(); ++i)
+                if (first[i] == wantFirst)
+                    ordered.push_back(std::move(folder.children[i]));
+        folder.children = std::move(ordered);
+    }
+}
+
+void MdsCategoryNode::read(MdsReader& in) {
+    readFolderBody(in, *this);
+}
+
+void MdsSublistNode::read(MdsReader& in) {
+    KeywordFileContext& context = in.context;
+    for (;;) {
+        std::string word;
+        const int keyword = nextSheetKeyword(context, word);
+        switch (keyword) {
+        case kKeywordCat:
+            categoryName = readMdsString(context);
+            break;
+        case kKeywordClass:
+            className = readMdsString(context);
+            break;
+        case kKeywordSort:
+            sortOrder = readMdsShort(context);
+            break;
+        case kKeywordRand:
+            rand = readMdsShort(context);
+            break;
+        case kKeywordColwidth:
+            readColumnWidths(context, *this);
+            break;
+        case kKeywordTextline:
+            break;
+        case kKeywordMemlist:
+            readFolderBody(in, *this);
+            return;
+        default:
+            checkToken(keyword < 0 && keyword != kTokenNotKeyword ? keyword : kTokenOk);
+            throwIo(kIoUnrecognized);
+        }
+    }
+}
+
+void MdsTextNode::read(MdsReader& in) {
+    const int ending = in.context.terminator;
+    if (!isBodyBlank(ending))
+        return;
+    if (!text.empty())
+        text += static_cast<char>(ending);
+    appendRestOfLine(in.context, text);
+}
+
+void MdsCommentNode::read(MdsReader& in) {
+    text = readMdsString(in.context);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The state of one read of a macro data sheet, shared by the document reader
+// and the node readers, and the byte-level steps both take.
+
+#include "core/io_exception.h"
+#include "core/messages.h"
+#include "core/text_compare.h"
+#include "datasheets/mds_nodes.h"
+#include "keywords/keyword_file.h"
+
+#include <string>
+#include <unordered_map>
+
+struct MacroDataSheet;
+
+// Folders nest at most this deep in a file (a nested "cat" counts as well),
+// so that no file can exhaust the reader's stack.
+constexpr int kMaxMdsNesting = 64;
+
+using MdsFolderIndex =
+    std::unordered_map<std::string, MdsFolderNode*, TextNoCaseHash, TextNoCaseEqual>;
+
+struct MdsReader {
+    MdsReader(MacroDataSheet& read, KeywordFileContext& file, bool merging)
+        : document(read), context(file), merge(merging) {}
+
+    MacroDataSheet& document;
+    KeywordFileContext& context;
+    bool merge = false;
+    int nesting = 0;
+    // Folders by name, made on first look-up so that a file of many
+    // categories or sublists is read in linear time.
+    MdsFolderIndex categoriesByName;
+    bool categoriesIndexed = false;
+    std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublistsByFolder;
+};
+
+[[noreturn]] inline void throwIo(IOException code) {
+    throw code;
+}
+
+// A failed token read: the token layer has shown kTokenReadFailed itself.
+inline void checkToken(int status) {
+    if (status == kTokenReadFailed)
+        throwIo(kIoReported);
+    if (status != kTokenOk)
+        throwIo(kIoReadError);
+}
+
+// A section reader that failed: code 1 unless it has shown the failure.
+inline void checkSection(int result, const MessageMark& before) {
+    if (!result)
+        throwIo(before.nothingSince() ? kIoReadError : kIoReported);
+}
+
+// The next raw byte; the end of the file is code 1.
+int requireRawByte(KeywordFileContext& context);
+// After a CR or LF just read: takes the LF of a CR LF pair.
+void finishLineEnd(KeywordFileContext& context, int c);
+// Skips spaces, TABs, line ends and "#" comments; the byte after them, or a
+// negative status at the end of the file.
+int skipBlanksAndComments(KeywordFileContext& context);
+
+// The body of a category, or of a sublist after "memlist": nodes up to "end"
+// or the end of the file.
+void readFolderBody(MdsReader& in, MdsFolderNode& folder);
+// The document's category of that name, made and appended when missing.
+MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name);
+// Sublists go before the other children of their folder; a nested category
+// goes there only when it came before any of them. One pass after the read.
+void orderFolderChildren(MacroDataSheet& document);

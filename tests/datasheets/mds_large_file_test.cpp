@@ -1,0 +1,59 @@
+#include "datasheets/mds_reading.h"
+#include "tests/datasheets/mds_test_files.h"
+#include "tests/support/message_recorder.h"
+
+namespace {
+
+// Many categories, one of many sublists, and sublists nested as deep as a
+// file may nest them: the shapes that would make a careless reader slow or
+// recursive.
+void fillLargeDocument(MacroDataSheet& document) {
+    document.gameSystemName = "Emberfall";
+    for (int i = 0; i < 5000; ++i) {
+        auto category = initMdsCategoryNode("Category " + std::to_string(i), 0);
+        auto call = std::make_unique<MdsMacroNode>("skill", 1);
+        call->arguments = {"Skill " + std::to_string(i), "v" + std::to_string(i), "Craft", "2"};
+        category->children.push_back(std::move(call));
+        document.categories.push_back(std::move(category));
+    }
+    MdsCategoryNode& wide = *document.categories.emplace_back(initMdsCategoryNode("Wide", 0));
+    for (int i = 0; i < 7000; ++i) {
+        auto sublist = initMdsSublistNode("Sublist " + std::to_string(i), 1);
+        sublist->children.push_back(std::make_unique<MdsTextNode>("text", 2));
+        wide.children.push_back(std::move(sublist));
+    }
+    for (int i = 0; i < 1000; ++i)
+        wide.children.push_back(std::make_unique<MdsCommentNode>("note", 1));
+    MdsFolderNode* folder = document.categories.emplace_back(initMdsCategoryNode("Deep", 0)).get();
+    for (int depth = 1; depth < kMaxMdsNesting; ++depth) {
+        auto sublist = initMdsSublistNode("Level", depth);
+        folder =
+            static_cast<MdsFolderNode*>(folder->children.emplace_back(std::move(sublist)).get());
+    }
+}
+
+TEST_F(MdsTest, LargeFileRoundTrips) {
+    MessageRecorder recorder;
+    MacroDataSheet document;
+    fillLargeDocument(document);
+    const std::string written = writeMds(document);
+    MacroDataSheet back;
+    ASSERT_TRUE(readMds(back, written));
+    EXPECT_TRUE(recorder.messages().empty());
+    ASSERT_EQ(back.categories.size(), 5002u);
+    EXPECT_EQ(back.categories[5000]->children.size(), 8000u);
+    EXPECT_EQ(writeMds(back), written);
+}
+
+TEST_F(MdsTest, NestingBeyondTheBoundIsOneMessage) {
+    std::string body = "cat Deep\r\n";
+    for (int i = 0; i < 100000; ++i)
+        body += "sublist S memlist\r\n";
+    MessageRecorder recorder;
+    MacroDataSheet document;
+    EXPECT_FALSE(readMds(document, kMdsHead + body));
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].caption, "Unrecognized File");
+}
+
+} // namespace
