@@ -21,6 +21,7 @@ struct GameSystemRecord;
 struct ItemRecord;
 
 constexpr const char* kDataSheetHeader = "Data Sheet file v. 1";
+constexpr const char* kMacroDataSheetHeader = "Macro Data Sheet file v. 1";
 // Option groups nest at most this deep.
 constexpr int kMaxOptionDepth = 255;
 

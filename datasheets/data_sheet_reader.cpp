@@ -35,7 +35,6 @@ namespace {
 
 constexpr int kHeaderSize = 260;
 constexpr int kDefaultCopyrightDelay = 1500;
-constexpr const char* kMacroDataSheetHeader = "Macro Data Sheet file v. 1";
 
 DataSheetLoadingView* loadingView = nullptr;
 int32_t nextSerial = 1;

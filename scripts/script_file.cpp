@@ -126,8 +126,12 @@ int readScriptHeader(const std::string& path, ScriptHeader& header) {
     header = ScriptHeader();
     if (!loadScriptText(path, header.text))
         return 0;
+    return readScriptHeaderText(fileNamePart(path), header);
+}
+
+int readScriptHeaderText(std::string_view name, ScriptHeader& header) {
     ScriptRunState& state = scriptRunState();
-    state.scriptName = std::string(fileNamePart(path));
+    state.scriptName = std::string(name);
     state.line = 1;
     return readHeaderStatements(header.text.c_str(), header);
 }

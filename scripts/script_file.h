@@ -21,6 +21,10 @@ struct ScriptHeader {
 // message.
 int readScriptHeader(const std::string& path, ScriptHeader& header);
 
+// Reads the header of a script whose text header.text holds already; name
+// stands for the script in messages. 1, 0 after its own message.
+int readScriptHeaderText(std::string_view name, ScriptHeader& header);
+
 // Reads the whole file; false after a message.
 bool loadScriptText(const std::string& path, std::string& text);
 

@@ -5,8 +5,6 @@
 #include "core/file_system.h"
 #include "items/recalculation.h"
 #include "items/sheet_release.h"
-#include "keywords/keyword_file.h"
-#include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/loaded_sheets.h"
 #include "sheetfile/sheet_cache_clock.h"
@@ -94,24 +92,10 @@ void freeLoadedSheets() {
 }
 
 // Null when the file cannot be read; the reader has said why.
-std::unique_ptr<CharacterSheet> readSheetWithoutWindow(const std::string& path) {
-    try {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             std::fclose);
-        if (!file)
-            return nullptr;
-        auto sheet = std::make_unique<CharacterSheet>();
-        sheet->title = fileNamePart(path);
-        sheet->path = path;
-        StdioFileTarget target(file.get());
-        KeywordFileContext context;
-        context.file = &target;
-        if (readCharacterSheetFile(*sheet, context))
-            return sheet;
-        freeCharacterSheetData(*sheet);
-    } catch (const std::bad_alloc&) {
-    }
-    return nullptr;
+std::unique_ptr<CharacterSheet> readSheetAt(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    return file ? readSheetWithoutWindow(file.get(), path) : nullptr;
 }
 
 CharacterSheet* loadedSheetOf(const std::string& path, const std::string& key) {
@@ -121,7 +105,7 @@ CharacterSheet* loadedSheetOf(const std::string& path, const std::string& key) {
     if (!fileSystem().exists(path))
         return nullptr;
     state.loadedSheets.emplace(key, nullptr);
-    std::unique_ptr<CharacterSheet> sheet = readSheetWithoutWindow(path);
+    std::unique_ptr<CharacterSheet> sheet = readSheetAt(path);
     if (!sheet) {
         state.loadedSheets.erase(key);
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
 #include "datasheets/character_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"
@@ -11,6 +12,7 @@
 #include "items/list_change_expression.h"
 #include "items/list_totals.h"
 #include "items/sheet_release.h"
+#include "keywords/keyword_file_target.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_run.h"
 #include "sheet/game_systems.h"
@@ -314,4 +316,20 @@ void installCharacterSheetReader() {
         [](CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial) {
             return readCharacterSheet(sheet, context, dataSheetSerial, false);
         });
+}
+
+std::unique_ptr<CharacterSheet> readSheetWithoutWindow(std::FILE* file, const std::string& path) {
+    try {
+        auto sheet = std::make_unique<CharacterSheet>();
+        sheet->title = fileNamePart(path);
+        sheet->path = path;
+        StdioFileTarget target(file);
+        KeywordFileContext context;
+        context.file = &target;
+        if (readCharacterSheetFile(*sheet, context))
+            return sheet;
+        freeCharacterSheetData(*sheet);
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
 }

@@ -10,6 +10,9 @@
 #include "sheet/character_sheet.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 // readCharacterSheet with data-sheet serial 0 and data-sheet loading on.
 int readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context);
@@ -19,6 +22,11 @@ int readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context);
 // failure the records read stay in the sheet, unbound from any symbol table.
 int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
                        bool loadDataSheets);
+
+// Reads the open file into a new sheet record without windows, titled with
+// the file-name part of path; null when the read fails (the reader has said
+// why) or memory runs out.
+std::unique_ptr<CharacterSheet> readSheetWithoutWindow(std::FILE* file, const std::string& path);
 
 // Lets the data-sheet reader read character sheets as data sheets.
 void installCharacterSheetReader();

@@ -11,10 +11,12 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
+#include "files/file_kinds.h"
+#include "files/file_type.h"
 #include "sheet/character_sheet.h"
 #include "sheet/ui/sheet_family.h"
 #include "sheet/ui/sheet_windows.h"
-#include "shell/file_kinds.h"
+#include "shell/open_by_type.h"
 #include "shell/ui/shell_state.h"
 
 #include <commdlg.h>
@@ -41,13 +43,6 @@ UniqueFile openForReading(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return UniqueFile(file == INVALID_HANDLE_VALUE ? nullptr : file);
-}
-
-int fileKindOfPath(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return kFileMissing;
-    return fileKindByExtension(path);
 }
 
 HWND openSheetFile(const std::string& path, const std::string& name, int kind) {
@@ -169,7 +164,7 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
     opened = nullptr;
     showHourglass(true);
     std::replace(path.begin(), path.end(), '/', '\\');
-    const int kind = forceText ? kFileText : fileKindOfPath(path);
+    const int kind = forceText ? kFileText : identifyFileType(path);
     int result = 0;
     switch (kind) {
     case kFileCharacterSheet:
@@ -195,6 +190,9 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
     case kFileMissing:
         showMessageCaption(nullptr, "File Not Found", kMessageExclamation,
                            "The file '%s' does not exist.", name.c_str());
+        break;
+    case kFileUnrecognized:
+        // The recogniser has told the user.
         break;
     default:
         showMessage("The file '%s' is not a recognized file type.", name.c_str());

@@ -11,6 +11,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/number_separators.h"
 #include "datasheets/data_sheet_reader.h"
+#include "files/file_catalogue.h"
 #include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
 #include "sheetfile/sheet_cache.h"
@@ -116,6 +117,7 @@ void destroyFrame(HWND frame) {
     deleteScheduledFiles();
     // Sheets read for other sheets' formulas refer to their game systems.
     releaseAllCachedSheets();
+    freeFileTypeCatalogue();
     freeAllGameSystems();
     freeAllSkinPictures();
     shell.richEditLibrary.reset();

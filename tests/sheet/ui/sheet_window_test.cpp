@@ -308,9 +308,19 @@ TEST_F(SheetWindowTest, ListsOpenInListWindowsFromTheDataMenu) {
 TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
     std::string script = temporaryPath("run.bat");
     std::string preferencesFile = temporaryPath("mine.pref");
+    std::string renamedDataSheet = temporaryPath("gear.txt");
+    std::string damagedSheet = temporaryPath("damaged.chr");
     writeFile(script, "echo hello\r\n");
     writeFile(preferencesFile, "[Preferences]\r\n");
+    writeFile(renamedDataSheet, "\"Data Sheet file v. 1\"\ngamesystem Emberfall\nend\n");
+    writeFile(damagedSheet, "Character\r\n");
     const std::pair<std::string, std::string> cases[] = {
+        {renamedDataSheet,
+         "gear.txt cannot be opened: this version of the program has no data sheet window yet."},
+        {damagedSheet,
+         "The format of this file cannot be recognized. This application cannot open it.\r\n\r\n"
+         "The file may be corrupt, or intended for another application (for example, the demo "
+         "version of this or another application that uses the same file extension)."},
         {samplePath("emberfall_gear.cds"),
          "emberfall_gear.cds cannot be opened: this version of the program has no data sheet "
          "window yet."},
@@ -332,6 +342,8 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
     }
     std::remove(script.c_str());
     std::remove(preferencesFile.c_str());
+    std::remove(renamedDataSheet.c_str());
+    std::remove(damagedSheet.c_str());
 
     // Forward slashes are the system's own separators too.
     std::string path = samplePath("emberfall.cst");

@@ -1,4 +1,4 @@
-#include "shell/file_kinds.h"
+#include "files/file_kinds.h"
 
 #include "core/text_compare.h"
 
@@ -66,39 +66,11 @@ bool isExecutableFileType(std::string_view name) {
     return listed(fileExtension(name), kExecutableExtensions);
 }
 
-std::string_view missingWindowOfKind(int kind) {
-    switch (kind) {
-    case kFilePrintTemplate:
-        return "print template designer";
-    case kFileMacroDataSheet:
-        return "macro data sheet editor";
-    case kFileDataSheet:
-        return "data sheet window";
-    case kFileGroup:
-        return "group file window";
-    case kFileText:
-    case kFileFilter:
-    case kFileConversionScript:
-    case kFileDlist:
-        return "text window";
-    default:
-        return {};
-    }
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           equalTextNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-std::string quotedCommandArgument(std::string_view text) {
-    std::string quoted = "\"";
-    std::size_t backslashes = 0;
-    for (char c : text) {
-        if (c == '\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes count only before a quote: double them there.
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, '\\');
-    return quoted + "\"";
+bool isGroupFileName(std::string_view name) {
+    return endsWithNoCase(name, ".clist") || endsWithNoCase(name, ".group");
 }

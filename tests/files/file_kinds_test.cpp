@@ -1,4 +1,4 @@
-#include "shell/file_kinds.h"
+#include "files/file_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +33,11 @@ TEST(FileKindsTest, ProgramsAndScriptsAreKnownWhateverTheirCaseOrTrailingDots) {
         EXPECT_FALSE(isExecutableFileType(name)) << name;
 }
 
-TEST(FileKindsTest, CommandArgumentsAreQuotedSoThatTheyStayOneArgument) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"C:\\My Files\\a.txt", "\"C:\\My Files\\a.txt\""},
-        {"say \"hi\"", "\"say \\\"hi\\\"\""},
-        {"C:\\dir\\", "\"C:\\dir\\\\\""},
-        {"a\\\"b", "\"a\\\\\\\"b\""},
-        {"", "\"\""},
-    };
-    for (const auto& [text, quoted] : cases)
-        EXPECT_EQ(quotedCommandArgument(text), quoted) << text;
+TEST(FileKindsTest, GroupFileNamesEndInClistOrGroupWhateverTheirCase) {
+    for (const char* name : {"party.group", "PARTY.GROUP", "C:\\x\\all.Clist"})
+        EXPECT_TRUE(isGroupFileName(name)) << name;
+    for (const char* name : {"group", "party.groups", "party.chr", ""})
+        EXPECT_FALSE(isGroupFileName(name)) << name;
 }
 
 } // namespace

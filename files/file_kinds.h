@@ -1,8 +1,6 @@
 #pragma once
-// The kinds of files the program opens, and what may be done with a file it
-// does not know.
+// The kinds of files the program knows, and what their names tell.
 
-#include <string>
 #include <string_view>
 
 enum FileKind : int {
@@ -18,6 +16,8 @@ enum FileKind : int {
     kFileDlist = 10,
     kFileUnknown = -1,
     kFileMissing = -2,
+    // The extension says a keyword file, the head says otherwise.
+    kFileUnrecognized = -3,
 };
 
 // The text after the name's last "." (none when the name has no dot).
@@ -35,10 +35,8 @@ bool isProgramTextExtension(std::string_view extension);
 // the system to open, since that would run it.
 bool isExecutableFileType(std::string_view name);
 
-// The kind's window, for a message when this version has none; empty for
-// the kinds it opens.
-std::string_view missingWindowOfKind(int kind);
+// Whether the text ends with the suffix, without regard to case.
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
 
-// The text as one argument of a command line: in double quotes, with the
-// quotes and backslashes that would end it escaped.
-std::string quotedCommandArgument(std::string_view text);
+// A character list file: the name ends in ".clist" or ".group".
+bool isGroupFileName(std::string_view name);

@@ -1,0 +1,74 @@
+#pragma once
+// A set of character-sheet files for group work (updating, filtering,
+// printing many sheets): each file once, in a list the user sees, with the
+// game system all of them share.
+
+#include "core/text_compare.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+// The list that shows the set: one line per file. The window code puts a
+// list box behind it; tests a plain list.
+class SheetFileLines {
+  public:
+    virtual ~SheetFileLines() = default;
+    // Adds a line showing the text for the path; its index.
+    virtual int addLine(const std::string& text, const std::string& path) = 0;
+    virtual void removeLine(int index) = 0;
+    virtual int lineCount() const = 0;
+    // The current line, -1 when none.
+    virtual int selectedLine() const = 0;
+    virtual std::optional<std::string> linePath(int index) const = 0;
+};
+
+class SheetFileSet {
+  public:
+    SheetFileSet() = default;
+    ~SheetFileSet() { detachLines(); }
+    SheetFileSet(const SheetFileSet&) = delete;
+    SheetFileSet& operator=(const SheetFileSet&) = delete;
+
+    // Shows the set in the lines from now on (after detaching earlier ones);
+    // the game system starts empty.
+    void attachLines(std::unique_ptr<SheetFileLines> lines);
+    // Removes every line, last first, and lets the lines go.
+    void detachLines();
+
+    // Adds the file (with associatedFiles, also every sheet it names as
+    // associated, and theirs). The new line's index; -1 without lines, or
+    // when the file or one of its associated files cannot be read; -2 when
+    // the path is in the set already (in any case).
+    int addSheetFile(const std::string& path, bool associatedFiles);
+    void removeSheetFile(int index);
+    void removeSelectedSheetFile();
+    // -1 without lines.
+    int getSheetFileCount() const;
+    int getSelectedSheetFile() const;
+    std::optional<std::string> getSheetFilePath(int index) const;
+    // The game system of every file, empty once two differ.
+    const std::string& fileSetGameSystem() const { return gameSystem_; }
+
+    // Adds the files a character list file (.clist, .group) names, one per
+    // line, relative to the current directory; lines starting with "?" are
+    // its keywords. Missing files are reported once at the end; a file that
+    // cannot be added ends the reading with a message.
+    void readCharacterListFile(const void* owner, const std::string& path, bool associatedFiles);
+
+  private:
+    struct PendingSheet {
+        std::string path;
+        std::vector<std::string> associated;
+        std::size_t next = 0;
+    };
+
+    bool enterSheetFile(const std::string& path, bool associatedFiles,
+                        std::vector<PendingSheet>& pending);
+
+    std::unique_ptr<SheetFileLines> lines_;
+    std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqual> paths_;
+    std::string gameSystem_;
+};

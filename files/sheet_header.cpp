@@ -1,0 +1,25 @@
+#include "files/sheet_header.h"
+
+#include "core/message_ids.h"
+#include "core/messages.h"
+#include "items/sheet_release.h"
+#include "sheet/character_sheet.h"
+#include "sheetfile/sheet_reader.h"
+
+#include <cstdio>
+
+std::unique_ptr<CharacterSheet> openSheetHeader(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) {
+        showMessage("Cannot open file %s", path.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<CharacterSheet> sheet = readSheetWithoutWindow(file.get(), path);
+    if (sheet && sheet->dialogCount == 0) {
+        showMessageId(kMessageExclamation, kNoDialogsMessage);
+        freeCharacterSheetData(*sheet);
+        return nullptr;
+    }
+    return sheet;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Recognising a text filter (.flt) by its "@gamesystem" and "@description"
+// lines, for the file-type recogniser and the file catalogue.
+
+#include <optional>
+#include <string>
+
+struct FilterHead {
+    std::optional<std::string> description;
+    std::string gameSystem; // at most 23 characters
+};
+
+// Reads the file's head through the $$ preprocessor until both lines have
+// been seen. True when at least one of them was found; false also when the
+// file cannot be opened. A macro error is reported as the preprocessor does.
+bool probeFilterFile(const std::string& path, FilterHead& found);
