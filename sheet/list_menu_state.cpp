@@ -6,11 +6,8 @@
 
 namespace {
 
-// Their operations (Search and Change, item properties and notes) are not
-// there yet.
+// Their operations (item properties and notes) are not there yet.
 constexpr int kUnavailableListCommands[] = {
-    IDM_SEARCH,
-    IDM_SEARCH_AGAIN,
     IDM_EDIT_PROPERTIES,
     IDM_ITEM_NOTES,
 };

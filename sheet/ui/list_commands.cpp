@@ -14,6 +14,7 @@
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/list_summary_dialog.h"
 #include "items/ui/requirements_dialog.h"
+#include "items/ui/search_dialog.h"
 #include "items/ui/sort_dialog.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_window.h"
@@ -252,6 +253,11 @@ void runListCommand(const ListCommand& command, int id) {
         return;
     case IDM_SELECT_ALL:
         SendMessageA(command.listBox, LB_SETSEL, TRUE, -1);
+        return;
+    case IDM_SEARCH:
+    case IDM_SEARCH_AGAIN:
+        runSearchDialog(command.window, command.lines, command.sheet, command.list,
+                        id == IDM_SEARCH);
         return;
     case IDM_SORT:
         sortListCommand(command.sheet, command.lines, command.window);

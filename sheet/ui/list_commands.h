@@ -1,9 +1,9 @@
 #pragma once
 // The commands of an item list, shown in a list window or as a list field
 // of a sheet dialog: Undo, Cut, Copy, Paste, Clear and Delete Item, Up and
-// Down, Select All, Sort, opening and closing sublists, the entry dialog of a
-// line, requirements, the list summary, Add 1 and Subtract 1, and the choice
-// of alternate line formats.
+// Down, Select All, Search and Change and Search Again, Sort, opening and
+// closing sublists, the entry dialog of a line, requirements, the list
+// summary, Add 1 and Subtract 1, and the choice of alternate line formats.
 
 #include <windows.h>
 

@@ -98,7 +98,7 @@ TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
     facts.clipboardHasItems = true;
     for (bool inWindow : {true, false}) {
         std::map<int, bool> enabled = enabledStates(listEntryStates(facts, inWindow));
-        for (int id : {IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES}) {
+        for (int id : {IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES}) {
             ASSERT_TRUE(enabled.count(id)) << id;
             EXPECT_FALSE(enabled[id]) << id;
             EXPECT_FALSE(listCommandAvailable(id)) << id;
@@ -113,6 +113,8 @@ TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
                    IDM_MOVE_UP,
                    IDM_MOVE_DOWN,
                    IDM_SELECT_ALL,
+                   IDM_SEARCH,
+                   IDM_SEARCH_AGAIN,
                    IDM_SORT,
                    IDM_OPEN_CLOSE_SUBLIST,
                    IDM_MODIFY_ITEM,

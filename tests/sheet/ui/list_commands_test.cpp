@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/ui/help.h"
+#include "items/search_and_change.h"
 #include "items/ui/alt_format_dialog.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
@@ -495,4 +496,122 @@ TEST_F(ItemEntryDialogTest, TheNameOnlyDialogChangesTheNameAlone) {
     EXPECT_EQ(lineOf(kAttributes, "Brawn"), 0);
     EXPECT_EQ(valueOf("might"), "12");
     EXPECT_TRUE(modified());
+}
+
+// Search and Change from a list window, with its dialog and with Search
+// Again; the settings the dialog leaves behind are the program's.
+class SearchCommandsTest : public ItemEntryDialogTest {
+  protected:
+    void SetUp() override {
+        ItemEntryDialogTest::SetUp();
+        searchSettings() = SearchSettings();
+    }
+
+    void TearDown() override {
+        searchSettings() = SearchSettings();
+        ItemEntryDialogTest::TearDown();
+    }
+
+    // Runs the command over the current line; the probe works in the dialog
+    // that it opens, which is then closed.
+    void searchDialog(int id, const std::function<void(HWND)>& probe) {
+        bool opened = false;
+        probeModalDialog(
+            [&] {
+                command(id);
+                return 0;
+            },
+            [&](HWND dialog) {
+                opened = windowText(dialog) == "Search and Change";
+                probe(dialog);
+                return IDCANCEL;
+            });
+        EXPECT_TRUE(opened);
+    }
+
+    std::vector<std::string> find(HWND dialog) {
+        return {text(dialog, IDC_SEARCH_FOUND_ITEM), text(dialog, IDC_SEARCH_FOUND_FIELD),
+                text(dialog, IDC_SEARCH_FOUND_TEXT)};
+    }
+
+    std::string currentLine(int index) {
+        const LRESULT line = SendMessageA(listBox(index), LB_GETCARETINDEX, 0, 0);
+        auto* item = reinterpret_cast<ItemRecord*>(
+            SendMessageA(listBox(index), LB_GETITEMDATA, static_cast<WPARAM>(line), 0));
+        return item ? textOrEmpty(item->name) : std::string();
+    }
+};
+
+TEST_F(SearchCommandsTest, FindChangeAndChangeAllInTheDialog) {
+    select(kAttributes, "Might");
+    searchDialog(IDM_SEARCH, [&](HWND dialog) {
+        EXPECT_EQ(find(dialog), (std::vector<std::string>{"(None found)", "", ""}));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_CHANGE)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_TARGET)))
+            << "Replace keeps to the field found";
+        type(dialog, IDC_SEARCH_TEXT, "body");
+        type(dialog, IDC_SEARCH_NEW_VALUE, "Brawn");
+        send(dialog, IDOK);
+        EXPECT_EQ(find(dialog), (std::vector<std::string>{"Might", "Class", "Body"}));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_CHANGE_ALL)));
+
+        send(dialog, IDC_SEARCH_CHANGE);
+        EXPECT_EQ(find(dialog), (std::vector<std::string>{"Agility", "Class", "Body"}));
+        EXPECT_EQ(currentLine(kAttributes), "Agility");
+
+        send(dialog, IDC_SEARCH_CHANGE_ALL);
+        EXPECT_EQ(find(dialog), (std::vector<std::string>{"(None found)", "", ""}));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_CHANGE)));
+        send(dialog, IDOK);
+    });
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{"1 change(s) made.", "No match found."}));
+    for (ItemRecord* item = sheet->lists[kAttributes].firstItem.get(); item;
+         item = item->next.get())
+        EXPECT_NE(textOrEmpty(item->className), "Body") << textOrEmpty(item->name);
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(searchSettings().searchText, "body");
+    EXPECT_EQ(searchSettings().newValue, "Brawn");
+}
+
+TEST_F(SearchCommandsTest, ControlsFollowTheActionAndTheFlags) {
+    select(kAttributes, "Might");
+    searchDialog(IDM_SEARCH, [&](HWND dialog) {
+        SendMessageA(GetDlgItem(dialog, IDC_SEARCH_REGEXP), BM_CLICK, 0, 0);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_IGNORE_CASE)));
+        SendMessageA(GetDlgItem(dialog, IDC_SEARCH_MATCH_ANYTHING), BM_CLICK, 0, 0);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_TEXT)));
+        SendMessageA(GetDlgItem(dialog, IDC_SEARCH_DELETE), BM_CLICK, 0, 0);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_TARGET)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_NEW_VALUE)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_SELECT_OPTION)));
+    });
+    EXPECT_TRUE(searchSettings().regularExpression);
+    EXPECT_EQ(searchSettings().action, kSearchDelete);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SearchCommandsTest, SearchAgainFindsTheNextMatchWithoutTheDialog) {
+    select(kSkills, "Lore");
+    command(IDM_OPEN_CLOSE_SUBLIST);
+    ASSERT_EQ(lineOf(kSkills, "Herbcraft"), -1);
+    searchSettings().searchText = "x*2";
+    select(kSkills, "Swordplay");
+    command(IDM_SEARCH_AGAIN);
+    EXPECT_EQ(currentLine(kSkills), "Herbcraft") << "its closed sublist opens";
+    command(IDM_SEARCH_AGAIN);
+    EXPECT_EQ(currentLine(kSkills), "Starlore");
+    command(IDM_SEARCH_AGAIN);
+    EXPECT_EQ(currentLine(kSkills), "Herbcraft");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    searchSettings().searchText = "zzz";
+    command(IDM_SEARCH_AGAIN);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"No match found."});
+    EXPECT_EQ(currentLine(kSkills), "Herbcraft");
+}
+
+TEST_F(SearchCommandsTest, SearchAgainWithNothingToSearchForOpensTheDialog) {
+    select(kAttributes, "Wits");
+    searchDialog(IDM_SEARCH_AGAIN, [](HWND) {});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }

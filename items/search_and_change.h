@@ -1,0 +1,121 @@
+#pragma once
+// Search and Change: finds the items of a list whose fields match a search
+// text and changes the field found (or the item's options), one find at a
+// time or all at once. The settings live for the whole run of the program so
+// that the dialog opens as it was left; a SearchRun holds one search's
+// position in a list.
+
+#include "items/search_fields.h"
+#include "items/search_text.h"
+#include "sheet/option_record.h"
+
+#include <memory>
+#include <string>
+
+struct CharacterSheet;
+struct ItemRecord;
+struct RegexpProgram;
+struct SheetListRecord;
+
+// The actions, by the ids of their radio buttons.
+enum SearchAction : int {
+    kSearchReplace = 109,
+    kSearchAdd = 110,
+    kSearchSet = 111,
+    kSearchDelete = 112,
+};
+
+constexpr std::size_t kMaxSearchText = 255;
+
+struct SearchSettings {
+    std::string searchText;
+    std::string newValue;
+    int searchRow = kSearchAllFields;
+    // kSameFieldLabel, kOptionTargetLabel or the label id of a field.
+    int targetLabel = kSameFieldLabel;
+    int action = kSearchReplace;
+    bool matchAnything = false;
+    bool currentListOnly = false;
+    bool ignoreCase = true;
+    bool regularExpression = false;
+    // What the Option target adds or sets; made with New, Edit or Select.
+    std::unique_ptr<OptionRecord> heldOption;
+};
+
+// The program's one set of settings; the held option goes with it at exit.
+SearchSettings& searchSettings();
+
+class SearchRun {
+  public:
+    SearchRun(CharacterSheet& sheet, SheetListRecord& list, SearchSettings& settings);
+    ~SearchRun();
+    SearchRun(const SearchRun&) = delete;
+    SearchRun& operator=(const SearchRun&) = delete;
+
+    // Starts at the item of the list's current line (or its first record when
+    // no line is current): a sublist gives the next item in search order, and
+    // so does any line with afterLine (Search Again). False when the list
+    // holds no item to search.
+    bool start(ItemRecord* lineItem, bool afterLine);
+
+    // Compiles the regular expression when the settings ask for one; false
+    // after its error was reported.
+    bool preparePattern();
+
+    // The next match after the current one, wrapping round to where the
+    // search started: 1 found, 0 none (the position is then back at the
+    // start).
+    int findNext();
+
+    // Changes the current find as the settings' action and target say. 1 when
+    // changed; 0 after a message, the item as it was.
+    int changeFound();
+
+    // Changes the current find and every later one up to where the search
+    // started; the number of changes. No find remains.
+    int changeAll();
+
+    // The current find; the item is null without one.
+    ItemRecord* foundItem() const { return found_ ? item_ : nullptr; }
+    int foundRow() const { return found_ ? row_ : 0; }
+    OptionRecord* foundOption() const { return found_ ? option_ : nullptr; }
+
+  private:
+    bool allFields() const { return settings_.searchRow == kSearchAllFields; }
+    ItemRecord* successorOf(ItemRecord* item) const;
+    void enterItem();
+    bool searchItem();
+    bool searchAllFields();
+    bool searchOneField();
+    bool tryField(int row, OptionRecord* option);
+
+    int targetRow() const;
+    bool wholeFieldChanges() const;
+    int changeField(int row);
+    int changeLevelOrCost(int row, const std::string& text);
+    void writeFieldText(int row, const std::string& text);
+    int changeOptions();
+    int addHeldOption(bool onOption);
+    int setHeldOption(bool onOption);
+    int deleteOptions(bool onOption);
+    template <typename Change>
+    int changeWithEffectsWithdrawn(Change&& change);
+
+    CharacterSheet& sheet_;
+    SheetListRecord& list_;
+    SearchSettings& settings_;
+    SearchPattern pattern_;
+    std::unique_ptr<RegexpProgram> regexp_;
+
+    ItemRecord* start_ = nullptr; // not owned, nor are the other records
+    ItemRecord* item_ = nullptr;
+    ItemRecord* nextItem_ = nullptr;
+    bool entered_ = false; // nextItem_ and the rows below belong to item_
+    bool found_ = false;
+    int row_ = 0;
+    OptionRecord* option_ = nullptr;
+    int nextRow_ = kFieldName;
+    bool optionsBegun_ = false;
+    bool oneFieldTried_ = false;
+    OptionRecord* nextOption_ = nullptr;
+};

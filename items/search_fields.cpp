@@ -1,0 +1,132 @@
+#include "items/search_fields.h"
+
+#include "core/number_text.h"
+#include "core/resource_strings.h"
+#include "sheet/item_record.h"
+
+namespace {
+
+// String ids of the rows' labels, in row order.
+constexpr int kSearchFieldLabelIds[kSearchFieldRows] = {
+    130, 150, 149, 131, 132, 133, 134, 135, 136, 155, 137,
+    154, 156, 138, 139, 141, 146, 147, 148, 151, 152, 153,
+};
+
+bool validRow(int row) {
+    return row >= kFieldName && row <= kSearchFieldRows;
+}
+
+bool sublistLacks(int row) {
+    return row == kFieldCategory || row == kFieldAdjustment || row == kFieldAutomaticItems ||
+           row == kFieldRequirements;
+}
+
+// Item is ItemRecord or const ItemRecord.
+template <typename Item>
+auto itemFieldSlot(Item& item, int row) -> decltype(&item.name) {
+    switch (row) {
+    case kFieldName:
+        return &item.name;
+    case kFieldValue:
+        return &item.levelText;
+    case kFieldClass:
+        return &item.className;
+    case kFieldFormat:
+        return &item.format;
+    case kFieldSelectionFormat:
+        return &item.shortFormat;
+    case kFieldVariableName:
+        return &item.varName;
+    case kFieldCostExpression:
+        return &item.costFormula;
+    case kFieldCheckExpression:
+        return &item.checkExp;
+    case kFieldCheckMessage:
+        return &item.checkMsg;
+    case kFieldCategory:
+        return &item.category;
+    case kFieldOriginalName:
+        return &item.sourceName;
+    case kFieldNotes:
+        return &item.notes;
+    case kFieldAdjustment:
+        return &item.adjustments;
+    case kFieldAutomaticItems:
+        return &item.autoItems;
+    case kFieldTotalCostFormula:
+        return &item.totalCostFormula;
+    case kFieldDefaultFormula:
+        return &item.defaultCostFormula;
+    case kFieldDefaultValue:
+        return &item.defaultText;
+    case kFieldRequirements:
+        return &item.requirement;
+    default:
+        return nullptr;
+    }
+}
+
+template <typename Option>
+auto optionFieldSlot(Option& option, int row) -> decltype(&option.name) {
+    switch (row) {
+    case kFieldOptionName:
+        return &option.name;
+    case kFieldOptionValue:
+        return &option.value;
+    case kFieldOptionExpression:
+        return &option.expression;
+    default:
+        return nullptr;
+    }
+}
+
+template <typename Item, typename Option>
+auto fieldSlot(Item& item, Option* option, int row) -> decltype(&item.name) {
+    if (!searchFieldExists(item, option, row))
+        return nullptr;
+    return isOptionRow(row) ? optionFieldSlot(*option, row) : itemFieldSlot(item, row);
+}
+
+} // namespace
+
+bool isOptionRow(int row) {
+    return row >= kFieldOptionName && row <= kFieldOptionExpression;
+}
+
+int searchFieldLabelId(int row) {
+    return validRow(row) ? kSearchFieldLabelIds[row - 1] : 0;
+}
+
+int searchFieldRowOfLabel(int labelId) {
+    for (int row = kFieldName; row <= kSearchFieldRows; ++row) {
+        if (kSearchFieldLabelIds[row - 1] == labelId)
+            return row;
+    }
+    return 0;
+}
+
+std::string searchFieldLabel(int row) {
+    return findResourceString(searchFieldLabelId(row)).value_or(std::string());
+}
+
+bool searchFieldExists(const ItemRecord& item, const OptionRecord* option, int row) {
+    if (!validRow(row))
+        return false;
+    if (isOptionRow(row))
+        return option != nullptr;
+    return !(item.isSublist() && sublistLacks(row));
+}
+
+std::optional<std::string> searchFieldText(const ItemRecord& item, const OptionRecord* option,
+                                           int row) {
+    if (!searchFieldExists(item, option, row))
+        return std::nullopt;
+    if (row == kFieldCost)
+        return formatNumber(item.cost);
+    const ItemText* slot = fieldSlot(item, option, row);
+    return slot && *slot ? std::optional<std::string>(**slot) : std::nullopt;
+}
+
+ItemText* searchFieldSlot(ItemRecord& item, OptionRecord* option, int row) {
+    return fieldSlot(item, option, row);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The Search and Change dialog ("SearchDlg") behind a list window's Search
+// and Change and Search Again commands.
+
+#include <windows.h>
+
+class ItemListBox;
+struct CharacterSheet;
+struct SheetListRecord;
+
+// Search and Change (openDialog) runs the dialog over the owner, starting at
+// the list box's current line. Search Again finds the next match after that
+// line without the dialog, or runs the dialog when there is nothing to
+// search for yet.
+void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, SheetListRecord& list,
+                     bool openDialog);
+
+// The procedure of "SearchDlg"; lParam of WM_INITDIALOG is the dialog's
+// search.
+INT_PTR CALLBACK searchDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
