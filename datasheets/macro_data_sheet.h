@@ -4,6 +4,7 @@
 // $$include lines and $$macro blocks stay as written, in a tree of nodes, so
 // that the file is written back in the same shape.
 
+#include "datasheets/data_sheet_format.h"
 #include "datasheets/mds_nodes.h"
 #include "keywords/keyword_file.h"
 #include "macros/macro_processor.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 struct GameSystemRecord;
-
-constexpr const char* kMacroDataSheetHeader = "Macro Data Sheet file v. 1";
 
 struct MdsDefine {
     std::string name;
