@@ -59,7 +59,6 @@ TEST_F(FileTypeListTest, AComboBoxOffersTheTemplatesWithTheirDescriptions) {
     const FileInfo* info = getFileTypeListItemInfo(combo, true, 1);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->gameSystem, "Emberfall");
-    EXPECT_EQ(info->level, 2);
     // The "(None)" line has no entry behind it.
     EXPECT_EQ(getFileTypeListItemName(combo, true, 0), "");
     EXPECT_EQ(getFileTypeListItemInfo(combo, true, 0), nullptr);

@@ -3,12 +3,15 @@
 #include "files/ui/control_enabling.h"
 #include "files/ui/sheet_file_list.h"
 #include "sheet/game_systems.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/scripts/script_test_support.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -67,6 +70,35 @@ TEST_F(SheetFileListTest, TheFileDialogNeedsAListBox) {
     addSheetFilesFromDialog(set, parent, "Update Character Sheets", 0, false);
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Listbox not initialized for SelectFiles."});
+}
+
+TEST_F(SheetFileListTest, TheFileDialogAddsTheChosenSheetsAndTheSheetsOfChosenListFiles) {
+    ScriptDirectory directory;
+    for (const char* name : {"a.chr", "b.chr", "c.chr"})
+        directory.write(name, "\"Character Sheet file v. 1\"\ngamesystem Emberfall\n");
+    directory.write("party.group", "?filelist\na.chr\nc.chr\n");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory.path());
+    SheetFileSet set;
+    attachSheetFileList(set, list);
+    probeModalDialog(
+        [&] {
+            addSheetFilesFromDialog(set, parent, "Update Character Sheets", 0, false);
+            return 0;
+        },
+        [](HWND dialog) {
+            // The file name box of the dialog, whichever form it takes.
+            for (int id : {0x47c, 0x480})
+                SetDlgItemTextA(dialog, id, "\"b.chr\" \"party.group\"");
+            return IDOK;
+        });
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(set.getSheetFileCount(), 3);
+    EXPECT_EQ(lineText(0), "a.chr");
+    EXPECT_EQ(lineText(1), "b.chr");
+    EXPECT_EQ(lineText(2), "c.chr");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    set.detachLines();
 }
 
 TEST_F(SheetFileListTest, EveryControlButOneIsDisabledWhileADialogWorks) {
