@@ -10,6 +10,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
+#include "datasheets/ui/macro_arg_dialog.h"
 #include "datasheets/used_data_sheets.h"
 #include "dialogs/dlg_item_value.h"
 #include "dialogs/ui/window_dialog_controls.h"
@@ -305,6 +306,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     showFrame(showState);
     readRecentFiles();
     installDataSheetLoadingWindow();
+    installMacroArgDialogs();
     installCharacterSheetReader();
     installFileValueBuiltin();
 
