@@ -61,11 +61,11 @@ class MacroListDialog : public MacroArgDialog {
                 showDlgItem(window_, IDC_MACROLIST_PICK, false);
                 moveControlTop(offered_->getWindowHandle(), getWindowRectInParent(field).top);
                 focus = offered_->getWindowHandle();
-            } else if (listType_.chooseCategory.empty()) {
-                widenFieldOverPickButton();
             }
             offered_->setCurSel(0);
         }
+        if (listAllowsTyping(listType_) && listType_.chooseCategory.empty())
+            widenFieldOverPickButton();
         SetFocus(focus);
         centerDialog();
         return FALSE;

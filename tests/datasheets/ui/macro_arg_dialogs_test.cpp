@@ -169,7 +169,9 @@ TEST_F(MacroArgDialogsTest, AddRefusesTheTerminatorAndValuesFailingTheCheck) {
     std::string value = "1";
     Lines captions;
     int result = ask(numbers, value, [&](HWND dialog) {
+        // Without values to offer, values are typed; nothing to pick either.
         EXPECT_FALSE(controlVisible(dialog, IDC_MACROLIST_OFFERED));
+        EXPECT_FALSE(controlVisible(dialog, IDC_MACROLIST_PICK));
         EXPECT_EQ(controlRect(dialog, IDC_MACROLIST_SELECTED).top,
                   controlRect(dialog, IDC_MACROLIST_OFFERED).top);
         for (const char* typed : {"3, 4", "12a", "12"}) {
