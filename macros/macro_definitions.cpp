@@ -3,6 +3,7 @@
 
 #include "core/file_paths.h"
 #include "core/text_compare.h"
+#include "macros/macro_arg_types.h"
 #include "macros/macro_internal.h"
 #include "macros/macro_words.h"
 
@@ -23,13 +24,6 @@ constexpr ArgTypeKeyword kArgTypeKeywords[] = {
     {"adj", 2},        {"adjustment", 2}, {"auto", 3}, {"autoitems", 3},   {"cat", 4},
     {"categories", 4}, {"category", 4},   {"req", 1},  {"requirement", 1}, {"text", 0},
 };
-
-int findArgTypeKeyword(std::string_view keyword) {
-    for (const ArgTypeKeyword& entry : kArgTypeKeywords)
-        if (equalTextNoCase(entry.keyword, keyword))
-            return entry.type;
-    return -1;
-}
 
 bool startsWithNoCase(std::string_view text, std::size_t position, std::string_view opening) {
     return text.size() - position >= opening.size() &&
@@ -115,15 +109,21 @@ std::size_t parseArgDesc(MacroProcessor& processor, MacroDefinition& definition,
     if (index < 0)
         return close + 1;
     definition.argumentDescriptions[index] = second;
-    if (!type.empty()) {
-        int kind = findArgTypeKeyword(type);
-        if (kind < 0) {
-            showMacroError(processor, "Unknown argument type %s in macro %s", type.c_str(),
-                           definition.name.c_str());
-            return std::string::npos;
-        }
+    if (type.empty())
+        return close + 1;
+    int kind = findArgTypeKeyword(type);
+    if (kind >= 0) {
         definition.argumentTypes[index] = kind;
+        return close + 1;
     }
+    MacroArgType* userType = findArgType(processor, type);
+    if (!userType) {
+        showMacroError(processor, "Unknown argument type %s in macro %s", type.c_str(),
+                       definition.name.c_str());
+        return std::string::npos;
+    }
+    definition.argumentTypes[index] = kMacroArgUserDefined;
+    definition.userArgumentTypes[index] = userType;
     return close + 1;
 }
 
@@ -354,6 +354,13 @@ bool readIncludeDirective(MacroProcessor& processor, int c, bool process) {
 
 } // namespace
 
+int findArgTypeKeyword(std::string_view keyword) {
+    for (const ArgTypeKeyword& entry : kArgTypeKeywords)
+        if (equalTextNoCase(entry.keyword, keyword))
+            return entry.type;
+    return -1;
+}
+
 int runMacroDirective(MacroProcessor& processor, const std::string* name, bool process) {
     std::string word;
     int after;
@@ -385,6 +392,13 @@ int runMacroDirective(MacroProcessor& processor, const std::string* name, bool p
         if (after > 0)
             processor.pushedBackChar = after;
         ok = runRepeatDirective(processor, false, process);
+        break;
+    case MacroWord::kArgType:
+        // Types serve the macro data sheet editor, which needs them whichever
+        // branch they stand in.
+        if (after > 0)
+            processor.pushedBackChar = after;
+        ok = readArgTypeDirective(processor) == 1;
         break;
     default: {
         const MacroDefinition* definition = findMacro(processor, word);

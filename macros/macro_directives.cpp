@@ -6,7 +6,6 @@
 #include "macros/macro_internal.h"
 
 #include <cctype>
-#include <cstdarg>
 
 namespace {
 
@@ -14,20 +13,6 @@ constexpr std::size_t kMaxRepeatWord = 64;
 constexpr std::size_t kMaxRepeatDirective = 63;
 constexpr std::size_t kMaxErrorText = 511;
 constexpr std::size_t kMaxExpText = 512;
-
-// The errors of $$repeat, thrown by its steps and shown at its end.
-class Except {
-  public:
-    explicit Except(const char* format, ...) VELL_PRINTF(2, 3) {
-        char buffer[512];
-        va_list arguments;
-        va_start(arguments, format);
-        std::vsnprintf(buffer, sizeof buffer, format, arguments);
-        va_end(arguments);
-        text = buffer;
-    }
-    std::string text;
-};
 
 // Cuts text at every match; an empty match moves the search on by one
 // character so that the split always ends.

@@ -4,10 +4,27 @@
 #include "core/expr/expr_value.h"
 #include "macros/macro_processor.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 constexpr int kMacroEnd = -1;
+
+// The errors of the directives that read in several steps ($$repeat,
+// $$argtype), thrown by a step and shown once where the directive ends.
+class Except {
+  public:
+    explicit Except(const char* format, ...) VELL_PRINTF(2, 3) {
+        char buffer[512];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(buffer, sizeof buffer, format, arguments);
+        va_end(arguments);
+        text = buffer;
+    }
+    std::string text;
+};
 
 // The next character of an include file or the main input.
 int nextInputChar(MacroProcessor& processor);
@@ -67,6 +84,10 @@ bool readStringArgument(MacroProcessor& processor, std::string& text, std::strin
 bool readWordArgument(MacroProcessor& processor, std::string& word, std::size_t size,
                       std::string_view delimiters, int& delimiter);
 std::string substituteDefines(MacroProcessor& processor, std::string_view text);
+
+// The built-in argument kind that an $$argdesc type keyword names (0 to 4),
+// or -1; $$argtype may not take these names.
+int findArgTypeKeyword(std::string_view keyword);
 
 // The innermost frame's macro name, or "(none)".
 const char* currentMacroName(const MacroProcessor& processor);

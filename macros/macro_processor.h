@@ -38,6 +38,9 @@ enum MacroKind : int { kMacroBody = 0, kMacroRepeatBody = 2 };
 using MacroValue = std::optional<std::string>;
 using MacroValues = std::array<MacroValue, kMaxMacroArguments>;
 
+// The argument kind of a type made by $$argtype.
+constexpr int kMacroArgUserDefined = 5;
+
 struct MacroDefinition {
     std::string name;
     int kind = kMacroBody;

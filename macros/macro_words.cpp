@@ -20,7 +20,7 @@ constexpr WordEntry kWords[] = {
     {"ifnull", MacroWord::kIfnull}, {"elseif", MacroWord::kElseif},
     {"else", MacroWord::kElse},     {"endif", MacroWord::kEndif},
     {"scan", MacroWord::kScan},     {"error", MacroWord::kError},
-    {"exp", MacroWord::kExp},
+    {"exp", MacroWord::kExp},       {"argtype", MacroWord::kArgType},
 };
 
 // Words of up to eight characters packed into a number, so that a word is

@@ -18,6 +18,7 @@ enum class MacroWord {
     kScan,
     kError,
     kExp,
+    kArgType,
 };
 
 // The directive the word names, without regard to case as names compare.

@@ -267,6 +267,24 @@
 #define IDC_SELCAT_LIST 101
 #define IDC_GETITEM_LIST 100
 
+// MacroChooseValue and MacroList, the dialogs that ask for the value of a
+// macro argument of a type made by $$argtype.
+#define IDC_MACROARG_MACRO_HELP 98
+#define IDC_MACROARG_PROMPT 100
+#define IDC_CHOOSEVALUE_LIST 101
+#define IDC_CHOOSEVALUE_VALUE 102
+#define IDC_MACROLIST_VALUE 101
+#define IDC_MACROLIST_SELECTED 102
+#define IDC_MACROLIST_ADD 103
+#define IDC_MACROLIST_DELETE 104
+#define IDC_MACROLIST_CHANGE 105
+#define IDC_MACROLIST_UP 106
+#define IDC_MACROLIST_DOWN 107
+#define IDC_MACROLIST_OFFERED 108
+#define IDC_MACROLIST_PICK 109
+#define IDC_MACROLIST_VALUE_LABEL 110
+#define IDC_MACROLIST_SELECTED_LABEL 111
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

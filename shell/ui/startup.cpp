@@ -12,6 +12,7 @@
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
+#include "datasheets/ui/macro_arg_dialog.h"
 #include "datasheets/used_data_sheets.h"
 #include "dialogs/dlg_item_value.h"
 #include "dialogs/ui/window_dialog_controls.h"
@@ -327,6 +328,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     showFrame(showState);
     readRecentFiles();
     installDataSheetLoadingWindow();
+    installMacroArgDialogs();
     installCharacterSheetReader();
     installFileValueBuiltin();
 
