@@ -8,12 +8,10 @@
 #include "sheetformat/item_keywords.h"
 #include "sheetformat/sheet_format_io.h"
 
-#include <algorithm>
-
 namespace {
 
-// Longest token of a folder body; the rest of a longer one is dropped.
-constexpr int kMdsTokenSize = 500;
+// A word of a folder body this long or longer is no keyword.
+constexpr std::size_t kMdsTokenSize = 500;
 
 // Counts the folders being read, so that nesting stays bounded.
 class MdsNestingGuard {
