@@ -17,10 +17,6 @@ bool useFractionsSetting = false;
 // through a little arithmetic still show as the fraction the user typed.
 constexpr double kFractionTolerance = 1e-13;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // printf's "%*.*f", or "%-*.*f" when left-aligned.
 std::string fixedText(double value, int width, int precision, bool leftAligned = false) {
     char small[64];
@@ -76,12 +72,12 @@ double fractionValue(char c) {
 // that both builds read the same; no hexadecimal, no "inf" or "nan".
 double readUnsignedReal(const char* text, bool allowExponent) {
     const char* end = text;
-    while (isDigit(*end))
+    while (isDecimalDigit(*end))
         ++end;
     bool anyDigit = end != text;
     if (*end == '.') {
         ++end;
-        while (isDigit(*end)) {
+        while (isDecimalDigit(*end)) {
             ++end;
             anyDigit = true;
         }
@@ -92,9 +88,9 @@ double readUnsignedReal(const char* text, bool allowExponent) {
         const char* exponent = end + 1;
         if (*exponent == '+' || *exponent == '-')
             ++exponent;
-        if (isDigit(*exponent)) {
+        if (isDecimalDigit(*exponent)) {
             end = exponent;
-            while (isDigit(*end))
+            while (isDecimalDigit(*end))
                 ++end;
         }
     }
@@ -123,7 +119,7 @@ double parseFractionText(const char* text, const char* fraction) {
     const char* afterSign = p;
     double whole = 0.0;
     for (; p != fraction; ++p) {
-        if (isDigit(*p))
+        if (isDecimalDigit(*p))
             whole = whole * 10.0 + (*p - '0');
         else if (!isBlank(*p)) {
             showMessage("Poorly formatted floating point value: %s", afterSign);
@@ -211,11 +207,11 @@ const char* parseInteger(const char* text, int& value) {
     bool negative = *text == '-';
     if (*text == '-' || *text == '+')
         ++text;
-    if (!isDigit(*text))
+    if (!isDecimalDigit(*text))
         return nullptr;
     // Overflow wraps, as in 32-bit arithmetic.
     std::uint32_t magnitude = 0;
-    for (; isDigit(*text); ++text)
+    for (; isDecimalDigit(*text); ++text)
         magnitude = magnitude * 10u + static_cast<std::uint32_t>(*text - '0');
     value = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
     return text;
@@ -230,4 +226,8 @@ void toBackslashes(std::string& path) {
         if (c == '/')
             c = '\\';
     }
+}
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
 }

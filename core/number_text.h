@@ -13,6 +13,9 @@ constexpr unsigned char kThreeQuartersChar = 190;
 
 bool isFractionChar(char c);
 
+// 0 to 9 only, whatever the C locale says.
+bool isDecimalDigit(char c);
+
 // The "UseFractions" preference: write quarters, halves and three quarters
 // with the fraction characters.
 void setUseFractions(bool on);

@@ -155,6 +155,9 @@ void readDefineCall(KeywordFileContext& context, int c, std::vector<std::string>
         c = requireRawByte(context);
     }
     finishLineEnd(context, c);
+    // A value that comes after a lone CR may start with blanks, which the
+    // written line could not keep apart from the blanks after the name.
+    value.erase(0, std::min(value.find_first_not_of(" \t"), value.size()));
     if (!value.empty())
         arguments.push_back(std::move(value));
 }

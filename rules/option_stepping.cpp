@@ -9,7 +9,6 @@
 #include "rules/option_values.h"
 #include "sheet/option_record.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -17,20 +16,16 @@ namespace {
 
 constexpr std::size_t kMaxNumberText = 32;
 
-bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 bool startsNumber(std::string_view text, std::size_t at) {
     const char c = text[at];
-    if (isDigit(c) || isFractionChar(c))
+    if (isDecimalDigit(c) || isFractionChar(c))
         return true;
     return c == '-' && at + 1 < text.size() &&
-           (isDigit(text[at + 1]) || isFractionChar(text[at + 1]));
+           (isDecimalDigit(text[at + 1]) || isFractionChar(text[at + 1]));
 }
 
 bool continuesNumber(char c, int kind) {
-    return isDigit(c) || isFractionChar(c) || c == '.' || (c == '/' && kind == kOptionFrac);
+    return isDecimalDigit(c) || isFractionChar(c) || c == '.' || (c == '/' && kind == kOptionFrac);
 }
 
 // Where the first number starts and how long it is; npos when there is none.

@@ -3,13 +3,13 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
+#include "core/number_text.h"
 #include "core/text_compare.h"
 #include "items/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -20,10 +20,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == ';' || c == '|' || c == '~';
-}
-
-bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
 }
 
 std::string bounded(std::string_view text, std::size_t limit) {
@@ -101,7 +97,7 @@ std::size_t readCount(std::string_view text, std::size_t at, int32_t& number) {
         negative = text[at++] == '-';
     const std::size_t digits = at;
     int64_t magnitude = 0;
-    for (; at < text.size() && isDigit(text[at]); ++at)
+    for (; at < text.size() && isDecimalDigit(text[at]); ++at)
         magnitude = std::min<int64_t>(magnitude * 10 + (text[at] - '0'),
                                       std::numeric_limits<int32_t>::max());
     if (at == digits || at >= text.size() || text[at] != ',')
@@ -191,7 +187,7 @@ void parseCountTerm(CharacterSheet* sheet, ItemRecord* item, bool evaluate, std:
     }
     std::string rest = body.substr(afterCount);
     splitComparison(sheet, item, evaluate, rest, term);
-    if (!rest.empty() && isDigit(rest[0])) {
+    if (!rest.empty() && isDecimalDigit(rest[0])) {
         const std::size_t afterCategories = readCount(rest, 0, term.categories);
         if (afterCategories == std::string::npos) {
             ok = false;

@@ -43,6 +43,10 @@ TEST_F(MdsTest, MacroCallsReadInEveryForm) {
         {"$$f\ta\t\"\"\r\n", {"a", ""}},
         {"$$define RATE  3 x\r\n", {"RATE", "3 x"}},
         {"$$define RATE\r\n", {"RATE"}},
+        // After a lone CR the value starts on the next byte; blanks there are
+        // dropped, since the written line could not keep them.
+        {"$$define RATE\r \n", {"RATE"}},
+        {"$$define RATE\r  3\r\n", {"RATE", "3"}},
     };
     for (const CallCase& call : cases) {
         SCOPED_TRACE(call.line);
