@@ -111,6 +111,35 @@ void forEachIndexedItem(ItemRecord& item, const Visit& visit) {
         forEachIndexedItem(*child, visit);
 }
 
+// Sorts by merging the ascending runs the elements already form, pair by
+// pair: items come from sorted lists and sublists, so there are few runs and
+// few passes, and never more than a plain merge sort takes.
+template <typename Element, typename Less>
+void mergeSortedRuns(std::vector<Element>& elements, Less less) {
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t i = 1; i < elements.size(); ++i)
+        if (less(elements[i], elements[i - 1]))
+            bounds.push_back(i);
+    bounds.push_back(elements.size());
+    std::vector<Element> merged(elements.size());
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> mergedBounds{0};
+        std::size_t run = 0;
+        for (; run + 2 < bounds.size(); run += 2) {
+            const auto begin = elements.begin();
+            std::merge(begin + bounds[run], begin + bounds[run + 1], begin + bounds[run + 1],
+                       begin + bounds[run + 2], merged.begin() + bounds[run], less);
+            mergedBounds.push_back(bounds[run + 2]);
+        }
+        if (run + 1 < bounds.size()) {
+            std::copy(elements.begin() + bounds[run], elements.end(), merged.begin() + bounds[run]);
+            mergedBounds.push_back(elements.size());
+        }
+        elements.swap(merged);
+        bounds.swap(mergedBounds);
+    }
+}
+
 } // namespace
 
 void categoryIndexInit(CategoryIndex& index) {
@@ -134,7 +163,7 @@ void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& i
     for (ItemRecord* item : items)
         forEachIndexedItem(
             *item, [&indexed](ItemRecord& each) { indexed.emplace_back(&each, indexed.size()); });
-    std::sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) {
+    mergeSortedRuns(indexed, [](const auto& a, const auto& b) {
         const int order = compareTextNoCase(textOrEmpty(a.first->name), textOrEmpty(b.first->name));
         return order != 0 ? order < 0 : a.second < b.second;
     });

@@ -194,6 +194,27 @@ TEST(CategoryIndexTest, AddingABatchIndexesAsAddingOneByOne) {
             EXPECT_NE(item, folder->firstChild.get()) << category;
 }
 
+// Many names, many of them equal in all but case, in runs up and down: a
+// batch lands where adding one by one puts each.
+TEST(CategoryIndexTest, LargeBatchInRunsGoesWhereSingleAddsGo) {
+    const char* const names[] = {"axe", "Axe", "bow", "club", "AXE", "dagger", "Bow", "flail"};
+    std::vector<std::unique_ptr<ItemRecord>> owned;
+    std::vector<ItemRecord*> items;
+    unsigned seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        owned.push_back(makeItem(names[(seed >> 16) % 8], i % 3 ? "Melee" : "Melee;Old"));
+        items.push_back(owned.back().get());
+    }
+    CategoryIndex oneByOne;
+    CategoryIndex together;
+    for (ItemRecord* item : items)
+        categoryIndexAdd(oneByOne, *item);
+    categoryIndexAddAll(together, items);
+    for (const char* category : {"Melee", "Old"})
+        EXPECT_EQ(recordsIn(together, category), recordsIn(oneByOne, category)) << category;
+}
+
 TEST(CategoryIndexTest, MasterListMakesItsIndexOnFirstUse) {
     DataSheetCategory category;
     EXPECT_EQ(category.index, nullptr);
