@@ -141,9 +141,8 @@ TEST_F(SheetFileSetTest, NetworkAndDevicePathsInFilesAreNotFollowed) {
 
     const std::string list = directory.write("far.clist", "//server/share/x.chr\nCOM1\n");
     set.readCharacterListFile(nullptr, list, false);
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"One or more of the files referenced in " + list +
-                                       " cannot be found."});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"One or more of the files referenced in " +
+                                                         list + " cannot be found."});
 }
 
 TEST_F(SheetFileSetTest, ACharacterListFileAddsTheSheetsItNamesAndReportsTheMissingOnce) {
