@@ -175,3 +175,21 @@ void SheetFileSet::readCharacterListFile(const void* owner, const std::string& p
                            "One or more of the files referenced in %s cannot be found.",
                            path.c_str());
 }
+
+ChosenFiles splitChosenFiles(const std::string& names) {
+    ChosenFiles chosen;
+    const std::string first = names.c_str();
+    std::size_t at = first.size() + 1;
+    if (at >= names.size() || names[at] == '\0') {
+        if (!first.empty())
+            chosen.paths.push_back(first);
+        return chosen;
+    }
+    chosen.directory = first;
+    while (at < names.size() && names[at] != '\0') {
+        const std::string name = names.c_str() + at;
+        chosen.paths.push_back(joinFilePath(first, name));
+        at += name.size() + 1;
+    }
+    return chosen;
+}

@@ -72,3 +72,11 @@ class SheetFileSet {
     std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqual> paths_;
     std::string gameSystem_;
 };
+
+// What a multi-selection open dialog gave: a directory followed by names,
+// each ended by a zero byte and the list by an empty name, or one path.
+struct ChosenFiles {
+    std::string directory; // empty for one path
+    std::vector<std::string> paths;
+};
+ChosenFiles splitChosenFiles(const std::string& names);

@@ -1,7 +1,7 @@
 #include "files/ui/sheet_file_list.h"
 
-#include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/list_box.h"
 #include "core/ui/modal_dialog.h"
 #include "files/file_kinds.h"
@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -75,20 +76,13 @@ void addChosenFile(SheetFileSet& set, HWND owner, const std::string& path, bool 
         set.addSheetFile(path, associatedFiles);
 }
 
-// The names the dialog chose: a directory followed by names, or one path.
 void addChosenFiles(SheetFileSet& set, HWND owner, const std::string& names, bool associatedFiles) {
-    const std::string directory = names.c_str();
-    std::size_t at = directory.size() + 1;
-    if (at >= names.size() || names[at] == '\0') {
-        addChosenFile(set, owner, directory, associatedFiles);
-        return;
-    }
-    CurrentDirectoryScope inDirectory(directory);
-    while (at < names.size() && names[at] != '\0') {
-        const std::string name = names.c_str() + at;
-        addChosenFile(set, owner, joinFilePath(directory, name), associatedFiles);
-        at += name.size() + 1;
-    }
+    const ChosenFiles chosen = splitChosenFiles(names);
+    std::optional<CurrentDirectoryScope> inDirectory;
+    if (!chosen.directory.empty())
+        inDirectory.emplace(chosen.directory);
+    for (const std::string& path : chosen.paths)
+        addChosenFile(set, owner, path, associatedFiles);
 }
 
 } // namespace
@@ -123,11 +117,12 @@ void addSheetFilesFromDialog(SheetFileSet& set, HWND owner, const char* title, D
     dialog.lpstrInitialDir = directory;
     dialog.lpstrTitle = title;
     dialog.lpstrDefExt = "chr";
-    dialog.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_SHOWHELP | OFN_HIDEREADONLY;
+    dialog.Flags = OFN_ALLOWMULTISELECT | OFN_SHOWHELP | OFN_HIDEREADONLY;
     if (helpContext != 0)
         setCommonDialogHelpContext(helpContext);
-    if (!GetOpenFileNameA(&dialog)) {
-        if (const DWORD error = CommDlgExtendedError())
+    DWORD error = 0;
+    if (!askOpenFileName(dialog, error)) {
+        if (error != 0)
             showMessage("Can't get file names (error %ld)", static_cast<long>(error));
         return;
     }

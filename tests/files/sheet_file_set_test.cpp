@@ -1,6 +1,7 @@
 // Sets of sheet files for group work: each file once, associated files
 // followed, the shared game system, character list files.
 
+#include "core/file_paths.h"
 #include "files/sheet_file_set.h"
 #include "files/sheet_header.h"
 #include "items/sheet_release.h"
@@ -197,3 +198,18 @@ TEST_F(SheetFileSetTest, ASheetWithoutDialogsOrFileIsNoSheetHeader) {
 }
 
 } // namespace
+
+TEST(ChosenFilesTest, SplitsWhatTheMultiSelectionDialogGave) {
+    const std::string one("C:\\sheets\\a.chr\0\0", 17);
+    ChosenFiles chosen = splitChosenFiles(one);
+    EXPECT_EQ(chosen.directory, "");
+    EXPECT_EQ(chosen.paths, std::vector<std::string>{"C:\\sheets\\a.chr"});
+
+    const std::string several("C:\\sheets\0a.chr\0party.group\0\0", 29);
+    chosen = splitChosenFiles(several);
+    EXPECT_EQ(chosen.directory, "C:\\sheets");
+    EXPECT_EQ(chosen.paths, (std::vector<std::string>{joinFilePath("C:\\sheets", "a.chr"),
+                                                      joinFilePath("C:\\sheets", "party.group")}));
+
+    EXPECT_TRUE(splitChosenFiles(std::string(4, '\0')).paths.empty());
+}
