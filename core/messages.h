@@ -107,3 +107,15 @@ struct MessageMark {
 // While set (list lines are being drawn) no message may open.
 void setMessagesSuppressed(bool suppressed);
 bool messagesSuppressed();
+
+// Suppresses messages while it lives, then restores what was before.
+class MessageSuppression {
+  public:
+    MessageSuppression() : previous_(messagesSuppressed()) { setMessagesSuppressed(true); }
+    ~MessageSuppression() { setMessagesSuppressed(previous_); }
+    MessageSuppression(const MessageSuppression&) = delete;
+    MessageSuppression& operator=(const MessageSuppression&) = delete;
+
+  private:
+    bool previous_;
+};

@@ -11,19 +11,6 @@ namespace {
 constexpr int kHeaderStringSize = 128;
 constexpr int kHeadKeywordSize = 64;
 
-// A head that turns out to be no keyword file is no error: what the token
-// layer would report about it is not shown.
-class QuietMessages {
-  public:
-    QuietMessages() : previous_(messagesSuppressed()) { setMessagesSuppressed(true); }
-    ~QuietMessages() { setMessagesSuppressed(previous_); }
-    QuietMessages(const QuietMessages&) = delete;
-    QuietMessages& operator=(const QuietMessages&) = delete;
-
-  private:
-    bool previous_;
-};
-
 int readDroppedText(KeywordFileContext& context) {
     std::string ignored;
     return readStringValue(context, ignored);
@@ -84,7 +71,9 @@ bool readHeadKeyword(KeywordFileContext& context, int keyword, FileInfo& info,
 std::optional<KeywordFileHead> readKeywordFileHead(std::string_view head) {
     if (head.size() < 4)
         return std::nullopt;
-    QuietMessages quiet;
+    // A head that turns out to be no keyword file is no error: what the token
+    // layer would report about it is not shown.
+    MessageSuppression quiet;
     MemoryFileTarget target{std::string(head)};
     KeywordFileContext context;
     beginKeywordRead(context, &target);

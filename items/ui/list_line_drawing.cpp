@@ -38,18 +38,6 @@ constexpr COLORREF kTreeLineColour = RGB(192, 192, 192);
 constexpr int kTextIndent = 4;
 constexpr int kAutoMarkerIndent = 8;
 
-// Messages stay shut while a line is drawn; the previous state returns.
-class MessageSuppression {
-  public:
-    MessageSuppression() : previous_(messagesSuppressed()) { setMessagesSuppressed(true); }
-    ~MessageSuppression() { setMessagesSuppressed(previous_); }
-    MessageSuppression(const MessageSuppression&) = delete;
-    MessageSuppression& operator=(const MessageSuppression&) = delete;
-
-  private:
-    bool previous_;
-};
-
 int textWidth(HDC dc, std::string_view text) {
     SIZE size{};
     GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
@@ -148,6 +136,7 @@ int listLineBitmapHeight() {
 
 void drawListLine(const DRAWITEMSTRUCT& draw, GameSystemRecord* gameSystem, bool selectionDisplay,
                   bool treeLines, int listMaximum) {
+    // No message may open while a line is drawn.
     MessageSuppression quiet;
     HDC dc = draw.hDC;
     const RECT& rect = draw.rcItem;
