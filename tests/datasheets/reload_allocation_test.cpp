@@ -8,6 +8,7 @@
 #include "datasheets/used_data_sheets.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
+#include "tests/support/allocation_hook.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,7 @@ long reloadRequests = 0;
 
 } // namespace
 
-// Kept out of line: seen inlined, malloc and free look mismatched with new
-// and delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
+void onAllocationRequest(std::size_t) {
     ++requestsSeen;
     if (requestsBeforeFailure == 0) {
         requestsBeforeFailure = -1;
@@ -41,17 +40,6 @@ long reloadRequests = 0;
     }
     if (requestsBeforeFailure > 0)
         --requestsBeforeFailure;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
 }
 
 namespace {

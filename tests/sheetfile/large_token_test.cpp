@@ -7,6 +7,7 @@
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_writer.h"
+#include "tests/support/allocation_hook.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -25,23 +26,10 @@ std::atomic<std::size_t> largestRequest{0};
 
 } // namespace
 
-// Kept out of line: seen inlined, malloc and free look mismatched with new
-// and delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
+void onAllocationRequest(std::size_t size) {
     std::size_t seen = largestRequest.load();
     while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
     }
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-[[gnu::noinline]] void operator delete(void* block) noexcept {
-    std::free(block);
-}
-
-[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
 }
 
 namespace {
