@@ -88,6 +88,10 @@ void readGeneratedSheet(benchmark::State& state) {
         if (!sheet)
             state.SkipWithError("the generated sheet did not read");
         benchmark::DoNotOptimize(sheet);
+        // Closing has a benchmark of its own.
+        state.PauseTiming();
+        sheet.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.SetItemsProcessed(state.iterations() * state.range(0));

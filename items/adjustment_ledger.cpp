@@ -41,8 +41,8 @@ bool formulaMatches(const ExprSymbol& variable, const SavedFormula& formula) {
 bool referencesAlive(const SymbolTable& table, const ExprCode& code) {
     std::unordered_set<const ExprSymbol*> alive;
     for (const SymbolTable* t = &table; t != nullptr; t = t->overlay) {
-        for (const auto& symbol : t->symbols)
-            alive.insert(symbol.get());
+        for (const ExprSymbol* symbol : t->symbols)
+            alive.insert(symbol);
     }
     ExprSymbol probe;
     probe.code = code;

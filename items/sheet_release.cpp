@@ -71,8 +71,9 @@ void freeCharacterSheetData(CharacterSheet& sheet) {
     // out of its inputs' dependants lists and recompute what reads it, which
     // grows with the square of the items sharing an input.
     releaseSheetSymbols(sheet);
+    // Already unbound: the items only need to go.
     for (int i = 0; i < sheet.listCount; ++i)
-        freeListContents(sheet, sheet.lists[i]);
+        sheet.lists[i] = SheetListRecord();
     sheet.listCount = 0;
     for (int i = 0; i < sheet.dialogCount; ++i)
         freeDialogRecord(nullptr, sheet.dialogs[i]);

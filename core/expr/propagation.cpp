@@ -166,11 +166,11 @@ int failUncomputable(const ExprSymbol* variable) {
     return -1;
 }
 
+// A built-in may give this very symbol a new formula while its code runs;
+// the run holds the decoded form it started with.
 int runSymbolCode(SymbolTable& table, ExprSymbol* symbol) {
-    // Run from a copy: a built-in may give this very symbol a new formula
-    // while its code runs.
-    const ExprCode code = symbol->code;
-    return runExprCode(table, symbol->name, code, symbol->value, nullptr, 0, symbol->owningItem);
+    return runExprCode(table, symbol->name, symbol->code, symbol->value, nullptr, 0,
+                       symbol->owningItem);
 }
 
 // Clears the evaluated flag of everything downstream of the symbol. Each
@@ -278,6 +278,8 @@ struct DependantsFrame {
 // before the walk moves on to the next entry of the list it came from. The
 // stack is our own: files decide how long a chain of dependants gets.
 int reevaluateDependants(SymbolTable& table, ExprSymbol* symbol) {
+    if (symbol->dependants.empty())
+        return 0;
     std::vector<DependantsFrame> frames{{symbol, 0}};
     while (!frames.empty()) {
         DependantsFrame& frame = frames.back();

@@ -17,10 +17,6 @@ std::string_view symbolKey(std::string_view name) {
     return name.substr(0, kMaxSymbolName);
 }
 
-unsigned char foldAscii(char c) {
-    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
 bool isVariable(const ExprSymbol* symbol) {
     return symbol != nullptr && symbol->kind == kSymbolVariable;
 }
@@ -47,29 +43,8 @@ NameResolver setNameResolver(SymbolTable& table, NameResolver resolver) {
     return std::exchange(table.nameResolver, std::move(resolver));
 }
 
-int compareSymbolNames(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = foldAscii(a[i]);
-        unsigned char cb = foldAscii(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-std::size_t SymbolNameHash::operator()(std::string_view name) const {
-    std::size_t hash = 14695981039346656037ull;
-    for (char c : name)
-        hash = (hash ^ foldAscii(c)) * 1099511628211ull;
-    return hash;
-}
-
 ExprSymbol* findOwnSymbol(const SymbolTable& table, std::string_view name) {
-    auto found = table.symbols.find(symbolKey(name));
-    return found == table.symbols.end() ? nullptr : found->get();
+    return table.symbols.find(symbolKey(name));
 }
 
 ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
@@ -82,14 +57,10 @@ ExprSymbol* findSymbol(const SymbolTable& table, const std::string& name) {
 
 ExprSymbol* addSymbol(SymbolTable& table, const std::string& name) {
     std::string_view key = symbolKey(name);
-    if (table.symbols.contains(key))
+    if (table.symbols.find(key) != nullptr)
         return nullptr;
     try {
-        auto symbol = std::make_unique<ExprSymbol>();
-        symbol->name = key;
-        ExprSymbol* added = symbol.get();
-        table.symbols.insert(std::move(symbol));
-        return added;
+        return table.symbols.add(key);
     } catch (const std::bad_alloc&) {
         setExprError(kErrNoMemory);
         return nullptr;
@@ -97,16 +68,11 @@ ExprSymbol* addSymbol(SymbolTable& table, const std::string& name) {
 }
 
 void removeSymbol(SymbolTable& table, const ExprSymbol* symbol) {
-    auto found = table.symbols.find(std::string_view(symbol->name));
-    if (found != table.symbols.end() && found->get() == symbol)
-        table.symbols.erase(found);
+    table.symbols.remove(symbol);
 }
 
 std::vector<ExprSymbol*> symbolsInNameOrder(const SymbolTable& table) {
-    std::vector<ExprSymbol*> sorted;
-    sorted.reserve(table.symbols.size());
-    for (const auto& symbol : table.symbols)
-        sorted.push_back(symbol.get());
+    std::vector<ExprSymbol*> sorted(table.symbols.begin(), table.symbols.end());
     std::sort(sorted.begin(), sorted.end(), [](const ExprSymbol* a, const ExprSymbol* b) {
         return compareSymbolNames(a->name, b->name) < 0;
     });

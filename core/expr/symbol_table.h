@@ -1,18 +1,17 @@
 #pragma once
 // Symbol tables: the name spaces in which formulas are compiled and run.
-// A sheet, a game system, a script, a filter each has one. Symbols are kept
-// in a tree ordered by name (ASCII letters folded): a file may add tens of
-// thousands in any order, and none moves when another is added.
+// A sheet, a game system, a script, a filter each has one. Names are matched
+// with ASCII letters folded; symbolsInNameOrder gives them in that order.
 
 #include "core/expr/expr_code.h"
 #include "core/expr/expr_value.h"
+#include "core/expr/symbol_set.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 struct CharacterSheet;
@@ -58,35 +57,6 @@ struct ExprSymbol {
 
     bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
 };
-
-// Orders names with ASCII letters folded to lower case and every other byte
-// by its value; the order of a table's symbols.
-int compareSymbolNames(std::string_view a, std::string_view b);
-
-// Hashes and compares symbols by name as compareSymbolNames does; a name
-// alone finds its symbol.
-struct SymbolNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const;
-    std::size_t operator()(const std::unique_ptr<ExprSymbol>& symbol) const {
-        return (*this)(symbol->name);
-    }
-};
-struct SymbolNameEqual {
-    using is_transparent = void;
-    static std::string_view nameOf(std::string_view name) { return name; }
-    static std::string_view nameOf(const std::unique_ptr<ExprSymbol>& symbol) {
-        return symbol->name;
-    }
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const {
-        return compareSymbolNames(nameOf(a), nameOf(b)) == 0;
-    }
-};
-
-// Hashed, so that adding or finding a symbol takes one step whatever the
-// order names arrive in; a symbol never moves once added.
-using SymbolSet = std::unordered_set<std::unique_ptr<ExprSymbol>, SymbolNameHash, SymbolNameEqual>;
 
 // Asked by the compiler for every name that is not a built-in function; fills
 // the value and answers whether it knows the name.

@@ -195,6 +195,16 @@ TEST_F(PropagationTest, SettingAValueDropsTheFormula) {
     EXPECT_EQ(y->value, ExprValue("4"));
 }
 
+// The recomputed formula is dropped by its own run: the run must finish on
+// the code it started with.
+TEST_F(PropagationTest, FormulaThatDropsItselfWhileRecomputedFinishesItsRun) {
+    define("x", "1");
+    ExprSymbol* y = define("y", "setvariable('y', 7) + x");
+    ASSERT_EQ(set("x", 5), 0);
+    EXPECT_TRUE(y->code.empty());
+    EXPECT_EQ(y->value, ExprValue(6));
+}
+
 TEST_F(PropagationTest, ChangeHandlingNestsAtMostThreeDeep) {
     struct Bump {
         SymbolTable* table;

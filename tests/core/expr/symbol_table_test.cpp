@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,4 +144,37 @@ TEST(SymbolTable, SetNameResolverReturnsThePreviousOne) {
     ASSERT_TRUE(previous);
     EXPECT_TRUE(previous("x", value));
     EXPECT_FALSE(table.nameResolver);
+}
+
+// Removals shift later slots back; a slip there loses a symbol that is still
+// in the table or finds one that is gone.
+TEST(SymbolTable, AddsAndRemovalsInAnyMixKeepEverySymbolFindable) {
+    SymbolTable table;
+    std::map<std::string, ExprSymbol*> present;
+    std::mt19937 random(17);
+    for (int step = 0; step < 20000; ++step) {
+        const std::string name = "n" + std::to_string(random() % 3000);
+        auto found = present.find(name);
+        if (found == present.end()) {
+            ExprSymbol* added = addSymbol(table, random() % 2 ? name : "N" + name.substr(1));
+            ASSERT_NE(added, nullptr) << name;
+            present.emplace(name, added);
+        } else {
+            removeSymbol(table, found->second);
+            present.erase(found);
+        }
+        if (step % 1000 != 0)
+            continue;
+        ASSERT_EQ(table.symbols.size(), present.size());
+        for (const auto& [each, symbol] : present)
+            ASSERT_EQ(findOwnSymbol(table, each), symbol) << each << " at step " << step;
+    }
+    for (int number = 0; number < 3000; ++number) {
+        const std::string name = "n" + std::to_string(number);
+        EXPECT_EQ(findOwnSymbol(table, name) != nullptr, present.contains(name)) << name;
+    }
+    SymbolTable other;
+    ExprSymbol* stranger = addSymbol(other, present.begin()->first);
+    removeSymbol(table, stranger);
+    EXPECT_EQ(table.symbols.size(), present.size());
 }
