@@ -2,27 +2,116 @@
 // Shell sort with halving gaps; not stable. Records with equal keys end up in
 // the order this gap sequence leaves them, and sheets show that order, so the
 // sequence stays as it is.
+//
+// Each pass is an insertion sort of every gap-th element, which never moves
+// one past an equal one: it leaves each such subsequence as a stable sort
+// would. A pass that takes too many steps (files can be arranged to make
+// every pass but the last do nothing and the last take square time) is
+// finished by a stable merge sort of each subsequence, which gives the same
+// order in n log n steps.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <new>
 #include <ranges>
+#include <utility>
+#include <vector>
+
+namespace shell_sort_detail {
+
+// Whether the pass finished within its step budget; when not, it stopped
+// between two steps, with every subsequence still in an order from which a
+// stable sort gives what the pass would have.
+template <typename Iterator, typename Compare>
+bool insertionPass(Iterator first, std::size_t count, std::size_t gap, Compare& compare,
+                   std::size_t budget) {
+    using Difference = std::iter_difference_t<Iterator>;
+    for (std::size_t i = gap; i < count; ++i) {
+        for (std::size_t j = i; j >= gap; j -= gap) {
+            const auto earlier = first + static_cast<Difference>(j - gap);
+            const auto later = first + static_cast<Difference>(j);
+            if (compare(*earlier, *later) <= 0)
+                break;
+            if (budget-- == 0)
+                return false;
+            std::ranges::iter_swap(earlier, later);
+        }
+    }
+    return true;
+}
+
+// Bottom-up merge sort that takes from the right run only when its element
+// is strictly smaller: stable, and within bounds whatever compare answers.
+template <typename Value, typename Compare>
+void stableMergeSort(std::vector<Value>& values, std::vector<Value>& buffer, Compare& compare) {
+    const std::size_t count = values.size();
+    buffer.resize(count);
+    std::vector<Value>* from = &values;
+    std::vector<Value>* to = &buffer;
+    for (std::size_t width = 1; width < count; width *= 2) {
+        for (std::size_t low = 0; low < count; low += 2 * width) {
+            const std::size_t middle = std::min(low + width, count);
+            const std::size_t high = std::min(low + 2 * width, count);
+            std::size_t left = low, right = middle, out = low;
+            while (left < middle && right < high) {
+                if (compare((*from)[right], (*from)[left]) < 0)
+                    (*to)[out++] = std::move((*from)[right++]);
+                else
+                    (*to)[out++] = std::move((*from)[left++]);
+            }
+            while (left < middle)
+                (*to)[out++] = std::move((*from)[left++]);
+            while (right < high)
+                (*to)[out++] = std::move((*from)[right++]);
+        }
+        std::swap(from, to);
+    }
+    if (from != &values)
+        values.swap(buffer);
+}
+
+// Sorts every gap-th element stably, subsequence by subsequence.
+template <typename Iterator, typename Compare>
+void mergeSortPass(Iterator first, std::size_t count, std::size_t gap, Compare& compare) {
+    using Difference = std::iter_difference_t<Iterator>;
+    using Value = std::iter_value_t<Iterator>;
+    std::vector<Value> subsequence;
+    std::vector<Value> buffer;
+    subsequence.reserve(count / gap + 1);
+    buffer.reserve(count / gap + 1);
+    for (std::size_t start = 0; start < gap; ++start) {
+        subsequence.clear();
+        for (std::size_t at = start; at < count; at += gap)
+            subsequence.push_back(std::move(first[static_cast<Difference>(at)]));
+        stableMergeSort(subsequence, buffer, compare);
+        std::size_t at = start;
+        for (Value& value : subsequence) {
+            first[static_cast<Difference>(at)] = std::move(value);
+            at += gap;
+        }
+    }
+}
+
+} // namespace shell_sort_detail
 
 // Sorts so that compare(earlier, later) <= 0 for neighbours; compare returns
 // negative, 0 or positive.
 template <std::ranges::random_access_range Range, typename Compare>
 void shellSort(Range&& elements, Compare compare) {
-    using Difference = std::ranges::range_difference_t<Range>;
     const auto first = std::ranges::begin(elements);
     const std::size_t count = std::ranges::size(elements);
+    // Generous for the passes of ordinary lists, far below square time.
+    const std::size_t budget = 8 * count + 64;
     for (std::size_t gap = count / 2; gap > 0; gap /= 2) {
-        for (std::size_t i = gap; i < count; ++i) {
-            for (std::size_t j = i; j >= gap; j -= gap) {
-                const auto earlier = first + static_cast<Difference>(j - gap);
-                const auto later = first + static_cast<Difference>(j);
-                if (compare(*earlier, *later) <= 0)
-                    break;
-                std::ranges::iter_swap(earlier, later);
-            }
+        if (shell_sort_detail::insertionPass(first, count, gap, compare, budget))
+            continue;
+        try {
+            shell_sort_detail::mergeSortPass(first, count, gap, compare);
+        } catch (const std::bad_alloc&) {
+            // Only reserving can fail, before any element leaves its place.
+            shell_sort_detail::insertionPass(first, count, gap, compare, SIZE_MAX);
         }
     }
 }

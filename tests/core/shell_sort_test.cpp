@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -66,4 +67,72 @@ TEST(ShellSort, LeavesEqualKeysInTheOrderOfItsGaps) {
             order += static_cast<char>(entry.rank);
         EXPECT_EQ(order, c.order) << c.keys;
     }
+}
+
+namespace {
+
+// Every pass an insertion sort to the end, whatever it costs.
+void plainShellSort(std::vector<Entry>& entries) {
+    for (std::size_t gap = entries.size() / 2; gap > 0; gap /= 2)
+        for (std::size_t i = gap; i < entries.size(); ++i)
+            for (std::size_t j = i; j >= gap && compareEntries(entries[j - gap], entries[j]) > 0;
+                 j -= gap)
+                std::swap(entries[j - gap], entries[j]);
+}
+
+std::string ranksOf(const std::vector<Entry>& entries) {
+    std::string ranks;
+    for (const Entry& entry : entries)
+        ranks += std::to_string(entry.rank) + ",";
+    return ranks;
+}
+
+// Small keys at odd places, large at even: the halving gaps are all even
+// until the last, so only the last pass moves anything, and far.
+std::vector<Entry> alternatingEntries(std::size_t count, int keys) {
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int key = static_cast<int>(i / 2 % keys) + (i % 2 == 0 ? keys : 0);
+        Entry entry{{}, static_cast<short>(i)};
+        std::snprintf(entry.name, sizeof entry.name, "%05d", key);
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST(ShellSort, PassesCutShortGiveTheSameOrderOfEqualKeys) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const std::size_t count = 1 + random() % 3000;
+        const int keys = 1 + static_cast<int>(random() % 40);
+        std::vector<Entry> entries =
+            round % 2 == 0 ? alternatingEntries(count, keys) : std::vector<Entry>(count);
+        if (round % 2 != 0)
+            for (std::size_t i = 0; i < count; ++i) {
+                entries[i].rank = static_cast<short>(i);
+                std::snprintf(entries[i].name, sizeof entries[i].name, "%05d",
+                              static_cast<int>(random() % keys));
+            }
+        std::vector<Entry> expected = entries;
+        plainShellSort(expected);
+        shellSort(entries, compareEntries);
+        EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, " << keys << " keys";
+    }
+}
+
+TEST(ShellSort, ArrangementThatMakesTheLastPassSquareStaysNearLinear) {
+    const std::size_t count = 1 << 17;
+    std::vector<Entry> entries = alternatingEntries(count, 30000);
+    std::size_t comparisons = 0;
+    shellSort(entries, [&comparisons](const Entry& a, const Entry& b) {
+        ++comparisons;
+        return compareEntries(a, b);
+    });
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return compareEntries(a, b) < 0;
+    }));
+    // The plain last pass alone would take about count * count / 8.
+    EXPECT_LT(comparisons, 64 * count);
 }
