@@ -140,7 +140,8 @@ void recalculateGeneratedSheet(benchmark::State& state) {
 }
 
 // Closing frees every item variable; all of them read "base", whose
-// dependants list must not be walked once per item.
+// dependants list must not be walked once per item. A dozen closes, since
+// each needs a read first.
 void closeGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
@@ -182,12 +183,16 @@ void writeGeneratedSheet(benchmark::State& state) {
 
 } // namespace
 
+// Warmed up, so that every size is timed on a heap that has its pages: the
+// large sizes run few iterations, and the first reads of a process spend
+// most of their time taking fresh pages from the system.
 BENCHMARK(readGeneratedSheet)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
     ->Arg(80000)
     ->ArgName("items")
+    ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(readLongList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(recalculateGeneratedSheet)
@@ -202,6 +207,6 @@ BENCHMARK(closeGeneratedSheet)
     ->Arg(80000)
     ->ArgName("items")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(12);
 BENCHMARK(writeGeneratedSheet)->Arg(0)->Arg(1)->ArgName("binary")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
