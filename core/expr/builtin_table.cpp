@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int compareFolded(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-// Sorted by name without case, for the binary search.
+// In name order without case, each name once (checked below).
 constexpr std::array<BuiltinEntry, 75> kBuiltins = {{
     {"abs", 22, kOpBuiltin1},
     {"addelement", 38, kOpBuiltin2},
@@ -151,16 +152,54 @@ constexpr std::array<const BuiltinEntry*, kBuiltins.size()> indexById() {
 
 constexpr std::array<const BuiltinEntry*, kBuiltins.size()> kBuiltinsById = indexById();
 
+// Names are found by hash, since every name a formula mentions is looked
+// up here first.
+constexpr std::uint32_t foldedHash(std::string_view name) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(foldAscii(c))) * 16777619u;
+    return hash;
+}
+
+constexpr std::array<std::uint32_t, kBuiltins.size()> hashNames() {
+    std::array<std::uint32_t, kBuiltins.size()> hashes{};
+    for (std::size_t i = 0; i < kBuiltins.size(); ++i)
+        hashes[i] = foldedHash(kBuiltins[i].name);
+    return hashes;
+}
+
+constexpr std::array<std::uint32_t, kBuiltins.size()> kHashes = hashNames();
+
+constexpr std::size_t kSlotCount = 256; // a power of two, mostly empty
+constexpr std::size_t kSlotMask = kSlotCount - 1;
+constexpr std::uint8_t kNoEntry = 0xff;
+static_assert(kBuiltins.size() * 3 < kSlotCount && kBuiltins.size() < kNoEntry);
+
+constexpr std::array<std::uint8_t, kSlotCount> placeNames() {
+    std::array<std::uint8_t, kSlotCount> slots{};
+    for (std::uint8_t& slot : slots)
+        slot = kNoEntry;
+    for (std::size_t i = 0; i < kBuiltins.size(); ++i) {
+        std::size_t at = kHashes[i] & kSlotMask;
+        while (slots[at] != kNoEntry)
+            at = (at + 1) & kSlotMask;
+        slots[at] = static_cast<std::uint8_t>(i);
+    }
+    return slots;
+}
+
+constexpr std::array<std::uint8_t, kSlotCount> kSlots = placeNames();
+
 } // namespace
 
-const BuiltinEntry* findBuiltin(const std::string& name) {
-    auto found = std::lower_bound(kBuiltins.begin(), kBuiltins.end(), name,
-                                  [](const BuiltinEntry& entry, const std::string& key) {
-                                      return compareFolded(entry.name, key) < 0;
-                                  });
-    if (found == kBuiltins.end() || compareFolded(found->name, name) != 0)
-        return nullptr;
-    return &*found;
+const BuiltinEntry* findBuiltin(std::string_view name) {
+    const std::uint32_t hash = foldedHash(name);
+    for (std::size_t at = hash & kSlotMask; kSlots[at] != kNoEntry; at = (at + 1) & kSlotMask) {
+        const BuiltinEntry& entry = kBuiltins[kSlots[at]];
+        if (kHashes[kSlots[at]] == hash && compareFolded(entry.name, name) == 0)
+            return &entry;
+    }
+    return nullptr;
 }
 
 const BuiltinEntry* findBuiltinById(int id) {

@@ -4,7 +4,7 @@
 
 #include "core/expr/opcodes.h"
 
-#include <string>
+#include <string_view>
 
 struct BuiltinEntry {
     const char* name;
@@ -15,7 +15,7 @@ struct BuiltinEntry {
 };
 
 // The entry of that name (ASCII letters compared without case), or null.
-const BuiltinEntry* findBuiltin(const std::string& name);
+const BuiltinEntry* findBuiltin(std::string_view name);
 
 // The entry of that id, or null.
 const BuiltinEntry* findBuiltinById(int id);
