@@ -1,6 +1,5 @@
 // Macro calls, body expansion, conditionals and $(name) references.
 
-#include "core/expr/expr_eval.h"
 #include "core/expr/value_numbers.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
@@ -81,7 +80,9 @@ int readBalancedText(MacroProcessor& processor, std::string& text) {
     text.clear();
     int depth = 0;
     for (;;) {
-        text.append(takeFrameRun(processor, isPlainConditionChar, kMaxBalancedText - text.size()));
+        text.append(takeFrameRun(
+            processor, [](int c) { return isPlainConditionChar(c); },
+            kMaxBalancedText - text.size()));
         if (text.size() >= kMaxBalancedText)
             return -1;
         int c = nextRawChar(processor);
@@ -368,7 +369,9 @@ bool expandBody(MacroProcessor& processor, const MacroDefinition& definition, bo
     for (;;) {
         if (!continueExpansion(processor, definition))
             return false;
-        if (std::string_view run = takeFrameRun(processor, isPlainBodyChar); !run.empty()) {
+        if (std::string_view run =
+                takeFrameRun(processor, [](int c) { return isPlainBodyChar(c); });
+            !run.empty()) {
             afterBackslash = false;
             if (state.current() && !appendBodyText(processor, run))
                 return false;
@@ -481,21 +484,6 @@ bool lookupMacroValue(const MacroProcessor& processor, std::string_view name, Ma
         }
     }
     return false;
-}
-
-bool evaluateMacroExpression(MacroProcessor& processor, const std::string& text, ExprValue& value) {
-    static std::unique_ptr<SymbolTable> scratchTable = createSymbolTable();
-    NameResolver previous =
-        setNameResolver(*scratchTable, [&processor](const std::string& name, ExprValue& result) {
-            MacroValue found;
-            if (!lookupMacroValue(processor, name, found))
-                return false;
-            result = ExprValue(found.value_or(""));
-            return true;
-        });
-    int status = parseExp(scratchTable.get(), text, value);
-    setNameResolver(*scratchTable, std::move(previous));
-    return status == 0;
 }
 
 bool expandMacro(MacroProcessor& processor, const MacroDefinition& definition,

@@ -56,7 +56,9 @@ bool isIdentifierChar(int c);
 // Takes the characters of the innermost frame from its position on while
 // they pass the test, at most maxLength, counted against the budget as if
 // read one by one. Nothing when a character is pushed back or no frame is
-// open: the caller then reads one by one.
+// open: the caller then reads one by one. Callers pass the test as a lambda,
+// which the loop inlines, where a function pointer would cost a call a
+// character.
 template <typename Test>
 std::string_view takeFrameRun(MacroProcessor& processor, Test passes,
                               std::size_t maxLength = std::string_view::npos) {

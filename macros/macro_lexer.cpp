@@ -132,7 +132,7 @@ void readIdentifier(MacroProcessor& processor, std::string& name, std::size_t si
     while (isIdentifierChar(c)) {
         if (name.size() < size)
             name += static_cast<char>(c);
-        std::string_view run = takeFrameRun(processor, isIdentifierChar);
+        std::string_view run = takeFrameRun(processor, [](int c) { return isIdentifierChar(c); });
         name.append(run.substr(0, size - std::min(size, name.size())));
         c = nextRawChar(processor);
     }

@@ -54,9 +54,45 @@ constexpr std::array<std::uint64_t, std::size(kWords)> packWords() {
 
 constexpr std::array<std::uint64_t, std::size(kWords)> kPackedWords = packWords();
 
-bool isAsciiNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+// Each ASCII letter, digit and underscore as lower case; 0 for every other
+// byte.
+constexpr std::array<unsigned char, 256> foldedNameChars() {
+    std::array<unsigned char, 256> folded{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')
+            folded[c] = static_cast<unsigned char>(c);
+        else if (ch >= 'A' && ch <= 'Z')
+            folded[c] = static_cast<unsigned char>(toLowerAscii(ch));
+    }
+    return folded;
 }
+
+constexpr std::array<unsigned char, 256> kFoldedNameChars = foldedNameChars();
+
+// The packed words by a hash of their packing: one probe finds a word.
+constexpr std::size_t kSlotCount = 64;
+constexpr std::uint8_t kNoWord = 0xff;
+
+constexpr std::size_t slotOf(std::uint64_t packed) {
+    return static_cast<std::size_t>((packed * 0x9e3779b97f4a7c15u) >> 58);
+}
+
+constexpr std::array<std::uint8_t, kSlotCount> placeWords() {
+    std::array<std::uint8_t, kSlotCount> slots{};
+    for (std::uint8_t& slot : slots)
+        slot = kNoWord;
+    for (std::size_t i = 0; i < kPackedWords.size(); ++i) {
+        std::size_t at = slotOf(kPackedWords[i]);
+        while (slots[at] != kNoWord)
+            at = (at + 1) % kSlotCount;
+        slots[at] = static_cast<std::uint8_t>(i);
+    }
+    return slots;
+}
+
+constexpr std::array<std::uint8_t, kSlotCount> kWordSlots = placeWords();
+static_assert(std::size(kWords) * 2 < kSlotCount);
 
 MacroWord findByFullComparison(std::string_view word) {
     for (const WordEntry& entry : kWords)
@@ -73,15 +109,16 @@ MacroWord findByFullComparison(std::string_view word) {
 MacroWord findMacroWord(std::string_view word) {
     std::uint64_t packed = 0;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        if (!isAsciiNameChar(word[i]))
+        const unsigned char folded = kFoldedNameChars[static_cast<unsigned char>(word[i])];
+        if (folded == 0)
             return findByFullComparison(word);
         if (i < kPackedLength)
-            packed |= packChar(toLowerAscii(word[i]), i);
+            packed |= std::uint64_t{folded} << (8 * i);
     }
     if (word.size() > kPackedLength)
         return MacroWord::kNone;
-    for (std::size_t i = 0; i < kPackedWords.size(); ++i)
-        if (kPackedWords[i] == packed)
-            return kWords[i].word;
+    for (std::size_t at = slotOf(packed); kWordSlots[at] != kNoWord; at = (at + 1) % kSlotCount)
+        if (kPackedWords[kWordSlots[at]] == packed)
+            return kWords[kWordSlots[at]].word;
     return MacroWord::kNone;
 }

@@ -50,6 +50,14 @@ const ExpansionCase kExpansionCases[] = {
     {"$$macro m(a) {{$$if(a > 2)big$$elseif(a > 1)mid$$else small$$endif}}\n$$m(3)$$m(2)$$m(0)",
      "bigmid small"},
     {"$$macro m(a) {{$$ifnull ( a )empty$$endif}}\n$$m()", "empty"},
+    // A condition's value is kept only for the same values of the same names,
+    // and never for one that calls a built-in or reads a symbol.
+    {"$$macro a(cost) {{$$if(cost > 5)big$$endif}}\n$$macro b(price) {{$$if(cost > 5)big$$else "
+     "none$$endif}}\n$$a(9)$$b(9)$$a(9)$$a(1)",
+     "big nonebig"},
+    {"$$macro put(v) {{$$if(putmap('t', 'k', v))$$endif}}\n$$macro get() "
+     "{{<$$exp(\"getmap('t', 'k')\")>}}\n$$put(1)$$get()$$put(2)$$get()",
+     "<1><2>"},
     {"$$macro n(x) {{$$define z 1\n}}\n$$macro m(a) {{$$if(0)$$n(1)$$include nothing "
      "$$endif$(a)}}\n$$m(k)",
      "k"},
