@@ -226,17 +226,22 @@ void expatDataSheet(benchmark::State& state) {
 
 } // namespace
 
+// Warmed up, so that every size is timed on a heap that has its pages: the
+// large sizes run few iterations, and the first loads of a process spend
+// much of their time taking fresh pages from the system.
 BENCHMARK(textDataSheet)
     ->Arg(1000)
     ->Arg(20000)
     ->Arg(80000)
     ->ArgName("items")
+    ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(binaryDataSheet)
     ->Arg(1000)
     ->Arg(20000)
     ->Arg(80000)
     ->ArgName("items")
+    ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 #ifdef VELL_HAVE_EXPAT
 BENCHMARK(expatDataSheet)
@@ -244,6 +249,7 @@ BENCHMARK(expatDataSheet)
     ->Arg(20000)
     ->Arg(80000)
     ->ArgName("items")
+    ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK_MAIN();
