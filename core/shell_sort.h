@@ -11,6 +11,7 @@
 // order in n log n steps.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -102,8 +103,9 @@ template <std::ranges::random_access_range Range, typename Compare>
 void shellSort(Range&& elements, Compare compare) {
     const auto first = std::ranges::begin(elements);
     const std::size_t count = std::ranges::size(elements);
-    // Generous for the passes of ordinary lists, far below square time.
-    const std::size_t budget = 8 * count + 64;
+    // As many steps as the merge sort would take: a pass that needs fewer
+    // is cheaper as it is, and none takes more than n log n.
+    const std::size_t budget = count * static_cast<std::size_t>(std::bit_width(count)) + 64;
     for (std::size_t gap = count / 2; gap > 0; gap /= 2) {
         if (shell_sort_detail::insertionPass(first, count, gap, compare, budget))
             continue;

@@ -105,7 +105,10 @@ std::vector<Entry> alternatingEntries(std::size_t count, int keys) {
 TEST(ShellSort, PassesCutShortGiveTheSameOrderOfEqualKeys) {
     std::mt19937 random(11);
     for (int round = 0; round < 40; ++round) {
-        const std::size_t count = 1 + random() % 3000;
+        // The alternating arrangement defeats every gap but the last only
+        // when the count is a power of two.
+        const std::size_t count =
+            round % 2 == 0 ? std::size_t{1} << (6 + random() % 6) : 1 + random() % 3000;
         const int keys = 1 + static_cast<int>(random() % 40);
         std::vector<Entry> entries =
             round % 2 == 0 ? alternatingEntries(count, keys) : std::vector<Entry>(count);
@@ -134,5 +137,5 @@ TEST(ShellSort, ArrangementThatMakesTheLastPassSquareStaysNearLinear) {
         return compareEntries(a, b) < 0;
     }));
     // The plain last pass alone would take about count * count / 8.
-    EXPECT_LT(comparisons, 64 * count);
+    EXPECT_LT(comparisons, 128 * count);
 }
