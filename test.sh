@@ -48,10 +48,12 @@ mkdir -p build
 # The native tests run under the sanitizers only. That build compiles every
 # file on its own, like the plain native build (which it stands in for: a
 # missing include or a link-order fault of its tests and benchmarks shows
-# here) and the Windows build; only the fuzz build's libraries are unity
-# builds, for speed.
+# here). The Windows build compiles each window file on its own too, but the
+# portable libraries, already compiled one by one above, as unity builds, as
+# the fuzz build does: for speed.
 configure_and_build build/native-sanitize "-O1 -g1" -DVELL_SANITIZE=ON -DVELL_UNITY_BUILD=OFF
-configure_and_build build/win "-O1" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+configure_and_build build/win "-O1" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DVELL_UNITY_BUILD=ON
 configure_and_build build/fuzz "-O1 -g1" -DVELL_FUZZ=ON -DVELL_UNITY_BUILD=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 

@@ -8,12 +8,13 @@ function(vell_portable_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELL_UNITY_BUILD})
 endfunction()
 
-# vell_ui_library(<name> <sources>...): window code; Windows build only.
+# vell_ui_library(<name> <sources>...): window code; Windows build only. Never
+# a unity build: the Windows build is where each window file is compiled on
+# its own, so that a missing include shows.
 function(vell_ui_library name)
   if(WIN32)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELL_UNITY_BUILD})
     target_link_libraries(${name} PUBLIC user32 gdi32 comctl32 comdlg32 advapi32 shell32)
   endif()
 endfunction()
