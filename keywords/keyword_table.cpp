@@ -1,25 +1,12 @@
 #include "keywords/keyword_table.h"
 
+#include "core/folded_names.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
 namespace {
-
-constexpr unsigned char lowerAscii(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-constexpr int compareNames(std::string_view a, std::string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = lowerAscii(static_cast<unsigned char>(a[i]));
-        const unsigned char cb = lowerAscii(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
 
 constexpr auto buildSortedTable() {
     std::array<KeywordEntry, kFileKeywordCount> table{{
@@ -30,7 +17,7 @@ constexpr auto buildSortedTable() {
 #undef VELL_KEYWORD_ALIAS
     }};
     std::sort(table.begin(), table.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
-        return compareNames(a.name, b.name) < 0;
+        return compareFoldedNames(a.name, b.name) < 0;
     });
     return table;
 }
@@ -49,7 +36,7 @@ constexpr int entriesListed() {
 
 constexpr bool namesStrictlyIncrease() {
     for (std::size_t i = 1; i < kFileKeywords.size(); ++i)
-        if (compareNames(kFileKeywords[i - 1].name, kFileKeywords[i].name) >= 0)
+        if (compareFoldedNames(kFileKeywords[i - 1].name, kFileKeywords[i].name) >= 0)
             return false;
     return true;
 }
@@ -72,13 +59,6 @@ constexpr bool idsAsPublished() {
 
 // Every keyword is read by name from text files and written by id: both are
 // found in one step, not by a search of the table.
-constexpr uint32_t foldedHash(std::string_view text) {
-    uint32_t hash = 2166136261u;
-    for (char c : text)
-        hash = (hash ^ lowerAscii(static_cast<unsigned char>(c))) * 16777619u;
-    return hash;
-}
-
 constexpr std::size_t kHashSlots = 512; // a power of two, over twice the entries
 constexpr int16_t kEmptySlot = -1;
 
@@ -86,7 +66,7 @@ constexpr auto buildHashIndex() {
     std::array<int16_t, kHashSlots> slots{};
     slots.fill(kEmptySlot);
     for (std::size_t entry = 0; entry < kFileKeywords.size(); ++entry) {
-        std::size_t slot = foldedHash(kFileKeywords[entry].name) & (kHashSlots - 1);
+        std::size_t slot = hashFoldedName(kFileKeywords[entry].name) & (kHashSlots - 1);
         while (slots[slot] != kEmptySlot)
             slot = (slot + 1) & (kHashSlots - 1);
         slots[slot] = static_cast<int16_t>(entry);
@@ -125,11 +105,11 @@ static_assert(idsAsPublished());
 } // namespace
 
 int compareKeywordNames(std::string_view a, std::string_view b) {
-    return compareNames(a, b);
+    return compareFoldedNames(a, b);
 }
 
 bool keywordEntryLess(const KeywordEntry& a, const KeywordEntry& b) {
-    return compareNames(a.name, b.name) < 0;
+    return compareFoldedNames(a.name, b.name) < 0;
 }
 
 int findKeywordId(std::string_view text, std::span<const KeywordEntry> table) {
@@ -137,7 +117,7 @@ int findKeywordId(std::string_view text, std::span<const KeywordEntry> table) {
     std::size_t high = table.size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const int order = compareNames(text, table[middle].name);
+        const int order = compareFoldedNames(text, table[middle].name);
         if (order == 0)
             return static_cast<int>(table[middle].id);
         if (order < 0)
@@ -160,11 +140,11 @@ std::span<const KeywordEntry> fileKeywordTable() {
 }
 
 int findFileKeywordId(std::string_view text) {
-    for (std::size_t slot = foldedHash(text) & (kHashSlots - 1); kKeywordSlots[slot] != kEmptySlot;
-         slot = (slot + 1) & (kHashSlots - 1)) {
+    for (std::size_t slot = hashFoldedName(text) & (kHashSlots - 1);
+         kKeywordSlots[slot] != kEmptySlot; slot = (slot + 1) & (kHashSlots - 1)) {
         const auto index = static_cast<std::size_t>(kKeywordSlots[slot]);
         if (text.size() == kKeywordLengths[index] &&
-            compareNames(text, {kFileKeywords[index].name, kKeywordLengths[index]}) == 0)
+            compareFoldedNames(text, {kFileKeywords[index].name, kKeywordLengths[index]}) == 0)
             return static_cast<int>(kFileKeywords[index].id);
     }
     return kNotAKeyword;

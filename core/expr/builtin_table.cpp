@@ -1,5 +1,7 @@
 #include "core/expr/builtin_table.h"
 
+#include "core/folded_names.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -7,23 +9,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr char foldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-constexpr int compareFolded(std::string_view a, std::string_view b) {
-    std::size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(foldAscii(a[i]));
-        unsigned char cb = static_cast<unsigned char>(foldAscii(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
 
 // In name order without case, each name once (checked below).
 constexpr std::array<BuiltinEntry, 75> kBuiltins = {{
@@ -106,7 +91,7 @@ constexpr std::array<BuiltinEntry, 75> kBuiltins = {{
 
 constexpr bool isSortedByName() {
     for (std::size_t i = 1; i < kBuiltins.size(); ++i)
-        if (compareFolded(kBuiltins[i - 1].name, kBuiltins[i].name) >= 0)
+        if (compareFoldedNames(kBuiltins[i - 1].name, kBuiltins[i].name) >= 0)
             return false;
     return true;
 }
@@ -154,17 +139,10 @@ constexpr std::array<const BuiltinEntry*, kBuiltins.size()> kBuiltinsById = inde
 
 // Names are found by hash, since every name a formula mentions is looked
 // up here first.
-constexpr std::uint32_t foldedHash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name)
-        hash = (hash ^ static_cast<unsigned char>(foldAscii(c))) * 16777619u;
-    return hash;
-}
-
 constexpr std::array<std::uint32_t, kBuiltins.size()> hashNames() {
     std::array<std::uint32_t, kBuiltins.size()> hashes{};
     for (std::size_t i = 0; i < kBuiltins.size(); ++i)
-        hashes[i] = foldedHash(kBuiltins[i].name);
+        hashes[i] = hashFoldedName(kBuiltins[i].name);
     return hashes;
 }
 
@@ -193,10 +171,10 @@ constexpr std::array<std::uint8_t, kSlotCount> kSlots = placeNames();
 } // namespace
 
 const BuiltinEntry* findBuiltin(std::string_view name) {
-    const std::uint32_t hash = foldedHash(name);
+    const std::uint32_t hash = hashFoldedName(name);
     for (std::size_t at = hash & kSlotMask; kSlots[at] != kNoEntry; at = (at + 1) & kSlotMask) {
         const BuiltinEntry& entry = kBuiltins[kSlots[at]];
-        if (kHashes[kSlots[at]] == hash && compareFolded(entry.name, name) == 0)
+        if (kHashes[kSlots[at]] == hash && compareFoldedNames(entry.name, name) == 0)
             return &entry;
     }
     return nullptr;

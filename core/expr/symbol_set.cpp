@@ -1,6 +1,7 @@
 #include "core/expr/symbol_set.h"
 
 #include "core/expr/symbol_table.h"
+#include "core/folded_names.h"
 
 #include <algorithm>
 #include <new>
@@ -12,10 +13,6 @@ namespace {
 constexpr std::size_t kSymbolsPerBlock = 64;
 constexpr std::size_t kFirstSlotCount = 16;
 
-unsigned char foldAscii(char c) {
-    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
 } // namespace
 
 struct SymbolSet::Storage {
@@ -23,23 +20,7 @@ struct SymbolSet::Storage {
 };
 
 int compareSymbolNames(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char ca = foldAscii(a[i]);
-        unsigned char cb = foldAscii(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-std::uint32_t hashSymbolName(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name)
-        hash = (hash ^ foldAscii(c)) * 16777619u;
-    return hash;
+    return compareFoldedNames(a, b);
 }
 
 SymbolSet::SymbolSet() = default;
@@ -61,7 +42,7 @@ std::size_t SymbolSet::slotOf(std::string_view name, std::uint32_t hash) const {
 
 std::size_t SymbolSet::slotOfSymbol(const ExprSymbol* symbol) const {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hashSymbolName(symbol->name) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = hashFoldedName(symbol->name) & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (slot.position == 0 || symbols_[slot.position - 1] == symbol)
             return at;
@@ -71,7 +52,7 @@ std::size_t SymbolSet::slotOfSymbol(const ExprSymbol* symbol) const {
 ExprSymbol* SymbolSet::find(std::string_view name) const {
     if (symbols_.empty())
         return nullptr;
-    const Slot& slot = slots_[slotOf(name, hashSymbolName(name))];
+    const Slot& slot = slots_[slotOf(name, hashFoldedName(name))];
     return slot.position == 0 ? nullptr : symbols_[slot.position - 1];
 }
 
@@ -130,7 +111,7 @@ ExprSymbol* SymbolSet::add(std::string_view name) {
     }
     ExprSymbol* symbol = symbols_.back();
     symbol->name = std::move(ownName);
-    place(hashSymbolName(symbol->name), static_cast<std::uint32_t>(symbols_.size()));
+    place(hashFoldedName(symbol->name), static_cast<std::uint32_t>(symbols_.size()));
     return symbol;
 }
 

@@ -18,9 +18,6 @@ struct ExprSymbol;
 // by its value; the order of a table's symbols.
 int compareSymbolNames(std::string_view a, std::string_view b);
 
-// Hashes names as compareSymbolNames compares them.
-std::uint32_t hashSymbolName(std::string_view name);
-
 class SymbolSet {
   public:
     SymbolSet();
