@@ -19,6 +19,15 @@ function(vell_ui_library name)
   endif()
 endfunction()
 
+# vell_test_code(<target>): test code is compiled without optimisation or
+# debug information. It was most of each build's compile time and needs
+# neither; the libraries it tests keep the build's flags. Without optimisation
+# the cross compiler also no longer reports warnings from inside the standard
+# library's headers through the precompiled header.
+function(vell_test_code name)
+  target_compile_options(${name} PRIVATE -O0 -g0)
+endfunction()
+
 # vell_test(<name> SOURCES <files>... LIBS <libs>... [WINDOW])
 # One test executable per folder. WINDOW marks tests that open real windows:
 # they are built and run only in the Windows build, under Wine with an X display.
@@ -29,9 +38,8 @@ function(vell_test name)
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gmock vell_test_support)
-  if(NOT WIN32)
-    target_precompile_headers(${name} REUSE_FROM vell_test_support)
-  endif()
+  vell_test_code(${name})
+  target_precompile_headers(${name} REUSE_FROM vell_test_support)
   if(WIN32 AND arg_WINDOW)
     target_link_libraries(${name} PRIVATE vell_resources vell_window_test_support)
   endif()

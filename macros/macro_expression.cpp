@@ -57,7 +57,7 @@ class PureExpressionResults {
 
   private:
     static constexpr std::size_t kLongestKey = 1024;
-    static constexpr std::size_t kMostEntries = 4096;
+    static constexpr std::size_t kMostEntries = 1024;
     std::unordered_map<std::string, std::vector<std::string>> names_;
     std::unordered_map<std::string, ExprValue> values_;
 };
