@@ -1,5 +1,6 @@
 #include "macros/macro_words.h"
 
+#include "core/folded_names.h"
 #include "core/text_compare.h"
 
 #include <algorithm>
@@ -30,10 +31,6 @@ static_assert(std::all_of(std::begin(kWords), std::end(kWords), [](const WordEnt
     return entry.text.size() <= kPackedLength;
 }));
 
-constexpr char toLowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr std::uint64_t packChar(char c, std::size_t index) {
     return std::uint64_t{static_cast<unsigned char>(c)} << (8 * index);
 }
@@ -41,7 +38,7 @@ constexpr std::uint64_t packChar(char c, std::size_t index) {
 constexpr std::uint64_t packLowerCase(std::string_view word) {
     std::uint64_t packed = 0;
     for (std::size_t i = 0; i < word.size(); ++i)
-        packed |= packChar(toLowerAscii(word[i]), i);
+        packed |= packChar(static_cast<char>(foldAsciiLetter(word[i])), i);
     return packed;
 }
 
@@ -63,7 +60,7 @@ constexpr std::array<unsigned char, 256> foldedNameChars() {
         if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')
             folded[c] = static_cast<unsigned char>(c);
         else if (ch >= 'A' && ch <= 'Z')
-            folded[c] = static_cast<unsigned char>(toLowerAscii(ch));
+            folded[c] = foldAsciiLetter(ch);
     }
     return folded;
 }

@@ -2,6 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
+#include "core/folded_names.h"
 #include "core/text_trim.h"
 
 #include <array>
@@ -68,18 +69,6 @@ double fractionValue(unsigned char c) {
     default:
         return 0.0;
     }
-}
-
-bool equalsFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char ca = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        char cb = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (ca != cb)
-            return false;
-    }
-    return true;
 }
 
 // The value of a run of digits and points: digits, an optional point and
@@ -287,7 +276,7 @@ std::size_t readOperator(std::string_view text, std::size_t position, ExprToken&
 
 Opcode reservedWordKind(std::string_view name) {
     for (const ReservedWord& reserved : kReservedWords)
-        if (equalsFolded(reserved.word, name))
+        if (compareFoldedNames(reserved.word, name) == 0)
             return reserved.kind;
     return kTokName;
 }
