@@ -95,14 +95,12 @@ std::string_view bufferedBytes(const KeywordFileContext& context) {
 }
 
 void takeBufferedBytes(KeywordFileContext& context, std::size_t n) {
-    const std::string_view taken = bufferedBytes(context).substr(0, n);
-    if (std::none_of(taken.begin(), taken.end(), [](char c) { return c == '\r' || c == '\n'; })) {
-        context.afterCarriageReturn = context.afterCarriageReturn && taken.empty();
-    } else {
-        for (const char c : taken)
-            countLineEnd(context, static_cast<unsigned char>(c));
-    }
-    context.position += static_cast<std::int32_t>(taken.size());
+    if (n == 0)
+        return;
+    // The bytes hold no line end, so there is no line to count and no
+    // carriage return left standing before what follows.
+    context.afterCarriageReturn = false;
+    context.position += static_cast<std::int32_t>(std::min(n, bufferedBytes(context).size()));
 }
 
 std::int64_t bytesLeft(KeywordFileContext& context) {

@@ -44,7 +44,8 @@ class KeywordCharSource {
     // far as none is a '$', a NUL or a line feed: a reader takes a prefix
     // free of those in one go with takeRun. Empty when none are ready.
     virtual std::string_view peekRun() { return {}; }
-    // Takes the first n characters of the last peekRun.
+    // Takes the first n characters of the last peekRun, none of them a
+    // carriage return either.
     virtual void takeRun(std::size_t) {}
 };
 
@@ -98,7 +99,8 @@ int screenPixelsPerInchY();
 int readByte(KeywordFileContext& context);
 // The bytes held in the buffer and not yet read.
 std::string_view bufferedBytes(const KeywordFileContext& context);
-// Takes n of those bytes, counting their line ends as readByte does.
+// Takes n of those bytes, none of which may be a carriage return or a line
+// feed: line ends are read with readByte, which counts them.
 void takeBufferedBytes(KeywordFileContext& context, std::size_t n);
 // A character of the text form with escapes applied, or -1 end of file, -2
 // end of line, -5 an unescaped double quote.

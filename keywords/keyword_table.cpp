@@ -97,10 +97,40 @@ constexpr auto buildLengths() {
 
 constexpr auto kKeywordLengths = buildLengths();
 
+// Each keyword folded into words once, so that a look-up folds the text it
+// is given and compares whole words: keywords are short, the longest has 18
+// bytes.
+constexpr std::size_t kKeywordWords = 3;
+using FoldedKeyword = std::array<std::uint64_t, kKeywordWords>;
+
+constexpr FoldedKeyword foldKeyword(std::string_view text) {
+    FoldedKeyword words{};
+    for (std::size_t at = 0; at < text.size(); at += 8)
+        words[at / 8] = foldedWord(text, at);
+    return words;
+}
+
+constexpr auto buildFoldedKeywords() {
+    std::array<FoldedKeyword, kFileKeywordCount> folded{};
+    for (std::size_t i = 0; i < folded.size(); ++i)
+        folded[i] = foldKeyword(kFileKeywords[i].name);
+    return folded;
+}
+
+constexpr auto kFoldedKeywords = buildFoldedKeywords();
+
+constexpr bool keywordsFitTheirWords() {
+    for (std::size_t length : kKeywordLengths)
+        if (length > 8 * kKeywordWords)
+            return false;
+    return true;
+}
+
 static_assert(entriesListed() == kFileKeywordCount);
 static_assert(2 * kFileKeywordCount < kHashSlots);
 static_assert(namesStrictlyIncrease(), "keyword texts must be unique without regard to case");
 static_assert(idsAsPublished());
+static_assert(keywordsFitTheirWords());
 
 } // namespace
 
@@ -140,11 +170,13 @@ std::span<const KeywordEntry> fileKeywordTable() {
 }
 
 int findFileKeywordId(std::string_view text) {
-    for (std::size_t slot = hashFoldedName(text) & (kHashSlots - 1);
+    if (text.size() > 8 * kKeywordWords)
+        return kNotAKeyword;
+    const FoldedKeyword folded = foldKeyword(text);
+    for (std::size_t slot = hashFoldedWords(folded, text.size()) & (kHashSlots - 1);
          kKeywordSlots[slot] != kEmptySlot; slot = (slot + 1) & (kHashSlots - 1)) {
         const auto index = static_cast<std::size_t>(kKeywordSlots[slot]);
-        if (text.size() == kKeywordLengths[index] &&
-            compareFoldedNames(text, {kFileKeywords[index].name, kKeywordLengths[index]}) == 0)
+        if (text.size() == kKeywordLengths[index] && folded == kFoldedKeywords[index])
             return static_cast<int>(kFileKeywords[index].id);
     }
     return kNotAKeyword;

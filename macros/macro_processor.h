@@ -144,22 +144,45 @@ int readMacroChar(MacroProcessor& processor);
 // Characters held ready that readMacroChar would give next one by one, as
 // far as none is a '$', a NUL or a line feed (those take their own way);
 // empty when none are. takeMacroRun takes the first n of them, which must be
-// free of those three.
+// free of those three and of carriage returns.
 std::string_view peekMacroRun(const MacroProcessor& processor);
 void takeMacroRun(MacroProcessor& processor, std::size_t n);
 
 // The "Macro Error" box; the processor's line is appended.
 void showMacroError(MacroProcessor& processor, const char* format, ...) VELL_PRINTF(2, 3);
 
-// Feeds the keyword-token layer from a processor.
+// Feeds the keyword-token layer from a processor. The characters held ready
+// are asked for once and handed out token by token; what the tokens took is
+// told to the processor before it is read any other way, since nothing else
+// changes what it holds ready.
 class MacroCharSource : public KeywordCharSource {
   public:
     explicit MacroCharSource(MacroProcessor& processor) : processor_(processor) {}
-    int nextChar() override { return readMacroChar(processor_); }
+    int nextChar() override {
+        settleRun();
+        return readMacroChar(processor_);
+    }
     int lineNumber() const override { return processor_.line; }
-    std::string_view peekRun() override { return peekMacroRun(processor_); }
-    void takeRun(std::size_t n) override { takeMacroRun(processor_, n); }
+    std::string_view peekRun() override {
+        if (run_.empty()) {
+            settleRun();
+            run_ = peekMacroRun(processor_);
+        }
+        return run_;
+    }
+    void takeRun(std::size_t n) override {
+        run_.remove_prefix(n);
+        taken_ += n;
+    }
 
   private:
+    void settleRun() {
+        takeMacroRun(processor_, taken_);
+        taken_ = 0;
+        run_ = {};
+    }
+
     MacroProcessor& processor_;
+    std::string_view run_;  // what is left of the last run asked for
+    std::size_t taken_ = 0; // taken from it and not yet told
 };

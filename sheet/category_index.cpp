@@ -92,11 +92,36 @@ void eraseFromArray(CategoryItems& items, const ItemRecord& item) {
         items.erase(found);
 }
 
-void addItem(CategoryIndex& index, ItemRecord& item) {
+// The arrays of the last few categories a batch named. The items of a batch
+// mostly name the same few categories, and a name met byte for byte before
+// is found without weighing its characters for the hash.
+class RecentCategories {
+  public:
+    CategoryItems& find(CategoryIndex& index, std::string_view category) {
+        for (const Entry& entry : entries_)
+            if (entry.items && entry.name == category)
+                return *entry.items;
+        Entry& entry = entries_[next_];
+        next_ = (next_ + 1) % entries_.size();
+        entry.items = &categoryItems(index, category);
+        entry.name.assign(category);
+        return *entry.items;
+    }
+
+  private:
+    struct Entry {
+        std::string name;
+        CategoryItems* items = nullptr; // not owned
+    };
+    std::array<Entry, 4> entries_;
+    std::size_t next_ = 0;
+};
+
+void addItem(CategoryIndex& index, ItemRecord& item, RecentCategories& recent) {
     if (!hasText(item.category))
         return;
     forEachCategory(*item.category, [&](std::string_view category) {
-        addToArray(index, categoryItems(index, category), item);
+        addToArray(index, recent.find(index, category), item);
     });
 }
 
@@ -152,7 +177,8 @@ void categoryIndexFree(CategoryIndex& index) {
 }
 
 void categoryIndexAdd(CategoryIndex& index, ItemRecord& item) {
-    forEachIndexedItem(item, [&index](ItemRecord& each) { addItem(index, each); });
+    RecentCategories recent;
+    forEachIndexedItem(item, [&](ItemRecord& each) { addItem(index, each, recent); });
 }
 
 void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& items) {
@@ -167,8 +193,9 @@ void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& i
         const int order = compareTextNoCase(textOrEmpty(a.first->name), textOrEmpty(b.first->name));
         return order != 0 ? order < 0 : a.second < b.second;
     });
+    RecentCategories recent;
     for (const auto& entry : indexed)
-        addItem(index, *entry.first);
+        addItem(index, *entry.first, recent);
 }
 
 void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item) {

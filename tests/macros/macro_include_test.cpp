@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,48 @@ TEST(MacroReaderBytesTest, FeedsTheKeywordLayer) {
     EXPECT_EQ(source.nextChar(), '7');
     EXPECT_EQ(source.nextChar(), -1);
     freeMacroProcessor(processor);
+}
+
+// A source that gives the processor's characters one by one only.
+class CharacterOnlySource : public KeywordCharSource {
+  public:
+    explicit CharacterOnlySource(MacroProcessor& processor) : processor_(processor) {}
+    int nextChar() override { return readMacroChar(processor_); }
+    int lineNumber() const override { return processor_.line; }
+
+  private:
+    MacroProcessor& processor_;
+};
+
+// Each token the keyword layer reads from the input through the processor,
+// with its terminator and line; the main input held ready in runs or not.
+std::vector<std::string> tokensThroughProcessor(const std::string& input, bool inRuns) {
+    MacroProcessor processor;
+    std::size_t position = 0;
+    setStringSource(processor, input, position);
+    processor.peekInput = [&]() { return std::string_view(input).substr(position); };
+    processor.takeInput = [&](std::size_t n) { position += n; };
+    MacroCharSource runs(processor);
+    CharacterOnlySource characters(processor);
+    KeywordFileContext context;
+    context.macroSource = inRuns ? static_cast<KeywordCharSource*>(&runs) : &characters;
+    std::vector<std::string> tokens;
+    std::string text;
+    while (tokens.size() < 100 && readStringValue(context, text) == kTokenOk)
+        tokens.push_back(text + "|" + std::to_string(context.terminator) + "|" +
+                         std::to_string(currentLineNumber(context)));
+    freeMacroProcessor(processor);
+    return tokens;
+}
+
+TEST(MacroReaderBytesTest, TokensTakenInRunsAreTheTokensReadOneByOne) {
+    MessageRecorder recorder;
+    const std::string input = "$$define c 5\nitem \"Thing $(c)\" cost $(c) adj \"might+1\"\n"
+                              "$$macro m(a) {{level $(a) cat \"A;B\" }}\n"
+                              "item y $$m(2)cost 3\r\n# note\nlast \"line\"";
+    const std::vector<std::string> expected = tokensThroughProcessor(input, false);
+    EXPECT_EQ(expected.size(), 16u);
+    EXPECT_EQ(tokensThroughProcessor(input, true), expected);
 }
 
 } // namespace
