@@ -71,10 +71,17 @@ constexpr int compareWords(std::uint64_t a, std::uint64_t b) {
 constexpr std::uint64_t kHashMultiplier = 0x9e3779b97f4a7c15u;
 
 constexpr std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word) {
-    hash = (hash ^ word) * kHashMultiplier;
-    // The product's high half depends on every byte; the slots of a table
-    // are chosen by the low bits.
-    return hash ^ (hash >> 32);
+    return (hash ^ word) * kHashMultiplier;
+}
+
+// A product's high bits depend on every byte and its low bits on few, but
+// tables pick their slots by the low bits: the high bits are folded down
+// and spread again.
+constexpr std::uint32_t finishHash(std::uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdu;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
 }
 
 } // namespace folded_names_detail
@@ -99,13 +106,23 @@ constexpr int compareFoldedNames(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// Whether the names match; names of other sizes are told apart at once.
+constexpr bool equalFoldedNames(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t at = 0; at < a.size(); at += 8)
+        if (foldedWord(a, at) != foldedWord(b, at))
+            return false;
+    return true;
+}
+
 // A hash of the folded bytes: names that compare equal hash alike.
 constexpr std::uint32_t hashFoldedName(std::string_view name) {
     using namespace folded_names_detail;
     std::uint64_t hash = kHashMultiplier ^ name.size();
     for (std::size_t at = 0; at < name.size(); at += 8)
         hash = mixWord(hash, foldedWord(name, at));
-    return static_cast<std::uint32_t>(hash);
+    return finishHash(hash);
 }
 
 // The same hash from the name's size and its folded words, for a caller
@@ -115,5 +132,5 @@ constexpr std::uint32_t hashFoldedWords(std::span<const std::uint64_t> words, st
     std::uint64_t hash = kHashMultiplier ^ size;
     for (std::size_t i = 0; i < (size + 7) / 8; ++i)
         hash = mixWord(hash, words[i]);
-    return static_cast<std::uint32_t>(hash);
+    return finishHash(hash);
 }

@@ -174,7 +174,7 @@ const BuiltinEntry* findBuiltin(std::string_view name) {
     const std::uint32_t hash = hashFoldedName(name);
     for (std::size_t at = hash & kSlotMask; kSlots[at] != kNoEntry; at = (at + 1) & kSlotMask) {
         const BuiltinEntry& entry = kBuiltins[kSlots[at]];
-        if (kHashes[kSlots[at]] == hash && compareFoldedNames(entry.name, name) == 0)
+        if (kHashes[kSlots[at]] == hash && equalFoldedNames(entry.name, name))
             return &entry;
     }
     return nullptr;

@@ -276,7 +276,7 @@ std::size_t readOperator(std::string_view text, std::size_t position, ExprToken&
 
 Opcode reservedWordKind(std::string_view name) {
     for (const ReservedWord& reserved : kReservedWords)
-        if (compareFoldedNames(reserved.word, name) == 0)
+        if (equalFoldedNames(reserved.word, name))
             return reserved.kind;
     return kTokName;
 }

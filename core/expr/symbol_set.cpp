@@ -35,7 +35,7 @@ std::size_t SymbolSet::slotOf(std::string_view name, std::uint32_t hash) const {
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
         if (slot.position == 0 ||
-            (slot.hash == hash && compareSymbolNames(symbols_[slot.position - 1]->name, name) == 0))
+            (slot.hash == hash && equalFoldedNames(symbols_[slot.position - 1]->name, name)))
             return at;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST(FoldedNames, OrderAsByteByByteWithLettersFolded) {
         if (!b.empty() && random() % 2)
             b[random() % b.size()] = randomName(random).append("A")[0];
         EXPECT_EQ(compareFoldedNames(a, b), compareByteByByte(a, b)) << a << " / " << b;
+        EXPECT_EQ(equalFoldedNames(a, b), compareByteByByte(a, b) == 0) << a << " / " << b;
     }
 }
 
@@ -75,5 +77,22 @@ TEST(FoldedNames, HashOfFoldedWordsIsTheNamesHash) {
         for (std::size_t at = 0; at < name.size(); at += 8)
             words[at / 8] = foldedWord(name, at);
         EXPECT_EQ(hashFoldedWords(words, name.size()), hashFoldedName(name)) << name;
+    }
+}
+
+// Tables pick slots by the hash's low bits and probe on from there: names
+// that differ only in a number must not crowd into runs of slots.
+TEST(FoldedNames, SimilarNamesSpreadOverTheSlots) {
+    for (const std::string prefix : {"t", "Var", "Strength_Bonus_"}) {
+        constexpr std::size_t kSlots = 1 << 15;
+        std::vector<bool> taken(kSlots);
+        std::size_t probes = 0;
+        for (int i = 1; i <= 20000; ++i) {
+            std::size_t at = hashFoldedName(prefix + std::to_string(i)) & (kSlots - 1);
+            for (; taken[at]; at = (at + 1) & (kSlots - 1))
+                ++probes;
+            taken[at] = true;
+        }
+        EXPECT_LT(probes, 40000u) << prefix;
     }
 }
