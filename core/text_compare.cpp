@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -170,15 +171,25 @@ std::uint16_t plainPrimaryOf(char c) {
 std::size_t sharedStartLength(std::string_view a, std::string_view b, std::size_t length) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
-    std::size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
+    // The first byte of the eight at `at` where the texts part or a ends, if
+    // any. A borrow can mark a byte after a NUL, never one before it.
+    const auto stopWithin = [&](std::size_t at) -> std::optional<std::size_t> {
         std::uint64_t wordA = 0, wordB = 0;
-        std::memcpy(&wordA, a.data() + i, 8);
-        std::memcpy(&wordB, b.data() + i, 8);
-        const bool holdsNul = ((wordA - kOnes) & ~wordA & kHighs) != 0;
-        if (wordA != wordB || holdsNul)
-            break;
+        std::memcpy(&wordA, a.data() + at, 8);
+        std::memcpy(&wordB, b.data() + at, 8);
+        const std::uint64_t stops = (wordA ^ wordB) | ((wordA - kOnes) & ~wordA & kHighs);
+        if (stops == 0)
+            return std::nullopt;
+        return at + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+    };
+    if (length >= 8) {
+        for (std::size_t at = 0; at + 8 <= length; at += 8)
+            if (std::optional<std::size_t> stop = stopWithin(at))
+                return *stop;
+        // The last eight bytes, overlapping some already found alike.
+        return stopWithin(length - 8).value_or(length);
     }
+    std::size_t i = 0;
     while (i < length && a[i] == b[i] && a[i] != '\0')
         ++i;
     return i;

@@ -103,8 +103,11 @@ void takeReadyRun(KeywordFileContext& context, std::size_t n) {
 // ready) leaves everything unread for the character-wise reading.
 bool readReadyToken(KeywordFileContext& context, std::string& text, std::size_t limit) {
     const std::string_view ready = peekReadyRun(context);
-    std::size_t start = ready.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
+    // Mostly one blank or none: a search for the set would cost a call each.
+    std::size_t start = 0;
+    while (start < ready.size() && isBlank(static_cast<unsigned char>(ready[start])))
+        ++start;
+    if (start == ready.size())
         return false;
     const bool quoted = ready[start] == '"';
     start += quoted ? 1 : 0;

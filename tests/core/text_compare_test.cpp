@@ -129,6 +129,22 @@ TEST(TextCompare, NullSortsFirstAndTextEndsAtNul) {
     EXPECT_EQ(compareTextNoCase(longWithNul, "Long shared namf"), -1);
 }
 
+// Long texts are compared eight bytes at a time: where they part, or where
+// a NUL ends them, must count at every byte of a word.
+TEST(TextCompare, LongTextsPartAtAnyByte) {
+    const std::string base = "Long shared name of an item";
+    for (std::size_t at = 0; at < base.size(); ++at) {
+        std::string a = base, b = base;
+        a[at] = 'a';
+        b[at] = 'B';
+        EXPECT_EQ(compareTextNoCase(a, b), -1) << at;
+        EXPECT_EQ(compareTextNoCase(b, a), 1) << at;
+        const std::string start = base.substr(0, at);
+        EXPECT_EQ(compareTextNoCase(start + '\0' + "x", start + '\0' + "y"), 0) << at;
+        EXPECT_EQ(compareTextNoCase(start, base), -1) << at;
+    }
+}
+
 // Every text of up to two characters, sorted: neighbours must be in order
 // both ways round, and neighbours found equal must hash alike.
 TEST(TextCompare, IsConsistentOverAllShortTexts) {
