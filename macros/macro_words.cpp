@@ -24,22 +24,15 @@ constexpr WordEntry kWords[] = {
     {"exp", MacroWord::kExp},       {"argtype", MacroWord::kArgType},
 };
 
-// Words of up to eight characters packed into a number, so that a word is
+// Words of up to eight characters as their folded word, so that a word is
 // compared with an entry at once.
 constexpr std::size_t kPackedLength = sizeof(std::uint64_t);
 static_assert(std::all_of(std::begin(kWords), std::end(kWords), [](const WordEntry& entry) {
     return entry.text.size() <= kPackedLength;
 }));
 
-constexpr std::uint64_t packChar(char c, std::size_t index) {
-    return std::uint64_t{static_cast<unsigned char>(c)} << (8 * index);
-}
-
 constexpr std::uint64_t packLowerCase(std::string_view word) {
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < word.size(); ++i)
-        packed |= packChar(static_cast<char>(foldAsciiLetter(word[i])), i);
-    return packed;
+    return word.empty() ? 0 : foldedWord(word, 0);
 }
 
 constexpr std::array<std::uint64_t, std::size(kWords)> packWords() {
@@ -51,21 +44,19 @@ constexpr std::array<std::uint64_t, std::size(kWords)> packWords() {
 
 constexpr std::array<std::uint64_t, std::size(kWords)> kPackedWords = packWords();
 
-// Each ASCII letter, digit and underscore as lower case; 0 for every other
-// byte.
-constexpr std::array<unsigned char, 256> foldedNameChars() {
-    std::array<unsigned char, 256> folded{};
-    for (int c = 0; c < 256; ++c) {
-        const char ch = static_cast<char>(c);
-        if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')
-            folded[c] = static_cast<unsigned char>(c);
-        else if (ch >= 'A' && ch <= 'Z')
-            folded[c] = foldAsciiLetter(ch);
-    }
-    return folded;
+constexpr std::array<bool, 256> asciiNameChars() {
+    std::array<bool, 256> nameChars{};
+    for (int c = 0; c < 256; ++c)
+        nameChars[c] =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return nameChars;
 }
 
-constexpr std::array<unsigned char, 256> kFoldedNameChars = foldedNameChars();
+constexpr std::array<bool, 256> kAsciiNameChars = asciiNameChars();
+
+bool isAsciiNameChar(char c) {
+    return kAsciiNameChars[static_cast<unsigned char>(c)];
+}
 
 // The packed words by a hash of their packing: one probe finds a word.
 constexpr std::size_t kSlotCount = 64;
@@ -104,16 +95,11 @@ MacroWord findByFullComparison(std::string_view word) {
 // word of them equals an entry exactly when it does with ASCII case folded;
 // any other word takes the full comparison.
 MacroWord findMacroWord(std::string_view word) {
-    std::uint64_t packed = 0;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const unsigned char folded = kFoldedNameChars[static_cast<unsigned char>(word[i])];
-        if (folded == 0)
-            return findByFullComparison(word);
-        if (i < kPackedLength)
-            packed |= std::uint64_t{folded} << (8 * i);
-    }
+    if (!std::all_of(word.begin(), word.end(), isAsciiNameChar))
+        return findByFullComparison(word);
     if (word.size() > kPackedLength)
         return MacroWord::kNone;
+    const std::uint64_t packed = packLowerCase(word);
     for (std::size_t at = slotOf(packed); kWordSlots[at] != kNoWord; at = (at + 1) % kSlotCount)
         if (kPackedWords[kWordSlots[at]] == packed)
             return kWords[kWordSlots[at]].word;
