@@ -9,9 +9,9 @@
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/data_sheet_writer.h"
-#include "items/sheet_release.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "valuation/sheet_release.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

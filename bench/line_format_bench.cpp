@@ -5,10 +5,10 @@
 // Run: line_format_bench --benchmark_min_time=0.05
 
 #include "core/expr/symbol_table.h"
-#include "items/line_format.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/line_format.h"
 
 #include <benchmark/benchmark.h>
 

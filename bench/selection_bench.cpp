@@ -5,10 +5,10 @@
 // Run: selection_bench --benchmark_min_time=0.05
 
 #include "items/item_finder.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
 #include "tests/items/selection_fixture.h"
+#include "valuation/item_list_lines.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 // Run: sheet_bench --benchmark_min_time=0.05
 
 #include "core/messages.h"
-#include "items/recalculation.h"
-#include "items/sheet_release.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_writer.h"
+#include "valuation/recalculation.h"
+#include "valuation/sheet_release.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -6,11 +6,11 @@
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_registry_hooks.h"
-#include "items/sheet_release.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"
 #include "sheetformat/sheet_format.h"
+#include "valuation/sheet_release.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -15,7 +15,6 @@
 #include "datasheets/data_sheet_loading_view.h"
 #include "datasheets/data_sheet_registry.h"
 #include "items/item_sort.h"
-#include "items/sheet_release.h"
 #include "keywords/keyword_table.h"
 #include "macros/macro_processor.h"
 #include "resources/resource.h"
@@ -24,6 +23,7 @@
 #include "sheet/loaded_sheets.h"
 #include "sheetformat/sheet_format.h"
 #include "sheetformat/sheet_format_io.h"
+#include "valuation/sheet_release.h"
 
 #include <algorithm>
 #include <chrono>

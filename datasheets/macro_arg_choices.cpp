@@ -2,10 +2,10 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
-#include "items/category_bonus.h"
-#include "items/item_walk.h"
+#include "itemtree/item_walk.h"
 #include "macros/macro_arg_types.h"
 #include "sheet/game_systems.h"
+#include "valuation/category_bonus.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "dialogs/check_result.h"
 
 #include "core/expr/expr_value.h"
-#include "items/item_checks.h"
+#include "valuation/item_checks.h"
 
 bool checkPasses(ExprValue value) {
     forceInteger(value);

@@ -7,9 +7,9 @@
 #include "core/text_trim.h"
 #include "files/file_type.h"
 #include "files/sheet_header.h"
-#include "items/sheet_release.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheet_cache_paths.h"
+#include "valuation/sheet_release.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,9 +2,9 @@
 
 #include "core/message_ids.h"
 #include "core/messages.h"
-#include "items/sheet_release.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheet_reader.h"
+#include "valuation/sheet_release.h"
 
 #include <cstdio>
 

@@ -6,9 +6,9 @@
 #include "core/messages.h"
 #include "core/source_files.h"
 #include "datasheets/data_sheet_reader.h"
-#include "items/sheet_release.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
+#include "valuation/sheet_release.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,14 +3,14 @@
 #include "core/expr/expr_value.h"
 #include "items/auto_items.h"
 #include "items/edit_dialog_choice.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "rules/cost_modifiers.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/text_trim.h"
 #include "items/auto_item_run.h"
 #include "items/auto_items.h"
-#include "items/list_find.h"
+#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/data_sheet_category.h"
 #include "sheet/game_systems.h"

@@ -13,16 +13,16 @@
 #include "items/auto_item_run.h"
 #include "items/auto_items.h"
 #include "items/edit_dialog_choice.h"
-#include "items/item_copy.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "items/level_search.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_copy.h"
+#include "itemtree/item_tree_walk.h"
 #include "rules/rule_set.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
+#include "valuation/level_search.h"
 
 #include <cstdlib>
 

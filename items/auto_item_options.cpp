@@ -8,9 +8,9 @@
 #include "core/text_trim.h"
 #include "items/auto_item_questions.h"
 #include "items/auto_item_run.h"
-#include "rules/option_values.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "valuation/option_values.h"
 
 #include <algorithm>
 

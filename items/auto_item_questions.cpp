@@ -6,11 +6,11 @@
 #include "core/number_text.h"
 #include "core/text_trim.h"
 #include "core/tokenizer.h"
-#include "items/category_bonus.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/category_bonus.h"
 
 #include <algorithm>
 

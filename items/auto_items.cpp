@@ -3,13 +3,13 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "items/auto_item_run.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "items/list_totals.h"
-#include "rules/cost_modifiers.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/character_sheet.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
+#include "valuation/list_totals.h"
 
 namespace {
 
@@ -122,4 +122,8 @@ bool AwaitedChosenItem::serve(std::string_view name, std::string_view displayNam
     awaited->waiting_ = false;
     awaited->handedOverId_ = parentAutoId;
     return true;
+}
+
+void installAutomaticItems() {
+    setAutomaticItemsRunner(runAutomaticItemsOfAddedItem);
 }

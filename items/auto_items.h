@@ -35,6 +35,10 @@ int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, I
                                  ItemRecord& item, ItemRecord* parent,
                                  const AddingChainEntry* chain);
 
+// Lets items added to a list run their automatic items (see
+// setAutomaticItemsRunner).
+void installAutomaticItems();
+
 // ?datasheet loads a data sheet through this, installed by the data-sheet
 // library; 1 or 0.
 using AutoItemDataSheetLoader = int (*)(CharacterSheet& sheet, const std::string& fileName);

@@ -3,9 +3,8 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "items/auto_items.h"
-#include "items/item_copy.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
+#include "itemtree/item_copy.h"
+#include "itemtree/item_list_box.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/satisfaction_steps.h"
 #include "sheet/character_sheet.h"
@@ -14,6 +13,7 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 #include "sheet/sheet_modified.h"
+#include "valuation/item_list_lines.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "core/expr/symbol_table.h"
 #include "core/whole_word.h"
 #include "items/item_info.h"
-#include "items/item_tree.h"
-#include "items/item_walk.h"
-#include "rules/item_references.h"
+#include "itemtree/item_walk.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
 #include "sheet/item_record.h"
+#include "valuation/item_references.h"
+#include "valuation/item_tree.h"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,9 @@
 #include "items/edit_dialog_choice.h"
 
 #include "core/messages.h"
-#include "items/item_checks.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_checks.h"
 
 int effectiveEditMode(const ItemRecord& item, const SheetListRecord* list) {
     const int mode = itemEditDlg(item);

@@ -6,16 +6,16 @@
 #include "core/number_text.h"
 #include "core/whole_word.h"
 #include "items/builtin_groups.h"
-#include "items/category_bonus.h"
 #include "items/default_value.h"
-#include "items/item_checks.h"
 #include "items/item_info.h"
-#include "items/item_values.h"
-#include "items/list_find.h"
+#include "itemtree/list_find.h"
 #include "rules/category_tally.h"
 #include "rules/requirement_evaluation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
+#include "valuation/category_bonus.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_values.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "items/item_clipboard.h"
 
 #include "core/messages.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_tree_walk.h"
 
 namespace {
 

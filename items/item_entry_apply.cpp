@@ -3,15 +3,15 @@
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/preferences.h"
-#include "items/item_checks.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "items/level_search.h"
-#include "rules/adjustments.h"
-#include "rules/cost_modifiers.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
+#include "valuation/adjustments.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
+#include "valuation/level_search.h"
 
 #include <cmath>
 #include <limits>

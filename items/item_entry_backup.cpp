@@ -1,11 +1,11 @@
 #include "items/item_entry_backup.h"
 
 #include "core/messages.h"
-#include "items/item_copy.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "items/list_totals.h"
-#include "rules/cost_modifiers.h"
+#include "itemtree/item_copy.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
+#include "valuation/list_totals.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 
 #include "core/messages.h"
 #include "core/text_case.h"
-#include "items/category_bonus.h"
-#include "items/item_list_box.h"
 #include "items/open_parent_sublists.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
+#include "valuation/category_bonus.h"
 
 #include <algorithm>
 

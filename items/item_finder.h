@@ -3,7 +3,7 @@
 // text, searched in the whole category tree (closed sublists too) or among
 // the lines shown.
 
-#include "items/item_list_lines.h"
+#include "valuation/item_list_lines.h"
 
 #include <string>
 

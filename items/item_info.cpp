@@ -3,16 +3,16 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
-#include "items/category_bonus.h"
-#include "items/item_walk.h"
-#include "items/list_find.h"
-#include "items/option_lookup.h"
-#include "rules/item_references.h"
+#include "itemtree/item_walk.h"
+#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/category_bonus.h"
+#include "valuation/item_references.h"
+#include "valuation/option_lookup.h"
 
 #include <algorithm>
 

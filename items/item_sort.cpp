@@ -4,11 +4,11 @@
 #include "core/settings_store.h"
 #include "core/shell_sort.h"
 #include "core/text_compare.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/category_index.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
+#include "valuation/item_list_lines.h"
 
 #include <new>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "items/item_transfer_set.h"
 
 #include "core/text_compare.h"
-#include "items/item_list_box.h"
-#include "items/item_visitor.h"
-#include "items/list_find.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/item_tree_walk.h"
+#include "itemtree/item_visitor.h"
+#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 
 #include <deque>

@@ -2,10 +2,10 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
-#include "items/item_list_box.h"
-#include "items/list_find.h"
 #include "items/list_insertion.h"
-#include "items/sheet_view.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/list_find.h"
+#include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 

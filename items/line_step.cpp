@@ -4,14 +4,14 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/preferences.h"
-#include "items/item_checks.h"
-#include "items/item_values.h"
-#include "items/level_search.h"
-#include "items/list_totals.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_values.h"
+#include "valuation/level_search.h"
+#include "valuation/list_totals.h"
 
 #include <cmath>
 #include <optional>

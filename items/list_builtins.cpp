@@ -5,11 +5,11 @@
 #include "core/text_compare.h"
 #include "items/builtin_groups.h"
 #include "items/item_info.h"
-#include "items/item_lookup.h"
-#include "items/item_walk.h"
-#include "items/list_find.h"
+#include "itemtree/item_walk.h"
+#include "itemtree/list_find.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_lookup.h"
 
 #include <string>
 

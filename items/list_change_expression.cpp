@@ -3,10 +3,10 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
 #include "core/text_trim.h"
-#include "items/item_values.h"
-#include "items/list_totals.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_values.h"
+#include "valuation/list_totals.h"
 
 #include <algorithm>
 #include <string>

@@ -1,12 +1,12 @@
 #include "items/list_command_support.h"
 
 #include "core/messages.h"
-#include "items/item_copy.h"
-#include "items/item_list_box.h"
-#include "items/item_tree.h"
-#include "items/list_find.h"
-#include "items/sheet_view.h"
+#include "itemtree/item_copy.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/list_find.h"
+#include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"
+#include "valuation/item_tree.h"
 
 #include <algorithm>
 

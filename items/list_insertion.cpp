@@ -1,12 +1,12 @@
 #include "items/list_insertion.h"
 
 #include "core/messages.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/item_tree_walk.h"
 #include "sheet/character_sheet.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // Up and Down: an item moves one place through the tree of items and
 // sublists, into an open sublist beside it or out of the sublist it ends.
 #include "core/messages.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
 #include "items/list_command_support.h"
 #include "items/list_insertion.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
+#include "valuation/item_list_lines.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "items/item_clipboard.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
-#include "items/item_tree.h"
 #include "items/list_command_support.h"
-#include "items/list_find.h"
 #include "items/list_insertion.h"
-#include "items/sheet_view.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/list_find.h"
+#include "itemtree/sheet_view.h"
 #include "rules/requirement_evaluation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/item_tree.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "items/list_type_ahead.h"
 
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
+#include "valuation/item_list_lines.h"
 
 #include <algorithm>
 #include <cctype>

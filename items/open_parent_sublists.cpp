@@ -1,6 +1,6 @@
 #include "items/open_parent_sublists.h"
 
-#include "items/item_list_box.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Showing an item of a selection or sheet list whose sublists may be closed.
 
-#include "items/item_list_lines.h"
+#include "valuation/item_list_lines.h"
 
 #include <string_view>
 

@@ -7,13 +7,13 @@
 #include "core/text_compare.h"
 #include "items/builtin_groups.h"
 #include "items/item_info.h"
-#include "items/list_find.h"
-#include "items/option_lookup.h"
-#include "rules/cost_modifiers.h"
-#include "rules/option_values.h"
+#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/option_lookup.h"
+#include "valuation/option_values.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "items/random_pick.h"
 
-#include "items/item_list_box.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/item_find.h"
 #include "sheet/item_record.h"
 

@@ -2,7 +2,7 @@
 // Random picks among the items of a selection list, weighted by each
 // record's "rand" weight.
 
-#include "items/item_list_lines.h"
+#include "valuation/item_list_lines.h"
 
 #include <cstdint>
 #include <functional>

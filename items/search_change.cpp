@@ -3,11 +3,11 @@
 // change, as an entry dialog does, and the sheet is marked modified.
 #include "core/messages.h"
 #include "items/item_entry_apply.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
 #include "items/search_and_change.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_modified.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
 
 namespace {
 

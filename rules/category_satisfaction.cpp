@@ -3,9 +3,8 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
-#include "items/category_bonus.h"
+#include "itemtree/item_tree_walk.h"
 #include "rules/category_tally.h"
-#include "rules/item_tree_walk.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/rule_set.h"
 #include "rules/satisfaction_steps.h"
@@ -15,6 +14,7 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 #include "sheet/sheet_modified.h"
+#include "valuation/category_bonus.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "rules/category_tally.h"
 
 #include "core/expr/expr_value.h"
-#include "items/category_bonus.h"
-#include "items/list_find.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_tree_walk.h"
+#include "itemtree/list_find.h"
 #include "rules/rule_set.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/category_bonus.h"
 
 #include <algorithm>
 #include <set>

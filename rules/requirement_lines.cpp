@@ -1,10 +1,10 @@
 #include "rules/requirement_lines.h"
 
 #include "core/expr/expr_eval.h"
-#include "items/item_checks.h"
 #include "rules/requirement_evaluation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_checks.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "rules/category_satisfaction.h"
-#include "rules/option_values.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/satisfaction_steps.h"
 #include "sheet/character_sheet.h"
@@ -13,6 +12,7 @@
 #include "sheet/option_record.h"
 #include "sheet/sheet_list_record.h"
 #include "sheet/sheet_modified.h"
+#include "valuation/option_values.h"
 
 #include <unordered_map>
 

@@ -1,13 +1,13 @@
 #include "rules/requirement_session.h"
 
 #include "core/text_compare.h"
-#include "items/category_bonus.h"
-#include "items/item_visitor.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_tree_walk.h"
+#include "itemtree/item_visitor.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/requirement_term.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/category_bonus.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
-#include "items/list_find.h"
+#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"
 

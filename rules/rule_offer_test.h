@@ -1,7 +1,7 @@
 #pragma once
 // The selection rules as the offer test of selection list boxes.
 
-#include "items/item_list_lines.h"
+#include "valuation/item_list_lines.h"
 
 struct RuleSet;
 

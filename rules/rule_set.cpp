@@ -1,10 +1,10 @@
 #include "rules/rule_set.h"
 
-#include "items/item_lookup.h"
 #include "rules/rule_state_map.h"
 #include "rules/selection_rule.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "valuation/item_lookup.h"
 
 std::unique_ptr<RuleSet> buildSheetRuleSet(CharacterSheet& sheet, std::string_view category) {
     SettingsBatch settings;

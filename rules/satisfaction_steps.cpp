@@ -2,18 +2,18 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
-#include "items/item_copy.h"
-#include "items/item_tree.h"
-#include "items/item_values.h"
-#include "items/level_search.h"
-#include "items/list_find.h"
-#include "items/list_totals.h"
-#include "rules/cost_modifiers.h"
+#include "itemtree/item_copy.h"
+#include "itemtree/list_find.h"
 #include "rules/requirement_term.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_tree.h"
+#include "valuation/item_values.h"
+#include "valuation/level_search.h"
+#include "valuation/list_totals.h"
 
 #include <cstdlib>
 

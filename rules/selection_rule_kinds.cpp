@@ -5,14 +5,14 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/text_compare.h"
-#include "items/category_bonus.h"
-#include "items/item_lookup.h"
-#include "items/list_find.h"
-#include "rules/item_references.h"
+#include "itemtree/list_find.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/rule_state_map.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
+#include "valuation/category_bonus.h"
+#include "valuation/item_lookup.h"
+#include "valuation/item_references.h"
 
 #include <array>
 #include <functional>

@@ -3,13 +3,13 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/preferences.h"
-#include "items/item_checks.h"
-#include "items/item_visitor.h"
-#include "rules/item_tree_walk.h"
+#include "itemtree/item_tree_walk.h"
+#include "itemtree/item_visitor.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/requirement_session.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_checks.h"
 
 #include <algorithm>
 #include <cmath>

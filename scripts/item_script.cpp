@@ -1,8 +1,8 @@
 #include "scripts/item_script.h"
 
-#include "items/item_values.h"
 #include "scripts/script_run.h"
 #include "sheet/item_record.h"
+#include "valuation/item_values.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "items/list_find.h"
+#include "itemtree/list_find.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_file.h"
 #include "scripts/script_skip.h"

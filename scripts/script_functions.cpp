@@ -2,7 +2,7 @@
 
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "items/list_find.h"
+#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
 

@@ -7,8 +7,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "items/item_values.h"
-#include "items/list_find.h"
+#include "itemtree/list_find.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
@@ -16,6 +15,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_fields.h"
 #include "sheet/item_find.h"
+#include "valuation/item_values.h"
 
 #include <algorithm>
 #include <cctype>

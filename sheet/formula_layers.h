@@ -2,7 +2,7 @@
 // What a sheet's adjustments replaced. A '*', '/' or '=' adjustment replaces
 // a variable's formula; the formula it replaced is kept, per variable and
 // adjusting item, so that removing the item brings it back. The item code
-// keeps the ledger (items/adjustment_ledger.h); the sheet owns it.
+// keeps the ledger (valuation/adjustment_ledger.h); the sheet owns it.
 
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"

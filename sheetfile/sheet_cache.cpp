@@ -3,13 +3,13 @@
 #include "core/expr/expr_eval.h"
 #include "core/file_paths.h"
 #include "core/file_system.h"
-#include "items/recalculation.h"
-#include "items/sheet_release.h"
 #include "sheet/character_sheet.h"
 #include "sheet/loaded_sheets.h"
 #include "sheetfile/sheet_cache_clock.h"
 #include "sheetfile/sheet_cache_paths.h"
 #include "sheetfile/sheet_reader.h"
+#include "valuation/recalculation.h"
+#include "valuation/sheet_release.h"
 
 #include <cstdio>
 #include <map>

@@ -6,12 +6,8 @@
 #include "core/messages.h"
 #include "datasheets/character_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"
-#include "items/item_checks.h"
-#include "items/item_values.h"
-#include "items/item_visitor.h"
 #include "items/list_change_expression.h"
-#include "items/list_totals.h"
-#include "items/sheet_release.h"
+#include "itemtree/item_visitor.h"
 #include "keywords/keyword_file_target.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_run.h"
@@ -19,6 +15,10 @@
 #include "sheet/loaded_sheets.h"
 #include "sheetformat/sheet_format.h"
 #include "sheetformat/sheet_format_io.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_values.h"
+#include "valuation/list_totals.h"
+#include "valuation/sheet_release.h"
 
 #include <cstdio>
 #include <ctime>

@@ -8,9 +8,9 @@
 #include "datasheets/macro_list_rules.h"
 #include "datasheets/ui/auto_complete_edit.h"
 #include "datasheets/ui/macro_arg_dialog.h"
+#include "items/ui/select_item_dialog.h"
 #include "macros/macro_arg_types.h"
 #include "resources/resource.h"
-#include "rules/ui/select_item_dialog.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 

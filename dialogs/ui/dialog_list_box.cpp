@@ -1,8 +1,8 @@
 #include "dialogs/ui/dialog_list_box.h"
 
-#include "items/item_list_lines.h"
 #include "sheet/dialog_records.h"
 #include "sheet/item_record.h"
+#include "valuation/item_list_lines.h"
 
 #include <string>
 

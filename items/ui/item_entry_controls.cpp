@@ -9,14 +9,14 @@
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/subclassed_window.h"
-#include "items/level_search.h"
-#include "items/list_totals.h"
 #include "items/ui/item_entry_context.h"
-#include "items/ui/option_list_box.h"
-#include "rules/option_edit_context.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/level_search.h"
+#include "valuation/list_totals.h"
+#include "valuation/option_edit_context.h"
+#include "valuation/ui/option_list_box.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // keyboard stepping, the arrow stepping of a field, the option part that
 // folds away, the lookup combo box and help.
 
-#include "items/lookup_entries.h"
 #include "resources/resource.h"
+#include "valuation/lookup_entries.h"
 
 #include <windows.h>
 

@@ -2,14 +2,14 @@
 
 #include "core/expr/symbol_table.h"
 #include "items/edit_dialog_choice.h"
-#include "items/item_values.h"
-#include "items/list_totals.h"
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_dialog.h"
 #include "items/ui/item_entry_name_dialog.h"
 #include "items/ui/item_entry_sublist_dialog.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_modified.h"
+#include "valuation/item_values.h"
+#include "valuation/list_totals.h"
 
 namespace {
 

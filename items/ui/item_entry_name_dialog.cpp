@@ -4,10 +4,10 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "items/item_entry_backup.h"
-#include "items/list_totals.h"
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_controls.h"
 #include "sheet/item_record.h"
+#include "valuation/list_totals.h"
 
 #include <memory>
 #include <string>

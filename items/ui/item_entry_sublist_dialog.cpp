@@ -4,16 +4,16 @@
 #include "core/ui/dialog_layout.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
-#include "items/item_checks.h"
 #include "items/item_entry_backup.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
-#include "items/item_values.h"
-#include "items/list_totals.h"
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_controls.h"
-#include "rules/cost_modifiers.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/item_values.h"
+#include "valuation/list_totals.h"
 
 #include <memory>
 #include <string>

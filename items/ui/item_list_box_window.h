@@ -3,7 +3,7 @@
 // without strings keeps only the records; any other gets the record's name
 // as the line's text.
 
-#include "items/item_list_box.h"
+#include "itemtree/item_list_box.h"
 
 #include <windows.h>
 

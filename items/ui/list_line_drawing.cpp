@@ -3,10 +3,10 @@
 #include "core/messages.h"
 #include "core/ui/bitmap_drawing.h"
 #include "core/ui/unique_handle.h"
-#include "items/line_format.h"
-#include "items/line_geometry.h"
-#include "items/scratch_symbol_table.h"
 #include "sheet/item_record.h"
+#include "valuation/line_format.h"
+#include "valuation/line_geometry.h"
+#include "valuation/scratch_symbol_table.h"
 
 #include <algorithm>
 #include <string>

@@ -4,16 +4,16 @@
 #include "core/resource_strings.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
-#include "items/item_list_box.h"
-#include "items/list_totals.h"
 #include "items/search_and_change.h"
 #include "items/search_dialog_state.h"
-#include "items/ui/option_chooser.h"
-#include "items/ui/option_edit_dialog.h"
+#include "itemtree/item_list_box.h"
 #include "resources/resource.h"
-#include "rules/option_edit_buffer.h"
-#include "rules/option_edit_context.h"
 #include "sheet/item_record.h"
+#include "valuation/list_totals.h"
+#include "valuation/option_edit_buffer.h"
+#include "valuation/option_edit_context.h"
+#include "valuation/ui/option_chooser.h"
+#include "valuation/ui/option_edit_dialog.h"
 
 #include <string>
 

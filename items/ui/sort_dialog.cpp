@@ -2,7 +2,7 @@
 
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
-#include "items/item_list_box.h"
+#include "itemtree/item_list_box.h"
 #include "resources/resource.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "files/file_kinds.h"
 #include "files/file_type.h"
 #include "sheet/character_sheet.h"
-#include "sheet/ui/sheet_family.h"
-#include "sheet/ui/sheet_windows.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_windows.h"
 #include "shell/open_by_type.h"
 #include "shell/ui/shell_state.h"
 

@@ -24,22 +24,21 @@
 #include "items/ui/item_clipboard_window.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/list_line_drawing.h"
-#include "items/ui/option_item_choice.h"
+#include "items/ui/select_item_dialog.h"
+#include "items/ui/selection_window.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
 #include "rules/rule_file.h"
-#include "rules/ui/select_item_dialog.h"
-#include "rules/ui/selection_window.h"
 #include "scripts/config_param_builtins.h"
 #include "scripts/item_script.h"
 #include "scripts/script_run.h"
 #include "sheet/sheet_builtins.h"
-#include "sheet/ui/dialog_item_scripts.h"
-#include "sheet/ui/sheet_family.h"
-#include "sheet/ui/sheet_windows.h"
 #include "sheetfile/file_value_builtin.h"
 #include "sheetfile/sheet_reader.h"
+#include "sheetwindows/ui/dialog_item_scripts.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_windows.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
@@ -47,6 +46,7 @@
 #include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/status_bar.h"
+#include "valuation/ui/option_item_choice.h"
 
 #include <commctrl.h>
 #include <csignal>
@@ -291,6 +291,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     installSheetBuiltins();
     installConfigParamBuiltins();
     installItemBuiltins();
+    installAutomaticItems();
     installFrameServices();
     installWindowDialogControls();
     installDialogScriptPosting();

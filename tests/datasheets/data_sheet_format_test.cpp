@@ -1,6 +1,6 @@
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/data_sheet_writer.h"
-#include "items/item_compare.h"
+#include "itemtree/item_compare.h"
 #include "keywords/keyword_table.h"
 #include "sheet/category_index.h"
 #include "sheet/game_systems.h"

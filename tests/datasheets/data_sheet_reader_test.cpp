@@ -6,13 +6,13 @@
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_writer.h"
 #include "datasheets/used_data_sheets.h"
-#include "items/sheet_release.h"
 #include "scripts/script_run.h"
 #include "sheet/item_find.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetformat/sheet_format.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
+#include "valuation/sheet_release.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -3,9 +3,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "datasheets/data_sheet_reader.h"
-#include "items/item_copy.h"
-#include "items/item_tree.h"
-#include "items/sheet_release.h"
+#include "itemtree/item_copy.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
@@ -13,6 +11,8 @@
 #include "sheetformat/sheet_format.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
+#include "valuation/item_tree.h"
+#include "valuation/sheet_release.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

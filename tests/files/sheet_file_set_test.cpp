@@ -4,11 +4,11 @@
 #include "core/file_paths.h"
 #include "files/sheet_file_set.h"
 #include "files/sheet_header.h"
-#include "items/sheet_release.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "tests/scripts/script_test_support.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/sheet_release.h"
 
 #include <gtest/gtest.h>
 

@@ -8,17 +8,17 @@
 #include "datasheets/data_sheet_reader.h"
 #include "items/auto_item_questions.h"
 #include "items/auto_items.h"
-#include "items/item_copy.h"
-#include "items/item_tree.h"
-#include "items/item_visitor.h"
-#include "items/list_find.h"
-#include "items/sheet_release.h"
+#include "itemtree/item_copy.h"
+#include "itemtree/item_visitor.h"
+#include "itemtree/list_find.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
 #include "sheetfile/sheet_reader.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
+#include "valuation/item_tree.h"
+#include "valuation/sheet_release.h"
 
 #include <deque>
 #include <fstream>
@@ -96,6 +96,7 @@ class ScriptedQuestions : public AutoItemQuestions {
 class AutoItemSheetTest : public testing::Test {
   protected:
     void SetUp() override {
+        installAutomaticItems();
         gameSystemList.clear();
         shellDirectories().source = VELL_SAMPLES_DIR;
         for (const char* name :

@@ -1,12 +1,12 @@
 #include "core/expr/symbol_table.h"
 #include "items/auto_items.h"
 #include "items/chosen_item.h"
-#include "items/item_list_lines.h"
-#include "items/item_tree.h"
 #include "sheet/character_sheet.h"
 #include "sheet/data_sheet_category.h"
 #include "tests/items/selection_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/item_tree.h"
 
 #include <gtest/gtest.h>
 

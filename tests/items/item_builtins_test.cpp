@@ -1,9 +1,9 @@
 #include "core/expr/arrays_functions.h"
-#include "items/item_lookup.h"
-#include "items/item_walk.h"
+#include "itemtree/item_walk.h"
 #include "sheet/sheet_list_record.h"
 #include "tests/items/builtin_test_sheet.h"
 #include "tests/rules/rules_fixture.h"
+#include "valuation/item_lookup.h"
 
 #include <memory>
 #include <vector>

@@ -2,10 +2,8 @@
 // typed level or cost taken or refused, and Cancel putting everything back.
 #include "core/expr/symbol_table.h"
 #include "core/preferences.h"
-#include "items/item_checks.h"
 #include "items/item_entry_apply.h"
 #include "items/item_entry_backup.h"
-#include "items/item_values.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -14,6 +12,8 @@
 #include "sheetfile/sheet_writer.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_values.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
 #include "items/item_finder.h"
-#include "items/item_list_lines.h"
 #include "tests/items/selection_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/item_list_lines.h"
 
 #include <gtest/gtest.h>
 

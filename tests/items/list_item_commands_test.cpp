@@ -2,13 +2,12 @@
 // character, checked by the sheets they write.
 #include "core/preferences.h"
 #include "items/item_clipboard.h"
-#include "items/item_copy.h"
-#include "items/item_list_box.h"
-#include "items/item_list_lines.h"
 #include "items/item_undo.h"
 #include "items/list_insertion.h"
 #include "items/list_item_commands.h"
-#include "items/sheet_view.h"
+#include "itemtree/item_copy.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/sheet_view.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -16,6 +15,7 @@
 #include "sheetfile/sheet_writer.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
+#include "valuation/item_list_lines.h"
 
 #include <gtest/gtest.h>
 

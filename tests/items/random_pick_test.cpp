@@ -1,6 +1,6 @@
-#include "items/item_list_lines.h"
 #include "items/random_pick.h"
 #include "tests/items/selection_fixture.h"
+#include "valuation/item_list_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Item trees and a list-box stand-in for the tests of item selection.
 
-#include "items/item_list_box.h"
+#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
 
 #include <memory>

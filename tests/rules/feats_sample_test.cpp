@@ -1,9 +1,7 @@
 // The feats sample read with the data-sheet reader, its requirements
 // evaluated and satisfied on a small sheet.
 #include "datasheets/data_sheet_reader.h"
-#include "items/item_copy.h"
-#include "items/item_tree.h"
-#include "items/sheet_release.h"
+#include "itemtree/item_copy.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "rules/category_satisfaction.h"
@@ -13,6 +11,8 @@
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
+#include "valuation/item_tree.h"
+#include "valuation/sheet_release.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "rules/requirement_satisfaction.h"
 
-#include "items/item_tree.h"
 #include "sheet/item_find.h"
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/item_tree.h"
 
 #include <gtest/gtest.h>
 

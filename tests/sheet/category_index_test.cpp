@@ -1,7 +1,7 @@
-#include "items/category_bonus.h"
 #include "sheet/category_index.h"
 #include "sheet/data_sheet_category.h"
 #include "sheet/item_record.h"
+#include "valuation/category_bonus.h"
 
 #include <gtest/gtest.h>
 #include <memory>

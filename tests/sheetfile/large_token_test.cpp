@@ -3,12 +3,12 @@
 // claims 2^31 bytes is not taken at its word when memory is set aside.
 
 #include "datasheets/data_sheet_reader.h"
-#include "items/sheet_release.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_writer.h"
 #include "tests/support/allocation_hook.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/sheet_release.h"
 
 #include <gtest/gtest.h>
 

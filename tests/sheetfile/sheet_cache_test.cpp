@@ -2,7 +2,6 @@
 // file and expression, loaded sheets dropped after 30 s, saving refreshes.
 
 #include "core/source_files.h"
-#include "items/sheet_release.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -12,6 +11,7 @@
 #include "sheetfile/sheet_cache_clock.h"
 #include "sheetfile/sheet_reader.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/sheet_release.h"
 
 #include <filesystem>
 #include <fstream>

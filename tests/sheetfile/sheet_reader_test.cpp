@@ -2,10 +2,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "datasheets/used_data_sheets.h"
-#include "items/item_checks.h"
-#include "items/item_compare.h"
-#include "items/item_values.h"
-#include "items/sheet_release.h"
+#include "itemtree/item_compare.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_run.h"
 #include "sheet/game_systems.h"
@@ -15,6 +12,9 @@
 #include "sheetfile/sheet_script.h"
 #include "sheetfile/sheet_writer.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_values.h"
+#include "valuation/sheet_release.h"
 
 #include <filesystem>
 #include <fstream>

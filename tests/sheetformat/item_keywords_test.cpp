@@ -1,4 +1,4 @@
-#include "items/item_compare.h"
+#include "itemtree/item_compare.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/item_keywords.h"
 #include "sheetformat/sheet_format.h"

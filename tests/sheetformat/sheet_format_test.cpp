@@ -1,5 +1,5 @@
 #include "core/expr/symbol_table.h"
-#include "items/item_compare.h"
+#include "itemtree/item_compare.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_format.h"
 #include "tests/sheetfile/sheet_test_files.h"

@@ -3,10 +3,10 @@
 // a data sheet read from bytes as the sample file of that name.
 
 #include "datasheets/data_sheet_reader.h"
-#include "items/sheet_release.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "valuation/sheet_release.h"
 
 #include <cstdint>
 #include <fstream>

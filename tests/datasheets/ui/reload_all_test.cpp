@@ -5,12 +5,12 @@
 #include "core/expr/symbol_table.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"
+#include "items/ui/selection_window.h"
 #include "resources/resource.h"
-#include "rules/ui/selection_window.h"
 #include "sheet/game_systems.h"
-#include "sheet/ui/list_window.h"
-#include "sheet/ui/sheet_family.h"
-#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>

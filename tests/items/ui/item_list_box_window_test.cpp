@@ -1,9 +1,9 @@
 #include "core/expr/symbol_table.h"
-#include "items/item_list_lines.h"
-#include "items/item_tree.h"
 #include "items/ui/item_list_box_window.h"
 #include "sheet/character_sheet.h"
 #include "tests/support/ui/window_test.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/item_tree.h"
 
 #include <gtest/gtest.h>
 #include <string>

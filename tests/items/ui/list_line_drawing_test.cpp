@@ -1,9 +1,9 @@
 #include "core/ui/unique_handle.h"
-#include "items/line_format.h"
-#include "items/scratch_symbol_table.h"
 #include "items/ui/list_line_drawing.h"
 #include "sheet/item_record.h"
 #include "tests/support/ui/window_test.h"
+#include "valuation/line_format.h"
+#include "valuation/scratch_symbol_table.h"
 
 #include <gtest/gtest.h>
 

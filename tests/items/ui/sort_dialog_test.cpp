@@ -1,7 +1,7 @@
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
-#include "items/item_list_box.h"
 #include "items/ui/sort_dialog.h"
+#include "itemtree/item_list_box.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

@@ -1,13 +1,13 @@
 // Check Requirements on the sample character, sent as the menu sends it.
-#include "items/item_visitor.h"
-#include "items/ui/requirements_dialog.h"
+#include "itemtree/item_visitor.h"
 #include "resources/resource.h"
+#include "rules/ui/requirements_dialog.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
-#include "sheet/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
-#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>

@@ -10,10 +10,10 @@
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
-#include "sheet/ui/list_window.h"
-#include "sheet/ui/sheet_family.h"
+#include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
-#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <commctrl.h>

@@ -5,7 +5,7 @@
 #include "shell/ui/frame_window.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
-#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>

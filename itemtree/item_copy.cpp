@@ -1,0 +1,111 @@
+#include "itemtree/item_copy.h"
+
+#include "core/messages.h"
+
+#include <new>
+
+// Everything a copied sublist shares with a copied item: all but the name,
+// the level, the texts a sublist copy leaves behind and the children.
+static void copyCommonFields(const ItemRecord& from, ItemRecord& to) {
+    to.kind = from.kind;
+    to.flags = from.flags;
+    to.flags2 = from.flags2;
+    to.reevaluationGuard = from.reevaluationGuard;
+    to.dialogWidth = from.dialogWidth;
+    to.dialogHeight = from.dialogHeight;
+    to.parent = from.parent;
+    to.dataSheetSerial = from.dataSheetSerial;
+    to.dataSheetId = from.dataSheetId;
+    to.sheet = from.sheet;
+    to.list = from.list;
+    to.index = from.index;
+    to.listBox = from.listBox;
+    to.line = from.line;
+    to.depth = from.depth;
+    to.sourceName = from.sourceName ? from.sourceName : from.name;
+    to.sourceCategory = from.sourceCategory;
+    to.category = from.category;
+    to.className = from.className;
+    to.script = from.script;
+    to.format = from.format;
+    to.shortFormat = from.shortFormat;
+    to.checkExp = from.checkExp;
+    to.baseLevel = from.baseLevel;
+    to.value = from.value;
+    to.valueVariable = from.valueVariable;
+    to.cost = from.cost;
+    to.costVariable = from.costVariable;
+    to.costFormula = from.costFormula;
+    to.multiplier = from.multiplier;
+    to.additions = from.additions;
+    to.auxiliaryCost = from.auxiliaryCost;
+    to.totalCost = from.totalCost;
+    to.totalCostFormula = from.totalCostFormula;
+    to.childrenTotal = from.childrenTotal;
+    to.notes = from.notes;
+    to.options = cloneOptionList(from.options.get());
+    to.adjustments = from.adjustments;
+    to.requirement = from.requirement;
+    to.autoItems = from.autoItems;
+    to.alias = from.alias;
+    to.autoId = from.autoId;
+    to.autoParent = from.autoParent;
+    to.altFormats = from.altFormats;
+}
+
+static std::unique_ptr<ItemRecord> cloneSublist(const ItemRecord& sublist, bool withChildren);
+
+static std::unique_ptr<ItemRecord> cloneItem(const ItemRecord& item, const ItemText& newName,
+                                             const ItemText& newLevel) {
+    if (item.isSublist())
+        return cloneSublist(item, true);
+    auto copy = std::make_unique<ItemRecord>();
+    copyCommonFields(item, *copy);
+    copy->name = newName;
+    copy->levelText = newLevel ? newLevel : item.levelText;
+    copy->lookupArray = item.lookupArray;
+    copy->varName = item.varName;
+    copy->checkMsg = item.checkMsg;
+    copy->defaultText = item.defaultText;
+    copy->defaultCostFormula = item.defaultCostFormula;
+    return copy;
+}
+
+static std::unique_ptr<ItemRecord> cloneSublist(const ItemRecord& sublist, bool withChildren) {
+    auto copy = std::make_unique<ItemRecord>();
+    copyCommonFields(sublist, *copy);
+    copy->name = sublist.name;
+    copy->flags &= ~kItemOpen;
+    if (!withChildren)
+        return copy;
+    std::unique_ptr<ItemRecord>* tail = &copy->firstChild;
+    for (const ItemRecord* child = sublist.firstChild.get(); child; child = child->next.get()) {
+        *tail = child->isSublist() ? cloneSublist(*child, true)
+                                   : cloneItem(*child, child->name, child->levelText);
+        ItemRecord& childCopy = **tail;
+        childCopy.valueVariable = nullptr;
+        childCopy.costVariable = nullptr;
+        childCopy.parent = copy.get();
+        tail = &childCopy.next;
+    }
+    return copy;
+}
+
+std::unique_ptr<ItemRecord> copyItem(const ItemRecord& item, const ItemText& newName,
+                                     const ItemText& newLevel) {
+    try {
+        return cloneItem(item, newName, newLevel);
+    } catch (const std::bad_alloc&) {
+        showMessageId(kMessageStop, 33);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<ItemRecord> copySublist(const ItemRecord& sublist, bool withChildren) {
+    try {
+        return cloneSublist(sublist, withChildren);
+    } catch (const std::bad_alloc&) {
+        showMessageId(kMessageStop, 33);
+        return nullptr;
+    }
+}

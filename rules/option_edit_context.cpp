@@ -1,6 +1,0 @@
-#include "rules/option_edit_context.h"
-
-OptionEditContext& optionEditContext() {
-    static OptionEditContext context;
-    return context;
-}

@@ -1,0 +1,140 @@
+#include "sheetwindows/ui/sheet_commands.h"
+
+#include "core/messages.h"
+#include "core/preferences.h"
+#include "core/ui/frame_services.h"
+#include "resources/resource.h"
+#include "rules/ui/selection_rules_dialog.h"
+#include "rules/ui/unsatisfied_requirements_dialog.h"
+#include "sheet/character_sheet.h"
+#include "sheet/sheet_modified.h"
+#include "sheetwindows/data_menu.h"
+#include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_save.h"
+#include "sheetwindows/ui/sheet_windows.h"
+#include "valuation/recalculation.h"
+
+namespace {
+
+constexpr int kDataSubmenu = 3;
+constexpr UINT kGameSystemHelpStatus = 272;
+
+// The edit message of Undo, Cut, Copy, Paste and Clear; 0 for other ids.
+UINT editMessageOf(int id) {
+    switch (id) {
+    case IDM_UNDO:
+        return WM_UNDO;
+    case IDM_CUT:
+        return WM_CUT;
+    case IDM_COPY:
+        return WM_COPY;
+    case IDM_PASTE:
+        return WM_PASTE;
+    case IDM_CLEAR:
+        return WM_CLEAR;
+    default:
+        return 0;
+    }
+}
+
+void showOverlapCheck() {
+    if (HMENU menu = sheetMenu())
+        CheckMenuItem(menu, IDM_OVERLAP_WINDOWS,
+                      MF_BYCOMMAND |
+                          (preferences().overlappingWindows ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Every dialog and list of the sheet in a window, the sheet window on top.
+void openAllSheetWindows(CharacterSheet& sheet) {
+    for (int i = 1; i < sheet.dialogCount; ++i)
+        openDialogWindow(sheet, i);
+    for (int i = 0; i < sheet.listCount; ++i)
+        openListWindow(sheet, i);
+    openDialogWindow(sheet, 0);
+}
+
+} // namespace
+
+void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_view category) {
+    if (!sheet.gameSystem)
+        return;
+    const ItemText before = sheet.ruleSet;
+    showSelectionRulesDialog(window, *sheet.gameSystem, category, &sheet.ruleSet);
+    if (sheet.ruleSet != before)
+        markSheetModified(&sheet, 1);
+}
+
+bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
+    if (UINT message = editMessageOf(id)) {
+        if (HWND focus = GetFocus())
+            SendMessageA(focus, message, 0, 0);
+        return true;
+    }
+    switch (id) {
+    case IDM_SAVE:
+    case IDM_SAVE_AS:
+        saveCharsheet(static_cast<HWND>(sheet.sheetWindow), sheet,
+                      id == IDM_SAVE_AS || (sheet.flags & kSheetUntitled));
+        return true;
+    case IDM_RECALCULATE:
+        recalculateSheet(sheet);
+        return true;
+    case IDM_CHECK_REQUIREMENTS:
+        showUnsatisfiedRequirements(window, sheet);
+        return true;
+    case IDM_SELECTION_RULES:
+        editSheetSelectionRules(window, sheet, {});
+        return true;
+    case IDM_NOT_IMPLEMENTED:
+        showMessage("Command not implemented");
+        return true;
+    case IDM_OPEN_ALL:
+        openAllSheetWindows(sheet);
+        return true;
+    case IDM_PACK_WINDOWS:
+        packSheetWindows(sheet);
+        SetFocus(window);
+        return true;
+    case IDM_OVERLAP_WINDOWS:
+        preferences().overlappingWindows = !preferences().overlappingWindows;
+        showOverlapCheck();
+        return true;
+    default:
+        break;
+    }
+    if (id >= kFirstDialogCommand && id < kFirstDialogCommand + sheet.dialogCount) {
+        openDialogWindow(sheet, id - kFirstDialogCommand);
+        return true;
+    }
+    if (id >= kFirstListCommand && id < kFirstListCommand + sheet.listCount) {
+        openListWindow(sheet, id - kFirstListCommand);
+        return true;
+    }
+    return false;
+}
+
+void rebuildDataMenu(CharacterSheet& sheet, HMENU menu) {
+    HMENU data = menu ? GetSubMenu(menu, kDataSubmenu) : nullptr;
+    if (!data)
+        return;
+    while (GetMenuItemCount(data) > 0)
+        DeleteMenu(data, 0, MF_BYPOSITION);
+    for (const DataMenuLine& line : dataMenuLines(sheet)) {
+        if (line.separator)
+            AppendMenuA(data, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuA(data, MF_STRING, static_cast<UINT_PTR>(line.command), line.caption.c_str());
+    }
+}
+
+void showSheetMenu(CharacterSheet& sheet, bool activated) {
+    if (activated) {
+        rebuildDataMenu(sheet, sheetMenu());
+        showOverlapCheck();
+        showDocumentMenu(true);
+        showStatusText(kGameSystemHelpStatus);
+    } else {
+        showDocumentMenu(false);
+    }
+}

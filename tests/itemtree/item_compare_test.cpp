@@ -1,0 +1,106 @@
+#include "itemtree/item_compare.h"
+#include "itemtree/item_copy.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<ItemRecord> makeItem() {
+    auto item = std::make_unique<ItemRecord>();
+    item->name = "Sword";
+    item->levelText = "2";
+    item->cost = 3;
+    item->adjustments = "ST+1";
+    item->options = std::make_unique<OptionRecord>();
+    item->options->kind = kOptionMult;
+    item->options->name = "Half";
+    item->options->value = "0.5";
+    return item;
+}
+
+std::unique_ptr<ItemRecord> twin(const ItemRecord& item) {
+    auto copy = copyItem(item, item.name, std::nullopt);
+    copy->sourceName = item.sourceName;
+    return copy;
+}
+
+} // namespace
+
+TEST(ItemCompareTest, RunTimeStateDoesNotCount) {
+    auto a = makeItem();
+    const std::vector<std::function<void(ItemRecord&)>> ignored = {
+        [](ItemRecord& b) { b.totalCost = 99; },
+        [](ItemRecord& b) { b.flags |= kItemOpen | kItemQuiet | kItemNearestLevel; },
+        [](ItemRecord& b) { setItemSortMode(b, 5); },
+        [](ItemRecord& b) {
+            b.flags2 |= kItem2UseDefVarName | kItem2CheckFailed | kItem2Evaluated;
+        },
+        [](ItemRecord& b) { b.firstChild = std::make_unique<ItemRecord>(); },
+        [](ItemRecord& b) { b.options->optionFlags = kOptionNoPrint; },
+    };
+    for (std::size_t i = 0; i < ignored.size(); ++i) {
+        auto b = twin(*a);
+        ignored[i](*b);
+        EXPECT_TRUE(itemsEqual(*a, *b)) << "case " << i;
+    }
+}
+
+TEST(ItemCompareTest, StoredFieldsCount) {
+    auto a = makeItem();
+    const std::vector<std::function<void(ItemRecord&)>> compared = {
+        [](ItemRecord& b) { b.name = "sword"; },
+        [](ItemRecord& b) { b.notes = ""; },
+        [](ItemRecord& b) { b.cost = 4; },
+        [](ItemRecord& b) { b.dataSheetId = "AB"; },
+        [](ItemRecord& b) { setItemRand(b, -1); },
+        [](ItemRecord& b) { setItemPriority(b, 2); },
+        [](ItemRecord& b) { b.flags2 |= kItem2See; },
+        [](ItemRecord& b) { b.adjustments.reset(); },
+        [](ItemRecord& b) { b.options.reset(); },
+        [](ItemRecord& b) { b.options->value = "0.25"; },
+        [](ItemRecord& b) { b.options->next = std::make_unique<OptionRecord>(); },
+        [](ItemRecord& b) {
+            b.altFormats.push_back({"a", "b", "c"});
+        },
+        [](ItemRecord& b) { b.autoParent = -1; },
+        [](ItemRecord& b) { b.dialogWidth = 10; },
+    };
+    for (std::size_t i = 0; i < compared.size(); ++i) {
+        auto b = twin(*a);
+        compared[i](*b);
+        EXPECT_FALSE(itemsEqual(*a, *b)) << "case " << i;
+    }
+}
+
+TEST(ItemCompareTest, SublistsIgnoreItemOnlyTexts) {
+    ItemRecord a;
+    a.kind = kItemKindSublist;
+    a.name = "Folder";
+    ItemRecord b;
+    b.kind = kItemKindSublist;
+    b.name = "Folder";
+    b.requirement = "IQ>10";
+    b.adjustments = "x";
+    EXPECT_TRUE(itemsEqual(a, b));
+    b.kind = kItemKindItem;
+    a.kind = kItemKindItem;
+    EXPECT_FALSE(itemsEqual(a, b));
+}
+
+TEST(OptionCompareTest, KindNameExpressionAndValue) {
+    OptionRecord a;
+    a.kind = kOptionAdj;
+    a.name = "n";
+    a.expression = "e";
+    a.value = "v";
+    OptionRecord b;
+    b.kind = kOptionAdj;
+    b.name = "n";
+    b.expression = "e";
+    b.value = "v";
+    b.alias = "ignored";
+    EXPECT_TRUE(optionsEqual(a, b));
+    b.expression.reset();
+    EXPECT_FALSE(optionsEqual(a, b));
+}

@@ -1,0 +1,148 @@
+#include "sheetwindows/list_menu_state.h"
+
+#include "resources/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Line = CurrentLineKind;
+
+std::map<int, bool> enabledStates(const std::vector<MenuEntryState>& states) {
+    std::map<int, bool> enabled;
+    for (const MenuEntryState& state : states)
+        enabled[state.id] = state.enabled;
+    return enabled;
+}
+
+// A list of three lines with one item line selected.
+ListMenuFacts oneItemSelected() {
+    ListMenuFacts facts;
+    facts.lines = 3;
+    facts.selectedLines = 1;
+    facts.hasItems = true;
+    facts.current = Line::item;
+    return facts;
+}
+
+struct LineCase {
+    std::string name;
+    int selected;
+    Line current;
+    bool requirement;
+    bool sublistTakesCost;
+    bool openClose, showRequirements, step;
+};
+
+TEST(ListMenuStateTest, TheCurrentLineDecidesItsCommands) {
+    const LineCase cases[] = {
+        {"item", 1, Line::item, false, false, true, false, true},
+        {"item with a requirement", 1, Line::item, true, false, true, true, true},
+        {"sublist", 1, Line::sublist, false, false, true, false, false},
+        {"sublist with a typed cost", 1, Line::sublist, false, true, true, false, true},
+        {"two lines", 2, Line::item, true, false, false, false, false},
+        {"no line", 0, Line::none, false, false, false, false, false},
+    };
+    for (bool inWindow : {true, false}) {
+        for (const LineCase& c : cases) {
+            ListMenuFacts facts = oneItemSelected();
+            facts.selectedLines = c.selected;
+            facts.current = c.current;
+            facts.currentHasRequirement = c.requirement;
+            facts.currentSublistTakesCost = c.sublistTakesCost;
+            std::map<int, bool> enabled = enabledStates(listEntryStates(facts, inWindow));
+            const std::string name = c.name + (inWindow ? " in a window" : " in a field");
+            EXPECT_EQ(enabled[IDM_OPEN_CLOSE_SUBLIST], c.openClose) << name;
+            EXPECT_EQ(enabled[IDM_SHOW_REQUIREMENTS], c.showRequirements) << name;
+            EXPECT_EQ(enabled[IDM_ADD_ONE], c.step) << name;
+            EXPECT_EQ(enabled[IDM_SUBTRACT_ONE], c.step) << name;
+            EXPECT_TRUE(enabled[IDM_LIST_SUMMARY]) << name;
+        }
+    }
+}
+
+TEST(ListMenuStateTest, SortAndSelectAllNeedItems) {
+    struct Case {
+        int lines;
+        bool inWindow;
+        bool sort, selectAll;
+    } cases[] = {
+        {0, true, false, false},  {1, true, true, true},   {3, true, true, true},
+        {0, false, false, false}, {1, false, false, true}, {2, false, true, true},
+    };
+    for (const Case& c : cases) {
+        ListMenuFacts facts;
+        facts.lines = c.lines;
+        facts.hasItems = c.lines > 0;
+        std::map<int, bool> enabled = enabledStates(listEntryStates(facts, c.inWindow));
+        EXPECT_EQ(enabled[IDM_SORT], c.sort) << c.lines << " " << c.inWindow;
+        EXPECT_EQ(enabled[IDM_SELECT_ALL], c.selectAll) << c.lines << " " << c.inWindow;
+    }
+}
+
+TEST(ListMenuStateTest, UndoFollowsTheHistory) {
+    for (bool history : {false, true}) {
+        ListMenuFacts facts = oneItemSelected();
+        facts.undoHistoryHasEntries = history;
+        EXPECT_EQ(enabledStates(listEntryStates(facts, true))[IDM_UNDO], history);
+    }
+}
+
+// Until their operations are there, an enabled entry would do nothing.
+TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
+    ListMenuFacts facts = oneItemSelected();
+    facts.clipboardHasItems = true;
+    for (bool inWindow : {true, false}) {
+        std::map<int, bool> enabled = enabledStates(listEntryStates(facts, inWindow));
+        for (int id : {IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES}) {
+            ASSERT_TRUE(enabled.count(id)) << id;
+            EXPECT_FALSE(enabled[id]) << id;
+            EXPECT_FALSE(listCommandAvailable(id)) << id;
+        }
+    }
+    for (int id : {IDM_UNDO,
+                   IDM_CUT,
+                   IDM_COPY,
+                   IDM_PASTE,
+                   IDM_CLEAR,
+                   IDM_DELETE_ITEM,
+                   IDM_MOVE_UP,
+                   IDM_MOVE_DOWN,
+                   IDM_SELECT_ALL,
+                   IDM_SEARCH,
+                   IDM_SEARCH_AGAIN,
+                   IDM_SORT,
+                   IDM_OPEN_CLOSE_SUBLIST,
+                   IDM_MODIFY_ITEM,
+                   IDM_SHOW_REQUIREMENTS,
+                   IDM_LIST_SUMMARY,
+                   IDM_ADD_ONE,
+                   IDM_SUBTRACT_ONE,
+                   IDM_SELECTION_RULES,
+                   IDM_NEW_ITEM,
+                   IDM_NEW_SUBLIST,
+                   IDM_ITEM_INFO,
+                   IDM_SELECT_FROM_MASTER_LIST,
+                   IDM_FIRST_LIST_FORMAT + 3})
+        EXPECT_TRUE(listCommandAvailable(id)) << id;
+}
+
+TEST(ListMenuStateTest, AListWindowGreysTheFieldCommands) {
+    ListWindowMenuFacts facts{oneItemSelected(), true, true};
+    std::map<int, bool> enabled = enabledStates(listWindowMenuEntryStates(facts));
+    for (int id : {IDM_RESET_FIELD, IDM_RESET_ALL_FIELDS, IDM_DIALOG_ITEM_PROPERTIES})
+        EXPECT_FALSE(enabled[id]) << id;
+    for (int id :
+         {IDM_WINDOW_INFORMATION, IDM_SELECTION_RULES, IDM_GAME_SYSTEM_INFO, IDM_ONLINE_SUPPORT})
+        EXPECT_TRUE(enabled[id]) << id;
+    for (const MenuEntryState& state : listWindowMenuEntryStates(facts))
+        EXPECT_EQ(state.checked, state.id == IDM_OVERLAP_WINDOWS) << state.id;
+    facts.sheetHasHelpFile = false;
+    EXPECT_FALSE(enabledStates(listWindowMenuEntryStates(facts))[IDM_GAME_SYSTEM_INFO]);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// Cut, copy, paste, Up, Down, Delete and Undo of items through the list
+// windows of two open sample sheets, checked by the sheets they write.
+#include "itemtree/item_list_box.h"
+#include "keywords/keyword_file_target.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/undo_history.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetfile/sheet_writer.h"
+#include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "shell/ui/open_files.h"
+#include "shell/ui/shell_state.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/sample_files.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kAttributes = 0;
+constexpr int kSkills = 1;
+
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string writtenSheet(CharacterSheet& sheet) {
+    MemoryFileTarget out;
+    KeywordFileContext context;
+    context.file = &out;
+    EXPECT_EQ(writeCharacterSheet(sheet, context), 0);
+    return out.takeBytes();
+}
+
+// What a sheet read from the text writes, its list windows open and placed
+// as those of the shown sheet.
+std::string writtenLike(const std::string& text, const CharacterSheet& shown) {
+    MemoryFileTarget input(text);
+    KeywordFileContext context;
+    context.file = &input;
+    CharacterSheet sheet;
+    sheet.title = "tamsin.chr";
+    EXPECT_EQ(readCharacterSheetFile(sheet, context), 1);
+    for (int i = 0; i < sheet.listCount; ++i) {
+        SheetListRecord& list = sheet.lists[i];
+        const SheetListRecord& model = shown.lists[i];
+        list.flags = (list.flags & ~kListWindowOpen) | (model.flags & kListWindowOpen);
+        list.x = model.x;
+        list.y = model.y;
+        list.width = model.width;
+        list.height = model.height;
+    }
+    return writtenSheet(sheet);
+}
+
+class ListItemCommandsTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        first = openSheet(std::string(VELL_SAMPLES_DIR) + "/tamsin.chr", "tamsin.chr");
+        const std::filesystem::path copy =
+            std::filesystem::temp_directory_path() / "tamsin second.chr";
+        std::ofstream(copy, std::ios::binary) << readSampleFile("tamsin.chr");
+        second = openSheet(copy.string(), "tamsin second.chr");
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        original = writtenSheet(*first);
+    }
+
+    CharacterSheet* openSheet(std::string path, const char* name) {
+        HWND window = nullptr;
+        openFileByType(frame, path, name, window);
+        pumpMessages();
+        CharacterSheet* sheet = window ? getWindowSheet(window) : nullptr;
+        if (!sheet)
+            return nullptr;
+        for (int list : {kAttributes, kSkills})
+            openListWindow(*sheet, list);
+        pumpMessages();
+        return sheet;
+    }
+
+    static HWND listBox(CharacterSheet& sheet, int list) {
+        return GetDlgItem(static_cast<HWND>(sheet.lists[list].window), kListBoxId);
+    }
+
+    // The names of the lines, indented by depth.
+    static std::string shown(CharacterSheet& sheet, int list) {
+        HWND box = listBox(sheet, list);
+        std::string text;
+        const int count = static_cast<int>(SendMessageA(box, LB_GETCOUNT, 0, 0));
+        for (int line = 0; line < count; ++line) {
+            auto* item = reinterpret_cast<ItemRecord*>(SendMessageA(box, LB_GETITEMDATA, line, 0));
+            text += std::string(static_cast<std::size_t>(item->depth), '.') +
+                    textOrEmpty(item->name) + ";";
+        }
+        return text;
+    }
+
+    // Activates the list's window with only the named line selected.
+    void select(CharacterSheet& sheet, int list, const char* name) {
+        HWND window = static_cast<HWND>(sheet.lists[list].window);
+        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+        pumpMessages();
+        HWND box = listBox(sheet, list);
+        const int count = static_cast<int>(SendMessageA(box, LB_GETCOUNT, 0, 0));
+        SendMessageA(box, LB_SETSEL, FALSE, -1);
+        for (int line = 0; line < count; ++line) {
+            auto* item = reinterpret_cast<ItemRecord*>(SendMessageA(box, LB_GETITEMDATA, line, 0));
+            if (textOrEmpty(item->name) == name) {
+                SendMessageA(box, LB_SETSEL, TRUE, line);
+                SendMessageA(box, LB_SETCARETINDEX, line, 0);
+                return;
+            }
+        }
+        ADD_FAILURE() << name;
+    }
+
+    CharacterSheet* first = nullptr;
+    CharacterSheet* second = nullptr;
+    std::string original;
+    MessageRecorder messages;
+};
+
+TEST_F(ListItemCommandsTest, ASublistCutFromOneSheetPastesIntoTheOtherAndBack) {
+    select(*first, kSkills, "Lore");
+    messages.answer(kAnswerNo);
+    command(IDM_CUT);
+    EXPECT_EQ(messages.texts().size(), 1u) << "Juggling was added by Starlore";
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Juggling;");
+    EXPECT_TRUE(enabled(IDM_PASTE));
+
+    select(*second, kAttributes, "Wits");
+    command(IDM_PASTE);
+    EXPECT_EQ(shown(*second, kAttributes), "Might;Agility;Wits;Lore;");
+    EXPECT_TRUE(second->flags & kSheetModified);
+
+    select(*second, kAttributes, "Lore");
+    command(IDM_CUT);
+    select(*first, kSkills, "Swordplay");
+    command(IDM_PASTE);
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;Juggling;");
+    EXPECT_EQ(shown(*second, kAttributes), "Might;Agility;Wits;");
+    // Each sheet gave Starlore an id of its own.
+    EXPECT_EQ(
+        writtenSheet(*second),
+        writtenLike(replaceOnce(readSampleFile("tamsin.chr"), "autoid 3", "autoid 4"), *second));
+    std::string expected = replaceOnce(readSampleFile("tamsin.chr"), "autoid 3", "autoid 4");
+    expected = replaceOnce(expected, "sublist Lore open", "sublist Lore original Lore");
+    expected = replaceOnce(expected, "item Herbcraft", "item Herbcraft original Herbcraft");
+    expected = replaceOnce(expected, "item Starlore", "item Starlore original Starlore");
+    expected = replaceOnce(expected, "autoid 1 size", "autoid 4 size");
+    EXPECT_EQ(writtenSheet(*first), writtenLike(expected, *first));
+    EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+TEST_F(ListItemCommandsTest, CopiesWithAssociatedItemsGoIntoTheOtherSheetsLists) {
+    select(*first, kSkills, "Lore");
+    messages.answer(kAnswerYes);
+    command(IDM_COPY);
+    EXPECT_EQ(writtenSheet(*first), original);
+
+    select(*second, kAttributes, "Might");
+    command(IDM_PASTE);
+    EXPECT_EQ(shown(*second, kAttributes), "Might;Lore;Agility;Wits;");
+    EXPECT_EQ(shown(*second, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;Juggling;");
+    const ItemRecord& pasted = *second->lists[kAttributes].firstItem->next;
+    const ItemRecord& added = *second->lists[kSkills].firstItem->next->next->next;
+    EXPECT_EQ(added.autoParent, pasted.firstChild->next->autoId);
+    EXPECT_NE(added.autoParent, 1);
+    EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+TEST_F(ListItemCommandsTest, UpAndDownMoveThroughTheOpenSublist) {
+    select(*first, kSkills, "Juggling");
+    command(IDM_MOVE_UP);
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;.Juggling;");
+    command(IDM_MOVE_DOWN);
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
+    EXPECT_EQ(writtenSheet(*first), original);
+    EXPECT_TRUE(first->flags & kSheetModified);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(ListItemCommandsTest, DeleteWithAssociatedItemsIsUndone) {
+    select(*first, kSkills, "Lore");
+    messages.answer(kAnswerYes);
+    command(IDM_DELETE_ITEM);
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;");
+    EXPECT_TRUE(enabled(IDM_UNDO));
+
+    SendMessageA(static_cast<HWND>(first->lists[kSkills].window), WM_CLOSE, 0, 0);
+    pumpMessages();
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE,
+                 reinterpret_cast<WPARAM>(first->lists[kAttributes].window), 0);
+    pumpMessages();
+    command(IDM_UNDO);
+    ASSERT_NE(first->lists[kSkills].window, nullptr) << "undo opens the list's window";
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;Juggling;");
+    EXPECT_EQ(writtenSheet(*first), writtenLike(replaceOnce(readSampleFile("tamsin.chr"),
+                                                            "sublist Lore open", "sublist Lore"),
+                                                *first));
+    EXPECT_FALSE(first->flags & kSheetModified);
+    EXPECT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Delete Associated Items?");
+}
+
+} // namespace

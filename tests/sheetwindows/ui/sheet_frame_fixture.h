@@ -1,0 +1,73 @@
+#pragma once
+// Window tests that open the sample sheets in the program's real frame, with
+// everything a sheet needs to read and show itself installed.
+
+#include "core/expr/symbol_table.h"
+#include "core/source_files.h"
+#include "dialogs/ui/window_dialog_controls.h"
+#include "sheet/character_sheet.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetwindows/ui/dialog_item_scripts.h"
+#include "shell/ui/frame_services_impl.h"
+#include "shell/ui/open_files.h"
+#include "shell/ui/shell_state.h"
+#include "tests/shell/ui/shell_frame_fixture.h"
+#include "tests/support/ui/window_test.h"
+
+#include <string>
+
+class SheetFrameTest : public ShellFrameTest {
+  protected:
+    static void SetUpTestSuite() {
+        setUpShell();
+        installFrameServices();
+        installWindowDialogControls();
+        installDialogScriptPosting();
+        installCharacterSheetReader();
+    }
+
+    void SetUp() override {
+        shellDirectories().source = VELL_SAMPLES_DIR;
+        openFrame(0, 0, 900, 700);
+    }
+
+    void TearDown() override { closeFrame(); }
+
+    // Opens a file of the samples folder; its window, or null.
+    HWND open(const char* name) {
+        std::string path = std::string(VELL_SAMPLES_DIR) + "/" + name;
+        HWND window = nullptr;
+        openFileByType(frame, path, name, window);
+        pumpMessages();
+        return window;
+    }
+
+    // Sends the command to the frame, as the menu and the accelerators do.
+    void command(int id) {
+        SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        pumpMessages();
+    }
+
+    // The menu as the frame shows it when it opens.
+    bool enabled(int id) {
+        HMENU menu = GetMenu(frame);
+        SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
+    }
+
+    // The value of the sheet's variable as text; empty without one.
+    static std::string variableText(const CharacterSheet& sheet, const char* name) {
+        ExprValue value;
+        std::string text;
+        if (getVariableValue(findSymbol(*sheet.symbols, name), value) == 0)
+            formatValueToString(value, text);
+        return text;
+    }
+
+    static void holdShift(bool down) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    }
+};

@@ -1,0 +1,257 @@
+#include "core/file_system.h"
+#include "core/messages.h"
+#include "core/safe_replace.h"
+#include "core/source_files.h"
+#include "core/ui/document_messages.h"
+#include "core/ui/modal_dialog.h"
+#include "core/ui/windows_file_system.h"
+#include "dialogs/script_post_queue.h"
+#include "keywords/keyword_file.h"
+#include "keywords/keyword_file_target.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheetfile/sheet_writer.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_save.h"
+#include "sheetwindows/ui/sheet_windows.h"
+#include "shell/ui/open_files.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string sheetBytes(CharacterSheet& sheet) {
+    MemoryFileTarget target;
+    KeywordFileContext context;
+    context.file = &target;
+    context.fileName = sheet.title;
+    context.binary = preferences().binary;
+    EXPECT_EQ(writeCharacterSheet(sheet, context), 0);
+    return target.takeBytes();
+}
+
+// Presses Cancel in the next dialog box that comes up (the Save As dialog).
+HHOOK cancelHook = nullptr;
+LRESULT CALLBACK cancelNextDialog(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && windowClassName(reinterpret_cast<HWND>(wParam)) == "#32770")
+        PostMessageA(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
+    return CallNextHookEx(cancelHook, code, wParam, lParam);
+}
+
+class SheetSaveTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        previousFiles = &setFileSystem(windowsFileSystem());
+        char directory[MAX_PATH];
+        GetTempPathA(sizeof directory, directory);
+        folder = std::string(directory) + "vell-save-test";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        path = folder + "\\tamsin.chr";
+        removeFiles();
+        original = readFile(std::string(VELL_SAMPLES_DIR) + "/tamsin.chr");
+        std::ofstream(path, std::ios::binary) << original;
+        setMakeBackupsPreference(true);
+        SheetFrameTest::SetUp();
+        HWND opened = nullptr;
+        openFileByType(frame, path, "tamsin.chr", opened);
+        pumpMessages();
+        window = opened;
+        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+        sheet = getWindowSheet(window);
+    }
+
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        removeFiles();
+        RemoveDirectoryA(folder.c_str());
+        setFileSystem(*previousFiles);
+    }
+
+    void removeFiles() {
+        DeleteFileA(path.c_str());
+        DeleteFileA((folder + "\\tamsin.bak").c_str());
+    }
+
+    DialogItem* itemNamed(const char* name) {
+        for (DialogItem* item = sheet->dialogs[0].firstItem.get(); item; item = item->next.get())
+            if (textOrEmpty(item->name) == name)
+                return item;
+        return nullptr;
+    }
+
+    HWND field(const char* name) {
+        DialogItem* item = itemNamed(name);
+        return item ? static_cast<HWND>(item->window) : nullptr;
+    }
+
+    void sendCommand(int id) {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        pumpMessages();
+    }
+
+    void changeRivers(const char* text) {
+        HWND rivers = field("rivers");
+        SetFocus(rivers);
+        SetWindowTextA(rivers, text);
+        SendMessageA(window, WM_COMMAND, IDOK, 0);
+        pumpMessages();
+        ASSERT_TRUE(sheet->flags & kSheetModified);
+    }
+
+    // The close request; true when the window went.
+    bool closeWindow() {
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        pumpMessages();
+        return !IsWindow(window);
+    }
+
+    std::string reopenedRivers() {
+        HWND reopened = nullptr;
+        openFileByType(frame, path, "tamsin.chr", reopened);
+        pumpMessages();
+        if (!reopened)
+            return "(not opened)";
+        sheet = getWindowSheet(reopened);
+        window = reopened;
+        return windowText(field("rivers"));
+    }
+
+    FileSystem* previousFiles = nullptr;
+    std::string folder;
+    std::string path;
+    std::string original;
+    HWND window = nullptr;
+    CharacterSheet* sheet = nullptr;
+    MessageRecorder messages;
+};
+
+TEST_F(SheetSaveTest, ClosePromptAnsweredEachWay) {
+    changeRivers("7");
+    messages.answer(kAnswerCancel);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"File 'tamsin.chr' has been changed.\n\nSave Changes?"});
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_EQ(readFile(path), original);
+
+    messages.answer(kAnswerNo);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_FALSE(fileExists(folder + "\\tamsin.bak"));
+    EXPECT_EQ(reopenedRivers(), "3");
+
+    changeRivers("7");
+    messages.clear();
+    messages.answer(kAnswerYes);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(readFile(folder + "\\tamsin.bak"), original);
+    EXPECT_EQ(reopenedRivers(), "7");
+}
+
+TEST_F(SheetSaveTest, UnchangedSheetClosesWithoutAsking) {
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SheetSaveTest, FieldTypedIntoButNotCommittedAsksToo) {
+    HWND rivers = field("rivers");
+    SetFocus(rivers);
+    SetWindowTextA(rivers, "9");
+    pumpMessages();
+    messages.answer(kAnswerCancel);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+TEST_F(SheetSaveTest, SaveWritesTheSheetWithoutADialog) {
+    // Unchanged, it is written all the same.
+    sendCommand(IDM_SAVE);
+    EXPECT_EQ(readFile(path), sheetBytes(*sheet));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    changeRivers("8");
+    sendCommand(IDM_SAVE);
+    EXPECT_FALSE(sheet->flags & kSheetModified);
+    EXPECT_EQ(windowText(window), "tamsin.chr");
+    const std::string saved = readFile(path);
+    EXPECT_NE(saved, original);
+    EXPECT_EQ(saved, sheetBytes(*sheet));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(SheetSaveTest, SaveAllMessageSavesOnlyChangedSheets) {
+    const std::string before = readFile(path);
+    DeleteFileA(path.c_str());
+    EXPECT_EQ(SendMessageA(window, kMsgSaveIfModified, 0, 0), 0);
+    EXPECT_FALSE(fileExists(path));
+    changeRivers("4");
+    EXPECT_EQ(SendMessageA(window, kMsgSaveIfModified, 0, 0), 1);
+    EXPECT_EQ(readFile(path), sheetBytes(*sheet));
+}
+
+TEST_F(SheetSaveTest, FailedWriteKeepsTheOldFileAndTheSheetModified) {
+    setMakeBackupsPreference(false);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    changeRivers("6");
+    EXPECT_FALSE(saveCharsheet(window, *sheet, false));
+    EXPECT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(readFile(path), original);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+
+    // Yes at the close prompt with a save that fails keeps the window.
+    messages.clear();
+    messages.answer(kAnswerYes);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(messages.texts().size(), 2u);
+    EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(SheetSaveTest, UntitledSheetWhoseSaveAsIsCancelledStaysOpen) {
+    sheet->flags |= kSheetUntitled;
+    changeRivers("5");
+    messages.answer(kAnswerYes);
+    setCommonDialogHelpContext(0);
+    cancelHook = SetWindowsHookExA(WH_CBT, cancelNextDialog, nullptr, GetCurrentThreadId());
+    const bool closed = closeWindow();
+    UnhookWindowsHookEx(cancelHook);
+    EXPECT_EQ(commonDialogHelpContext(), 153u) << "what the dialog's Help button opens";
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_TRUE(sheet->flags & kSheetUntitled);
+    EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(SheetSaveTest, CloseIsRefusedWhileAFieldWithAScriptIsBeingEdited) {
+    changeRivers("2");
+    DialogItem* rivers = itemNamed("rivers");
+    ASSERT_NE(rivers, nullptr);
+    rivers->script = "x = 1";
+    rivers->itemFlags |= kDlgItemEdited;
+    scriptPostQueue().setBusyItem(rivers);
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), 0);
+    scriptPostQueue().clearBusyItem();
+    rivers->script.reset();
+    rivers->itemFlags &= ~kDlgItemEdited;
+}
+
+} // namespace

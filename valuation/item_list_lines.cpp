@@ -1,0 +1,221 @@
+#include "valuation/item_list_lines.h"
+
+#include "core/messages.h"
+#include "core/text_compare.h"
+#include "itemtree/item_compare.h"
+#include "itemtree/item_list_box.h"
+#include "sheet/item_record.h"
+#include "valuation/category_bonus.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+bool inCategory(const ItemRecord& record, std::string_view category) {
+    return category.empty() || isItemInCategory(record, category);
+}
+
+// Inserts the record's line at `at` (-1: appends) unless the rules or the
+// category leave it out, then the lines inside it when it is open; `at`
+// moves past what was inserted.
+int insertSelectionLines(ItemListBox& listBox, int& at, ItemRecord& record,
+                         const ItemRecord* previous, const ItemOfferTest& rules,
+                         std::string_view category) {
+    record.line = -1;
+    if (rules && (!rules(record, previous) ||
+                  (record.isSublist() && !sublistHasSelectableItem(record, rules, category))))
+        return 1;
+    if (!record.isSublist() && !inCategory(record, category))
+        return 1;
+    const int line = listBox.insertLine(at, record);
+    if (line < 0) {
+        showMessage("Couldn't add item %s", textOrEmpty(record.name).c_str());
+        return 0;
+    }
+    listBox.setItemData(line, &record);
+    record.line = line;
+    record.listBox = &listBox;
+    if (at >= 0)
+        at = line + 1;
+    if (!record.isSublist() || !record.hasFlag(kItemOpen))
+        return 1;
+    const ItemRecord* before = nullptr;
+    for (ItemRecord* child = record.firstChild.get(); child; child = child->next.get()) {
+        if (!insertSelectionLines(listBox, at, *child, before, rules, category))
+            return 0;
+        before = child;
+    }
+    return 1;
+}
+
+void collectFlatItems(ItemRecord* first, const ItemOfferTest& rules, std::string_view category,
+                      std::vector<ItemRecord*>& items, bool& full) {
+    const ItemRecord* previous = nullptr;
+    for (ItemRecord* record = first; record && !full; record = record->next.get()) {
+        record->line = -1;
+        if (record->isSublist()) {
+            collectFlatItems(record->firstChild.get(), rules, category, items, full);
+        } else if (!record->hasFlag2(kItem2See) && (!rules || rules(*record, previous)) &&
+                   inCategory(*record, category)) {
+            try {
+                items.push_back(record);
+            } catch (const std::bad_alloc&) {
+                showMessage("Error resizing list");
+                full = true;
+            }
+        }
+        previous = record;
+    }
+}
+
+// Drops every later item of the same name (case counts) that equals an
+// earlier one field by field; the list is sorted by name without case.
+void dropEqualDuplicates(std::vector<ItemRecord*>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& name = textOrEmpty(items[i]->name);
+        for (std::size_t j = i + 1;
+             j < items.size() && equalTextNoCase(textOrEmpty(items[j]->name), name);) {
+            if (textOrEmpty(items[j]->name) == name && itemsEqual(*items[i], *items[j]))
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(j));
+            else
+                ++j;
+        }
+    }
+}
+
+} // namespace
+
+ItemRecord* getCurrentSublist(const ItemListBox& listBox) {
+    const int line = listBox.currentLine();
+    if (line < 0)
+        return nullptr;
+    ItemRecord* record = listBox.itemData(line);
+    if (!record)
+        return nullptr;
+    return record->isSublist() && record->hasFlag(kItemOpen) ? record : record->parent;
+}
+
+void forgetItemListBox(ItemRecord* first) {
+    std::vector<ItemRecord*> pending;
+    if (first)
+        pending.push_back(first);
+    while (!pending.empty()) {
+        ItemRecord* record = pending.back();
+        pending.pop_back();
+        record->listBox = nullptr;
+        record->line = -1;
+        if (record->next)
+            pending.push_back(record->next.get());
+        if (record->firstChild)
+            pending.push_back(record->firstChild.get());
+    }
+}
+
+void shiftListBoxPositions(ItemListBox& listBox, int firstLine, int delta) {
+    const int count = listBox.count();
+    for (int line = std::max(firstLine, 0); line < count; ++line) {
+        if (ItemRecord* record = listBox.itemData(line))
+            record->line += delta;
+    }
+}
+
+void scrollListBoxLineIntoView(ItemListBox& listBox, int line) {
+    const int lineHeight = listBox.lineHeight();
+    if (lineHeight <= 0)
+        return;
+    const int visible = listBox.clientHeight() / lineHeight;
+    if (line >= listBox.topLine() + visible)
+        listBox.setTopLine(std::max(line - visible + 1, 0));
+}
+
+void toggleSublistOpen(ItemListBox& listBox, int line, ItemRecord& sublist,
+                       const ItemOfferTest& rules, std::string_view category) {
+    if (sublist.hasFlag(kItemOpen)) {
+        int removed = 0;
+        while (line + 1 < listBox.count()) {
+            ItemRecord* inside = listBox.itemData(line + 1);
+            if (!inside || inside->depth <= sublist.depth)
+                break;
+            inside->line = -1;
+            inside->listBox = nullptr;
+            inside->flags &= ~kItemOpen;
+            listBox.deleteLine(line + 1);
+            ++removed;
+        }
+        shiftListBoxPositions(listBox, line + 1, -removed);
+    } else {
+        int at = line + 1;
+        const ItemRecord* before = nullptr;
+        for (ItemRecord* child = sublist.firstChild.get(); child; child = child->next.get()) {
+            if (!insertSelectionLines(listBox, at, *child, before, rules, category))
+                break;
+            before = child;
+        }
+        shiftListBoxPositions(listBox, at, at - (line + 1));
+    }
+    sublist.flags ^= kItemOpen;
+}
+
+int addSelectionLine(ItemListBox& listBox, ItemRecord& record, const ItemRecord* previous,
+                     const ItemOfferTest& rules, std::string_view category) {
+    int append = -1;
+    return insertSelectionLines(listBox, append, record, previous, rules, category);
+}
+
+bool sublistHasSelectableItem(const ItemRecord& sublist, const ItemOfferTest& rules,
+                              std::string_view category) {
+    const ItemRecord* previous = nullptr;
+    for (const ItemRecord* child = sublist.firstChild.get(); child; child = child->next.get()) {
+        if (child->isSublist()) {
+            if (sublistHasSelectableItem(*child, rules, category))
+                return true;
+        } else if ((!rules || rules(*child, previous)) && inCategory(*child, category)) {
+            return true;
+        }
+        previous = child;
+    }
+    return false;
+}
+
+int fillItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,
+                    std::string_view category) {
+    listBox.setRedraw(false);
+    int result = 1;
+    const ItemRecord* previous = nullptr;
+    for (ItemRecord* record = first; record; record = record->next.get()) {
+        if (!addSelectionLine(listBox, *record, previous, rules, category)) {
+            result = 0;
+            break;
+        }
+        previous = record;
+    }
+    listBox.setRedraw(true);
+    if (result && listBox.currentLine() < 0 && listBox.count() > 0)
+        listBox.select(0);
+    return result;
+}
+
+int fillFlatItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,
+                        std::string_view category) {
+    std::vector<ItemRecord*> items;
+    bool full = false;
+    collectFlatItems(first, rules, category, items, full);
+    std::stable_sort(items.begin(), items.end(), [](const ItemRecord* a, const ItemRecord* b) {
+        return compareTextNoCase(textOrEmpty(a->name), textOrEmpty(b->name)) < 0;
+    });
+    dropEqualDuplicates(items);
+    for (ItemRecord* record : items) {
+        record->flags &= ~kItemOpen;
+        const int line = listBox.insertLine(-1, *record);
+        if (line < 0) {
+            showMessage("Couldn't add item %s", textOrEmpty(record->name).c_str());
+            return 0;
+        }
+        listBox.setItemData(line, record);
+        record->line = line;
+        record->listBox = &listBox;
+    }
+    return 1;
+}

@@ -1,0 +1,434 @@
+#include "valuation/item_properties.h"
+
+#include "core/preferences.h"
+#include "core/text_compare.h"
+#include "core/whole_word.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_values.h"
+#include "valuation/line_format.h"
+#include "valuation/option_lookup.h"
+#include "valuation/option_values.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum PropertyId : int {
+    kAddAsList,
+    kAdj,
+    kAlias,
+    kAtDefault,
+    kAutoAdded,
+    kAutoChargeCost,
+    kAutoId,
+    kAutoItems,
+    kAutoParent,
+    kBaseCost,
+    kBaseValue,
+    kBlankCharSheet,
+    kBonus,
+    kCategory,
+    kCheckExp,
+    kCheckFailed,
+    kCheckRequirements,
+    kChildCost,
+    kClass,
+    kCost,
+    kDefault,
+    kDeleteAuto,
+    kDsid,
+    kEditDlg,
+    kExcluded,
+    kExp,
+    kFilename,
+    kFormat,
+    kFormula,
+    kGeneric,
+    kIndent,
+    kItem,
+    kLevel,
+    kListIndex,
+    kLookupArray,
+    kName,
+    kNChildren,
+    kNoAutoDup,
+    kNotes,
+    kOptExp,
+    kOption,
+    kOptions,
+    kOptKeepValue,
+    kOptName,
+    kOptNumberValue,
+    kOptQualifier,
+    kOptRawType,
+    kOptRawValue,
+    kOptTextValue,
+    kOptType,
+    kOptValue,
+    kOrigList,
+    kOrigName,
+    kParent,
+    kPrereq,
+    kRand,
+    kSee,
+    kSFormat,
+    kSublist,
+    kVarName,
+};
+
+struct PropertyName {
+    const char* name;
+    int id;
+};
+
+// Sorted without case for the binary search.
+constexpr std::array<PropertyName, 61> kProperties{{
+    {"addaslist", kAddAsList},
+    {"adj", kAdj},
+    {"alias", kAlias},
+    {"atdefault", kAtDefault},
+    {"autoAdded", kAutoAdded},
+    {"autochargecost", kAutoChargeCost},
+    {"autoID", kAutoId},
+    {"autoitems", kAutoItems},
+    {"autoParent", kAutoParent},
+    {"basecost", kBaseCost},
+    {"basevalue", kBaseValue},
+    {"blankcharsheet", kBlankCharSheet},
+    {"bonus", kBonus},
+    {"category", kCategory},
+    {"checkexp", kCheckExp},
+    {"checkfailed", kCheckFailed},
+    {"checkrequirements", kCheckRequirements},
+    {"childcost", kChildCost},
+    {"class", kClass},
+    {"cost", kCost},
+    {"default", kDefault},
+    {"defaultValue", kDefault},
+    {"deleteAuto", kDeleteAuto},
+    {"dsid", kDsid},
+    {"editdlg", kEditDlg},
+    {"excluded", kExcluded},
+    {"exp", kExp},
+    {"filename", kFilename},
+    {"format", kFormat},
+    {"formula", kFormula},
+    {"generic", kGeneric},
+    {"indent", kIndent},
+    {"item", kItem},
+    {"level", kLevel},
+    {"listindex", kListIndex},
+    {"lookuparray", kLookupArray},
+    {"name", kName},
+    {"nchildren", kNChildren},
+    {"noautodup", kNoAutoDup},
+    {"notes", kNotes},
+    {"optexp", kOptExp},
+    {"option", kOption},
+    {"options", kOptions},
+    {"optkeepvalue", kOptKeepValue},
+    {"optname", kOptName},
+    {"optnumbervalue", kOptNumberValue},
+    {"optqualifier", kOptQualifier},
+    {"optrawtype", kOptRawType},
+    {"optrawvalue", kOptRawValue},
+    {"opttextvalue", kOptTextValue},
+    {"opttype", kOptType},
+    {"optvalue", kOptValue},
+    {"origlist", kOrigList},
+    {"origname", kOrigName},
+    {"parent", kParent},
+    {"prereq", kPrereq},
+    {"rand", kRand},
+    {"see", kSee},
+    {"sformat", kSFormat},
+    {"sublist", kSublist},
+    {"varname", kVarName},
+}};
+
+ExprValue flagValue(bool on) {
+    return ExprValue(int32_t{on ? 1 : 0});
+}
+
+ExprValue textValue(const ItemText& text) {
+    return ExprValue(textOrEmpty(text));
+}
+
+// The value of the item's variable with the bonus taken off; an integer
+// loses the bonus truncated toward zero.
+ExprValue baseValue(const ItemRecord& item) {
+    if (!item.valueVariable)
+        return ExprValue(int32_t{0});
+    const ExprSymbol& variable = *item.valueVariable;
+    const ExprValue& value = variable.value;
+    if (value.isInteger())
+        return ExprValue(static_cast<int32_t>(value.integer() -
+                                              static_cast<int32_t>(std::trunc(variable.bonus))));
+    if (value.isReal())
+        return ExprValue(value.real() - variable.bonus);
+    return value;
+}
+
+int adjustmentText(ItemRecord& item, ExprValue& value) {
+    std::string text = textOrEmpty(item.adjustments);
+    if (hasText(item.varName))
+        replaceWholeWord(text, "v", *item.varName);
+    if (!expandItemFormula(item, text))
+        return 0;
+    value = ExprValue(std::move(text));
+    return 1;
+}
+
+ExprValue listLine(ItemRecord& item) {
+    std::vector<LineColumn> columns;
+    std::string text;
+    CharacterSheet* sheet = item.sheet;
+    formatListLine(sheet, sheet ? sheet->gameSystem : nullptr, &item, columns,
+                   chooseLineFormat(item, false), text, LineRect{}, 1, false);
+    return ExprValue(std::move(text));
+}
+
+int countChildren(const ItemRecord& item) {
+    int count = 0;
+    for (const ItemRecord* child = item.firstChild.get(); child; child = child->next.get())
+        ++count;
+    return count;
+}
+
+// The properties of the current option; 0 without one.
+int getOptionProperty(ItemRecord& item, const OptionRecord* option, int id, ExprValue& value) {
+    if (id == kOptKeepValue) {
+        value = flagValue(option && (option->optionFlags & kOptionKeepOld));
+        return 1;
+    }
+    if (!option)
+        return 0;
+    std::string text;
+    std::string label;
+    auto resolve = [&]() {
+        return resolveOptionValue(&item, option->kind,
+                                  option->itemRef ? option->itemRef->c_str() : nullptr,
+                                  textOrEmpty(option->value), &text, &label, nullptr, nullptr);
+    };
+    switch (id) {
+    case kOptExp:
+        if (!expandAdjustmentOptionText(item, *option, text))
+            return 0;
+        value = ExprValue(std::move(text));
+        return 1;
+    case kOption: {
+        if (!resolve())
+            return 0;
+        std::string line;
+        if (!describeOptionWithCost(item, *option, text, line, false))
+            return 0;
+        value = ExprValue(std::move(line));
+        return 1;
+    }
+    case kOptName:
+        value = textValue(option->name);
+        return 1;
+    case kOptNumberValue:
+    case kOptTextValue:
+        if (!resolve())
+            return 0;
+        value = ExprValue(id == kOptNumberValue ? text : label);
+        return 1;
+    case kOptQualifier:
+        value = option->qualifier ? ExprValue(*option->qualifier) : ExprValue(int32_t{0});
+        return 1;
+    case kOptRawType: {
+        const char* keyword = optionKindKeyword(*option);
+        if (!keyword)
+            return 0;
+        value = ExprValue(keyword);
+        return 1;
+    }
+    case kOptRawValue:
+        value = textValue(option->value);
+        return 1;
+    case kOptType:
+        value = ExprValue(optionKindDisplayName(*option));
+        return 1;
+    case kOptValue:
+        return getOptionTextAndValue(item.sheet, &item, *option, text, value);
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int findAtPropertyIndex(std::string_view name) {
+    auto found = std::lower_bound(kProperties.begin(), kProperties.end(), name,
+                                  [](const PropertyName& entry, std::string_view key) {
+                                      return compareTextNoCase(entry.name, key) < 0;
+                                  });
+    if (found == kProperties.end() || !equalTextNoCase(found->name, name))
+        return kUnknownItemProperty;
+    return found->id;
+}
+
+int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprValue& value) {
+    switch (id) {
+    case kAddAsList:
+        value = flagValue(item.hasFlag(kItemAddAsList));
+        return 1;
+    case kAdj:
+        return adjustmentText(item, value);
+    case kAlias:
+        value = textValue(item.alias);
+        return 1;
+    case kAtDefault:
+        value = flagValue(item.hasFlag2(kItem2DefBased) || item.hasFlag(kItemUseDefault));
+        return 1;
+    case kAutoAdded:
+        value = flagValue(item.hasFlag(kItemAutoAdded));
+        return 1;
+    case kAutoChargeCost:
+        value = flagValue(item.hasFlag(kItemAutoChargeCost));
+        return 1;
+    case kAutoId:
+        value = ExprValue(item.autoId);
+        return 1;
+    case kAutoItems:
+        value = textValue(item.autoItems);
+        return 1;
+    case kAutoParent:
+        value = ExprValue(item.autoParent);
+        return 1;
+    case kBaseCost:
+        value = ExprValue(item.cost);
+        return 1;
+    case kBaseValue:
+        value = baseValue(item);
+        return 1;
+    case kBlankCharSheet:
+        // The text filters own this flag; no filter runs yet.
+        value = ExprValue(int32_t{0});
+        return 1;
+    case kBonus:
+        value = item.valueVariable ? ExprValue(item.valueVariable->bonus) : ExprValue(int32_t{0});
+        return 1;
+    case kCategory:
+        value = textValue(item.category);
+        return 1;
+    case kCheckExp:
+        value = textValue(item.checkExp);
+        return 1;
+    case kCheckFailed:
+        value = flagValue(item.hasFlag2(kItem2CheckFailed));
+        return 1;
+    case kCheckRequirements:
+        value = flagValue(preferences().checkReq);
+        return 1;
+    case kChildCost:
+        value = ExprValue(item.childrenTotal);
+        return 1;
+    case kClass:
+        value = textValue(item.className);
+        return 1;
+    case kCost:
+        value = ExprValue(item.totalCost);
+        return 1;
+    case kDefault:
+        value = textValue(item.defaultText);
+        return 1;
+    case kDeleteAuto:
+        value = flagValue(item.hasFlag2(kItem2DeleteAuto));
+        return 1;
+    case kDsid:
+        value = ExprValue(item.dataSheetId);
+        return 1;
+    case kEditDlg:
+        value = ExprValue(static_cast<int32_t>(itemEditDlg(item)));
+        return 1;
+    case kExcluded:
+        value = flagValue(item.hasFlag(kItemExcluded));
+        return 1;
+    case kExp:
+        value = textValue(item.levelText);
+        return 1;
+    case kFilename:
+        value = ExprValue(item.sheet ? item.sheet->title : std::string());
+        return 1;
+    case kFormat:
+        value = textValue(item.format);
+        return 1;
+    case kFormula:
+        value = textValue(item.costFormula);
+        return 1;
+    case kGeneric:
+        value = flagValue(item.hasFlag(kItemGeneric));
+        return 1;
+    case kIndent:
+        value = ExprValue(item.depth);
+        return 1;
+    case kItem:
+        value = listLine(item);
+        return 1;
+    case kLevel:
+        value = item.value;
+        return 1;
+    case kListIndex:
+        value = ExprValue(item.index + 1);
+        return 1;
+    case kLookupArray:
+        value = textValue(item.lookupArray);
+        return 1;
+    case kName:
+        value = textValue(item.name);
+        return 1;
+    case kNChildren:
+        value = ExprValue(static_cast<int32_t>(countChildren(item)));
+        return 1;
+    case kNoAutoDup:
+        value = flagValue(item.hasFlag2(kItem2NoAutoDup));
+        return 1;
+    case kNotes:
+        value = textValue(item.notes);
+        return 1;
+    case kOptions:
+        value = ExprValue(static_cast<int32_t>(countPrintableOptions(item)));
+        return 1;
+    case kOrigList:
+        value = textValue(item.sourceCategory);
+        return 1;
+    case kOrigName:
+        value = textValue(hasText(item.sourceName) ? item.sourceName : item.name);
+        return 1;
+    case kParent:
+        if (!item.parent)
+            return 0;
+        value = textValue(item.parent->name);
+        return 1;
+    case kPrereq:
+        value = item.requirement ? ExprValue(*item.requirement) : ExprValue(int32_t{0});
+        return 1;
+    case kRand:
+        value = ExprValue(static_cast<int32_t>(itemRand(item)));
+        return 1;
+    case kSee:
+        value = flagValue(item.hasFlag2(kItem2See));
+        return 1;
+    case kSFormat:
+        value = textValue(item.shortFormat);
+        return 1;
+    case kSublist:
+        value = flagValue(item.isSublist());
+        return 1;
+    case kVarName:
+        value = textValue(item.varName);
+        return 1;
+    default:
+        return getOptionProperty(item, option, id, value);
+    }
+}

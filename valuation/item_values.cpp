@@ -1,0 +1,614 @@
+#include "valuation/item_values.h"
+
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
+#include "core/expr/propagation.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/whole_word.h"
+#include "itemtree/item_tree_walk.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
+#include "valuation/adjustments.h"
+#include "valuation/category_bonus.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_references.h"
+#include "valuation/item_tree.h"
+#include "valuation/level_search.h"
+#include "valuation/list_totals.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDefaultPrefix = "_default_";
+// Room for a generated name with its number, as the symbol table keeps names.
+constexpr std::size_t kUniqueNameSize = kMaxSymbolName;
+
+double valueAsDouble(const ExprValue& value) {
+    ExprValue copy = value;
+    forceDouble(copy);
+    return copy.isReal() ? copy.real() : 0.0;
+}
+
+int32_t valueAsInteger(const ExprValue& value) {
+    ExprValue copy = value;
+    forceInteger(copy);
+    return copy.isInteger() ? copy.integer() : 0;
+}
+
+// A total cost truncated toward zero, kept inside the 32-bit range.
+int32_t wholeNumber(double value) {
+    if (std::isnan(value))
+        return 0;
+    constexpr double low = std::numeric_limits<int32_t>::min();
+    constexpr double high = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::trunc(std::fmax(low, std::fmin(high, value))));
+}
+
+void setFlag2(ItemRecord& item, ItemFlag2 flag, bool on) {
+    if (on)
+        item.flags2 |= flag;
+    else
+        item.flags2 &= ~flag;
+}
+
+// The callback goes first so that deleting cannot call back into the item.
+void releaseVariable(SymbolTable* table, ExprSymbol*& variable) {
+    if (variable == nullptr)
+        return;
+    setChangeCallback(variable, nullptr, nullptr);
+    setSymbolItem(variable, nullptr);
+    if (table != nullptr)
+        deleteSymbol(*table, variable);
+    variable = nullptr;
+}
+
+// A failed definition leaves its symbol in the table, still naming the item
+// as callback argument and owner; the item may go away before the symbol
+// changes again, so the remnant is deleted.
+void discardFailedDefinition(SymbolTable& table, const std::string& name, ItemRecord& item) {
+    ExprSymbol* symbol = findSymbol(table, name.substr(0, kMaxSymbolName));
+    if (symbol == nullptr || symbol->owningItem != &item)
+        return;
+    ExprSymbol* doomed = symbol;
+    releaseVariable(&table, doomed);
+}
+
+int failWithExprError(const std::string& text) {
+    showExprError(text.c_str());
+    return 0;
+}
+
+// What a category bonus leaves behind for an item that is not bound yet.
+bool isBonusOnlyVariable(const ExprSymbol& symbol) {
+    return symbol.kind == kSymbolVariable && symbol.hasFlag(kSymbolHasBonus) &&
+           symbol.code.empty() && symbol.callback == nullptr && symbol.value.isInteger() &&
+           symbol.value.integer() == 0;
+}
+
+std::string valueVariableName(const ItemRecord& item) {
+    std::string name = textOrEmpty(item.varName);
+    if (item.hasFlag(kItemUseDefault) && item.hasFlag2(kItem2UseDefVarName))
+        return kDefaultPrefix + name;
+    return name;
+}
+
+int applyDefaultCost(CharacterSheet& sheet, ItemRecord& item) {
+    if (!hasText(item.defaultCostFormula)) {
+        item.cost = 0.0;
+        return 1;
+    }
+    ExprValue cost;
+    if (evaluateForItem(sheet.symbols.get(), &item, nullptr, *item.defaultCostFormula, cost) < 0)
+        return failWithExprError(*item.defaultCostFormula);
+    item.cost = valueAsDouble(cost);
+    return 1;
+}
+
+// The value variable: the existing one takes the new formula, else a new
+// one is defined (or a placeholder or bonus-only symbol taken over).
+int bindValueVariable(SymbolTable& table, ItemRecord& item, const std::string& text) {
+    if (item.valueVariable != nullptr) {
+        if (setVariableFormula(table, item.valueVariable, text) < 0)
+            return failWithExprError(text);
+        setChangeCallback(item.valueVariable, onItemValueChanged, &item);
+        setSymbolItem(item.valueVariable, &item);
+        return 1;
+    }
+
+    std::string name = valueVariableName(item);
+    ExprSymbol* existing = findSymbol(table, name);
+    if (existing != nullptr && isBonusOnlyVariable(*existing)) {
+        if (setVariableFormula(table, existing, text) < 0)
+            return failWithExprError(text);
+        setChangeCallback(existing, onItemValueChanged, &item);
+        setSymbolItem(existing, &item);
+        item.valueVariable = existing;
+        return 1;
+    }
+    if (existing != nullptr && !existing->hasFlag(kSymbolPlaceholder)) {
+        std::string unique;
+        if (!makeUniqueSymbolName(table, name, unique, kUniqueNameSize)) {
+            setExprError(kErrRedefined, name);
+            return failWithExprError(text);
+        }
+        if (item.hasFlag(kItemUniqueVar)) {
+            bool prefixed = name.size() > textOrEmpty(item.varName).size();
+            item.varName = prefixed ? unique.substr(std::string(kDefaultPrefix).size()) : unique;
+        }
+        name = unique;
+    }
+    ExprSymbol* variable = defineVariable(table, name, text, onItemValueChanged, &item, &item);
+    if (variable == nullptr) {
+        showExprError(text.c_str());
+        discardFailedDefinition(table, name, item);
+        return 0;
+    }
+    item.valueVariable = variable;
+    return 1;
+}
+
+int bindCostVariable(SymbolTable& table, ItemRecord& item, const std::string& formula) {
+    if (item.costVariable == nullptr) {
+        std::string costText = formula;
+        replaceWholeWord(costText, "x", item.valueVariable->name);
+        std::string name = "c_" + item.valueVariable->name;
+        ExprSymbol* variable = defineVariable(table, name, costText, nullptr, nullptr, &item);
+        if (variable == nullptr) {
+            showExprError(costText.c_str());
+            discardFailedDefinition(table, name, item);
+            return 0;
+        }
+        item.costVariable = variable;
+    }
+    setChangeCallback(item.costVariable, onItemCostChanged, &item);
+    setSymbolItem(item.costVariable, &item);
+    ExprValue cost;
+    getVariableValue(item.costVariable, cost);
+    item.cost = valueAsDouble(cost);
+    return 1;
+}
+
+int bindNamedItem(CharacterSheet& sheet, ItemRecord& item, const std::string& text) {
+    SymbolTable* table = sheet.symbols.get();
+    if (table == nullptr) {
+        setExprError(kErrSymbolUndefined, textOrEmpty(item.varName));
+        return failWithExprError(text);
+    }
+    bool boundInDefault = item.hasFlag2(kItem2BoundInDefault);
+    if ((item.hasFlag2(kItem2DefBaseable) && boundInDefault != item.hasFlag2(kItem2DefBased)) ||
+        (item.hasFlag2(kItem2UseDefVarName) && boundInDefault != item.hasFlag(kItemUseDefault))) {
+        releaseVariable(table, item.costVariable);
+        releaseVariable(table, item.valueVariable);
+    }
+    if (item.valueVariable != nullptr && !item.hasFlag(kItemUseDefault) &&
+        item.hasFlag2(kItem2UseDefVarName) &&
+        item.valueVariable->name.compare(0, 8, "_default") == 0)
+        releaseVariable(table, item.valueVariable);
+
+    if (!bindValueVariable(*table, item, text))
+        return 0;
+    getVariableValue(item.valueVariable, item.value);
+    setFlag2(item, kItem2BoundInDefault, false);
+
+    if (item.hasFlag(kItemUseDefault)) {
+        setFlag2(item, kItem2BoundInDefault, true);
+        refreshItemValue(item);
+        releaseVariable(table, item.costVariable);
+        return applyDefaultCost(sheet, item);
+    }
+    if (item.hasFlag2(kItem2DefBaseable))
+        setFlag2(item, kItem2BoundInDefault, item.hasFlag2(kItem2DefBased));
+    const std::string* formula = activeCostFormula(item);
+    return formula == nullptr ? 1 : bindCostVariable(*table, item, *formula);
+}
+
+int evaluateUnnamedItem(CharacterSheet& sheet, ItemRecord& item, const std::string& text) {
+    SymbolTable* table = sheet.symbols.get();
+    ExprValue value;
+    if (evaluateForItem(table, &item, nullptr, text, value) < 0)
+        return failWithExprError(text);
+    item.value = std::move(value);
+    setFlag2(item, kItem2BoundInDefault, false);
+
+    if (item.hasFlag(kItemUseDefault)) {
+        setFlag2(item, kItem2BoundInDefault, true);
+        refreshItemValue(item);
+        return applyDefaultCost(sheet, item);
+    }
+    if (item.hasFlag2(kItem2DefBaseable))
+        setFlag2(item, kItem2BoundInDefault, item.hasFlag2(kItem2DefBased));
+    const std::string* formula = activeCostFormula(item);
+    if (formula == nullptr)
+        return 1;
+    std::string costText = *formula;
+    std::string valueText;
+    formatValueToString(item.value, valueText);
+    replaceWholeWord(costText, "x", valueText);
+    ExprValue cost;
+    if (evaluateForItem(table, &item, nullptr, costText, cost) < 0)
+        return failWithExprError(costText);
+    item.cost = valueAsDouble(cost);
+    return 1;
+}
+
+struct HourglassScope {
+    HourglassScope() { showHourglass(true); }
+    ~HourglassScope() { showHourglass(false); }
+    HourglassScope(const HourglassScope&) = delete;
+    HourglassScope& operator=(const HourglassScope&) = delete;
+};
+
+struct OptionScan {
+    bool adjustment = false;
+    bool distributesLevel = false;
+    bool distributesCost = false;
+};
+
+OptionScan scanOptions(const ItemRecord& item) {
+    OptionScan scan;
+    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+        scan.adjustment |= option->kind == kOptionAdj;
+        scan.distributesLevel |= option->kind == kOptionAdjDistLevel;
+        scan.distributesCost |= option->kind == kOptionAdjDistCost;
+    }
+    return scan;
+}
+
+bool hasReferenceOption(const ItemRecord& item) {
+    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+        if (textOrEmpty(option->value).starts_with("?!") && option->itemRef)
+            return true;
+    }
+    return false;
+}
+
+bool referencesThroughOption(const ItemRecord& item, const std::string& varName) {
+    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+        if (textOrEmpty(option->value).starts_with("?!") && option->itemRef &&
+            *option->itemRef == varName)
+            return true;
+    }
+    return false;
+}
+
+template <typename Visit>
+void visitTree(ItemRecord* first, Visit& visit) {
+    walkItemTree(first, [&](ItemRecord& record) {
+        visit(record);
+        return WalkStep::kOn;
+    });
+}
+
+bool dependsOn(const ItemRecord& record, const ItemRecord& changed) {
+    return (record.hasFlag2(kItem2DefBased) && hasText(record.defaultText) &&
+            defaultDependsOn(changed, record)) ||
+           referencesThroughOption(record, *changed.varName);
+}
+
+void reEvaluateDependant(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item) {
+    std::string text = textOrEmpty(item.levelText);
+    if (checkItemValue(sheet, item, text, nullptr) == 0) {
+        std::string found;
+        if (costToLevel(item, found))
+            text = found;
+    }
+    setItemValue(sheet, list, item, text, true, false);
+}
+
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool partNamesItem(std::string_view part, const ItemRecord& changed) {
+    const std::string& varName = textOrEmpty(changed.varName);
+    if (part.starts_with(varName) &&
+        (part.size() == varName.size() || !isWordChar(part[varName.size()])))
+        return true;
+    if (!part.starts_with("cat:") || part.size() < 5)
+        return false;
+    char delimiter = part[4];
+    std::string_view rest = part.substr(5);
+    std::size_t end = rest.find(delimiter);
+    return end != std::string_view::npos && isItemInCategory(changed, rest.substr(0, end)) != 0;
+}
+
+ItemRecord& topLevelRecord(ItemRecord& item) {
+    ItemRecord* top = &item;
+    while (top->parent != nullptr)
+        top = top->parent;
+    return *top;
+}
+
+} // namespace
+
+int bindItemVariable(CharacterSheet& sheet, SheetListRecord* /*list*/, ItemRecord& item,
+                     std::string_view levelText) {
+    const std::string text = levelText.empty() ? std::string("0") : std::string(levelText);
+    int bound = hasText(item.varName) ? bindNamedItem(sheet, item, text)
+                                      : evaluateUnnamedItem(sheet, item, text);
+    if (!bound)
+        return 0;
+    computeItemModifiers(item);
+    computeTotalCost(item);
+    redrawItemLine(item);
+    return 1;
+}
+
+int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
+                 std::string_view levelText, bool reapply, bool check) {
+    HourglassScope hourglass;
+    std::string text(levelText);
+    const ItemText oldLevelText = item.levelText;
+    const ExprValue oldValue = item.value;
+    const int32_t oldTotal = wholeNumber(item.totalCost);
+
+    bool keptRefusal = false;
+    if (check && !item.hasFlag(kItemUseDefault) && hasText(item.checkExp) && !text.empty()) {
+        int refused = 0;
+        if (!checkItemLevelText(sheet, list, item, text, &refused))
+            return 0;
+        keptRefusal = refused != 0;
+    }
+    if (item.hasFlag(kItemUseDefault) && hasText(item.defaultText))
+        text = *item.defaultText;
+    if (reapply)
+        applyItemEffects(sheet, list, item, false, oldValue, oldTotal, false);
+
+    if (!bindItemVariable(sheet, list, item, text)) {
+        // Leave the item as it was: its old level bound and its effects back.
+        item.levelText = oldLevelText;
+        bool lostVariable = hasText(item.varName) && item.valueVariable == nullptr;
+        if (lostVariable || compareValues(item.value, oldValue) != 0) {
+            std::string oldText;
+            formatValueToString(oldValue, oldText);
+            bindItemVariable(sheet, list, item, oldText);
+        }
+        if (reapply)
+            applyItemEffects(sheet, list, item, true, oldValue, oldTotal, false);
+        return 0;
+    }
+
+    const OptionScan options = scanOptions(item);
+    const int32_t newTotal = wholeNumber(item.totalCost);
+    const bool levelChanged = options.distributesLevel && compareValues(oldValue, item.value) != 0;
+    const bool costChanged = options.distributesCost && oldTotal != newTotal;
+    const int32_t oldLevel = valueAsInteger(oldValue);
+    const int32_t newLevel = valueAsInteger(item.value);
+    if (costChanged)
+        distAdj(item, kOptionAdjDistCost, -1, oldTotal, newTotal);
+    if (levelChanged)
+        distAdj(item, kOptionAdjDistLevel, -1, oldLevel, newLevel);
+    applyItemEffects(sheet, list, item, true, item.value, item.totalCost, false);
+
+    if (reapply && !keptRefusal &&
+        (costChanged || levelChanged || options.adjustment || hasText(item.adjustments)) &&
+        !checkItemLevelText(sheet, list, item, text, nullptr)) {
+        applyItemEffects(sheet, list, item, false, item.value, item.totalCost, false);
+        if (costChanged)
+            distAdj(item, kOptionAdjDistCost, -1, newTotal, oldTotal);
+        if (levelChanged)
+            distAdj(item, kOptionAdjDistLevel, -1, newLevel, oldLevel);
+        std::string oldText;
+        formatValueToString(oldValue, oldText);
+        bindItemVariable(sheet, list, item, oldText);
+        applyItemEffects(sheet, list, item, true, item.value, item.totalCost, false);
+        checkItemLevel(item);
+        return 0;
+    }
+
+    if (!listUpdatesDeferred())
+        reEvaluateDependants(sheet, list, firstItemOfItemList(item), item);
+    computeTotalCost(item);
+    updateListTotals(item);
+    item.flags2 |= kItem2Evaluated;
+    return 1;
+}
+
+void releaseItemSymbols(CharacterSheet& sheet, ItemRecord& item) {
+    item.flags2 &= ~kItem2Evaluated;
+    SymbolTable* table = sheet.symbols.get();
+    releaseVariable(table, item.costVariable);
+    releaseVariable(table, item.valueVariable);
+    if (item.isSublist())
+        for (ItemRecord* child = item.firstChild.get(); child; child = child->next.get())
+            releaseItemSymbols(sheet, *child);
+}
+
+const std::string* activeCostFormula(const ItemRecord& item) {
+    const ItemText& formula =
+        item.hasFlag2(kItem2DefBased) ? item.defaultCostFormula : item.costFormula;
+    return hasText(formula) ? &*formula : nullptr;
+}
+
+void refreshItemValue(ItemRecord& item) {
+    double bonus = 0.0;
+    getSymbolBonus(item.valueVariable, bonus);
+    if (item.valueVariable != nullptr)
+        getVariableValue(item.valueVariable, item.value);
+    if (item.value.isReal())
+        item.value = ExprValue(item.value.real() + bonus);
+    else if (item.value.isInteger())
+        item.value = ExprValue(wholeNumber(item.value.integer() + bonus));
+}
+
+void onItemValueChanged(ExprSymbol* /*variable*/, void* argument) {
+    auto& item = *static_cast<ItemRecord*>(argument);
+    // The value is refreshed even when the cost callback follows: a cost
+    // formula may not read the value, and the line must not show a stale one.
+    refreshItemValue(item);
+    if (activeCostFormula(item) != nullptr && !item.hasFlag(kItemUseDefault))
+        return;
+    redrawItemLine(item);
+}
+
+void onItemCostChanged(ExprSymbol* variable, void* argument) {
+    auto& item = *static_cast<ItemRecord*>(argument);
+    if (item.sheet != nullptr && (item.sheet->flags & kSheetFreeing))
+        return;
+    if (!item.hasFlag(kItemQuiet) && item.sheet != nullptr) {
+        const bool hasLevel = hasText(item.levelText);
+        const bool hasCheck = hasText(item.checkExp);
+        if (item.sheet->loadFlags & kSheetConstCost) {
+            if (item.hasFlag(kItemUseDefault)) {
+                // The default sets the level; nothing to keep constant.
+            } else if (hasLevel || !hasCheck) {
+                std::string found;
+                int level = 0;
+                if (costToLevel(item, found) && parseSignedInteger(found.c_str(), level))
+                    moveItemToLevel(variable, item, level);
+            } else {
+                recheckItem(variable, item);
+            }
+        } else if (hasLevel && hasCheck &&
+                   (item.hasFlag(kItemNearestLevel) ||
+                    checkItemValue(*item.sheet, item, *item.levelText, nullptr) != 1)) {
+            recheckItem(variable, item);
+        }
+    }
+
+    const double oldTotal = item.totalCost;
+    ExprValue cost;
+    getVariableValue(variable, cost);
+    item.cost = valueAsDouble(cost);
+    computeTotalCost(item);
+    redrawItemLine(item);
+    if (item.totalCost == oldTotal) {
+        ItemRecord& top = topLevelRecord(item);
+        if (top.list != nullptr)
+            invalidateListFooter(*top.list);
+    } else {
+        updateListTotals(item);
+    }
+}
+
+void reEvaluateDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first,
+                          ItemRecord& changed) {
+    if (first == nullptr || !hasText(changed.varName))
+        return;
+    ++changed.reevaluationGuard;
+    auto visit = [&](ItemRecord& record) {
+        if (&record != &changed && record.reevaluationGuard == 0 && dependsOn(record, changed))
+            reEvaluateDependant(sheet, list, record);
+    };
+    visitTree(first, visit);
+    --changed.reevaluationGuard;
+}
+
+void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first) {
+    // Records that may depend on others are few; only they are matched
+    // against the named records.
+    std::vector<ItemRecord*> named;
+    std::vector<ItemRecord*> candidates;
+    auto collect = [&](ItemRecord& record) {
+        if (hasText(record.varName))
+            named.push_back(&record);
+        if ((record.hasFlag2(kItem2DefBased) && hasText(record.defaultText)) ||
+            hasReferenceOption(record))
+            candidates.push_back(&record);
+    };
+    visitTree(first, collect);
+    for (ItemRecord* candidate : candidates) {
+        auto dependency = [&](const ItemRecord* changed) {
+            return changed != candidate && dependsOn(*candidate, *changed);
+        };
+        if (std::any_of(named.begin(), named.end(), dependency))
+            reEvaluateDependant(sheet, list, *candidate);
+    }
+}
+
+bool defaultDependsOn(const ItemRecord& changed, const ItemRecord& item) {
+    std::string text = textOrEmpty(item.defaultText);
+    // The expansion reads the item, it never changes it.
+    if (!expandItemReferences(const_cast<ItemRecord*>(&item), text)) {
+        showMessage("Error replacing options in defaultValue: %s",
+                    textOrEmpty(item.defaultText).c_str());
+        return false;
+    }
+    std::string_view rest(text);
+    for (std::size_t separator = rest.find(';'); separator != std::string_view::npos;
+         separator = rest.find(';')) {
+        rest.remove_prefix(separator + 1);
+        if (partNamesItem(rest.substr(0, rest.find(';')), changed))
+            return true;
+    }
+    return false;
+}
+
+int makeUniqueSymbolName(SymbolTable& table, std::string_view name, std::string& out,
+                         std::size_t size) {
+    if (size == 0 || name.size() >= size - 1)
+        return 0;
+    std::string base(name);
+    ExprSymbol* existing = findSymbol(table, base);
+    if (existing == nullptr || existing->hasFlag(kSymbolPlaceholder)) {
+        out = base;
+        return 1;
+    }
+    for (int number = 0; number < 32000; ++number) {
+        std::string candidate = base + std::to_string(number);
+        if (candidate.size() >= size)
+            return 0;
+        if (findSymbol(table, candidate) == nullptr) {
+            out = std::move(candidate);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int expandItemFormula(ItemRecord& item, std::string& text) {
+    double bonus = 0.0;
+    getSymbolBonus(item.valueVariable, bonus);
+    const double value = valueAsDouble(item.value);
+    replaceWholeWord(text, "&x", std::to_string(wholeNumber(bonus)));
+    replaceWholeWord(text, "~x", formatNumber(value - bonus));
+    replaceWholeWord(text, "x", formatNumber(value));
+    replaceWholeWord(text, "c", formatNumber(item.cost));
+    return expandItemReferences(&item, text);
+}
+
+int setItemCostFromText(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& sublist,
+                        std::string& text) {
+    if (text.empty())
+        text = "0";
+    if (hasText(sublist.checkExp) && !checkItemLevelText(sheet, list, sublist, text, nullptr)) {
+        text = formatNumber(sublist.cost);
+        return 0;
+    }
+    ExprValue cost;
+    if (evaluateForItem(sheet.symbols.get(), &sublist, nullptr, text, cost) < 0) {
+        showMessage("Illegal value: %s", text.c_str());
+        return 0;
+    }
+    sublist.cost = valueAsDouble(cost);
+    computeTotalCost(sublist);
+    recheckChildren(sublist);
+    computeSublistTotal(sublist);
+    return 1;
+}
+
+void recheckChildren(ItemRecord& sublist) {
+    for (ItemRecord* child = sublist.firstChild.get(); child; child = child->next.get()) {
+        CharacterSheet* sheet = child->sheet != nullptr ? child->sheet : sublist.sheet;
+        if (child->costVariable != nullptr)
+            recheckItem(child->costVariable, *child);
+        else if (sheet != nullptr)
+            setItemValue(*sheet, nullptr, *child, textOrEmpty(child->levelText), true, false);
+    }
+}
+
+double currentValueOf(const ItemRecord& item) {
+    ExprValue value = item.value;
+    forceDouble(value);
+    return value.isReal() ? value.real() : 0.0;
+}

@@ -1,0 +1,121 @@
+#include "valuation/list_totals.h"
+
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
+#include "core/expr/propagation.h"
+#include "itemtree/sheet_view.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
+#include "valuation/cost_modifiers.h"
+#include "valuation/item_checks.h"
+#include "valuation/item_values.h"
+
+#include <utility>
+
+namespace {
+
+bool deferringListUpdates = false;
+
+// What a chain of records adds to the total of the list or sublist that
+// holds it. A sublist whose children are costed apart adds both.
+double sumOfRecords(const ItemRecord* first) {
+    double total = 0.0;
+    for (const ItemRecord* record = first; record; record = record->next.get()) {
+        if (record->hasFlag(kItemExcluded))
+            continue;
+        total += record->totalCost;
+        if (record->isSublist() && record->hasFlag(kItemChildCostsSeparate))
+            total += record->childrenTotal;
+    }
+    return total;
+}
+
+void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
+    list.total = sumOfRecords(list.firstItem.get());
+    if (sheet && sheet->symbols && list.variable)
+        setVariableValue(*sheet->symbols, list.variable, ExprValue(list.total));
+}
+
+// The sublist's own total from its children, without climbing further.
+void sumSublist(ItemRecord& sublist) {
+    sublist.childrenTotal = sumOfRecords(sublist.firstChild.get());
+    if (!sublist.hasFlag(kItemSetListCost)) {
+        const std::string* formula = activeCostFormula(sublist);
+        if (!formula) {
+            sublist.cost = sublist.childrenTotal;
+        } else if (sublist.sheet) {
+            ExprValue cost;
+            if (evaluateForItem(sublist.sheet->symbols.get(), &sublist, nullptr, *formula, cost) <
+                0) {
+                showExprError(formula->c_str());
+            } else {
+                forceDouble(cost);
+                sublist.cost = cost.real();
+            }
+        }
+    }
+    computeTotalCost(sublist);
+    redrawItemLine(sublist);
+}
+
+// An empty sublist keeps the cost it was bound with, as no child ever
+// totalled it.
+void sumSublistsInnermostFirst(ItemRecord* first) {
+    for (ItemRecord* record = first; record; record = record->next.get())
+        if (record->isSublist() && record->firstChild) {
+            sumSublistsInnermostFirst(record->firstChild.get());
+            sumSublist(*record);
+        }
+}
+
+} // namespace
+
+DeferredListUpdates::DeferredListUpdates() : previous_(std::exchange(deferringListUpdates, true)) {}
+
+DeferredListUpdates::~DeferredListUpdates() {
+    deferringListUpdates = previous_;
+}
+
+bool listUpdatesDeferred() {
+    return deferringListUpdates;
+}
+
+void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
+    storeListTotal(&sheet, list);
+}
+
+void computeWholeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
+    sumSublistsInnermostFirst(list.firstItem.get());
+    storeListTotal(&sheet, list);
+}
+
+void computeSublistTotal(ItemRecord& sublist) {
+    sumSublist(sublist);
+    updateListTotals(sublist);
+}
+
+void updateListTotals(ItemRecord& item) {
+    // Reading a sheet totals each list once when all its items are bound;
+    // totalling after every item would make long lists load in square time.
+    if (sheetReadInProgress || deferringListUpdates)
+        return;
+    if (item.list) {
+        SheetListRecord& list = *item.list;
+        storeListTotal(list.sheet ? list.sheet : item.sheet, list);
+        if (item.listBox)
+            invalidateListFooter(list);
+    } else if (item.parent) {
+        computeSublistTotal(*item.parent);
+    }
+}
+
+void redrawItemLine(ItemRecord& item) {
+    if (item.sheet && item.sheet->view)
+        item.sheet->view->redrawItemLine(item);
+}
+
+void invalidateListFooter(SheetListRecord& list) {
+    if (list.sheet && list.sheet->view)
+        list.sheet->view->invalidateListFooter(list);
+}
