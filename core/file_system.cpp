@@ -9,6 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kCopyPieceBytes = 65536;
+
 class StdioFile : public WritableFile {
   public:
     explicit StdioFile(std::FILE* file) : file_(file) {}
@@ -88,18 +90,26 @@ bool PortableFileSystem::remove(const std::string& path, FileError& error) {
     return code ? failWith(error, code) : true;
 }
 
-bool PortableFileSystem::copy(const std::string& from, const std::string& to, FileError& error) {
-    if (isReadOnly(to))
-        return failWith(error, std::errc::permission_denied);
-    // The MinGW standard library takes any two existing files for the same one
-    // and refuses to copy over them, so the old one goes first.
-    std::error_code code;
-    fs::remove(to, code);
-    if (!code)
-        fs::copy_file(from, to, code);
-    if (!code)
-        fs::permissions(to, fs::perms::owner_write, fs::perm_options::add, code);
-    return code ? failWith(error, code) : true;
+bool PortableFileSystem::copyContents(const std::string& from, WritableFile& to, FileError& error) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(from.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) {
+        error.code = errno;
+        return false;
+    }
+    char buffer[kCopyPieceBytes];
+    for (;;) {
+        const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (read > 0 && !to.write(buffer, read, error))
+            return false;
+        if (read < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get())) {
+        error.code = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
 }
 
 bool PortableFileSystem::replace(const std::string& from, const std::string& to, FileError& error) {
@@ -121,7 +131,8 @@ std::vector<DirectoryFile> PortableFileSystem::listFiles(const std::string& dire
         const fs::file_time_type modified = entry->last_write_time(ignored);
         files.push_back({entry->path().filename().string(),
                          std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-                             std::chrono::file_clock::to_sys(modified))});
+                             std::chrono::file_clock::to_sys(modified)),
+                         entry->file_size(ignored)});
     }
     return files;
 }

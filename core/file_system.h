@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct FileError {
 struct DirectoryFile {
     std::string name;
     std::chrono::system_clock::time_point modified;
+    std::uintmax_t size = 0;
 };
 
 // A file being written. Its destructor closes it without flushing.
@@ -38,9 +40,10 @@ class FileSystem {
     virtual std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) = 0;
     // A missing file is no error; a read-only one is not removed.
     virtual bool remove(const std::string& path, FileError& error) = 0;
-    // Copies a file over another (created or replaced). The copy is never
-    // read-only, so that it can be removed or replaced again.
-    virtual bool copy(const std::string& from, const std::string& to, FileError& error) = 0;
+    // Writes the whole contents of a file into one being written; the
+    // caller commits it. Fails when the file cannot be read, or is held open
+    // by another process that lets no one read it.
+    virtual bool copyContents(const std::string& from, WritableFile& to, FileError& error) = 0;
     // Moves a file over another in one step: afterwards `to` is either the
     // old file or the moved one, never missing. A read-only `to` stays.
     virtual bool replace(const std::string& from, const std::string& to, FileError& error) = 0;
@@ -56,7 +59,7 @@ class PortableFileSystem : public FileSystem {
     bool exists(const std::string& path) override;
     std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override;
     bool remove(const std::string& path, FileError& error) override;
-    bool copy(const std::string& from, const std::string& to, FileError& error) override;
+    bool copyContents(const std::string& from, WritableFile& to, FileError& error) override;
     bool replace(const std::string& from, const std::string& to, FileError& error) override;
     std::vector<DirectoryFile> listFiles(const std::string& directory) override;
 };

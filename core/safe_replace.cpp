@@ -25,7 +25,9 @@ void reportFailedBackupCopy(const std::string& backupPath, const FileError& erro
 
 // A copy of the old target, made under a temporary name, for the ".bak".
 // The target itself is never moved aside, so no failure later can leave it
-// missing. False after a message; the path stays empty when no backup is due.
+// missing. The copy is written and flushed as the new contents are: it must
+// be on the disk before the new version takes the target's place. False
+// after a message; the path stays empty when no backup is due.
 bool copyForBackup(const std::string& targetPath, std::string& copyPath) {
     const std::string backupPath = backupPathFor(targetPath);
     if (!makeBackups || equalTextNoCase(backupPath, targetPath) || !fileSystem().exists(targetPath))
@@ -36,9 +38,9 @@ bool copyForBackup(const std::string& targetPath, std::string& copyPath) {
         reportFailedBackupCopy(backupPath, error);
         return false;
     }
-    copy.file.reset(); // the name is ours now; the copy goes over the empty file
-    if (!fileSystem().copy(targetPath, copy.path, error)) {
+    if (!fileSystem().copyContents(targetPath, *copy.file, error) || !copy.file->commit(error)) {
         reportFailedBackupCopy(backupPath, error);
+        copy.file.reset();
         fileSystem().remove(copy.path, error);
         return false;
     }
@@ -48,14 +50,21 @@ bool copyForBackup(const std::string& targetPath, std::string& copyPath) {
 
 // The copy of the old version becomes the ".bak" only once the new version is
 // in place, so that a save that fails leaves the previous backup alone. When
-// the old backup cannot go, the old version goes back over the target rather
-// than be lost with no backup of it.
+// the backup cannot be replaced, the old version goes back over the target
+// rather than be lost with no backup of it.
 bool keepBackup(const std::string& copyPath, const std::string& targetPath) {
+    const std::string backupPath = backupPathFor(targetPath);
+    const bool hadBackup = fileSystem().exists(backupPath);
     FileError error;
-    if (fileSystem().replace(copyPath, backupPathFor(targetPath), error))
+    if (fileSystem().replace(copyPath, backupPath, error))
         return true;
-    showMessage("Unable to destroy previous backup of %s",
-                std::string(fileNamePart(targetPath)).c_str());
+    // Only an old backup that stays in the way is one that could not be
+    // destroyed; otherwise the copy itself could not be renamed.
+    if (hadBackup && fileSystem().exists(copyPath))
+        showMessage("Unable to destroy previous backup of %s",
+                    std::string(fileNamePart(targetPath)).c_str());
+    else
+        reportFailedBackupCopy(backupPath, error);
     if (fileSystem().replace(copyPath, targetPath, error))
         return false;
     fileSystem().remove(copyPath, error);

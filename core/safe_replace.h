@@ -5,7 +5,7 @@
 // "MakeBackups" preference is on. Whatever fails, the old file stays as it
 // was, the temporary file is removed and the user is told what failed.
 // Temporary files that a crashed save left in the directory are removed by a
-// later save once they are a day old.
+// later save once the time in their name is a day old.
 
 #include "core/file_system.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // The temporary files a save makes beside its target: the new contents and
-// the copy that becomes the ".bak". They carry a name of the program's own
-// ("~vell123456.tmp"), so that those a crash left behind can be told from
-// anything else in the directory.
+// the copy that becomes the ".bak". Their name is the program's own and
+// carries the time they were made ("~vell1767225600_0421.tmp"), so that
+// those a crash left behind can be told from anything else in the directory
+// and dated by a time that no copy or tool changes.
 
 #include "core/file_system.h"
 
@@ -18,6 +19,7 @@ struct TemporaryFile {
 // over the target stays on one volume. No file after an error.
 TemporaryFile createTemporaryBeside(const std::string& targetPath, FileError& error);
 
-// Removes the temporary files in the target's directory that are more than a
-// day old; younger ones may belong to a save still running elsewhere.
+// Removes the temporary files in the target's directory that were made more
+// than a day ago and before this process started; younger ones may belong to
+// a save still running here or elsewhere.
 void removeStaleTemporariesBeside(const std::string& targetPath);

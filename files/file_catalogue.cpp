@@ -4,6 +4,7 @@
 #include "core/file_paths.h"
 #include "core/file_system.h"
 #include "core/messages.h"
+#include "files/file_kinds.h"
 #include "files/file_type.h"
 
 #include <new>
@@ -20,13 +21,24 @@ void FileTypeCatalogue::remove(EntryList::iterator entry) {
     entries_.erase(entry);
 }
 
+bool FileTypeCatalogue::passedOverUnchanged(const DirectoryFile& file, int kind) {
+    const auto found = passedOver_.find(file.name);
+    if (found == passedOver_.end())
+        return false;
+    PassedOver& passed = found->second;
+    passed.rescan = rescans_;
+    return passed.kind != kind && passed.size == file.size && passed.lastWrite == file.modified;
+}
+
 void FileTypeCatalogue::rescan(const std::string& directory, std::string_view pattern, int kind) {
+    ++rescans_;
     EntriesByName& known = byKind_[kind];
     for (auto& [name, entry] : known)
         entry->seen = false;
+    std::vector<std::string> unrecognized;
     try {
         for (const DirectoryFile& file : fileSystem().listFiles(directory)) {
-            if (!matchesFilePattern(file.name, pattern))
+            if (passedOverUnchanged(file, kind) || !matchesFilePattern(file.name, pattern))
                 continue;
             if (const auto found = known.find(file.name); found != known.end()) {
                 if (found->second->lastWrite == file.modified) {
@@ -37,8 +49,15 @@ void FileTypeCatalogue::rescan(const std::string& directory, std::string_view pa
             }
             std::string gameSystem;
             std::optional<FileInfo> info;
-            if (identifyFileType(joinFilePath(directory, file.name), &gameSystem, &info) != kind)
+            const int probed =
+                probeFileType(joinFilePath(directory, file.name), &gameSystem, &info);
+            if (probed != kind) {
+                if (probed == kFileUnrecognized)
+                    unrecognized.push_back(file.name);
+                passedOver_[file.name] = {probed, file.size, file.modified, rescans_};
                 continue;
+            }
+            passedOver_.erase(file.name);
             CatalogueEntry& entry = entries_.emplace_front();
             entry.kind = kind;
             entry.info = info ? std::move(*info) : FileInfo();
@@ -59,6 +78,9 @@ void FileTypeCatalogue::rescan(const std::string& directory, std::string_view pa
             remove(entry);
         entry = next;
     }
+    std::erase_if(passedOver_,
+                  [&](const auto& passed) { return passed.second.rescan != rescans_; });
+    reportUnrecognizedFiles(unrecognized);
 }
 
 std::vector<const CatalogueEntry*>
@@ -79,6 +101,7 @@ void FileTypeCatalogue::clear() {
     entries_.clear();
     byKind_.clear();
     live_.clear();
+    passedOver_.clear();
 }
 
 FileTypeCatalogue& fileTypeCatalogue() {

@@ -20,6 +20,12 @@ namespace {
 // not read further.
 constexpr std::size_t kFileHeadBytes = 4096;
 constexpr std::string_view kGroupFileMark = "?filelist";
+constexpr const char* kUnrecognizedCaption = "Unrecognizable Format";
+constexpr const char* kUnrecognizedReasons =
+    "may be corrupt, or intended for another application (for example, the demo version of "
+    "this or another application that uses the same file extension).";
+// A long list of names would not fit the message box.
+constexpr std::size_t kUnrecognizedNamesShown = 10;
 
 struct Recognised {
     int kind = kFileUnknown;
@@ -82,11 +88,6 @@ Recognised recogniseByExtension(const std::string& path) {
     case kFileMacroDataSheet:
         if (endsWithNoCase(path, ".mdt"))
             return {};
-        showMessageCaption(nullptr, "Unrecognizable Format", kMessageExclamation,
-                           "The format of this file cannot be recognized. This application "
-                           "cannot open it.\r\n\r\nThe file may be corrupt, or intended for "
-                           "another application (for example, the demo version of this or "
-                           "another application that uses the same file extension).");
         return {kFileUnrecognized, std::nullopt};
     case kFileFilter:
         return recogniseFilter(path);
@@ -124,8 +125,7 @@ Recognised recogniseHead(const std::string& path, const std::string& head) {
 
 } // namespace
 
-int identifyFileType(const std::string& path, std::string* gameSystem,
-                     std::optional<FileInfo>* info) {
+int probeFileType(const std::string& path, std::string* gameSystem, std::optional<FileInfo>* info) {
     const std::optional<std::string> head = readFileHead(path);
     if (!head)
         return kFileMissing;
@@ -137,4 +137,29 @@ int identifyFileType(const std::string& path, std::string* gameSystem,
     if (info)
         *info = std::move(recognised.info);
     return recognised.kind;
+}
+
+int identifyFileType(const std::string& path, std::string* gameSystem,
+                     std::optional<FileInfo>* info) {
+    const int kind = probeFileType(path, gameSystem, info);
+    if (kind == kFileUnrecognized)
+        showMessageCaption(nullptr, kUnrecognizedCaption, kMessageExclamation,
+                           "The format of this file cannot be recognized. This application "
+                           "cannot open it.\r\n\r\nThe file %s",
+                           kUnrecognizedReasons);
+    return kind;
+}
+
+void reportUnrecognizedFiles(const std::vector<std::string>& names) {
+    if (names.empty())
+        return;
+    std::string list;
+    for (std::size_t i = 0; i < names.size() && i < kUnrecognizedNamesShown; ++i)
+        list += names[i] + "\r\n";
+    if (names.size() > kUnrecognizedNamesShown)
+        list += "and " + std::to_string(names.size() - kUnrecognizedNamesShown) + " more\r\n";
+    showMessageCaption(nullptr, kUnrecognizedCaption, kMessageExclamation,
+                       "The format of these files cannot be recognized. This application "
+                       "cannot open them.\r\n\r\n%s\r\nThe files %s",
+                       list.c_str(), kUnrecognizedReasons);
 }

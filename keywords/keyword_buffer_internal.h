@@ -24,8 +24,9 @@ int writeUint32(KeywordFileContext& context, std::uint32_t value);
 
 // How a text token is read.
 struct TextTokenRules {
-    std::size_t limit;       // characters kept; the rest of the token is skipped
-    bool reportUnterminated; // a line end inside quotes ends the read with -8
+    std::size_t limit;         // characters kept; the rest of the token is skipped
+    bool reportUnterminated;   // a line end inside quotes ends the read with -8
+    bool refuseLonger = false; // a token beyond the limit ends the read with -8
 };
 
 // One text token into text. Status as readStringToken; truncated tells
@@ -35,3 +36,6 @@ int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules
 // One binary string body after its length: keeps at most limit bytes.
 int readBinaryStringBody(KeywordFileContext& context, std::uint32_t length, std::string& text,
                          std::size_t limit);
+// A long text of the short form: the 16-bit length of a string in the
+// binary form, no limit in the text form, which reads it back whole.
+int writeShortLongText(KeywordFileContext& context, std::string_view text);

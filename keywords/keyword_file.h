@@ -28,6 +28,12 @@ constexpr int kTokenNoMemory = -7;   // used by section readers
 constexpr int kTokenReadFailed = -8; // a read that cannot go on: unterminated string, no file, a
                                      // keyword where a string belongs, a raw block unclosed
 
+// The longest string token of either form: the binary form's 16-bit length
+// keeps its top bit for keywords. Longer ones are refused on reading and on
+// writing in both forms, so that every string read can be written in either.
+// Long texts are no string tokens: they have limits of their own.
+constexpr std::size_t kMaxStringLength = 0x7FFF;
+
 // The first four bytes of a binary keyword file: 37 57 03 05.
 constexpr std::uint32_t kKeywordFileMagic = 0x05035737;
 constexpr std::size_t kKeywordBufferSize = 512;
@@ -110,7 +116,8 @@ int skipToLineEnd(KeywordFileContext& context);
 // One string token into a buffer of size bytes: at most size - 1 characters
 // and a zero; the rest of a longer token is skipped.
 int readStringToken(KeywordFileContext& context, char* buffer, int size);
-// A string token of any length the encoding allows: 1 success, 0 failure.
+// A string token of up to kMaxStringLength characters: 1 success, 0 failure
+// (a longer one after "String too long on line %d of %s").
 int readAllocatedString(KeywordFileContext& context, std::string& text);
 // The same with the token status, for readers that must know whether the
 // failure was reported already (kTokenReadFailed).
@@ -139,7 +146,8 @@ int probeBinaryMagic(KeywordFileContext& context, std::uint32_t magic = kKeyword
 int writeByte(KeywordFileContext& context, int c);
 int flushWriteBuffer(KeywordFileContext& context);
 // One string token; a null text is written as an empty string. longLength:
-// a 32-bit length in the binary form.
+// a 32-bit length in the binary form and no limit; without it a text longer
+// than kMaxStringLength fails with "String too long to write out".
 int writeString(KeywordFileContext& context, const char* text, bool longLength = false);
 int writeString(KeywordFileContext& context, std::string_view text, bool longLength = false);
 int writeInt16(KeywordFileContext& context, std::int16_t value);

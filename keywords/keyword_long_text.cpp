@@ -40,7 +40,7 @@ std::optional<std::string> readLongText32(KeywordFileContext& context) {
 }
 
 int writeLongText(KeywordFileContext& context, std::string_view text) {
-    return writeString(context, text, false);
+    return writeShortLongText(context, text);
 }
 
 int writeLongText32(KeywordFileContext& context, std::string_view text) {

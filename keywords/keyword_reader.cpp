@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -153,6 +154,18 @@ int readNumberText(KeywordFileContext& context, std::string& text) {
     return readTextToken(context, text, {kNumberTextLimit, true});
 }
 
+// The writer writes infinities and NaN as the number formatter shows them,
+// and the number parser reads no such words: they are read back here.
+double realFromText(const std::string& text) {
+    if (text == "inf")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-inf")
+        return -std::numeric_limits<double>::infinity();
+    if (text == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    return parseNumber(text.c_str());
+}
+
 } // namespace
 
 int readChar(KeywordFileContext& context) {
@@ -273,6 +286,10 @@ int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules
         if (text.size() < rules.limit) {
             text += static_cast<char>(c);
             appendTokenRun(context, text, quoted, rules.limit);
+        } else if (rules.refuseLonger) {
+            context.terminator = c;
+            showMessage("String too long on line %d of %s", startLine, context.fileName.c_str());
+            return kTokenReadFailed;
         } else if (truncated != nullptr) {
             *truncated = true;
         }
@@ -343,7 +360,7 @@ int readStringValue(KeywordFileContext& context, std::string& text) {
         if (status == kTokenOk)
             status = readBinaryStringBody(context, length, text, length);
     } else {
-        status = readTextToken(context, text, {std::string::npos, true});
+        status = readTextToken(context, text, {kMaxStringLength, true, true});
     }
     return status;
 }
@@ -433,7 +450,7 @@ int readReal(KeywordFileContext& context, double& value) {
     std::string text;
     const int status = readNumberText(context, text);
     if (status == kTokenOk)
-        value = parseNumber(text.c_str());
+        value = realFromText(text);
     return status;
 }
 

@@ -62,12 +62,15 @@ int writeTextString(KeywordFileContext& context, std::string_view text) {
     return status == kTokenOk ? writeTokenEnd(context) : status;
 }
 
+int refuseTooLong() {
+    showMessage("String too long to write out");
+    return kTokenTooLong;
+}
+
 int writeBinaryString(KeywordFileContext& context, std::string_view text, bool longLength) {
-    const std::uint64_t limit = longLength ? 0xFFFFFFFFu : 0x7FFFu;
-    if (text.size() > limit) {
-        showMessage("String too long to write out");
-        return kTokenTooLong;
-    }
+    const std::uint64_t limit = longLength ? 0xFFFFFFFFu : kMaxStringLength;
+    if (text.size() > limit)
+        return refuseTooLong();
     int status = longLength ? writeUint32(context, static_cast<std::uint32_t>(text.size()))
                             : writeUint16(context, static_cast<std::uint16_t>(text.size()));
     return status == kTokenOk ? writeBytes(context, text) : status;
@@ -89,7 +92,14 @@ std::string realText(double value) {
 } // namespace
 
 int writeString(KeywordFileContext& context, std::string_view text, bool longLength) {
+    if (!longLength && text.size() > kMaxStringLength)
+        return refuseTooLong();
     return context.binary ? writeBinaryString(context, text, longLength)
+                          : writeTextString(context, text);
+}
+
+int writeShortLongText(KeywordFileContext& context, std::string_view text) {
+    return context.binary ? writeBinaryString(context, text, false)
                           : writeTextString(context, text);
 }
 

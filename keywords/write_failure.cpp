@@ -9,6 +9,6 @@ void reportWriteFailure(const std::string& path, int status) {
         showMessageId(kMessageStop, kNoDiskSpaceMessage, path.c_str());
     else if (status == kTokenWriteError)
         showMessageId(kMessageStop, kWriteErrorMessage, path.c_str());
-    else
+    else if (status != kTokenTooLong)
         showMessageId(kMessageStop, kInternalErrorMessage, "Fileio", __LINE__);
 }

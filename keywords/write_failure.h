@@ -3,6 +3,7 @@
 
 #include <string>
 
-// A short write says the disk is full, a write error names the file; any
-// other status is an internal error.
+// A short write says the disk is full, a write error names the file; a
+// string too long was told by the token layer; any other status is an
+// internal error.
 void reportWriteFailure(const std::string& path, int status);

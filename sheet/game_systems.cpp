@@ -18,14 +18,30 @@ std::string_view cutName(std::string_view name) {
     return name.substr(0, kMaxGameSystemName);
 }
 
-GameSystemRecord* findGameSystem(std::string_view name, GameSystemList& list) {
-    for (auto& record : list)
-        if (equalTextNoCase(record->name, name))
-            return record.get();
-    return nullptr;
+// The key of the first name the list has not read.
+std::string settingsKey(const GameSystemList& list) {
+    return "system" + std::to_string(list.settingsKeysRead);
 }
 
 } // namespace
+
+void GameSystemList::clear() {
+    byName_.clear();
+    records_.clear();
+    settingsKeysRead = 0;
+}
+
+GameSystemRecord* GameSystemList::find(std::string_view name) const {
+    const auto found = byName_.find(name);
+    return found != byName_.end() ? found->second : nullptr;
+}
+
+GameSystemRecord& GameSystemList::addFirst(std::unique_ptr<GameSystemRecord> record) {
+    GameSystemRecord& added = *record;
+    records_.push_front(std::move(record));
+    byName_.emplace(added.name, &added);
+    return added;
+}
 
 GameSystemRecord& emptyGameSystem() {
     static GameSystemRecord empty;
@@ -43,7 +59,7 @@ GameSystemRecord* findOrAddGameSystem(std::string_view name, GameSystemList& lis
     if (name.empty())
         return &emptyGameSystem();
     name = cutName(name);
-    if (GameSystemRecord* found = findGameSystem(name, list)) {
+    if (GameSystemRecord* found = list.find(name)) {
         if (!found->symbolTable && !initGameSystemRecord(*found, found->name))
             return nullptr;
         return found;
@@ -52,8 +68,7 @@ GameSystemRecord* findOrAddGameSystem(std::string_view name, GameSystemList& lis
         auto record = std::make_unique<GameSystemRecord>();
         if (!initGameSystemRecord(*record, name))
             return nullptr;
-        list.insert(list.begin(), std::move(record));
-        return list.front().get();
+        return &list.addFirst(std::move(record));
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageOk | kMessageStop, kInsufficientMemory);
         return nullptr;
@@ -61,17 +76,16 @@ GameSystemRecord* findOrAddGameSystem(std::string_view name, GameSystemList& lis
 }
 
 void registerGameSystem(std::string_view name) {
-    if (name.empty() || findGameSystem(cutName(name), gameSystemList))
+    if (name.empty() || gameSystemList.find(cutName(name)))
         return;
     // The name becomes a setting value and later part of section names.
     if (!checkSettingName(name, kMaxGameSystemName))
         return;
     SettingsBatch settings;
     bool known = false;
-    int count = 0;
-    for (;; ++count) {
-        std::string key = "system" + std::to_string(count);
-        std::string stored = readSetting(settings, kSection, key, "", kMaxGameSystemName + 1);
+    for (;; ++gameSystemList.settingsKeysRead) {
+        std::string stored = readSetting(settings, kSection, settingsKey(gameSystemList), "",
+                                         kMaxGameSystemName + 1);
         if (stored.empty())
             break;
         findOrAddGameSystem(stored, gameSystemList);
@@ -79,8 +93,8 @@ void registerGameSystem(std::string_view name) {
     }
     if (known)
         return;
-    std::string key = "system" + std::to_string(count);
-    writeSetting(settings, kSection, key, std::string(name).c_str());
+    writeSetting(settings, kSection, settingsKey(gameSystemList), std::string(name).c_str());
+    ++gameSystemList.settingsKeysRead;
     findOrAddGameSystem(name, gameSystemList);
 }
 

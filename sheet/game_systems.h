@@ -10,10 +10,14 @@
 #include "sheet/loaded_data_sheet.h"
 #include "sheet/option_record.h"
 
+#include "core/text_compare.h"
+
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Names are cut to this many characters.
@@ -49,8 +53,35 @@ struct GameSystemRecord {
     std::vector<std::string> pendingRuleDefaults;
 };
 
-// Newest first. Records keep their addresses while the list changes.
-using GameSystemList = std::vector<std::unique_ptr<GameSystemRecord>>;
+// Newest first. Records keep their addresses while the list changes, and a
+// name is found without regard to case at once, however many there are.
+class GameSystemList {
+  public:
+    using Records = std::deque<std::unique_ptr<GameSystemRecord>>;
+
+    Records::iterator begin() { return records_.begin(); }
+    Records::iterator end() { return records_.end(); }
+    Records::const_iterator begin() const { return records_.begin(); }
+    Records::const_iterator end() const { return records_.end(); }
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    std::unique_ptr<GameSystemRecord>& front() { return records_.front(); }
+    std::unique_ptr<GameSystemRecord>& back() { return records_.back(); }
+    void clear();
+
+    // The record of that name (as records keep it: cut), or null.
+    GameSystemRecord* find(std::string_view name) const;
+    // Puts the record, named already, at the head.
+    GameSystemRecord& addFirst(std::unique_ptr<GameSystemRecord> record);
+
+    // How many keys of the "GameSystems" settings registerGameSystem has
+    // read into this list; it reads on from there.
+    int settingsKeysRead = 0;
+
+  private:
+    Records records_;
+    std::unordered_map<std::string, GameSystemRecord*, TextNoCaseHash, TextNoCaseEqual> byName_;
+};
 
 // Every game system met in this run.
 extern GameSystemList gameSystemList;
@@ -69,7 +100,9 @@ SymbolTable* initGameSystemRecord(GameSystemRecord& record, std::string_view nam
 
 // Remembers the name in the settings, and makes sure the list holds a record
 // for every name remembered there. A name that may not go into the settings
-// is refused with a message.
+// is refused with a message. The settings are read once per list, and on
+// from there when a new name is written: names another instance of the
+// program stored meanwhile are met then.
 void registerGameSystem(std::string_view name);
 
 // The first category whose name is the given one without regard to case

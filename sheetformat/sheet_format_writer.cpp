@@ -61,8 +61,9 @@ void writeInfoSection(CharacterSheet& sheet, KeywordFileContext& context, TokenW
         .keyword(kKeywordRtloc);
     writeRect(out, sheet.detailsRect, false);
     out.int32(sheet.detailsSelStart).int32(sheet.detailsSelEnd);
+    // Also when empty: a sheet read without it is dated anew.
     if (sheet.kind == kSheetCharacter)
-        out.keywordText(kKeywordCreated, sheet.created);
+        out.keyword(kKeywordCreated).string(sheet.created);
     out.flag(kKeywordConstcost, (sheet.loadFlags & kSheetConstCost) != 0)
         .flag(kKeywordRunchargen, (sheet.flags & kSheetRunChargen) != 0)
         .keyword(kKeywordEnd)

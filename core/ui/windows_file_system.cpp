@@ -1,10 +1,13 @@
 #include "core/ui/windows_file_system.h"
 
 #include "core/ui/file_search.h"
+#include "core/ui/unique_handle.h"
 
 #include <windows.h>
 
 namespace {
+
+constexpr DWORD kCopyPieceBytes = 65536;
 
 bool failWithLastError(FileError& error) {
     error.code = static_cast<int>(GetLastError());
@@ -88,14 +91,22 @@ bool WindowsFileSystem::remove(const std::string& path, FileError& error) {
     return failWithLastError(error);
 }
 
-bool WindowsFileSystem::copy(const std::string& from, const std::string& to, FileError& error) {
-    if (!CopyFileA(from.c_str(), to.c_str(), FALSE))
+bool WindowsFileSystem::copyContents(const std::string& from, WritableFile& to, FileError& error) {
+    HANDLE opened = CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
         return failWithLastError(error);
-    const DWORD attributes = GetFileAttributesA(to.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-        !SetFileAttributesA(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-        return failWithLastError(error);
-    return true;
+    const UniqueHandle<HANDLE, CloseHandle> file(opened);
+    char buffer[kCopyPieceBytes];
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr))
+            return failWithLastError(error);
+        if (read == 0)
+            return true;
+        if (!to.write(buffer, read, error))
+            return false;
+    }
 }
 
 bool WindowsFileSystem::replace(const std::string& from, const std::string& to, FileError& error) {
@@ -118,7 +129,9 @@ std::vector<DirectoryFile> WindowsFileSystem::listFiles(const std::string& direc
          found; found = findNextMatchingFile(search)) {
         const WIN32_FIND_DATAA& entry = search.entry();
         if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            files.push_back({entry.cFileName, toSystemTime(entry.ftLastWriteTime)});
+            files.push_back(
+                {entry.cFileName, toSystemTime(entry.ftLastWriteTime),
+                 (static_cast<std::uintmax_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow});
     }
     return files;
 }

@@ -9,7 +9,7 @@ class WindowsFileSystem : public FileSystem {
     bool exists(const std::string& path) override;
     std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override;
     bool remove(const std::string& path, FileError& error) override;
-    bool copy(const std::string& from, const std::string& to, FileError& error) override;
+    bool copyContents(const std::string& from, WritableFile& to, FileError& error) override;
     bool replace(const std::string& from, const std::string& to, FileError& error) override;
     std::vector<DirectoryFile> listFiles(const std::string& directory) override;
 };

@@ -199,6 +199,19 @@ LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord
     return 0;
 }
 
+namespace {
+
+void commitEditAndRunScript(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog,
+                            DialogItem* item) {
+    if (!item || !isEditField(*item))
+        return;
+    FieldContext field{window, sheet, dialog, *item, static_cast<HWND>(item->window)};
+    if (commitField(field))
+        runDlgItemScript(sheet, *item);
+}
+
+} // namespace
+
 void commitFocusedEdit(HWND window) {
     if (!window) {
         window =
@@ -208,12 +221,15 @@ void commitFocusedEdit(HWND window) {
     }
     SheetDialogRecord* dialog = nullptr;
     CharacterSheet* sheet = getWindowDialog(window, dialog);
-    if (!sheet || !dialog)
-        return;
-    DialogItem* item = focusedDlgItem(*dialog);
-    if (!item || !isEditField(*item))
-        return;
-    FieldContext field{window, *sheet, *dialog, *item, static_cast<HWND>(item->window)};
-    if (commitField(field))
-        runDlgItemScript(*sheet, *item);
+    if (sheet && dialog)
+        commitEditAndRunScript(window, *sheet, *dialog, focusedDlgItem(*dialog));
+}
+
+void commitLastFocusedEdit(HWND window) {
+    SheetDialogRecord* dialog = nullptr;
+    CharacterSheet* sheet = getWindowDialog(window, dialog);
+    if (sheet && dialog && dialog->focusControl)
+        commitEditAndRunScript(
+            window, *sheet, *dialog,
+            findDlgItemByWindow(*dialog, static_cast<HWND>(dialog->focusControl)));
 }

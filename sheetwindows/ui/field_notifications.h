@@ -17,3 +17,8 @@ LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord
 // when the commit changed it. With no window, that of the active sheet or
 // dialog window.
 void commitFocusedEdit(HWND window);
+
+// Commits the edit field that last had the focus in the window, whether or
+// not it has the focus now (the program may be in the background), and runs
+// its script at once when the commit changed it.
+void commitLastFocusedEdit(HWND window);

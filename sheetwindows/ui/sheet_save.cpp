@@ -17,6 +17,10 @@
 #include "sheet/character_sheet.h"
 #include "sheet/item_text.h"
 #include "sheet/sheet_modified.h"
+#include "sheet/sheet_save_names.h"
+#include "sheet/ui/field_notifications.h"
+#include "sheet/ui/focus_items.h"
+#include "sheet/ui/sheet_family.h"
 #include "sheetfile/sheet_cache.h"
 #include "sheetfile/sheet_writer.h"
 #include "sheetwindows/sheet_save_names.h"
@@ -34,13 +38,17 @@ constexpr DWORD kSaveAsHelpContext = 153;
 // The file name must start within the first MAX_PATH characters of the path.
 constexpr WORD kMaxFileNameOffset = 260;
 
-// Leaving the focused control and coming back commits an edited field.
-void commitFocusedControl() {
-    HWND focus = GetFocus();
-    if (!focus)
-        return;
-    SetFocus(nullptr);
-    SetFocus(focus);
+// What is typed into the field last focused in each of the sheet's windows
+// is saved with it. The commit is direct, not a round trip of the focus:
+// that commits nothing while the program is in the background, and commits
+// once more what a command has committed already.
+void commitSheetEdits(HWND sheetWindow, const CharacterSheet& sheet) {
+    commitLastFocusedEdit(sheetWindow);
+    for (int i = 1; i < sheet.dialogCount; ++i) {
+        HWND window = static_cast<HWND>(sheet.dialogs[i].window);
+        if (window && IsWindow(window))
+            commitLastFocusedEdit(window);
+    }
 }
 
 std::string characterName(const CharacterSheet& sheet) {
@@ -158,22 +166,30 @@ void noteUncommittedEdit(CharacterSheet& sheet) {
 } // namespace
 
 bool saveCharsheet(HWND sheetWindow, CharacterSheet& sheet, bool askName) {
-    commitFocusedControl();
+    commitSheetEdits(sheetWindow, sheet);
     SaveAsChoice choice{sheet.title, sheet.path, 0};
-    if (askName || (sheet.flags & kSheetUntitled)) {
-        if (!askSaveName(sheetWindow, sheet, choice))
-            return false;
-        if (const int kind = sheetKindOfSaveFilter(choice.filter))
-            sheet.kind = kind;
-    }
+    if ((askName || (sheet.flags & kSheetUntitled)) && !askSaveName(sheetWindow, sheet, choice))
+        return false;
+    // A Save As that fails leaves the sheet under its old name, so that the
+    // next Save does not write where this one could not.
+    const std::string oldPath = sheet.path;
+    const std::string oldTitle = sheet.title;
+    const int oldKind = sheet.kind;
+    if (const int kind = sheetKindOfSaveFilter(choice.filter))
+        sheet.kind = kind;
     sheet.path = choice.path;
     sheet.title = choice.title;
     refreshSheetTitles(sheet);
     setWaitCursor(true);
     const bool saved = writeSheetFile(sheet);
     setWaitCursor(false);
-    if (!saved)
+    if (!saved) {
+        sheet.path = oldPath;
+        sheet.title = oldTitle;
+        sheet.kind = oldKind;
+        refreshSheetTitles(sheet);
         return false;
+    }
     markSheetModified(&sheet, 0);
     sheet.flags &= ~kSheetUntitled;
     // Values other sheets read from this file are taken anew from it.

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,7 +30,8 @@ void writeFile(const fs::path& path, const std::string& text) {
 
 struct SimulatedCrash {};
 
-// Makes chosen steps of the portable file system fail.
+// Makes chosen steps of the portable file system fail, and logs the steps
+// that put data on the disk or move it.
 class HookedFileSystem : public PortableFileSystem {
   public:
     long failWriteAfter = -1; // bytes written before writes fail; -1 never
@@ -36,26 +39,35 @@ class HookedFileSystem : public PortableFileSystem {
     std::string failMoveOnto;     // a move onto this path fails
     FileError copyError;          // a copy fails with it when its code is set
     bool crashDuringCopy = false; // half the file is copied, then the program "dies"
+    // Runs before a move onto the path.
+    std::string hookedMoveOnto;
+    std::function<void()> beforeHookedMove;
+    std::vector<std::string> log; // "commit NAME", "move NAME onto NAME"
 
     std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override {
         auto file = PortableFileSystem::createNew(path, error);
         if (!file)
             return nullptr;
-        return std::make_unique<HookedFile>(std::move(file), *this);
+        return std::make_unique<HookedFile>(std::move(file), *this, nameOf(path));
     }
-    bool copy(const std::string& from, const std::string& to, FileError& error) override {
+    bool copyContents(const std::string& from, WritableFile& to, FileError& error) override {
         if (copyError.code != 0) {
             error = copyError;
             return false;
         }
         if (crashDuringCopy) {
             const std::string contents = contentsOf(from);
-            std::ofstream(to, std::ios::binary) << contents.substr(0, contents.size() / 2);
+            to.write(contents.data(), contents.size() / 2, error);
             throw SimulatedCrash();
         }
-        return PortableFileSystem::copy(from, to, error);
+        return PortableFileSystem::copyContents(from, to, error);
     }
     bool replace(const std::string& from, const std::string& to, FileError& error) override {
+        if (to == hookedMoveOnto && beforeHookedMove) {
+            const auto hook = std::exchange(beforeHookedMove, nullptr);
+            hook();
+        }
+        log.push_back("move " + nameOf(from) + " onto " + nameOf(to));
         if (to == failMoveOnto) {
             error.code = 5;
             return false;
@@ -66,8 +78,8 @@ class HookedFileSystem : public PortableFileSystem {
   private:
     class HookedFile : public WritableFile {
       public:
-        HookedFile(std::unique_ptr<WritableFile> file, HookedFileSystem& system)
-            : file_(std::move(file)), system_(system) {}
+        HookedFile(std::unique_ptr<WritableFile> file, HookedFileSystem& system, std::string name)
+            : file_(std::move(file)), system_(system), name_(std::move(name)) {}
         bool write(const void* data, std::size_t size, FileError& error) override {
             if (system_.failWriteAfter >= 0 &&
                 written_ + static_cast<long>(size) > system_.failWriteAfter) {
@@ -81,6 +93,7 @@ class HookedFileSystem : public PortableFileSystem {
             return file_->write(data, size, error);
         }
         bool commit(FileError& error) override {
+            system_.log.push_back("commit " + name_);
             if (system_.failCommit) {
                 error.code = 112;
                 return false;
@@ -91,8 +104,13 @@ class HookedFileSystem : public PortableFileSystem {
       private:
         std::unique_ptr<WritableFile> file_;
         HookedFileSystem& system_;
+        std::string name_;
         long written_ = 0;
     };
+
+    static std::string nameOf(const std::string& path) {
+        return fs::path(path).filename().string();
+    }
 };
 
 class SafeReplace : public testing::Test {
@@ -130,9 +148,19 @@ class SafeReplace : public testing::Test {
         return result;
     }
 
-    // As if a save had left it two days ago.
-    void makeStale(const fs::path& path) const {
+    // Last written two days ago, as an old file or a copy that keeps its time.
+    static void makeOld(const fs::path& path) {
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    }
+
+    // A temporary file's name as a save makes it, made the given time ago.
+    static std::string temporaryMadeAgo(std::chrono::hours age, int serial = 1) {
+        const auto made = std::chrono::system_clock::now() - age;
+        const std::string seconds = std::to_string(
+            std::chrono::duration_cast<std::chrono::seconds>(made.time_since_epoch()).count());
+        const std::string number = std::to_string(serial);
+        return "~vell" + std::string(10 - seconds.size(), '0') + seconds + "_" +
+               std::string(4 - number.size(), '0') + number + ".tmp";
     }
 
     bool save(const std::string& path, const std::string& text) {
@@ -317,8 +345,10 @@ TEST_F(SafeReplace, InterruptedBackupCopyIsClearedUpLater) {
     files_.crashDuringCopy = false;
     EXPECT_TRUE(save(target(), "newer"));
     EXPECT_EQ(temporaryNames(), leftOver) << "young ones may be a save still running";
+    int serial = 0;
     for (const std::string& name : leftOver)
-        makeStale(directory_ / name);
+        fs::rename(directory_ / name,
+                   directory_ / temporaryMadeAgo(std::chrono::hours(48), ++serial));
     EXPECT_TRUE(save(target(), "newest"));
     EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr"}));
     EXPECT_EQ(contentsOf(target()), "newest");
@@ -326,32 +356,95 @@ TEST_F(SafeReplace, InterruptedBackupCopyIsClearedUpLater) {
     EXPECT_TRUE(recorder_.messages().empty());
 }
 
+// Temporary files are dated by the time in their name, never by their
+// last-write time, which a copy of an old file may carry.
 TEST_F(SafeReplace, OnlyStaleTemporariesOfOurOwnAreRemoved) {
+    const std::string stale = temporaryMadeAgo(std::chrono::hours(48));
     const std::vector<std::string> kept = {
-        "~vell12345.tmp",   "~vell1234567.tmp",    "~vell12345a.tmp",
-        "~vell123456.txt",  "~vell123456.tmp.txt", "vell123456.tmp",
-        "x~vell123456.tmp", "notes.txt",           "vl123456"};
+        "~vell123456.tmp",
+        stale.substr(0, 14) + stale.substr(15),       // a digit short
+        stale.substr(0, 15) + "-" + stale.substr(16), // no serial mark
+        stale.substr(0, 16) + "00a1.tmp",             // a letter in the serial
+        stale.substr(0, 20) + ".txt",                 // another extension
+        "x" + stale,                                  // another prefix
+        temporaryMadeAgo(std::chrono::hours(0), 2),   // young, whatever its time
+        temporaryMadeAgo(std::chrono::hours(23), 3),  // not a day old
+        temporaryMadeAgo(std::chrono::hours(-48), 4), // the clock was put back
+        "notes.txt"};
     for (const std::string& name : kept) {
         writeFile(directory_ / name, "theirs");
-        makeStale(directory_ / name);
+        makeOld(directory_ / name);
     }
-    writeFile(directory_ / "~vell222222.tmp", "young");
-    writeFile(directory_ / "~vell333333.tmp", "stale");
-    makeStale(directory_ / "~vell333333.tmp");
-    fs::create_directory(directory_ / "~vell444444.tmp");
-    std::error_code unsupported; // setting a directory's time fails under Wine
-    fs::last_write_time(directory_ / "~vell444444.tmp",
-                        fs::file_time_type::clock::now() - std::chrono::hours(48), unsupported);
+    writeFile(directory_ / stale, "left by a crash");
+    fs::create_directory(directory_ / temporaryMadeAgo(std::chrono::hours(48), 5));
     fs::create_directory(directory_ / "other");
-    writeFile(directory_ / "other" / "~vell555555.tmp", "elsewhere");
-    makeStale(directory_ / "other" / "~vell555555.tmp");
+    writeFile(directory_ / "other" / stale, "elsewhere");
 
     EXPECT_TRUE(save(target(), "new"));
     std::vector<std::string> expected = kept;
-    expected.insert(expected.end(), {"hero.chr", "other", "~vell222222.tmp", "~vell444444.tmp"});
+    expected.insert(expected.end(),
+                    {"hero.chr", "other", temporaryMadeAgo(std::chrono::hours(48), 5)});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names(), expected);
-    EXPECT_TRUE(fs::exists(directory_ / "other" / "~vell555555.tmp"));
+    EXPECT_TRUE(fs::exists(directory_ / "other" / stale));
+}
+
+// A save in the same folder while another is between its steps (another
+// instance of the program) leaves the other's temporary files alone.
+TEST_F(SafeReplace, AnotherSaveInTheFolderLeavesARunningOneAlone) {
+    writeFile(target(), "old");
+    makeOld(target());
+    writeFile(target("hero.bak"), "older");
+    files_.hookedMoveOnto = target();
+    files_.beforeHookedMove = [&] {
+        for (const std::string& name : temporaryNames())
+            makeOld(directory_ / name);
+        EXPECT_TRUE(save(target("other.chr"), "other"));
+    };
+    EXPECT_TRUE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "new");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "old");
+    EXPECT_EQ(contentsOf(target("other.chr")), "other");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr", "other.chr"}));
+    EXPECT_TRUE(recorder_.messages().empty());
+}
+
+// A crash right after the new version took the target's place must find
+// the old one in the copy on the disk.
+TEST_F(SafeReplace, BackupCopyIsFlushedBeforeTheTargetIsReplaced) {
+    writeFile(target(), "old");
+    EXPECT_TRUE(save(target(), "new"));
+    const auto logged = [&](const std::string& prefix, const std::string& suffix) {
+        return std::find_if(files_.log.begin(), files_.log.end(), [&](const std::string& line) {
+            return line.starts_with(prefix) && line.ends_with(suffix);
+        });
+    };
+    const auto backupMove = logged("move ", " onto hero.bak");
+    const auto targetMove = logged("move ", " onto hero.chr");
+    ASSERT_NE(backupMove, files_.log.end()) << testing::PrintToString(files_.log);
+    ASSERT_NE(targetMove, files_.log.end());
+    const std::string copy = backupMove->substr(5, backupMove->find(' ', 5) - 5);
+    EXPECT_LT(logged("commit " + copy, ""), targetMove) << testing::PrintToString(files_.log);
+}
+
+// The copy of the old version gone (removed by hand): the message says what
+// failed, and the new version stays.
+TEST_F(SafeReplace, LostBackupCopyIsReportedAsSuch) {
+    writeFile(target(), "old");
+    writeFile(target("hero.bak"), "older");
+    files_.hookedMoveOnto = target("hero.bak");
+    files_.beforeHookedMove = [&] {
+        for (const std::string& name : temporaryNames())
+            fs::remove(directory_ / name);
+    };
+    EXPECT_TRUE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target()), "new");
+    EXPECT_EQ(contentsOf(target("hero.bak")), "older");
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].text.rfind(
+                  "Unable to rename backup file " + target("hero.bak") + ". Error code: ", 0),
+              0u);
+    EXPECT_EQ(recorder_.messages()[0].caption, "Unable to Make Backup");
 }
 
 } // namespace

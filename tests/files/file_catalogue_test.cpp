@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -103,6 +104,48 @@ TEST_F(FileCatalogueTest, EntriesOfOneKindOutliveTheRescansOfAnother) {
     EXPECT_EQ(catalogue.liveEntry(hero), nullptr);
     catalogue.clear();
     EXPECT_EQ(listed(kFileTemplate), std::vector<std::string>{});
+}
+
+// A folder full of damaged templates: one message the first time, naming
+// them, and none at later fills while they stay as they are. A file that
+// changes is probed again.
+TEST_F(FileCatalogueTest, DamagedFilesAreReportedOnceAndNotProbedAgain) {
+    constexpr int kDamaged = 2000;
+    for (int i = 0; i < kDamaged; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "damaged%05d.cst", i);
+        directory.write(name, "Damaged\n");
+    }
+    rescanTemplates();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Unrecognizable Format");
+    const std::string& text = messages.messages()[0].text;
+    EXPECT_EQ(text.rfind("The format of these files cannot be recognized.", 0), 0u) << text;
+    EXPECT_NE(text.find(".cst\r\nand 1990 more\r\n"), std::string::npos) << text;
+    messages.clear();
+    rescanTemplates();
+    catalogue.rescan(directory.path(), "*.cst", kFileCharacterSheet);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(listed(kFileTemplate).size(), 3u);
+
+    directory.write("damaged00007.cst", templateText("Emberfall", "Repaired"));
+    directory.write("damaged00008.cst", "Damaged again\n");
+    rescanTemplates();
+    EXPECT_EQ(listed(kFileTemplate, "Emberfall"),
+              (std::vector<std::string>{"damaged00007.cst: Repaired", "hero.cst: A hero"}));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_NE(messages.messages()[0].text.find("\r\n\r\ndamaged00008.cst\r\n\r\n"),
+              std::string::npos)
+        << messages.messages()[0].text;
+}
+
+// A file passed over as another kind is still found under its own.
+TEST_F(FileCatalogueTest, AFilePassedOverIsListedUnderItsOwnKind) {
+    catalogue.rescan(directory.path(), "*.cst", kFileCharacterSheet);
+    rescanTemplates();
+    EXPECT_EQ(listed(kFileTemplate).size(), 3u);
+    catalogue.rescan(directory.path(), "*.cst", kFileDataSheet);
+    EXPECT_EQ(listed(kFileDataSheet), std::vector<std::string>{"gear.cst: "});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -193,11 +194,13 @@ std::vector<Sequence> sequences() {
          {string(""), string("$x"), string("a b"), string("tab\there"), string("two\nlines"),
           string("cr\r\nlf"), string("say \"hi\""), string("#hash"), string("back\\slash\\"),
           string("trailing\\"), string("\\n"), string("\xe9t\xe9\xff"), string("end"),
-          string("-12"), string("x#y")}},
+          string("-12"), string("x#y"), string(std::string(32767, 's'))}},
         {"numbers",
          {int16(-32768), int16(32767), int16(0), int32(INT32_MIN), int32(INT32_MAX), real(0.1),
           real(2.5), real(-7), real(1e-10), real(123456.789012345), real(0.1234567891), real(1e300),
-          real(-0.0), real(0.5000001)}},
+          real(-0.0), real(0.5000001), real(std::numeric_limits<double>::infinity()),
+          real(-std::numeric_limits<double>::infinity()),
+          real(std::numeric_limits<double>::quiet_NaN())}},
         {"long texts",
          {longText("Notes\r\nsecond line\r\n\r\n\"quoted\" #not a comment"),
           longText32(std::string(40000, 'x') + "\r\nend"), longText(""),

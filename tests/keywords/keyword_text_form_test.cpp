@@ -250,6 +250,31 @@ TEST(KeywordTextForm, StringsAndLongTextsLongerThanTheOldLimitsReadBack) {
     EXPECT_EQ(text, name);
 }
 
+// What the binary form cannot hold is neither read nor written in the text
+// form either, so that a file read can be saved in both.
+TEST(KeywordTextForm, StringsLongerThanTheBinaryFormHoldsAreRefused) {
+    MessageRecorder messages;
+    KeywordWriter writer(false);
+    EXPECT_EQ(writeString(writer.context, std::string(32768, 's')), kTokenTooLong);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"String too long to write out"});
+
+    const std::string longest(32767, 's');
+    for (const char* quote : {"", "\""}) {
+        messages.clear();
+        const auto token = [&](std::size_t length) {
+            return quote + std::string(length, 's') + quote;
+        };
+        KeywordReader reader("first\n" + token(32767) + "\n" + token(32768) + " next", false);
+        std::string text;
+        EXPECT_EQ(readAllocatedString(reader.context, text), 1);
+        EXPECT_EQ(readAllocatedString(reader.context, text), 1);
+        EXPECT_EQ(text, longest);
+        EXPECT_EQ(readAllocatedString(reader.context, text), 0);
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{"String too long on line 3 of test.chr"});
+    }
+}
+
 TEST(KeywordTextForm, LongTextKeepsALineBreakTypedInsideItsQuotes) {
     KeywordReader reader("\"first\nsecond\" bare", false);
     EXPECT_EQ(readLongText(reader.context), "first\r\nsecond");

@@ -7,6 +7,23 @@
 
 namespace {
 
+// Counts what registration asks of the registry.
+class CountingSettingsBackend : public MemorySettingsBackend {
+  public:
+    std::optional<std::string> readRegistry(SettingsHandle root,
+                                            const std::string& subkey) override {
+        ++reads;
+        return MemorySettingsBackend::readRegistry(root, subkey);
+    }
+    bool writeRegistry(SettingsHandle root, const std::string& subkey,
+                       const std::string& text) override {
+        ++writes;
+        return MemorySettingsBackend::writeRegistry(root, subkey, text);
+    }
+    int reads = 0;
+    int writes = 0;
+};
+
 class GameSystemsTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -27,7 +44,7 @@ class GameSystemsTest : public testing::Test {
         writeSetting(settings, "GameSystems", "system" + std::to_string(number), name);
     }
 
-    MemorySettingsBackend backend_;
+    CountingSettingsBackend backend_;
     SettingsBackend* previous_ = nullptr;
 };
 
@@ -96,6 +113,40 @@ TEST_F(GameSystemsTest, RegisteringAStoredOrKnownNameWritesNothing) {
     EXPECT_EQ(stored(1), "");
     registerGameSystem("");
     EXPECT_EQ(stored(1), "");
+}
+
+// Every template of a folder of game systems registers its own: the work
+// grows with the names, not with their square.
+TEST_F(GameSystemsTest, RegisteringManyNamesReadsEachStoredNameOnce) {
+    constexpr int kNames = 20000;
+    store(0, "Alpha");
+    backend_.reads = 0;
+    backend_.writes = 0;
+    for (int i = 0; i < kNames; ++i)
+        registerGameSystem("System " + std::to_string(i));
+    EXPECT_EQ(gameSystemList.size(), kNames + 1u);
+    EXPECT_EQ(backend_.writes, kNames);
+    EXPECT_LE(backend_.reads, 2 * kNames + 1);
+    EXPECT_EQ(stored(kNames), "System 19999");
+    EXPECT_NE(gameSystemList.find("ALPHA"), nullptr);
+}
+
+// Another instance of the program stores names too: a new name goes after
+// theirs, and theirs get records.
+TEST_F(GameSystemsTest, NamesStoredMeanwhileAreMetBeforeWriting) {
+    store(0, "Alpha");
+    registerGameSystem("Beta");
+    store(2, "Gamma");
+    registerGameSystem("Delta");
+    EXPECT_EQ(stored(1), "Beta");
+    EXPECT_EQ(stored(2), "Gamma");
+    EXPECT_EQ(stored(3), "Delta");
+    EXPECT_NE(gameSystemList.find("gamma"), nullptr);
+
+    store(4, "Epsilon");
+    registerGameSystem("EPSILON");
+    EXPECT_EQ(stored(5), "");
+    EXPECT_EQ(gameSystemList.size(), 5u);
 }
 
 TEST_F(GameSystemsTest, NamesThatWouldReachOtherSettingsAreRefused) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -74,6 +75,14 @@ ItemRecord& itemNamed(SheetListRecord& list, const char* name) {
     EXPECT_NE(item, nullptr) << name;
     static ItemRecord missing;
     return item ? *item : missing;
+}
+
+// The list a dialog item of the first dialog shows.
+SheetListRecord* dialogList(CharacterSheet& sheet, const char* name) {
+    for (DialogItem* item = sheet.dialogs[0].firstItem.get(); item; item = item->next.get())
+        if (item->list && item->list->name == name)
+            return item->list.get();
+    return nullptr;
 }
 
 bool chainsEqual(const ItemRecord* a, const ItemRecord* b) {
@@ -228,6 +237,51 @@ TEST_F(SheetReaderTest, SamplesSurviveTextAndBinaryRoundTrips) {
         ASSERT_EQ(fromBinary.read(), 1);
         EXPECT_EQ(writeToBytes(fromBinary.sheet, false), text);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    }
+}
+
+// Values at the edges of what a file can say come back as they were read,
+// through the text form and the binary form alike.
+TEST_F(SheetReaderTest, EdgeValuesSurviveTextAndBinaryRoundTrips) {
+    const std::string longestName(32767, 'n');
+    std::string text = readSample("tamsin.chr");
+    text = replaceOnce(text, "created \"05/14/2024 09:30:00\"", "created \"\"");
+    text = replaceOnce(text, "item Rope cat Gear cost 1", "item Rope cat Gear cost 1e999");
+    text = replaceOnce(text, "item Lantern", "item " + longestName);
+    for (const bool binary : {false, true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        SheetFile file(text, "tamsin.chr");
+        ASSERT_EQ(file.read(), 1);
+        EXPECT_EQ(file.sheet.created, "");
+        SheetListRecord* gear = dialogList(file.sheet, "Gear");
+        ASSERT_NE(gear, nullptr);
+        EXPECT_EQ(itemNamed(*gear, "Rope").cost, std::numeric_limits<double>::infinity());
+        EXPECT_EQ(itemNamed(*gear, longestName.c_str()).name, longestName);
+        text = writeToBytes(file.sheet, binary);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    }
+}
+
+// Longer strings than the binary form holds: a file is refused on reading
+// with one message, a sheet so changed (by a script) on writing.
+TEST_F(SheetReaderTest, StringsTooLongForTheBinaryFormAreRefused) {
+    const std::string tooLong(32768, 'n');
+    SheetFile file(replaceOnce(readSample("tamsin.chr"), "item Lantern", "item " + tooLong),
+                   "tamsin.chr");
+    EXPECT_EQ(file.read(), 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind("String too long on line ", 0), 0u);
+    EXPECT_NE(messages.texts()[0].find(" of tamsin.chr"), std::string::npos);
+
+    SheetFile sample(readSample("tamsin.chr"), "tamsin.chr");
+    ASSERT_EQ(sample.read(), 1);
+    sample.sheet.lists[0].firstItem->name = tooLong;
+    for (const bool binary : {false, true}) {
+        messages.clear();
+        int status = kTokenOk;
+        writeToBytes(sample.sheet, binary, &status);
+        EXPECT_EQ(status, kTokenTooLong);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"String too long to write out"});
     }
 }
 

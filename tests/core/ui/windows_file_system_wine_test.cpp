@@ -3,13 +3,17 @@
 #include "core/ui/windows_file_system.h"
 
 #include "core/safe_replace.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/message_recorder.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,15 +159,56 @@ TEST_F(WindowsSafeReplace, BackupSurvivesACopyThatFails) {
     EXPECT_EQ(recorder_.messages().size(), 1u);
 }
 
+// A temporary file's name as a save makes it, made two days ago.
+std::string staleTemporaryName() {
+    const auto made = std::chrono::system_clock::now() - std::chrono::hours(48);
+    return "~vell" +
+           std::to_string(
+               std::chrono::duration_cast<std::chrono::seconds>(made.time_since_epoch()).count()) +
+           "_0001.tmp";
+}
+
 TEST_F(WindowsSafeReplace, StaleTemporariesOfOurOwnAreRemoved) {
-    for (const char* name : {"~vell111111.tmp", "~vell12345.tmp", "notes.txt"}) {
+    const std::string stale = staleTemporaryName();
+    writeFile(path(stale.c_str()), "left");
+    for (const char* name : {"~vell111111.tmp", "notes.txt"}) {
         writeFile(path(name), "left");
         makeStale(path(name));
     }
-    writeFile(path("~vell222222.tmp"), "young");
     EXPECT_TRUE(save(path("hero.chr"), "new"));
-    EXPECT_EQ(names(), (std::vector<std::string>{"hero.chr", "notes.txt", "~vell12345.tmp",
-                                                 "~vell222222.tmp"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.chr", "notes.txt", "~vell111111.tmp"}));
+}
+
+// Another instance saving in the same folder while a save is between its
+// steps: the copy of an old file for the backup keeps, with the system's
+// copy, that file's time, and must not pass for a crash's leftover.
+class InterruptingFileSystem : public ForwardingFileSystem {
+  public:
+    InterruptingFileSystem() : ForwardingFileSystem(windowsFileSystem()) {}
+    std::string interruptedMoveOnto;
+    std::function<void()> interruption;
+
+    bool replace(const std::string& from, const std::string& to, FileError& error) override {
+        if (to == interruptedMoveOnto && interruption)
+            std::exchange(interruption, nullptr)();
+        return ForwardingFileSystem::replace(from, to, error);
+    }
+};
+
+TEST_F(WindowsSafeReplace, AnotherSaveInTheFolderKeepsTheOldVersion) {
+    writeFile(path("hero.chr"), "old");
+    makeStale(path("hero.chr"));
+    writeFile(path("hero.bak"), "older");
+    InterruptingFileSystem files;
+    files.interruptedMoveOnto = path("hero.chr");
+    files.interruption = [&] { EXPECT_TRUE(save(path("other.chr"), "other")); };
+    setFileSystem(files);
+    EXPECT_TRUE(save(path("hero.chr"), "new"));
+    setFileSystem(windowsFileSystem());
+    EXPECT_EQ(contentsOf(path("hero.chr")), "new");
+    EXPECT_EQ(contentsOf(path("hero.bak")), "old");
+    EXPECT_EQ(names(), (std::vector<std::string>{"hero.bak", "hero.chr", "other.chr"}));
+    EXPECT_TRUE(recorder_.messages().empty()) << testing::PrintToString(recorder_.texts());
 }
 
 } // namespace

@@ -16,8 +16,13 @@
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/ui/open_files.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheet/ui/sheet_frame_fixture.h"
+#include "tests/support/forwarding_file_system.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
+
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,34 @@ std::string sheetBytes(CharacterSheet& sheet) {
     return target.takeBytes();
 }
 
+// Moves onto one path fail, as onto a file another program holds.
+class FailingMoveFileSystem : public ForwardingFileSystem {
+  public:
+    explicit FailingMoveFileSystem(std::string failingTarget)
+        : ForwardingFileSystem(windowsFileSystem()), failingTarget_(std::move(failingTarget)) {}
+    bool replace(const std::string& from, const std::string& to, FileError& error) override {
+        if (lstrcmpiA(to.c_str(), failingTarget_.c_str()) == 0) {
+            error.code = ERROR_ACCESS_DENIED;
+            return false;
+        }
+        return ForwardingFileSystem::replace(from, to, error);
+    }
+
+  private:
+    std::string failingTarget_;
+};
+
+std::string currentDirectoryPath() {
+    char directory[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof directory, directory);
+    return directory;
+}
+
+HWND fileNameField(HWND dialog) {
+    HWND field = GetDlgItem(dialog, cmb13);
+    return field ? field : GetDlgItem(dialog, edt1);
+}
+
 // Presses Cancel in the next dialog box that comes up (the Save As dialog).
 HHOOK cancelHook = nullptr;
 LRESULT CALLBACK cancelNextDialog(int code, WPARAM wParam, LPARAM lParam) {
@@ -58,6 +91,7 @@ class SheetSaveTest : public SheetFrameTest {
   protected:
     void SetUp() override {
         previousFiles = &setFileSystem(windowsFileSystem());
+        startDirectory = currentDirectoryPath();
         char directory[MAX_PATH];
         GetTempPathA(sizeof directory, directory);
         folder = std::string(directory) + "vell-save-test";
@@ -77,6 +111,8 @@ class SheetSaveTest : public SheetFrameTest {
     }
 
     void TearDown() override {
+        // A Save As dialog makes the chosen folder the current one.
+        SetCurrentDirectoryA(startDirectory.c_str());
         SheetFrameTest::TearDown();
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         removeFiles();
@@ -134,6 +170,7 @@ class SheetSaveTest : public SheetFrameTest {
     }
 
     FileSystem* previousFiles = nullptr;
+    std::string startDirectory;
     std::string folder;
     std::string path;
     std::string original;
@@ -237,6 +274,63 @@ TEST_F(SheetSaveTest, UntitledSheetWhoseSaveAsIsCancelledStaysOpen) {
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_TRUE(sheet->flags & kSheetUntitled);
     EXPECT_EQ(readFile(path), original);
+}
+
+TEST_F(SheetSaveTest, SaveAsThatFailsKeepsTheOldName) {
+    const std::string elsewhere = folder + "\\elsewhere.cst";
+    FailingMoveFileSystem files(elsewhere);
+    setFileSystem(files);
+    changeRivers("8");
+    const int kind = sheet->kind;
+    const INT_PTR saved =
+        probeModalDialog([&] { return saveCharsheet(window, *sheet, true) ? 1 : 0; },
+                         [&](HWND dialog) {
+                             HWND types = GetDlgItem(dialog, cmb1);
+                             SendMessageA(types, CB_SETCURSEL, 1, 0); // Character Template
+                             for (int notification : {CBN_SELCHANGE, CBN_SELENDOK})
+                                 SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, notification),
+                                              reinterpret_cast<LPARAM>(types));
+                             SetWindowTextA(fileNameField(dialog), elsewhere.c_str());
+                             return IDOK;
+                         });
+    setFileSystem(windowsFileSystem());
+    EXPECT_EQ(saved, 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind("Unable to rename temporary file ", 0), 0u);
+    EXPECT_EQ(sheet->path, path);
+    EXPECT_EQ(sheet->title, "tamsin.chr");
+    EXPECT_EQ(sheet->kind, kind);
+    EXPECT_EQ(windowText(window), "tamsin.chr");
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+
+    // The next Save goes where the sheet came from.
+    messages.clear();
+    sendCommand(IDM_SAVE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_FALSE(fileExists(elsewhere));
+    EXPECT_EQ(readFile(path), sheetBytes(*sheet));
+    EXPECT_EQ(reopenedRivers(), "8");
+}
+
+// Closing with Windows' shut-down while another program is the active one:
+// what was typed is saved all the same.
+TEST_F(SheetSaveTest, TypedValueIsSavedWhileTheProgramIsInTheBackground) {
+    HWND rivers = field("rivers");
+    SetFocus(rivers);
+    SetWindowTextA(rivers, "9");
+    pumpMessages();
+    // Another program becomes the active one and takes the focus.
+    SendMessageA(frame, WM_ACTIVATEAPP, FALSE, 0);
+    SetFocus(nullptr);
+    pumpMessages();
+    messages.answer(kAnswerYes);
+    const LRESULT mayEnd = SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
+    SendMessageA(frame, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_NE(mayEnd, 0);
+    EXPECT_EQ(messages.texts().size(), 1u);
+    EXPECT_FALSE(sheet->flags & kSheetModified);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(reopenedRivers(), "9");
 }
 
 TEST_F(SheetSaveTest, CloseIsRefusedWhileAFieldWithAScriptIsBeingEdited) {
