@@ -9,7 +9,6 @@
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
-#include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "datasheets/ui/macro_arg_dialog.h"
@@ -28,7 +27,6 @@
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
 #include "rules/requirement_satisfaction.h"
-#include "rules/rule_file.h"
 #include "rules/ui/select_item_dialog.h"
 #include "rules/ui/selection_window.h"
 #include "scripts/config_param_builtins.h"
@@ -40,6 +38,7 @@
 #include "sheet/ui/sheet_windows.h"
 #include "sheetfile/file_value_builtin.h"
 #include "sheetfile/sheet_reader.h"
+#include "shell/source_scan.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
@@ -335,8 +334,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     if (!installHelpHook())
         showMessage("Unable to install help hook");
     loadAccelerators();
-    loadSelectionRuleFiles();
-    preloadDataSheets();
+    scanSourceDirectory();
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);

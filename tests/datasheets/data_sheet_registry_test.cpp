@@ -278,3 +278,32 @@ TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
     EXPECT_EQ(loadedSerials(), serials);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
+
+TEST_F(DataSheetRegistryTest, UnloadAllEmptiesTheGameSystemsButKeepsTheirRecords) {
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    GameSystemRecord* emberfall = gameSystem("Emberfall");
+    ASSERT_NE(emberfall, nullptr);
+    // An open sheet points at its game system.
+    CharacterSheet sheet;
+    sheet.gameSystem = emberfall;
+    const std::size_t gameSystems = gameSystemList.size();
+
+    unloadAllDataSheets();
+    EXPECT_GE(closes, 1);
+    EXPECT_EQ(loadedNames(), std::vector<std::string>{});
+    EXPECT_EQ(gameSystemList.size(), gameSystems);
+    EXPECT_EQ(gameSystem("Emberfall"), sheet.gameSystem);
+    EXPECT_EQ(emberfall->symbolTable, nullptr);
+    EXPECT_TRUE(emberfall->categories.empty());
+    EXPECT_TRUE(emberfall->defines.empty());
+    EXPECT_EQ(emberfall->level, -1);
+
+    // A fresh load fills it as a new record.
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    EXPECT_EQ(gameSystem("Emberfall"), emberfall);
+    EXPECT_EQ(countItems("Gear", "Rope"), 1);
+    EXPECT_EQ(emberfall->level, 2);
+    EXPECT_NE(findSymbol(*emberfall->symbolTable, "coinWeight"), nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
