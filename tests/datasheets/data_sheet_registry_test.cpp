@@ -251,10 +251,7 @@ TEST_F(DataSheetRegistryTest, NewDefinesReachTheOpenSheetsOfTheirGameSystem) {
 }
 
 TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
-    std::string tamsin = readSampleFile("tamsin.chr");
-    const std::size_t assocfiles = tamsin.find("assocfiles");
-    ASSERT_NE(assocfiles, std::string::npos);
-    tamsin.insert(assocfiles, "datafile emberfall_gear.cds emberfall_skills.cds end\n");
+    const std::string tamsin = readSampleFile("tamsin.chr");
     const auto readTamsin = [&tamsin](CharacterSheet& sheet) {
         MemoryFileTarget target(tamsin);
         KeywordFileContext context;
@@ -263,12 +260,19 @@ TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
         sheet.path = "tamsin.chr";
         return readCharacterSheetFile(sheet, context);
     };
-    const std::vector<std::string> named{"emberfall_gear.cds", "emberfall_skills.cds"};
+    const std::vector<std::string> named{"emberfall_skills.cds", "emberfall_gear.cds"};
     CharacterSheet first;
     ASSERT_EQ(readTamsin(first), 1) << testing::PrintToString(messages.texts());
     EXPECT_EQ(first.usedDataSheets, named);
     EXPECT_EQ(loadedNames(), named);
-    EXPECT_NE(findSymbol(*first.symbols, "coinWeight"), nullptr);
+    // It keeps its own copies of the data sheets' defines: none is added.
+    std::vector<std::string> defines;
+    for (const DataSheetDefine& define : first.defines)
+        if (define.dataSheetSerial == 0)
+            defines.push_back(define.name);
+    EXPECT_EQ(defines, (std::vector<std::string>{"hitPoints", "speed", "bonus", "ranks", "skillCap",
+                                                 "coinWeight", "packLoad"}));
+    EXPECT_EQ(first.defines.size(), defines.size());
     const std::vector<uint32_t> serials = loadedSerials();
 
     // Loaded already: not read again, still recorded as used.

@@ -135,3 +135,38 @@ TEST_F(LoadDataSheetDialogTest, LoadsUnloadsAndKeepsTheStartUpList) {
     EXPECT_EQ(iniValue("datasheet1"), "emberfall_gear.cds");
     EXPECT_EQ(iniValue("datasheet2"), "");
 }
+
+TEST_F(LoadDataSheetDialogTest, TheSampleCharacterBringsItsDataSheetsAndUnloadAllKeepsItOpen) {
+    WritePrivateProfileStringA("Data Sheets", "datasheet0", "emberfall_gear.cds",
+                               iniPath().c_str());
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(loadedDataSheetNames(), (Names{"emberfall_skills.cds", "emberfall_gear.cds"}));
+    EXPECT_TRUE(enabled(IDM_LOAD_DATA_SHEET));
+
+    // Select Item offers the data sheets' skills.
+    ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
+    pumpMessages();
+    HWND listWindow = static_cast<HWND>(sheet->lists[kSkills].window);
+    SendMessageA(GetDlgItem(listWindow, kListBoxId), LB_SETSEL, TRUE, 0);
+    ASSERT_NE(findGameSystemCategory(*sheet->gameSystem, "Skills", true), nullptr);
+    SendMessageA(listWindow, WM_COMMAND, IDM_NEW_ITEM, 0);
+    pumpMessages();
+    ASSERT_NE(selectionWindowHandle(), nullptr);
+    EXPECT_EQ(windowText(selectionWindowHandle()), "Available Skills");
+
+    GameSystemRecord* gameSystem = sheet->gameSystem;
+    command(IDM_UNLOAD_ALL_DATA_SHEETS);
+    EXPECT_EQ(messages.texts(), Names{});
+    EXPECT_EQ(selectionWindowHandle(), nullptr);
+    EXPECT_EQ(loadedDataSheetNames(), Names{"emberfall_gear.cds"});
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(sheet->gameSystem, gameSystem);
+    EXPECT_EQ(findOrAddGameSystem("Emberfall", gameSystemList), gameSystem);
+    // The rule files were read again: their categories have rules.
+    const DataSheetCategory* skills = findGameSystemCategory(*gameSystem, "Skills", true);
+    ASSERT_NE(skills, nullptr);
+    EXPECT_NE(skills->rules, nullptr);
+}
