@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
+#include "datasheets/data_sheet_reader.h"
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "keywords/keyword_file_target.h"
@@ -38,19 +39,15 @@ class DataSheetReadScope {
     DataSheetReadScope& operator=(const DataSheetReadScope&) = delete;
 };
 
+constexpr const char* kStartupSection = "Data Sheets";
+
+std::string startupKey(std::size_t index) {
+    return "datasheet" + std::to_string(index);
+}
+
 struct DataSheetFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-// The file names of every loaded data sheet, game system by game system, in
-// list order.
-std::vector<std::string> loadedDataSheetNames() {
-    std::vector<std::string> names;
-    for (const auto& gameSystem : gameSystemList)
-        for (const LoadedDataSheet& loaded : gameSystem->loadedDataSheets)
-            names.push_back(loaded.fileName);
-    return names;
-}
 
 // A name of the start-up list or of Reload All, from the source directory.
 void loadFromSourceDirectory(const std::string& name) {
@@ -126,19 +123,34 @@ int loadDataSheetFile(const std::string& path, const std::string& fileName) {
     return readDataSheetIntoRegistry(path, fileName);
 }
 
-void preloadDataSheets() {
+std::vector<std::string> loadedDataSheetNames() {
     std::vector<std::string> names;
-    {
-        SettingsBatch settings;
-        for (int i = 0;; ++i) {
-            const std::string key = "datasheet" + std::to_string(i);
-            std::string name = readSetting(settings, "Data Sheets", key, "", kPathSetting);
-            if (name.empty())
-                break;
-            names.push_back(std::move(name));
-        }
+    for (const auto& gameSystem : gameSystemList)
+        for (const LoadedDataSheet& loaded : gameSystem->loadedDataSheets)
+            names.push_back(loaded.fileName);
+    return names;
+}
+
+std::vector<std::string> readStartupDataSheetList() {
+    std::vector<std::string> names;
+    SettingsBatch settings;
+    for (int i = 0;; ++i) {
+        std::string name = readSetting(settings, kStartupSection, startupKey(i), "", kPathSetting);
+        if (name.empty())
+            return names;
+        names.push_back(std::move(name));
     }
-    for (const std::string& name : names)
+}
+
+void writeStartupDataSheetList(const std::vector<std::string>& names) {
+    SettingsBatch settings;
+    for (std::size_t i = 0; i <= names.size(); ++i)
+        writeSetting(settings, kStartupSection, startupKey(i),
+                     i < names.size() ? names[i].c_str() : "");
+}
+
+void preloadDataSheets() {
+    for (const std::string& name : readStartupDataSheetList())
         loadFromSourceDirectory(name);
 }
 
@@ -155,4 +167,13 @@ void reloadAllDataSheets() {
     unloadEveryDataSheet();
     for (const std::string& name : names)
         loadFromSourceDirectory(name);
+}
+
+void unloadAllDataSheets() {
+    closeItemSelectionWindow();
+    for (auto& gameSystem : gameSystemList) {
+        freeGameSystemContents(*gameSystem);
+        gameSystem->level = -1;
+        gameSystem->copyrightDelayShown = false;
+    }
 }

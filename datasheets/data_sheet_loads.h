@@ -1,9 +1,10 @@
 #pragma once
 // Loading data sheet files into the registry of loaded data sheets: one
-// file, the start-up list of the settings, and Reload All.
+// file, the start-up list of the settings, Reload All and Unload All.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reads the data sheet at the path, with the data sheets it names, and
 // registers it in its game system; when the registering fails, what the read
@@ -18,12 +19,28 @@ bool isDataSheetBeingRead(std::string_view fileName);
 // before. 1, or 0 after a message.
 int loadDataSheetFile(const std::string& path, const std::string& fileName);
 
-// Loads the data sheets the settings section "Data Sheets" lists under
-// "datasheet0", "datasheet1", ... up to the first empty value, from the
-// source directory. A failing load does not stop the list.
+// The file names of every loaded data sheet, game system by game system, in
+// list order.
+std::vector<std::string> loadedDataSheetNames();
+
+// The start-up list: the values "datasheet0", "datasheet1", ... of the
+// settings section "Data Sheets" up to the first empty one.
+std::vector<std::string> readStartupDataSheetList();
+
+// Writes the names as the start-up list and an empty value after them, which
+// ends the list for the reader.
+void writeStartupDataSheetList(const std::vector<std::string>& names);
+
+// Loads the data sheets of the start-up list from the source directory. A
+// failing load does not stop the list.
 void preloadDataSheets();
 
 // Unloads every loaded data sheet and loads them again from the source
 // directory, in their order; the game systems' symbol tables start anew. A
 // data sheet that no longer loads stays unloaded.
 void reloadAllDataSheets();
+
+// Unloads every data sheet and empties every game system of all it holds
+// (symbol table, categories, definitions, selection rules), as a new record
+// is. The records stay: open sheets point at theirs.
+void unloadAllDataSheets();

@@ -285,6 +285,16 @@
 #define IDC_MACROLIST_VALUE_LABEL 110
 #define IDC_MACROLIST_SELECTED_LABEL 111
 
+// LoadDataSheetDlg, the Load Data Sheet dialog; Close is IDCANCEL.
+#define IDC_LOADDS_FILES 101
+#define IDC_LOADDS_LOADED 102
+#define IDC_LOADDS_LOAD_NOW 103
+#define IDC_LOADDS_UNLOAD_NOW 104
+#define IDC_LOADDS_ALWAYS 105
+#define IDC_LOADDS_REMOVE 106
+#define IDC_LOADDS_ALWAYS_FROM_FILES 107
+#define IDC_LOADDS_ALWAYS_FROM_LOADED 108
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

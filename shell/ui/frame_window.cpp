@@ -9,11 +9,13 @@
 #include "core/ui/subclassed_window.h"
 #include "core/ui/wait_cursor.h"
 #include "datasheets/data_sheet_loads.h"
+#include "datasheets/ui/load_data_sheet_dialog.h"
 #include "items/ui/item_clipboard_window.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
+#include "shell/source_scan.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/open_files.h"
@@ -176,6 +178,12 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_RECENT_FILES:
         showRecentFilesPopup(frame);
+        return true;
+    case IDM_LOAD_DATA_SHEET:
+        showLoadDataSheetDlg(frame);
+        return true;
+    case IDM_UNLOAD_ALL_DATA_SHEETS:
+        unloadAllDataSheetsAndRescan();
         return true;
     case IDM_RELOAD_ALL_DATA_SHEETS:
         reloadAllDataSheets();

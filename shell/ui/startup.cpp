@@ -9,7 +9,6 @@
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
-#include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "datasheets/ui/macro_arg_dialog.h"
@@ -39,6 +38,7 @@
 #include "sheetwindows/ui/dialog_item_scripts.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
+#include "shell/source_scan.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
@@ -336,8 +336,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     if (!installHelpHook())
         showMessage("Unable to install help hook");
     loadAccelerators();
-    loadSelectionRuleFiles();
-    preloadDataSheets();
+    scanSourceDirectory();
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);

@@ -251,10 +251,7 @@ TEST_F(DataSheetRegistryTest, NewDefinesReachTheOpenSheetsOfTheirGameSystem) {
 }
 
 TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
-    std::string tamsin = readSampleFile("tamsin.chr");
-    const std::size_t assocfiles = tamsin.find("assocfiles");
-    ASSERT_NE(assocfiles, std::string::npos);
-    tamsin.insert(assocfiles, "datafile emberfall_gear.cds emberfall_skills.cds end\n");
+    const std::string tamsin = readSampleFile("tamsin.chr");
     const auto readTamsin = [&tamsin](CharacterSheet& sheet) {
         MemoryFileTarget target(tamsin);
         KeywordFileContext context;
@@ -263,12 +260,19 @@ TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
         sheet.path = "tamsin.chr";
         return readCharacterSheetFile(sheet, context);
     };
-    const std::vector<std::string> named{"emberfall_gear.cds", "emberfall_skills.cds"};
+    const std::vector<std::string> named{"emberfall_skills.cds", "emberfall_gear.cds"};
     CharacterSheet first;
     ASSERT_EQ(readTamsin(first), 1) << testing::PrintToString(messages.texts());
     EXPECT_EQ(first.usedDataSheets, named);
     EXPECT_EQ(loadedNames(), named);
-    EXPECT_NE(findSymbol(*first.symbols, "coinWeight"), nullptr);
+    // It keeps its own copies of the data sheets' defines: none is added.
+    std::vector<std::string> defines;
+    for (const DataSheetDefine& define : first.defines)
+        if (define.dataSheetSerial == 0)
+            defines.push_back(define.name);
+    EXPECT_EQ(defines, (std::vector<std::string>{"hitPoints", "speed", "bonus", "ranks", "skillCap",
+                                                 "coinWeight", "packLoad"}));
+    EXPECT_EQ(first.defines.size(), defines.size());
     const std::vector<uint32_t> serials = loadedSerials();
 
     // Loaded already: not read again, still recorded as used.
@@ -276,5 +280,34 @@ TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
     ASSERT_EQ(readTamsin(second), 1);
     EXPECT_EQ(second.usedDataSheets, named);
     EXPECT_EQ(loadedSerials(), serials);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(DataSheetRegistryTest, UnloadAllEmptiesTheGameSystemsButKeepsTheirRecords) {
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    GameSystemRecord* emberfall = gameSystem("Emberfall");
+    ASSERT_NE(emberfall, nullptr);
+    // An open sheet points at its game system.
+    CharacterSheet sheet;
+    sheet.gameSystem = emberfall;
+    const std::size_t gameSystems = gameSystemList.size();
+
+    unloadAllDataSheets();
+    EXPECT_GE(closes, 1);
+    EXPECT_EQ(loadedNames(), std::vector<std::string>{});
+    EXPECT_EQ(gameSystemList.size(), gameSystems);
+    EXPECT_EQ(gameSystem("Emberfall"), sheet.gameSystem);
+    EXPECT_EQ(emberfall->symbolTable, nullptr);
+    EXPECT_TRUE(emberfall->categories.empty());
+    EXPECT_TRUE(emberfall->defines.empty());
+    EXPECT_EQ(emberfall->level, -1);
+
+    // A fresh load fills it as a new record.
+    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    EXPECT_EQ(gameSystem("Emberfall"), emberfall);
+    EXPECT_EQ(countItems("Gear", "Rope"), 1);
+    EXPECT_EQ(emberfall->level, 2);
+    EXPECT_NE(findSymbol(*emberfall->symbolTable, "coinWeight"), nullptr);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }

@@ -63,7 +63,8 @@ class PickFromDataSheetTest : public testing::Test {
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext sheetContext;
         sheetContext.file = sheetFile.get();
-        ASSERT_EQ(readCharacterSheetFile(sheet, sheetContext), 1);
+        // Its data sheets are the one read above, outside the registry.
+        ASSERT_EQ(readCharacterSheet(sheet, sheetContext, 0, false), 1);
     }
     void TearDown() override { gameSystemList.clear(); }
 

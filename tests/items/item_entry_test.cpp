@@ -37,7 +37,8 @@ class ItemEntryTest : public testing::Test {
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext context;
         context.file = &input;
-        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1);
+        // The items alone: the data sheets the sample names stay unloaded.
+        ASSERT_EQ(readCharacterSheet(sheet, context, 0, false), 1);
         ASSERT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
         attributes = &sheet.lists[0];
         skills = &sheet.lists[1];

@@ -146,7 +146,8 @@ struct OpenSheet {
         sheet.title = "tamsin.chr";
         sheet.path = "tamsin.chr";
         context.file = &input;
-        EXPECT_EQ(readCharacterSheetFile(sheet, context), 1);
+        // The items alone: the data sheets the sample names stay unloaded.
+        EXPECT_EQ(readCharacterSheet(sheet, context, 0, false), 1);
         sheet.view = &view;
     }
     ~OpenSheet() { sheet.view = nullptr; }

@@ -125,7 +125,8 @@ class SearchAndChangeTest : public testing::Test {
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext context;
         context.file = &input;
-        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1);
+        // The items alone: the data sheets the sample names stay unloaded.
+        ASSERT_EQ(readCharacterSheet(sheet, context, 0, false), 1);
         attributes = &sheet.lists[0];
         skills = &sheet.lists[1];
         original = written();

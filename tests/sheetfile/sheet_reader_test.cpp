@@ -100,14 +100,36 @@ bool allUnbound(const ItemRecord* first) {
 }
 
 // Program-wide state is reset around each test: game systems, switches.
+// The data sheets the sample character names are found as copies in the
+// working directory (an empty source directory): paths are formed with a
+// backslash, which only Windows reads as a separator.
 class SheetReaderTest : public testing::Test {
   protected:
     void SetUp() override {
         gameSystemList.clear();
         levelWarningsEnabled = true;
+        savedDirectory_ = std::filesystem::current_path();
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        for (const char* name :
+             {"emberfall_skills.cds", "emberfall_gear.cds", "emberfall_macros.inc"})
+            std::filesystem::copy_file(std::filesystem::path(VELL_SAMPLES_DIR) / name,
+                                       directory_ / name);
+        std::filesystem::current_path(directory_);
+        shellDirectories().source.clear();
+        shellDirectories().program.clear();
     }
-    void TearDown() override { gameSystemList.clear(); }
+    void TearDown() override {
+        gameSystemList.clear();
+        std::filesystem::current_path(savedDirectory_);
+        std::filesystem::remove_all(directory_);
+    }
     MessageRecorder messages;
+
+  private:
+    const std::filesystem::path directory_ =
+        std::filesystem::temp_directory_path() / "vell_sheet_reader";
+    std::filesystem::path savedDirectory_;
 };
 
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
@@ -411,7 +433,9 @@ TEST_F(SheetReaderTest, MissingDataSheetIsStillRecordedAsUsed) {
     SheetFile file(replaceOnce(readSample("tamsin.chr"), "assocfiles",
                                "datafile missing.cds end\nassocfiles"));
     ASSERT_EQ(file.read(), 1);
-    EXPECT_EQ(file.sheet.usedDataSheets, std::vector<std::string>{"missing.cds"});
+    EXPECT_EQ(
+        file.sheet.usedDataSheets,
+        (std::vector<std::string>{"emberfall_skills.cds", "emberfall_gear.cds", "missing.cds"}));
     const std::string written = writeToBytes(file.sheet, false);
     EXPECT_NE(written.find("missing.cds end"), std::string::npos) << written;
 }
@@ -473,7 +497,8 @@ TEST_F(SheetReaderTest, WritingRecordsTheDataSheetsThatSuppliedItems) {
     itemNamed(file.sheet.lists[1], "Starlore").dataSheetSerial = 8;
     writeToBytes(file.sheet, false);
     EXPECT_EQ(file.sheet.usedDataSheets,
-              (std::vector<std::string>{"older.cds", "heroes.cds", "lore.cds"}));
+              (std::vector<std::string>{"emberfall_skills.cds", "emberfall_gear.cds", "older.cds",
+                                        "heroes.cds", "lore.cds"}));
     EXPECT_EQ(findLoadedDataSheetBySerial(&gameSystem, 8)->fileName, "lore.cds");
     EXPECT_EQ(findLoadedDataSheetBySerial(&gameSystem, 3), nullptr);
 }
@@ -661,5 +686,5 @@ TEST_F(SheetReaderTest, UnterminatedItemTextIsReportedOnceWithTheFileName) {
                    "tamsin.chr");
     EXPECT_EQ(file.read(), 0);
     EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Unterminated string on line 43 of tamsin.chr"});
+              std::vector<std::string>{"Unterminated string on line 47 of tamsin.chr"});
 }

@@ -64,9 +64,8 @@ class SelectionWindowTest : public SheetFrameTest {
         ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
         sheet = getWindowSheet(window);
         ASSERT_NE(sheet, nullptr);
-        ASSERT_EQ(loadDataSheetByName(sheet, "emberfall_skills.cds", false), 1)
-            << testing::PrintToString(messages.texts());
-        messages.clear();
+        // The sample names its data sheets: they load with it.
+        ASSERT_EQ(messages.texts(), Names{});
         ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
         pumpMessages();
         checkRequirements = preferences().checkReq;
