@@ -20,7 +20,8 @@ constexpr int kMaxRunDepth = 200;
 
 // Runs of code that does more than arithmetic on numbers (all that can call
 // a function or a built-in) that one evaluation may start: far more than any
-// sheet's formulas need, and few enough to be given up within a second or so.
+// sheet's formulas need, and few enough that one which branches without end
+// is given up within seconds.
 constexpr int kMaxRunsPerEvaluation = 100'000;
 
 class EvaluationScope {
