@@ -75,6 +75,10 @@ struct RegexpProgram {
     // The bytes each "[...]" node takes, by the node's place in program.
     std::vector<std::pair<std::size_t, std::array<bool, 256>>> setBytes;
     std::vector<unsigned char> program; // kRegexpMagic, then the nodes
+    // Set when the last search ended in an error (reported) instead of
+    // finding or ruling out a match: a caller that searches many texts with
+    // the program stops there rather than report it again for each.
+    bool searchFailed = false;
 };
 
 // Null after reporting the error through reportRegexpError.
@@ -85,8 +89,8 @@ std::unique_ptr<RegexpProgram> compileRegexp(const char* pattern);
 // matches at index 0, so a caller that walks a text by searching again from
 // the end of the last match (one further after an empty match) never sees it
 // match again. A match that would take more than a fixed amount of work is
-// reported and gives 0, so that a pathological pattern cannot hang the
-// program.
+// reported and gives 0 with searchFailed set, so that a pathological pattern
+// cannot hang the program.
 int executeRegexp(RegexpProgram* program, std::string_view text, std::size_t from = 0);
 
 // The work (nodes tried and characters counted by "*" and "+") one search may

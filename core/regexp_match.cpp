@@ -361,15 +361,18 @@ int executeRegexp(RegexpProgram* program, std::string_view text, std::size_t fro
         return 0;
     }
     if (program->program.empty() || program->program[0] != kRegexpMagic) {
+        program->searchFailed = true;
         reportRegexpError("corrupted program");
         return 0;
     }
+    program->searchFailed = false;
     if (from > text.size())
         return 0;
     try {
         if (search(*program, text, from))
             return 1;
     } catch (const MatchError& error) {
+        program->searchFailed = true;
         reportRegexpError(error.text);
     }
     program->groupStarts.fill(kRegexpNoPosition);

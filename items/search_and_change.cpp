@@ -31,11 +31,13 @@ bool SearchRun::start(ItemRecord* lineItem, bool afterLine) {
     start_ = item_;
     entered_ = false;
     found_ = false;
+    patternFailed_ = false;
     return item_ != nullptr;
 }
 
 bool SearchRun::preparePattern() {
     regexp_.reset();
+    patternFailed_ = false;
     pattern_ = {settings_.searchText, settings_.matchAnything, settings_.ignoreCase, nullptr};
     if (!settings_.regularExpression || settings_.matchAnything)
         return true;
@@ -54,11 +56,13 @@ void SearchRun::enterItem() {
 }
 
 bool SearchRun::tryField(int row, OptionRecord* option) {
-    if (!searchFieldExists(*item_, option, row))
+    if (patternFailed_ || !searchFieldExists(*item_, option, row))
         return false;
     const std::optional<std::string> text = searchFieldText(*item_, option, row);
-    if (!fieldMatches(pattern_, text ? &*text : nullptr))
+    if (!fieldMatches(pattern_, text ? &*text : nullptr)) {
+        patternFailed_ = patternFailed(pattern_);
         return false;
+    }
     row_ = row;
     option_ = option;
     return true;
@@ -126,9 +130,9 @@ int SearchRun::findNext() {
         }
         ItemRecord* successor = nextItem_;
         entered_ = false;
-        if (!successor || successor == start_ || successor == began) {
+        if (patternFailed_ || !successor || successor == start_ || successor == began) {
             item_ = start_;
-            return 0;
+            return patternFailed_ ? -1 : 0;
         }
         item_ = successor;
     }
@@ -145,7 +149,7 @@ int SearchRun::changeAll() {
         return 0;
     int changes = 1;
     showHourglass(true);
-    while (findNext() && changeFound())
+    while (findNext() > 0 && changeFound())
         ++changes;
     showHourglass(false);
     found_ = false;

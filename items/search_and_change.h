@@ -63,16 +63,18 @@ class SearchRun {
     bool preparePattern();
 
     // The next match after the current one, wrapping round to where the
-    // search started: 1 found, 0 none (the position is then back at the
-    // start).
+    // search started: 1 found, 0 none, -1 when the pattern failed on a field
+    // (a regular expression too complex for it, reported): the search stops
+    // there. Without a find the position is back at the start.
     int findNext();
 
     // Changes the current find as the settings' action and target say. 1 when
-    // changed; 0 after a message, the item as it was.
+    // changed; 0 after a message (a pattern that failed on the field's text
+    // too), the item as it was.
     int changeFound();
 
     // Changes the current find and every later one up to where the search
-    // started; the number of changes. No find remains.
+    // started or the pattern failed; the number of changes. No find remains.
     int changeAll();
 
     // The current find; the item is null without one.
@@ -112,6 +114,7 @@ class SearchRun {
     ItemRecord* nextItem_ = nullptr;
     bool entered_ = false; // nextItem_ and the rows below belong to item_
     bool found_ = false;
+    bool patternFailed_ = false; // the search stops: no field is tried
     int row_ = 0;
     OptionRecord* option_ = nullptr;
     int nextRow_ = kFieldName;

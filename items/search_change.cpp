@@ -105,6 +105,10 @@ int SearchRun::changeField(int row) {
     case kSearchReplace:
         text = wholeFieldChanges() || !old ? settings_.newValue
                                            : replaceAllMatches(pattern_, *old, settings_.newValue);
+        if (patternFailed(pattern_)) {
+            patternFailed_ = true;
+            return 0;
+        }
         break;
     default:
         text = settings_.newValue;

@@ -71,6 +71,10 @@ std::optional<TextMatch> findTextMatch(const SearchPattern& pattern, std::string
     return TextMatch{start, pattern.regexp->groupEnds[0] - start};
 }
 
+bool patternFailed(const SearchPattern& pattern) {
+    return pattern.regexp && pattern.regexp->searchFailed;
+}
+
 bool fieldMatches(const SearchPattern& pattern, const std::string* field) {
     if (pattern.matchAnything)
         return true;

@@ -1,5 +1,6 @@
 #include "rules/requirement_evaluation.h"
 
+#include "core/expr/evaluation_bounds.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
@@ -270,6 +271,9 @@ int itemRequirementsSatisfied(CharacterSheet* sheet, SheetListRecord* list, Item
                               RequirementSession* session) {
     if (adding ? item.hasFlag2(kItem2NoCheckOnInsert) : item.hasFlag2(kItem2CheckOnInsert))
         return 1;
+    // One check is one evaluation: a requirement that checks requirements
+    // again is given up and reported once, however many terms reach it.
+    EvaluationScope evaluation;
     if (checkExclusion && sheet && findExcludingItem(*sheet, list, item, session))
         return 0;
     if (item.sheet &&
@@ -300,6 +304,7 @@ int itemRequirementsSatisfied(CharacterSheet* sheet, SheetListRecord* list, Item
 
 ItemRecord* findExcludingItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
                               RequirementSession* session) {
+    EvaluationScope evaluation;
     if (session != nullptr) {
         for (ItemRecord* other :
              session->exclusionCandidates(item, list ? list->name : std::string()))

@@ -1,5 +1,6 @@
 #include "rules/requirement_lines.h"
 
+#include "core/expr/evaluation_bounds.h"
 #include "core/expr/expr_eval.h"
 #include "rules/requirement_evaluation.h"
 #include "sheet/character_sheet.h"
@@ -174,6 +175,8 @@ std::string describeRequirementTerm(const RequirementTerm& term, CharacterSheet*
 
 int fillRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRecord& item,
                          bool checkExclusion, const char* text, RequirementLines& out) {
+    // The lines of one item are one check: given up, it is reported once.
+    EvaluationScope evaluation;
     out = {};
     if (checkExclusion && sheet)
         addExclusionLine(*sheet, list, item, out);
@@ -190,6 +193,7 @@ int fillRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRecor
 
 int retestRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRecord& item,
                            RequirementLines& lines) {
+    EvaluationScope evaluation;
     int unsatisfied = 0;
     for (const auto& term : lines.chain) {
         bool holds = (term->flags & kReqSatisfied) != 0;

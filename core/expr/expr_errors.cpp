@@ -1,5 +1,6 @@
 #include "core/expr/expr_errors.h"
 
+#include "core/expr/evaluation_bounds.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 
@@ -108,6 +109,8 @@ void getExprErrorText(char* buffer, std::size_t size) {
 }
 
 int showExprError(const char* text) {
+    if (lastExprErrorCode == kErrTooComplicated && !reportTooComplicated())
+        return kAnswerOk;
     std::string error = exprErrorText();
     if (error.size() > kMaxExprErrorText)
         error.resize(kMaxExprErrorText);

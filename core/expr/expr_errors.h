@@ -72,5 +72,6 @@ void getExprErrorText(char* buffer, std::size_t size);
 std::string exprErrorText();
 
 // Shows "Expression error: %s (%s)" with the text of the last error and the
-// given text (usually the formula), as a warning.
+// given text (usually the formula), as a warning. An evaluation given up as
+// too complicated is reported once, however many of its formulas failed.
 int showExprError(const char* text);

@@ -73,7 +73,7 @@ ConstantResults& constantResults() {
 
 // A known value as a successful compilation and run would leave it.
 bool takeKnownResult(const std::string& text, ExprValue& value) {
-    if (runWouldNestTooDeeply())
+    if (refuseRun())
         return false;
     const ExprValue* known = constantResults().find(text);
     if (!known || !copyValue(value, *known))

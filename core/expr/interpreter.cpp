@@ -20,8 +20,6 @@ ItemRecord* runningItem = nullptr;
 
 namespace {
 
-int runDepth = 0;
-
 bool isTrueFast(const ExprValue& value) {
     return value.isInteger() ? value.integer() != 0 : isTrue(value);
 }
@@ -314,6 +312,10 @@ int Run::callBuiltin(BuiltinFunction function, int count) {
     } catch (const std::bad_alloc&) {
         status = kErrNoMemory;
     }
+    // A built-in that evaluates formulas takes their failure as a result; an
+    // evaluation given up under it must stop all the same.
+    if (status >= 0 && evaluationGivenUp())
+        status = kErrTooComplicated;
     if (status < 0)
         return setExprError(status);
     drop(count);
@@ -355,16 +357,14 @@ int Run::assignLocal() {
     return kExprOk;
 }
 
-// Keeps runningItem and the nesting depth right on every way out of a run.
+// Keeps runningItem and the nesting depth right on every way out of a run
+// that enterGeneralRun admitted.
 class RunScope {
   public:
-    explicit RunScope(ItemRecord* item) : saved_(runningItem) {
-        runningItem = item;
-        ++runDepth;
-    }
+    explicit RunScope(ItemRecord* item) : saved_(runningItem) { runningItem = item; }
     ~RunScope() {
         runningItem = saved_;
-        --runDepth;
+        leaveGeneralRun();
     }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
@@ -380,6 +380,8 @@ class RunScope {
                                      const ExprCode& code, ExprValue& result,
                                      const ExprValue* arguments, int argumentCount,
                                      ItemRecord* item) {
+    if (!enterGeneralRun())
+        return setExprError(kErrTooComplicated);
     RunScope scope(item);
     const std::shared_ptr<const DecodedCode>& decoded = code.decoded();
     Run run(table, name, arguments, argumentCount);
@@ -390,14 +392,10 @@ class RunScope {
     return run.execute(held->instructions(), result);
 }
 
-bool runWouldNestTooDeeply() {
-    return runDepth >= kMaxRunDepth;
-}
-
 int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
                 ExprValue& result, const ExprValue* arguments, int argumentCount,
                 ItemRecord* item) {
-    if (runWouldNestTooDeeply())
+    if (refuseRun())
         return setExprError(kErrTooComplicated);
     return runOnNumbers(table, name, code, result, arguments, argumentCount, item);
 }

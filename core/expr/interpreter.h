@@ -1,6 +1,7 @@
 #pragma once
 // The stack machine that runs compiled formulas.
 
+#include "core/expr/evaluation_bounds.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 
@@ -9,20 +10,14 @@
 // The item on whose behalf the innermost running formula evaluates, or null.
 extern ItemRecord* runningItem;
 
-// Runs nested deeper than this (user functions, texts evaluated while a
-// formula runs) fail with -9, so that no formula can exhaust the native stack.
-constexpr int kMaxRunDepth = 200;
-
 // Runs the code compiled in the table. name is shown in the interrupt prompt
 // and in error -35; arguments are read by parameter instructions; item becomes
 // runningItem for the run. On success the result is replaced and 0 returned;
 // on failure the result is untouched and the negative code returned (also
-// left via setExprError). runningItem is restored in both cases.
+// left via setExprError). runningItem is restored in both cases. Runs are
+// bounded as evaluation_bounds.h says.
 int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
                 ExprValue& result, const ExprValue* arguments, int argumentCount, ItemRecord* item);
-
-// Whether a run started now would fail with -9 for nesting too deeply.
-bool runWouldNestTooDeeply();
 
 // Asks whether to abort the evaluation of name. True (with -35 left and the
 // name recorded) when the answer is Yes.

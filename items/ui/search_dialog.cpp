@@ -168,7 +168,8 @@ void findNext(HWND dialog) {
     SearchRun& run = dialogOf(dialog).run;
     if (!run.preparePattern())
         return;
-    if (!showOutcome(dialog, run.findNext() != 0))
+    const int found = run.findNext();
+    if (!showOutcome(dialog, found > 0) && found == 0)
         showMessageId(kMessageInformation, kNoMatchMessage);
 }
 
@@ -183,7 +184,8 @@ void changeAndFindNext(HWND dialog) {
         showFind(dialog);
         return;
     }
-    if (!showOutcome(dialog, search.run.findNext() != 0))
+    const int found = search.run.findNext();
+    if (!showOutcome(dialog, found > 0) && found == 0)
         showMessage("No more matches found.");
 }
 
@@ -368,9 +370,10 @@ INT_PTR onCommand(HWND dialog, int id, int code) {
 void searchAgain(SearchRun& run, ItemListBox& listBox) {
     if (!run.preparePattern())
         return;
-    if (run.findNext())
+    const int found = run.findNext();
+    if (found > 0)
         selectSearchFind(listBox, *run.foundItem());
-    else
+    else if (found == 0)
         showMessageId(kMessageInformation, kNoMatchMessage);
 }
 

@@ -1,5 +1,6 @@
 #include "core/expr/arrays_functions.h"
 #include "itemtree/item_walk.h"
+#include "rules/requirement_evaluation.h"
 #include "sheet/sheet_list_record.h"
 #include "tests/items/builtin_test_sheet.h"
 #include "tests/rules/rules_fixture.h"
@@ -200,6 +201,48 @@ TEST_F(BuiltinSheetTest, CheckRequirementsOfTheCurrentItem) {
         {"Knight", "checkrequirements('Gear', 0, 0)", "0"},
         {nullptr, "checkrequirements('Skills', 0, 0)", "0"},
     });
+}
+
+// A requirement that checks the item's requirements twice: every check
+// would start two more, until the nesting bound ends each of 2^200 branches
+// with a message of its own.
+constexpr const char* kSelfCheck =
+    "checkrequirements('Skills',0,0)+checkrequirements('Skills',0,0)";
+
+TEST_F(BuiltinSheetTest, RequirementsThatCheckThemselvesAreGivenUpOnce) {
+    read(std::string("list Skills var skillPoints 0\n"
+                     "item Loop prereq \"$") +
+         kSelfCheck + "\" level 1 cost 1\nitem Plain level 1 cost 1\nend\n");
+    ItemRecord& loop = item("Loop");
+    const std::vector<std::string> reported{std::string("Expression error: Expression too "
+                                                        "complicated (") +
+                                            kSelfCheck + ")"};
+    int code = 0;
+    evaluate(&loop, "checkrequirements('Skills', 1, 0)", &code);
+    EXPECT_EQ(code, kErrTooComplicated);
+    EXPECT_EQ(messages.texts(), reported);
+
+    messages.clear();
+    EXPECT_EQ(itemRequirementsSatisfied(&sheet, getItemList(loop), loop, true, false, nullptr), 0);
+    EXPECT_EQ(messages.texts(), reported);
+
+    // Other evaluations are not held back by it.
+    messages.clear();
+    EXPECT_EQ(text(evaluate(&item("Plain"), "checkrequirements('Skills', 0, 0)")), "1");
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// With the checks in its cost formula too, binding the item would never end.
+TEST_F(BuiltinSheetTest, CostFormulaThatChecksTwiceEndsTheReadingWithItsMessage) {
+    MemoryFileTarget file(std::string(kBuiltinSheetHeader) +
+                          "list Skills var skillPoints 0\nitem Loop formula \"" + kSelfCheck +
+                          "\" prereq \"$" + kSelfCheck + "\" level 1 cost 1\nend\nend\n");
+    KeywordFileContext context;
+    context.file = &file;
+    EXPECT_EQ(readCharacterSheetFile(sheet, context), 0);
+    // One report for the cost and one for binding the old level again.
+    EXPECT_EQ(messages.texts().size(), 3u);
+    EXPECT_EQ(messages.texts().back(), "Unable to set list item 'Loop' for list 'Skills'");
 }
 
 // Lists far longer and sublists far deeper than any sheet holds are walked

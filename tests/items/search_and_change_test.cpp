@@ -16,7 +16,9 @@
 #include "tests/support/sample_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +117,64 @@ TEST_F(SearchWalkTest, TreeOfEmptySublistsHasNoItem) {
     appendItem(empty, "T", nullptr, kItemKindSublist);
     EXPECT_EQ(nextSearchItem(&only, empty.get(), nullptr, false), nullptr);
     EXPECT_EQ(nextSearchItem(&only, empty.get(), nullptr, true), nullptr);
+}
+
+// "(a+)+[bc]" tries every split of a run of a's that no b or c ends: on
+// each such field a search costs the whole step budget and is reported.
+class TooComplexPatternTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        // Any budget shows it; a small one keeps the test quick.
+        savedBudget = setRegexpStepBudget(100'000);
+        settings.searchText = "(a+)+[bc]";
+        settings.regularExpression = true;
+        list.name = "Notes";
+        std::unique_ptr<ItemRecord>* link = &list.firstItem;
+        for (int i = 0; i < 20000; ++i) {
+            *link = std::make_unique<ItemRecord>();
+            (*link)->name = "Item " + std::to_string(i);
+            (*link)->notes = abThenRun;
+            link = &(*link)->next;
+        }
+    }
+
+    void TearDown() override { setRegexpStepBudget(savedBudget); }
+
+    SearchRun& begin() {
+        run = std::make_unique<SearchRun>(sheet, list, settings);
+        EXPECT_TRUE(run->start(nullptr, false));
+        EXPECT_TRUE(run->preparePattern());
+        return *run;
+    }
+
+    std::uint64_t savedBudget = 0;
+    const std::string abThenRun = "ab " + std::string(40, 'a');
+    const std::vector<std::string> reported{"Regular expression error: match too complex"};
+    MessageRecorder messages;
+    CharacterSheet sheet;
+    SheetListRecord list;
+    SearchSettings settings;
+    std::unique_ptr<SearchRun> run;
+};
+
+TEST_F(TooComplexPatternTest, SearchStopsAtTheFirstFieldItCannotDecide) {
+    list.firstItem->notes = std::string(40, 'a');
+    SearchRun& search = begin();
+    EXPECT_EQ(search.findNext(), -1);
+    EXPECT_EQ(search.foundItem(), nullptr);
+    EXPECT_EQ(messages.texts(), reported);
+}
+
+TEST_F(TooComplexPatternTest, ChangeRefusedWhereTheRestOfTheFieldCannotBeDecided) {
+    settings.searchRow = kFieldNotes;
+    settings.newValue = "x";
+    SearchRun& search = begin();
+    ASSERT_EQ(search.findNext(), 1); // "ab" is found before the run of a's
+    EXPECT_TRUE(messages.texts().empty());
+    EXPECT_EQ(search.changeAll(), 0);
+    EXPECT_EQ(messages.texts(), reported);
+    EXPECT_EQ(*list.firstItem->notes, abThenRun);
+    EXPECT_EQ(sheet.flags & kSheetModified, 0u);
 }
 
 class SearchAndChangeTest : public testing::Test {

@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "items/item_builtins.h"
 #include "rules/list_summary.h"
 #include "rules/requirement_lines.h"
 #include "rules/unsatisfied_requirements.h"
@@ -178,6 +179,22 @@ TEST_F(RequirementDialogsTest, ExclusionAndLevelNotesFailFirst) {
                                                           "*\tAt most 5", "\tBow"}));
     EXPECT_EQ(lines.chain.size(), 2u);
     EXPECT_EQ(lines.lines[0].mark, kLineExcludedBy);
+}
+
+// Each term checks the item's requirements again, without end: in filling
+// and in testing again, the first term given up fails the rest with it, in
+// one message.
+TEST_F(RequirementDialogsTest, LinesOfARequirementGivenUpAreReportedOnce) {
+    installItemBuiltins();
+    const std::string term = "$checkrequirements('Skills',0,0)";
+    ItemRecord& item = addWithRequirement(*skills, "Loop", term + ";" + term);
+    RequirementLines lines;
+    ASSERT_EQ(fillRequirementLines(&sheet.sheet, skills, item, false, nullptr, lines), 1);
+    EXPECT_EQ(lines.chain.size(), 2u);
+    EXPECT_EQ(retestRequirementLines(&sheet.sheet, skills, item, lines), 2);
+    EXPECT_EQ(recorder.texts(),
+              (std::vector<std::string>(2, "Expression error: Expression too complicated (" +
+                                               term.substr(1) + ")")));
 }
 
 // Testing the chain again keeps the notes as they were found: the holding

@@ -506,6 +506,23 @@ TEST_F(InterpreterTest, NestingIsBoundedBeforeTheNativeStackRunsOut) {
     EXPECT_EQ(result, ExprValue(1));
 }
 
+TEST_F(InterpreterTest, RunsOfOneEvaluationAreBoundedInNumberToo) {
+    // f0 gives 1; each further function calls the one before twice, so the
+    // top of a chain of 20 starts half a million runs, none deeper than 20.
+    std::vector<ExprSymbol*> chain{function("f0", 0, Code().value(1).end())};
+    for (int i = 1; i < 20; ++i)
+        chain.push_back(
+            function(("f" + std::to_string(i)).c_str(), 0,
+                     Code().call(chain.back(), 0).call(chain.back(), 0).op(kOpAdd).end()));
+    result = ExprValue("kept");
+    EXPECT_EQ(run(Code().call(chain.back(), 0).end()), kErrTooComplicated);
+    EXPECT_EQ(result, ExprValue("kept"));
+
+    // The next evaluation is bounded afresh.
+    ASSERT_EQ(run(Code().call(chain[10], 0).end()), 0);
+    EXPECT_EQ(result, ExprValue(1024));
+}
+
 // '{ local s; s := 0; if (a > 1) s := a; else s := 1; endif return s; }'
 ExprCode procedure(const ExprSymbol* a) {
     Code code;

@@ -610,6 +610,27 @@ TEST_F(SearchCommandsTest, SearchAgainFindsTheNextMatchWithoutTheDialog) {
     EXPECT_EQ(currentLine(kSkills), "Herbcraft");
 }
 
+TEST_F(SearchCommandsTest, PatternTooComplexIsReportedOnceAndEndsTheSearch) {
+    // "(a+)+[bc]" tries every split of a run of a's that no b or c ends.
+    for (ItemRecord* item = sheet->lists[kAttributes].firstItem.get(); item;
+         item = item->next.get())
+        item->notes = std::string(40, 'a');
+    const std::vector<std::string> reported{"Regular expression error: match too complex"};
+    select(kAttributes, "Might");
+    searchDialog(IDM_SEARCH, [&](HWND dialog) {
+        SendMessageA(GetDlgItem(dialog, IDC_SEARCH_REGEXP), BM_CLICK, 0, 0);
+        type(dialog, IDC_SEARCH_TEXT, "(a+)+[bc]");
+        send(dialog, IDOK);
+        EXPECT_EQ(find(dialog), (std::vector<std::string>{"(None found)", "", ""}));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_CHANGE_ALL)));
+    });
+    EXPECT_EQ(messages.texts(), reported);
+
+    messages.clear();
+    command(IDM_SEARCH_AGAIN);
+    EXPECT_EQ(messages.texts(), reported);
+}
+
 TEST_F(SearchCommandsTest, SearchAgainWithNothingToSearchForOpensTheDialog) {
     select(kAttributes, "Wits");
     searchDialog(IDM_SEARCH_AGAIN, [](HWND) {});

@@ -1,0 +1,74 @@
+#pragma once
+// The bounds of one evaluation. Formulas reach other formulas through
+// built-ins (a requirement that checks requirements, a cost that does, eval):
+// without bounds such a formula nests until the native stack runs out, and
+// one that makes two such calls at every level starts more runs than could
+// finish in a lifetime.
+//
+// An evaluation is a run that no other run encloses, with everything it
+// starts; a caller that makes several runs for one check holds an
+// EvaluationScope so that they count as one evaluation. Past either bound the
+// evaluation is given up: every run in it fails with -9 "Expression too
+// complicated", those under way as soon as they regain control, and the
+// failure is reported once.
+
+// Runs nested deeper than this fail. Each level takes a few kilobytes of the
+// native stack (most where a requirement's exclusion test checks
+// requirements again): the Windows build's main thread reserves room for
+// all of them several times over.
+constexpr int kMaxRunDepth = 200;
+
+// Runs of code that does more than arithmetic on numbers (all that can call
+// a function or a built-in) that one evaluation may start: far more than any
+// sheet's formulas need, and few enough that one which branches without end
+// is given up within seconds.
+constexpr int kMaxRunsPerEvaluation = 100'000;
+
+class EvaluationScope {
+  public:
+    EvaluationScope();
+    ~EvaluationScope();
+    EvaluationScope(const EvaluationScope&) = delete;
+    EvaluationScope& operator=(const EvaluationScope&) = delete;
+};
+
+// The evaluation under way; formulas run on the window thread only. Read and
+// changed through the functions here.
+struct EvaluationState {
+    int openScopes = 0;
+    int runDepth = 0; // runs of general code, nested
+    int runsStarted = 0;
+    bool givenUp = false;
+    bool reported = false;
+
+    bool underWay() const { return openScopes > 0 || runDepth > 0; }
+};
+extern EvaluationState evaluationState;
+
+// Gives the evaluation under way up; true.
+bool giveUpEvaluation();
+
+// Whether a run started now must fail with -9: the evaluation under way was
+// given up, or the run would nest too deeply (which gives it up). Inline:
+// every run asks.
+inline bool refuseRun() {
+    const EvaluationState& state = evaluationState;
+    return state.underWay() &&
+           (state.givenUp || (state.runDepth >= kMaxRunDepth && giveUpEvaluation()));
+}
+
+// Entering and leaving a run of general code. enterGeneralRun counts the run
+// and nests it; false (with the evaluation given up) when that passes a
+// bound, and the run must fail with -9 without leaving.
+bool enterGeneralRun();
+void leaveGeneralRun();
+
+// Whether the evaluation under way was given up.
+inline bool evaluationGivenUp() {
+    return evaluationState.givenUp && evaluationState.underWay();
+}
+
+// Whether a failure with -9 is to be reported now: only the first report of
+// a given-up evaluation is, also when it is made just after the evaluation
+// ended.
+bool reportTooComplicated();
