@@ -7,6 +7,7 @@
 #include "core/ui/program_context.h"
 #include "items/add_item_command.h"
 #include "items/chosen_item.h"
+#include "items/item_script_runner.h"
 #include "items/selection_window_placement.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/select_category_dialog.h"
