@@ -1,5 +1,7 @@
 #include "items/ui/selection_window.h"
 
+#include "core/message_ids.h"
+#include "core/messages.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/ui/document_messages.h"
@@ -41,8 +43,11 @@ AddSelectedSteps addSteps(const AddItemRequest& request) {
 SelectionWindowListener windowListener = nullptr;
 
 void tellListener(HWND window) {
-    if (windowListener)
-        windowListener(window);
+    if (!windowListener) {
+        showMessageId(kMessageStop, kInternalErrorMessage, "Selwin", __LINE__);
+        return;
+    }
+    windowListener(window);
 }
 
 PixelRect windowRect(HWND window) {
