@@ -1,5 +1,7 @@
 #include "dialogs/script_post_queue.h"
 
+#include "core/message_ids.h"
+#include "core/messages.h"
 #include "sheet/dialog_records.h"
 
 #include <algorithm>
@@ -11,7 +13,11 @@ PostTarget* ScriptPostQueue::setPostTarget(PostTarget* target) {
 }
 
 bool ScriptPostQueue::postNow(const Entry& entry) {
-    if (!target_ || !target_->post(entry.window, entry.message, entry.wParam, entry.lParam))
+    if (!target_) {
+        showMessageId(kMessageStop, kInternalErrorMessage, "Scriptpost", __LINE__);
+        return false;
+    }
+    if (!target_->post(entry.window, entry.message, entry.wParam, entry.lParam))
         return false;
     pendingCount_ = 1;
     postTime_ = target_->tickCount();

@@ -10,6 +10,8 @@
 struct DialogItem;
 
 // The windows the queue posts to; the window code installs the real one.
+// Posting before then reports an internal error; with nothing posted there
+// is nothing to drop or wait for.
 class PostTarget {
   public:
     virtual ~PostTarget() = default;

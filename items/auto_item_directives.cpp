@@ -4,6 +4,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/file_paths.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
@@ -152,8 +153,11 @@ int setSourceCategory(AutoItemRun& run, const std::string& name) {
 }
 
 int loadNamedDataSheet(AutoItemRun& run, const std::string& name) {
-    if (acceptAutoItemDataSheetName(run.sheet, name, textOrEmpty(run.parent.name)) &&
-        dataSheetLoader)
+    if (!acceptAutoItemDataSheetName(run.sheet, name, textOrEmpty(run.parent.name)))
+        return 1;
+    if (!dataSheetLoader)
+        showMessageId(kMessageStop, kInternalErrorMessage, "Autoitem", __LINE__);
+    else
         dataSheetLoader(run.sheet, name);
     // Whether it loaded does not matter: the entries that need it report.
     return 1;

@@ -2,6 +2,7 @@
 
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/text_trim.h"
@@ -54,6 +55,8 @@ AutoItemQuestions* setAutoItemQuestions(AutoItemQuestions* questions) {
 }
 
 AutoItemQuestions* autoItemQuestions() {
+    if (!installedQuestions)
+        showMessageId(kMessageStop, kInternalErrorMessage, "Autoitem", __LINE__);
     return installedQuestions;
 }
 

@@ -54,9 +54,10 @@ class AutoItemQuestions {
     virtual int chooseValue(const ValueRequest& request) = 0;
 };
 
-// Installs the questions and returns the ones they replace; without any, a
-// question is answered with Cancel.
+// Installs the questions and returns the ones they replace.
 AutoItemQuestions* setAutoItemQuestions(AutoItemQuestions* questions);
+// The installed questions; without any, an internal error is reported and
+// the question counts as cancelled (null).
 AutoItemQuestions* autoItemQuestions();
 
 // ChooseItems: the prompt by the counts, whether OK starts enabled, whether a

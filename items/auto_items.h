@@ -40,7 +40,7 @@ int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, I
 void installAutomaticItems();
 
 // ?datasheet loads a data sheet through this, installed by the data-sheet
-// library; 1 or 0.
+// library; 1 or 0. Used before then, it reports an internal error.
 using AutoItemDataSheetLoader = int (*)(CharacterSheet& sheet, const std::string& fileName);
 void setAutoItemDataSheetLoader(AutoItemDataSheetLoader loader);
 

@@ -1,5 +1,6 @@
 #include "items/item_clipboard.h"
 
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "itemtree/item_tree_walk.h"
 
@@ -34,7 +35,9 @@ void setClipboardAccess(ClipboardAccess* newAccess) {
 
 ClipboardSession::ClipboardSession(unsigned failureIcon)
     : open_(installedAccess && installedAccess->open()) {
-    if (!open_)
+    if (!installedAccess)
+        showMessageId(kMessageStop, kInternalErrorMessage, "Clipboard", __LINE__);
+    else if (!open_)
         showMessageId(failureIcon, kCantOpenClipboard);
 }
 

@@ -25,7 +25,8 @@ class ClipboardAccess {
     virtual bool holdsOwnFormat(ClipboardFormat format) const = 0;
 };
 
-// Installed at start-up; null removes it (then the clipboard never opens).
+// Installed at start-up; null removes it. Without it the clipboard never
+// opens, and opening it reports an internal error.
 void setClipboardAccess(ClipboardAccess* access);
 
 // The clipboard held open for one command; closed when it goes. Opening

@@ -2,6 +2,8 @@
 
 #include "macros/macro_arg_types.h"
 
+#include "core/message_ids.h"
+#include "core/messages.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "core/tokenizer.h"
@@ -11,6 +13,17 @@ namespace {
 
 ChooseValueAsker chooseValueAsker = nullptr;
 ListValueAsker listValueAsker = nullptr;
+
+// The dialog the window side installed; 0 with an internal error before it
+// has.
+template <typename Asker, typename Type>
+int askThrough(Asker asker, const void* parent, Type& type, std::string& value) {
+    if (!asker) {
+        showMessageId(kMessageStop, kInternalErrorMessage, "Macroarg", __LINE__);
+        return 0;
+    }
+    return asker(parent, type, value);
+}
 
 void storeAskContext(MacroArgType& type, MacroArgContext* context,
                      MacroHelpProvider* helpProvider) {
@@ -39,7 +52,7 @@ int ChooseArgType::parseDefinition(MacroProcessor& processor) {
 int ChooseArgType::askValue(const void* parent, std::string& value, MacroArgContext* context,
                             MacroHelpProvider* helpProvider) {
     storeAskContext(*this, context, helpProvider);
-    return chooseValueAsker ? chooseValueAsker(parent, *this, value) : 0;
+    return askThrough(chooseValueAsker, parent, *this, value);
 }
 
 // A damaged list definition is reported but does not end the reading.
@@ -63,7 +76,7 @@ int ListArgType::parseDefinition(MacroProcessor& processor) {
 int ListArgType::askValue(const void* parent, std::string& value, MacroArgContext* context,
                           MacroHelpProvider* helpProvider) {
     storeAskContext(*this, context, helpProvider);
-    return listValueAsker ? listValueAsker(parent, *this, value) : 0;
+    return askThrough(listValueAsker, parent, *this, value);
 }
 
 MacroArgType* findArgType(MacroProcessor& processor, std::string_view name) {

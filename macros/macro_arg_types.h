@@ -101,7 +101,8 @@ ValueListEntry splitValueListEntry(std::string_view entry);
 void parseValueList(MacroArgType& type, std::string_view text);
 
 // The dialogs of askValue, installed by the window side at start-up; each
-// gives 1 when it ended with OK. Without them askValue gives 0.
+// gives 1 when it ended with OK. Before then askValue gives 0 after an
+// internal error.
 using ChooseValueAsker = int (*)(const void* parent, ChooseArgType& type, std::string& value);
 using ListValueAsker = int (*)(const void* parent, ListArgType& type, std::string& value);
 void setMacroArgDialogs(ChooseValueAsker choose, ListValueAsker list);

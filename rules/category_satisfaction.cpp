@@ -1,5 +1,6 @@
 #include "rules/category_satisfaction.h"
 
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
@@ -222,8 +223,12 @@ bool satisfyCategoryTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecor
         return false;
     }
     DataSheetCategory* master = findListCategory(sheet, *termList);
-    if (!master || !chooser)
+    if (!master)
         return false;
+    if (!chooser) {
+        showMessageId(kMessageStop, kInternalErrorMessage, "Reqsat", __LINE__);
+        return false;
+    }
     CategoryChoice choice{sheet, *termList, list, *master, term, item, chain, {}};
     // The rules stay built while the dialog lists and refreshes candidates.
     const std::unique_ptr<RuleSet> rules =

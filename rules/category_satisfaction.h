@@ -55,8 +55,8 @@ std::string categoryChoiceCaption(const CategoryChoice& choice);
 std::string categoryCountText(std::string_view countTemplate, int32_t required, int32_t present);
 
 // Offers the candidates of the choice and adds those picked; true when the
-// count of the term was reached. The window code installs it at start-up;
-// without it category terms are left as they are.
+// count of the term was reached. The window code installs it at start-up; a
+// category term satisfied before then reports an internal error.
 using CategoryItemChooser = bool (*)(const CategoryChoice& choice);
 void setCategoryItemChooser(CategoryItemChooser chooser);
 

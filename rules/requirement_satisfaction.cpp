@@ -1,5 +1,6 @@
 #include "rules/requirement_satisfaction.h"
 
+#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "rules/category_satisfaction.h"
@@ -219,7 +220,13 @@ bool satisfyFieldTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& 
     if (requirementTermSatisfied(term, &sheet, list, &item))
         return true;
     const std::optional<std::string> level = setLevel(term);
-    return level && fieldSetter && fieldSetter(sheet, *term.dialogField, *level);
+    if (!level)
+        return false;
+    if (!fieldSetter) {
+        showMessageId(kMessageStop, kInternalErrorMessage, "Reqsat", __LINE__);
+        return false;
+    }
+    return fieldSetter(sheet, *term.dialogField, *level);
 }
 
 // The item a term adds to or changes: the one present in the list, or a new

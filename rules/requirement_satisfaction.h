@@ -50,7 +50,7 @@ bool satisfyTerms(const std::vector<std::unique_ptr<RequirementTerm>>& chain,
 
 // Gives a dialog field a text as if the user had entered it; 1 when taken.
 // Dialog fields live in a library above this one, so start-up installs it;
-// without it dialog-field terms are left as they are.
+// a dialog-field term satisfied before then reports an internal error.
 using DialogFieldSetter = int (*)(CharacterSheet& sheet, DialogItem& field,
                                   const std::string& text);
 void setRequirementFieldSetter(DialogFieldSetter setter);

@@ -2,6 +2,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "items/edit_dialog_choice.h"
+#include "items/item_script_runner.h"
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_dialog.h"
 #include "items/ui/item_entry_name_dialog.h"
@@ -13,11 +14,9 @@
 
 namespace {
 
-ItemScriptRunner scriptRunner = nullptr;
-
 bool runScriptInsteadOfDialog(CharacterSheet& sheet, ItemRecord& item) {
     bool scriptCancelled = false;
-    return scriptRunner && scriptRunner(sheet, item, scriptCancelled) && !scriptCancelled;
+    return runListItemScript(sheet, item, scriptCancelled) && !scriptCancelled;
 }
 
 INT_PTR runChosenDialog(HWND owner, const EditDialogChoice& choice) {
@@ -62,13 +61,4 @@ int editListItem(HWND owner, CharacterSheet& sheet, SheetListRecord* list, ItemL
         markSheetModified(&sheet, 1);
     cancelled = false;
     return 1;
-}
-
-void setItemScriptRunner(ItemScriptRunner runner) {
-    scriptRunner = runner;
-}
-
-int runListItemScript(CharacterSheet& sheet, ItemRecord& item, bool& cancelled) {
-    cancelled = false;
-    return scriptRunner ? scriptRunner(sheet, item, cancelled) : 1;
 }

@@ -1,5 +1,7 @@
 #include "items/ui/selection_window.h"
 
+#include "core/message_ids.h"
+#include "core/messages.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/ui/document_messages.h"
@@ -7,6 +9,7 @@
 #include "core/ui/program_context.h"
 #include "items/add_item_command.h"
 #include "items/chosen_item.h"
+#include "items/item_script_runner.h"
 #include "items/selection_window_placement.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/select_category_dialog.h"
@@ -40,8 +43,11 @@ AddSelectedSteps addSteps(const AddItemRequest& request) {
 SelectionWindowListener windowListener = nullptr;
 
 void tellListener(HWND window) {
-    if (windowListener)
-        windowListener(window);
+    if (!windowListener) {
+        showMessageId(kMessageStop, kInternalErrorMessage, "Selwin", __LINE__);
+        return;
+    }
+    windowListener(window);
 }
 
 PixelRect windowRect(HWND window) {

@@ -36,6 +36,8 @@ void setCheckRequirementsFlag(bool on);
 // the anchor's top-left quarter; without activating it.
 void moveWindowBeside(HWND anchor, HWND window);
 
-// Told of the selection window when it opens, and of null when it closes.
+// Told of the selection window when it opens, and of null when it closes;
+// the shell installs it at start-up, and opening the window before then
+// reports an internal error.
 using SelectionWindowListener = void (*)(HWND window);
 void setSelectionWindowListener(SelectionWindowListener listener);

@@ -9,6 +9,7 @@
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"
+#include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "datasheets/ui/macro_arg_dialog.h"
@@ -23,30 +24,19 @@
 #include "items/ui/item_clipboard_window.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/list_line_drawing.h"
-#include "items/ui/select_item_dialog.h"
-#include "items/ui/selection_window.h"
 #include "keywords/ui/screen_resolution.h"
 #include "resources/resource.h"
-#include "rules/requirement_satisfaction.h"
 #include "rules/rule_file.h"
-#include "scripts/config_param_builtins.h"
-#include "scripts/item_script.h"
-#include "scripts/script_run.h"
-#include "sheet/sheet_builtins.h"
-#include "sheetfile/file_value_builtin.h"
-#include "sheetfile/sheet_reader.h"
-#include "sheetwindows/ui/dialog_item_scripts.h"
-#include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/source_scan.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
 #include "shell/ui/open_files.h"
+#include "shell/ui/program_seams.h"
 #include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/status_bar.h"
-#include "valuation/ui/option_item_choice.h"
 
 #include <commctrl.h>
 #include <csignal>
@@ -54,7 +44,6 @@
 #include <ctime>
 #include <float.h>
 #include <new>
-#include <vector>
 
 ShellState shell;
 
@@ -152,19 +141,6 @@ bool handleModelessDialogKey(MSG& message) {
     return IsDialogMessageA(dialog, &message);
 }
 
-std::vector<CharacterSheet*> openCharacterSheetRecords() {
-    std::vector<CharacterSheet*> sheets;
-    for (HWND child = shell.mdiClient ? GetWindow(shell.mdiClient, GW_CHILD) : nullptr; child;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        char className[32] = "";
-        GetClassNameA(child, className, sizeof className);
-        if (CharacterSheet* sheet = getWindowSheet(child);
-            sheet && lstrcmpiA(className, kSheetWindowClass) == 0)
-            sheets.push_back(sheet);
-    }
-    return sheets;
-}
-
 void dispatchLoopMessage(MSG& message) {
     if (shell.currentAccelerators &&
         TranslateAcceleratorA(shell.frameWindow, shell.currentAccelerators, &message))
@@ -184,7 +160,6 @@ void dispatchLoopMessage(MSG& message) {
 
 void initShellState(HINSTANCE instance) {
     shell.instance = instance;
-    setProgramContext(&shell);
     char modulePath[MAX_PATH];
     DWORD length = GetModuleFileNameA(instance, modulePath, sizeof modulePath);
     if (length > 0 && length < sizeof modulePath) {
@@ -195,10 +170,6 @@ void initShellState(HINSTANCE instance) {
     }
     loadStringToString(IDS_MAIN_SECTION, shell.mainSectionName);
     loadStringToString(IDS_WINDOW_TITLE, shell.windowTitle);
-}
-
-void installDataSheetRegistryHooks() {
-    setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
 }
 
 int registerWindowClasses() {
@@ -266,7 +237,6 @@ void finishFrameCreation() {
     setDialogBackground(prefs.setDlgBGColor, static_cast<COLORREF>(prefs.dlgBGColor));
     loadListDrawingResources(shell.instance);
     loadArrowBitmaps();
-    registerItemClipboardFormats();
     SettingsBatch settings;
     preferences().measure =
         resolveMeasure(readSettingInt(settings, shell.mainSectionName, "Measure", -1),
@@ -286,33 +256,8 @@ int runMessageLoop() {
 }
 
 int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
+    installProgramSeams();
     initShellState(instance);
-    installBuiltinFilterVariables();
-    installSheetBuiltins();
-    installConfigParamBuiltins();
-    installItemBuiltins();
-    installAutomaticItems();
-    installFrameServices();
-    installWindowDialogControls();
-    installDialogScriptPosting();
-    installCategoryItemsDialog();
-    installAutoItemDialogs();
-    setAutoItemDataSheetLoader([](CharacterSheet& sheet, const std::string& fileName) {
-        return loadDataSheetByName(&sheet, fileName, true);
-    });
-    setAutoItemScriptRunner([](CharacterSheet& sheet, ItemRecord& item) {
-        bool cancelled = false;
-        if (!isScriptRunning())
-            runItemScript(sheet, item, cancelled);
-    });
-    setItemScriptRunner(runItemScript);
-    setCategoryItemChooser(chooseCategoryItem);
-    setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
-    installDataSheetRegistryHooks();
-    setRequirementFieldSetter(
-        [](CharacterSheet& sheet, DialogItem& field, const std::string& text) {
-            return setDlgItemValue(sheet, field, text, true, false, nullptr);
-        });
     if (!registerWindowClasses())
         return 0;
     loadRichEditLibrary();
@@ -328,10 +273,6 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
         return 0;
     showFrame(showState);
     readRecentFiles();
-    installDataSheetLoadingWindow();
-    installMacroArgDialogs();
-    installCharacterSheetReader();
-    installFileValueBuiltin();
 
     if (!installHelpHook())
         showMessage("Unable to install help hook");

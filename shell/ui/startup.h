@@ -8,10 +8,6 @@
 // directory) and loads the frame class name and window title.
 void initShellState(HINSTANCE instance);
 
-// Lets the data-sheet registry close the item selection window and reach
-// the open character sheets.
-void installDataSheetRegistryHooks();
-
 // Registers the program's window classes; on failure shows "Error registering
 // classes: error code %ld" and returns 0.
 int registerWindowClasses();

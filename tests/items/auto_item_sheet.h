@@ -97,6 +97,8 @@ class AutoItemSheetTest : public testing::Test {
   protected:
     void SetUp() override {
         installAutomaticItems();
+        // Every data sheet a kit names is loaded here already.
+        setAutoItemDataSheetLoader([](CharacterSheet&, const std::string&) { return 1; });
         gameSystemList.clear();
         shellDirectories().source = VELL_SAMPLES_DIR;
         for (const char* name :

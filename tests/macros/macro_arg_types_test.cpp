@@ -259,7 +259,13 @@ TEST(ArgTypeTest, AskValueRunsTheTypesDialogWithTheContextStored) {
     NamedContext context;
     NoHelp help;
     std::string value = "old";
-    EXPECT_EQ(choose.askValue(nullptr, value, &context, &help), 0);
+    {
+        // No dialogs are installed yet.
+        MessageRecorder recorder;
+        EXPECT_EQ(choose.askValue(nullptr, value, &context, &help), 0);
+        ASSERT_EQ(recorder.texts().size(), 1u);
+        EXPECT_NE(recorder.texts()[0].find("Internal error"), std::string::npos);
+    }
     EXPECT_EQ(value, "old");
 
     setMacroArgDialogs(recordChooseAsk, recordListAsk);

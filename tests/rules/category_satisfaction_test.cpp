@@ -257,7 +257,7 @@ TEST_F(SatisfyCategoryTerm, ReachedCountMarksTheTermSatisfied) {
     RequirementTerm term = s.term("#2,Skills:Combat");
     EXPECT_TRUE(satisfyTerm(s.sheet.sheet, nullptr, s.requiring, term, nullptr));
     EXPECT_TRUE(term.flags & kReqSatisfied);
-    setCategoryItemChooser(nullptr);
+    picks = {};
     RequirementTerm more = s.term("#4,Skills:Combat");
     EXPECT_FALSE(satisfyTerm(s.sheet.sheet, nullptr, s.requiring, more, nullptr));
     EXPECT_EQ(s.listed(), (std::vector<std::string>{"Sword=10", "Axe=10"}));

@@ -1,5 +1,7 @@
 #include "valuation/ui/option_item_choice.h"
 
+#include "core/message_ids.h"
+#include "core/messages.h"
 #include "core/text_trim.h"
 #include "sheet/item_record.h"
 #include "valuation/option_edit_context.h"
@@ -20,9 +22,13 @@ bool chooseOptionItem(HWND owner, const std::string& selection, std::string& nam
     const std::string title = colon == std::string::npos
                                   ? std::string()
                                   : trimWhiteSpace(std::string_view(selection).substr(colon + 1));
-    if (listName.starts_with('*'))
-        return categoryItemChooser &&
-               categoryItemChooser(owner, *sheet, listName.substr(1), title, name);
+    if (listName.starts_with('*')) {
+        if (!categoryItemChooser) {
+            showMessageId(kMessageStop, kInternalErrorMessage, "Optitem", __LINE__);
+            return false;
+        }
+        return categoryItemChooser(owner, *sheet, listName.substr(1), title, name);
+    }
     ItemRecord* item = nullptr;
     if (runGetListItemDialog(owner, *sheet, listName, {}, item) != 1 || !item)
         return false;

@@ -13,7 +13,8 @@ struct CharacterSheet;
 bool chooseOptionItem(HWND owner, const std::string& selection, std::string& name);
 
 // The item selection dialog over a data-sheet category lives in a library
-// above this one: start-up installs it. true with the chosen item's name.
+// above this one: start-up installs it (a choice before then reports an
+// internal error). true with the chosen item's name.
 using CategoryItemChooser =
     std::function<bool(HWND owner, CharacterSheet& sheet, const std::string& category,
                        const std::string& title, std::string& name)>;

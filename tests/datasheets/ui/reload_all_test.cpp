@@ -24,10 +24,6 @@ constexpr int kSkills = 1;
 
 class ReloadAllTest : public SheetFrameTest {
   protected:
-    static void SetUpTestSuite() {
-        SheetFrameTest::SetUpTestSuite();
-        installDataSheetRegistryHooks();
-    }
     void SetUp() override {
         freeAllGameSystems();
         SheetFrameTest::SetUp();

@@ -2,7 +2,6 @@
 // category count through the dialog of the category's items, the check-all
 // dialog refreshed while an item's requirements are satisfied, and the
 // requirements dialog resized.
-#include "items/ui/category_items_dialog.h"
 #include "itemtree/item_visitor.h"
 #include "resources/resource.h"
 #include "rules/ui/requirements_dialog.h"
@@ -32,11 +31,6 @@ std::string listLine(HWND dialog, int id, int line) {
 
 class SatisfyCategoryTest : public SheetFrameTest {
   protected:
-    static void SetUpTestSuite() {
-        SheetFrameTest::SetUpTestSuite();
-        installCategoryItemsDialog();
-    }
-
     void SetUp() override {
         SheetFrameTest::SetUp();
         HWND window = open("tamsin.chr");

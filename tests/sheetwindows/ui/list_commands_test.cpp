@@ -6,6 +6,7 @@
 #include "core/ui/help.h"
 #include "items/search_and_change.h"
 #include "items/ui/alt_format_dialog.h"
+#include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"

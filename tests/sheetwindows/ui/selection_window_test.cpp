@@ -52,12 +52,6 @@ int lineOf(HWND listBox, const char* name) {
 
 class SelectionWindowTest : public SheetFrameTest {
   protected:
-    static void SetUpTestSuite() {
-        SheetFrameTest::SetUpTestSuite();
-        // As start-up does: modal dialogs then lock the selection window.
-        setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
-    }
-
     void SetUp() override {
         SheetFrameTest::SetUp();
         HWND window = open("tamsin.chr");
@@ -260,7 +254,6 @@ TEST_F(SelectionWindowTest, ModalFormReturnsTheChosenItem) {
 }
 
 TEST_F(SelectionWindowTest, AnOptionsItemSelectionOfACategoryOffersItsDataSheetItems) {
-    setCategoryItemChooser(chooseCategoryItem);
     optionEditContext().sheet = sheet;
     std::string caption, name;
     const bool chosen =
@@ -273,7 +266,6 @@ TEST_F(SelectionWindowTest, AnOptionsItemSelectionOfACategoryOffersItsDataSheetI
                 return IDOK;
             }) != 0;
     optionEditContext().sheet = nullptr;
-    setCategoryItemChooser(nullptr);
     EXPECT_TRUE(chosen);
     EXPECT_EQ(caption, "Pick a skill");
     EXPECT_EQ(name, "Fishing");

@@ -4,11 +4,11 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/source_files.h"
-#include "dialogs/ui/window_dialog_controls.h"
+#include "dialogs/ui/dialogs_ui_seams.h"
+#include "items/ui/items_ui_seams.h"
 #include "sheet/character_sheet.h"
-#include "sheetfile/sheet_reader.h"
-#include "sheetwindows/ui/dialog_item_scripts.h"
-#include "shell/ui/frame_services_impl.h"
+#include "sheetfile/sheetfile_seams.h"
+#include "sheetwindows/ui/sheetwindows_ui_seams.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
@@ -20,10 +20,10 @@ class SheetFrameTest : public ShellFrameTest {
   protected:
     static void SetUpTestSuite() {
         setUpShell();
-        installFrameServices();
-        installWindowDialogControls();
-        installDialogScriptPosting();
-        installCharacterSheetReader();
+        installSheetFileSeams();
+        installItemsUiSeams();
+        installDialogsUiSeams();
+        installSheetWindowsUiSeams();
     }
 
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/settings_backends.h"
 #include "shell/ui/frame_window.h"
+#include "shell/ui/program_seams.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
 #include "tests/support/ui/window_test.h"
@@ -26,6 +27,7 @@ class ShellFrameTest : public testing::Test {
   protected:
     static void setUpShell() {
         initShellState(GetModuleHandleA(nullptr));
+        installShellUiSeams();
         // Another suite of the same program may have registered them.
         WNDCLASSA existing;
         if (!GetClassInfoA(shell.instance, shell.mainSectionName.c_str(), &existing)) {

@@ -1,0 +1,10 @@
+#include "datasheets/datasheets_seams.h"
+
+#include "datasheets/used_data_sheets.h"
+#include "items/auto_items.h"
+
+void installDataSheetsSeams() {
+    setAutoItemDataSheetLoader([](CharacterSheet& sheet, const std::string& fileName) {
+        return loadDataSheetByName(&sheet, fileName, true);
+    });
+}

@@ -1,0 +1,7 @@
+#include "filters/filters_seams.h"
+
+#include "filters/filter_variables.h"
+
+void installFiltersSeams() {
+    installBuiltinFilterVariables();
+}

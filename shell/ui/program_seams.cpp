@@ -1,0 +1,63 @@
+#include "shell/ui/program_seams.h"
+
+#include "core/ui/core_ui_seams.h"
+#include "core/ui/program_context.h"
+#include "datasheets/data_sheet_registry_hooks.h"
+#include "datasheets/datasheets_seams.h"
+#include "datasheets/ui/datasheets_ui_seams.h"
+#include "dialogs/dialogs_seams.h"
+#include "dialogs/ui/dialogs_ui_seams.h"
+#include "filters/filters_seams.h"
+#include "items/items_seams.h"
+#include "items/ui/items_ui_seams.h"
+#include "items/ui/selection_window.h"
+#include "scripts/scripts_seams.h"
+#include "sheet/sheet_seams.h"
+#include "sheetfile/sheetfile_seams.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheetwindows_ui_seams.h"
+#include "shell/ui/frame_services_impl.h"
+#include "shell/ui/shell_state.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<CharacterSheet*> openCharacterSheetRecords() {
+    std::vector<CharacterSheet*> sheets;
+    for (HWND child = shell.mdiClient ? GetWindow(shell.mdiClient, GW_CHILD) : nullptr; child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = "";
+        GetClassNameA(child, className, sizeof className);
+        if (CharacterSheet* sheet = getWindowSheet(child);
+            sheet && lstrcmpiA(className, kSheetWindowClass) == 0)
+            sheets.push_back(sheet);
+    }
+    return sheets;
+}
+
+} // namespace
+
+void installShellUiSeams() {
+    setProgramContext(&shell);
+    installFrameServices();
+    setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
+    setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
+}
+
+void installProgramSeams() {
+    // The message dialogs first: whatever follows may have to report.
+    installCoreUiSeams();
+    installFiltersSeams();
+    installSheetSeams();
+    installItemsSeams();
+    installDialogsSeams();
+    installScriptsSeams();
+    installItemsUiSeams();
+    installDataSheetsSeams();
+    installDialogsUiSeams();
+    installDataSheetsUiSeams();
+    installSheetFileSeams();
+    installSheetWindowsUiSeams();
+    installShellUiSeams();
+}
