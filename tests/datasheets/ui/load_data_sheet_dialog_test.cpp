@@ -10,6 +10,7 @@
 #include "sheet/game_systems.h"
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "shell/ui/program_seams.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -28,9 +29,11 @@ constexpr int kSkills = 1;
 
 class LoadDataSheetDialogTest : public SheetFrameTest {
   protected:
+    // Unload All asks the shell for the open sheets and closes the selection
+    // window through the registry hooks.
     static void SetUpTestSuite() {
         SheetFrameTest::SetUpTestSuite();
-        installDataSheetRegistryHooks();
+        installShellUiSeams();
     }
     void SetUp() override {
         freeAllGameSystems();

@@ -58,7 +58,8 @@ class ProgramSeamsTest : public testing::Test {
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext context;
         context.file = &file;
-        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1);
+        // The data sheets are read above: the ones the sample names stay unloaded.
+        ASSERT_EQ(readCharacterSheet(sheet, context, 0, false), 1);
         skills = findListByName(&sheet, "Skills");
         ASSERT_NE(skills, nullptr);
         EXPECT_EQ(reading.texts(), std::vector<std::string>{});
