@@ -120,8 +120,8 @@ class SheetSaveTest : public SheetFrameTest {
     }
 
     void removeFiles() {
-        DeleteFileA(path.c_str());
-        DeleteFileA((folder + "\\tamsin.bak").c_str());
+        for (const char* name : {"\\tamsin.chr", "\\tamsin.bak", "\\elsewhere.cst"})
+            DeleteFileA((folder + name).c_str());
     }
 
     DialogItem* itemNamed(const char* name) {
