@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "itemtree/item_list_box.h"
+#include "itemtree/item_nesting.h"
 #include "itemtree/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 #include "valuation/item_list_lines.h"
@@ -89,7 +90,7 @@ void attachSublistChildren(CharacterSheet& sheet, SheetListRecord* list, ItemRec
 int insertItemAtPath(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* listBox,
                      const std::vector<int>& path, std::unique_ptr<ItemRecord>& item,
                      bool reEvaluate) {
-    if (path.empty() || !item)
+    if (path.empty() || !item || !checkItemNesting(*item, static_cast<int>(path.size()) - 1))
         return 0;
     ItemRecord* parent = nullptr;
     std::unique_ptr<ItemRecord>* chain = &list.firstItem;

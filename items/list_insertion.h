@@ -23,8 +23,9 @@ void attachSublistChildren(CharacterSheet& sheet, SheetListRecord* list, ItemRec
 
 // Links the record at the path: each index but the last names a sublist,
 // opened when closed; the last is the record's place in that chain. With a
-// list box the record gets the line the path gives. 1, or 0 after a message;
-// a record the path could not take stays the caller's.
+// list box the record gets the line the path gives. 1, or 0 after a message
+// (a path that does not lead to a sublist, a record that would nest deeper
+// than a file can hold); a record the path could not take stays the caller's.
 int insertItemAtPath(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* listBox,
                      const std::vector<int>& path, std::unique_ptr<ItemRecord>& item,
                      bool reEvaluate);

@@ -4,6 +4,7 @@
 #include "items/list_command_support.h"
 #include "items/list_insertion.h"
 #include "itemtree/item_list_box.h"
+#include "itemtree/item_nesting.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 #include "valuation/item_list_lines.h"
@@ -75,7 +76,7 @@ void moveListItem(const ListCommandTarget& target, ItemRecord& item, int directi
     }
     const std::vector<int> oldPath = itemPath(item);
     const std::vector<int> newPath = pathAfterMove(target.list, item, direction);
-    if (newPath.empty())
+    if (newPath.empty() || !checkItemNesting(item, static_cast<int>(newPath.size()) - 1))
         return;
     const bool wasOpen = isOpenSublist(&item);
     std::unique_ptr<ItemRecord> detached = takeOutOfList(target.sheet, target.list, item);

@@ -95,13 +95,13 @@ class SearchRun {
     bool wholeFieldChanges() const;
     int changeField(int row);
     int changeLevelOrCost(int row, const std::string& text);
-    void writeFieldText(int row, const std::string& text);
+    void setFieldText(int row, const std::string& text);
     int changeOptions();
     int addHeldOption(bool onOption);
     int setHeldOption(bool onOption);
     int deleteOptions(bool onOption);
-    template <typename Change>
-    int changeWithEffectsWithdrawn(Change&& change);
+    template <typename Change, typename TakeBack>
+    int changeWithEffectsWithdrawn(Change&& change, TakeBack&& takeBack);
 
     CharacterSheet& sheet_;
     SheetListRecord& list_;

@@ -1,6 +1,7 @@
 // Changing what Search and Change found: the field's text, or the item's
 // options. The item's effects are withdrawn before and bound again after the
-// change, as an entry dialog does, and the sheet is marked modified.
+// change, as an entry dialog does, and the sheet is marked modified; a
+// change the item does not bind with is taken back.
 #include "core/messages.h"
 #include "items/item_entry_apply.h"
 #include "items/search_and_change.h"
@@ -120,12 +121,12 @@ int SearchRun::changeField(int row) {
     }
     if (row == kFieldValue || row == kFieldCost)
         return changeLevelOrCost(row, text);
-    return changeWithEffectsWithdrawn([&] {
-        writeFieldText(row, text);
-        if (bindsVariables(row))
-            releaseItemSymbols(sheet_, *item_);
-        return 1;
-    });
+    return changeWithEffectsWithdrawn(
+        [&] {
+            setFieldText(row, text);
+            return 1;
+        },
+        [&] { setFieldText(row, old ? *old : std::string()); });
 }
 
 // Through the entry dialog's step, which checks and prices the item and
@@ -144,23 +145,34 @@ int SearchRun::changeLevelOrCost(int row, const std::string& text) {
     return 1;
 }
 
-void SearchRun::writeFieldText(int row, const std::string& text) {
+void SearchRun::setFieldText(int row, const std::string& text) {
     ItemText* slot = searchFieldSlot(*item_, option_, row);
     if (text.empty())
         slot->reset();
     else
         *slot = text;
+    if (bindsVariables(row))
+        releaseItemSymbols(sheet_, *item_);
 }
 
 // The item's adjustments and bonuses go before the change and come back
-// after it, bound to whatever the change made of the item.
-template <typename Change>
-int SearchRun::changeWithEffectsWithdrawn(Change&& change) {
+// after it, bound to whatever the change made of the item. When the item
+// does not bind as changed (the error has been shown), the change is taken
+// back and the item bound as it was: a sheet that could not be read again
+// is never left to be saved.
+template <typename Change, typename TakeBack>
+int SearchRun::changeWithEffectsWithdrawn(Change&& change, TakeBack&& takeBack) {
     QuietItem quiet(*item_);
     applyItemEffects(sheet_, &list_, *item_, false, item_->value, item_->totalCost, false);
     const int changed = change();
-    setItemValue(sheet_, &list_, *item_, textOrEmpty(item_->levelText), false, false);
-    return changed;
+    const std::string levelText = textOrEmpty(item_->levelText);
+    if (setItemValue(sheet_, &list_, *item_, levelText, false, false))
+        return changed;
+    if (changed) {
+        takeBack();
+        setItemValue(sheet_, &list_, *item_, levelText, false, false);
+    }
+    return 0;
 }
 
 int SearchRun::changeOptions() {
@@ -174,16 +186,20 @@ int SearchRun::changeOptions() {
                     textOrEmpty(item_->name).c_str());
         return 0;
     }
-    return changeWithEffectsWithdrawn([&] {
-        switch (settings_.action) {
-        case kSearchAdd:
-            return addHeldOption(onOption);
-        case kSearchSet:
-            return setHeldOption(onOption);
-        default:
-            return deleteOptions(onOption);
-        }
-    });
+    // An option that cannot be expanded is reported when the item binds, and
+    // the item binds all the same: there is nothing to take back.
+    return changeWithEffectsWithdrawn(
+        [&] {
+            switch (settings_.action) {
+            case kSearchAdd:
+                return addHeldOption(onOption);
+            case kSearchSet:
+                return setHeldOption(onOption);
+            default:
+                return deleteOptions(onOption);
+            }
+        },
+        [] {});
 }
 
 int SearchRun::addHeldOption(bool onOption) {

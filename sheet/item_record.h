@@ -73,6 +73,13 @@ enum ItemFlag2 : uint32_t {
 
 constexpr std::size_t kMaxDataSheetId = 4;
 
+// Records nest at most this deep (the top of a list is depth 0): a sublist
+// stands above this depth less one, since it is written with the list of
+// its children even when that is empty. The file readers refuse anything
+// deeper, so that no file can exhaust their stack, and nothing is placed
+// deeper, so that every sheet written can be read again.
+constexpr int kMaxItemDepth = 64;
+
 struct ItemRecord {
     ItemRecord() = default;
     // Frees the rest of the sibling chain and the children without deep

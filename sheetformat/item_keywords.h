@@ -15,10 +15,6 @@
 struct CharacterSheet;
 struct SheetListRecord;
 
-// Sublists nest at most this deep in a file; deeper ones are refused so that
-// no file can exhaust the reader's stack.
-constexpr int kMaxItemDepth = 64;
-
 // Where an item is read into. The parent is the sublist that holds it (null
 // at the top), depth 0 at the top. With merge, a "sublist" whose name matches
 // one already in the chain (without case) is not made again: its attributes

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "itemtree/item_list_box.h"
+#include "itemtree/item_nesting.h"
 #include "itemtree/item_visitor.h"
 #include "sheet/character_sheet.h"
 #include "valuation/adjustments.h"
@@ -293,6 +294,8 @@ int linkItemAtListBoxPosition(CharacterSheet& sheet, SheetListRecord& list, Item
         record.parent = nullptr;
         record.list = &list;
     }
+    if (!checkItemNesting(record, record.depth))
+        return 0;
     insertItemAtPosition(*chain, position, std::move(item));
     if (record.isSublist())
         reattachChildren(sheet, record);
@@ -329,6 +332,8 @@ int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* lis
         record->valueVariable = nullptr;
         record->costVariable = nullptr;
         record->depth = parent ? parent->depth + 1 : 0;
+        if (!checkItemNesting(*record, record->depth))
+            return 0;
         insertItemAtPosition(parent ? parent->firstChild : list->firstItem, INT_MAX,
                              std::move(item));
         computeItemModifiers(*record);

@@ -40,7 +40,8 @@ void setAutomaticItemsRunner(AutomaticItemsRunner runner);
 // at the end of the parent sublist (or of the list), and evaluates it; with
 // withAutomaticItems its automatic items follow it. The chain takes item
 // once it is linked (item is then empty); a refused item stays with the
-// caller. A failed add leaves the record linked as far as it got. 1 or 0.
+// caller, and so does one that would nest deeper than a file can hold (after
+// a message). A failed add leaves the record linked as far as it got. 1 or 0.
 int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,
                   std::unique_ptr<ItemRecord>& item, ItemRecord* parent,
                   const AddingChainEntry* addingChain, bool withAutomaticItems = false);
@@ -48,7 +49,7 @@ int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* lis
 // Links the item after the record on the list box's current line (as the
 // first child of an open sublist there), or first when there is none, and
 // adds and evaluates its line; line receives that line. The chain takes item
-// once linked. 1 or 0.
+// once linked; one that would nest too deep is refused. 1 or 0.
 int linkItemAtListBoxPosition(CharacterSheet& sheet, SheetListRecord& list, ItemListBox& listBox,
                               int& line, std::unique_ptr<ItemRecord>& item);
 

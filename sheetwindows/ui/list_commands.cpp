@@ -209,8 +209,7 @@ void stepCurrentLine(const ListCommand& command, int direction) {
     if (!record)
         return;
     const int step = direction * (GetKeyState(VK_SHIFT) < 0 ? kShiftStepFactor : 1);
-    if (stepListLine(command.sheet, command.list, *record, step))
-        markSheetModified(&command.sheet, 1);
+    stepListLine(command.sheet, command.list, *record, step, command.window);
 }
 
 // Format 0 is the list's own; a number beyond its alternate formats changes

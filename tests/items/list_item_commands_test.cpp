@@ -1,6 +1,7 @@
 // Cut, copy, paste, move, delete and undo of list items on the sample
 // character, checked by the sheets they write.
 #include "core/preferences.h"
+#include "items/add_selected_item.h"
 #include "items/item_clipboard.h"
 #include "items/item_undo.h"
 #include "items/list_insertion.h"
@@ -454,6 +455,74 @@ TEST_F(ListItemCommandsTest, APathThatNamesNoSublistIsRefused) {
                   "Error inserting item -- not sublist",
                   "List inconsistency: unable to find parent list to insert into: level=0, "
                   "path=7."}));
+}
+
+// Sublists nested as deep as a file holds, Deep0 to Deep62, each open and
+// the last one empty, then the open sublist Shelf, at the end of Skills.
+std::string deepestSample() {
+    std::string nested;
+    for (int depth = 0; depth < kMaxItemDepth - 1; ++depth)
+        nested += "sublist Deep" + std::to_string(depth) + " open memlist\n";
+    for (int depth = 0; depth < kMaxItemDepth - 1; ++depth)
+        nested += "end\n";
+    nested += "sublist Shelf open memlist end\n";
+    return replaceOnce(readSampleFile("tamsin.chr"), "textline\nend",
+                       "textline\n" + nested + "end");
+}
+
+TEST_F(ListItemCommandsTest, NothingIsPlacedDeeperThanAFileCanHold) {
+    OpenSheet open(deepestSample());
+    const std::string before = open.written();
+    auto insertSublist = [&](const char* currentLine) {
+        open.selectLines(kSkills, {currentLine});
+        AddItemRequest request{open.box(kSkills).caret, &open.sheet, &open.list(kSkills), nullptr,
+                               &open.box(kSkills),      ""};
+        auto sublist = std::make_unique<ItemRecord>();
+        sublist->kind = kItemKindSublist;
+        sublist->name = "Untitled";
+        const ItemEntryStep accept = [](ItemRecord&, bool&) { return 1; };
+        bool cancelled = false;
+        return addSelectedItem(request, std::move(sublist), cancelled, {accept, accept});
+    };
+
+    // A sublist inside the deepest one, by Insert Sublist and by Paste, and
+    // the deepest tree one level down into Shelf.
+    EXPECT_EQ(insertSublist("Deep62"), 0);
+    FakeListBox& box = open.box(kSkills);
+    open.selectLines(kSkills, {"Deep0"});
+    moveListItem(open.target(kSkills), *box.itemData(box.lineOf("Deep0")), 1);
+    EXPECT_EQ(open.written(), before);
+    const std::string shown = box.shown();
+    ASSERT_EQ(copyListItems(open.target(kSkills), open.collect(kSkills, {"Lore"}), false), 1);
+    open.selectLines(kSkills, {"Deep62"});
+    messages.answer(kAnswerYes);
+    EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), -1);
+    EXPECT_EQ(box.shown(), shown);
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "Untitled cannot be placed here: sublists can be nested at most 63 levels deep.",
+                  "Deep0 cannot be placed here: sublists can be nested at most 63 levels deep.",
+                  "One or more of the pasted items is already listed (Lore). Add them anyway?",
+                  "Lore cannot be placed here: sublists can be nested at most 63 levels deep."}));
+
+    // An item inside the deepest sublist and a sublist beside it still fit,
+    // and the sheet reads back.
+    messages.clear();
+    ASSERT_EQ(copyListItems(open.target(kSkills), open.collect(kSkills, {"Juggling"}), false), 1);
+    open.selectLines(kSkills, {"Deep62"});
+    messages.answer(kAnswerYes);
+    EXPECT_GE(pasteListItems(open.target(kSkills), nullptr), 0);
+    EXPECT_EQ(insertSublist("Deep61"), 1);
+    EXPECT_EQ(
+        messages.texts(),
+        std::vector<std::string>{
+            "One or more of the pasted items is already listed (Juggling). Add them anyway?"});
+    const std::string written = open.written();
+    EXPECT_NE(written.find("Untitled"), std::string::npos);
+    messages.clear();
+    OpenSheet reread(written);
+    EXPECT_EQ(reread.written(), written);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -416,4 +416,32 @@ TEST_F(SearchAndChangeTest, RefusedChangesLeaveTheItemAndSayWhy) {
     EXPECT_EQ(sheet.flags & kSheetModified, 0u);
 }
 
+TEST_F(SearchAndChangeTest, AChangeTheItemDoesNotBindWithIsTakenBack) {
+    struct Case {
+        int row;
+        const char* searchText;
+        const char* newValue;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kFieldVariableName, "might", "1x", "Expression error: Expression incomplete ((1x-10)*10)"},
+        {kFieldCostExpression, "(x-10)*10", "(x-10)*",
+         "Expression error: Expression incomplete ((might-10)*)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newValue);
+        settings.searchRow = c.row;
+        settings.searchText = c.searchText;
+        settings.newValue = c.newValue;
+        SearchRun& search = begin(*attributes);
+        ASSERT_EQ(search.findNext(), 1);
+        messages.clear();
+        EXPECT_EQ(search.changeAll(), 0);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(written(), original);
+        EXPECT_EQ(number("attrPoints"), 30.0);
+        EXPECT_EQ(sheet.flags & kSheetModified, 0u);
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheet_writer.h"
+#include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -20,6 +21,7 @@
 #include "tests/support/forwarding_file_system.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
+#include "valuation/line_format.h"
 
 #include <dlgs.h>
 
@@ -28,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -345,6 +348,52 @@ TEST_F(SheetSaveTest, CloseIsRefusedWhileAFieldWithAScriptIsBeingEdited) {
     scriptPostQueue().clearBusyItem();
     rivers->script.reset();
     rivers->itemFlags &= ~kDlgItemEdited;
+}
+
+// Add 1 in the Attributes list window: the Score column shows the new level,
+// Undo takes a step back, and the level is saved and read again.
+TEST_F(SheetSaveTest, AddOneOnAListLineIsShownSavedAndUndone) {
+    constexpr int kAttributes = 0;
+    auto openMightLine = [&] {
+        EXPECT_EQ(openListWindow(*sheet, kAttributes), 1);
+        HWND list = static_cast<HWND>(sheet->lists[kAttributes].window);
+        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(list), 0);
+        HWND box = GetDlgItem(list, kListBoxId);
+        SendMessageA(box, LB_SETSEL, TRUE, 0);
+        SendMessageA(box, LB_SETCARETINDEX, 0, 0);
+        pumpMessages();
+        return box;
+    };
+    // The Score column of the Might line, laid out as the line is drawn.
+    auto shownScore = [&](HWND box) {
+        auto* item = reinterpret_cast<ItemRecord*>(SendMessageA(box, LB_GETITEMDATA, 0, 0));
+        RECT client{};
+        GetClientRect(box, &client);
+        std::vector<LineColumn> columns;
+        std::string text;
+        formatListLine(sheet, sheet->gameSystem, item, columns, chooseLineFormat(*item, false),
+                       text, LineRect{0, 0, client.right, 16}, 7, false);
+        return columns.size() == 3 ? text.substr(columns[1].start, columns[1].length) : text;
+    };
+
+    HWND box = openMightLine();
+    EXPECT_EQ(shownScore(box), "12");
+    EXPECT_FALSE(enabled(IDM_UNDO));
+    command(IDM_ADD_ONE);
+    command(IDM_ADD_ONE);
+    EXPECT_EQ(shownScore(box), "14");
+    EXPECT_TRUE(enabled(IDM_UNDO));
+    command(IDM_UNDO);
+    EXPECT_EQ(shownScore(box), "13");
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+
+    command(IDM_SAVE);
+    EXPECT_FALSE(sheet->flags & kSheetModified);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(reopenedRivers(), "3");
+    EXPECT_EQ(shownScore(openMightLine()), "13");
+    EXPECT_EQ(variableText(*sheet, "might"), "13");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 } // namespace
