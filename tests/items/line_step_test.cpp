@@ -39,7 +39,8 @@ class LineStepTest : public testing::Test {
         into.title = into.path = "tamsin.chr";
         KeywordFileContext context;
         context.file = &input;
-        ASSERT_EQ(readCharacterSheetFile(into, context), 1);
+        // The items alone: the data sheets the sample names stay unloaded.
+        ASSERT_EQ(readCharacterSheet(into, context, 0, false), 1);
         into.flags &= ~kSheetModified;
     }
 
