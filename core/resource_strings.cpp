@@ -13,7 +13,7 @@ struct ResourceString {
 };
 
 constexpr ResourceString kStrings[] = {
-#define VELL_STRING(id, text) {id, text},
+#define VELL_STRING(name, id, text) {id, text},
 #include "resources/strings.def"
 #undef VELL_STRING
 };

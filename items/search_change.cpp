@@ -2,6 +2,7 @@
 // options. The item's effects are withdrawn before and bound again after the
 // change, as an entry dialog does, and the sheet is marked modified.
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "items/item_entry_apply.h"
 #include "items/search_and_change.h"
 #include "sheet/item_record.h"
@@ -10,8 +11,6 @@
 #include "valuation/item_values.h"
 
 namespace {
-
-constexpr int kEmptyNameMessage = 259;
 
 // The fields the item's variables are defined from: they are defined anew.
 bool bindsVariables(int row) {
@@ -60,9 +59,9 @@ class QuietItem {
 } // namespace
 
 int SearchRun::targetRow() const {
-    if (settings_.action == kSearchReplace || settings_.targetLabel == kSameFieldLabel)
+    if (settings_.action == kSearchReplace || settings_.targetLabel == IDS_SAME_FIELD_LABEL)
         return row_;
-    if (settings_.targetLabel == kOptionTargetLabel)
+    if (settings_.targetLabel == IDS_OPTION_TARGET_LABEL)
         return kSearchAllFields;
     return searchFieldRowOfLabel(settings_.targetLabel);
 }
@@ -111,7 +110,7 @@ int SearchRun::changeField(int row) {
         break;
     }
     if (row == kFieldName && text.empty()) {
-        showMessageId(kMessageExclamation, kEmptyNameMessage);
+        showMessageId(kMessageExclamation, IDS_EMPTY_NAME);
         return 0;
     }
     if (row == kFieldValue || row == kFieldCost)

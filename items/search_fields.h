@@ -37,11 +37,6 @@ enum SearchFieldRow : int {
 };
 constexpr int kSearchFieldRows = kFieldOptionExpression;
 
-// The string ids of the choices that are not fields.
-constexpr int kAllFieldsLabel = 128;
-constexpr int kSameFieldLabel = 129;
-constexpr int kOptionTargetLabel = 145;
-
 bool isOptionRow(int row);
 
 // The string id of the row's label, and the row of a label; 0 for none.

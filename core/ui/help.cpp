@@ -3,9 +3,9 @@
 #include "core/messages.h"
 #include "core/resource_strings.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/ui/help_register.h"
 #include "core/ui/program_context.h"
-#include "resources/resource.h"
 
 #include <shellapi.h>
 

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "items/search_and_change.h"
@@ -24,9 +25,6 @@ static_assert(IDC_SEARCH_REPLACE == kSearchReplace && IDC_SEARCH_ADD == kSearchA
               "the action radios' ids are the actions");
 
 constexpr DWORD kSearchHelpContext = 144;
-constexpr int kChangesMadeMessage = 256;
-constexpr int kNoMatchMessage = 257;
-constexpr int kNothingToSearchMessage = 258;
 
 struct SearchDialog {
     SearchRun& run;
@@ -108,7 +106,7 @@ void updateControls(HWND dialog) {
     enable(dialog, IDC_SEARCH_TEXT_LABEL, states.searchText);
     enable(dialog, IDC_SEARCH_IGNORE_CASE, states.ignoreCase);
     if (!states.target)
-        selectChoice(GetDlgItem(dialog, IDC_SEARCH_TARGET), kSameFieldLabel);
+        selectChoice(GetDlgItem(dialog, IDC_SEARCH_TARGET), IDS_SAME_FIELD_LABEL);
     enable(dialog, IDC_SEARCH_TARGET, states.target);
     enable(dialog, IDC_SEARCH_TARGET_LABEL, states.target);
     enable(dialog, IDC_SEARCH_NEW_VALUE, states.newValue);
@@ -169,7 +167,7 @@ void findNext(HWND dialog) {
     if (!run.preparePattern())
         return;
     if (!showOutcome(dialog, run.findNext() != 0))
-        showMessageId(kMessageInformation, kNoMatchMessage);
+        showMessageId(kMessageInformation, IDS_NO_MATCH);
 }
 
 void changeAndFindNext(HWND dialog) {
@@ -194,7 +192,7 @@ void changeAll(HWND dialog) {
         return;
     const int changes = search.run.changeAll();
     afterChanges(search);
-    showMessageId(kMessageInformation, kChangesMadeMessage, changes);
+    showMessageId(kMessageInformation, IDS_CHANGES_MADE, changes);
     enableChanges(dialog, false);
     showFind(dialog);
 }
@@ -251,7 +249,7 @@ void chooseAction(HWND dialog, int action) {
     const bool wasOption = searchTargetIsOption(settings);
     settings.action = action;
     if (action == kSearchReplace)
-        settings.targetLabel = kSameFieldLabel;
+        settings.targetLabel = IDS_SAME_FIELD_LABEL;
     if (wasOption && !searchTargetIsOption(settings))
         showNewValue(dialog, settings);
     updateControls(dialog);
@@ -279,10 +277,10 @@ void takeCheckBoxes(HWND dialog) {
 
 void showSettings(HWND dialog, const SearchSettings& settings) {
     HWND fields = GetDlgItem(dialog, IDC_SEARCH_FIELD);
-    fillChoices(fields, kAllFieldsLabel, 0);
+    fillChoices(fields, IDS_ALL_FIELDS_LABEL, 0);
     SendMessageA(fields, CB_SETCURSEL, static_cast<WPARAM>(settings.searchRow), 0);
     HWND targets = GetDlgItem(dialog, IDC_SEARCH_TARGET);
-    fillChoices(targets, kSameFieldLabel, kOptionTargetLabel);
+    fillChoices(targets, IDS_SAME_FIELD_LABEL, IDS_OPTION_TARGET_LABEL);
     selectChoice(targets, settings.targetLabel);
     CheckRadioButton(dialog, IDC_SEARCH_REPLACE, IDC_SEARCH_DELETE, settings.action);
     SendDlgItemMessageA(dialog, IDC_SEARCH_TEXT, EM_LIMITTEXT, kMaxSearchText, 0);
@@ -371,7 +369,7 @@ void searchAgain(SearchRun& run, ItemListBox& listBox) {
     if (run.findNext())
         selectSearchFind(listBox, *run.foundItem());
     else
-        showMessageId(kMessageInformation, kNoMatchMessage);
+        showMessageId(kMessageInformation, IDS_NO_MATCH);
 }
 
 } // namespace
@@ -388,7 +386,7 @@ void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, Sh
     ItemRecord* lineItem = line >= 0 ? listBox.itemData(line) : nullptr;
     const bool again = !openDialog && (settings.matchAnything || !settings.searchText.empty());
     if (!run.start(lineItem, again)) {
-        showMessageId(kMessageInformation, kNothingToSearchMessage);
+        showMessageId(kMessageInformation, IDS_NOTHING_TO_SEARCH);
         return;
     }
     if (again) {

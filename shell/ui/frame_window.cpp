@@ -1,6 +1,7 @@
 #include "shell/ui/frame_window.h"
 
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"

@@ -1,10 +1,11 @@
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
 TEST(ResourceStrings, LoadsEntriesAndReportsMissingOnes) {
-    EXPECT_EQ(loadStringCopy(48), "zentor");
+    EXPECT_EQ(loadStringCopy(IDS_MAIN_SECTION), "zentor");
 
     MessageRecorder recorder;
     EXPECT_FALSE(loadStringCopy(9999));
@@ -17,7 +18,7 @@ TEST(ResourceStrings, LoadsEntriesAndReportsMissingOnes) {
 
 TEST(ResourceStrings, SeparatedStringsSplitAtTheLastCharacter) {
     std::string text;
-    ASSERT_TRUE(loadSeparatedStrings(59, text));
+    ASSERT_TRUE(loadSeparatedStrings(IDS_DEFAULT_STATUS, text));
     // "Press F1 for help." ends in "." which therefore separates.
     EXPECT_EQ(text, std::string("Press F1 for help\0", 18));
 }

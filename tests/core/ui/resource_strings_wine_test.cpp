@@ -11,7 +11,7 @@
 // the resource compiler must read every entry, escapes included, alike.
 TEST(ResourceStringsOnWindows, LoadStringAgreesWithThePortableTable) {
     const int ids[] = {
-#define VELL_STRING(id, text) id,
+#define VELL_STRING(name, id, text) id,
 #include "resources/strings.def"
 #undef VELL_STRING
     };
