@@ -33,7 +33,7 @@ struct SearchSettings {
     std::string newValue;
     int searchRow = kSearchAllFields;
     // IDS_SAME_FIELD_LABEL, IDS_OPTION_TARGET_LABEL or the label id of a field.
-    int targetLabel = IDS_SAME_FIELD_LABEL;
+    StringId targetLabel = IDS_SAME_FIELD_LABEL;
     int action = kSearchReplace;
     bool matchAnything = false;
     bool currentListOnly = false;

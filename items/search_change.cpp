@@ -85,7 +85,8 @@ int SearchRun::changeFound() {
 
 int SearchRun::changeField(int row) {
     if (!searchFieldExists(*item_, option_, row)) {
-        showMessage("Unable to obtain address for field %d", searchFieldLabelId(row));
+        showMessage("Unable to obtain address for field %d",
+                    static_cast<int>(searchFieldLabelId(row)));
         return 0;
     }
     const std::optional<std::string> old = searchFieldText(*item_, option_, row);

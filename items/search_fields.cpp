@@ -8,7 +8,7 @@
 namespace {
 
 // String ids of the rows' labels, in row order.
-constexpr int kSearchFieldLabelIds[kSearchFieldRows] = {
+constexpr StringId kSearchFieldLabelIds[kSearchFieldRows] = {
     IDS_FIELD_NAME,
     IDS_FIELD_VALUE,
     IDS_FIELD_COST,
@@ -114,11 +114,11 @@ bool isOptionRow(int row) {
     return row >= kFieldOptionName && row <= kFieldOptionExpression;
 }
 
-int searchFieldLabelId(int row) {
-    return validRow(row) ? kSearchFieldLabelIds[row - 1] : 0;
+StringId searchFieldLabelId(int row) {
+    return validRow(row) ? kSearchFieldLabelIds[row - 1] : StringId{};
 }
 
-int searchFieldRowOfLabel(int labelId) {
+int searchFieldRowOfLabel(StringId labelId) {
     for (int row = kFieldName; row <= kSearchFieldRows; ++row) {
         if (kSearchFieldLabelIds[row - 1] == labelId)
             return row;

@@ -67,7 +67,7 @@ void showHelpKeyword(const std::string& helpFileName, const std::string& first,
         helpKeywordOpener()(path, helpKeyword(first, second));
 }
 
-void openDocumentFromString(HWND owner, int stringId) {
+void openDocumentFromString(HWND owner, StringId stringId) {
     std::string text;
     if (!loadStringToString(stringId, text) || text.empty()) {
         showMessageCaption(nullptr, "Online Support Not Available", kNotInstalledType, "%s",

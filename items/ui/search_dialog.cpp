@@ -16,6 +16,7 @@
 #include "valuation/ui/option_chooser.h"
 #include "valuation/ui/option_edit_dialog.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -52,39 +53,39 @@ std::string controlText(HWND dialog, int id) {
     return text;
 }
 
-void addChoice(HWND combo, int labelId) {
+void addChoice(HWND combo, StringId labelId) {
     const std::string label = findResourceString(labelId).value_or(std::string());
     const LRESULT row =
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
-    SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(row), labelId);
+    SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(labelId));
 }
 
 // The combo lists the choices in the order added; its rows carry their
 // labels' string ids.
-void fillChoices(HWND combo, int firstLabel, int lastLabel) {
-    if (firstLabel)
-        addChoice(combo, firstLabel);
+void fillChoices(HWND combo, StringId firstLabel, std::optional<StringId> lastLabel) {
+    addChoice(combo, firstLabel);
     for (int row = kFieldName; row <= kSearchFieldRows; ++row)
         addChoice(combo, searchFieldLabelId(row));
     if (lastLabel)
-        addChoice(combo, lastLabel);
+        addChoice(combo, *lastLabel);
 }
 
-void selectChoice(HWND combo, int labelId) {
+void selectChoice(HWND combo, StringId labelId) {
     const LRESULT rows = SendMessageA(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < rows; ++row) {
-        if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == labelId) {
+        if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) ==
+            static_cast<LRESULT>(labelId)) {
             SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
             return;
         }
     }
 }
 
-int chosenLabel(HWND combo) {
+StringId chosenLabel(HWND combo) {
     const LRESULT row = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    return row == CB_ERR
-               ? 0
-               : static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0));
+    return row == CB_ERR ? StringId{}
+                         : static_cast<StringId>(
+                               SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0));
 }
 
 void showNewValue(HWND dialog, const SearchSettings& settings) {
@@ -277,7 +278,7 @@ void takeCheckBoxes(HWND dialog) {
 
 void showSettings(HWND dialog, const SearchSettings& settings) {
     HWND fields = GetDlgItem(dialog, IDC_SEARCH_FIELD);
-    fillChoices(fields, IDS_ALL_FIELDS_LABEL, 0);
+    fillChoices(fields, IDS_ALL_FIELDS_LABEL, std::nullopt);
     SendMessageA(fields, CB_SETCURSEL, static_cast<WPARAM>(settings.searchRow), 0);
     HWND targets = GetDlgItem(dialog, IDC_SEARCH_TARGET);
     fillChoices(targets, IDS_SAME_FIELD_LABEL, IDS_OPTION_TARGET_LABEL);

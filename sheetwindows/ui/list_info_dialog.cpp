@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kListInfoHelpContext = 139;
 // The entry dialogs' names, in the order of their numbers.
-constexpr int kEntryDialogNames[] = {
+constexpr StringId kEntryDialogNames[] = {
     IDS_ENTRY_DIALOG_STANDARD,   IDS_ENTRY_DIALOG_NAME_ONLY, IDS_ENTRY_DIALOG_OPTIONS_ONLY,
     IDS_ENTRY_DIALOG_LEVEL_ONLY, IDS_ENTRY_DIALOG_COST_ONLY, IDS_ENTRY_DIALOG_NO_COST,
     IDS_ENTRY_DIALOG_CUSTOM,
@@ -101,7 +101,7 @@ BOOL ChangeListInfoDialog::onInitDialog() {
 
 void ChangeListInfoDialog::fillEntryDialogs() {
     HWND combo = getItem(IDC_LISTINFO_ENTRY_DIALOG);
-    for (int nameId : kEntryDialogNames) {
+    for (StringId nameId : kEntryDialogNames) {
         std::string name;
         if (loadStringToString(nameId, name))
             SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));

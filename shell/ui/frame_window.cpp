@@ -234,7 +234,7 @@ LRESULT onMenuSelect(WPARAM wParam, LPARAM lParam) {
     } else if (HWND child = activeDocumentWindow()) {
         SendMessageA(child, WM_MENUSELECT, wParam, lParam);
     } else {
-        SendMessageA(shell.statusBar, kStatusSetText, IDS_DEFAULT_STATUS, 0);
+        SendMessageA(shell.statusBar, kStatusSetText, static_cast<WPARAM>(IDS_DEFAULT_STATUS), 0);
     }
     return 0;
 }

@@ -33,7 +33,7 @@ TEST(FileFilters, TheOpenFiltersJoinBothEntries) {
 TEST(FileFilters, AMissingEntryIsReportedAndLeftOut) {
     MessageRecorder recorder;
     std::string filter;
-    EXPECT_TRUE(loadFilterList(filter, {9999, IDS_OPEN_FILTER_SECOND}));
+    EXPECT_TRUE(loadFilterList(filter, {static_cast<StringId>(9999), IDS_OPEN_FILTER_SECOND}));
     EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Cannot load string 9999"});
     EXPECT_EQ(pairsOf(filter).front(), "Filter=*.flt");
 }

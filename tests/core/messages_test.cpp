@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+// Strings are shown by name: a bare number, or an int constant, does not
+// compile as the string id.
+static_assert(std::is_invocable_v<decltype(&showMessageId), unsigned, StringId>);
+static_assert(!std::is_invocable_v<decltype(&showMessageId), unsigned, int>);
+static_assert(!std::is_invocable_v<decltype(&showMessageIdHelp), unsigned, unsigned, int>);
+
 TEST(Messages, ShowMessageFormatsWithoutCaptionAndCutsAt255) {
     MessageRecorder recorder;
     recorder.answer(kAnswerCancel);

@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+// Strings are loaded by name: a bare number does not compile as the id.
+static_assert(!std::is_invocable_v<decltype(&findResourceString), int>);
+static_assert(!std::is_invocable_v<decltype(&loadStringCopy), int>);
+static_assert(!std::is_invocable_v<decltype(&loadStringToString), int, std::string&>);
+static_assert(!std::is_invocable_v<decltype(&loadSeparatedStrings), int, std::string&>);
+
 TEST(ResourceStrings, LoadsEntriesAndReportsMissingOnes) {
     EXPECT_EQ(loadStringCopy(IDS_MAIN_SECTION), "zentor");
 
     MessageRecorder recorder;
-    EXPECT_FALSE(loadStringCopy(9999));
+    EXPECT_FALSE(loadStringCopy(static_cast<StringId>(9999)));
     std::string text = "kept";
-    EXPECT_FALSE(loadStringToString(9998, text));
+    EXPECT_FALSE(loadStringToString(static_cast<StringId>(9998), text));
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(recorder.texts(),
               (std::vector<std::string>{"Cannot load string 9999", "Cannot load string 9998"}));

@@ -331,7 +331,7 @@ TEST_F(SearchAndChangeTest, RefusedChangesLeaveTheItemAndSayWhy) {
     struct Case {
         int row;
         int action;
-        int targetLabel;
+        StringId targetLabel;
         std::string message;
     };
     const Case cases[] = {
@@ -340,7 +340,7 @@ TEST_F(SearchAndChangeTest, RefusedChangesLeaveTheItemAndSayWhy) {
         {kFieldOptionName, kSearchDelete, IDS_SAME_FIELD_LABEL, "Can't delete the option name."},
         {kFieldName, kSearchSet, IDS_OPTION_TARGET_LABEL,
          "You must first create or select an option."},
-        {kFieldName, kSearchSet, 151, "Unable to obtain address for field 151"},
+        {kFieldName, kSearchSet, IDS_FIELD_OPTION_NAME, "Unable to obtain address for field 151"},
     };
     for (const Case& c : cases) {
         settings.searchRow = c.row;
