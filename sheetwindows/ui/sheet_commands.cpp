@@ -103,12 +103,12 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
     default:
         break;
     }
-    if (id >= kFirstDialogCommand && id < kFirstDialogCommand + sheet.dialogCount) {
-        openDialogWindow(sheet, id - kFirstDialogCommand);
+    if (id >= IDM_FIRST_DATA_DIALOG && id < IDM_FIRST_DATA_DIALOG + sheet.dialogCount) {
+        openDialogWindow(sheet, id - IDM_FIRST_DATA_DIALOG);
         return true;
     }
-    if (id >= kFirstListCommand && id < kFirstListCommand + sheet.listCount) {
-        openListWindow(sheet, id - kFirstListCommand);
+    if (id >= IDM_FIRST_DATA_LIST && id < IDM_FIRST_DATA_LIST + sheet.listCount) {
+        openListWindow(sheet, id - IDM_FIRST_DATA_LIST);
         return true;
     }
     return false;
