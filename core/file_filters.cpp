@@ -13,9 +13,9 @@ constexpr std::size_t kMaxDialogFileName = 259;
 
 } // namespace
 
-bool loadFilterList(std::string& text, std::initializer_list<int> ids) {
+bool loadFilterList(std::string& text, std::initializer_list<StringId> ids) {
     std::string joined;
-    for (int id : ids) {
+    for (StringId id : ids) {
         std::string entry;
         if (loadStringToString(id, entry))
             joined += entry;

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+enum class StringId : int;
+
 // Joins the string-table entries ("Character Sheet|*.chr|...|") and cuts the
 // joined text at every occurrence of its last character. A missing entry is
 // reported and left out.
-bool loadFilterList(std::string& text, std::initializer_list<int> ids);
+bool loadFilterList(std::string& text, std::initializer_list<StringId> ids);
 
 struct FilterPair {
     std::string_view description;

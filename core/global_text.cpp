@@ -1,14 +1,10 @@
 #include "core/global_text.h"
 
+#include "core/string_ids.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <new>
-
-namespace {
-
-constexpr int kInsufficientMemory = 33;
-
-} // namespace
 
 std::unique_ptr<GlobalTextBuffer> createGlobalText() {
     try {
@@ -16,7 +12,7 @@ std::unique_ptr<GlobalTextBuffer> createGlobalText() {
         buffer->block.assign(kGlobalTextInitial, '\0');
         return buffer;
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
 }
@@ -31,7 +27,7 @@ int growGlobalText(GlobalTextBuffer& buffer) {
         buffer.block.resize(buffer.block.size() + kGlobalTextStep, '\0');
         return 1;
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
 }

@@ -41,7 +41,7 @@ int present(MessageRequest request) {
     return currentPresenter->present(request);
 }
 
-int presentId(unsigned type, unsigned helpContext, int stringId, va_list args) {
+int presentId(unsigned type, unsigned helpContext, StringId stringId, va_list args) {
     std::string format;
     if (!loadStringToString(stringId, format))
         return kAnswerNone;
@@ -99,7 +99,7 @@ int showMessage(const char* format, ...) {
     return present(std::move(request));
 }
 
-int showMessageId(unsigned type, int stringId, ...) {
+int showMessageId(unsigned type, StringId stringId, ...) {
     va_list args;
     va_start(args, stringId);
     int answer = presentId(type, 0, stringId, args);
@@ -107,7 +107,7 @@ int showMessageId(unsigned type, int stringId, ...) {
     return answer;
 }
 
-int showMessageIdHelp(unsigned type, unsigned helpContext, int stringId, ...) {
+int showMessageIdHelp(unsigned type, unsigned helpContext, StringId stringId, ...) {
     va_list args;
     va_start(args, stringId);
     int answer = presentId(type, helpContext, stringId, args);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+enum class StringId : int;
+
 // Type words use the bit layout of the system message box: bits 0-3 the
 // button set, 4-7 the icon, 8-11 the default button.
 enum MessageType : unsigned {
@@ -73,8 +75,8 @@ int runMessageDialogHelp(const void* owner, const std::string& text, const std::
 // A formatted text (cut to 255 characters), no caption, information icon.
 int showMessage(const char* format, ...) VELL_PRINTF(1, 2);
 // A string-table entry as the format, caption by severity; cut to 255.
-int showMessageId(unsigned type, int stringId, ...);
-int showMessageIdHelp(unsigned type, unsigned helpContext, int stringId, ...);
+int showMessageId(unsigned type, StringId stringId, ...);
+int showMessageIdHelp(unsigned type, unsigned helpContext, StringId stringId, ...);
 // A question or note with its own owner and caption; the text is not cut.
 int showMessageCaption(const void* owner, const char* caption, unsigned type, const char* format,
                        ...) VELL_PRINTF(4, 5);

@@ -1,14 +1,13 @@
 #include "core/messages.h"
 #include "core/regexp.h"
 #include "core/regexp_nodes.h"
+#include "core/string_ids.h"
 
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 namespace {
-
-constexpr int kRegexpErrorStringId = 260;
 
 // What a parsed piece can do; decides which quantifiers it may take.
 enum PieceFlags : int {
@@ -479,7 +478,7 @@ void setMatchHints(RegexpProgram& program) {
 } // namespace
 
 void reportRegexpError(const char* text) {
-    showMessageId(kMessageExclamation, kRegexpErrorStringId, text);
+    showMessageId(kMessageExclamation, IDS_REGEXP_ERROR, text);
 }
 
 std::unique_ptr<RegexpProgram> compileRegexp(const char* pattern) {

@@ -1,6 +1,7 @@
 #include "core/resource_strings.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 
 #include <algorithm>
 #include <iterator>
@@ -13,7 +14,7 @@ struct ResourceString {
 };
 
 constexpr ResourceString kStrings[] = {
-#define VELL_STRING(id, text) {id, text},
+#define VELL_STRING(name, id, text) {id, text},
 #include "resources/strings.def"
 #undef VELL_STRING
 };
@@ -63,8 +64,8 @@ const ResourceString* findString(int id) {
 
 } // namespace
 
-std::optional<std::string> findResourceString(int id) {
-    const ResourceString* found = findString(id);
+std::optional<std::string> findResourceString(StringId id) {
+    const ResourceString* found = findString(static_cast<int>(id));
     if (!found)
         return std::nullopt;
     std::string text = found->text;
@@ -73,14 +74,14 @@ std::optional<std::string> findResourceString(int id) {
     return text;
 }
 
-std::optional<std::string> loadStringCopy(int id) {
+std::optional<std::string> loadStringCopy(StringId id) {
     std::optional<std::string> text = findResourceString(id);
     if (!text)
-        showMessage("Cannot load string %d", id);
+        showMessage("Cannot load string %d", static_cast<int>(id));
     return text;
 }
 
-bool loadStringToString(int id, std::string& text) {
+bool loadStringToString(StringId id, std::string& text) {
     std::optional<std::string> loaded = loadStringCopy(id);
     if (!loaded)
         return false;
@@ -88,7 +89,7 @@ bool loadStringToString(int id, std::string& text) {
     return true;
 }
 
-bool loadSeparatedStrings(int id, std::string& text) {
+bool loadSeparatedStrings(StringId id, std::string& text) {
     if (!loadStringToString(id, text))
         return false;
     if (!text.empty())

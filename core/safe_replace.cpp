@@ -3,11 +3,10 @@
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/save_temporaries.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 
 namespace {
-
-constexpr int kUnableToRenameTemporaryString = 22;
 
 bool makeBackups = true;
 
@@ -77,7 +76,7 @@ bool moveIntoPlace(const std::string& temporaryPath, const std::string& targetPa
         return false;
     FileError error;
     if (!fileSystem().replace(temporaryPath, targetPath, error)) {
-        showMessageId(kMessageStop, kUnableToRenameTemporaryString, temporaryPath.c_str(),
+        showMessageId(kMessageStop, IDS_UNABLE_TO_RENAME_TEMPORARY, temporaryPath.c_str(),
                       targetPath.c_str());
         if (!copyPath.empty())
             fileSystem().remove(copyPath, error);

@@ -2,14 +2,13 @@
 
 #include "core/memory_settings_backend.h"
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-constexpr int kIniFileNameString = 47;
 
 std::string cutForBuffer(std::string text, std::size_t bufferSize) {
     if (bufferSize == 0)
@@ -39,7 +38,7 @@ std::string numberText(long number) {
 
 void SettingsStore::chooseLocation(const std::string& programDirectory) {
     std::string fileName;
-    if (!loadStringToString(kIniFileNameString, fileName)) {
+    if (!loadStringToString(IDS_SETTINGS_FILE, fileName)) {
         useRegistry();
         return;
     }

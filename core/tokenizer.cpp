@@ -2,14 +2,13 @@
 
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/string_ids.h"
 
 #include <cctype>
 #include <cmath>
 #include <new>
 
 namespace {
-
-constexpr int kInsufficientMemory = 33;
 
 bool isDelimiter(std::string_view delimiters, char c) {
     return delimiters.find(c) != std::string_view::npos;
@@ -112,7 +111,7 @@ std::size_t copyEscapedTokenToString(std::string& destination, std::string_view 
             ++at;
         }
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
     return at;
 }

@@ -1,6 +1,7 @@
 #include "core/whole_word.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,7 +75,7 @@ int replaceToken(char* buffer, std::size_t size, const char* token, const char* 
                 break; // cannot fit any more; reported below
         }
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
     if (result.size() >= size) {

@@ -1,9 +1,9 @@
 #include "datasheets/data_sheet_format.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "keywords/keyword_table.h"
-#include "resources/resource.h"
 #include "sheet/category_index.h"
 #include "sheet/game_systems.h"
 #include "sheetformat/item_keywords.h"

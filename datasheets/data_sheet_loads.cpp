@@ -3,12 +3,12 @@
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "keywords/keyword_file_target.h"
-#include "resources/resource.h"
 #include "sheet/game_systems.h"
 #include "sheetformat/sheet_format.h"
 #include "valuation/sheet_release.h"
@@ -20,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kCannotOpenDataSheet = 264;
 
 // The data sheets whose reads are under way, innermost last.
 std::vector<std::string>& dataSheetsBeingRead() {
@@ -81,7 +79,7 @@ bool isDataSheetBeingRead(std::string_view fileName) {
 int readDataSheetIntoRegistry(const std::string& path, const std::string& fileName) {
     std::unique_ptr<std::FILE, DataSheetFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        showMessageId(kMessageExclamation, kCannotOpenDataSheet, path.c_str());
+        showMessageId(kMessageExclamation, IDS_CANNOT_OPEN_DATA_SHEET, path.c_str());
         return 0;
     }
     DataSheetReadScope reading(std::string(getFileNamePart(path).value_or(fileName)));

@@ -4,11 +4,11 @@
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/file_version.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "datasheets/character_sheet_reader.h"
 #include "datasheets/data_sheet_format.h"
@@ -17,7 +17,6 @@
 #include "items/item_sort.h"
 #include "keywords/keyword_table.h"
 #include "macros/macro_processor.h"
-#include "resources/resource.h"
 #include "scripts/script_run.h"
 #include "sheet/category_index.h"
 #include "sheet/loaded_sheets.h"
@@ -42,8 +41,7 @@ int nestingCount = 0;
 int copyrightDelayMs = kDefaultCopyrightDelay;
 
 int copyrightDelaySetting() {
-    constexpr int kMainSectionString = 48;
-    const std::string section = loadStringCopy(kMainSectionString).value_or("zentor");
+    const std::string section = loadStringCopy(IDS_MAIN_SECTION).value_or("zentor");
     SettingsHandle settings = openSettings();
     const long value = readSettingInt(settings, section, "CopyrightDelay", 0);
     closeSettings(settings);
@@ -436,7 +434,7 @@ bool readCharacterSheetAsDataSheet(DataSheetRead& read, ReplayTarget& replay) {
     read.file.macroSource = nullptr;
     const CharacterSheetReader readSheet = characterSheetReader();
     if (!readSheet) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Datasheet", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Datasheet", __LINE__);
         return false;
     }
     if (!readSheet(*sheet, sheetFile, read.serial)) {

@@ -1,9 +1,9 @@
 #include "datasheets/used_data_sheets.h"
 
 #include "core/expr/expr_errors.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry.h"
@@ -16,8 +16,6 @@
 #include <new>
 
 namespace {
-
-constexpr int kInsufficientMemory = 33;
 
 std::string_view ownFileName(const CharacterSheet& sheet) {
     return getFileNamePart(sheet.path.empty() ? sheet.title : sheet.path).value_or("");
@@ -38,7 +36,7 @@ int addUsedDataSheet(CharacterSheet& sheet, std::string_view name) {
     try {
         sheet.usedDataSheets.emplace_back(name);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
     return 1;
@@ -51,7 +49,7 @@ int copyDataSheetDefines(CharacterSheet& sheet,
             if (sheetHasDefine(sheet, defineKey(define.name)))
                 continue;
             if (!isDefineKindKeyword(define.kind)) {
-                showMessageId(kMessageStop, kInternalErrorMessage, "Fileio", __LINE__);
+                showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Fileio", __LINE__);
                 return 0;
             }
             DataSheetDefine copy;
@@ -67,7 +65,7 @@ int copyDataSheetDefines(CharacterSheet& sheet,
             sheet.defines.push_back(std::move(copy));
         }
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
     return 1;

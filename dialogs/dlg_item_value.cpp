@@ -2,9 +2,9 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/whole_word.h"
 #include "dialogs/check_result.h"
 #include "dialogs/checkbox_value.h"
@@ -168,7 +168,7 @@ int setDlgItemValue(CharacterSheet& sheet, DialogItem& item, const std::string& 
         markSheetModified(&sheet, 1);
         return 1;
     default:
-        showMessageId(kMessageStop, kEditedWrongTypeMessage, static_cast<int>(item.kind));
+        showMessageId(kMessageStop, IDS_EDITED_WRONG_TYPE, static_cast<int>(item.kind));
         return 0;
     }
     HourglassShown hourglass;

@@ -1,7 +1,7 @@
 #include "dialogs/script_post_queue.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "sheet/dialog_records.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ PostTarget* ScriptPostQueue::setPostTarget(PostTarget* target) {
 
 bool ScriptPostQueue::postNow(const Entry& entry) {
     if (!target_) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Scriptpost", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Scriptpost", __LINE__);
         return false;
     }
     if (!target_->post(entry.window, entry.message, entry.wParam, entry.lParam))

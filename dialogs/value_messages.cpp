@@ -1,8 +1,8 @@
 #include "dialogs/value_messages.h"
 
 #include "core/expr/expr_errors.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 
 void showUninterpretableValue(const std::string& text) {
     const std::string cause = exprErrorText();
@@ -13,6 +13,6 @@ void showUninterpretableValue(const std::string& text) {
 }
 
 int reportDialogInternalError(int line) {
-    showMessageId(kMessageStop, kInternalErrorMessage, "Dialog", line);
+    showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Dialog", line);
     return 0;
 }

@@ -4,16 +4,11 @@
 #include "core/file_paths.h"
 #include "core/file_system.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "files/file_kinds.h"
 #include "files/file_type.h"
 
 #include <new>
-
-namespace {
-
-constexpr int kInsufficientMemoryMessage = 33;
-
-} // namespace
 
 void FileTypeCatalogue::remove(EntryList::iterator entry) {
     byKind_[entry->kind].erase(entry->fileName);
@@ -69,7 +64,7 @@ void FileTypeCatalogue::rescan(const std::string& directory, std::string_view pa
             live_.insert(&entry);
         }
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemoryMessage);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return;
     }
     for (auto entry = entries_.begin(); entry != entries_.end();) {

@@ -1,7 +1,7 @@
 #include "files/sheet_header.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheet_reader.h"
 #include "valuation/sheet_release.h"
@@ -17,7 +17,7 @@ std::unique_ptr<CharacterSheet> openSheetHeader(const std::string& path) {
     }
     std::unique_ptr<CharacterSheet> sheet = readSheetWithoutWindow(file.get(), path);
     if (sheet && sheet->dialogCount == 0) {
-        showMessageId(kMessageExclamation, kNoDialogsMessage);
+        showMessageId(kMessageExclamation, IDS_NO_DIALOGS);
         freeCharacterSheetData(*sheet);
         return nullptr;
     }

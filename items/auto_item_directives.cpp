@@ -4,9 +4,9 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/file_paths.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "items/auto_item_run.h"
@@ -156,7 +156,7 @@ int loadNamedDataSheet(AutoItemRun& run, const std::string& name) {
     if (!acceptAutoItemDataSheetName(run.sheet, name, textOrEmpty(run.parent.name)))
         return 1;
     if (!dataSheetLoader)
-        showMessageId(kMessageStop, kInternalErrorMessage, "Autoitem", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Autoitem", __LINE__);
     else
         dataSheetLoader(run.sheet, name);
     // Whether it loaded does not matter: the entries that need it report.

@@ -2,9 +2,9 @@
 
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/string_ids.h"
 #include "core/text_trim.h"
 #include "core/tokenizer.h"
 #include "itemtree/item_tree_walk.h"
@@ -56,7 +56,7 @@ AutoItemQuestions* setAutoItemQuestions(AutoItemQuestions* questions) {
 
 AutoItemQuestions* autoItemQuestions() {
     if (!installedQuestions)
-        showMessageId(kMessageStop, kInternalErrorMessage, "Autoitem", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Autoitem", __LINE__);
     return installedQuestions;
 }
 

@@ -1,6 +1,7 @@
 #include "items/edit_dialog_choice.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 #include "valuation/item_checks.h"
@@ -35,7 +36,7 @@ EditDialogChoice chooseEditDialog(const ItemRecord& item, const SheetListRecord*
     case kEditModeScript:
         return {"", EditDialogProcedure::script};
     default:
-        showMessageId(kMessageStop, 28, "Edit", 1259);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Edit", 1259);
         return {};
     }
 }

@@ -1,12 +1,11 @@
 #include "items/item_clipboard.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "itemtree/item_tree_walk.h"
 
 namespace {
 
-constexpr int kCantOpenClipboard = 24;
 constexpr std::size_t kClipboardGameSystemLength = 23;
 
 struct HeldObjects {
@@ -36,9 +35,9 @@ void setClipboardAccess(ClipboardAccess* newAccess) {
 ClipboardSession::ClipboardSession(unsigned failureIcon)
     : open_(installedAccess && installedAccess->open()) {
     if (!installedAccess)
-        showMessageId(kMessageStop, kInternalErrorMessage, "Clipboard", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Clipboard", __LINE__);
     else if (!open_)
-        showMessageId(failureIcon, kCantOpenClipboard);
+        showMessageId(failureIcon, IDS_CANT_OPEN_CLIPBOARD);
 }
 
 ClipboardSession::~ClipboardSession() {

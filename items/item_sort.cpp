@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/shell_sort.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "itemtree/item_list_box.h"
 #include "sheet/category_index.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr const char* kSortSection = "Sort";
-constexpr int kInsufficientMemory = 33;
 
 int sign(double a, double b) {
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -63,7 +63,7 @@ std::vector<ItemRecord*> chainRecords(ItemRecord* first) {
         for (ItemRecord* record = first; record; record = record->next.get())
             records.push_back(record);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         records.clear();
     }
     return records;
@@ -290,7 +290,7 @@ void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
     try {
         records.reserve(order.size());
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return;
     }
     if (order.empty())

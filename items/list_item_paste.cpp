@@ -2,6 +2,7 @@
 // line, the associated ones at the end of their own lists.
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "items/item_clipboard.h"
 #include "items/list_command_support.h"
@@ -18,8 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kCantOpenClipboard = 24;
 
 bool pasteAnyway(const ListCommandTarget& target) {
     const std::string& from = clipboardGameSystem();
@@ -202,7 +201,7 @@ int pasteListItems(const ListCommandTarget& target, const RequirementsQuestion& 
     const ItemRecord* held = heldClipboardItem();
     ItemTransferSet* set = held ? nullptr : heldTransferSet();
     if (!held && !set) {
-        showMessageId(kMessageExclamation, kCantOpenClipboard);
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_CLIPBOARD);
         return -1;
     }
     ClipboardSession clipboard(kMessageExclamation);

@@ -5,6 +5,7 @@
 // that the dialog opens as it was left; a SearchRun holds one search's
 // position in a list.
 
+#include "core/string_ids.h"
 #include "items/search_fields.h"
 #include "items/search_text.h"
 #include "sheet/option_record.h"
@@ -31,8 +32,8 @@ struct SearchSettings {
     std::string searchText;
     std::string newValue;
     int searchRow = kSearchAllFields;
-    // kSameFieldLabel, kOptionTargetLabel or the label id of a field.
-    int targetLabel = kSameFieldLabel;
+    // IDS_SAME_FIELD_LABEL, IDS_OPTION_TARGET_LABEL or the label id of a field.
+    StringId targetLabel = IDS_SAME_FIELD_LABEL;
     int action = kSearchReplace;
     bool matchAnything = false;
     bool currentListOnly = false;

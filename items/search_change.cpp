@@ -3,6 +3,7 @@
 // change, as an entry dialog does, and the sheet is marked modified; a
 // change the item does not bind with is taken back.
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "items/item_entry_apply.h"
 #include "items/search_and_change.h"
 #include "sheet/item_record.h"
@@ -11,8 +12,6 @@
 #include "valuation/item_values.h"
 
 namespace {
-
-constexpr int kEmptyNameMessage = 259;
 
 // The fields the item's variables are defined from: they are defined anew.
 bool bindsVariables(int row) {
@@ -61,9 +60,9 @@ class QuietItem {
 } // namespace
 
 int SearchRun::targetRow() const {
-    if (settings_.action == kSearchReplace || settings_.targetLabel == kSameFieldLabel)
+    if (settings_.action == kSearchReplace || settings_.targetLabel == IDS_SAME_FIELD_LABEL)
         return row_;
-    if (settings_.targetLabel == kOptionTargetLabel)
+    if (settings_.targetLabel == IDS_OPTION_TARGET_LABEL)
         return kSearchAllFields;
     return searchFieldRowOfLabel(settings_.targetLabel);
 }
@@ -87,7 +86,8 @@ int SearchRun::changeFound() {
 
 int SearchRun::changeField(int row) {
     if (!searchFieldExists(*item_, option_, row)) {
-        showMessage("Unable to obtain address for field %d", searchFieldLabelId(row));
+        showMessage("Unable to obtain address for field %d",
+                    static_cast<int>(searchFieldLabelId(row)));
         return 0;
     }
     const std::optional<std::string> old = searchFieldText(*item_, option_, row);
@@ -116,7 +116,7 @@ int SearchRun::changeField(int row) {
         break;
     }
     if (row == kFieldName && text.empty()) {
-        showMessageId(kMessageExclamation, kEmptyNameMessage);
+        showMessageId(kMessageExclamation, IDS_EMPTY_NAME);
         return 0;
     }
     if (row == kFieldValue || row == kFieldCost)

@@ -1,5 +1,6 @@
 #include "items/search_dialog_state.h"
 
+#include "core/string_ids.h"
 #include "items/open_parent_sublists.h"
 #include "items/search_and_change.h"
 #include "sheet/item_record.h"
@@ -11,7 +12,7 @@ constexpr std::size_t kMaxOptionSummary = 127;
 } // namespace
 
 bool searchTargetIsOption(const SearchSettings& settings) {
-    return settings.action != kSearchReplace && settings.targetLabel == kOptionTargetLabel;
+    return settings.action != kSearchReplace && settings.targetLabel == IDS_OPTION_TARGET_LABEL;
 }
 
 SearchControlStates searchControlStates(const SearchSettings& settings) {

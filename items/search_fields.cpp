@@ -2,14 +2,35 @@
 
 #include "core/number_text.h"
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "sheet/item_record.h"
 
 namespace {
 
 // String ids of the rows' labels, in row order.
-constexpr int kSearchFieldLabelIds[kSearchFieldRows] = {
-    130, 150, 149, 131, 132, 133, 134, 135, 136, 155, 137,
-    154, 156, 138, 139, 141, 146, 147, 148, 151, 152, 153,
+constexpr StringId kSearchFieldLabelIds[kSearchFieldRows] = {
+    IDS_FIELD_NAME,
+    IDS_FIELD_VALUE,
+    IDS_FIELD_COST,
+    IDS_FIELD_CLASS,
+    IDS_FIELD_FORMAT,
+    IDS_FIELD_SELECTION_FORMAT,
+    IDS_FIELD_VARIABLE_NAME,
+    IDS_FIELD_COST_EXPRESSION,
+    IDS_FIELD_CHECK_EXPRESSION,
+    IDS_FIELD_CHECK_MESSAGE,
+    IDS_FIELD_CATEGORY,
+    IDS_FIELD_ORIGINAL_NAME,
+    IDS_FIELD_NOTES,
+    IDS_FIELD_ADJUSTMENT,
+    IDS_FIELD_AUTOMATIC_ITEMS,
+    IDS_FIELD_TOTAL_COST_FORMULA,
+    IDS_FIELD_DEFAULT_FORMULA,
+    IDS_FIELD_DEFAULT_VALUE,
+    IDS_FIELD_REQUIREMENTS,
+    IDS_FIELD_OPTION_NAME,
+    IDS_FIELD_OPTION_VALUE,
+    IDS_FIELD_OPTION_EXPRESSION,
 };
 
 bool validRow(int row) {
@@ -93,11 +114,11 @@ bool isOptionRow(int row) {
     return row >= kFieldOptionName && row <= kFieldOptionExpression;
 }
 
-int searchFieldLabelId(int row) {
-    return validRow(row) ? kSearchFieldLabelIds[row - 1] : 0;
+StringId searchFieldLabelId(int row) {
+    return validRow(row) ? kSearchFieldLabelIds[row - 1] : StringId{};
 }
 
-int searchFieldRowOfLabel(int labelId) {
+int searchFieldRowOfLabel(StringId labelId) {
     for (int row = kFieldName; row <= kSearchFieldRows; ++row) {
         if (kSearchFieldLabelIds[row - 1] == labelId)
             return row;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+enum class StringId : int;
 struct ItemRecord;
 struct OptionRecord;
 class ItemText;
@@ -37,16 +38,11 @@ enum SearchFieldRow : int {
 };
 constexpr int kSearchFieldRows = kFieldOptionExpression;
 
-// The string ids of the choices that are not fields.
-constexpr int kAllFieldsLabel = 128;
-constexpr int kSameFieldLabel = 129;
-constexpr int kOptionTargetLabel = 145;
-
 bool isOptionRow(int row);
 
 // The string id of the row's label, and the row of a label; 0 for none.
-int searchFieldLabelId(int row);
-int searchFieldRowOfLabel(int labelId);
+StringId searchFieldLabelId(int row);
+int searchFieldRowOfLabel(StringId labelId);
 // The label's text ("Name", "Cost", ...).
 std::string searchFieldLabel(int row);
 

@@ -1,6 +1,7 @@
 #include "itemtree/item_copy.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 
 #include <new>
 
@@ -96,7 +97,7 @@ std::unique_ptr<ItemRecord> copyItem(const ItemRecord& item, const ItemText& new
     try {
         return cloneItem(item, newName, newLevel);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
 }
@@ -105,7 +106,7 @@ std::unique_ptr<ItemRecord> copySublist(const ItemRecord& sublist, bool withChil
     try {
         return cloneSublist(sublist, withChildren);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
 }

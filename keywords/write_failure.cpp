@@ -1,14 +1,14 @@
 #include "keywords/write_failure.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "keywords/keyword_file.h"
 
 void reportWriteFailure(const std::string& path, int status) {
     if (status == kTokenShortWrite)
-        showMessageId(kMessageStop, kNoDiskSpaceMessage, path.c_str());
+        showMessageId(kMessageStop, IDS_NO_DISK_SPACE, path.c_str());
     else if (status == kTokenWriteError)
-        showMessageId(kMessageStop, kWriteErrorMessage, path.c_str());
+        showMessageId(kMessageStop, IDS_WRITE_ERROR, path.c_str());
     else if (status != kTokenTooLong)
-        showMessageId(kMessageStop, kInternalErrorMessage, "Fileio", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Fileio", __LINE__);
 }

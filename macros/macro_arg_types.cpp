@@ -2,8 +2,8 @@
 
 #include "macros/macro_arg_types.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "core/tokenizer.h"
@@ -19,7 +19,7 @@ ListValueAsker listValueAsker = nullptr;
 template <typename Asker, typename Type>
 int askThrough(Asker asker, const void* parent, Type& type, std::string& value) {
     if (!asker) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Macroarg", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Macroarg", __LINE__);
         return 0;
     }
     return asker(parent, type, value);

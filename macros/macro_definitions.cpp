@@ -2,6 +2,7 @@
 // (with its descriptors), $$define and $$include.
 
 #include "core/file_paths.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "macros/macro_arg_types.h"
 #include "macros/macro_internal.h"
@@ -165,18 +166,18 @@ bool defineMacro(MacroProcessor& processor) {
     if (c == kMacroEnd)
         return false;
     if (findMacro(processor, name)) {
-        showMessageId(kMessageStop, 63, name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_DUPLICATE_DEFINITION, name.c_str(), processor.line);
         return false;
     }
     if (skipWhite(processor, c) != '(') {
-        showMessageId(kMessageStop, 64, name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_SYNTAX_ERROR, name.c_str(), processor.line);
         return false;
     }
     auto definition = std::make_unique<MacroDefinition>();
     definition->name = name;
     for (;;) {
         if (definition->argumentNames.size() == kMaxMacroArguments) {
-            showMessageId(kMessageStop, 68, name.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_ARGUMENT_COUNT, name.c_str(), processor.line);
             return false;
         }
         std::string argument;
@@ -190,12 +191,12 @@ bool defineMacro(MacroProcessor& processor) {
         if (c == ')')
             break;
         if (c != ',') {
-            showMessageId(kMessageStop, 64, name.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_SYNTAX_ERROR, name.c_str(), processor.line);
             return false;
         }
     }
     if (skipWhite(processor, nextRawChar(processor)) != '{' || nextRawChar(processor) != '{') {
-        showMessageId(kMessageStop, 74, name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_BODY_BRACES_MISSING, name.c_str(), processor.line);
         return false;
     }
     processor.skipLineBreaks = true;
@@ -210,12 +211,12 @@ bool defineMacro(MacroProcessor& processor) {
                 body += '}';
         }
         if (c == kMacroEnd) {
-            showMessageId(kMessageStop, 62, name.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_PREMATURE_END, name.c_str(), processor.line);
             return false;
         }
         body += static_cast<char>(c);
         if (body.size() > kMaxMacroBody) {
-            showMessageId(kMessageStop, 33);
+            showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
             return false;
         }
     }
@@ -333,19 +334,19 @@ bool readIncludeDirective(MacroProcessor& processor, int c, bool process) {
     if (!tooLong && !name.empty())
         file = openIncludeFile(processor, name, fullPath);
     if (!file) {
-        showMessageId(kMessageStop, 77, name.c_str(), line);
+        showMessageId(kMessageStop, IDS_INCLUDE_CANT_OPEN, name.c_str(), line);
         return false;
     }
     if (isOpenAlready(processor, fullPath)) {
-        showMessageId(kMessageStop, 78, name.c_str(), line);
+        showMessageId(kMessageStop, IDS_INCLUDE_SELF, name.c_str(), line);
         return false;
     }
     if (processor.includeStack.size() >= kMaxIncludeDepth) {
-        showMessageId(kMessageStop, 76, line);
+        showMessageId(kMessageStop, IDS_INCLUDE_NESTED, line);
         return false;
     }
     if (++processor.includeCount > kMaxIncludesPerRead) {
-        showMessageId(kMessageStop, 79, name.c_str(), line);
+        showMessageId(kMessageStop, IDS_INCLUDE_TOO_MANY, name.c_str(), line);
         return false;
     }
     processor.includeStack.push_back({std::move(file), fullPath});
@@ -403,7 +404,7 @@ int runMacroDirective(MacroProcessor& processor, const std::string* name, bool p
     default: {
         const MacroDefinition* definition = findMacro(processor, word);
         if (!definition) {
-            showMessageId(kMessageStop, 67, word.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_UNDEFINED, word.c_str(), processor.line);
             return -1;
         }
         return readMacroCall(processor, *definition, after, process);

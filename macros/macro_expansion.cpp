@@ -1,6 +1,7 @@
 // Macro calls, body expansion, conditionals and $(name) references.
 
 #include "core/expr/value_numbers.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
 #include "macros/macro_internal.h"
@@ -165,7 +166,8 @@ bool readCallValue(MacroProcessor& processor, const MacroDefinition& definition,
         }
     }
     if (isInputEnd(processor, c)) {
-        showMessageId(kMessageStop, 62, definition.name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_PREMATURE_END, definition.name.c_str(),
+                      processor.line);
         return false;
     }
     if (substitute) {
@@ -203,7 +205,8 @@ bool evaluateCondition(MacroProcessor& processor, bool elseif, const std::string
 bool readConditionText(MacroProcessor& processor, const MacroDefinition& definition,
                        std::string& text) {
     if (nextRawChar(processor) != '(' || readBalancedText(processor, text) != ')') {
-        showMessageId(kMessageStop, 65, definition.name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_ARGUMENT_SYNTAX_ERROR, definition.name.c_str(),
+                      processor.line);
         return false;
     }
     return true;
@@ -211,7 +214,7 @@ bool readConditionText(MacroProcessor& processor, const MacroDefinition& definit
 
 bool openConditional(MacroProcessor& processor, const char* name, Conditionals& state) {
     if (state.level >= kMaxConditionalLevels) {
-        showMessageId(kMessageStop, 70, name, processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_IF_NESTING, name, processor.line);
         return false;
     }
     ++state.level;
@@ -227,14 +230,15 @@ bool runValueConditional(MacroProcessor& processor, const char* name, bool ifdef
     if (skipWhite(processor, nextRawChar(processor)) != '(' ||
         (readIdentifier(processor, argument, kMaxDefineName),
          skipWhite(processor, nextRawChar(processor)) != ')')) {
-        showMessageId(kMessageStop, 65, name, processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_ARGUMENT_SYNTAX_ERROR, name, processor.line);
         return false;
     }
     bool result = false;
     if (state.above()) {
         MacroValue value;
         if (!lookupMacroValue(processor, argument, value)) {
-            showMessageId(kMessageStop, 66, name, argument.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_UNKNOWN_ARGUMENT, name, argument.c_str(),
+                          processor.line);
             return false;
         }
         bool filled = value && !value->empty();
@@ -260,7 +264,8 @@ bool runIf(MacroProcessor& processor, const MacroDefinition& definition, Conditi
 bool runElse(MacroProcessor& processor, const MacroDefinition& definition, bool elseif,
              Conditionals& state) {
     if (state.level == 0) {
-        showMessageId(kMessageStop, 73, definition.name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_UNMATCHED_ELSE, definition.name.c_str(),
+                      processor.line);
         return false;
     }
     if (!elseif) {
@@ -282,7 +287,8 @@ bool runElse(MacroProcessor& processor, const MacroDefinition& definition, bool 
 
 bool runEndif(MacroProcessor& processor, const MacroDefinition& definition, Conditionals& state) {
     if (state.level == 0) {
-        showMessageId(kMessageStop, 72, definition.name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_UNMATCHED_ENDIF, definition.name.c_str(),
+                      processor.line);
         return false;
     }
     --state.level;
@@ -294,7 +300,8 @@ bool runBodyDirective(MacroProcessor& processor, const MacroDefinition& definiti
     std::string word;
     readIdentifier(processor, word, kMaxDefineName);
     if (word.empty()) {
-        showMessageId(kMessageStop, 65, definition.name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_ARGUMENT_SYNTAX_ERROR, definition.name.c_str(),
+                      processor.line);
         return false;
     }
     const char* name = definition.name.c_str();
@@ -381,7 +388,8 @@ bool expandBody(MacroProcessor& processor, const MacroDefinition& definition, bo
         if (c == 0) {
             processor.outputPosition = 0;
             if (state.level > 0) {
-                showMessageId(kMessageStop, 71, definition.name.c_str(), processor.line);
+                showMessageId(kMessageStop, IDS_MACRO_ENDIF_MISSING, definition.name.c_str(),
+                              processor.line);
                 return false;
             }
             return true;
@@ -456,7 +464,7 @@ bool appendOutput(MacroProcessor& processor, std::string_view text) {
     if (needed >= processor.outputCapacity) {
         std::size_t capacity = processor.outputCapacity + needed + 256;
         if (capacity >= kMaxOutputCapacity) {
-            showMessageId(kMessageStop, 33);
+            showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
             return false;
         }
         processor.outputCapacity = capacity;
@@ -512,7 +520,8 @@ bool expandReference(MacroProcessor& processor, const std::string& macroName, bo
         return true;
     MacroValue value;
     if (!lookupMacroValue(processor, name, value)) {
-        showMessageId(kMessageStop, 66, macroName.c_str(), name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_UNKNOWN_ARGUMENT, macroName.c_str(), name.c_str(),
+                      processor.line);
         return false;
     }
     if (!value || value->empty())
@@ -556,11 +565,13 @@ int readMacroCall(MacroProcessor& processor, const MacroDefinition& definition, 
         while (isBlank(c))
             c = nextRawChar(processor);
         if (isInputEnd(processor, c)) {
-            showMessageId(kMessageStop, 62, definition.name.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_PREMATURE_END, definition.name.c_str(),
+                          processor.line);
             return -1;
         }
         if (count == kMaxMacroArguments) {
-            showMessageId(kMessageStop, 68, definition.name.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_ARGUMENT_COUNT, definition.name.c_str(),
+                          processor.line);
             return -1;
         }
         std::string value;
@@ -572,13 +583,15 @@ int readMacroCall(MacroProcessor& processor, const MacroDefinition& definition, 
         if (c == separator) {
             c = nextRawChar(processor);
         } else if (c != endChar) {
-            showMessageId(kMessageStop, 64, definition.name.c_str(), processor.line);
+            showMessageId(kMessageStop, IDS_MACRO_SYNTAX_ERROR, definition.name.c_str(),
+                          processor.line);
         }
     }
     while (count > 0 && values[count - 1] && values[count - 1]->empty())
         values[--count].reset();
     if (count > definition.argumentNames.size()) {
-        showMessageId(kMessageStop, 68, definition.name.c_str(), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_ARGUMENT_COUNT, definition.name.c_str(),
+                      processor.line);
         return -1;
     }
     if (process && !expandMacro(processor, definition, &values, false))

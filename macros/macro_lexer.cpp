@@ -1,5 +1,6 @@
 // Raw characters and the lexical routines that every directive shares.
 
+#include "core/string_ids.h"
 #include "macros/macro_internal.h"
 
 #include <algorithm>
@@ -98,7 +99,8 @@ int skipWhite(MacroProcessor& processor, int c) {
     while (isMacroWhite(c))
         c = nextRawChar(processor);
     if (c == kMacroEnd) {
-        showMessageId(kMessageStop, 62, currentMacroName(processor), processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_PREMATURE_END, currentMacroName(processor),
+                      processor.line);
         return 0;
     }
     return c;
@@ -120,7 +122,7 @@ int readMacroName(MacroProcessor& processor, std::string& name) {
         c = nextRawChar(processor);
     }
     if (c == kMacroEnd) {
-        showMessageId(kMessageStop, 62, "(unknown)", processor.line);
+        showMessageId(kMessageStop, IDS_MACRO_PREMATURE_END, "(unknown)", processor.line);
         return kMacroEnd;
     }
     return c;

@@ -1,18 +1,8 @@
 #pragma once
 // Resource ids shared by vell.rc and the window code.
 
-// String-table entries the window code loads by id.
-#define IDS_EXPRESSION_ERROR 15
-#define IDS_INTERNAL_ERROR 28
-#define IDS_INSUFFICIENT_MEMORY 33
-#define IDS_WINDOW_TITLE 45
-#define IDS_HELP_FILE 46
-#define IDS_SETTINGS_FILE 47
-#define IDS_MAIN_SECTION 48
-#define IDS_DEFAULT_STATUS 59
-#define IDS_WEB_PAGE_NOT_FOUND 274
-#define IDS_VERSION 512
-#define IDS_ONLINE_SUPPORT_PAGE 515
+// The string table's entries are named in resources/strings.def; the code
+// takes the names from core/string_ids.h.
 
 // Controls shared by many dialogs.
 #define IDC_HELP_BUTTON 99

@@ -1,8 +1,8 @@
 #include "rules/category_satisfaction.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "itemtree/item_tree_walk.h"
 #include "rules/category_tally.h"
@@ -226,7 +226,7 @@ bool satisfyCategoryTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecor
     if (!master)
         return false;
     if (!chooser) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Reqsat", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Reqsat", __LINE__);
         return false;
     }
     CategoryChoice choice{sheet, *termList, list, *master, term, item, chain, {}};

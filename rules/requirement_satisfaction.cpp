@@ -1,7 +1,7 @@
 #include "rules/requirement_satisfaction.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "rules/category_satisfaction.h"
 #include "rules/requirement_evaluation.h"
@@ -223,7 +223,7 @@ bool satisfyFieldTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& 
     if (!level)
         return false;
     if (!fieldSetter) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Reqsat", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Reqsat", __LINE__);
         return false;
     }
     return fieldSetter(sheet, *term.dialogField, *level);

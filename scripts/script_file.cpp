@@ -3,6 +3,7 @@
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_state.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr const char* kScriptVersion = "Conversion script v. 1";
-constexpr int kInsufficientMemory = 33;
 // The game-system names of a header, with their terminator.
 constexpr std::size_t kGameSystemBuffer = 24;
 
@@ -111,7 +111,7 @@ bool loadScriptText(const std::string& path, std::string& text) {
     try {
         text.assign(static_cast<std::size_t>(size), '\0');
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return false;
     }
     if (std::fread(text.data(), 1, text.size(), file.get()) != text.size()) {

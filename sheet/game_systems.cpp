@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 
 #include <new>
@@ -11,7 +12,6 @@ GameSystemList gameSystemList;
 
 namespace {
 
-constexpr int kInsufficientMemory = 33;
 constexpr const char* kSection = "GameSystems";
 
 std::string_view cutName(std::string_view name) {
@@ -70,7 +70,7 @@ GameSystemRecord* findOrAddGameSystem(std::string_view name, GameSystemList& lis
             return nullptr;
         return &list.addFirst(std::move(record));
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageOk | kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageOk | kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
 }

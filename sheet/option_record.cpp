@@ -1,6 +1,7 @@
 #include "sheet/option_record.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 
 #include <new>
@@ -93,7 +94,7 @@ std::unique_ptr<OptionRecord> duplicateOption(const OptionRecord& option) {
     try {
         return cloneOption(option);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
 }
@@ -112,7 +113,7 @@ std::unique_ptr<OptionRecord> copyOptionList(const OptionRecord* first) {
     try {
         return cloneOptionList(first);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
 }
@@ -140,7 +141,7 @@ OptionTreeNode* copyOptionTree(const OptionTreeNode& node, std::unique_ptr<Optio
     try {
         copy = cloneTree(node);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
     std::unique_ptr<OptionTreeNode>* tail = &chain;

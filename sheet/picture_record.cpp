@@ -1,6 +1,7 @@
 #include "sheet/picture_record.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 
 #include <cstring>
 #include <new>
@@ -85,7 +86,7 @@ int copyPicture(const PictureRecord& source, PictureRecord& destination) {
     try {
         destination.bytes = source.bytes;
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
     destination.type = source.type;

@@ -4,6 +4,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "datasheets/character_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"
 #include "items/list_change_expression.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int kLevelBelowGameSystem = 268;
-constexpr int kLevelAboveGameSystem = 275;
 constexpr unsigned kLevelBelowHelp = 120;
 constexpr unsigned kLevelAboveHelp = 131;
 constexpr int kHeaderSize = 128;
@@ -181,11 +180,11 @@ void compareLevels(CharacterSheet& sheet, GameSystemRecord& gameSystem) {
     if (!levelWarningsEnabled || gameSystem.level == sheet.level)
         return;
     if (gameSystem.level > sheet.level)
-        showMessageIdHelp(kMessageExclamation, kLevelBelowHelp, kLevelBelowGameSystem, sheet.level,
-                          gameSystem.level);
+        showMessageIdHelp(kMessageExclamation, kLevelBelowHelp, IDS_LEVEL_BELOW_GAME_SYSTEM,
+                          sheet.level, gameSystem.level);
     else
-        showMessageIdHelp(kMessageExclamation, kLevelAboveHelp, kLevelAboveGameSystem, sheet.level,
-                          gameSystem.level);
+        showMessageIdHelp(kMessageExclamation, kLevelAboveHelp, IDS_LEVEL_ABOVE_GAME_SYSTEM,
+                          sheet.level, gameSystem.level);
 }
 
 // The value as read becomes the item's base level.
@@ -257,7 +256,7 @@ bool bindSheetItems(CharacterSheet& sheet) {
 bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t serial,
                     bool loadDataSheets) {
     if (!prepareSheet(sheet, context)) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return false;
     }
     if (!readHeader(sheet, context))
@@ -298,7 +297,7 @@ int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32
     try {
         read = readWholeSheet(sheet, context, dataSheetSerial, loadDataSheets);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
     sheetReadInProgress = outerRead;
     if (!read) {

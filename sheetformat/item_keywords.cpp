@@ -1,6 +1,7 @@
 #include "sheetformat/item_keywords.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_format.h"
@@ -475,7 +476,7 @@ ItemRecord* readItem(CharacterSheet& sheet, KeywordFileContext& context, int& ke
     try {
         return ItemReader(sheet, context, keyword, word).read(place, chain);
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
 }
@@ -658,7 +659,7 @@ int writeAltFormats(KeywordFileContext& context, const AltFormatList& formats) {
 
 int writeOption(KeywordFileContext& context, const OptionRecord& option) {
     if (!isOptionKind(option.kind)) {
-        showMessageId(kMessageStop, 28, "Fileio", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Fileio", __LINE__);
         return kTokenWriteError;
     }
     TokenWriter out(context);

@@ -3,6 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "keywords/keyword_table.h"
 #include "sheet/combo_entries.h"
 #include "sheet/dialog_free.h"
@@ -439,7 +440,7 @@ int readDialogSection(CharacterSheet& sheet, KeywordFileContext& context, SheetD
         if (readDialogBody(sheet, context, dialog, serial, word))
             return 1;
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
     // A failure reported inside (an item, a list, the token layer) is not
     // reported again.
@@ -521,7 +522,7 @@ void writeKindOperands(KeywordFileContext& context, TokenWriter& out, const Dial
 int writeDialogItem(KeywordFileContext& context, const DialogItem& item) {
     if (!isDialogItemKind(item.kind) ||
         (item.kind == kDlgItemDispBm && item.pictureNames.size() > kMaxDispBmPictures)) {
-        showMessageId(kMessageStop, 28, "Fileio", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Fileio", __LINE__);
         return kTokenWriteError;
     }
     TokenWriter out(context);
@@ -579,7 +580,7 @@ int writeDialogSection(KeywordFileContext& context, const SheetDialogRecord& dia
     }
     if (!dialog.fontList.empty()) {
         if (dialog.fontList.size() > kMaxDialogFonts) {
-            showMessageId(kMessageStop, 28, "Fileio", __LINE__);
+            showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Fileio", __LINE__);
             return kTokenWriteError;
         }
         out.keywordInt16(kKeywordFontlist, static_cast<int>(dialog.fontList.size()));

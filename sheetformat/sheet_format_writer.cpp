@@ -2,6 +2,7 @@
 
 #include "core/file_version.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_dialog_format.h"
 #include "sheetformat/sheet_format.h"
@@ -97,7 +98,7 @@ void writeDefineSection(const CharacterSheet& sheet, TokenWriter& out) {
 int writeSheetSections(CharacterSheet& sheet, KeywordFileContext& context) {
     if (sheet.dataMenu.size() > kMaxDataMenuEntries || sheet.listCount > kMaxSheetLists ||
         sheet.dialogCount > kMaxSheetDialogs) {
-        showMessageId(kMessageStop, 28, "Fileio", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Fileio", __LINE__);
         return kTokenWriteError;
     }
     TokenWriter out(context);

@@ -3,6 +3,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/string_ids.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/item_keywords.h"
 #include "sheetformat/sheet_format.h"
@@ -136,7 +137,7 @@ int readListSection(CharacterSheet& sheet, KeywordFileContext& context, SheetLis
             return 1;
         }
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
     list = SheetListRecord();
     return 0;

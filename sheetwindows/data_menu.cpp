@@ -1,5 +1,6 @@
 #include "sheetwindows/data_menu.h"
 
+#include "resources/resource.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>
@@ -41,12 +42,12 @@ std::vector<DataMenuLine> dataMenuLines(const CharacterSheet& sheet) {
         } else if (entry.kind == kDataMenuDialog && entry.index >= 0 &&
                    entry.index < sheet.dialogCount) {
             const SheetDialogRecord& dialog = sheet.dialogs[entry.index];
-            lines.push_back({false, kFirstDialogCommand + entry.index,
+            lines.push_back({false, IDM_FIRST_DATA_DIALOG + entry.index,
                              withMnemonic(dialog.name, dialog.menuChar, used)});
         } else if (entry.kind == kDataMenuList && entry.index >= 0 &&
                    entry.index < sheet.listCount) {
             const SheetListRecord& list = sheet.lists[entry.index];
-            lines.push_back({false, kFirstListCommand + entry.index,
+            lines.push_back({false, IDM_FIRST_DATA_LIST + entry.index,
                              withMnemonic(list.name, list.menuChar, used)});
         }
     }

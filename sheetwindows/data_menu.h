@@ -9,12 +9,9 @@ struct CharacterSheet;
 
 struct DataMenuLine {
     bool separator = false;
-    int command = 0;     // 1700 + dialog or 1800 + list
+    int command = 0;     // IDM_FIRST_DATA_DIALOG + dialog or IDM_FIRST_DATA_LIST + list
     std::string caption; // with "&" before the mnemonic
 };
-
-constexpr int kFirstDialogCommand = 1700;
-constexpr int kFirstListCommand = 1800;
 
 // The entries in menu order. Mnemonics are chosen from the last entry to the
 // first: the entry's own menu character when its name holds it, else the

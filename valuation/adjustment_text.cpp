@@ -5,6 +5,7 @@
 #include "core/expr/propagation.h"
 #include "core/expr/value_numbers.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
 #include "sheet/character_sheet.h"
@@ -15,10 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kAdjustmentExpressionError = 13;
-constexpr int kAdjustmentListError = 14;
-constexpr int kCannotDefineVariable = 20;
 
 struct AdjustmentPair {
     std::string name;
@@ -41,7 +38,7 @@ class AdjustmentRun {
     void scale(const AdjustmentPair& pair, ExprSymbol* variable);
     bool increment(const AdjustmentPair& pair, ExprSymbol* variable);
     void cannotDefine(const std::string& name) {
-        showMessageId(kMessageExclamation, kCannotDefineVariable, name.c_str());
+        showMessageId(kMessageExclamation, IDS_CANNOT_DEFINE_VARIABLE, name.c_str());
     }
 
     CharacterSheet& sheet_;
@@ -65,7 +62,8 @@ bool AdjustmentRun::apply(const AdjustmentPair& pair) {
     case '-':
         return increment(pair, variable);
     default:
-        showMessageId(kMessageExclamation, kAdjustmentListError, textOrEmpty(item_.name).c_str());
+        showMessageId(kMessageExclamation, IDS_ADJUSTMENT_LIST_ERROR,
+                      textOrEmpty(item_.name).c_str());
         return false;
     }
 }
@@ -133,7 +131,7 @@ bool AdjustmentRun::increment(const AdjustmentPair& pair, ExprSymbol* variable) 
     ExprValue result;
     if (evaluateForItem(&table_, &item_, nullptr, pair.applied, result) < 0) {
         std::string shown = pair.op + pair.applied;
-        showMessageId(kMessageExclamation, kAdjustmentExpressionError, shown.c_str());
+        showMessageId(kMessageExclamation, IDS_ADJUSTMENT_EXPRESSION_ERROR, shown.c_str());
         return false;
     }
     double delta = valueAsDouble(result) * sign;

@@ -4,6 +4,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/whole_word.h"
 #include "sheet/character_sheet.h"
@@ -147,7 +148,7 @@ int updateFormulaOptions(CharacterSheet* sheet, ItemRecord& item, const OptionRe
         }
         return 1;
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
 }

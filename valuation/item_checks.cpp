@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/preferences.h"
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "core/whole_word.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
@@ -27,7 +28,6 @@ bool sheetReadInProgress = false;
 
 namespace {
 
-constexpr int kValueNotAllowedId = 17;
 constexpr const char* kUnacceptableCaption = "Unacceptable Value";
 
 // The refusals the user chose to keep, for the last item asked about only.
@@ -180,7 +180,7 @@ int runOptionChecks(CharacterSheet& sheet, ItemRecord& item, const std::string& 
 
 std::string formatValueNotAllowed(const ItemRecord& item, std::string_view text) {
     std::string format;
-    if (!loadStringToString(kValueNotAllowedId, format))
+    if (!loadStringToString(IDS_VALUE_NOT_ALLOWED, format))
         return {};
     std::string value(text);
     char buffer[kMaxMessageText + 1];

@@ -1,8 +1,8 @@
 #include "valuation/item_lookup.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "valuation/item_properties.h"
 #include "valuation/option_lookup.h"
 
@@ -55,7 +55,7 @@ void setLookupItem(ItemRecord* item, const OptionRecord* option) {
 void popItemLookup() {
     LookupContext& context = lookup();
     if (context.saved.empty()) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Itemlook", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Itemlook", __LINE__);
         return;
     }
     if (context.current.table)

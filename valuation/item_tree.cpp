@@ -1,8 +1,8 @@
 #include "valuation/item_tree.h"
 
 #include "core/expr/expr_eval.h"
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/item_nesting.h"
@@ -364,7 +364,7 @@ int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* lis
     if (!withAutomaticItems || !hasText(record->autoItems) || skipsAdjustments(*record))
         return 1;
     if (!automaticItemsRunner) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Edit", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Edit", __LINE__);
         return 0;
     }
     return automaticItemsRunner(sheet, list, listBox, *record, parent, addingChain);

@@ -3,6 +3,7 @@
 #include "core/expr/value_numbers.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/string_ids.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
 #include "valuation/adjustments.h"
@@ -168,7 +169,7 @@ int insertOptionCopy(CharacterSheet* sheet, ItemRecord& item, const OptionRecord
                               ? std::string(1, '0')
                               : std::to_string(distributedTotal(item, copy->kind));
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
     removeItemAdjustments(item);

@@ -1,6 +1,7 @@
 #include "valuation/option_edit_buffer.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "sheet/option_record.h"
 
 #include <new>
@@ -20,7 +21,7 @@ void copyIfNotEmpty(const std::string& text, ItemText& to) {
 }
 
 int reportNoMemory() {
-    showMessageId(kMessageStop, 33);
+    showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     return 0;
 }
 

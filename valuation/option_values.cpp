@@ -5,6 +5,7 @@
 #include "core/expr/value_numbers.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
@@ -404,7 +405,7 @@ int setOptionToValue(CharacterSheet* sheet, ItemRecord* item, OptionRecord& opti
         current.assign(labelText);
         return 1;
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, 33);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return 0;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/expr/evaluation_bounds.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +57,6 @@ constexpr const char* kErrorTexts[] = {
 };
 static_assert(std::size(kErrorTexts) == 41);
 
-constexpr int kExpressionErrorString = 15;
 // The error text goes into a message of at most 255 characters.
 constexpr std::size_t kMaxExprErrorText = 127;
 
@@ -114,5 +114,5 @@ int showExprError(const char* text) {
     std::string error = exprErrorText();
     if (error.size() > kMaxExprErrorText)
         error.resize(kMaxExprErrorText);
-    return showMessageId(kMessageExclamation, kExpressionErrorString, error.c_str(), text);
+    return showMessageId(kMessageExclamation, IDS_EXPRESSION_ERROR, error.c_str(), text);
 }

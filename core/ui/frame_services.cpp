@@ -22,7 +22,7 @@ void useAccelerators(AcceleratorKind kind) {
         installedServices->useAccelerators(kind);
 }
 
-void showStatusText(int stringId) {
+void showStatusText(StringId stringId) {
     if (installedServices)
         installedServices->showStatusText(stringId);
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+enum class StringId : int;
+
 // The frame's accelerator tables a document window can make current.
 enum class AcceleratorKind { frame, edit, list };
 
@@ -15,7 +17,7 @@ class FrameServices {
     virtual void setActiveModelessDialog(HWND window) = 0;
     virtual void useAccelerators(AcceleratorKind kind) = 0;
     // Shows the string-table entry in the status bar.
-    virtual void showStatusText(int stringId) = 0;
+    virtual void showStatusText(StringId stringId) = 0;
     // Puts the sheet menu, or the frame's own menu, on the frame.
     virtual void showDocumentMenu(bool sheetMenu) = 0;
     // The sheet menu, whether shown or not.
@@ -27,7 +29,7 @@ FrameServices* setFrameServices(FrameServices* services);
 
 void setActiveModelessDialog(HWND window);
 void useAccelerators(AcceleratorKind kind);
-void showStatusText(int stringId);
+void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
 // Null without installed services.
 HMENU sheetMenu();

@@ -3,9 +3,9 @@
 #include "core/messages.h"
 #include "core/resource_strings.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/ui/help_register.h"
 #include "core/ui/program_context.h"
-#include "resources/resource.h"
 
 #include <shellapi.h>
 
@@ -67,7 +67,7 @@ void showHelpKeyword(const std::string& helpFileName, const std::string& first,
         helpKeywordOpener()(path, helpKeyword(first, second));
 }
 
-void openDocumentFromString(HWND owner, int stringId) {
+void openDocumentFromString(HWND owner, StringId stringId) {
     std::string text;
     if (!loadStringToString(stringId, text) || text.empty()) {
         showMessageCaption(nullptr, "Online Support Not Available", kNotInstalledType, "%s",

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+enum class StringId : int;
+
 // 1 with the file's path when the help file was found, or when the user let
 // Windows Help search for it (offerWindowsHelp); 0 otherwise, after saying
 // so. Names that are not a bare "*.hlp" give 0 without a word.
@@ -18,7 +20,7 @@ void showHelpKeyword(const std::string& helpFileName, const std::string& first,
                      const std::string& second);
 
 // Opens the page or file a string-table entry names.
-void openDocumentFromString(HWND owner, int stringId);
+void openDocumentFromString(HWND owner, StringId stringId);
 void openOnlineSupport(HWND owner);
 
 // How a located help file is opened at a keyword, and how the shell opens a

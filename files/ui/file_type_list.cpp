@@ -1,8 +1,8 @@
 #include "files/ui/file_type_list.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "files/file_catalogue.h"
 
 namespace {
@@ -42,7 +42,7 @@ std::string getFileTypeListItemName(HWND control, bool comboBox, int index) {
     bool foreign = false;
     const CatalogueEntry* entry = entryOfLine(control, comboBox, index, foreign);
     if (foreign)
-        showMessageId(kMessageStop, kInternalErrorMessage, "filetype", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "filetype", __LINE__);
     return entry ? entry->info.description.value_or(std::string()) : std::string();
 }
 

@@ -1,6 +1,7 @@
 #include "files/ui/sheet_file_list.h"
 
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/list_box.h"
 #include "core/ui/modal_dialog.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::size_t kFileNamesBuffer = 32000;
-constexpr int kInsufficientMemory = 33;
 constexpr char kSheetFileFilter[] =
     "Character Sheet\0*.chr;*.clist;*.group\0Group File\0*.clist;*.group\0";
 
@@ -102,7 +102,7 @@ void addSheetFilesFromDialog(SheetFileSet& set, HWND owner, const char* title, D
     try {
         names.assign(kFileNamesBuffer, '\0');
     } catch (const std::bad_alloc&) {
-        showMessageId(kMessageStop, kInsufficientMemory);
+        showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return;
     }
     char directory[MAX_PATH] = "";

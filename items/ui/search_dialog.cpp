@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "items/search_and_change.h"
@@ -15,6 +16,7 @@
 #include "valuation/ui/option_chooser.h"
 #include "valuation/ui/option_edit_dialog.h"
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -24,9 +26,6 @@ static_assert(IDC_SEARCH_REPLACE == kSearchReplace && IDC_SEARCH_ADD == kSearchA
               "the action radios' ids are the actions");
 
 constexpr DWORD kSearchHelpContext = 144;
-constexpr int kChangesMadeMessage = 256;
-constexpr int kNoMatchMessage = 257;
-constexpr int kNothingToSearchMessage = 258;
 
 struct SearchDialog {
     SearchRun& run;
@@ -54,39 +53,39 @@ std::string controlText(HWND dialog, int id) {
     return text;
 }
 
-void addChoice(HWND combo, int labelId) {
+void addChoice(HWND combo, StringId labelId) {
     const std::string label = findResourceString(labelId).value_or(std::string());
     const LRESULT row =
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
-    SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(row), labelId);
+    SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(labelId));
 }
 
 // The combo lists the choices in the order added; its rows carry their
 // labels' string ids.
-void fillChoices(HWND combo, int firstLabel, int lastLabel) {
-    if (firstLabel)
-        addChoice(combo, firstLabel);
+void fillChoices(HWND combo, StringId firstLabel, std::optional<StringId> lastLabel) {
+    addChoice(combo, firstLabel);
     for (int row = kFieldName; row <= kSearchFieldRows; ++row)
         addChoice(combo, searchFieldLabelId(row));
     if (lastLabel)
-        addChoice(combo, lastLabel);
+        addChoice(combo, *lastLabel);
 }
 
-void selectChoice(HWND combo, int labelId) {
+void selectChoice(HWND combo, StringId labelId) {
     const LRESULT rows = SendMessageA(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < rows; ++row) {
-        if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) == labelId) {
+        if (SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0) ==
+            static_cast<LRESULT>(labelId)) {
             SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
             return;
         }
     }
 }
 
-int chosenLabel(HWND combo) {
+StringId chosenLabel(HWND combo) {
     const LRESULT row = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    return row == CB_ERR
-               ? 0
-               : static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0));
+    return row == CB_ERR ? StringId{}
+                         : static_cast<StringId>(
+                               SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0));
 }
 
 void showNewValue(HWND dialog, const SearchSettings& settings) {
@@ -108,7 +107,7 @@ void updateControls(HWND dialog) {
     enable(dialog, IDC_SEARCH_TEXT_LABEL, states.searchText);
     enable(dialog, IDC_SEARCH_IGNORE_CASE, states.ignoreCase);
     if (!states.target)
-        selectChoice(GetDlgItem(dialog, IDC_SEARCH_TARGET), kSameFieldLabel);
+        selectChoice(GetDlgItem(dialog, IDC_SEARCH_TARGET), IDS_SAME_FIELD_LABEL);
     enable(dialog, IDC_SEARCH_TARGET, states.target);
     enable(dialog, IDC_SEARCH_TARGET_LABEL, states.target);
     enable(dialog, IDC_SEARCH_NEW_VALUE, states.newValue);
@@ -170,7 +169,7 @@ void findNext(HWND dialog) {
         return;
     const int found = run.findNext();
     if (!showOutcome(dialog, found > 0) && found == 0)
-        showMessageId(kMessageInformation, kNoMatchMessage);
+        showMessageId(kMessageInformation, IDS_NO_MATCH);
 }
 
 void changeAndFindNext(HWND dialog) {
@@ -196,7 +195,7 @@ void changeAll(HWND dialog) {
         return;
     const int changes = search.run.changeAll();
     afterChanges(search);
-    showMessageId(kMessageInformation, kChangesMadeMessage, changes);
+    showMessageId(kMessageInformation, IDS_CHANGES_MADE, changes);
     enableChanges(dialog, false);
     showFind(dialog);
 }
@@ -253,7 +252,7 @@ void chooseAction(HWND dialog, int action) {
     const bool wasOption = searchTargetIsOption(settings);
     settings.action = action;
     if (action == kSearchReplace)
-        settings.targetLabel = kSameFieldLabel;
+        settings.targetLabel = IDS_SAME_FIELD_LABEL;
     if (wasOption && !searchTargetIsOption(settings))
         showNewValue(dialog, settings);
     updateControls(dialog);
@@ -281,10 +280,10 @@ void takeCheckBoxes(HWND dialog) {
 
 void showSettings(HWND dialog, const SearchSettings& settings) {
     HWND fields = GetDlgItem(dialog, IDC_SEARCH_FIELD);
-    fillChoices(fields, kAllFieldsLabel, 0);
+    fillChoices(fields, IDS_ALL_FIELDS_LABEL, std::nullopt);
     SendMessageA(fields, CB_SETCURSEL, static_cast<WPARAM>(settings.searchRow), 0);
     HWND targets = GetDlgItem(dialog, IDC_SEARCH_TARGET);
-    fillChoices(targets, kSameFieldLabel, kOptionTargetLabel);
+    fillChoices(targets, IDS_SAME_FIELD_LABEL, IDS_OPTION_TARGET_LABEL);
     selectChoice(targets, settings.targetLabel);
     CheckRadioButton(dialog, IDC_SEARCH_REPLACE, IDC_SEARCH_DELETE, settings.action);
     SendDlgItemMessageA(dialog, IDC_SEARCH_TEXT, EM_LIMITTEXT, kMaxSearchText, 0);
@@ -374,7 +373,7 @@ void searchAgain(SearchRun& run, ItemListBox& listBox) {
     if (found > 0)
         selectSearchFind(listBox, *run.foundItem());
     else if (found == 0)
-        showMessageId(kMessageInformation, kNoMatchMessage);
+        showMessageId(kMessageInformation, IDS_NO_MATCH);
 }
 
 } // namespace
@@ -391,7 +390,7 @@ void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, Sh
     ItemRecord* lineItem = line >= 0 ? listBox.itemData(line) : nullptr;
     const bool again = !openDialog && (settings.matchAnything || !settings.searchText.empty());
     if (!run.start(lineItem, again)) {
-        showMessageId(kMessageInformation, kNothingToSearchMessage);
+        showMessageId(kMessageInformation, IDS_NOTHING_TO_SEARCH);
         return;
     }
     if (again) {

@@ -5,6 +5,7 @@
 #include "core/preferences.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
+#include "core/string_ids.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/help.h"
 #include "core/ui/program_context.h"

@@ -1,8 +1,8 @@
 #include "items/ui/selection_window.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
@@ -44,7 +44,7 @@ SelectionWindowListener windowListener = nullptr;
 
 void tellListener(HWND window) {
     if (!windowListener) {
-        showMessageId(kMessageStop, kInternalErrorMessage, "Selwin", __LINE__);
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Selwin", __LINE__);
         return;
     }
     windowListener(window);

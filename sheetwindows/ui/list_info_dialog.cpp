@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/ui/dialog_base.h"
 #include "dialogs/font_description.h"
@@ -18,8 +19,12 @@
 namespace {
 
 constexpr int kListInfoHelpContext = 139;
-constexpr int kFirstEntryDialogName = 80;
-constexpr int kEntryDialogKinds = 7;
+// The entry dialogs' names, in the order of their numbers.
+constexpr StringId kEntryDialogNames[] = {
+    IDS_ENTRY_DIALOG_STANDARD,   IDS_ENTRY_DIALOG_NAME_ONLY, IDS_ENTRY_DIALOG_OPTIONS_ONLY,
+    IDS_ENTRY_DIALOG_LEVEL_ONLY, IDS_ENTRY_DIALOG_COST_ONLY, IDS_ENTRY_DIALOG_NO_COST,
+    IDS_ENTRY_DIALOG_CUSTOM,
+};
 
 struct TextField {
     int id;
@@ -96,9 +101,9 @@ BOOL ChangeListInfoDialog::onInitDialog() {
 
 void ChangeListInfoDialog::fillEntryDialogs() {
     HWND combo = getItem(IDC_LISTINFO_ENTRY_DIALOG);
-    for (int kind = 0; kind < kEntryDialogKinds; ++kind) {
+    for (StringId nameId : kEntryDialogNames) {
         std::string name;
-        if (loadStringToString(kFirstEntryDialogName + kind, name))
+        if (loadStringToString(nameId, name))
             SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(info_.editDlg), 0);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/string_ids.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
@@ -40,7 +41,6 @@ constexpr std::size_t kMaxListCaption = 63;
 constexpr std::size_t kSearchTextSize = 16;
 constexpr int kTextInset = 5;
 constexpr int kTotalInset = 4;
-constexpr UINT kGameSystemHelpStatus = 272;
 constexpr DWORD kListWindowHelpContext = 109;
 
 // What the user has typed so far to find a line in a list window.
@@ -320,7 +320,7 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, LPARAM lParam) {
         placeSelectionWindowBeside(window);
     useAccelerators(activated ? AcceleratorKind::list : AcceleratorKind::frame);
     showSheetMenu(sheet, activated);
-    showStatusText(activated ? kGameSystemHelpStatus : IDS_DEFAULT_STATUS);
+    showStatusText(activated ? IDS_GAME_SYSTEM_HELP_STATUS : IDS_DEFAULT_STATUS);
     return 0;
 }
 
@@ -419,7 +419,7 @@ LRESULT CALLBACK listWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CHARTOITEM:
         return onCharToItem(window, wParam);
     case WM_MENUSELECT:
-        showStatusText(kGameSystemHelpStatus);
+        showStatusText(IDS_GAME_SYSTEM_HELP_STATUS);
         return DefMDIChildProcA(window, message, wParam, lParam);
     case WM_MDIACTIVATE:
         return onMdiActivate(window, *sheet, lParam);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/ui/frame_services.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_rules_dialog.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kDataSubmenu = 3;
-constexpr UINT kGameSystemHelpStatus = 272;
 
 // The edit message of Undo, Cut, Copy, Paste and Clear; 0 for other ids.
 UINT editMessageOf(int id) {
@@ -103,12 +103,12 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
     default:
         break;
     }
-    if (id >= kFirstDialogCommand && id < kFirstDialogCommand + sheet.dialogCount) {
-        openDialogWindow(sheet, id - kFirstDialogCommand);
+    if (id >= IDM_FIRST_DATA_DIALOG && id < IDM_FIRST_DATA_DIALOG + sheet.dialogCount) {
+        openDialogWindow(sheet, id - IDM_FIRST_DATA_DIALOG);
         return true;
     }
-    if (id >= kFirstListCommand && id < kFirstListCommand + sheet.listCount) {
-        openListWindow(sheet, id - kFirstListCommand);
+    if (id >= IDM_FIRST_DATA_LIST && id < IDM_FIRST_DATA_LIST + sheet.listCount) {
+        openListWindow(sheet, id - IDM_FIRST_DATA_LIST);
         return true;
     }
     return false;
@@ -133,7 +133,7 @@ void showSheetMenu(CharacterSheet& sheet, bool activated) {
         rebuildDataMenu(sheet, sheetMenu());
         showOverlapCheck();
         showDocumentMenu(true);
-        showStatusText(kGameSystemHelpStatus);
+        showStatusText(IDS_GAME_SYSTEM_HELP_STATUS);
     } else {
         showDocumentMenu(false);
     }

@@ -7,6 +7,7 @@
 #include "core/resource_strings.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
@@ -28,9 +29,6 @@
 
 namespace {
 
-constexpr int kSaveFiltersString = 1;
-constexpr int kSaveChangesString = 25;
-constexpr int kSaveTitleString = 42;
 constexpr DWORD kSaveAsHelpContext = 153;
 // The file name must start within the first MAX_PATH characters of the path.
 constexpr WORD kMaxFileNameOffset = 260;
@@ -73,8 +71,8 @@ struct SaveAsChoice {
 DWORD runSaveDialog(HWND owner, const CharacterSheet& sheet, SaveAsChoice& choice, bool& chosen) {
     std::string filters;
     std::string caption;
-    loadSeparatedStrings(kSaveFiltersString, filters);
-    loadStringToString(kSaveTitleString, caption);
+    loadSeparatedStrings(IDS_SAVE_FILTERS, filters);
+    loadStringToString(IDS_SAVE_TITLE, caption);
     const std::string directory = saveDialogDirectory(choice.path, currentDirectory());
     char path[MAX_PATH] = "";
     choice.path.copy(path, sizeof path - 1);
@@ -199,7 +197,7 @@ int askSaveChanges(HWND sheetWindow) {
     CharacterSheet* sheet = getWindowSheet(sheetWindow);
     if (!sheet || !(sheet->flags & kSheetModified))
         return 1;
-    switch (showMessageId(kMessageYesNoCancel | kMessageQuestion, kSaveChangesString,
+    switch (showMessageId(kMessageYesNoCancel | kMessageQuestion, IDS_SAVE_CHANGES,
                           sheet->title.c_str())) {
     case kAnswerYes:
         return saveCharsheet(sheetWindow, *sheet, (sheet->flags & kSheetUntitled) != 0) ? 1 : 2;

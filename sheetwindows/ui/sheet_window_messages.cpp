@@ -1,5 +1,6 @@
 #include "sheetwindows/ui/sheet_window_messages.h"
 
+#include "core/string_ids.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr std::size_t kMaxCaptionTitle = 127;
-constexpr UINT kGameSystemHelpStatus = 272;
 
 DialogItem* itemOfControlId(SheetDialogRecord& dialog, UINT id) {
     int position = static_cast<int>(id) - kFirstDlgItemControlId;
@@ -271,7 +271,7 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_CTLCOLORLISTBOX:
         return onFieldColour(control, dc, *dialog);
     case WM_MENUSELECT:
-        showStatusText(kGameSystemHelpStatus);
+        showStatusText(IDS_GAME_SYSTEM_HELP_STATUS);
         return defaultSheetWindowProc(window, message, wParam, lParam);
     case kMsgRefreshTitle:
         setDialogWindowCaption(window, *sheet, *dialog);

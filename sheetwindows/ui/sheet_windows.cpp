@@ -1,8 +1,8 @@
 #include "sheetwindows/ui/sheet_windows.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/program_context.h"
 #include "core/ui/wait_cursor.h"
@@ -194,7 +194,7 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
     int read = readCharacterSheetFile(*sheet, context);
     if (!read || sheet->dialogCount == 0) {
         if (read)
-            showMessageId(kMessageExclamation, kNoDialogsMessage);
+            showMessageId(kMessageExclamation, IDS_NO_DIALOGS);
         discardSheet(std::move(sheet));
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "shell/ui/about_box.h"
 
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"

@@ -25,7 +25,7 @@ class ShellFrameServices final : public FrameServices {
         }
     }
 
-    void showStatusText(int stringId) override {
+    void showStatusText(StringId stringId) override {
         if (shell.statusBar)
             setStatusTextId(stringId);
     }

@@ -1,6 +1,7 @@
 #include "shell/ui/frame_window.h"
 
 #include "core/preferences.h"
+#include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
@@ -241,7 +242,7 @@ LRESULT onMenuSelect(WPARAM wParam, LPARAM lParam) {
     } else if (HWND child = activeDocumentWindow()) {
         SendMessageA(child, WM_MENUSELECT, wParam, lParam);
     } else {
-        SendMessageA(shell.statusBar, kStatusSetText, IDS_DEFAULT_STATUS, 0);
+        SendMessageA(shell.statusBar, kStatusSetText, static_cast<WPARAM>(IDS_DEFAULT_STATUS), 0);
     }
     return 0;
 }

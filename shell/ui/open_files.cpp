@@ -6,6 +6,7 @@
 #include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
+#include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/modal_dialog.h"
@@ -28,10 +29,6 @@ namespace {
 
 using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
 
-constexpr int kCantOpenSheetMessage = 21;
-constexpr int kOpenTitle = 36;
-constexpr int kOpenFilterFirst = 157;
-constexpr int kOpenFilterSecond = 158;
 constexpr DWORD kOpenDialogHelpContext = 138;
 constexpr std::size_t kMaxEditorSetting = 128;
 
@@ -48,7 +45,7 @@ UniqueFile openForReading(const std::string& path) {
 HWND openSheetFile(const std::string& path, const std::string& name, int kind) {
     UniqueFile file = openForReading(path);
     if (!file) {
-        showMessageId(kMessageExclamation, kCantOpenSheetMessage, name.c_str());
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_SHEET, name.c_str());
         return nullptr;
     }
     HWND window = openCharacterSheet(file.get(), name, path, false, kind);
@@ -204,9 +201,9 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
 
 int openFileWithDialog(HWND owner) {
     std::string filter;
-    loadFilterList(filter, {kOpenFilterFirst, kOpenFilterSecond});
+    loadFilterList(filter, {IDS_OPEN_FILTER_FIRST, IDS_OPEN_FILTER_SECOND});
     std::string title;
-    loadStringToString(kOpenTitle, title);
+    loadStringToString(IDS_OPEN_TITLE, title);
     char path[MAX_PATH] = "";
     char name[MAX_PATH] = "";
     OPENFILENAMEA dialog{};

@@ -6,10 +6,10 @@
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/ui/number_separators.h"
 #include "core/ui/settings_backends.h"
 #include "core/ui/windows_file_system.h"
-#include "resources/resource.h"
 #include "shell/ui/shell_state.h"
 
 #include <windows.h>

@@ -6,6 +6,7 @@
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "core/string_ids.h"
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/program_context.h"

@@ -1,6 +1,7 @@
 #include "shell/ui/status_bar.h"
 
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/shell_state.h"
 
@@ -65,7 +66,7 @@ LRESULT onSetText(HWND bar, WPARAM id, LPARAM text) {
     if (static_cast<int>(id) == lastShownId)
         return 0;
     lastShownId = static_cast<int>(id);
-    showText(bar, findResourceString(static_cast<int>(id)).value_or("").c_str());
+    showText(bar, findResourceString(static_cast<StringId>(id)).value_or("").c_str());
     return 0;
 }
 
@@ -108,8 +109,8 @@ int statusBarHeight() {
     return barHeight;
 }
 
-void setStatusTextId(int id) {
-    currentStatusId = id;
+void setStatusTextId(StringId id) {
+    currentStatusId = static_cast<int>(id);
     refreshStatusText();
 }
 

@@ -3,9 +3,12 @@
 
 #include <windows.h>
 
+enum class StringId : int;
+
 inline constexpr const char* kStatusBarClass = "ZentorStatusBar";
 
-// Set-text request: wParam a string-table id, or 0 with lParam a text.
+// Set-text request: wParam a string-table id (a string's or a command's
+// status line), or 0 with lParam a text.
 constexpr UINT kStatusSetText = WM_USER + 1;
 
 LRESULT CALLBACK statusBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -17,6 +20,6 @@ HWND createStatusBar(HWND frame);
 int statusBarHeight();
 
 // Makes id the current status text and shows it.
-void setStatusTextId(int id);
+void setStatusTextId(StringId id);
 // Shows the current status text again (after a tooltip or a new status bar).
 void refreshStatusText();

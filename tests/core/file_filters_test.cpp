@@ -1,5 +1,6 @@
 #include "core/file_filters.h"
 
+#include "core/string_ids.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ std::vector<std::string> pairsOf(const std::string& filter) {
 
 TEST(FileFilters, TheOpenFiltersJoinBothEntries) {
     std::string filter;
-    ASSERT_TRUE(loadFilterList(filter, {157, 158}));
+    ASSERT_TRUE(loadFilterList(filter, {IDS_OPEN_FILTER_FIRST, IDS_OPEN_FILTER_SECOND}));
     const std::vector<std::string> pairs = pairsOf(filter);
     ASSERT_EQ(pairs.size(), 11u);
     EXPECT_EQ(pairs.front(), "Character Sheet=*.chr;*.group;*.clist");
@@ -32,7 +33,7 @@ TEST(FileFilters, TheOpenFiltersJoinBothEntries) {
 TEST(FileFilters, AMissingEntryIsReportedAndLeftOut) {
     MessageRecorder recorder;
     std::string filter;
-    EXPECT_TRUE(loadFilterList(filter, {9999, 158}));
+    EXPECT_TRUE(loadFilterList(filter, {static_cast<StringId>(9999), IDS_OPEN_FILTER_SECOND}));
     EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Cannot load string 9999"});
     EXPECT_EQ(pairsOf(filter).front(), "Filter=*.flt");
 }

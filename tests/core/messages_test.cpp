@@ -1,7 +1,16 @@
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+
+// Strings are shown by name: a bare number, or an int constant, does not
+// compile as the string id.
+static_assert(std::is_invocable_v<decltype(&showMessageId), unsigned, StringId>);
+static_assert(!std::is_invocable_v<decltype(&showMessageId), unsigned, int>);
+static_assert(!std::is_invocable_v<decltype(&showMessageIdHelp), unsigned, unsigned, int>);
 
 TEST(Messages, ShowMessageFormatsWithoutCaptionAndCutsAt255) {
     MessageRecorder recorder;
@@ -25,7 +34,7 @@ TEST(Messages, ShowMessageIdTakesCaptionFromSeverity) {
                  {0x40, "Message"}, {0x00, "Message"}, {0x24, "Message"}};
     for (const Case& c : cases) {
         MessageRecorder recorder;
-        showMessageId(c.type, 33);
+        showMessageId(c.type, IDS_INSUFFICIENT_MEMORY);
         ASSERT_EQ(recorder.messages().size(), 1u);
         EXPECT_EQ(recorder.messages()[0].caption, c.caption) << std::hex << c.type;
         EXPECT_EQ(recorder.messages()[0].type, c.type);
@@ -35,7 +44,7 @@ TEST(Messages, ShowMessageIdTakesCaptionFromSeverity) {
 
 TEST(Messages, ShowMessageIdFormatsTheEntry) {
     MessageRecorder recorder;
-    showMessageId(0x10, 28, "Fileio", 812);
+    showMessageId(0x10, IDS_INTERNAL_ERROR, "Fileio", 812);
     ASSERT_EQ(recorder.messages().size(), 1u);
     EXPECT_EQ(recorder.messages()[0].text,
               "Please report the following information to customer support with details of what "
@@ -46,7 +55,7 @@ TEST(Messages, SuppressedMessagesShowNothingAndAnswerMinusOne) {
     MessageRecorder recorder;
     setMessagesSuppressed(true);
     EXPECT_EQ(showMessage("hidden"), kAnswerNone);
-    EXPECT_EQ(showMessageId(0x30, 33), kAnswerNone);
+    EXPECT_EQ(showMessageId(0x30, IDS_INSUFFICIENT_MEMORY), kAnswerNone);
     setMessagesSuppressed(false);
     EXPECT_TRUE(recorder.messages().empty());
     EXPECT_EQ(showMessage("shown"), kAnswerOk);

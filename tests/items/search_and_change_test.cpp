@@ -3,6 +3,7 @@
 // refusals.
 #include "core/expr/symbol_table.h"
 #include "core/regexp.h"
+#include "core/string_ids.h"
 #include "items/search_and_change.h"
 #include "items/search_walk.h"
 #include "keywords/keyword_file_target.h"
@@ -361,7 +362,7 @@ TEST_F(SearchAndChangeTest, OptionsAreAddedSetAndDeletedWithTheItemRepriced) {
     ASSERT_EQ(starlore.totalCost, 12.0);
     settings.searchText = "Rare";
     settings.searchRow = kFieldOptionName;
-    settings.targetLabel = kOptionTargetLabel;
+    settings.targetLabel = IDS_OPTION_TARGET_LABEL;
     settings.action = kSearchDelete;
     SearchRun& search = begin(*skills, &starlore);
     ASSERT_EQ(search.findNext(), 1);
@@ -391,15 +392,16 @@ TEST_F(SearchAndChangeTest, RefusedChangesLeaveTheItemAndSayWhy) {
     struct Case {
         int row;
         int action;
-        int targetLabel;
+        StringId targetLabel;
         std::string message;
     };
     const Case cases[] = {
-        {kFieldName, kSearchDelete, kSameFieldLabel,
+        {kFieldName, kSearchDelete, IDS_SAME_FIELD_LABEL,
          "You cannot replace the item name with an empty string"},
-        {kFieldOptionName, kSearchDelete, kSameFieldLabel, "Can't delete the option name."},
-        {kFieldName, kSearchSet, kOptionTargetLabel, "You must first create or select an option."},
-        {kFieldName, kSearchSet, 151, "Unable to obtain address for field 151"},
+        {kFieldOptionName, kSearchDelete, IDS_SAME_FIELD_LABEL, "Can't delete the option name."},
+        {kFieldName, kSearchSet, IDS_OPTION_TARGET_LABEL,
+         "You must first create or select an option."},
+        {kFieldName, kSearchSet, IDS_FIELD_OPTION_NAME, "Unable to obtain address for field 151"},
     };
     for (const Case& c : cases) {
         settings.searchRow = c.row;

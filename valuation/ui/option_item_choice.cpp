@@ -1,7 +1,7 @@
 #include "valuation/ui/option_item_choice.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/text_trim.h"
 #include "sheet/item_record.h"
 #include "valuation/option_edit_context.h"
@@ -24,7 +24,7 @@ bool chooseOptionItem(HWND owner, const std::string& selection, std::string& nam
                                   : trimWhiteSpace(std::string_view(selection).substr(colon + 1));
     if (listName.starts_with('*')) {
         if (!categoryItemChooser) {
-            showMessageId(kMessageStop, kInternalErrorMessage, "Optitem", __LINE__);
+            showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Optitem", __LINE__);
             return false;
         }
         return categoryItemChooser(owner, *sheet, listName.substr(1), title, name);

@@ -4,6 +4,7 @@
 #include "core/ui/file_dialogs.h"
 
 #include "core/file_filters.h"
+#include "core/string_ids.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
 #include "tests/support/ui/window_test.h"
@@ -90,7 +91,7 @@ class FileDialogsTest : public testing::Test {
 
 TEST_F(FileDialogsTest, OpenDialogShowsTheOpenFiltersCentredOverTheFrame) {
     std::string filter;
-    loadFilterList(filter, {157, 158});
+    loadFilterList(filter, {IDS_OPEN_FILTER_FIRST, IDS_OPEN_FILTER_SECOND});
     request.lpstrFilter = filter.c_str();
     request.nFilterIndex = 1;
     std::vector<std::string> types;

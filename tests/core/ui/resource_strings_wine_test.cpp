@@ -1,4 +1,5 @@
 #include "core/resource_strings.h"
+#include "core/string_ids.h"
 
 #include <windows.h>
 
@@ -11,7 +12,7 @@
 // the resource compiler must read every entry, escapes included, alike.
 TEST(ResourceStringsOnWindows, LoadStringAgreesWithThePortableTable) {
     const int ids[] = {
-#define VELL_STRING(id, text) id,
+#define VELL_STRING(name, id, text) id,
 #include "resources/strings.def"
 #undef VELL_STRING
     };
@@ -19,7 +20,9 @@ TEST(ResourceStringsOnWindows, LoadStringAgreesWithThePortableTable) {
         char loaded[kMaxResourceString + 1] = "";
         int length = LoadStringA(GetModuleHandleA(nullptr), id, loaded, sizeof loaded);
         ASSERT_GT(length, 0) << id;
-        EXPECT_EQ(std::string(loaded, length), findResourceString(id).value()) << id;
+        EXPECT_EQ(std::string(loaded, length),
+                  findResourceString(static_cast<StringId>(id)).value())
+            << id;
     }
 }
 
@@ -35,6 +38,8 @@ TEST(ResourceStringsOnWindows, CommandLinesAgreeWithTheCommandTable) {
         char loaded[kMaxResourceString + 1] = "";
         int length = LoadStringA(GetModuleHandleA(nullptr), id, loaded, sizeof loaded);
         EXPECT_EQ(std::string(loaded, length), text) << id;
-        EXPECT_EQ(findResourceString(id).value_or("<none>"), text.empty() ? "<none>" : text) << id;
+        EXPECT_EQ(findResourceString(static_cast<StringId>(id)).value_or("<none>"),
+                  text.empty() ? "<none>" : text)
+            << id;
     }
 }

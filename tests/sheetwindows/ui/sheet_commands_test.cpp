@@ -5,7 +5,6 @@
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
-#include "sheetwindows/data_menu.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/open_files.h"
@@ -124,7 +123,7 @@ TEST_F(SheetCommandsTest, DataCommandBeyondTheListsDoesNothing) {
     ASSERT_NE(sheet, nullptr) << testing::PrintToString(messages.texts());
     ASSERT_EQ(sheet->listCount, 1);
     const std::vector<HWND> before = mdiChildren(shell.mdiClient);
-    command(kFirstListCommand + 1);
+    command(IDM_FIRST_DATA_LIST + 1);
     EXPECT_EQ(mdiChildren(shell.mdiClient), before);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
