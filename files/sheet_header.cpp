@@ -1,9 +1,9 @@
 #include "files/sheet_header.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "items/sheet_release.h"
 #include "sheet/character_sheet.h"
+#include "sheetfile/sheet_opening.h"
 #include "sheetfile/sheet_reader.h"
 
 #include <cstdio>
@@ -16,8 +16,7 @@ std::unique_ptr<CharacterSheet> openSheetHeader(const std::string& path) {
         return nullptr;
     }
     std::unique_ptr<CharacterSheet> sheet = readSheetWithoutWindow(file.get(), path);
-    if (sheet && sheet->dialogCount == 0) {
-        showMessageId(kMessageExclamation, kNoDialogsMessage);
+    if (sheet && !sheetCanOpen(*sheet)) {
         freeCharacterSheetData(*sheet);
         return nullptr;
     }

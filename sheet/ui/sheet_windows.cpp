@@ -1,6 +1,5 @@
 #include "sheet/ui/sheet_windows.h"
 
-#include "core/message_ids.h"
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/ui/document_messages.h"
@@ -19,6 +18,7 @@
 #include "sheet/ui/sheet_window_messages.h"
 #include "sheet/ui/window_sheet_view.h"
 #include "sheet/undo_history.h"
+#include "sheetfile/sheet_opening.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_script.h"
 
@@ -191,10 +191,7 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
     KeywordFileContext context;
     beginKeywordRead(context, &target);
     context.fileName = title;
-    int read = readCharacterSheetFile(*sheet, context);
-    if (!read || sheet->dialogCount == 0) {
-        if (read)
-            showMessageId(kMessageExclamation, kNoDialogsMessage);
+    if (!readCharacterSheetFile(*sheet, context) || !sheetCanOpen(*sheet)) {
         discardSheet(std::move(sheet));
         return nullptr;
     }
@@ -217,6 +214,7 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
     if (untitled)
         opened->flags |= kSheetUntitled;
     ++openSheets;
+    warnWhenSheetEndedEarly(*opened);
     loadCharacterSheetScript(*opened);
     SetFocus(window);
     InvalidateRect(window, nullptr, TRUE);
