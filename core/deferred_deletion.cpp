@@ -91,9 +91,7 @@ std::optional<DeferredDeletionList>& programList() {
 } // namespace
 
 void initDeferredDeletion(const std::string& sourceDirectory) {
-    std::string directory;
-    if (getTempDirectory(sourceDirectory, directory))
-        programList().emplace(directory);
+    programList().emplace(temporaryDirectoryPath(sourceDirectory));
 }
 
 void scheduleFileDeletion(const std::string& path) {

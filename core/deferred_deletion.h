@@ -35,7 +35,8 @@ class DeferredDeletionList {
 };
 
 // The program-wide list, in the temporary directory of the source directory
-// (made at start-up, when that is known). Without it nothing is listed.
+// (named at start-up, when that is known; the directory is made by whoever
+// first puts a file there). Without it nothing is listed.
 void initDeferredDeletion(const std::string& sourceDirectory);
 void scheduleFileDeletion(const std::string& path);
 void deleteScheduledFiles();

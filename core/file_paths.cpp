@@ -47,8 +47,12 @@ std::string backupPathFor(std::string_view targetPath) {
     return std::string(targetPath.substr(0, baseEnd)) + ".bak";
 }
 
+std::string temporaryDirectoryPath(const std::string& sourceDirectory) {
+    return joinFilePath(sourceDirectory, "temp");
+}
+
 bool getTempDirectory(const std::string& sourceDirectory, std::string& directory) {
-    directory = joinFilePath(sourceDirectory, "temp");
+    directory = temporaryDirectoryPath(sourceDirectory);
     std::error_code error;
     std::filesystem::create_directory(directory, error);
     return std::filesystem::is_directory(directory, error);

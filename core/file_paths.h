@@ -38,6 +38,11 @@ void removeInvalidFileNameChars(std::string& name);
 // The target's name with the extension ".bak", beside it.
 std::string backupPathFor(std::string_view targetPath);
 
-// "temp" below the source directory, created when missing. False when it
-// neither exists nor can be made.
+// "temp" below the source directory, where the program puts the files it
+// hands to other programs. Only named: the folder is made when the first such
+// file needs it, so that it does not stand among the user's files for nothing.
+std::string temporaryDirectoryPath(const std::string& sourceDirectory);
+
+// The temporary directory, created when missing. False when it neither exists
+// nor can be made.
 bool getTempDirectory(const std::string& sourceDirectory, std::string& directory);

@@ -31,6 +31,8 @@ std::string formatWhole(const char* format, va_list args) {
     return text;
 }
 
+const MessageCaptionScope* captionScope = nullptr;
+
 bool showHourglassPreference = true;
 unsigned long requestCount = 0;
 
@@ -73,6 +75,19 @@ int presentCaption(const void* owner, const char* caption, unsigned type, unsign
 
 } // namespace
 
+const std::string* MessageCaptionScope::current() {
+    return captionScope ? &captionScope->caption_ : nullptr;
+}
+
+MessageCaptionScope::MessageCaptionScope(const std::string& caption)
+    : caption_(caption), previous_(captionScope) {
+    captionScope = this;
+}
+
+MessageCaptionScope::~MessageCaptionScope() {
+    captionScope = previous_;
+}
+
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter) {
     MessagePresenter* previous = currentPresenter;
     currentPresenter = presenter;
@@ -96,6 +111,8 @@ int showMessage(const char* format, ...) {
     MessageRequest request;
     request.text = formatCut(format, args);
     va_end(args);
+    if (const std::string* caption = MessageCaptionScope::current())
+        request.caption = *caption;
     return present(std::move(request));
 }
 

@@ -72,7 +72,8 @@ int runMessageDialog(const void* owner, const std::string& text, const std::stri
 int runMessageDialogHelp(const void* owner, const std::string& text, const std::string& caption,
                          unsigned type, unsigned helpContext);
 
-// A formatted text (cut to 255 characters), no caption, information icon.
+// A formatted text (cut to 255 characters), information icon, no caption
+// unless a MessageCaptionScope gives one.
 int showMessage(const char* format, ...) VELL_PRINTF(1, 2);
 // A string-table entry as the format, caption by severity; cut to 255.
 int showMessageId(unsigned type, StringId stringId, ...);
@@ -104,6 +105,26 @@ unsigned long messagesRequested();
 struct MessageMark {
     unsigned long requested = messagesRequested();
     bool nothingSince() const { return messagesRequested() == requested; }
+};
+
+// While a file is read, the messages without a caption of their own
+// (showMessage) are shown under one that names the file, so that a reader's
+// terse "Error reading list: end" says which file it is about. The innermost
+// scope wins. The caption is the caller's, kept for as long as the scope
+// lives: making the scope allocates nothing and cannot fail.
+class MessageCaptionScope {
+  public:
+    explicit MessageCaptionScope(const std::string& caption);
+    ~MessageCaptionScope();
+    MessageCaptionScope(const MessageCaptionScope&) = delete;
+    MessageCaptionScope& operator=(const MessageCaptionScope&) = delete;
+
+    // The innermost scope's caption; null outside every scope.
+    static const std::string* current();
+
+  private:
+    const std::string& caption_;
+    const MessageCaptionScope* previous_;
 };
 
 // While set (list lines are being drawn) no message may open.

@@ -19,8 +19,7 @@ constexpr ResourceString kStrings[] = {
 #undef VELL_STRING
 };
 
-// The status-bar lines of menu commands, under the commands' ids; a command
-// without a line has an empty one here and none in the resources.
+// The status-bar lines of menu commands, under the commands' ids.
 constexpr ResourceString kCommandLines[] = {
 #define VELL_COMMAND(name, id, count, window, status) {id, status},
 #include "resources/commands.def"
@@ -36,6 +35,17 @@ constexpr bool sortedById(const ResourceString (&strings)[N]) {
 }
 static_assert(sortedById(kStrings), "strings.def must list each id once, in ascending order");
 static_assert(sortedById(kCommandLines), "commands.def must list each id once, in ascending order");
+
+// A menu entry without a line would leave the status bar blank while it is
+// selected.
+template <std::size_t N>
+constexpr bool allLinesWritten(const ResourceString (&strings)[N]) {
+    for (const ResourceString& string : strings)
+        if (*string.text == '\0')
+            return false;
+    return true;
+}
+static_assert(allLinesWritten(kCommandLines), "every command of commands.def needs a status line");
 
 // Both go into the one string table of the resources.
 constexpr bool idsApart() {
@@ -58,8 +68,7 @@ const ResourceString* findById(const ResourceString (&strings)[N], int id) {
 const ResourceString* findString(int id) {
     if (const ResourceString* string = findById(kStrings, id))
         return string;
-    const ResourceString* line = findById(kCommandLines, id);
-    return line && *line->text ? line : nullptr;
+    return findById(kCommandLines, id);
 }
 
 } // namespace

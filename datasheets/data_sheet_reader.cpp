@@ -574,6 +574,8 @@ int readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemL
     ++nestingCount;
     level = 0;
     DataSheetRead read(context, file, gameSystems, registryLoad, level);
+    // Its messages name this data sheet, not the sheet whose read loads it.
+    const MessageCaptionScope caption(read.dataSheetName);
     file.macroSource = nullptr;
     beginKeywordRead(file, target ? &replay : nullptr);
     bool done = false;

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "sheet/character_sheet.h"
+#include "sheetfile/sheet_opening.h"
 #include "sheetfile/sheet_reader.h"
 #include "valuation/sheet_release.h"
 
@@ -16,8 +17,7 @@ std::unique_ptr<CharacterSheet> openSheetHeader(const std::string& path) {
         return nullptr;
     }
     std::unique_ptr<CharacterSheet> sheet = readSheetWithoutWindow(file.get(), path);
-    if (sheet && sheet->dialogCount == 0) {
-        showMessageId(kMessageExclamation, IDS_NO_DIALOGS);
+    if (sheet && !sheetCanOpen(*sheet)) {
         freeCharacterSheetData(*sheet);
         return nullptr;
     }

@@ -48,6 +48,7 @@ enum SheetFlag : uint32_t {
 enum SheetLoadFlag : uint32_t {
     kSheetConstCost = 0x2,
     kSheetLoaded = 0x4,
+    kSheetEndedEarly = 0x8, // the file ended before its closing "end"
 };
 
 enum DataMenuKind : int16_t {

@@ -134,9 +134,9 @@ bool readKeywordOperands(CharacterSheet& sheet, KeywordFileContext& context, int
 }
 
 // The sheet-level keywords up to "end". A clean end of the file before
-// "end" still opens the sheet, with a warning, because nothing read is lost;
-// a read error fails, since a sheet saved from a half-read file would lose
-// the rest of it.
+// "end" keeps what was read, and the sheet notes it for whoever opens it
+// (a window warns, or refuses a sheet that lost its dialogs); a read error
+// fails, since a sheet saved from a half-read file would lose the rest of it.
 bool readSheetBody(CharacterSheet& sheet, KeywordFileContext& context, int32_t serial,
                    bool loadDataSheets) {
     for (;;) {
@@ -145,14 +145,7 @@ bool readSheetBody(CharacterSheet& sheet, KeywordFileContext& context, int32_t s
         if (keyword == kKeywordEnd)
             return true;
         if (keyword == kTokenEndOfFile) {
-            // Without its game system the sheet does not open at all: that
-            // failure is the one message.
-            if (sheet.gameSystem)
-                showMessageCaption(nullptr, "Incomplete File", kMessageExclamation,
-                                   "The character sheet file %s ends before its last section. "
-                                   "It has been opened as far as it goes; check it before you "
-                                   "save it.",
-                                   sheet.title.c_str());
+            sheet.loadFlags |= kSheetEndedEarly;
             return true;
         }
         if (keyword == kTokenNotKeyword) {
@@ -293,6 +286,7 @@ int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32
     // A formula of the sheet being read can read another sheet file: that
     // read ends inside this one.
     const bool outerRead = sheetReadInProgress;
+    const MessageCaptionScope caption(sheet.title);
     bool read = false;
     try {
         read = readWholeSheet(sheet, context, dataSheetSerial, loadDataSheets);

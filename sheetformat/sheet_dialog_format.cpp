@@ -373,6 +373,10 @@ bool DialogItemReader::read(int keyword, DialogItem& item) {
     const bool extended = keyword == kKeywordBegin;
     if (extended)
         keyword = nextSheetKeyword(context_, word_);
+    // The end of the file (or a failed read) is no kind: the dialog says
+    // where its reading stopped.
+    if (keyword == kTokenEndOfFile || keyword == kTokenReadFailed)
+        return false;
     if (!isDialogItemKind(keyword)) {
         showMessage("Unexpected keyword: %d", keyword);
         return false;
@@ -384,6 +388,8 @@ bool DialogItemReader::read(int keyword, DialogItem& item) {
         return false;
     if (item.kind == kDlgItemText || item.kind == kDlgItemFormula) {
         const int alignment = nextSheetKeyword(context_, word_);
+        if (alignment == kTokenEndOfFile || alignment == kTokenReadFailed)
+            return false;
         if (alignment != kAlignLeft && alignment != kAlignRight && alignment != kAlignCenter) {
             showMessage("Bad case (%d) reading dialog field definition", alignment);
             return false;

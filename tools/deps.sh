@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xauth
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev imagemagick
+  x11-utils # xwininfo, with which tools/screenshot.sh finds the program's window
   clang libclang-rt-14-dev
   python3) # for tools/check_layers.py
 

@@ -29,6 +29,24 @@ struct LineSegment {
 // own branch, which stops at the middle for the last shown sibling.
 std::vector<LineSegment> treeConnectors(const ItemRecord& item, const LineRect& rect);
 
+// Where a column's text is drawn: from left to right.
+struct ColumnSpan {
+    int left = 0;
+    int right = 0;
+
+    bool operator==(const ColumnSpan&) const = default;
+};
+
+// The spans of the texts of a header line (column labels), one per column,
+// given each text's width. A label is often wider than the values below it:
+// one that does not fit its column takes the free room beside it, a
+// right-aligned label to its left and a left-aligned one to its right, and
+// keeps the gap from the text of its neighbours; a right-aligned neighbour on
+// the left moves left to make room while it has room itself. A label is left
+// to be shortened only where the line has no room for it.
+std::vector<ColumnSpan> headerTextSpans(const std::vector<LineColumn>& columns,
+                                        const std::vector<int>& textWidths, int gap);
+
 // The text, or its longest front part that fits together with "..." and
 // then "...", by the measure in pixels.
 std::string fitColumnText(std::string_view text, int width,

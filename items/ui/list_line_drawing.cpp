@@ -189,8 +189,17 @@ void drawLineColumns(CharacterSheet* sheet, GameSystemRecord* gameSystem, HDC dc
                    false);
     int top = rect.top + (rect.bottom - rect.top - metrics.tmHeight) / 2;
     std::string_view line(text);
-    for (const LineColumn& column : columns) {
-        RECT columnRect{column.x, top, column.right, rect.bottom};
+    std::vector<ColumnSpan> spans;
+    if (!item) {
+        std::vector<int> widths;
+        for (const LineColumn& column : columns)
+            widths.push_back(textWidth(dc, line.substr(column.start, column.length)));
+        spans = headerTextSpans(columns, widths, textWidth(dc, " "));
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const LineColumn& column = columns[i];
+        const ColumnSpan span = spans.empty() ? ColumnSpan{column.x, column.right} : spans[i];
+        RECT columnRect{span.left, top, span.right, rect.bottom};
         drawFittedText(dc, line.substr(column.start, column.length), columnRect, column.align);
     }
 }

@@ -26,7 +26,7 @@ void drawListLine(const DRAWITEMSTRUCT& draw, GameSystemRecord* gameSystem, bool
 
 // Lays out and draws the columns of one line: the item's chosen format, or
 // without an item the format (else the second format, else "%0ln") as a
-// header line.
+// header line, whose labels may use the free room beside their columns.
 void drawLineColumns(CharacterSheet* sheet, GameSystemRecord* gameSystem, HDC dc, const RECT& rect,
                      ItemRecord* item, bool selectionDisplay, std::string_view format,
                      std::string_view secondFormat);

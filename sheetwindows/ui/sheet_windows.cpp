@@ -13,6 +13,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 #include "sheet/undo_history.h"
+#include "sheetfile/sheet_opening.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_script.h"
 #include "sheetwindows/ui/list_window.h"
@@ -191,10 +192,7 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
     KeywordFileContext context;
     beginKeywordRead(context, &target);
     context.fileName = title;
-    int read = readCharacterSheetFile(*sheet, context);
-    if (!read || sheet->dialogCount == 0) {
-        if (read)
-            showMessageId(kMessageExclamation, IDS_NO_DIALOGS);
+    if (!readCharacterSheetFile(*sheet, context) || !sheetCanOpen(*sheet)) {
         discardSheet(std::move(sheet));
         return nullptr;
     }
@@ -217,6 +215,7 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
     if (untitled)
         opened->flags |= kSheetUntitled;
     ++openSheets;
+    warnWhenSheetEndedEarly(*opened);
     loadCharacterSheetScript(*opened);
     SetFocus(window);
     InvalidateRect(window, nullptr, TRUE);

@@ -102,4 +102,22 @@ TEST_F(DeferredDeletion, DirectoriesAreNotDeleted) {
     EXPECT_TRUE(fs::exists(joinFilePath(directory, "inner.txt")));
 }
 
+// Start-up names the folder in the user's source directory but does not make
+// it: it would show in every Open and Save dialog there. The first file put
+// there makes it, and exit still deletes what was listed.
+TEST_F(DeferredDeletion, StartUpMakesNoFolderAmongTheUsersFiles) {
+    const fs::path source = root_ / "source";
+    fs::create_directory(source);
+    initDeferredDeletion(source.string());
+    deleteScheduledFiles();
+    EXPECT_FALSE(fs::exists(source / "temp"));
+
+    std::string directory;
+    ASSERT_TRUE(getTempDirectory(source.string(), directory));
+    const std::string handedOver = touch(joinFilePath(directory, "handed over.txt"));
+    scheduleFileDeletion(handedOver);
+    deleteScheduledFiles();
+    EXPECT_FALSE(fs::exists(handedOver));
+}
+
 } // namespace

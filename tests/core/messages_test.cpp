@@ -26,6 +26,29 @@ TEST(Messages, ShowMessageFormatsWithoutCaptionAndCutsAt255) {
     EXPECT_EQ(recorder.messages()[1].text, std::string(255, 'x'));
 }
 
+TEST(Messages, CaptionScopeNamesWhatCaptionlessMessagesAreAbout) {
+    MessageRecorder recorder;
+    {
+        const std::string sheetName = "tamsin.chr";
+        MessageCaptionScope sheet(sheetName);
+        showMessage("Error reading list: %s", "end");
+        {
+            const std::string dataSheetName = "emberfall_skills.cds";
+            MessageCaptionScope dataSheet(dataSheetName);
+            showMessage("Unknown option");
+            showMessageId(0x30, IDS_INSUFFICIENT_MEMORY); // its own caption stands
+            showMessageCaption(nullptr, "Empty File", 0x30, "empty");
+        }
+        showMessage("Too many lists.");
+    }
+    showMessage("Names too long");
+    std::vector<std::string> captions;
+    for (const MessageRequest& message : recorder.messages())
+        captions.push_back(message.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"tamsin.chr", "emberfall_skills.cds", "Warning",
+                                                  "Empty File", "tamsin.chr", ""}));
+}
+
 TEST(Messages, ShowMessageIdTakesCaptionFromSeverity) {
     struct Case {
         unsigned type;

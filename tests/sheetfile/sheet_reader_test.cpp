@@ -8,6 +8,7 @@
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
 #include "sheet/loaded_sheets.h"
+#include "sheetfile/sheet_opening.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_script.h"
 #include "sheetfile/sheet_writer.h"
@@ -336,16 +337,43 @@ TEST_F(SheetReaderTest, TemplateIsWrittenAsTextWithWindowsPlacedAnew) {
     EXPECT_NE(bytes.find("template emberfall.cst"), std::string::npos);
 }
 
-TEST_F(SheetReaderTest, FileCutOffAfterItsListsOpensWithAWarning) {
-    std::string text = readSample("tamsin.chr");
-    text.resize(text.find("dialog Portrait"));
-    SheetFile file(text);
-    ASSERT_EQ(file.read(), 1);
-    ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].caption, "Incomplete File");
-    EXPECT_EQ(file.sheet.listCount, 2);
-    EXPECT_EQ(file.sheet.dialogCount, 0);
-    EXPECT_EQ(file.sheet.lists[1].total, 22.0);
+// A file that ends before its closing "end" keeps what it holds; the one
+// who opens it says what happened, once, and only what then holds.
+TEST_F(SheetReaderTest, FileCutShortIsReadAsFarAsItGoes) {
+    const std::string whole = readSample("tamsin.chr");
+    {
+        SCOPED_TRACE("cut after the lists: the dialogs are lost");
+        SheetFile file(whole.substr(0, whole.find("dialog Portrait")), "cut.chr");
+        ASSERT_EQ(file.read(), 1);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+        EXPECT_EQ(file.sheet.listCount, 2);
+        EXPECT_EQ(file.sheet.lists[1].total, 22.0);
+        EXPECT_FALSE(sheetCanOpen(file.sheet));
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].caption, "Incomplete File");
+        EXPECT_EQ(messages.messages()[0].text,
+                  "The character sheet file cut.chr ends before its dialogs; it cannot be opened.");
+    }
+    messages.clear();
+    {
+        SCOPED_TRACE("cut before the closing end: everything is there");
+        SheetFile file(whole.substr(0, whole.rfind("end")), "cut.chr");
+        ASSERT_EQ(file.read(), 1);
+        EXPECT_TRUE(sheetCanOpen(file.sheet));
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+        warnWhenSheetEndedEarly(file.sheet);
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].caption, "Incomplete File");
+        EXPECT_EQ(messages.messages()[0].text,
+                  "The character sheet file cut.chr ends before its last section. It has been "
+                  "opened as far as it goes; check it before you save it.");
+    }
+    messages.clear();
+    SheetFile whole_file(whole, "tamsin.chr");
+    ASSERT_EQ(whole_file.read(), 1);
+    EXPECT_TRUE(sheetCanOpen(whole_file.sheet));
+    warnWhenSheetEndedEarly(whole_file.sheet);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 TEST_F(SheetReaderTest, ReadErrorFailsAndLeavesNothingBoundToAFreedTable) {
@@ -630,8 +658,9 @@ TEST_F(SheetReaderTest, SheetScriptRunsOnlyForItsOwnGameSystem) {
 
 // A damaged sheet opens as far as it goes or fails with a message; the
 // failure leaves nothing registered or bound. Every cut of both samples in
-// both encodings; up to the first list (the sheet-level keywords and
-// sections) a failure is reported exactly once.
+// both encodings gets exactly one message, under a caption, that names the
+// file: from the reader when the read fails, else from the opener when the
+// sheet cannot open; a sheet that opens after a cut says so.
 TEST_F(SheetReaderTest, EveryCutOfASampleOpensOrFailsWithAMessage) {
     levelWarningsEnabled = false; // a cut sheet may lose its level
     for (const char* name : {"tamsin.chr", "emberfall.cst"}) {
@@ -647,15 +676,25 @@ TEST_F(SheetReaderTest, EveryCutOfASampleOpensOrFailsWithAMessage) {
                              std::to_string(cut));
                 messages.clear();
                 SheetFile file(bytes.substr(0, cut), name);
-                if (file.read() == 1) {
-                    ASSERT_LE(messages.messages().size(), 1u);
-                    if (!messages.messages().empty()) {
-                        EXPECT_EQ(messages.messages()[0].caption, "Incomplete File");
-                    }
+                const bool read = file.read() == 1;
+                const bool opens = read && sheetCanOpen(file.sheet);
+                if (opens)
+                    warnWhenSheetEndedEarly(file.sheet);
+                if (opens && !(file.sheet.loadFlags & kSheetEndedEarly)) {
+                    // Only blanks after the closing "end" were cut.
+                    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
                     continue;
                 }
-                EXPECT_EQ(messages.texts().size(), 1u)
+                ASSERT_EQ(messages.messages().size(), 1u)
                     << ::testing::PrintToString(messages.texts());
+                // A bad option keeps the caption its own reader gives it.
+                const MessageRequest& message = messages.messages()[0];
+                EXPECT_TRUE(message.caption == name ||
+                            message.text.find(name) != std::string::npos ||
+                            message.caption == "Read Error")
+                    << message.caption << ": " << message.text;
+                if (read)
+                    continue;
                 EXPECT_EQ(file.sheet.symbols, nullptr);
                 EXPECT_EQ(findLoadedSheet(file.sheet.loadSerial), nullptr);
                 for (int i = 0; i < file.sheet.listCount; ++i) {

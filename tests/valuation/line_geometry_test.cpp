@@ -76,3 +76,41 @@ TEST(FitColumnTextTest, ShortensTextsWiderThanTheColumn) {
 }
 
 } // namespace
+
+// Column labels wider than their columns take the free room beside them.
+TEST(HeaderTextSpansTest, LabelsTakeTheFreeRoomBesideThem) {
+    constexpr int kGap = 4;
+    const LineColumn name{5, 154, kLineAlignLeft};
+    const LineColumn score{161, 189, kLineAlignRight};
+    const LineColumn points{196, 231, kLineAlignRight};
+    struct Case {
+        const char* what;
+        std::vector<LineColumn> columns;
+        std::vector<int> widths;
+        std::vector<ColumnSpan> expected;
+    };
+    const Case cases[] = {
+        {"labels that fit stay where the format puts them",
+         {name, score, points},
+         {30, 20, 20},
+         {{5, 154}, {161, 189}, {196, 231}}},
+        {"right-aligned labels reach left; the one before moves to make room",
+         {name, score, points},
+         {57, 36, 40},
+         {{5, 147}, {151, 187}, {191, 231}}},
+        {"without room they stay cut",
+         {{5, 20, kLineAlignLeft}, {27, 40, kLineAlignRight}, {47, 60, kLineAlignRight}},
+         {57, 36, 40},
+         {{5, 20}, {24, 40}, {44, 60}}},
+        {"a left-aligned label reaches right up to the next label",
+         {{5, 40, kLineAlignLeft}, {100, 150, kLineAlignRight}},
+         {60, 20},
+         {{5, 65}, {100, 150}}},
+        {"a right-aligned label never passes the start of the line",
+         {{5, 20, kLineAlignRight}},
+         {40},
+         {{5, 20}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(headerTextSpans(c.columns, c.widths, kGap), c.expected) << c.what;
+}

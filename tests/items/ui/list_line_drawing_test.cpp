@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,52 @@ TEST_F(ListLineDrawingTest, NestedLinesDrawTheirConnectorsAndMarkers) {
 
     drawLine(bag, false, ODS_SELECTED);
     EXPECT_EQ(pixel(2, 2), GetSysColor(COLOR_INACTIVEBORDER)); // selected, list box unfocused
+}
+
+// Column labels are wider than the values below them; where the line has
+// room they are drawn whole ("Score", "Points"), not cut ("Sc...", "Poi...").
+TEST_F(ListLineDrawingTest, HeaderLabelsUseTheRoomOfTheLine) {
+    const RECT line{5, 0, 300, kLineHeight};
+    auto drawHeader = [&](HDC dc) {
+        FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetBkMode(dc, TRANSPARENT);
+        drawLineColumns(nullptr, nullptr, dc, line, nullptr, false,
+                        "Attribute%-10r!Score%-5r!Points", {});
+    };
+    drawHeader(dc());
+    // The labels' own columns are too narrow for them.
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc(), &metrics);
+    SIZE score{}, points{};
+    GetTextExtentPoint32A(dc(), "Score", 5, &score);
+    GetTextExtentPoint32A(dc(), "Points", 6, &points);
+    ASSERT_GT(score.cx, 4 * metrics.tmAveCharWidth);
+    ASSERT_GT(points.cx, 5 * metrics.tmAveCharWidth);
+
+    // Whether the line shows the text whole, in the same font, from x on.
+    auto showsWholeAt = [&](const char* text, int x) {
+        UniqueDc expected(CreateCompatibleDC(dc()));
+        UniqueBitmap bitmap(CreateCompatibleBitmap(dc(), 300, kLineHeight));
+        SelectedObject selected(expected.get(), bitmap.get());
+        SelectedObject font(expected.get(), GetStockObject(DEFAULT_GUI_FONT));
+        FillRect(expected.get(), &line, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetBkMode(expected.get(), TRANSPARENT);
+        SIZE size{};
+        GetTextExtentPoint32A(expected.get(), text, static_cast<int>(strlen(text)), &size);
+        TextOutA(expected.get(), x, (kLineHeight - metrics.tmHeight) / 2, text,
+                 static_cast<int>(strlen(text)));
+        for (int i = x; i < x + size.cx; ++i)
+            for (int y = 0; y < kLineHeight; ++y)
+                if (GetPixel(expected.get(), i, y) != pixel(i, y))
+                    return false;
+        return true;
+    };
+    const int pointsAt = 300 - 4 - points.cx;
+    EXPECT_TRUE(showsWholeAt("Points", pointsAt));
+    bool scoreWhole = false;
+    for (int x = 60; x < pointsAt - score.cx && !scoreWhole; ++x)
+        scoreWhole = showsWholeAt("Score", x);
+    EXPECT_TRUE(scoreWhole);
 }
 
 // A window whose owner-drawn list box draws its lines with drawListLine.

@@ -4,9 +4,11 @@
 #include "core/ui/window_ops.h"
 #include "dialogs/script_post_queue.h"
 #include "dialogs/ui/window_dialog_controls.h"
+#include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheetfile/sheet_reader.h"
+#include "sheetfile/sheet_writer.h"
 #include "sheetwindows/ui/dialog_item_scripts.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -43,10 +45,14 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string sampleText() {
+    std::ifstream in(samplePath("tamsin.chr"), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // The sample character cut before the last place the text occurs.
 std::string sampleWithout(const std::string& tail) {
-    std::ifstream in(samplePath("tamsin.chr"), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = sampleText();
     return text.substr(0, text.rfind(tail));
 }
 
@@ -414,6 +420,55 @@ TEST_F(SheetWindowTest, NamesThatDoNotFitAreRefusedBeforeReading) {
     HWND window = openCharacterSheet(file, std::string(259, 'a'), path, false, 1);
     EXPECT_NE(window, nullptr);
     CloseHandle(file);
+}
+
+// A damaged file gets one message, under a caption, that names the file and
+// says what is wrong; and what the message says holds.
+TEST_F(SheetWindowTest, DamagedFileGetsOneMessageThatNamesIt) {
+    const std::string text = sampleText();
+    std::string binary;
+    {
+        HWND sample = open("tamsin.chr");
+        ASSERT_NE(sample, nullptr);
+        MemoryFileTarget target;
+        KeywordFileContext context;
+        context.file = &target;
+        context.binary = true;
+        ASSERT_EQ(writeCharacterSheet(*getWindowSheet(sample), context), kTokenOk);
+        binary = target.takeBytes();
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool opens;
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"cut-in-list.chr", text.substr(0, text.find("item Juggling")), false, "Incomplete File",
+         "The character sheet file cut-in-list.chr ends before its dialogs; it cannot be opened."},
+        {"cut-in-dialog.chr", text.substr(0, text.find("begin text \"Luck\"") + 5), false,
+         "cut-in-dialog.chr", "Error reading dialog definition Portrait (begin)"},
+        {"cut-binary.chr", binary.substr(0, binary.find("Short") + 5), false, "cut-binary.chr",
+         "Unable to altformat at line 1"},
+        {"cut-before-end.chr", text.substr(0, text.rfind("end")), true, "Incomplete File",
+         "The character sheet file cut-before-end.chr ends before its last section. It has "
+         "been opened as far as it goes; check it before you save it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = temporaryPath(c.name);
+        writeFile(path, c.bytes);
+        messages.clear();
+        HWND window = nullptr;
+        openFileByType(frame, path, c.name, window);
+        pumpMessages();
+        EXPECT_EQ(window != nullptr, c.opens);
+        ASSERT_EQ(messages.messages().size(), 1u) << testing::PrintToString(messages.texts());
+        EXPECT_EQ(messages.messages()[0].caption, c.caption);
+        EXPECT_EQ(messages.messages()[0].text, c.text);
+        std::remove(path.c_str());
+    }
 }
 
 TEST_F(SheetWindowTest, SheetWithoutDialogsIsRefused) {

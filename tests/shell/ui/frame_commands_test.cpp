@@ -256,12 +256,20 @@ TEST_F(FrameCommandsTest, ChangedDialogBackgroundIsAnnouncedToEveryDocument) {
     EXPECT_TRUE(documentMessages.empty());
 }
 
-TEST_F(FrameCommandsTest, AboutBoxShowsTheVersionAndCloses) {
+// It stands in the middle of the screen, not at the frame's corner over its
+// menu bar.
+TEST_F(FrameCommandsTest, AboutBoxShowsTheVersionInTheMiddleAndCloses) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     for (int ending : {IDOK, IDCANCEL}) {
-        runCommandDialog(IDM_ABOUT, [ending](HWND dialog) {
+        runCommandDialog(IDM_ABOUT, [&](HWND dialog) {
             std::string text = itemText(dialog, IDC_ABOUT_TEXT);
             EXPECT_NE(text.find("Version 3.0.0"), std::string::npos) << text;
             EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+            RECT box;
+            GetWindowRect(dialog, &box);
+            EXPECT_NEAR((box.left + box.right) / 2, (work.left + work.right) / 2, 1);
+            EXPECT_NEAR((box.top + box.bottom) / 2, (work.top + work.bottom) / 2, 1);
             return ending;
         });
     }

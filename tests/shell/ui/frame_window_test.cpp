@@ -218,6 +218,43 @@ TEST_F(FrameWindowTest, MenuSelectionShowsTheEntrysHelpLine) {
     EXPECT_EQ(statusText(), "Press F1 for help.");
 }
 
+// The command entries of a menu and of its submenus, at any depth.
+void collectCommands(HMENU menu, std::vector<int>& ids) {
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (HMENU submenu = GetSubMenu(menu, position)) {
+            collectCommands(submenu, ids);
+            continue;
+        }
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID;
+        GetMenuItemInfoA(menu, position, TRUE, &info);
+        if (!(info.fType & MFT_SEPARATOR))
+            ids.push_back(static_cast<int>(info.wID));
+    }
+}
+
+// Browsing any menu of any window kind never leaves the status bar blank.
+TEST_F(FrameWindowTest, EveryMenuEntryHasAHelpLine) {
+    const ShellMenus& menus = shell.menus;
+    for (const KindMenu* kind :
+         {&menus.frame, &menus.charsheet, &menus.richEdit, &menus.printTemplate, &menus.text,
+          &menus.datasheet, &menus.tabbedDatasheet, &menus.dialogEditor}) {
+        std::vector<int> ids;
+        collectCommands(kind->menu.get(), ids);
+        EXPECT_FALSE(ids.empty());
+        for (int id : ids) {
+            // A popup in between makes every selection a change of text.
+            SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP),
+                         reinterpret_cast<LPARAM>(kind->menu.get()));
+            SendMessageA(frame, WM_MENUSELECT, MAKEWPARAM(id, MF_STRING),
+                         reinterpret_cast<LPARAM>(kind->menu.get()));
+            EXPECT_NE(statusText(), "") << id;
+            EXPECT_NE(statusText(), "Press F1 for help.") << id;
+        }
+    }
+}
+
 TEST_F(FrameWindowTest, CloseIsRefusedWhileTheDebuggerHoldsAScript) {
     shell.debuggerScriptStopped = true;
     MessageRecorder recorder;
