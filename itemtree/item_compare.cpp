@@ -1,15 +1,18 @@
 #include "itemtree/item_compare.h"
 
-// The bits that describe the item rather than its run-time state; the open
-// state, "sort" and "usedefvarname" are left out on purpose.
-constexpr uint32_t kComparedFlags =
-    kItemUseDefault | kItemExcluded | kItemAutoAdded | kItemDontMarkAuto | kItemGeneric |
-    kItemEditDlgMask | kItemAddAsList | kItemAutoChargeCost | kItemUniqueVar | kItemKeepCost |
-    kItemRandMask | kItemInheritOpts | kItemSetListCost | kItemChildCostsSeparate;
-constexpr uint32_t kComparedFlags2 =
-    kItem2AddWholeList | kItem2DeleteAuto | kItem2NoAutoDup | kItem2DefBased | kItem2DefBaseable |
-    kItem2NoViolation | kItem2DupExpected | kItem2See | kItem2PriorityMask | kItem2CheckOnInsert |
-    kItem2NoCheckOnInsert | kItem2NoAdj | kItem2NoPrereq | kItem2DisallowSat;
+#include "sheet/item_flag_table.h"
+
+// The bits that describe the item rather than its state in a window or a
+// run: the compared column of sheet/item_flags.def.
+static constexpr uint32_t comparedFlagBits(int word) {
+    uint32_t bits = 0;
+    for (const ItemFlagRow& row : kItemFlagRows)
+        if (row.compared && row.bits.word == word)
+            bits |= row.bits.mask;
+    return bits;
+}
+constexpr uint32_t kComparedFlags = comparedFlagBits(1);
+constexpr uint32_t kComparedFlags2 = comparedFlagBits(2);
 
 static bool optionChainsEqual(const OptionRecord* a, const OptionRecord* b) {
     for (; a && b; a = a->next.get(), b = b->next.get())

@@ -1,6 +1,7 @@
 #include "sheet/item_record.h"
 
 #include "sheet/block_pool.h"
+#include "sheet/item_flag_table.h"
 
 void* ItemRecord::operator new(std::size_t size) {
     if (size != sizeof(ItemRecord))
@@ -23,45 +24,87 @@ ItemRecord::~ItemRecord() {
         rest = std::move(rest->next);
 }
 
-static uint32_t field(uint32_t word, uint32_t mask, int shift) {
-    return (word & mask) >> shift;
+// Each bit of a flag word belongs to one row at most.
+static constexpr bool flagBitsAreDistinct() {
+    uint32_t used[2] = {};
+    for (const ItemFlagRow& row : kItemFlagRows) {
+        if (row.bits.word != 1 && row.bits.word != 2)
+            return false;
+        uint32_t& word = used[row.bits.word - 1];
+        if ((word & row.bits.mask) != 0)
+            return false;
+        word |= row.bits.mask;
+    }
+    return true;
+}
+static_assert(flagBitsAreDistinct());
+
+// A row is in files under a keyword of its own, or is run-time state.
+static constexpr bool eachFlagKeywordIsItsOwn() {
+    for (const ItemFlagRow& row : kItemFlagRows) {
+        if ((row.keyword == 0) != (row.form == ItemFlagForm::runTime))
+            return false;
+        int uses = 0;
+        for (const ItemFlagRow& other : kItemFlagRows)
+            uses += row.keyword != 0 && other.keyword == row.keyword;
+        if (uses > 1)
+            return false;
+    }
+    return true;
+}
+static_assert(eachFlagKeywordIsItsOwn());
+
+int itemFlagBits(const ItemRecord& item, const ItemFlagBits& bits) {
+    const uint32_t word = bits.word == 1 ? item.flags : item.flags2;
+    const uint32_t value = (word & bits.mask) >> bits.shift;
+    if (!bits.isSigned)
+        return static_cast<int>(value);
+    const uint32_t ones = bits.mask >> bits.shift;
+    const uint32_t signBit = ones ^ (ones >> 1);
+    return (value & signBit) ? static_cast<int>(value) - static_cast<int>(signBit << 1)
+                             : static_cast<int>(value);
 }
 
-static uint32_t withField(uint32_t word, uint32_t mask, int shift, int value) {
-    return (word & ~mask) | ((static_cast<uint32_t>(value) << shift) & mask);
+void setItemFlagBits(ItemRecord& item, const ItemFlagBits& bits, int value) {
+    uint32_t& word = bits.word == 1 ? item.flags : item.flags2;
+    word = (word & ~bits.mask) | ((static_cast<uint32_t>(value) << bits.shift) & bits.mask);
 }
+
+constexpr ItemFlagBits kEditDlgBits{1, kItemEditDlgShift, kItemEditDlgMask};
+constexpr ItemFlagBits kRandBits{1, kItemRandShift, kItemRandMask, true};
+constexpr ItemFlagBits kSortBits{1, kItemSortShift, kItemSortMask};
+constexpr ItemFlagBits kPriorityBits{2, kItem2PriorityShift, kItem2PriorityMask};
 
 int itemEditDlg(const ItemRecord& item) {
-    return static_cast<int>(field(item.flags, kItemEditDlgMask, kItemEditDlgShift));
+    return itemFlagBits(item, kEditDlgBits);
 }
 
 void setItemEditDlg(ItemRecord& item, int mode) {
-    item.flags = withField(item.flags, kItemEditDlgMask, kItemEditDlgShift, mode);
+    setItemFlagBits(item, kEditDlgBits, mode);
 }
 
 int itemRand(const ItemRecord& item) {
-    const int raw = static_cast<int>(field(item.flags, kItemRandMask, kItemRandShift));
-    return raw >= 0x100 ? raw - 0x200 : raw;
+    return itemFlagBits(item, kRandBits);
 }
 
 void setItemRand(ItemRecord& item, int value) {
-    item.flags = withField(item.flags, kItemRandMask, kItemRandShift, value);
+    setItemFlagBits(item, kRandBits, value);
 }
 
 int itemSortMode(const ItemRecord& item) {
-    return static_cast<int>(field(item.flags, kItemSortMask, kItemSortShift));
+    return itemFlagBits(item, kSortBits);
 }
 
 void setItemSortMode(ItemRecord& item, int mode) {
-    item.flags = withField(item.flags, kItemSortMask, kItemSortShift, mode);
+    setItemFlagBits(item, kSortBits, mode);
 }
 
 int itemPriority(const ItemRecord& item) {
-    return static_cast<int>(field(item.flags2, kItem2PriorityMask, kItem2PriorityShift));
+    return itemFlagBits(item, kPriorityBits);
 }
 
 void setItemPriority(ItemRecord& item, int priority) {
-    item.flags2 = withField(item.flags2, kItem2PriorityMask, kItem2PriorityShift, priority);
+    setItemFlagBits(item, kPriorityBits, priority);
 }
 
 void setDataSheetId(ItemRecord& item, const std::string& id) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 struct CharacterSheet;
 struct ExprSymbol;
@@ -23,52 +24,30 @@ enum ItemKind : int32_t {
     kItemKindSublist = 1,
 };
 
-// The first flag word.
-enum ItemFlag : uint32_t {
-    kItemUseDefault = 1u << 0,
-    kItemExcluded = 1u << 1, // "intotal" 0
-    kItemOpen = 1u << 2,
-    kItemQuiet = 1u << 3,
-    kItemNearestLevel = 1u << 4,
-    kItemAutoAdded = 1u << 6,
-    kItemDontMarkAuto = 1u << 7,
-    kItemGeneric = 1u << 8,
-    kItemEditDlgShift = 9,
-    kItemEditDlgMask = 7u << kItemEditDlgShift,
-    kItemAddAsList = 1u << 12,
-    kItemAutoChargeCost = 1u << 13,
-    kItemUniqueVar = 1u << 14,
-    kItemKeepCost = 1u << 15,
-    kItemRandShift = 16,
-    kItemRandMask = 0x1FFu << kItemRandShift,
-    kItemInheritOpts = 1u << 25,
-    kItemSortShift = 26,
-    kItemSortMask = 0xFu << kItemSortShift,
-    kItemSetListCost = 1u << 30,
-    kItemChildCostsSeparate = 1u << 31,
-};
+// The bits of the two flag words, from sheet/item_flags.def: a flag is its
+// bit, a field of several bits has its lowest bit (...Shift) and its mask
+// (...Mask).
+enum ItemFlag : uint32_t {};  // of flags
+enum ItemFlag2 : uint32_t {}; // of flags2
 
-// The second flag word.
-enum ItemFlag2 : uint32_t {
-    kItem2CheckFailed = 1u << 0,
-    kItem2Evaluated = 1u << 1,
-    kItem2AddWholeList = 1u << 2,
-    kItem2DeleteAuto = 1u << 3,
-    kItem2NoAutoDup = 1u << 4,
-    kItem2UseDefVarName = 1u << 5,
-    kItem2BoundInDefault = 1u << 6,
-    kItem2DefBased = 1u << 7,
-    kItem2DefBaseable = 1u << 8,
-    kItem2NoViolation = 1u << 9,
-    kItem2DupExpected = 1u << 10,
-    kItem2See = 1u << 11,
-    kItem2PriorityShift = 12,
-    kItem2PriorityMask = 0xFu << kItem2PriorityShift,
-    kItem2CheckOnInsert = 1u << 16,
-    kItem2NoCheckOnInsert = 1u << 17,
-    kItem2NoAdj = 1u << 18,
-    kItem2NoPrereq = 1u << 19,
-    kItem2DisallowSat = 1u << 20,
+template <int word>
+using ItemFlagOfWord = std::conditional_t<word == 1, ItemFlag, ItemFlag2>;
+
+#define VELL_ITEM_FLAG(name, word, bit, keyword, form, property, compared)                         \
+    inline constexpr ItemFlagOfWord<word> name{1u << (bit)};
+#define VELL_ITEM_FIELD(name, word, bit, width, keyword, form, property, compared)                 \
+    inline constexpr int name##Shift = bit;                                                        \
+    inline constexpr ItemFlagOfWord<word> name##Mask{((1u << (width)) - 1) << (bit)};
+#include "sheet/item_flags.def"
+#undef VELL_ITEM_FLAG
+#undef VELL_ITEM_FIELD
+
+// Where a flag or a field sits in the flag words.
+struct ItemFlagBits {
+    int word; // 1 flags, 2 flags2
+    int shift;
+    uint32_t mask;
+    bool isSigned = false; // a field holding a two's-complement number
 };
 
 constexpr std::size_t kMaxDataSheetId = 4;
@@ -153,6 +132,11 @@ struct ItemRecord {
     bool hasFlag(ItemFlag flag) const { return (flags & flag) != 0; }
     bool hasFlag2(ItemFlag2 flag) const { return (flags2 & flag) != 0; }
 };
+
+// Any flag or field: 0 or 1 for a flag, the field's value for a field. The
+// setter keeps the low bits of the value that fit.
+int itemFlagBits(const ItemRecord& item, const ItemFlagBits& bits);
+void setItemFlagBits(ItemRecord& item, const ItemFlagBits& bits, int value);
 
 // The multi-bit fields of the flag words.
 int itemEditDlg(const ItemRecord& item);

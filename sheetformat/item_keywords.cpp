@@ -4,54 +4,35 @@
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "keywords/keyword_table.h"
+#include "sheet/item_flag_table.h"
 #include "sheetformat/sheet_format.h"
 #include "sheetformat/sheet_format_io.h"
 
+#include <array>
+#include <cstdint>
 #include <new>
+#include <span>
 
 namespace {
 
 // A value of a three-string option must stay below this length.
 constexpr std::size_t kMaxOptionValue = 512;
 
-struct ItemFlagKeyword {
-    int keyword;
-    bool second; // a bit of flags2
-    uint32_t bit;
-};
+// The row of each flag keyword in kItemFlagRows, or -1.
+constexpr auto kFlagRowOfKeyword = [] {
+    std::array<int8_t, kMaxKeywordId + 1> rows{};
+    rows.fill(-1);
+    for (std::size_t row = 0; row < std::size(kItemFlagRows); ++row)
+        if (kItemFlagRows[row].keyword != 0)
+            rows[kItemFlagRows[row].keyword] = static_cast<int8_t>(row);
+    return rows;
+}();
+static_assert(std::size(kItemFlagRows) <= INT8_MAX);
 
-constexpr ItemFlagKeyword kItemFlagKeywords[] = {
-    {kKeywordAutoadded, false, kItemAutoAdded},
-    {kKeywordDontmarkauto, false, kItemDontMarkAuto},
-    {kKeywordGeneric, false, kItemGeneric},
-    {kKeywordAddaslist, false, kItemAddAsList},
-    {kKeywordAutochargecost, false, kItemAutoChargeCost},
-    {kKeywordUniquevar, false, kItemUniqueVar},
-    {kKeywordKeepcost, false, kItemKeepCost},
-    {kKeywordInheritopts, false, kItemInheritOpts},
-    {kKeywordSetlistcost, false, kItemSetListCost},
-    {kKeywordChildcostsseparate, false, kItemChildCostsSeparate},
-    {kKeywordAddwholelist, true, kItem2AddWholeList},
-    {kKeywordDeleteauto, true, kItem2DeleteAuto},
-    {kKeywordNoautodup, true, kItem2NoAutoDup},
-    {kKeywordUsedefvarname, true, kItem2UseDefVarName},
-    {kKeywordDefbased, true, kItem2DefBased},
-    {kKeywordDefbaseable, true, kItem2DefBaseable},
-    {kKeywordNoviolation, true, kItem2NoViolation},
-    {kKeywordDupexpected, true, kItem2DupExpected},
-    {kKeywordSee, true, kItem2See},
-    {kKeywordCheckoninsert, true, kItem2CheckOnInsert},
-    {kKeywordNocheckoninsert, true, kItem2NoCheckOnInsert},
-    {kKeywordNoadj, true, kItem2NoAdj},
-    {kKeywordNoprereq, true, kItem2NoPrereq},
-    {kKeywordDisallowsat, true, kItem2DisallowSat},
-};
-
-const ItemFlagKeyword* findFlagKeyword(int keyword) {
-    for (const ItemFlagKeyword& entry : kItemFlagKeywords)
-        if (entry.keyword == keyword)
-            return &entry;
-    return nullptr;
+const ItemFlagRow* findFlagRow(int keyword) {
+    if (keyword <= 0 || keyword > kMaxKeywordId || kFlagRowOfKeyword[keyword] < 0)
+        return nullptr;
+    return &kItemFlagRows[kFlagRowOfKeyword[keyword]];
 }
 
 ItemText ItemRecord::*textField(int keyword) {
@@ -172,7 +153,7 @@ class ItemReader {
   private:
     bool readAttributes(ItemRecord& item, const ItemReadPlace& place);
     bool readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended);
-    bool readNumberAttribute(ItemRecord& item);
+    bool readFlag(ItemRecord& item, const ItemFlagRow& row);
     bool readChildren(ItemRecord& sublist, const ItemReadPlace& place);
     bool readOptionsBlock(ItemRecord& item, int32_t serial);
     bool readIgnoredCounts();
@@ -218,46 +199,38 @@ bool ItemReader::readIgnoredCounts() {
     return true;
 }
 
-bool ItemReader::readNumberAttribute(ItemRecord& item) {
+bool ItemReader::readFlag(ItemRecord& item, const ItemFlagRow& row) {
     int16_t value = 0;
-    if (readInt16(context_, value) != kTokenOk)
-        return false;
-    switch (keyword_) {
-    case kKeywordUsedefault:
-        item.flags =
-            (item.flags & ~kItemUseDefault) | ((value & 1) ? uint32_t{kItemUseDefault} : 0u);
-        break;
-    case kKeywordIntotal:
-        if (value == 0)
-            item.flags |= kItemExcluded;
-        else
-            item.flags &= ~kItemExcluded;
-        break;
-    case kKeywordEditdlg:
-        setItemEditDlg(item, value & 7);
-        break;
-    case kKeywordSort:
-        setItemSortMode(item, value & 15);
-        break;
-    case kKeywordRand:
-        setItemRand(item, value);
-        break;
-    case kKeywordPriority:
-        setItemPriority(item, value & 15);
-        break;
-    default: // "desiredLevel": accepted and ignored
+    switch (row.form) {
+    case ItemFlagForm::present:
+        setItemFlagBits(item, row.bits, 1);
+        return true;
+    case ItemFlagForm::presentOnSublist:
+        if (item.isSublist())
+            setItemFlagBits(item, row.bits, 1);
+        return true;
+    case ItemFlagForm::number:
+    case ItemFlagForm::signedNumber:
+        if (readInt16(context_, value) != kTokenOk)
+            return false;
+        setItemFlagBits(item, row.bits, value);
+        return true;
+    case ItemFlagForm::zeroWhenSet:
+        if (readInt16(context_, value) != kTokenOk)
+            return false;
+        setItemFlagBits(item, row.bits, value == 0 ? 1 : 0);
+        return true;
+    case ItemFlagForm::runTime:
         break;
     }
-    return true;
+    return false;
 }
 
 bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended) {
     if (ItemText ItemRecord::*field = textField(keyword_))
         return readTextField(item.*field);
-    if (const ItemFlagKeyword* flag = findFlagKeyword(keyword_)) {
-        (flag->second ? item.flags2 : item.flags) |= flag->bit;
-        return true;
-    }
+    if (const ItemFlagRow* flag = findFlagRow(keyword_))
+        return readFlag(item, *flag);
     switch (keyword_) {
     case kKeywordCat: {
         std::string text;
@@ -298,14 +271,10 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
         return true;
     case kKeywordAutoparent:
         return readInt32(context_, item.autoParent) == kTokenOk;
-    case kKeywordUsedefault:
-    case kKeywordIntotal:
-    case kKeywordEditdlg:
-    case kKeywordSort:
-    case kKeywordRand:
-    case kKeywordPriority:
-    case kKeywordDesiredLevel:
-        return readNumberAttribute(item);
+    case kKeywordDesiredLevel: {
+        int16_t ignored = 0;
+        return readInt16(context_, ignored) == kTokenOk;
+    }
     case kKeywordSize:
         return readScaledInt16(context_, item.dialogWidth, sheet_.filePixelsPerInchX,
                                screenPixelsPerInchX()) == kTokenOk &&
@@ -322,10 +291,6 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
         return readString(ignored);
     }
     case kKeywordTextline:
-        return true;
-    case kKeywordOpen:
-        if (item.isSublist())
-            item.flags |= kItemOpen;
         return true;
     case kKeywordMemlist:
         return item.isSublist() && readChildren(item, place);
@@ -568,52 +533,55 @@ int readAltFormat(KeywordFileContext& context, AltFormatList& formats) {
 
 namespace {
 
+void writeFlags(TokenWriter& out, const ItemRecord& item, std::span<const ItemFlagRow> rows) {
+    for (const ItemFlagRow& row : rows) {
+        const int value = itemFlagBits(item, row.bits);
+        switch (row.form) {
+        case ItemFlagForm::present:
+            out.flag(row.keyword, value != 0);
+            break;
+        case ItemFlagForm::presentOnSublist:
+            out.flag(row.keyword, item.isSublist() && value != 0);
+            break;
+        case ItemFlagForm::number:
+        case ItemFlagForm::signedNumber:
+            if (value != 0)
+                out.keywordInt16(row.keyword, value);
+            break;
+        case ItemFlagForm::zeroWhenSet:
+            if (value != 0)
+                out.keywordInt16(row.keyword, 0);
+            break;
+        case ItemFlagForm::runTime:
+            break;
+        }
+    }
+}
+
+// The flag rows up to and including the one of the keyword.
+constexpr std::size_t flagRowsThrough(int keyword) {
+    for (std::size_t row = 0; row < std::size(kItemFlagRows); ++row)
+        if (kItemFlagRows[row].keyword == keyword)
+            return row + 1;
+    return 0;
+}
+
+// Files have the automatic ids after "sort" and the size after "priority".
+constexpr std::size_t kFlagsBeforeIds = flagRowsThrough(kKeywordSort);
+constexpr std::size_t kFlagsBeforeSize = flagRowsThrough(kKeywordPriority);
+static_assert(0 < kFlagsBeforeIds && kFlagsBeforeIds <= kFlagsBeforeSize);
+
 void writeItemFlags(TokenWriter& out, const ItemRecord& item) {
-    const auto f = [&](ItemFlag bit) { return item.hasFlag(bit); };
-    const auto f2 = [&](ItemFlag2 bit) { return item.hasFlag2(bit); };
-    out.flag(kKeywordAutoadded, f(kItemAutoAdded))
-        .flag(kKeywordDontmarkauto, f(kItemDontMarkAuto))
-        .flag(kKeywordUsedefvarname, f2(kItem2UseDefVarName))
-        .flag(kKeywordNoviolation, f2(kItem2NoViolation))
-        .flag(kKeywordCheckoninsert, f2(kItem2CheckOnInsert))
-        .flag(kKeywordNocheckoninsert, f2(kItem2NoCheckOnInsert))
-        .flag(kKeywordDupexpected, f2(kItem2DupExpected))
-        .flag(kKeywordNoadj, f2(kItem2NoAdj))
-        .flag(kKeywordNoprereq, f2(kItem2NoPrereq))
-        .flag(kKeywordDisallowsat, f2(kItem2DisallowSat))
-        .flag(kKeywordDefbaseable, f2(kItem2DefBaseable));
-    if (f(kItemUseDefault))
-        out.keywordInt16(kKeywordUsedefault, 1);
-    out.flag(kKeywordDefbased, f2(kItem2DefBased));
-    if (itemRand(item) != 0)
-        out.keywordInt16(kKeywordRand, itemRand(item));
-    if (f(kItemExcluded))
-        out.keywordInt16(kKeywordIntotal, 0);
-    if (itemEditDlg(item) != 0)
-        out.keywordInt16(kKeywordEditdlg, itemEditDlg(item));
-    if (itemSortMode(item) != 0)
-        out.keywordInt16(kKeywordSort, itemSortMode(item));
+    const std::span<const ItemFlagRow> rows(kItemFlagRows);
+    writeFlags(out, item, rows.first(kFlagsBeforeIds));
     if (item.autoId != 0)
         out.keywordInt32(kKeywordAutoid, item.autoId);
     if (item.autoParent != 0)
         out.keywordInt32(kKeywordAutoparent, item.autoParent);
-    out.flag(kKeywordGeneric, f(kItemGeneric))
-        .flag(kKeywordSetlistcost, f(kItemSetListCost))
-        .flag(kKeywordSee, f2(kItem2See))
-        .flag(kKeywordChildcostsseparate, f(kItemChildCostsSeparate))
-        .flag(kKeywordAddaslist, f(kItemAddAsList))
-        .flag(kKeywordAddwholelist, f2(kItem2AddWholeList))
-        .flag(kKeywordAutochargecost, f(kItemAutoChargeCost))
-        .flag(kKeywordNoautodup, f2(kItem2NoAutoDup));
-    if (itemPriority(item) != 0)
-        out.keywordInt16(kKeywordPriority, itemPriority(item));
+    writeFlags(out, item, rows.subspan(kFlagsBeforeIds, kFlagsBeforeSize - kFlagsBeforeIds));
     if (item.dialogWidth > 0 && item.dialogHeight > 0)
         out.keywordInt16(kKeywordSize, item.dialogWidth).int16(item.dialogHeight);
-    out.flag(kKeywordKeepcost, f(kItemKeepCost))
-        .flag(kKeywordDeleteauto, f2(kItem2DeleteAuto))
-        .flag(kKeywordInheritopts, f(kItemInheritOpts))
-        .flag(kKeywordUniquevar, f(kItemUniqueVar))
-        .flag(kKeywordOpen, item.isSublist() && f(kItemOpen));
+    writeFlags(out, item, rows.subspan(kFlagsBeforeSize));
 }
 
 void writeItemTexts(TokenWriter& out, const ItemRecord& item) {

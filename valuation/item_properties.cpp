@@ -1,9 +1,11 @@
 #include "valuation/item_properties.h"
 
+#include "core/folded_names.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/whole_word.h"
 #include "sheet/character_sheet.h"
+#include "sheet/item_flag_table.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 #include "valuation/cost_modifiers.h"
@@ -22,12 +24,9 @@
 namespace {
 
 enum PropertyId : int {
-    kAddAsList,
     kAdj,
     kAlias,
     kAtDefault,
-    kAutoAdded,
-    kAutoChargeCost,
     kAutoId,
     kAutoItems,
     kAutoParent,
@@ -37,21 +36,16 @@ enum PropertyId : int {
     kBonus,
     kCategory,
     kCheckExp,
-    kCheckFailed,
     kCheckRequirements,
     kChildCost,
     kClass,
     kCost,
     kDefault,
-    kDeleteAuto,
     kDsid,
-    kEditDlg,
-    kExcluded,
     kExp,
     kFilename,
     kFormat,
     kFormula,
-    kGeneric,
     kIndent,
     kItem,
     kLevel,
@@ -59,7 +53,6 @@ enum PropertyId : int {
     kLookupArray,
     kName,
     kNChildren,
-    kNoAutoDup,
     kNotes,
     kOptExp,
     kOption,
@@ -77,11 +70,11 @@ enum PropertyId : int {
     kOrigName,
     kParent,
     kPrereq,
-    kRand,
-    kSee,
     kSFormat,
     kSublist,
     kVarName,
+    // One id for each property of sheet/item_flags.def, in its order.
+    kFirstFlagProperty,
 };
 
 struct PropertyName {
@@ -89,14 +82,11 @@ struct PropertyName {
     int id;
 };
 
-// Sorted without case for the binary search.
-constexpr std::array<PropertyName, 61> kProperties{{
-    {"addaslist", kAddAsList},
+// The properties that are no flag or field of an item.
+constexpr PropertyName kOwnProperties[] = {
     {"adj", kAdj},
     {"alias", kAlias},
     {"atdefault", kAtDefault},
-    {"autoAdded", kAutoAdded},
-    {"autochargecost", kAutoChargeCost},
     {"autoID", kAutoId},
     {"autoitems", kAutoItems},
     {"autoParent", kAutoParent},
@@ -106,22 +96,17 @@ constexpr std::array<PropertyName, 61> kProperties{{
     {"bonus", kBonus},
     {"category", kCategory},
     {"checkexp", kCheckExp},
-    {"checkfailed", kCheckFailed},
     {"checkrequirements", kCheckRequirements},
     {"childcost", kChildCost},
     {"class", kClass},
     {"cost", kCost},
     {"default", kDefault},
     {"defaultValue", kDefault},
-    {"deleteAuto", kDeleteAuto},
     {"dsid", kDsid},
-    {"editdlg", kEditDlg},
-    {"excluded", kExcluded},
     {"exp", kExp},
     {"filename", kFilename},
     {"format", kFormat},
     {"formula", kFormula},
-    {"generic", kGeneric},
     {"indent", kIndent},
     {"item", kItem},
     {"level", kLevel},
@@ -129,7 +114,6 @@ constexpr std::array<PropertyName, 61> kProperties{{
     {"lookuparray", kLookupArray},
     {"name", kName},
     {"nchildren", kNChildren},
-    {"noautodup", kNoAutoDup},
     {"notes", kNotes},
     {"optexp", kOptExp},
     {"option", kOption},
@@ -147,12 +131,49 @@ constexpr std::array<PropertyName, 61> kProperties{{
     {"origname", kOrigName},
     {"parent", kParent},
     {"prereq", kPrereq},
-    {"rand", kRand},
-    {"see", kSee},
     {"sformat", kSFormat},
     {"sublist", kSublist},
     {"varname", kVarName},
-}};
+};
+
+// The rows of sheet/item_flags.def that formulas read.
+constexpr auto kFlagProperties = [] {
+    constexpr auto count =
+        std::count_if(std::begin(kItemFlagRows), std::end(kItemFlagRows),
+                      [](const ItemFlagRow& row) { return *row.property != '\0'; });
+    std::array<const ItemFlagRow*, count> rows{};
+    auto next = rows.begin();
+    for (const ItemFlagRow& row : kItemFlagRows)
+        if (*row.property != '\0')
+            *next++ = &row;
+    return rows;
+}();
+
+// All names, sorted for the binary search. Names of ASCII letters sort the
+// same by folded bytes as by compareTextNoCase, which the search uses.
+constexpr auto kProperties = [] {
+    std::array<PropertyName, std::size(kOwnProperties) + kFlagProperties.size()> all{};
+    auto next = std::copy(std::begin(kOwnProperties), std::end(kOwnProperties), all.begin());
+    for (std::size_t i = 0; i < kFlagProperties.size(); ++i)
+        *next++ = {kFlagProperties[i]->property, kFirstFlagProperty + static_cast<int>(i)};
+    std::sort(all.begin(), all.end(), [](const PropertyName& a, const PropertyName& b) {
+        return compareFoldedNames(a.name, b.name) < 0;
+    });
+    return all;
+}();
+
+constexpr bool propertyNamesAreLettersAndDistinct() {
+    for (std::size_t i = 0; i < kProperties.size(); ++i) {
+        for (const char* c = kProperties[i].name; *c; ++c)
+            if (foldAsciiLetter(*c) < 'a' || foldAsciiLetter(*c) > 'z')
+                return false;
+        if (i > 0 && compareFoldedNames(kProperties[i - 1].name, kProperties[i].name) >= 0)
+            return false;
+    }
+    return true;
+}
+static_assert(propertyNamesAreLettersAndDistinct());
+static_assert(kFirstFlagProperty + kFlagProperties.size() <= kUnknownItemProperty);
 
 ExprValue flagValue(bool on) {
     return ExprValue(int32_t{on ? 1 : 0});
@@ -278,10 +299,12 @@ int findAtPropertyIndex(std::string_view name) {
 }
 
 int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprValue& value) {
-    switch (id) {
-    case kAddAsList:
-        value = flagValue(item.hasFlag(kItemAddAsList));
+    if (id >= kFirstFlagProperty && id - kFirstFlagProperty < std::ssize(kFlagProperties)) {
+        value =
+            ExprValue(int32_t{itemFlagBits(item, kFlagProperties[id - kFirstFlagProperty]->bits)});
         return 1;
+    }
+    switch (id) {
     case kAdj:
         return adjustmentText(item, value);
     case kAlias:
@@ -289,12 +312,6 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         return 1;
     case kAtDefault:
         value = flagValue(item.hasFlag2(kItem2DefBased) || item.hasFlag(kItemUseDefault));
-        return 1;
-    case kAutoAdded:
-        value = flagValue(item.hasFlag(kItemAutoAdded));
-        return 1;
-    case kAutoChargeCost:
-        value = flagValue(item.hasFlag(kItemAutoChargeCost));
         return 1;
     case kAutoId:
         value = ExprValue(item.autoId);
@@ -324,9 +341,6 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
     case kCheckExp:
         value = textValue(item.checkExp);
         return 1;
-    case kCheckFailed:
-        value = flagValue(item.hasFlag2(kItem2CheckFailed));
-        return 1;
     case kCheckRequirements:
         value = flagValue(preferences().checkReq);
         return 1;
@@ -342,17 +356,8 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
     case kDefault:
         value = textValue(item.defaultText);
         return 1;
-    case kDeleteAuto:
-        value = flagValue(item.hasFlag2(kItem2DeleteAuto));
-        return 1;
     case kDsid:
         value = ExprValue(item.dataSheetId);
-        return 1;
-    case kEditDlg:
-        value = ExprValue(static_cast<int32_t>(itemEditDlg(item)));
-        return 1;
-    case kExcluded:
-        value = flagValue(item.hasFlag(kItemExcluded));
         return 1;
     case kExp:
         value = textValue(item.levelText);
@@ -365,9 +370,6 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         return 1;
     case kFormula:
         value = textValue(item.costFormula);
-        return 1;
-    case kGeneric:
-        value = flagValue(item.hasFlag(kItemGeneric));
         return 1;
     case kIndent:
         value = ExprValue(item.depth);
@@ -390,9 +392,6 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
     case kNChildren:
         value = ExprValue(static_cast<int32_t>(countChildren(item)));
         return 1;
-    case kNoAutoDup:
-        value = flagValue(item.hasFlag2(kItem2NoAutoDup));
-        return 1;
     case kNotes:
         value = textValue(item.notes);
         return 1;
@@ -412,12 +411,6 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         return 1;
     case kPrereq:
         value = item.requirement ? ExprValue(*item.requirement) : ExprValue(int32_t{0});
-        return 1;
-    case kRand:
-        value = ExprValue(static_cast<int32_t>(itemRand(item)));
-        return 1;
-    case kSee:
-        value = flagValue(item.hasFlag2(kItem2See));
         return 1;
     case kSFormat:
         value = textValue(item.shortFormat);

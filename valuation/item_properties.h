@@ -9,7 +9,7 @@
 struct ItemRecord;
 struct OptionRecord;
 
-// Ids run from 0 to 59 ("default" and "defaultValue" share 20).
+// Ids run from 0 to 59 ("default" and "defaultValue" share one).
 constexpr int kUnknownItemProperty = 61;
 
 // The id of the property of that name (without case), or

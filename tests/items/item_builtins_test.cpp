@@ -5,8 +5,11 @@
 #include "tests/items/builtin_test_sheet.h"
 #include "tests/rules/rules_fixture.h"
 #include "valuation/item_lookup.h"
+#include "valuation/item_properties.h"
 
+#include <cctype>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -168,6 +171,107 @@ TEST_F(ItemBuiltinsTest, PropertiesAndOptionsByAtName) {
     ExprValue value;
     EXPECT_EQ(resolveAtName(item("Herbs"), "School", value), 0); // refuses inheritance
     EXPECT_EQ(resolveAtName(item("Sword"), "parent", value), 0);
+}
+
+TEST_F(BuiltinSheetTest, FlagPropertiesReadTheFlagsAndFields) {
+    read("list Skills var skillPoints 0\n"
+         "item Marked autoadded generic see addaslist autochargecost noautodup deleteauto "
+         "rand -3 intotal 0 editdlg 5 defbased level 1 cost 1\n"
+         "item Plain level 1 cost 1\n"
+         "end\n");
+    item("Marked").flags2 |= kItem2CheckFailed;
+    const char* names[] = {"autoAdded", "generic",    "see",      "addaslist",   "autochargecost",
+                           "noautodup", "deleteAuto", "excluded", "checkfailed", "atdefault"};
+    for (const char* name : names) {
+        ExprValue marked, plain;
+        ASSERT_EQ(resolveAtName(item("Marked"), name, marked), 1) << name;
+        ASSERT_EQ(resolveAtName(item("Plain"), name, plain), 1) << name;
+        EXPECT_EQ(text(marked), "1") << name;
+        EXPECT_EQ(text(plain), "0") << name;
+    }
+    ExprValue value;
+    ASSERT_EQ(resolveAtName(item("Marked"), "RAND", value), 1);
+    EXPECT_EQ(text(value), "-3");
+    ASSERT_EQ(resolveAtName(item("Marked"), "editdlg", value), 1);
+    EXPECT_EQ(text(value), "5");
+}
+
+TEST(ItemPropertiesTest, EveryNameIsFoundInAnyCase) {
+    const char* names[] = {"addaslist",
+                           "adj",
+                           "alias",
+                           "atdefault",
+                           "autoAdded",
+                           "autochargecost",
+                           "autoID",
+                           "autoitems",
+                           "autoParent",
+                           "basecost",
+                           "basevalue",
+                           "blankcharsheet",
+                           "bonus",
+                           "category",
+                           "checkexp",
+                           "checkfailed",
+                           "checkrequirements",
+                           "childcost",
+                           "class",
+                           "cost",
+                           "default",
+                           "defaultValue",
+                           "deleteAuto",
+                           "dsid",
+                           "editdlg",
+                           "excluded",
+                           "exp",
+                           "filename",
+                           "format",
+                           "formula",
+                           "generic",
+                           "indent",
+                           "item",
+                           "level",
+                           "listindex",
+                           "lookuparray",
+                           "name",
+                           "nchildren",
+                           "noautodup",
+                           "notes",
+                           "optexp",
+                           "option",
+                           "options",
+                           "optkeepvalue",
+                           "optname",
+                           "optnumbervalue",
+                           "optqualifier",
+                           "optrawtype",
+                           "optrawvalue",
+                           "opttextvalue",
+                           "opttype",
+                           "optvalue",
+                           "origlist",
+                           "origname",
+                           "parent",
+                           "prereq",
+                           "rand",
+                           "see",
+                           "sformat",
+                           "sublist",
+                           "varname"};
+    std::set<int> ids;
+    for (const char* name : names) {
+        const int id = findAtPropertyIndex(name);
+        EXPECT_NE(id, kUnknownItemProperty) << name;
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(findAtPropertyIndex(upper), id) << name;
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), std::size(names) - 1) << "only default and defaultValue share an id";
+    EXPECT_EQ(findAtPropertyIndex("defaultValue"), findAtPropertyIndex("default"));
+    for (const char* unknown : {"", "a", "zz", "opt", "randx"})
+        EXPECT_EQ(findAtPropertyIndex(unknown), kUnknownItemProperty) << unknown;
 }
 
 TEST_F(ItemBuiltinsTest, FormulasReadAtNamesWhileALookupIsPushed) {

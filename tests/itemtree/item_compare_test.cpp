@@ -73,6 +73,20 @@ TEST(ItemCompareTest, StoredFieldsCount) {
     }
 }
 
+// Each bit on its own: the flags and fields that files keep count, except
+// "usedefvarname", "sort" and the open state; run-time and unused bits do not.
+TEST(ItemCompareTest, StoredFlagBitsCount) {
+    const uint32_t compared[] = {0xC3FFFFC3u, 0x001FFF9Cu};
+    auto a = makeItem();
+    for (int word = 0; word < 2; ++word)
+        for (int bit = 0; bit < 32; ++bit) {
+            auto b = twin(*a);
+            (word == 0 ? b->flags : b->flags2) |= 1u << bit;
+            EXPECT_EQ(itemsEqual(*a, *b), (compared[word] >> bit & 1) == 0)
+                << "flags" << (word == 0 ? "" : "2") << " bit " << bit;
+        }
+}
+
 TEST(ItemCompareTest, SublistsIgnoreItemOnlyTexts) {
     ItemRecord a;
     a.kind = kItemKindSublist;

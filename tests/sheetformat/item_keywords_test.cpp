@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -147,6 +148,21 @@ bool optionChainsSame(const OptionRecord* a, const OptionRecord* b) {
     return !a && !b;
 }
 
+// A record with every bit of both flag words set, and the numbers that
+// files keep among the flags.
+std::unique_ptr<ItemRecord> makeAllFlagsSublist() {
+    auto sublist = std::make_unique<ItemRecord>();
+    sublist->kind = kItemKindSublist;
+    sublist->name = "All";
+    sublist->flags = 0xFFFFFFFFu;
+    sublist->flags2 = 0xFFFFFFFFu;
+    sublist->autoId = 4;
+    sublist->autoParent = 2;
+    sublist->dialogWidth = 30;
+    sublist->dialogHeight = 20;
+    return sublist;
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ItemKeywordsTest, testing::Values(false, true),
@@ -192,6 +208,16 @@ TEST_P(ItemKeywordsTest, SublistsKeepTheirChildrenAndOpenState) {
     EXPECT_EQ(first->next->index, 1);
     EXPECT_EQ(first->next->firstChild->depth, 2);
     EXPECT_EQ(first->next->firstChild->name, "Coin");
+}
+
+TEST_P(ItemKeywordsTest, OnlyRunTimeAndUnusedFlagBitsAreLost) {
+    const auto sublist = makeAllFlagsSublist();
+    const std::string bytes = write([&](KeywordFileContext& c) { return writeItem(c, *sublist); });
+    auto back = readOne(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->flags, 0xFFFFFFC7u);  // bits 3 and 4 run time, 5 unused
+    EXPECT_EQ(back->flags2, 0x001FFFBCu); // bits 0, 1 and 6 run time, 21 to 31 unused
+    EXPECT_EQ(itemRand(*back), -1);
 }
 
 TEST_P(ItemKeywordsTest, ReaderAcceptsRepeatsAndIgnoredKeywords) {
@@ -418,4 +444,23 @@ TEST(ItemKeywordsWriteTest, TextFormIsReadable) {
     flushWriteBuffer(context);
     EXPECT_EQ(target.bytes(),
               "\r\nitem Sword opt begin mult Half 0.5 exp x end end level 2 cost 3 ");
+}
+
+TEST(ItemKeywordsWriteTest, FlagsStandInTheirFileOrder) {
+    MemoryFileTarget target;
+    KeywordFileContext context;
+    beginKeywordWrite(context, &target);
+    ASSERT_EQ(writeItem(context, *makeAllFlagsSublist()), kTokenOk);
+    flushWriteBuffer(context);
+    std::istringstream words(target.bytes());
+    std::string word;
+    std::string text;
+    while (words >> word)
+        text += (text.empty() ? "" : " ") + word;
+    EXPECT_EQ(text, "sublist All memlist end autoadded dontmarkauto usedefvarname noviolation "
+                    "checkoninsert nocheckoninsert dupexpected noadj noprereq disallowsat "
+                    "defbaseable usedefault 1 defbased rand -1 intotal 0 editdlg 7 sort 15 "
+                    "autoid 4 autoparent 2 generic setlistcost see childcostsseparate addaslist "
+                    "addwholelist autochargecost noautodup priority 15 size 30 20 keepcost "
+                    "deleteauto inheritopts uniquevar open");
 }
