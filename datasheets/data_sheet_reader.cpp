@@ -281,7 +281,9 @@ int readKeywordOperands(DataSheetRead& read, int keyword) {
     }
     case kKeywordRealsize:
     case kKeywordIntsize:
-        return readSheetKeyword(context, read.file, keyword, read.serial) == 1 ? 1 : 0;
+        return readSheetKeyword(context, read.file, keyword, read.serial) == SheetKeywordRead::kRead
+                   ? 1
+                   : 0;
     case kKeywordTextline:
         return 1;
     case kKeywordPageinfo: {

@@ -94,7 +94,7 @@ void compileDefinesFrom(CharacterSheet& sheet, std::size_t first) {
 }
 
 bool readGameSystem(CharacterSheet& sheet, KeywordFileContext& context) {
-    if (!readSheetKeyword(sheet, context, kKeywordGamesystem, 0))
+    if (readSheetKeyword(sheet, context, kKeywordGamesystem, 0) != SheetKeywordRead::kRead)
         return false;
     registerGameSystem(sheet.gameSystemName);
     sheet.gameSystem = findOrAddGameSystem(sheet.gameSystemName, gameSystemList);
@@ -120,7 +120,7 @@ bool readKeywordOperands(CharacterSheet& sheet, KeywordFileContext& context, int
         return readDataFiles(sheet, context, loadDataSheets);
     case kKeywordDefine: {
         const std::size_t first = sheet.defines.size();
-        if (readSheetKeyword(sheet, context, keyword, 0) != 1)
+        if (readSheetKeyword(sheet, context, keyword, 0) != SheetKeywordRead::kRead)
             return false;
         compileDefinesFrom(sheet, first);
         return true;
@@ -128,10 +128,10 @@ bool readKeywordOperands(CharacterSheet& sheet, KeywordFileContext& context, int
     default:
         break;
     }
-    const int result = readSheetKeyword(sheet, context, keyword, serial);
-    if (result < 0)
+    const SheetKeywordRead result = readSheetKeyword(sheet, context, keyword, serial);
+    if (result == SheetKeywordRead::kNotSheetKeyword)
         showMessage("File inconsistency: %s", word.c_str());
-    return result == 1;
+    return result == SheetKeywordRead::kRead;
 }
 
 // The sheet-level keywords up to "end". A clean end of the file before
