@@ -274,7 +274,7 @@ bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t 
     if (sheet.dataMenu.empty())
         buildDefaultDataMenu(sheet);
     sheetReadInProgress = true;
-    if (!bindSheetItems(sheet) || copyDataSheetDefines(sheet, sheet.gameSystem->defines) != 1)
+    if (!bindSheetItems(sheet) || !copyDataSheetDefines(sheet, sheet.gameSystem->defines))
         return false;
     // Totals were left for the end; from here a total that changes reaches
     // whatever depends on it as it would in an open sheet.
@@ -285,12 +285,12 @@ bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t 
 
 } // namespace
 
-int readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context) {
+bool readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context) {
     return readCharacterSheet(sheet, context, 0, true);
 }
 
-int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
-                       bool loadDataSheets) {
+bool readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
+                        bool loadDataSheets) {
     // A formula of the sheet being read can read another sheet file: that
     // read ends inside this one.
     const bool outerRead = sheetReadInProgress;
@@ -303,12 +303,12 @@ int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32
     sheetReadInProgress = outerRead;
     if (!read) {
         releaseSheetSymbols(sheet);
-        return 0;
+        return false;
     }
     sheet.loadFlags |= kSheetLoaded;
     sheet.flags &= ~kSheetModified;
     registerLoadedSheet(sheet);
-    return 1;
+    return true;
 }
 
 void installCharacterSheetReader() {

@@ -191,7 +191,7 @@ HWND openCharacterSheet(HANDLE file, const std::string& title, const std::string
     KeywordFileContext context;
     beginKeywordRead(context, &target);
     context.fileName = title;
-    int read = readCharacterSheetFile(*sheet, context);
+    const bool read = readCharacterSheetFile(*sheet, context);
     if (!read || sheet->dialogCount == 0) {
         if (read)
             showMessageId(kMessageExclamation, kNoDialogsMessage);

@@ -106,7 +106,7 @@ class AutoItemSheetTest : public testing::Test {
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext context;
         context.file = sheetFile_.get();
-        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1);
+        ASSERT_TRUE(readCharacterSheetFile(sheet, context));
         messages.clear();
     }
     void TearDown() override {
@@ -116,7 +116,7 @@ class AutoItemSheetTest : public testing::Test {
 
     static void loadDataSheet(const char* name) {
         int32_t serial = 0;
-        ASSERT_EQ(readSampleDataSheet(readSampleFile(name), name, gameSystemList, true, serial), 1)
+        ASSERT_TRUE(readSampleDataSheet(readSampleFile(name), name, gameSystemList, true, serial))
             << name;
     }
 
