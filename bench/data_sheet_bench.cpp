@@ -91,7 +91,7 @@ std::string generatedTextSheet(int items) {
     return form.text + "options\nlist Grades\nbegin text Grade Fine end\nend\nend\nend\n";
 }
 
-int readInto(GameSystemList& list, const std::string& bytes, int32_t& serial) {
+bool readInto(GameSystemList& list, const std::string& bytes, int32_t& serial) {
     MemoryFileTarget target(bytes);
     CharacterSheet record;
     record.kind = kSheetDataSheet;
@@ -99,9 +99,9 @@ int readInto(GameSystemList& list, const std::string& bytes, int32_t& serial) {
     KeywordFileContext recordContext;
     recordContext.file = &target;
     int32_t level = 0;
-    const int result = readDataSheet(record, recordContext, list, serial, true, level);
+    const bool read = readDataSheet(record, recordContext, list, serial, true, level);
     freeCharacterSheetData(record);
-    return result;
+    return read;
 }
 
 std::string binaryForm(const std::string& text) {
@@ -147,7 +147,7 @@ void loadDataSheet(benchmark::State& state, bool binary) {
     for (auto _ : state) {
         GameSystemList list;
         int32_t serial = 0;
-        if (readInto(list, bytes, serial) != 1)
+        if (!readInto(list, bytes, serial))
             state.SkipWithError("the data sheet did not load");
         state.PauseTiming();
         for (auto& gameSystem : list)

@@ -52,7 +52,7 @@ std::unique_ptr<CharacterSheet> readSheet() {
     sheet->title = "bench.chr";
     KeywordFileContext context;
     context.file = &target;
-    if (readCharacterSheetFile(*sheet, context) != 1)
+    if (!readCharacterSheetFile(*sheet, context))
         return nullptr;
     return sheet;
 }

@@ -65,7 +65,7 @@ std::unique_ptr<CharacterSheet> readSheet(const std::string& bytes) {
     sheet->title = "bench.chr";
     KeywordFileContext sheetContext;
     sheetContext.file = &target;
-    if (readCharacterSheetFile(*sheet, sheetContext) != 1)
+    if (!readCharacterSheetFile(*sheet, sheetContext))
         return nullptr;
     return sheet;
 }

@@ -10,10 +10,9 @@ struct CharacterSheet;
 struct KeywordFileContext;
 
 // Reads the context's open file into the sheet without loading the data sheets it names; the
-// serial goes to every item and option read. 1 success, 0 failure after a
-// message.
-using CharacterSheetReader = int (*)(CharacterSheet& sheet, KeywordFileContext& context,
-                                     int32_t dataSheetSerial);
+// serial goes to every item and option read. False after a message.
+using CharacterSheetReader = bool (*)(CharacterSheet& sheet, KeywordFileContext& context,
+                                      int32_t dataSheetSerial);
 
 void setCharacterSheetReader(CharacterSheetReader reader);
 CharacterSheetReader characterSheetReader();

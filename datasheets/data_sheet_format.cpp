@@ -258,15 +258,15 @@ int readCategoryBody(CharacterSheet& sheet, KeywordFileContext& context,
 
 } // namespace
 
-int readPageFormat(KeywordFileContext& context, DataSheetPageFormat& format) {
+bool readPageFormat(KeywordFileContext& context, DataSheetPageFormat& format) {
     for (;;) {
         std::string word;
         const int keyword = nextSheetKeyword(context, word);
         if (keyword == kKeywordEnd)
-            return 1;
+            return true;
         if (keyword < 0 && keyword != kTokenNotKeyword) {
             reportReadError(context.fileName, keyword);
-            return 0;
+            return false;
         }
         int status = kTokenOk;
         const int result =
@@ -275,7 +275,7 @@ int readPageFormat(KeywordFileContext& context, DataSheetPageFormat& format) {
             showMessage("Unexpected token in pageInfo: %s", word.c_str());
         } else if (result == 0) {
             reportReadError(context.fileName, status);
-            return 0;
+            return false;
         }
     }
 }
@@ -291,44 +291,44 @@ OptionTreeNode* insertOptionSorted(std::unique_ptr<OptionTreeNode>& list,
     return position->get();
 }
 
-int readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
-                          GameSystemRecord& gameSystem, int32_t serial, bool registryLoad) {
+bool readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
+                           GameSystemRecord& gameSystem, int32_t serial, bool registryLoad) {
     try {
         return readCategoryBody(sheet, context, gameSystem, serial, registryLoad);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
-        return 0;
+        return false;
     }
 }
 
-int readOptionDefinitions(KeywordFileContext& context, GameSystemRecord& gameSystem,
-                          int32_t serial) {
+bool readOptionDefinitions(KeywordFileContext& context, GameSystemRecord& gameSystem,
+                           int32_t serial) {
     return readOptionTree(context, gameSystem.optionDefinitions, serial);
 }
 
-int readOptionTree(KeywordFileContext& context, std::unique_ptr<OptionTreeNode>& tree,
-                   int32_t serial) {
+bool readOptionTree(KeywordFileContext& context, std::unique_ptr<OptionTreeNode>& tree,
+                    int32_t serial) {
     try {
-        return OptionDefinitionReader(context, serial).readEntries(tree, 0) ? 1 : 0;
+        return OptionDefinitionReader(context, serial).readEntries(tree, 0);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
-        return 0;
+        return false;
     }
 }
 
-int readStringDefinitions(CharacterSheet& sheet, KeywordFileContext& context,
-                          GameSystemRecord& gameSystem, const std::string& dataSheetName) {
+bool readStringDefinitions(CharacterSheet& sheet, KeywordFileContext& context,
+                           GameSystemRecord& gameSystem, const std::string& dataSheetName) {
     try {
         for (;;) {
             std::string name;
             const int keyword = nextSheetKeyword(context, name);
             if (keyword == kKeywordEnd || keyword == kTokenEndOfFile)
-                return 1;
+                return true;
             std::string value;
             if ((keyword < 0 && keyword != kTokenNotKeyword) ||
                 !readFixedString(context, value, kStringValueSize)) {
                 showMessage("Error reading string def in file %s", dataSheetName.c_str());
-                return 0;
+                return false;
             }
             if (name.size() >= kStringNameSize)
                 name.resize(kStringNameSize - 1);
@@ -339,7 +339,7 @@ int readStringDefinitions(CharacterSheet& sheet, KeywordFileContext& context,
                 if (definition.value != value) {
                     showMessage("String def %s inconsistent in file %s", name.c_str(),
                                 dataSheetName.c_str());
-                    return 0;
+                    return false;
                 }
                 known = true;
             }
@@ -348,6 +348,6 @@ int readStringDefinitions(CharacterSheet& sheet, KeywordFileContext& context,
         }
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
-        return 0;
+        return false;
     }
 }

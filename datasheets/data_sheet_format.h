@@ -4,8 +4,8 @@
 // procedure of a whole data sheet sits on top of the section readers.
 //
 // Section readers are called after their head keyword was read and return
-// 1, or 0 after reporting the failure. Writers return 0 or the token
-// layer's status.
+// false after reporting the failure. Section writers return the token
+// layer's status, which the writer of the whole file reports.
 
 #include "keywords/keyword_file.h"
 #include "sheet/option_record.h"
@@ -41,21 +41,21 @@ struct DataSheetPageFormat {
 
 // A keyword that is no page-format keyword shows "Unexpected token in
 // pageInfo: %s" and reading goes on.
-int readPageFormat(KeywordFileContext& context, DataSheetPageFormat& format);
+bool readPageFormat(KeywordFileContext& context, DataSheetPageFormat& format);
 // After "cat": fills the game system's category of that name (made when
 // missing); with registryLoad every item read goes into the category's index.
-int readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
-                          GameSystemRecord& gameSystem, int32_t serial, bool registryLoad);
+bool readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
+                           GameSystemRecord& gameSystem, int32_t serial, bool registryLoad);
 // After "options": into the game system's option definitions.
-int readOptionDefinitions(KeywordFileContext& context, GameSystemRecord& gameSystem,
-                          int32_t serial);
+bool readOptionDefinitions(KeywordFileContext& context, GameSystemRecord& gameSystem,
+                           int32_t serial);
 // The same into any option tree.
-int readOptionTree(KeywordFileContext& context, std::unique_ptr<OptionTreeNode>& tree,
-                   int32_t serial);
+bool readOptionTree(KeywordFileContext& context, std::unique_ptr<OptionTreeNode>& tree,
+                    int32_t serial);
 // After "strings": into the game system's string definitions, each new one
 // tagged with context.loadSerial.
-int readStringDefinitions(CharacterSheet& sheet, KeywordFileContext& context,
-                          GameSystemRecord& gameSystem, const std::string& dataSheetName);
+bool readStringDefinitions(CharacterSheet& sheet, KeywordFileContext& context,
+                           GameSystemRecord& gameSystem, const std::string& dataSheetName);
 // Puts the entry after the last one whose name (a group's or an option's) is
 // not greater without case; returns it.
 OptionTreeNode* insertOptionSorted(std::unique_ptr<OptionTreeNode>& list,

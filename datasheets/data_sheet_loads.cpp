@@ -76,11 +76,11 @@ bool isDataSheetBeingRead(std::string_view fileName) {
                        [&](const std::string& name) { return equalTextNoCase(name, fileName); });
 }
 
-int readDataSheetIntoRegistry(const std::string& path, const std::string& fileName) {
+bool readDataSheetIntoRegistry(const std::string& path, const std::string& fileName) {
     std::unique_ptr<std::FILE, DataSheetFileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         showMessageId(kMessageExclamation, IDS_CANNOT_OPEN_DATA_SHEET, path.c_str());
-        return 0;
+        return false;
     }
     DataSheetReadScope reading(std::string(getFileNamePart(path).value_or(fileName)));
     StdioFileTarget target(file.get());
@@ -93,25 +93,25 @@ int readDataSheetIntoRegistry(const std::string& path, const std::string& fileNa
     context.fileName = path;
     int32_t serial = 0;
     int32_t level = 0;
-    int result = 0;
+    bool registered = false;
     showHourglass(true);
     try {
         if (readDataSheetAndDependencies(record, context, gameSystemList, serial, true, true,
                                          level))
-            result =
+            registered =
                 addLoadedDataSheet(record.gameSystemName, path, serial, record.helpFile, level);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
     // Nothing may stay behind that no record can unload.
-    if (!result && serial != 0)
+    if (!registered && serial != 0)
         removeDataSheetFromGameSystem(record.gameSystem, serial);
     showHourglass(false);
     freeCharacterSheetData(record);
-    return result;
+    return registered;
 }
 
-int loadDataSheetFile(const std::string& path, const std::string& fileName) {
+bool loadDataSheetFile(const std::string& path, const std::string& fileName) {
     closeItemSelectionWindow();
     GameSystemRecord* gameSystem = nullptr;
     if (const LoadedDataSheet* loaded = findLoadedDataSheet(path, &gameSystem)) {

@@ -8,16 +8,16 @@
 
 // Reads the data sheet at the path, with the data sheets it names, and
 // registers it in its game system; when the registering fails, what the read
-// merged is taken out again. 1, or 0 after a message.
-int readDataSheetIntoRegistry(const std::string& path, const std::string& fileName);
+// merged is taken out again. False after a message.
+bool readDataSheetIntoRegistry(const std::string& path, const std::string& fileName);
 
 // Whether a read of that data sheet is under way. Data sheets that name each
 // other take one whose read is under way as loaded.
 bool isDataSheetBeingRead(std::string_view fileName);
 
 // Loads the file, replacing a data sheet of the same file name loaded
-// before. 1, or 0 after a message.
-int loadDataSheetFile(const std::string& path, const std::string& fileName);
+// before. False after a message.
+bool loadDataSheetFile(const std::string& path, const std::string& fileName);
 
 // The file names of every loaded data sheet, game system by game system, in
 // list order.

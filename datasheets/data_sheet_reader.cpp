@@ -279,7 +279,9 @@ int readKeywordOperands(DataSheetRead& read, int keyword) {
     }
     case kKeywordRealsize:
     case kKeywordIntsize:
-        return readSheetKeyword(context, read.file, keyword, read.serial) == 1 ? 1 : 0;
+        return readSheetKeyword(context, read.file, keyword, read.serial) == SheetKeywordRead::kRead
+                   ? 1
+                   : 0;
     case kKeywordTextline:
         return 1;
     case kKeywordPageinfo: {
@@ -564,8 +566,8 @@ DataSheetLoadingView* setDataSheetLoadingView(DataSheetLoadingView* view) {
     return std::exchange(loadingView, view);
 }
 
-int readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemList& gameSystems,
-                  int32_t& serial, bool registryLoad, int32_t& level) {
+bool readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemList& gameSystems,
+                   int32_t& serial, bool registryLoad, int32_t& level) {
     // Each read has a preprocessor of its own, so a read that begins while
     // another is under way leaves the outer one's macros and position alone.
     KeywordCharSource* const savedSource = file.macroSource;
@@ -596,7 +598,7 @@ int readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemL
     --nestingCount;
     file.file = target;
     file.macroSource = savedSource;
-    return done ? 1 : 0;
+    return done;
 }
 
 void freeGameSystemContents(GameSystemRecord& gameSystem) {

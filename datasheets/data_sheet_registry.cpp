@@ -95,7 +95,7 @@ std::optional<std::string_view> getFileNamePart(std::string_view path) {
     return last == std::string_view::npos || last == 0 ? path : path.substr(last + 1);
 }
 
-int unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetName) {
+bool unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetName) {
     closeItemSelectionWindow();
     for (auto& gameSystem : gameSystemList) {
         if (!equalTextNoCase(gameSystem->name, gameSystemName))
@@ -106,12 +106,12 @@ int unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetN
                 return equalTextNoCase(l.fileName, dataSheetName);
             });
         if (found == loaded.end())
-            return 0;
+            return false;
         removeDataSheetFromGameSystem(gameSystem.get(), static_cast<int32_t>(found->serial));
         loaded.erase(found);
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }
 
 LoadedDataSheet* findLoadedDataSheet(std::string_view name, GameSystemRecord** gameSystem) {
@@ -130,15 +130,15 @@ LoadedDataSheet* findLoadedDataSheet(std::string_view name, GameSystemRecord** g
     return nullptr;
 }
 
-int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, int32_t serial,
-                       std::string_view helpFile, int32_t level) {
+bool addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, int32_t serial,
+                        std::string_view helpFile, int32_t level) {
     GameSystemRecord* gameSystem = findOrAddGameSystem(gameSystemName, gameSystemList);
     if (!gameSystem)
-        return 0;
+        return false;
     const std::optional<std::string_view> fileName = getFileNamePart(path);
     if (!fileName || fileName->empty()) {
         showMessage("'%s' is a bad data sheet name", std::string(path).c_str());
-        return 0;
+        return false;
     }
     try {
         LoadedDataSheet record;
@@ -149,18 +149,18 @@ int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, i
         gameSystem->loadedDataSheets.push_back(std::move(record));
     } catch (const std::bad_alloc&) {
         showMessage("Can't allocate memory for open data sheet structure");
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& file,
-                                 GameSystemList& gameSystems, int32_t& serial, bool dependencies,
-                                 bool registryLoad, int32_t& level) {
+bool readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& file,
+                                  GameSystemList& gameSystems, int32_t& serial, bool dependencies,
+                                  bool registryLoad, int32_t& level) {
     if (!readDataSheet(record, file, gameSystems, serial, registryLoad, level))
-        return 0;
+        return false;
     if (!dependencies)
-        return 1;
+        return true;
     const std::vector<std::string> names = record.usedDataSheets;
     for (const std::string& name : names)
         loadDataSheetByName(&record, name, false);
@@ -170,5 +170,5 @@ int readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& fil
         std::move(record.defines.begin(), record.defines.end(), std::back_inserter(defines));
         record.defines.clear();
     }
-    return 1;
+    return true;
 }

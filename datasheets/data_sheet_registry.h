@@ -25,8 +25,8 @@ std::optional<std::string_view> getFileNamePart(std::string_view path);
 
 // Closes the item selection window, finds the game system and its loaded
 // data sheet by name (without case), removes what it contributed and drops
-// its record: 1, or 0 when not found.
-int unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetName);
+// its record; false when not found.
+bool unloadDataSheet(std::string_view gameSystemName, std::string_view dataSheetName);
 
 // Drops the record of that serial, if any, without touching the contents.
 void removeLoadedDataSheetBySerial(GameSystemRecord& gameSystem, int32_t serial);
@@ -36,15 +36,15 @@ void removeLoadedDataSheetBySerial(GameSystemRecord& gameSystem, int32_t serial)
 // loaded, after a message for an empty name.
 LoadedDataSheet* findLoadedDataSheet(std::string_view name, GameSystemRecord** gameSystem);
 
-// Appends a record to the game system of that name (found or created): 1,
-// or 0 after a message.
-int addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, int32_t serial,
-                       std::string_view helpFile, int32_t level);
+// Appends a record to the game system of that name (found or created);
+// false after a message.
+bool addLoadedDataSheet(std::string_view gameSystemName, std::string_view path, int32_t serial,
+                        std::string_view helpFile, int32_t level);
 
 // Reads the data sheet of the open record into the list; with dependencies
 // the data sheets it names are loaded after it, and its defines go to the
 // open character sheets of its game system and join the game system's.
-// 1, or 0 after a message.
-int readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& file,
-                                 GameSystemList& gameSystems, int32_t& serial, bool dependencies,
-                                 bool registryLoad, int32_t& level);
+// False after a message.
+bool readDataSheetAndDependencies(CharacterSheet& record, KeywordFileContext& file,
+                                  GameSystemList& gameSystems, int32_t& serial, bool dependencies,
+                                  bool registryLoad, int32_t& level);

@@ -109,9 +109,9 @@ int writePageFormat(KeywordFileContext& context, const DataSheetPageFormat& form
     return out.keyword(kKeywordEnd).lineEnd().status();
 }
 
-int writeDataSheet(CharacterSheet& record, KeywordFileContext& context,
-                   const DataSheetPageFormat& pageFormat, const ItemRecord* categories,
-                   const GameSystemRecord& gameSystem) {
+bool writeDataSheet(CharacterSheet& record, KeywordFileContext& context,
+                    const DataSheetPageFormat& pageFormat, const ItemRecord* categories,
+                    const GameSystemRecord& gameSystem) {
     beginKeywordWrite(context, context.file);
     TokenWriter out(context);
     if (context.binary)
@@ -126,5 +126,5 @@ int writeDataSheet(CharacterSheet& record, KeywordFileContext& context,
     out.keyword(kKeywordEnd).lineEnd().run([&] { return flushWriteBuffer(context); });
     if (out.status() != kTokenOk)
         reportWriteFailure(record.path, out.status());
-    return out.status();
+    return out.status() == kTokenOk;
 }

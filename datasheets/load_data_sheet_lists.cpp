@@ -121,28 +121,28 @@ void takeLoadedDataSheets(LoadDataSheetLists& lists, const std::vector<std::stri
         lists.loaded.selected = firstLine(loaded);
 }
 
-int loadSelectedFile(LoadDataSheetLists& lists) {
+bool loadSelectedFile(LoadDataSheetLists& lists) {
     const std::string* selected = lists.files.selectedName();
     if (!selected)
-        return 0;
+        return false;
     const std::string name = *selected;
-    const int result = loadDataSheetFile(fromSourceDirectory(name), name);
+    const bool loaded = loadDataSheetFile(fromSourceDirectory(name), name);
     // Even a failed load may leave the data sheets it named loaded.
     takeLoadedDataSheets(lists, loadedDataSheetNames());
     if (const int line = lineOf(lists.loaded, name); line >= 0)
         lists.loaded.selected = line;
-    return result;
+    return loaded;
 }
 
-int unloadSelectedDataSheet(LoadDataSheetLists& lists, bool reload) {
+bool unloadSelectedDataSheet(LoadDataSheetLists& lists, bool reload) {
     const std::string* selected = lists.loaded.selectedName();
     if (!selected)
-        return 0;
+        return false;
     const std::string name = *selected;
     GameSystemRecord* gameSystem = nullptr;
     const LoadedDataSheet* record = findLoadedDataSheet(name, &gameSystem);
     if (!record)
-        return 0;
+        return false;
     // The record goes with the unloading.
     const std::string fileName = record->fileName;
     unloadDataSheet(gameSystem->name, fileName);
@@ -150,7 +150,7 @@ int unloadSelectedDataSheet(LoadDataSheetLists& lists, bool reload) {
     lists.loaded.names.erase(lists.loaded.names.begin() + line);
     lists.loaded.selected = keepLine(lists.loaded, line);
     returnToFiles(lists, name);
-    return reload ? loadSelectedFile(lists) : 1;
+    return reload ? loadSelectedFile(lists) : true;
 }
 
 void addToAlwaysLoaded(LoadDataSheetLists& lists, const NameList& from) {

@@ -52,13 +52,13 @@ LoadDataSheetButtons loadDataSheetButtons(const LoadDataSheetLists& lists);
 void takeLoadedDataSheets(LoadDataSheetLists& lists, const std::vector<std::string>& loadedNow);
 
 // Load Now: loads the selected file from the source directory and brings the
-// lists up to date. 1, or 0 (after the registry's message) when it failed.
-int loadSelectedFile(LoadDataSheetLists& lists);
+// lists up to date; false (after the registry's message) when it failed.
+bool loadSelectedFile(LoadDataSheetLists& lists);
 
 // Unload Now: unloads the selected loaded data sheet and puts it back among
-// the files; with reload it is then loaded again. 1, or 0 when it was not
+// the files; with reload it is then loaded again. False when it was not
 // loaded or did not load again.
-int unloadSelectedDataSheet(LoadDataSheetLists& lists, bool reload);
+bool unloadSelectedDataSheet(LoadDataSheetLists& lists, bool reload);
 
 // Load Always: adds the selected name of the list (files or loaded) to the
 // start-up list unless it holds it already, without regard to case.

@@ -48,8 +48,8 @@ inline void checkToken(int status) {
 }
 
 // A section reader that failed: code 1 unless it has shown the failure.
-inline void checkSection(int result, const MessageMark& before) {
-    if (!result)
+inline void checkSection(bool read, const MessageMark& before) {
+    if (!read)
         throwIo(before.nothingSince() ? kIoReadError : kIoReported);
 }
 

@@ -29,28 +29,28 @@ bool sheetHasDefine(const CharacterSheet& sheet, const std::string& key) {
 
 } // namespace
 
-int addUsedDataSheet(CharacterSheet& sheet, std::string_view name) {
+bool addUsedDataSheet(CharacterSheet& sheet, std::string_view name) {
     for (const std::string& used : sheet.usedDataSheets)
         if (equalTextNoCase(used, name))
-            return 1;
+            return true;
     try {
         sheet.usedDataSheets.emplace_back(name);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int copyDataSheetDefines(CharacterSheet& sheet,
-                         const std::vector<DataSheetDefine>& gameSystemDefines) {
+bool copyDataSheetDefines(CharacterSheet& sheet,
+                          const std::vector<DataSheetDefine>& gameSystemDefines) {
     try {
         for (const DataSheetDefine& define : gameSystemDefines) {
             if (sheetHasDefine(sheet, defineKey(define.name)))
                 continue;
             if (!isDefineKindKeyword(define.kind)) {
                 showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Fileio", __LINE__);
-                return 0;
+                return false;
             }
             DataSheetDefine copy;
             copy.kind = define.kind;
@@ -66,9 +66,9 @@ int copyDataSheetDefines(CharacterSheet& sheet,
         }
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 void copyDefinesToOpenSheets(std::string_view gameSystemName,
@@ -79,17 +79,17 @@ void copyDefinesToOpenSheets(std::string_view gameSystemName,
             return;
 }
 
-int loadDataSheetByName(CharacterSheet* sheet, std::string_view name, bool recordAsUsed) {
+bool loadDataSheetByName(CharacterSheet* sheet, std::string_view name, bool recordAsUsed) {
     std::string_view fileName = getFileNamePart(name).value_or("");
     if (fileName.empty())
         fileName = name;
     // A data sheet that names itself is not loaded again.
     if (sheet && equalTextNoCase(fileName, ownFileName(*sheet)))
-        return 1;
+        return true;
     if (recordAsUsed && sheet && !addUsedDataSheet(*sheet, fileName))
-        return 0;
+        return false;
     if (findLoadedDataSheet(fileName, nullptr) || isDataSheetBeingRead(fileName))
-        return 1;
+        return true;
     std::string path;
     const std::string file(fileName);
     if (!locateSourceFile(file, path, nullptr)) {
@@ -97,7 +97,7 @@ int loadDataSheetByName(CharacterSheet* sheet, std::string_view name, bool recor
                            "The data sheet file %s cannot be found. It should be located in the "
                            "directory where the application was installed.",
                            file.c_str());
-        return 0;
+        return false;
     }
     return readDataSheetIntoRegistry(path, file);
 }

@@ -47,7 +47,7 @@ bool readHeadKeyword(KeywordFileContext& context, int keyword, FileInfo& info,
     case kKeywordVersion:
         return readHeadNumber(context, info.version) == kTokenOk;
     case kKeywordGamesystem:
-        return readFixedString(context, info.gameSystem, kGameSystemNameSize) == 1;
+        return readFixedString(context, info.gameSystem, kGameSystemNameSize);
     case kKeywordTitle:
         return readHeadText(context, title) == kTokenOk;
     case kKeywordDescription:

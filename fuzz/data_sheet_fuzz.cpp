@@ -22,7 +22,7 @@ class SilentPresenter : public MessagePresenter {
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
 
-int readBytes(const std::string& bytes) {
+bool readBytes(const std::string& bytes) {
     MemoryFileTarget input(bytes);
     CharacterSheet record;
     record.kind = kSheetDataSheet;
@@ -31,9 +31,9 @@ int readBytes(const std::string& bytes) {
     recordContext.file = &input;
     int32_t serial = 0;
     int32_t level = 0;
-    const int result = readDataSheet(record, recordContext, gameSystemList, serial, true, level);
+    const bool read = readDataSheet(record, recordContext, gameSystemList, serial, true, level);
     freeCharacterSheetData(record);
-    return result;
+    return read;
 }
 
 std::size_t itemCount(const GameSystemRecord& gameSystem) {
@@ -47,12 +47,12 @@ std::size_t itemCount(const GameSystemRecord& gameSystem) {
 void readOnTopOfBase(const std::string& bytes) {
     const std::string base = "\"Data Sheet file v. 1\" gamesystem Fuzz define var base \"1\" end "
                              "cat Things item Rope cost 1 item Torch cost 2 end end\n";
-    if (readBytes(base) != 1)
+    if (!readBytes(base))
         std::abort();
     GameSystemRecord* gameSystem = findOrAddGameSystem("Fuzz", gameSystemList);
     const std::size_t items = itemCount(*gameSystem);
     const std::size_t defines = gameSystem->defines.size();
-    if (readBytes(bytes) != 1 &&
+    if (!readBytes(bytes) &&
         (itemCount(*gameSystem) != items || gameSystem->defines.size() != defines))
         std::abort();
     freeAllGameSystems();

@@ -26,8 +26,8 @@ void readAndWrite(const std::string& bytes) {
     sheet.title = "fuzz.chr";
     KeywordFileContext sheetContext;
     sheetContext.file = &input;
-    const int read = readCharacterSheet(sheet, sheetContext, 0, true);
-    if (read == 1) {
+    const bool read = readCharacterSheet(sheet, sheetContext, 0, true);
+    if (read) {
         for (bool binary : {false, true}) {
             MemoryFileTarget output;
             KeywordFileContext outputContext;

@@ -40,8 +40,9 @@ int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, I
 void installAutomaticItems();
 
 // ?datasheet loads a data sheet through this, installed by the data-sheet
-// library; 1 or 0. Used before then, it reports an internal error.
-using AutoItemDataSheetLoader = int (*)(CharacterSheet& sheet, const std::string& fileName);
+// library; false after a message. Used before then, it reports an internal
+// error.
+using AutoItemDataSheetLoader = bool (*)(CharacterSheet& sheet, const std::string& fileName);
 void setAutoItemDataSheetLoader(AutoItemDataSheetLoader loader);
 
 // ?datasheet names a data sheet by its file name only: the file's path in

@@ -169,18 +169,18 @@ ExprValue cachedValue(CharacterSheet* caller, const std::string& fileName,
 
 } // namespace
 
-int getCachedSheet(CharacterSheet* caller, const std::string& fileName,
-                   const std::string& expression, ExprValue& result) {
+bool getCachedSheet(CharacterSheet* caller, const std::string& fileName,
+                    const std::string& expression, ExprValue& result) {
     result = ExprValue();
     if (fileName.empty())
-        return 1;
+        return true;
     try {
         result = cachedValue(caller, fileName, expression);
     } catch (const std::bad_alloc&) {
         result = ExprValue();
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 void releaseCachedSheet(const std::string& path, CharacterSheet* sheet) {

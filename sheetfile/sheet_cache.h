@@ -12,10 +12,10 @@
 struct CharacterSheet;
 
 // The value of the expression in the named file, for the calling sheet (may
-// be null). 1 with the value (integer 0 for an empty name, a missing or
-// unreadable file or a failed evaluation), 0 with integer 0 when memory ran out.
-int getCachedSheet(CharacterSheet* caller, const std::string& fileName,
-                   const std::string& expression, ExprValue& result);
+// be null): integer 0 for an empty name, a missing or unreadable file or a
+// failed evaluation. False, with integer 0, when memory ran out.
+bool getCachedSheet(CharacterSheet* caller, const std::string& fileName,
+                    const std::string& expression, ExprValue& result);
 
 // After the sheet was saved to that path: its values are taken anew from the
 // saved sheet and the sheets that asked for them are recalculated; an entry

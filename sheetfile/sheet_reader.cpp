@@ -93,7 +93,7 @@ void compileDefinesFrom(CharacterSheet& sheet, std::size_t first) {
 }
 
 bool readGameSystem(CharacterSheet& sheet, KeywordFileContext& context) {
-    if (!readSheetKeyword(sheet, context, kKeywordGamesystem, 0))
+    if (readSheetKeyword(sheet, context, kKeywordGamesystem, 0) != SheetKeywordRead::kRead)
         return false;
     registerGameSystem(sheet.gameSystemName);
     sheet.gameSystem = findOrAddGameSystem(sheet.gameSystemName, gameSystemList);
@@ -119,7 +119,7 @@ bool readKeywordOperands(CharacterSheet& sheet, KeywordFileContext& context, int
         return readDataFiles(sheet, context, loadDataSheets);
     case kKeywordDefine: {
         const std::size_t first = sheet.defines.size();
-        if (readSheetKeyword(sheet, context, keyword, 0) != 1)
+        if (readSheetKeyword(sheet, context, keyword, 0) != SheetKeywordRead::kRead)
             return false;
         compileDefinesFrom(sheet, first);
         return true;
@@ -127,10 +127,10 @@ bool readKeywordOperands(CharacterSheet& sheet, KeywordFileContext& context, int
     default:
         break;
     }
-    const int result = readSheetKeyword(sheet, context, keyword, serial);
-    if (result < 0)
+    const SheetKeywordRead result = readSheetKeyword(sheet, context, keyword, serial);
+    if (result == SheetKeywordRead::kNotSheetKeyword)
         showMessage("File inconsistency: %s", word.c_str());
-    return result == 1;
+    return result == SheetKeywordRead::kRead;
 }
 
 // The sheet-level keywords up to "end". A clean end of the file before
@@ -266,7 +266,7 @@ bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t 
     if (sheet.dataMenu.empty())
         buildDefaultDataMenu(sheet);
     sheetReadInProgress = true;
-    if (!bindSheetItems(sheet) || copyDataSheetDefines(sheet, sheet.gameSystem->defines) != 1)
+    if (!bindSheetItems(sheet) || !copyDataSheetDefines(sheet, sheet.gameSystem->defines))
         return false;
     // Totals were left for the end; from here a total that changes reaches
     // whatever depends on it as it would in an open sheet.
@@ -277,12 +277,12 @@ bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t 
 
 } // namespace
 
-int readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context) {
+bool readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context) {
     return readCharacterSheet(sheet, context, 0, true);
 }
 
-int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
-                       bool loadDataSheets) {
+bool readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
+                        bool loadDataSheets) {
     // A formula of the sheet being read can read another sheet file: that
     // read ends inside this one.
     const bool outerRead = sheetReadInProgress;
@@ -296,12 +296,12 @@ int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32
     sheetReadInProgress = outerRead;
     if (!read) {
         releaseSheetSymbols(sheet);
-        return 0;
+        return false;
     }
     sheet.loadFlags |= kSheetLoaded;
     sheet.flags &= ~kSheetModified;
     registerLoadedSheet(sheet);
-    return 1;
+    return true;
 }
 
 void installCharacterSheetReader() {

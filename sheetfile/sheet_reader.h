@@ -15,13 +15,13 @@
 #include <string>
 
 // readCharacterSheet with data-sheet serial 0 and data-sheet loading on.
-int readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context);
+bool readCharacterSheetFile(CharacterSheet& sheet, KeywordFileContext& context);
 
-// Reads the open file into the sheet; 1 success, 0 failure after a message.
+// Reads the open file into the sheet; false after a message.
 // The serial goes to every item and option read (0 for a sheet). After a
 // failure the records read stay in the sheet, unbound from any symbol table.
-int readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
-                       bool loadDataSheets);
+bool readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t dataSheetSerial,
+                        bool loadDataSheets);
 
 // Reads the open file into a new sheet record without windows, titled with
 // the file-name part of path; null when the read fails (the reader has said

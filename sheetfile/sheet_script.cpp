@@ -76,10 +76,10 @@ bool gameSystemsMatch(const CharacterSheet& sheet, const ScriptHeader& header) {
 
 } // namespace
 
-int loadCharacterSheetScript(CharacterSheet& sheet) {
+bool loadCharacterSheetScript(CharacterSheet& sheet) {
     sheet.scriptSymbols.reset();
     if (!hasText(sheet.scriptFile))
-        return 1;
+        return true;
     const std::string& name = *sheet.scriptFile;
     std::string path;
     if (!isPlainFileName(name) || !resolveScriptPath(name, path)) {
@@ -87,17 +87,17 @@ int loadCharacterSheetScript(CharacterSheet& sheet) {
                            "The script '%s' of this character sheet was not run: a sheet may "
                            "only name a script file in the data directory, without a path.",
                            name.c_str());
-        return 0;
+        return false;
     }
     ScriptHeader header;
     if (!readScriptHeader(path, header))
-        return 0;
+        return false;
     if (!gameSystemsMatch(sheet, header))
-        return 0;
+        return false;
     sheet.scriptSymbols = createSymbolTable();
     if (!sheet.scriptSymbols) {
         showMessage("Unable to create context for character sheet script.");
-        return 0;
+        return false;
     }
     sheet.scriptSymbols->owner = &sheet;
     // The body runs; the header was read above. Lines count from the file's top.
@@ -105,9 +105,9 @@ int loadCharacterSheetScript(CharacterSheet& sheet) {
     int line = 1 + static_cast<int>(std::count(
                        header.text.begin(),
                        header.text.begin() + static_cast<std::ptrdiff_t>(bodyStart), '\n'));
-    const int result = execScript(sheet, nullptr, name,
-                                  std::string_view(header.text).substr(bodyStart), &line, nullptr);
-    if (!result)
+    const bool ran = execScript(sheet, nullptr, name,
+                                std::string_view(header.text).substr(bodyStart), &line, nullptr);
+    if (!ran)
         sheet.scriptSymbols.reset();
-    return result;
+    return ran;
 }

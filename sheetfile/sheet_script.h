@@ -3,6 +3,6 @@
 
 struct CharacterSheet;
 
-// Loads and runs the sheet's script from the source directory; the script's
-// result, 1 when the sheet has none, 0 after a message.
-int loadCharacterSheetScript(CharacterSheet& sheet);
+// Loads and runs the sheet's script from the source directory; true when it
+// ran or the sheet names none, false after a message.
+bool loadCharacterSheetScript(CharacterSheet& sheet);

@@ -61,7 +61,7 @@ bool recordSupplyingDataSheets(CharacterSheet& sheet) {
 
 } // namespace
 
-int writeCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context) {
+bool writeCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context) {
     if (sheet.kind == kSheetTemplate)
         context.binary = false;
     beginKeywordWrite(context, context.file);
@@ -73,12 +73,12 @@ int writeCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context) {
     if (sheet.kind == kSheetTemplate)
         resetTemplatePositions(sheet);
     else if (!recordSupplyingDataSheets(sheet))
-        return kTokenNoMemory;
+        return false;
     if (status == kTokenOk)
         status = writeSheetSections(sheet, context);
     if (status == kTokenOk)
         status = flushWriteBuffer(context);
     if (status != kTokenOk)
         reportWriteFailure(sheet.path, status);
-    return status;
+    return status == kTokenOk;
 }

@@ -4,6 +4,6 @@
 struct CharacterSheet;
 struct KeywordFileContext;
 
-// Writes the sheet to its open file (a template always in the text form).
-// 0, or the token layer's status after a message.
-int writeCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context);
+// Writes the sheet to its open file (a template always in the text form);
+// false after a message.
+bool writeCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context);

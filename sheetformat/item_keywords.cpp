@@ -281,7 +281,7 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
                readScaledInt16(context_, item.dialogHeight, sheet_.filePixelsPerInchY,
                                screenPixelsPerInchY()) == kTokenOk;
     case kKeywordAltformat:
-        return readAltFormat(context_, item.altFormats) == 1;
+        return readAltFormat(context_, item.altFormats);
     case kKeywordOpt:
         return readOptionsBlock(item, place.serial);
     case kKeywordColwidth:
@@ -513,22 +513,22 @@ int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
 
 } // namespace
 
-int readOption(KeywordFileContext& context, int keyword, OptionRecord& option, int32_t serial) {
+bool readOption(KeywordFileContext& context, int keyword, OptionRecord& option, int32_t serial) {
     const char* text = keywordText(keyword);
     return readOptionAfter(context, keyword, text ? text : "", option, serial);
 }
 
-int readAltFormat(KeywordFileContext& context, AltFormatList& formats) {
+bool readAltFormat(KeywordFileContext& context, AltFormatList& formats) {
     AltFormatEntry entry;
     const MessageMark messagesBefore;
     if (!readText(context, entry.name) || !readText(context, entry.format) ||
         !readText(context, entry.third)) {
         if (messagesBefore.nothingSince())
             showMessage("Unable to altformat at line %d", currentLineNumber(context));
-        return 0;
+        return false;
     }
     formats.push_back(std::move(entry));
-    return 1;
+    return true;
 }
 
 namespace {

@@ -46,12 +46,13 @@ ItemRecord* readItem(CharacterSheet& sheet, KeywordFileContext& context, int& ke
                      std::string& word, const ItemReadPlace& place,
                      std::unique_ptr<ItemRecord>& chain);
 
-// One option after its "begin" or kind keyword into a new record; 1 or 0.
-int readOption(KeywordFileContext& context, int keyword, OptionRecord& option, int32_t serial);
+// One option after its "begin" or kind keyword into a new record; false
+// after reporting the failure.
+bool readOption(KeywordFileContext& context, int keyword, OptionRecord& option, int32_t serial);
 
-// One "altformat" entry (three strings) appended to the list; 1, or 0 after
+// One "altformat" entry (three strings) appended to the list; false after
 // "Unable to altformat at line %d".
-int readAltFormat(KeywordFileContext& context, AltFormatList& formats);
+bool readAltFormat(KeywordFileContext& context, AltFormatList& formats);
 
 // Writers: 0 or the token layer's status.
 int writeItem(KeywordFileContext& context, const ItemRecord& item);

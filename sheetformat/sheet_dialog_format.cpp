@@ -257,7 +257,7 @@ bool DialogItemReader::readKindOperands(DialogItem& item) {
         if (nextSheetKeyword(context_, word_) != kKeywordList)
             return false;
         item.list = std::make_unique<SheetListRecord>();
-        return readListSection(sheet_, context_, *item.list, serial_) == 1;
+        return readListSection(sheet_, context_, *item.list, serial_);
     }
     case kDlgItemFormula:
     case kDlgItemEditText:
@@ -438,13 +438,13 @@ int readDialogBody(CharacterSheet& sheet, KeywordFileContext& context, SheetDial
 
 } // namespace
 
-int readDialogSection(CharacterSheet& sheet, KeywordFileContext& context, SheetDialogRecord& dialog,
-                      int32_t serial) {
+bool readDialogSection(CharacterSheet& sheet, KeywordFileContext& context,
+                       SheetDialogRecord& dialog, int32_t serial) {
     std::string word;
     const MessageMark messagesBefore;
     try {
         if (readDialogBody(sheet, context, dialog, serial, word))
-            return 1;
+            return true;
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
@@ -453,7 +453,7 @@ int readDialogSection(CharacterSheet& sheet, KeywordFileContext& context, SheetD
     if (messagesBefore.nothingSince())
         showMessage("Error reading dialog definition %s (%s)", dialog.name.c_str(), word.c_str());
     freeDialogRecord(sheet.symbols.get(), dialog);
-    return 0;
+    return false;
 }
 
 namespace {

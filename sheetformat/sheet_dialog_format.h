@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-// A dialog section after "dialog"; the record is left empty on failure.
-int readDialogSection(CharacterSheet& sheet, KeywordFileContext& context, SheetDialogRecord& dialog,
-                      int32_t serial);
+// A dialog section after "dialog"; false after reporting the failure, with
+// the record left empty.
+bool readDialogSection(CharacterSheet& sheet, KeywordFileContext& context,
+                       SheetDialogRecord& dialog, int32_t serial);
 int writeDialogSection(KeywordFileContext& context, const SheetDialogRecord& dialog);

@@ -13,7 +13,7 @@
 
 namespace {
 
-int readInt16Into(KeywordFileContext& context, int32_t& field) {
+bool readInt16Into(KeywordFileContext& context, int32_t& field) {
     int16_t value = 0;
     const int status = readInt16(context, value);
     if (status == kTokenOk)
@@ -21,7 +21,7 @@ int readInt16Into(KeywordFileContext& context, int32_t& field) {
     return operandReadResult(context, status);
 }
 
-int readSizeNibble(KeywordFileContext& context, int& field) {
+bool readSizeNibble(KeywordFileContext& context, int& field) {
     int16_t value = 0;
     const int status = readInt16(context, value);
     if (status == kTokenOk)
@@ -29,17 +29,17 @@ int readSizeNibble(KeywordFileContext& context, int& field) {
     return operandReadResult(context, status);
 }
 
-int readFixedOperand(KeywordFileContext& context, std::string& field, int size) {
+bool readFixedOperand(KeywordFileContext& context, std::string& field, int size) {
     return operandReadResult(context, readFixedStringValue(context, field, size));
 }
 
-int readTextOperand(KeywordFileContext& context, ItemText& field) {
+bool readTextOperand(KeywordFileContext& context, ItemText& field) {
     return operandReadResult(context, readTextValue(context, field));
 }
 
 // The token layer tells nothing when a long text fails.
-int readLongTextOperand(KeywordFileContext& context, std::optional<std::string>& field,
-                        std::optional<std::string> (*read)(KeywordFileContext&)) {
+bool readLongTextOperand(KeywordFileContext& context, std::optional<std::string>& field,
+                         std::optional<std::string> (*read)(KeywordFileContext&)) {
     field = read(context);
     return operandReadResult(context, field ? kTokenOk : kTokenEndOfFile);
 }
@@ -80,21 +80,25 @@ int readInfoKeyword(CharacterSheet& sheet, KeywordFileContext& context, int keyw
 }
 
 // The names of a "datafile" or "assocfiles" section, up to its "end".
-int readNameSection(KeywordFileContext& context, std::vector<std::string>& names,
-                    const char* message) {
+bool readNameSection(KeywordFileContext& context, std::vector<std::string>& names,
+                     const char* message) {
     for (;;) {
         std::string word;
         const int keyword = nextSheetKeyword(context, word);
         if (keyword == kKeywordEnd)
-            return 1;
+            return true;
         if (keyword == kTokenEndOfFile) {
             showMessage("%s", message);
-            return 0;
+            return false;
         }
         if (keyword == kTokenReadFailed || (keyword < 0 && keyword != kTokenNotKeyword))
-            return 0;
+            return false;
         names.push_back(std::move(word));
     }
+}
+
+SheetKeywordRead readOutcome(bool read) {
+    return read ? SheetKeywordRead::kRead : SheetKeywordRead::kFailed;
 }
 
 bool isDefineKind(int keyword) {
@@ -103,44 +107,44 @@ bool isDefineKind(int keyword) {
 
 } // namespace
 
-int readInfoSection(CharacterSheet& sheet, KeywordFileContext& context) {
+bool readInfoSection(CharacterSheet& sheet, KeywordFileContext& context) {
     for (;;) {
         std::string word;
         const int keyword = nextSheetKeyword(context, word);
         if (keyword == kKeywordEnd || keyword == kTokenEndOfFile)
-            return 1;
+            return true;
         if (keyword == kTokenReadFailed)
-            return 0;
+            return false;
         const int result = keyword > 0 ? readInfoKeyword(sheet, context, keyword) : -1;
         if (result < 0)
             showMessage("Data file format error: %s", word.c_str());
         if (result != 1)
-            return 0;
+            return false;
     }
 }
 
-int readDataFileSection(KeywordFileContext& context, std::vector<std::string>& names) {
+bool readDataFileSection(KeywordFileContext& context, std::vector<std::string>& names) {
     return readNameSection(context, names, "Error reading data file list.");
 }
 
-int readAssocFilesSection(CharacterSheet& sheet, KeywordFileContext& context) {
+bool readAssocFilesSection(CharacterSheet& sheet, KeywordFileContext& context) {
     std::vector<std::string> names;
     if (!readNameSection(context, names, "Error reading associated file list."))
-        return 0;
+        return false;
     sheet.associatedFiles = std::move(names);
-    return 1;
+    return true;
 }
 
-int readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32_t serial) {
+bool readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32_t serial) {
     std::string word;
     int keyword = nextSheetKeyword(context, word);
     for (;;) {
         if (keyword == kKeywordEnd || keyword == kTokenEndOfFile)
-            return 1;
+            return true;
         if (!isDefineKind(keyword)) {
             if (keyword != kTokenReadFailed)
                 showMessage("Unexpected token: %s", word.c_str());
-            return 0;
+            return false;
         }
         DataSheetDefine define;
         define.kind = keyword;
@@ -151,7 +155,7 @@ int readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32_
         if (status != kTokenOk) {
             if (status != kTokenReadFailed)
                 showMessage("Error reading definition of '%s'", define.name.c_str());
-            return 0;
+            return false;
         }
         keyword = nextSheetKeyword(context, word);
         if (keyword == kKeywordScriptadded) {
@@ -162,13 +166,13 @@ int readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32_
     }
 }
 
-int readMenuPosition(CharacterSheet& sheet, KeywordFileContext& context) {
+bool readMenuPosition(CharacterSheet& sheet, KeywordFileContext& context) {
     int16_t count = 0;
     if (!operandReadResult(context, readInt16(context, count)))
-        return 0;
+        return false;
     if (count < 0) {
         showMessage("File inconsistency: %s", "menuposition");
-        return 0;
+        return false;
     }
     // The sheet holds 30 entries; further ones are read and dropped.
     sheet.dataMenu.clear();
@@ -178,114 +182,114 @@ int readMenuPosition(CharacterSheet& sheet, KeywordFileContext& context) {
         if (status == kTokenOk)
             status = readInt16(context, entry.index);
         if (!operandReadResult(context, status))
-            return 0;
+            return false;
         if (i < kMaxDataMenuEntries)
             sheet.dataMenu.push_back(entry);
     }
-    return 1;
+    return true;
 }
 
-int readSheetKeyword(CharacterSheet& sheet, KeywordFileContext& context, int keyword,
-                     int32_t serial) {
+SheetKeywordRead readSheetKeyword(CharacterSheet& sheet, KeywordFileContext& context, int keyword,
+                                  int32_t serial) {
     switch (keyword) {
     case kKeywordGamesystem:
-        return readFixedOperand(context, sheet.gameSystemName, kGameSystemNameSize);
+        return readOutcome(readFixedOperand(context, sheet.gameSystemName, kGameSystemNameSize));
     case kKeywordDescription:
-        return readTextOperand(context, sheet.description);
+        return readOutcome(readTextOperand(context, sheet.description));
     case kKeywordSheettype:
-        return readFixedOperand(context, sheet.sheetType, kGameSystemNameSize);
+        return readOutcome(readFixedOperand(context, sheet.sheetType, kGameSystemNameSize));
     case kKeywordHelp:
-        return readFixedOperand(context, sheet.helpFile, kPathFieldSize);
+        return readOutcome(readFixedOperand(context, sheet.helpFile, kPathFieldSize));
     case kKeywordChargenScript:
-        return readFixedOperand(context, sheet.chargenScript, kPathFieldSize);
+        return readOutcome(readFixedOperand(context, sheet.chargenScript, kPathFieldSize));
     case kKeywordChargenTemplate:
-        return readFixedOperand(context, sheet.chargenTemplate, kPathFieldSize);
+        return readOutcome(readFixedOperand(context, sheet.chargenTemplate, kPathFieldSize));
     case kKeywordTemplate:
-        return readFixedOperand(context, sheet.templateFile, kPathFieldSize);
+        return readOutcome(readFixedOperand(context, sheet.templateFile, kPathFieldSize));
     case kKeywordFilter:
-        return readFixedOperand(context, sheet.filterFile, kPathFieldSize);
+        return readOutcome(readFixedOperand(context, sheet.filterFile, kPathFieldSize));
     case kKeywordPtemplate:
-        return readFixedOperand(context, sheet.printTemplateFile, kPathFieldSize);
+        return readOutcome(readFixedOperand(context, sheet.printTemplateFile, kPathFieldSize));
     case kKeywordRuleset:
-        return readTextOperand(context, sheet.ruleSet);
+        return readOutcome(readTextOperand(context, sheet.ruleSet));
     case kKeywordCopyright:
-        return readTextOperand(context, sheet.copyright);
+        return readOutcome(readTextOperand(context, sheet.copyright));
     case kKeywordTotalcostformula:
-        return readTextOperand(context, sheet.totalCostFormula);
+        return readOutcome(readTextOperand(context, sheet.totalCostFormula));
     case kKeywordScript:
-        return readTextOperand(context, sheet.scriptFile);
+        return readOutcome(readTextOperand(context, sheet.scriptFile));
     case kKeywordShortcuts:
-        return readTextOperand(context, sheet.shortcuts);
+        return readOutcome(readTextOperand(context, sheet.shortcuts));
     case kKeywordVersion: {
         int16_t version = 0;
         if (!operandReadResult(context, readInt16(context, version)))
-            return 0;
+            return SheetKeywordRead::kFailed;
         if (version > kCurrentFileVersion) {
             showMessage("This character sheet (version %d) cannot be read by this version of "
                         "the application (%d)",
                         version, kCurrentFileVersion);
-            return 0;
+            return SheetKeywordRead::kFailed;
         }
-        return 1;
+        return SheetKeywordRead::kRead;
     }
     case kKeywordRealsize:
-        return readSizeNibble(context, context.realSize);
+        return readOutcome(readSizeNibble(context, context.realSize));
     case kKeywordIntsize:
-        return readSizeNibble(context, context.intSize);
+        return readOutcome(readSizeNibble(context, context.intSize));
     case kKeywordLevel:
-        return readInt16Into(context, sheet.level);
+        return readOutcome(readInt16Into(context, sheet.level));
     case kKeywordMaxAttempts:
-        return readInt16Into(context, sheet.maxAttempts);
+        return readOutcome(readInt16Into(context, sheet.maxAttempts));
     case kKeywordRounding:
-        return readInt16Into(context, sheet.rounding);
+        return readOutcome(readInt16Into(context, sheet.rounding));
     case kKeywordPixinx:
     case kKeywordPixiny: {
         int16_t value = 0;
         if (!operandReadResult(context, readInt16(context, value)))
-            return 0;
+            return SheetKeywordRead::kFailed;
         (keyword == kKeywordPixinx ? sheet.filePixelsPerInchX : sheet.filePixelsPerInchY) =
             static_cast<uint16_t>(value);
-        return 1;
+        return SheetKeywordRead::kRead;
     }
     case kKeywordAutoid:
-        return operandReadResult(context, readInt32(context, sheet.autoId));
+        return readOutcome(operandReadResult(context, readInt32(context, sheet.autoId)));
     case kKeywordMenuposition:
-        return readMenuPosition(sheet, context);
+        return readOutcome(readMenuPosition(sheet, context));
     case kKeywordMenupos: {
         int16_t ignored = 0;
-        return operandReadResult(context, readInt16(context, ignored));
+        return readOutcome(operandReadResult(context, readInt16(context, ignored)));
     }
     case kKeywordInfo:
-        return readInfoSection(sheet, context);
+        return readOutcome(readInfoSection(sheet, context));
     case kKeywordAssocfiles:
-        return readAssocFilesSection(sheet, context);
+        return readOutcome(readAssocFilesSection(sheet, context));
     case kKeywordDefine:
-        return readDefineSection(sheet, context, serial);
+        return readOutcome(readDefineSection(sheet, context, serial));
     case kKeywordList: {
         if (sheet.listCount >= kMaxSheetLists) {
             showMessage("Too many lists.");
-            return 0;
+            return SheetKeywordRead::kFailed;
         }
         SheetListRecord& list = sheet.lists[sheet.listCount];
         if (!readListSection(sheet, context, list, serial))
-            return 0;
+            return SheetKeywordRead::kFailed;
         ++sheet.listCount;
-        return 1;
+        return SheetKeywordRead::kRead;
     }
     case kKeywordDialog: {
         if (sheet.dialogCount >= kMaxSheetDialogs) {
             showMessage("Too many dialogs!");
-            return 0;
+            return SheetKeywordRead::kFailed;
         }
         SheetDialogRecord& dialog = sheet.dialogs[sheet.dialogCount];
         if (!readDialogSection(sheet, context, dialog, serial))
-            return 0;
+            return SheetKeywordRead::kFailed;
         for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get())
             item->dialogIndex = static_cast<int16_t>(sheet.dialogCount);
         ++sheet.dialogCount;
-        return 1;
+        return SheetKeywordRead::kRead;
     }
     default:
-        return -1;
+        return SheetKeywordRead::kNotSheetKeyword;
     }
 }

@@ -30,8 +30,8 @@ int readTextValue(KeywordFileContext& context, ItemText& field) {
     return status;
 }
 
-int readTextInto(KeywordFileContext& context, ItemText& field) {
-    return readTextValue(context, field) == kTokenOk ? 1 : 0;
+bool readTextInto(KeywordFileContext& context, ItemText& field) {
+    return readTextValue(context, field) == kTokenOk;
 }
 
 int readFixedStringValue(KeywordFileContext& context, std::string& field, int size) {
@@ -42,8 +42,8 @@ int readFixedStringValue(KeywordFileContext& context, std::string& field, int si
     return status;
 }
 
-int readFixedString(KeywordFileContext& context, std::string& field, int size) {
-    return readFixedStringValue(context, field, size) == kTokenOk ? 1 : 0;
+bool readFixedString(KeywordFileContext& context, std::string& field, int size) {
+    return readFixedStringValue(context, field, size) == kTokenOk;
 }
 
 int readScaledRect(CharacterSheet& sheet, KeywordFileContext& context, SheetWindowRect& rect) {
@@ -59,28 +59,28 @@ int readScaledRect(CharacterSheet& sheet, KeywordFileContext& context, SheetWind
     return status;
 }
 
-int operandReadResult(KeywordFileContext& context, int status) {
+bool operandReadResult(KeywordFileContext& context, int status) {
     if (status == kTokenOk)
-        return 1;
+        return true;
     if (status != kTokenReadFailed)
         showMessage("Error reading file %s at line %d.", context.fileName.c_str(),
                     currentLineNumber(context));
-    return 0;
+    return false;
 }
 
-int readColor(KeywordFileContext& context, uint32_t& color) {
+bool readColor(KeywordFileContext& context, uint32_t& color) {
     int32_t value = 0;
     if (readInt32(context, value) != kTokenOk)
-        return 0;
+        return false;
     color = static_cast<uint32_t>(value);
-    return 1;
+    return true;
 }
 
-int readFontFace(KeywordFileContext& context, FontSpec& font) {
+bool readFontFace(KeywordFileContext& context, FontSpec& font) {
     if (!readFixedString(context, font.face, kFontFaceSize) ||
         readInt16(context, font.sizeAndStyle) != kTokenOk)
-        return 0;
+        return false;
     font.charSet = 0;
     font.pitchAndFamily = 0;
-    return 1;
+    return true;
 }

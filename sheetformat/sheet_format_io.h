@@ -16,19 +16,20 @@ struct SheetWindowRect;
 int nextSheetKeyword(KeywordFileContext& context, std::string& word);
 
 // A string kept in a field of fixed capacity (terminator included): the
-// first size - 1 characters. 1 or 0.
-int readFixedString(KeywordFileContext& context, std::string& field, int size);
+// first size - 1 characters. False when it could not be read.
+bool readFixedString(KeywordFileContext& context, std::string& field, int size);
 // The same with the token status.
 int readFixedStringValue(KeywordFileContext& context, std::string& field, int size);
 
-// A colour (32-bit). 1 or 0.
-int readColor(KeywordFileContext& context, uint32_t& color);
+// A colour (32-bit). False when it could not be read.
+bool readColor(KeywordFileContext& context, uint32_t& color);
 
-// A font's face and size-and-style word; character set and pitch reset. 1 or 0.
-int readFontFace(KeywordFileContext& context, FontSpec& font);
+// A font's face and size-and-style word; character set and pitch reset.
+// False when they could not be read.
+bool readFontFace(KeywordFileContext& context, FontSpec& font);
 
-// A string of any length into a text field. 1 or 0.
-int readTextInto(KeywordFileContext& context, ItemText& field);
+// A string of any length into a text field. False when it could not be read.
+bool readTextInto(KeywordFileContext& context, ItemText& field);
 // The same with the token status.
 int readTextValue(KeywordFileContext& context, ItemText& field);
 
@@ -36,10 +37,10 @@ int readTextValue(KeywordFileContext& context, ItemText& field);
 // file's pixels per inch. The token status.
 int readScaledRect(CharacterSheet& sheet, KeywordFileContext& context, SheetWindowRect& rect);
 
-// 1 for kTokenOk; otherwise 0 after reporting the failed read of a keyword's
-// operand with the file and line, unless the token layer has reported it
-// (kTokenReadFailed).
-int operandReadResult(KeywordFileContext& context, int status);
+// True for kTokenOk; otherwise false after reporting the failed read of a
+// keyword's operand with the file and line, unless the token layer has
+// reported it (kTokenReadFailed).
+bool operandReadResult(KeywordFileContext& context, int status);
 
 // Chains token writes: the first failure is kept and later writes skipped.
 class TokenWriter {

@@ -129,18 +129,18 @@ int readListBody(CharacterSheet& sheet, KeywordFileContext& context, SheetListRe
 
 } // namespace
 
-int readListSection(CharacterSheet& sheet, KeywordFileContext& context, SheetListRecord& list,
-                    int32_t serial) {
+bool readListSection(CharacterSheet& sheet, KeywordFileContext& context, SheetListRecord& list,
+                     int32_t serial) {
     try {
         if (readListBody(sheet, context, list, serial)) {
             defineListVariable(sheet, list);
-            return 1;
+            return true;
         }
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
     }
     list = SheetListRecord();
-    return 0;
+    return false;
 }
 
 int writeListSection(KeywordFileContext& context, const SheetListRecord& list) {

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-// A list section after "list": the name, attributes, items and "end".
-int readListSection(CharacterSheet& sheet, KeywordFileContext& context, SheetListRecord& list,
-                    int32_t serial);
+// A list section after "list": the name, attributes, items and "end". False
+// after reporting the failure, with the record left empty.
+bool readListSection(CharacterSheet& sheet, KeywordFileContext& context, SheetListRecord& list,
+                     int32_t serial);
 int writeListSection(KeywordFileContext& context, const SheetListRecord& list);

@@ -331,8 +331,7 @@ ItemRecord& topLevelRecord(ItemRecord& item) {
 
 } // namespace
 
-int bindItemVariable(CharacterSheet& sheet, SheetListRecord* /*list*/, ItemRecord& item,
-                     std::string_view levelText) {
+int bindItemVariable(CharacterSheet& sheet, ItemRecord& item, std::string_view levelText) {
     const std::string text = levelText.empty() ? std::string("0") : std::string(levelText);
     int bound = hasText(item.varName) ? bindNamedItem(sheet, item, text)
                                       : evaluateUnnamedItem(sheet, item, text);
@@ -364,14 +363,14 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
     if (reapply)
         applyItemEffects(sheet, list, item, false, oldValue, oldTotal, false);
 
-    if (!bindItemVariable(sheet, list, item, text)) {
+    if (!bindItemVariable(sheet, item, text)) {
         // Leave the item as it was: its old level bound and its effects back.
         item.levelText = oldLevelText;
         bool lostVariable = hasText(item.varName) && item.valueVariable == nullptr;
         if (lostVariable || compareValues(item.value, oldValue) != 0) {
             std::string oldText;
             formatValueToString(oldValue, oldText);
-            bindItemVariable(sheet, list, item, oldText);
+            bindItemVariable(sheet, item, oldText);
         }
         if (reapply)
             applyItemEffects(sheet, list, item, true, oldValue, oldTotal, false);
@@ -400,7 +399,7 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
             distAdj(item, kOptionAdjDistLevel, -1, newLevel, oldLevel);
         std::string oldText;
         formatValueToString(oldValue, oldText);
-        bindItemVariable(sheet, list, item, oldText);
+        bindItemVariable(sheet, item, oldText);
         applyItemEffects(sheet, list, item, true, item.value, item.totalCost, false);
         checkItemLevel(item);
         return 0;

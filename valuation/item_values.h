@@ -17,8 +17,7 @@ struct SheetListRecord;
 // Binds the item's value (named after its variable name) and cost ("c_" and
 // that name) to the sheet's table, or evaluates the level directly for an
 // item without a variable name. 1, or 0 after the expression error.
-int bindItemVariable(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
-                     std::string_view levelText);
+int bindItemVariable(CharacterSheet& sheet, ItemRecord& item, std::string_view levelText);
 
 // Takes a new level: check (with check), effects removed (with reapply),
 // variables bound, distributed adjustments, effects applied, dependants,

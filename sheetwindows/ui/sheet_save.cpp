@@ -133,7 +133,7 @@ bool writeSheetFile(CharacterSheet& sheet) {
         context.file = &target;
         context.fileName = sheet.title;
         context.binary = preferences().binary;
-        if (writeCharacterSheet(sheet, context) != 0)
+        if (!writeCharacterSheet(sheet, context))
             return false;
         return writer.write(target.bytes());
     });

@@ -139,7 +139,7 @@ std::string writeSheet(CharacterSheet& record, const DataSheetPageFormat& format
     context.file = &target;
     context.binary = binary;
     const std::unique_ptr<ItemRecord> categories = categoryRecords(gameSystem);
-    EXPECT_EQ(writeDataSheet(record, context, format, categories.get(), gameSystem), kTokenOk);
+    EXPECT_TRUE(writeDataSheet(record, context, format, categories.get(), gameSystem));
     return target.takeBytes();
 }
 
@@ -415,11 +415,10 @@ class FailingTarget final : public KeywordFileTarget {
 TEST(DataSheetWriter, FailuresAreReportedWithThePath) {
     struct Case {
         bool shortWrite;
-        int status;
         const char* message;
     };
-    for (const Case& c : {Case{false, kTokenWriteError, "Error writing file out.cds"},
-                          Case{true, kTokenShortWrite, "No disk space to write file out.cds"}}) {
+    for (const Case& c : {Case{false, "Error writing file out.cds"},
+                          Case{true, "No disk space to write file out.cds"}}) {
         MessageRecorder recorder;
         FailingTarget target(c.shortWrite);
         CharacterSheet record;
@@ -427,8 +426,7 @@ TEST(DataSheetWriter, FailuresAreReportedWithThePath) {
         KeywordFileContext context;
         context.file = &target;
         GameSystemRecord gameSystem;
-        EXPECT_EQ(writeDataSheet(record, context, DataSheetPageFormat(), nullptr, gameSystem),
-                  c.status);
+        EXPECT_FALSE(writeDataSheet(record, context, DataSheetPageFormat(), nullptr, gameSystem));
         EXPECT_EQ(recorder.texts(), std::vector<std::string>{c.message});
     }
 }

@@ -61,7 +61,7 @@ std::set<std::string> itemNames(const char* categoryName) {
 }
 
 // A data sheet read from bytes into the program-wide game systems.
-int readBytes(const std::string& bytes, const char* name, int32_t& serial) {
+bool readBytes(const std::string& bytes, const char* name, int32_t& serial) {
     return readSampleDataSheet(bytes, name, gameSystemList, true, serial);
 }
 
@@ -78,7 +78,7 @@ std::string binaryCopyOf(const std::string& name) {
     inputContext.file = &input;
     int32_t serial = 0;
     int32_t level = 0;
-    EXPECT_EQ(readDataSheet(record, inputContext, privateList, serial, false, level), 1);
+    EXPECT_TRUE(readDataSheet(record, inputContext, privateList, serial, false, level));
     if (!record.gameSystem)
         return {};
     std::unique_ptr<ItemRecord> categories;
@@ -95,9 +95,8 @@ std::string binaryCopyOf(const std::string& name) {
     KeywordFileContext outputContext;
     outputContext.file = &output;
     outputContext.binary = true;
-    EXPECT_EQ(writeDataSheet(record, outputContext, DataSheetPageFormat{}, categories.get(),
-                             *record.gameSystem),
-              kTokenOk);
+    EXPECT_TRUE(writeDataSheet(record, outputContext, DataSheetPageFormat{}, categories.get(),
+                               *record.gameSystem));
     freeCharacterSheetData(record);
     for (auto& gameSystem : privateList)
         freeGameSystemContents(*gameSystem);
@@ -132,9 +131,9 @@ class DataSheetReaderTest : public testing::Test {
 } // namespace
 
 TEST_F(DataSheetReaderTest, SamplesFillTheMasterCategoriesTaggedWithTheirSerials) {
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1)
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false))
         << testing::PrintToString(messages.texts());
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1)
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false))
         << testing::PrintToString(messages.texts());
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     GameSystemRecord* gameSystem = emberfall();
@@ -180,7 +179,7 @@ TEST_F(DataSheetReaderTest, SamplesFillTheMasterCategoriesTaggedWithTheirSerials
     EXPECT_TRUE(gameSystem->optionDefinitions->isFolder());
 
     // Loaded once for the whole program.
-    EXPECT_EQ(loadDataSheetByName(nullptr, "EMBERFALL_GEAR.CDS", false), 1);
+    EXPECT_TRUE(loadDataSheetByName(nullptr, "EMBERFALL_GEAR.CDS", false));
     EXPECT_EQ(gameSystem->loadedDataSheets.size(), 2u);
 }
 
@@ -194,11 +193,11 @@ TEST_F(DataSheetReaderTest, BinarySampleHoldsWhatItsTextSourceHolds) {
             << written;
     EXPECT_EQ(readSampleFile(binaryName), written);
 
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false));
     const std::set<std::string> fromText = itemNames("Skills");
     const std::size_t definesFromText = emberfall()->defines.size();
     freeAllGameSystems();
-    ASSERT_EQ(loadDataSheetByName(nullptr, binaryName, false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, binaryName, false));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(itemNames("Skills"), fromText);
     EXPECT_EQ(emberfall()->defines.size(), definesFromText);
@@ -208,12 +207,12 @@ TEST_F(DataSheetReaderTest, BinarySampleHoldsWhatItsTextSourceHolds) {
 }
 
 TEST_F(DataSheetReaderTest, UnloadingRemovesOnlyThatDataSheetsContribution) {
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false));
     GameSystemRecord* gameSystem = emberfall();
     ASSERT_NE(gameSystem, nullptr);
-    EXPECT_EQ(unloadDataSheet("emberfall", "Emberfall_Gear.cds"), 1);
-    EXPECT_EQ(unloadDataSheet("Emberfall", "emberfall_gear.cds"), 0);
+    EXPECT_TRUE(unloadDataSheet("emberfall", "Emberfall_Gear.cds"));
+    EXPECT_FALSE(unloadDataSheet("Emberfall", "emberfall_gear.cds"));
     // The category and the shared sublist stay, empty.
     EXPECT_EQ(itemNames("Gear"), std::set<std::string>{"Weapons"});
     EXPECT_EQ(itemNames("Skills").size(), 7u);
@@ -226,7 +225,7 @@ TEST_F(DataSheetReaderTest, UnloadingRemovesOnlyThatDataSheetsContribution) {
 }
 
 TEST_F(DataSheetReaderTest, BadInputNamesFileAndLineAndLeavesTheGameSystemAsItWas) {
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     const std::string head = "\"Data Sheet file v. 1\"\ngamesystem Emberfall\n"
                              "cat Gear item Torch cost 1 end\n"
                              "options begin text Grade Rough end end\n"
@@ -257,7 +256,7 @@ TEST_F(DataSheetReaderTest, BadInputNamesFileAndLineAndLeavesTheGameSystemAsItWa
         SCOPED_TRACE(bad.text);
         messages.clear();
         int32_t serial = 0;
-        EXPECT_EQ(readBytes(bad.text, "bad.cds", serial), 0);
+        EXPECT_FALSE(readBytes(bad.text, "bad.cds", serial));
         ASSERT_FALSE(messages.texts().empty());
         EXPECT_NE(messages.texts().back().find(bad.message), std::string::npos)
             << messages.texts().back();
@@ -275,9 +274,9 @@ TEST_F(DataSheetReaderTest, SerialsRiseWithEveryReadFailedOrNot) {
     int32_t first = 0;
     int32_t second = 0;
     int32_t third = 0;
-    EXPECT_EQ(readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall end\n", "a.cds", first), 1);
-    EXPECT_EQ(readBytes("\"Data Sheet file v. 1\"\nnonsense\n", "b.cds", second), 0);
-    EXPECT_EQ(readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall end\n", "c.cds", third), 1);
+    EXPECT_TRUE(readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall end\n", "a.cds", first));
+    EXPECT_FALSE(readBytes("\"Data Sheet file v. 1\"\nnonsense\n", "b.cds", second));
+    EXPECT_TRUE(readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall end\n", "c.cds", third));
     EXPECT_GT(first, 0);
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, second + 1);
@@ -286,12 +285,10 @@ TEST_F(DataSheetReaderTest, SerialsRiseWithEveryReadFailedOrNot) {
 
 TEST_F(DataSheetReaderTest, LevelAboveTheGameSystemsIsLoadedWithAWarning) {
     int32_t serial = 0;
-    ASSERT_EQ(
-        readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall level 4 end\n", "a.cds", serial),
-        1);
-    ASSERT_EQ(
-        readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall level 5 end\n", "b.cds", serial),
-        1);
+    ASSERT_TRUE(
+        readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall level 4 end\n", "a.cds", serial));
+    ASSERT_TRUE(
+        readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall level 5 end\n", "b.cds", serial));
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].caption, "Level Mismatch");
     EXPECT_NE(messages.messages()[0].text.find("(5) is greater than the level of the data sheets "
@@ -301,7 +298,7 @@ TEST_F(DataSheetReaderTest, LevelAboveTheGameSystemsIsLoadedWithAWarning) {
 
 TEST_F(DataSheetReaderTest, CharacterSheetLoadsItsListsAsCategories) {
     int32_t serial = 0;
-    ASSERT_EQ(readBytes(readSampleFile("tamsin.chr"), "tamsin.cds", serial), 1);
+    ASSERT_TRUE(readBytes(readSampleFile("tamsin.chr"), "tamsin.cds", serial));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(itemNames("Attributes"), (std::set<std::string>{"Might", "Agility", "Wits"}));
     EXPECT_EQ(itemNames("Skills"),
@@ -328,7 +325,7 @@ TEST_F(DataSheetReaderTest, DataSheetsThatNameEachOtherLoadOnce) {
         << "\"Data Sheet file v. 1\" gamesystem Emberfall datafile a.cds end "
            "cat Gear item B cost 1 end end\n";
     useSourceDirectory(directory);
-    EXPECT_EQ(loadDataSheetByName(nullptr, "a.cds", false), 1);
+    EXPECT_TRUE(loadDataSheetByName(nullptr, "a.cds", false));
     // b.cds takes a.cds, whose read is under way, as loaded.
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     EXPECT_EQ(itemNames("Gear"), (std::set<std::string>{"A", "B"}));
@@ -362,12 +359,11 @@ class RecordingView : public DataSheetLoadingView {
 TEST_F(DataSheetReaderTest, OnlyTheFirstDataSheetOfAGameSystemWaitsForItsCopyright) {
     RecordingView view;
     DataSheetLoadingView* previous = setDataSheetLoadingView(&view);
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false));
     int32_t serial = 0;
-    ASSERT_EQ(readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall cdelay 700 end\n", "c.cds",
-                        serial),
-              1);
+    ASSERT_TRUE(readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall cdelay 700 end\n",
+                          "c.cds", serial));
     setDataSheetLoadingView(previous);
     ASSERT_EQ(view.waits.size(), 3u);
     EXPECT_GT(view.waits[0], std::chrono::milliseconds(1000));
@@ -382,15 +378,13 @@ TEST_F(DataSheetReaderTest, OnlyTheFirstDataSheetOfAGameSystemWaitsForItsCopyrig
 TEST_F(DataSheetReaderTest, WholeListSublistsLeaveWithTheirDataSheetSharedOnesStay) {
     int32_t first = 0;
     int32_t second = 0;
-    ASSERT_EQ(readBytes("\"Data Sheet file v. 1\" gamesystem Emberfall cat Gear "
-                        "sublist Kit addwholelist memlist item Flint cat Gear end "
-                        "sublist Packs memlist item Satchel cat Gear end end end\n",
-                        "a.cds", first),
-              1);
-    ASSERT_EQ(readBytes("\"Data Sheet file v. 1\" gamesystem Emberfall cat Gear "
-                        "sublist Packs memlist item Basket cat Gear end end end\n",
-                        "b.cds", second),
-              1);
+    ASSERT_TRUE(readBytes("\"Data Sheet file v. 1\" gamesystem Emberfall cat Gear "
+                          "sublist Kit addwholelist memlist item Flint cat Gear end "
+                          "sublist Packs memlist item Satchel cat Gear end end end\n",
+                          "a.cds", first));
+    ASSERT_TRUE(readBytes("\"Data Sheet file v. 1\" gamesystem Emberfall cat Gear "
+                          "sublist Packs memlist item Basket cat Gear end end end\n",
+                          "b.cds", second));
     EXPECT_EQ(itemNames("Gear"),
               (std::set<std::string>{"Kit", "Flint", "Packs", "Satchel", "Basket"}));
     removeDataSheetFromGameSystem(emberfall(), first);

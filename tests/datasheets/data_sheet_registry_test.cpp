@@ -136,9 +136,9 @@ class DataSheetRegistryTest : public testing::Test {
 } // namespace
 
 TEST_F(DataSheetRegistryTest, LoadingAFileAgainReplacesItsEarlierCopy) {
-    ASSERT_EQ(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"), 1);
+    ASSERT_TRUE(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"));
     const uint32_t first = loadedSerials().at(0);
-    ASSERT_EQ(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"), 1);
+    ASSERT_TRUE(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"));
     EXPECT_EQ(loadedNames(), std::vector<std::string>{"emberfall_gear.cds"});
     EXPECT_GT(loadedSerials().at(0), first);
     EXPECT_EQ(countItems("Gear", "Rope"), 1);
@@ -178,8 +178,8 @@ TEST_F(DataSheetRegistryTest, StartUpListStopsAtTheFirstEmptyValue) {
 }
 
 TEST_F(DataSheetRegistryTest, ReloadAllKeepsTheOrderAndDropsWhatIsGone) {
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false));
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     GameSystemRecord* emberfall = gameSystem("Emberfall");
     ASSERT_NE(defineVariable(*emberfall->symbolTable, "stray", "1", nullptr, nullptr, nullptr),
               nullptr);
@@ -210,10 +210,10 @@ TEST_F(DataSheetRegistryTest, ReloadAllKeepsTheOrderAndDropsWhatIsGone) {
 // read succeeds and the registering fails.
 #ifndef _WIN32
 TEST_F(DataSheetRegistryTest, FailedRegisteringTakesBackWhatTheReadMerged) {
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     writeFile("odd.cds:", "\"Data Sheet file v. 1\" gamesystem Emberfall level 2 cat Gear "
                           "item Flint cost 1 end define var flintSparks \"2\" end end\n");
-    EXPECT_EQ(loadDataSheetFile("odd.cds:", "odd.cds:"), 0);
+    EXPECT_FALSE(loadDataSheetFile("odd.cds:", "odd.cds:"));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"'odd.cds:' is a bad data sheet name"});
     EXPECT_EQ(countItems("Gear", "Flint"), 0);
     EXPECT_EQ(countItems("Gear", "Rope"), 1);
@@ -236,7 +236,7 @@ TEST_F(DataSheetRegistryTest, NewDefinesReachTheOpenSheetsOfTheirGameSystem) {
     }
     ownsCoinWeight.defines.push_back({kKeywordVar, "coinWeight", "5", false, 0});
 
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     const auto names = [](const CharacterSheet& sheet) {
         std::vector<std::string> result;
         for (const DataSheetDefine& define : sheet.defines)
@@ -262,7 +262,7 @@ TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
     };
     const std::vector<std::string> named{"emberfall_skills.cds", "emberfall_gear.cds"};
     CharacterSheet first;
-    ASSERT_EQ(readTamsin(first), 1) << testing::PrintToString(messages.texts());
+    ASSERT_TRUE(readTamsin(first)) << testing::PrintToString(messages.texts());
     EXPECT_EQ(first.usedDataSheets, named);
     EXPECT_EQ(loadedNames(), named);
     // It keeps its own copies of the data sheets' defines: none is added.
@@ -277,15 +277,15 @@ TEST_F(DataSheetRegistryTest, ASheetLoadsTheDataSheetsItNamesOnce) {
 
     // Loaded already: not read again, still recorded as used.
     CharacterSheet second;
-    ASSERT_EQ(readTamsin(second), 1);
+    ASSERT_TRUE(readTamsin(second));
     EXPECT_EQ(second.usedDataSheets, named);
     EXPECT_EQ(loadedSerials(), serials);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 TEST_F(DataSheetRegistryTest, UnloadAllEmptiesTheGameSystemsButKeepsTheirRecords) {
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false));
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     GameSystemRecord* emberfall = gameSystem("Emberfall");
     ASSERT_NE(emberfall, nullptr);
     // An open sheet points at its game system.
@@ -304,7 +304,7 @@ TEST_F(DataSheetRegistryTest, UnloadAllEmptiesTheGameSystemsButKeepsTheirRecords
     EXPECT_EQ(emberfall->level, -1);
 
     // A fresh load fills it as a new record.
-    ASSERT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     EXPECT_EQ(gameSystem("Emberfall"), emberfall);
     EXPECT_EQ(countItems("Gear", "Rope"), 1);
     EXPECT_EQ(emberfall->level, 2);

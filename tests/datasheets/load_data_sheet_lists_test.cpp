@@ -90,7 +90,7 @@ TEST_F(LoadDataSheetListsTest, OpeningListsTheSourceDirectoryWithoutWhatIsLoaded
     std::ofstream("notes.txt") << "";
     std::ofstream("old.cdsx") << "";
     fs::create_directory("folder.cds");
-    ASSERT_EQ(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"), 1);
+    ASSERT_TRUE(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"));
     writeStartupList({"emberfall_gear.cds", "emberfall_kits.cds"});
 
     const LoadDataSheetLists lists = openLoadDataSheetLists();
@@ -131,7 +131,7 @@ TEST_F(LoadDataSheetListsTest, LoadNowMovesTheDataSheetAndThoseItNames) {
         freeAllGameSystems();
         LoadDataSheetLists lists = openLoadDataSheetLists();
         select(lists.files, test.file);
-        EXPECT_EQ(loadSelectedFile(lists), 1);
+        EXPECT_TRUE(loadSelectedFile(lists));
         EXPECT_EQ(messages.texts(), Names{});
         EXPECT_EQ(lists.loaded.names, test.loaded);
         EXPECT_EQ(loadedDataSheetNames(), test.loaded);
@@ -148,7 +148,7 @@ TEST_F(LoadDataSheetListsTest, AFailedLoadLeavesTheListsAsTheyWere) {
     LoadDataSheetLists lists = openLoadDataSheetLists();
     select(lists.files, "broken.cds");
     const Names files = lists.files.names;
-    EXPECT_EQ(loadSelectedFile(lists), 0);
+    EXPECT_FALSE(loadSelectedFile(lists));
     EXPECT_EQ(messages.texts().size(), 1u);
     EXPECT_EQ(lists.files.names, files);
     EXPECT_EQ(selected(lists.files), "broken.cds");
@@ -156,12 +156,12 @@ TEST_F(LoadDataSheetListsTest, AFailedLoadLeavesTheListsAsTheyWere) {
 }
 
 TEST_F(LoadDataSheetListsTest, UnloadNowPutsTheFileBackAndShiftReloadsIt) {
-    ASSERT_EQ(loadDataSheetFile("emberfall_skills.cds", "emberfall_skills.cds"), 1);
-    ASSERT_EQ(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"), 1);
+    ASSERT_TRUE(loadDataSheetFile("emberfall_skills.cds", "emberfall_skills.cds"));
+    ASSERT_TRUE(loadDataSheetFile("emberfall_gear.cds", "emberfall_gear.cds"));
     LoadDataSheetLists lists = openLoadDataSheetLists();
     select(lists.loaded, "emberfall_skills.cds");
 
-    EXPECT_EQ(unloadSelectedDataSheet(lists, false), 1);
+    EXPECT_TRUE(unloadSelectedDataSheet(lists, false));
     EXPECT_EQ(loadedDataSheetNames(), Names{"emberfall_gear.cds"});
     EXPECT_EQ(lists.loaded.names, Names{"emberfall_gear.cds"});
     EXPECT_EQ(selected(lists.loaded), "emberfall_gear.cds");
@@ -171,7 +171,7 @@ TEST_F(LoadDataSheetListsTest, UnloadNowPutsTheFileBackAndShiftReloadsIt) {
     EXPECT_EQ(selected(lists.files), "emberfall_skills.cds");
 
     const uint32_t serial = gameSystemList.front()->loadedDataSheets.front().serial;
-    EXPECT_EQ(unloadSelectedDataSheet(lists, true), 1);
+    EXPECT_TRUE(unloadSelectedDataSheet(lists, true));
     EXPECT_EQ(lists.loaded.names, Names{"emberfall_gear.cds"});
     EXPECT_GT(gameSystemList.front()->loadedDataSheets.front().serial, serial);
     EXPECT_EQ(std::count(lists.files.names.begin(), lists.files.names.end(), "emberfall_gear.cds"),
@@ -180,7 +180,7 @@ TEST_F(LoadDataSheetListsTest, UnloadNowPutsTheFileBackAndShiftReloadsIt) {
     // A name the registry no longer holds is left alone.
     lists.loaded.names.push_back("gone.cds");
     select(lists.loaded, "gone.cds");
-    EXPECT_EQ(unloadSelectedDataSheet(lists, false), 0);
+    EXPECT_FALSE(unloadSelectedDataSheet(lists, false));
     EXPECT_EQ(lists.loaded.names.back(), "gone.cds");
     EXPECT_EQ(messages.texts(), Names{});
 }
@@ -191,8 +191,8 @@ TEST_F(LoadDataSheetListsTest, TheStartUpListIsWrittenOnCloseOnlyWhenEdited) {
         // Loading and unloading alone write nothing.
         LoadDataSheetLists lists = openLoadDataSheetLists();
         select(lists.files, "emberfall_skills.cds");
-        ASSERT_EQ(loadSelectedFile(lists), 1);
-        ASSERT_EQ(unloadSelectedDataSheet(lists, false), 1);
+        ASSERT_TRUE(loadSelectedFile(lists));
+        ASSERT_TRUE(unloadSelectedDataSheet(lists, false));
         writeStartupList({"emberfall_gear.cds", "", "", "stale.cds"});
         closeLoadDataSheetLists(lists);
         EXPECT_EQ(storedStartupList(), (Names{"emberfall_gear.cds", "", "", "stale.cds"}));

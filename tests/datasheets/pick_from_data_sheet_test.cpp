@@ -55,16 +55,15 @@ class PickFromDataSheetTest : public testing::Test {
     void SetUp() override {
         gameSystemList.clear();
         int32_t serial = 0;
-        ASSERT_EQ(readSampleDataSheet(readSampleFile("emberfall_skills.cds"),
-                                      "emberfall_skills.cds", gameSystemList, true, serial),
-                  1);
+        ASSERT_TRUE(readSampleDataSheet(readSampleFile("emberfall_skills.cds"),
+                                        "emberfall_skills.cds", gameSystemList, true, serial));
 
         sheetFile = std::make_unique<MemoryFileTarget>(readSampleFile("tamsin.chr"));
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext sheetContext;
         sheetContext.file = sheetFile.get();
         // Its data sheets are the one read above, outside the registry.
-        ASSERT_EQ(readCharacterSheet(sheet, sheetContext, 0, false), 1);
+        ASSERT_TRUE(readCharacterSheet(sheet, sheetContext, 0, false));
     }
     void TearDown() override { gameSystemList.clear(); }
 

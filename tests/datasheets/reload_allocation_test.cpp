@@ -58,8 +58,8 @@ Records loadedRecords() {
 // failing; whether it came to that request.
 bool reloadFailingAt(long failing) {
     freeAllGameSystems();
-    EXPECT_EQ(loadDataSheetByName(nullptr, "emberfall_skills.cds", false), 1);
-    EXPECT_EQ(loadDataSheetByName(nullptr, "emberfall_gear.cds", false), 1);
+    EXPECT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false));
+    EXPECT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     const Records before = loadedRecords();
     failureHappened = false;
     requestsBeforeFailure = failing;

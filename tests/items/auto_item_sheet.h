@@ -98,7 +98,7 @@ class AutoItemSheetTest : public testing::Test {
     void SetUp() override {
         installAutomaticItems();
         // Every data sheet a kit names is loaded here already.
-        setAutoItemDataSheetLoader([](CharacterSheet&, const std::string&) { return 1; });
+        setAutoItemDataSheetLoader([](CharacterSheet&, const std::string&) { return true; });
         gameSystemList.clear();
         shellDirectories().source = VELL_SAMPLES_DIR;
         for (const char* name :
@@ -108,7 +108,7 @@ class AutoItemSheetTest : public testing::Test {
         sheet.title = sheet.path = "tamsin.chr";
         KeywordFileContext context;
         context.file = sheetFile_.get();
-        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1);
+        ASSERT_TRUE(readCharacterSheetFile(sheet, context));
         messages.clear();
     }
     void TearDown() override {
@@ -118,7 +118,7 @@ class AutoItemSheetTest : public testing::Test {
 
     static void loadDataSheet(const char* name) {
         int32_t serial = 0;
-        ASSERT_EQ(readSampleDataSheet(readSampleFile(name), name, gameSystemList, true, serial), 1)
+        ASSERT_TRUE(readSampleDataSheet(readSampleFile(name), name, gameSystemList, true, serial))
             << name;
     }
 

@@ -187,7 +187,7 @@ TEST_F(AutoItemsTest, OathkeepersPledgeAsksForValuesAndAReference) {
     loads = &loaded;
     setAutoItemDataSheetLoader([](CharacterSheet&, const std::string& name) {
         loads->push_back(name);
-        return 1;
+        return true;
     });
     ScriptedQuestions questions;
     questions.answer({kQuestionOk, {}, "Rough"});

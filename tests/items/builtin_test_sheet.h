@@ -36,7 +36,7 @@ class BuiltinSheetTest : public testing::Test {
         KeywordFileContext context;
         context.file = &target;
         sheet.title = "builtins.chr";
-        ASSERT_EQ(readCharacterSheetFile(sheet, context), 1)
+        ASSERT_TRUE(readCharacterSheetFile(sheet, context))
             << (messages.texts().empty() ? "" : messages.texts().front());
         messages.clear();
     }

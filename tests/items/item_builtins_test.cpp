@@ -343,7 +343,7 @@ TEST_F(BuiltinSheetTest, CostFormulaThatChecksTwiceEndsTheReadingWithItsMessage)
                           "\" prereq \"$" + kSelfCheck + "\" level 1 cost 1\nend\nend\n");
     KeywordFileContext context;
     context.file = &file;
-    EXPECT_EQ(readCharacterSheetFile(sheet, context), 0);
+    EXPECT_FALSE(readCharacterSheetFile(sheet, context));
     // One report for the cost and one for binding the old level again.
     EXPECT_EQ(messages.texts().size(), 3u);
     EXPECT_EQ(messages.texts().back(), "Unable to set list item 'Loop' for list 'Skills'");

@@ -48,7 +48,7 @@ class LineStepTest : public testing::Test {
         MemoryFileTarget target;
         KeywordFileContext context;
         context.file = &target;
-        EXPECT_EQ(writeCharacterSheet(from, context), kTokenOk);
+        EXPECT_TRUE(writeCharacterSheet(from, context));
         return target.takeBytes();
     }
 

@@ -148,7 +148,7 @@ struct OpenSheet {
         sheet.path = "tamsin.chr";
         context.file = &input;
         // The items alone: the data sheets the sample names stay unloaded.
-        EXPECT_EQ(readCharacterSheet(sheet, context, 0, false), 1);
+        EXPECT_TRUE(readCharacterSheet(sheet, context, 0, false));
         sheet.view = &view;
     }
     ~OpenSheet() { sheet.view = nullptr; }
@@ -157,7 +157,7 @@ struct OpenSheet {
         MemoryFileTarget out;
         KeywordFileContext writing;
         writing.file = &out;
-        EXPECT_EQ(writeCharacterSheet(sheet, writing), 0);
+        EXPECT_TRUE(writeCharacterSheet(sheet, writing));
         return out.takeBytes();
     }
     SheetListRecord& list(int index) { return sheet.lists[static_cast<std::size_t>(index)]; }

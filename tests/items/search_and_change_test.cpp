@@ -187,7 +187,7 @@ class SearchAndChangeTest : public testing::Test {
         KeywordFileContext context;
         context.file = &input;
         // The items alone: the data sheets the sample names stay unloaded.
-        ASSERT_EQ(readCharacterSheet(sheet, context, 0, false), 1);
+        ASSERT_TRUE(readCharacterSheet(sheet, context, 0, false));
         attributes = &sheet.lists[0];
         skills = &sheet.lists[1];
         original = written();
@@ -200,7 +200,7 @@ class SearchAndChangeTest : public testing::Test {
         MemoryFileTarget target;
         KeywordFileContext context;
         context.file = &target;
-        EXPECT_EQ(writeCharacterSheet(sheet, context), kTokenOk);
+        EXPECT_TRUE(writeCharacterSheet(sheet, context));
         return target.takeBytes();
     }
 

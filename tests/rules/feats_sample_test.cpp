@@ -30,7 +30,7 @@ class FeatsSample : public testing::Test {
   protected:
     void SetUp() override {
         for (const char* name : {"emberfall_gear.cds", "emberfall_feats.cds"})
-            ASSERT_EQ(read(name), 1) << name << testing::PrintToString(messages.texts());
+            ASSERT_TRUE(read(name)) << name << testing::PrintToString(messages.texts());
         ASSERT_EQ(gameSystems.size(), 1u);
         sheet.sheet.gameSystem = gameSystems.front().get();
         skills = sheet.list;
@@ -49,7 +49,7 @@ class FeatsSample : public testing::Test {
             freeGameSystemContents(*gameSystem);
     }
 
-    int read(const char* name) {
+    bool read(const char* name) {
         int32_t serial = 0;
         return readSampleDataSheet(readSampleFile(name), name, gameSystems, false, serial);
     }

@@ -62,7 +62,7 @@ class LargeTokenTest : public testing::Test {
     void SetUp() override { gameSystemList.clear(); }
     void TearDown() override { gameSystemList.clear(); }
 
-    int readSheet(KeywordFileTarget& target, CharacterSheet& sheet) {
+    bool readSheet(KeywordFileTarget& target, CharacterSheet& sheet) {
         KeywordFileContext context;
         context.file = &target;
         sheet.title = "huge.chr";
@@ -71,8 +71,8 @@ class LargeTokenTest : public testing::Test {
 
     // Success may carry at most the warning of a file cut short; failure
     // carries exactly one message.
-    void expectOneOutcome(int result) {
-        if (result == 1)
+    void expectOneOutcome(bool read) {
+        if (read)
             EXPECT_LE(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
         else
             EXPECT_EQ(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
@@ -133,7 +133,7 @@ TEST_F(LargeTokenTest, ClaimedCountDoesNotSetAsideWhatTheFileLacks) {
     KeywordFileContext writeContext;
     writeContext.file = &written;
     writeContext.binary = true;
-    ASSERT_EQ(writeCharacterSheet(original, writeContext), kTokenOk);
+    ASSERT_TRUE(writeCharacterSheet(original, writeContext));
     std::string bytes = written.takeBytes();
     const std::size_t text = bytes.find(*original.detailsText);
     ASSERT_NE(text, std::string::npos);

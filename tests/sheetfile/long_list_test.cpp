@@ -50,7 +50,7 @@ class LongListTest : public testing::Test {
     void SetUp() override { gameSystemList.clear(); }
     void TearDown() override { gameSystemList.clear(); }
 
-    int read(std::string text) {
+    bool read(std::string text) {
         MemoryFileTarget target(std::move(text));
         KeywordFileContext context;
         context.file = &target;
@@ -73,7 +73,7 @@ class LongListTest : public testing::Test {
 } // namespace
 
 TEST_F(LongListTest, OneListOfManyItemsReadsWithItsTotal) {
-    ASSERT_EQ(read(longListSheet()), 1);
+    ASSERT_TRUE(read(longListSheet()));
     EXPECT_TRUE(messages.texts().empty());
     const SheetListRecord& list = sheet.lists[0];
     EXPECT_EQ(list.total, kRecords - kRecords / 10);
@@ -86,7 +86,7 @@ TEST_F(LongListTest, OneListOfManyItemsReadsWithItsTotal) {
 }
 
 TEST_F(LongListTest, DeeplyNestedSublistsReadWithTheirTotals) {
-    ASSERT_EQ(read(nestedSublistsSheet()), 1);
+    ASSERT_TRUE(read(nestedSublistsSheet()));
     EXPECT_TRUE(messages.texts().empty());
     const ItemRecord* group = sheet.lists[0].firstItem.get();
     for (int level = 0; level < kNestedDepth; ++level) {
@@ -104,6 +104,6 @@ TEST_F(LongListTest, SublistsNestedPastTheLimitAreRefused) {
     std::string records;
     for (int level = 0; level < kRecords; ++level)
         records += "sublist S memlist\n";
-    EXPECT_EQ(read(sheetWithList(records)), 0);
+    EXPECT_FALSE(read(sheetWithList(records)));
     EXPECT_FALSE(messages.texts().empty());
 }

@@ -60,7 +60,7 @@ std::unique_ptr<OpenSheet> openSheet(const fs::path& path) {
     auto open = std::make_unique<OpenSheet>();
     open->sheet.path = path.string();
     open->sheet.title = path.filename().string();
-    EXPECT_EQ(readCharacterSheetFile(open->sheet, context), 1) << path;
+    EXPECT_TRUE(readCharacterSheetFile(open->sheet, context)) << path;
     return open;
 }
 
@@ -98,7 +98,7 @@ class SheetCacheTest : public testing::Test {
     double valueFor(CharacterSheet* caller, const std::string& file,
                     const std::string& expression) {
         ExprValue value("not set");
-        EXPECT_EQ(getCachedSheet(caller, file, expression, value), 1);
+        EXPECT_TRUE(getCachedSheet(caller, file, expression, value));
         return number(value);
     }
 

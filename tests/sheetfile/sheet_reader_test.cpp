@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -40,22 +41,22 @@ struct SheetFile {
         sheet.path = title;
         context.file = &target;
     }
-    int read() { return readCharacterSheetFile(sheet, context); }
+    bool read() { return readCharacterSheetFile(sheet, context); }
     MemoryFileTarget target;
     KeywordFileContext context;
     CharacterSheet sheet;
 };
 
-std::string writeToBytes(CharacterSheet& sheet, bool binary, int* status = nullptr) {
+std::string writeToBytes(CharacterSheet& sheet, bool binary, bool* written = nullptr) {
     MemoryFileTarget target;
     KeywordFileContext context;
     context.file = &target;
     context.binary = binary;
-    const int result = writeCharacterSheet(sheet, context);
-    if (status)
-        *status = result;
+    const bool result = writeCharacterSheet(sheet, context);
+    if (written)
+        *written = result;
     else
-        EXPECT_EQ(result, kTokenOk);
+        EXPECT_TRUE(result);
     return target.takeBytes();
 }
 
@@ -145,7 +146,7 @@ std::string replaceOnce(std::string text, const std::string& from, const std::st
 
 TEST_F(SheetReaderTest, SampleCharacterOpensWithItsValuesCostsAndTotals) {
     SheetFile file(readSample("tamsin.chr"), "tamsin.chr");
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     CharacterSheet& sheet = file.sheet;
     ASSERT_NE(sheet.gameSystem, nullptr);
@@ -189,14 +190,14 @@ TEST_F(SheetReaderTest, SampleCharacterOpensWithItsValuesCostsAndTotals) {
 TEST_F(SheetReaderTest, ReadInsideAnotherReadLeavesThatReadInProgress) {
     sheetReadInProgress = true;
     SheetFile file(readSample("tamsin.chr"), "tamsin.chr");
-    EXPECT_EQ(file.read(), 1);
+    EXPECT_TRUE(file.read());
     EXPECT_TRUE(sheetReadInProgress);
     sheetReadInProgress = false;
 }
 
 TEST_F(SheetReaderTest, ChangeExpressionFollowsTheItemsOfItsList) {
     SheetFile file(readSample("tamsin.chr"), "tamsin.chr");
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     CharacterSheet& sheet = file.sheet;
     SheetListRecord& attributes = sheet.lists[0];
     ASSERT_NE(attributes.changeVariable, nullptr);
@@ -218,7 +219,7 @@ TEST_F(SheetReaderTest, FaultyChangeExpressionIsReportedAndTheSheetOpens) {
         messages.clear();
         SheetFile file(replaceOnce(readSample("tamsin.chr"), "changeexp \"attrChanged=attrPoints\"",
                                    std::string("changeexp \"") + expression + "\""));
-        ASSERT_EQ(file.read(), 1);
+        ASSERT_TRUE(file.read());
         ASSERT_EQ(messages.texts().size(), 1u);
         EXPECT_NE(messages.texts()[0].find(expression), std::string::npos);
         EXPECT_EQ(file.sheet.lists[0].changeVariable, nullptr);
@@ -228,7 +229,7 @@ TEST_F(SheetReaderTest, FaultyChangeExpressionIsReportedAndTheSheetOpens) {
 TEST_F(SheetReaderTest, ChangeExpressionWithoutNameGetsOneFromTheListVariable) {
     SheetFile file(replaceOnce(readSample("tamsin.chr"), "changeexp \"attrChanged=attrPoints\"",
                                "changeexp \"attrPoints*2\""));
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     ExprSymbol* variable = file.sheet.lists[0].changeVariable;
     ASSERT_NE(variable, nullptr);
@@ -242,12 +243,12 @@ TEST_F(SheetReaderTest, SamplesSurviveTextAndBinaryRoundTrips) {
         SheetFile original(readSample(name), name);
         if (std::string(name).ends_with(".cst"))
             original.sheet.kind = kSheetTemplate;
-        ASSERT_EQ(original.read(), 1);
+        ASSERT_TRUE(original.read());
         const std::string text = writeToBytes(original.sheet, false);
 
         SheetFile again(text, name);
         again.sheet.kind = original.sheet.kind;
-        ASSERT_EQ(again.read(), 1);
+        ASSERT_TRUE(again.read());
         EXPECT_EQ(writeToBytes(again.sheet, false), text); // byte-identical
         EXPECT_EQ(again.sheet.listCount, original.sheet.listCount);
         for (int i = 0; i < original.sheet.listCount; ++i)
@@ -257,7 +258,7 @@ TEST_F(SheetReaderTest, SamplesSurviveTextAndBinaryRoundTrips) {
         const std::string binary = writeToBytes(original.sheet, true);
         SheetFile fromBinary(binary, name);
         fromBinary.sheet.kind = original.sheet.kind;
-        ASSERT_EQ(fromBinary.read(), 1);
+        ASSERT_TRUE(fromBinary.read());
         EXPECT_EQ(writeToBytes(fromBinary.sheet, false), text);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     }
@@ -274,7 +275,7 @@ TEST_F(SheetReaderTest, EdgeValuesSurviveTextAndBinaryRoundTrips) {
     for (const bool binary : {false, true, false}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         SheetFile file(text, "tamsin.chr");
-        ASSERT_EQ(file.read(), 1);
+        ASSERT_TRUE(file.read());
         EXPECT_EQ(file.sheet.created, "");
         SheetListRecord* gear = dialogList(file.sheet, "Gear");
         ASSERT_NE(gear, nullptr);
@@ -291,19 +292,19 @@ TEST_F(SheetReaderTest, StringsTooLongForTheBinaryFormAreRefused) {
     const std::string tooLong(32768, 'n');
     SheetFile file(replaceOnce(readSample("tamsin.chr"), "item Lantern", "item " + tooLong),
                    "tamsin.chr");
-    EXPECT_EQ(file.read(), 0);
+    EXPECT_FALSE(file.read());
     ASSERT_EQ(messages.texts().size(), 1u);
     EXPECT_EQ(messages.texts()[0].rfind("String too long on line ", 0), 0u);
     EXPECT_NE(messages.texts()[0].find(" of tamsin.chr"), std::string::npos);
 
     SheetFile sample(readSample("tamsin.chr"), "tamsin.chr");
-    ASSERT_EQ(sample.read(), 1);
+    ASSERT_TRUE(sample.read());
     sample.sheet.lists[0].firstItem->name = tooLong;
     for (const bool binary : {false, true}) {
         messages.clear();
-        int status = kTokenOk;
-        writeToBytes(sample.sheet, binary, &status);
-        EXPECT_EQ(status, kTokenTooLong);
+        bool written = true;
+        writeToBytes(sample.sheet, binary, &written);
+        EXPECT_FALSE(written);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{"String too long to write out"});
     }
 }
@@ -311,7 +312,7 @@ TEST_F(SheetReaderTest, StringsTooLongForTheBinaryFormAreRefused) {
 TEST_F(SheetReaderTest, ListReadWithoutPlaceIsWrittenWithoutOne) {
     // The sample's Skills list has no "loc": the first write must not add one.
     SheetFile original(readSample("tamsin.chr"), "tamsin.chr");
-    ASSERT_EQ(original.read(), 1);
+    ASSERT_TRUE(original.read());
     const std::string text = writeToBytes(original.sheet, false);
     const std::size_t skills = text.find("list Skills");
     ASSERT_NE(skills, std::string::npos);
@@ -321,14 +322,14 @@ TEST_F(SheetReaderTest, ListReadWithoutPlaceIsWrittenWithoutOne) {
 
     // Written once without a place, it comes back byte for byte.
     SheetFile again(text);
-    ASSERT_EQ(again.read(), 1);
+    ASSERT_TRUE(again.read());
     EXPECT_EQ(writeToBytes(again.sheet, false), text);
 }
 
 TEST_F(SheetReaderTest, TemplateIsWrittenAsTextWithWindowsPlacedAnew) {
     SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
     file.sheet.kind = kSheetTemplate;
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     file.sheet.lists[0].x = 30; // one open window (Skills) is fewer than two
     const std::string bytes = writeToBytes(file.sheet, true);
     EXPECT_TRUE(bytes.starts_with("\"Character Sheet file v. 1\""));
@@ -344,7 +345,7 @@ TEST_F(SheetReaderTest, FileCutShortIsReadAsFarAsItGoes) {
     {
         SCOPED_TRACE("cut after the lists: the dialogs are lost");
         SheetFile file(whole.substr(0, whole.find("dialog Portrait")), "cut.chr");
-        ASSERT_EQ(file.read(), 1);
+        ASSERT_TRUE(file.read());
         EXPECT_EQ(messages.texts(), std::vector<std::string>{});
         EXPECT_EQ(file.sheet.listCount, 2);
         EXPECT_EQ(file.sheet.lists[1].total, 22.0);
@@ -358,7 +359,7 @@ TEST_F(SheetReaderTest, FileCutShortIsReadAsFarAsItGoes) {
     {
         SCOPED_TRACE("cut before the closing end: everything is there");
         SheetFile file(whole.substr(0, whole.rfind("end")), "cut.chr");
-        ASSERT_EQ(file.read(), 1);
+        ASSERT_TRUE(file.read());
         EXPECT_TRUE(sheetCanOpen(file.sheet));
         EXPECT_EQ(messages.texts(), std::vector<std::string>{});
         warnWhenSheetEndedEarly(file.sheet);
@@ -370,7 +371,7 @@ TEST_F(SheetReaderTest, FileCutShortIsReadAsFarAsItGoes) {
     }
     messages.clear();
     SheetFile whole_file(whole, "tamsin.chr");
-    ASSERT_EQ(whole_file.read(), 1);
+    ASSERT_TRUE(whole_file.read());
     EXPECT_TRUE(sheetCanOpen(whole_file.sheet));
     warnWhenSheetEndedEarly(whole_file.sheet);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
@@ -382,7 +383,7 @@ TEST_F(SheetReaderTest, ReadErrorFailsAndLeavesNothingBoundToAFreedTable) {
     text.resize(text.rfind("end"));
     text += "description \"broken";
     SheetFile file(text);
-    EXPECT_EQ(file.read(), 0);
+    EXPECT_FALSE(file.read());
     EXPECT_FALSE(messages.messages().empty());
     EXPECT_EQ(file.sheet.symbols, nullptr);
     EXPECT_EQ(findLoadedSheet(file.sheet.loadSerial), nullptr);
@@ -409,47 +410,47 @@ TEST_F(SheetReaderTest, BadInputIsReportedWithItsOwnMessage) {
     struct Case {
         const char* what;
         std::string text;
-        int result;
+        bool read;
         std::string message;
     } cases[] = {
         {"missing data sheet",
-         replaceOnce(sample, "assocfiles", "datafile missing.cds end\nassocfiles"), 1,
+         replaceOnce(sample, "assocfiles", "datafile missing.cds end\nassocfiles"), true,
          "The data sheet file missing.cds cannot be found. It should be located in the directory "
          "where the application was installed."},
         {"formula that fails to compile",
          replaceOnce(sample, "var hitPoints \"might+wits\"",
                      "var hitPoints \"might+wits\" var broken \"(might+\""),
-         1, "Error: "},
+         true, "Error: "},
         {"item outside any list",
-         replaceOnce(sample, "\ndialog Portrait", "\nitem Stray level 1\ndialog Portrait"), 0,
+         replaceOnce(sample, "\ndialog Portrait", "\nitem Stray level 1\ndialog Portrait"), false,
          "File inconsistency: item"},
-        {"unknown word in a list", replaceOnce(sample, "item Juggling", "bogus item Juggling"), 0,
-         "Unexpected token: bogus"},
-        {"no game system", "\"Character Sheet file v. 1\" end", 0,
+        {"unknown word in a list", replaceOnce(sample, "item Juggling", "bogus item Juggling"),
+         false, "Unexpected token: bogus"},
+        {"no game system", "\"Character Sheet file v. 1\" end", false,
          "No game system specified for the character sheet file test.chr"},
-        {"empty file", "", 0, "The character sheet file test.chr is empty."},
-        {"not a sheet", "\"Data Sheet file v. 1\" end", 0,
+        {"empty file", "", false, "The character sheet file test.chr is empty."},
+        {"not a sheet", "\"Data Sheet file v. 1\" end", false,
          "File test.chr is not a character sheet file."},
         {"word where a keyword belongs",
-         "\"Character Sheet file v. 1\" gamesystem Emberfall 42 end", 0,
+         "\"Character Sheet file v. 1\" gamesystem Emberfall 42 end", false,
          "Keyword expected, found 42 instead (file test.chr, line 1)"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
         SheetFile file(c.text);
-        EXPECT_EQ(file.read(), c.result);
+        EXPECT_EQ(file.read(), c.read);
         ASSERT_FALSE(messages.messages().empty());
         EXPECT_TRUE(messages.messages()[0].text.starts_with(c.message))
             << messages.messages()[0].text;
-        if (c.result == 1) {
+        if (c.read) {
             // The rest was read; what was read is written back, nothing else.
             EXPECT_EQ(file.sheet.lists[1].total, 22.0);
             EXPECT_EQ(file.sheet.dialogCount, 1);
             messages.clear();
             const std::string written = writeToBytes(file.sheet, false);
             SheetFile again(written);
-            ASSERT_EQ(again.read(), 1);
+            ASSERT_TRUE(again.read());
             EXPECT_EQ(writeToBytes(again.sheet, false), written);
         } else {
             EXPECT_EQ(file.sheet.symbols, nullptr);
@@ -460,7 +461,7 @@ TEST_F(SheetReaderTest, BadInputIsReportedWithItsOwnMessage) {
 TEST_F(SheetReaderTest, MissingDataSheetIsStillRecordedAsUsed) {
     SheetFile file(replaceOnce(readSample("tamsin.chr"), "assocfiles",
                                "datafile missing.cds end\nassocfiles"));
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     EXPECT_EQ(
         file.sheet.usedDataSheets,
         (std::vector<std::string>{"emberfall_skills.cds", "emberfall_gear.cds", "missing.cds"}));
@@ -474,14 +475,14 @@ TEST_F(SheetReaderTest, LevelsAreComparedWithTheGameSystem) {
         return replaceOnce(sample, "level 2", "level " + std::to_string(level));
     };
     SheetFile first(atLevel(3));
-    ASSERT_EQ(first.read(), 1);
+    ASSERT_TRUE(first.read());
     EXPECT_EQ(first.sheet.gameSystem->level, 3);
     EXPECT_TRUE(messages.messages().empty());
 
     SheetFile lower(atLevel(2));
-    ASSERT_EQ(lower.read(), 1);
+    ASSERT_TRUE(lower.read());
     SheetFile higher(atLevel(4));
-    ASSERT_EQ(higher.read(), 1);
+    ASSERT_TRUE(higher.read());
     ASSERT_EQ(messages.messages().size(), 2u);
     EXPECT_TRUE(messages.messages()[0].text.starts_with(
         "The level of the character sheet (2) is less than the level of the game system (3)."));
@@ -493,7 +494,7 @@ TEST_F(SheetReaderTest, LevelsAreComparedWithTheGameSystem) {
 
     levelWarningsEnabled = false;
     SheetFile quiet(atLevel(5));
-    EXPECT_EQ(quiet.read(), 1);
+    EXPECT_TRUE(quiet.read());
     EXPECT_EQ(messages.messages().size(), 2u);
 }
 
@@ -501,10 +502,10 @@ TEST_F(SheetReaderTest, SheetLeavesTheRegisterWhenFreed) {
     int32_t serial = 0;
     {
         SheetFile file(readSample("emberfall.cst"));
-        ASSERT_EQ(file.read(), 1);
+        ASSERT_TRUE(file.read());
         serial = file.sheet.loadSerial;
         SheetFile next(readSample("emberfall.cst"));
-        ASSERT_EQ(next.read(), 1);
+        ASSERT_TRUE(next.read());
         EXPECT_EQ(next.sheet.loadSerial, serial + 1);
         EXPECT_EQ(findLoadedSheet(serial), &file.sheet);
     }
@@ -515,7 +516,7 @@ TEST_F(SheetReaderTest, SheetLeavesTheRegisterWhenFreed) {
 TEST_F(SheetReaderTest, WritingRecordsTheDataSheetsThatSuppliedItems) {
     SheetFile file(
         replaceOnce(readSample("tamsin.chr"), "assocfiles", "datafile older.cds end\nassocfiles"));
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     messages.clear();
     GameSystemRecord& gameSystem = *file.sheet.gameSystem;
     gameSystem.loadedDataSheets.push_back({7, "", 2, "heroes.cds"});
@@ -548,16 +549,15 @@ class FailingTarget final : public KeywordFileTarget {
 
 TEST_F(SheetReaderTest, WriteFailuresAreReportedAndReturned) {
     SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
-    ASSERT_EQ(file.read(), 1);
-    for (const auto& [result, status, text] :
-         {std::tuple{std::int64_t{-1}, kTokenWriteError, "Error writing file emberfall.cst"},
-          std::tuple{std::int64_t{0}, kTokenShortWrite,
-                     "No disk space to write file emberfall.cst"}}) {
+    ASSERT_TRUE(file.read());
+    for (const auto& [result, text] :
+         {std::pair{std::int64_t{-1}, "Error writing file emberfall.cst"},
+          std::pair{std::int64_t{0}, "No disk space to write file emberfall.cst"}}) {
         messages.clear();
         FailingTarget target(result);
         KeywordFileContext context;
         context.file = &target;
-        EXPECT_EQ(writeCharacterSheet(file.sheet, context), status);
+        EXPECT_FALSE(writeCharacterSheet(file.sheet, context));
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.messages()[0].text, text);
     }
@@ -565,17 +565,17 @@ TEST_F(SheetReaderTest, WriteFailuresAreReportedAndReturned) {
 
 TEST_F(SheetReaderTest, DataSheetsByName) {
     SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     CharacterSheet& sheet = file.sheet;
     // Its own name, and a data sheet loaded for any game system.
-    EXPECT_EQ(loadDataSheetByName(&sheet, "C:\\data\\EMBERFALL.CST", true), 1);
+    EXPECT_TRUE(loadDataSheetByName(&sheet, "C:\\data\\EMBERFALL.CST", true));
     sheet.gameSystem->loadedDataSheets.push_back({4, "", 2, "beasts.cds"});
-    EXPECT_EQ(loadDataSheetByName(&sheet, "Beasts.cds", true), 1);
+    EXPECT_TRUE(loadDataSheetByName(&sheet, "Beasts.cds", true));
     EXPECT_EQ(sheet.usedDataSheets, std::vector<std::string>{"Beasts.cds"});
     EXPECT_TRUE(messages.messages().empty());
     // A file present but not loaded cannot be read yet: said, and refused.
     setFileExistsCheck([](const std::string&) { return true; });
-    EXPECT_EQ(loadDataSheetByName(&sheet, "weather.cds", false), 0);
+    EXPECT_FALSE(loadDataSheetByName(&sheet, "weather.cds", false));
     setFileExistsCheck(nullptr);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_NE(messages.messages()[0].text.find("weather.cds"), std::string::npos);
@@ -583,7 +583,7 @@ TEST_F(SheetReaderTest, DataSheetsByName) {
 
 TEST_F(SheetReaderTest, DataSheetDefinesAreCopiedOnceAndKeptWhenBroken) {
     SheetFile file(readSample("emberfall.cst"));
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     CharacterSheet& sheet = file.sheet;
     const std::size_t own = sheet.defines.size();
     const std::vector<DataSheetDefine> fromDataSheets = {
@@ -593,7 +593,7 @@ TEST_F(SheetReaderTest, DataSheetDefinesAreCopiedOnceAndKeptWhenBroken) {
         {kKeywordArray, "sizes", "sizes[2] 1,2", false, 3},
         {kKeywordVar, "broken", "might+", false, 3},
     };
-    EXPECT_EQ(copyDataSheetDefines(sheet, fromDataSheets), 1);
+    EXPECT_TRUE(copyDataSheetDefines(sheet, fromDataSheets));
     ASSERT_EQ(sheet.defines.size(), own + 3);
     EXPECT_EQ(sheet.defines[own].name, "carry");
     EXPECT_EQ(sheet.defines[own].dataSheetSerial, 3);
@@ -609,8 +609,8 @@ TEST_F(SheetReaderTest, DataSheetDefinesAreCopiedOnceAndKeptWhenBroken) {
 
 TEST_F(SheetReaderTest, SheetScriptNameMustBeAPlainFileName) {
     SheetFile file(readSample("emberfall.cst"));
-    ASSERT_EQ(file.read(), 1);
-    EXPECT_EQ(loadCharacterSheetScript(file.sheet), 1); // none named
+    ASSERT_TRUE(file.read());
+    EXPECT_TRUE(loadCharacterSheetScript(file.sheet)); // none named
     const auto directory = std::filesystem::temp_directory_path() / "vell_sheet_scripts";
     std::filesystem::create_directories(directory);
     shellDirectories().source = directory.string();
@@ -620,7 +620,7 @@ TEST_F(SheetReaderTest, SheetScriptNameMustBeAPlainFileName) {
         SCOPED_TRACE(name);
         messages.clear();
         file.sheet.scriptFile = name;
-        EXPECT_EQ(loadCharacterSheetScript(file.sheet), 0);
+        EXPECT_FALSE(loadCharacterSheetScript(file.sheet));
         ASSERT_EQ(messages.messages().size(), 1u);
         EXPECT_EQ(messages.messages()[0].caption, "Script Not Run");
         EXPECT_EQ(file.sheet.scriptSymbols, nullptr);
@@ -630,7 +630,7 @@ TEST_F(SheetReaderTest, SheetScriptNameMustBeAPlainFileName) {
 
 TEST_F(SheetReaderTest, SheetScriptRunsOnlyForItsOwnGameSystem) {
     SheetFile file(readSample("emberfall.cst"));
-    ASSERT_EQ(file.read(), 1);
+    ASSERT_TRUE(file.read());
     const auto directory = std::filesystem::temp_directory_path() / "vell_sheet_scripts";
     std::filesystem::create_directories(directory);
     shellDirectories().source = directory.string();
@@ -642,12 +642,12 @@ TEST_F(SheetReaderTest, SheetScriptRunsOnlyForItsOwnGameSystem) {
     writeScript("foreign.scr", "\"Conversion script v. 1\" gamesystem Frostholm Emberfall\r\n"
                                "greeted = 1;\r\n");
     file.sheet.scriptFile = "welcome.scr";
-    EXPECT_EQ(loadCharacterSheetScript(file.sheet), 1); // letter case does not count
+    EXPECT_TRUE(loadCharacterSheetScript(file.sheet)); // letter case does not count
     EXPECT_NE(file.sheet.scriptSymbols, nullptr);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 
     file.sheet.scriptFile = "foreign.scr";
-    EXPECT_EQ(loadCharacterSheetScript(file.sheet), 0);
+    EXPECT_FALSE(loadCharacterSheetScript(file.sheet));
     EXPECT_EQ(file.sheet.scriptSymbols, nullptr);
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].caption, "Game System Mismatch");
@@ -665,7 +665,7 @@ TEST_F(SheetReaderTest, EveryCutOfASampleOpensOrFailsWithAMessage) {
     levelWarningsEnabled = false; // a cut sheet may lose its level
     for (const char* name : {"tamsin.chr", "emberfall.cst"}) {
         SheetFile original(readSample(name), name);
-        ASSERT_EQ(original.read(), 1);
+        ASSERT_TRUE(original.read());
         for (const bool binary : {false, true}) {
             const std::string bytes =
                 binary ? writeToBytes(original.sheet, true) : readSample(name);
@@ -708,13 +708,13 @@ TEST_F(SheetReaderTest, EveryCutOfASampleOpensOrFailsWithAMessage) {
 
 TEST_F(SheetReaderTest, BinaryCountOfTwoToThe31FailsWithOneMessage) {
     SheetFile original(readSample("tamsin.chr"), "tamsin.chr");
-    ASSERT_EQ(original.read(), 1);
+    ASSERT_TRUE(original.read());
     std::string bytes = writeToBytes(original.sheet, true);
     const std::size_t text = bytes.find(*original.sheet.detailsText);
     ASSERT_NE(text, std::string::npos);
     bytes.replace(text - 4, 4, std::string("\0\0\0\x80", 4)); // 2^31 bytes
     SheetFile file(bytes, "tamsin.chr");
-    EXPECT_EQ(file.read(), 0);
+    EXPECT_FALSE(file.read());
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Error reading file tamsin.chr at line 1."});
 }
@@ -723,7 +723,7 @@ TEST_F(SheetReaderTest, UnterminatedItemTextIsReportedOnceWithTheFileName) {
     SheetFile file(replaceOnce(readSample("tamsin.chr"), "formula \"(x-10)*10\" level 10",
                                "formula \"(x-10)*10 level 10"),
                    "tamsin.chr");
-    EXPECT_EQ(file.read(), 0);
+    EXPECT_FALSE(file.read());
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Unterminated string on line 47 of tamsin.chr"});
 }

@@ -36,13 +36,13 @@ struct SheetReadSource {
 };
 
 // The sheet-level loop as the sheet reader runs it, without resolving game
-// systems or loading data sheets: 1 read, 0 failed.
-inline int readSheetForTest(CharacterSheet& sheet, SheetReadSource& source) {
+// systems or loading data sheets: whether it was read.
+inline bool readSheetForTest(CharacterSheet& sheet, SheetReadSource& source) {
     KeywordFileContext& context = source.context;
     char header[128];
     if (readStringToken(context, header, sizeof header) != kTokenOk ||
         std::string(header) != kSheetHeader)
-        return 0;
+        return false;
     for (;;) {
         char word[256];
         const int keyword = readKeyword(context, word, sizeof word);
@@ -50,18 +50,18 @@ inline int readSheetForTest(CharacterSheet& sheet, SheetReadSource& source) {
             break;
         if (keyword == kKeywordDatafile) {
             if (!readDataFileSection(context, sheet.usedDataSheets))
-                return 0;
+                return false;
             continue;
         }
-        if (readSheetKeyword(sheet, context, keyword, 0) != 1)
-            return 0;
+        if (readSheetKeyword(sheet, context, keyword, 0) != SheetKeywordRead::kRead)
+            return false;
     }
     if (sheet.dataMenu.empty())
         buildDefaultDataMenu(sheet);
-    return 1;
+    return true;
 }
 
-inline int readSheetForTest(CharacterSheet& sheet, std::string bytes) {
+inline bool readSheetForTest(CharacterSheet& sheet, std::string bytes) {
     SheetReadSource source(std::move(bytes));
     return readSheetForTest(sheet, source);
 }

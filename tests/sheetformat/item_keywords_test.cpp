@@ -377,7 +377,7 @@ TEST(ItemKeywordsTextTest, LongOptionValuesAreRefused) {
     MemoryFileTarget target("name exp " + std::string(512, 'v') + " end");
     beginKeywordRead(sheetContext, &target);
     OptionRecord option;
-    EXPECT_EQ(readOption(sheetContext, kKeywordAdj, option, 0), 0);
+    EXPECT_FALSE(readOption(sheetContext, kKeywordAdj, option, 0));
     ASSERT_EQ(recorder.texts().size(), 1u);
     EXPECT_EQ(recorder.texts()[0], "Option value too long (name)");
 }

@@ -38,7 +38,7 @@ void expectSameSheet(CharacterSheet& a, CharacterSheet& b) {
 class SheetFixtureTest : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(readSheetForTest(text, readFixture("sheet_fragment.chr")), 1);
+        ASSERT_TRUE(readSheetForTest(text, readFixture("sheet_fragment.chr")));
     }
     CharacterSheet text;
 };
@@ -130,7 +130,7 @@ TEST_F(SheetFixtureTest, AutomaticIdsAreFoundInListsAndDialogLists) {
 TEST_F(SheetFixtureTest, BinaryFixtureHoldsTheSameSheet) {
     CharacterSheet binary;
     SheetReadSource source(readFixture("sheet_fragment.bin.chr"));
-    ASSERT_EQ(readSheetForTest(binary, source), 1);
+    ASSERT_TRUE(readSheetForTest(binary, source));
     EXPECT_EQ(source.context.realSize, 8);
     expectSameSheet(text, binary);
 }
@@ -141,7 +141,7 @@ TEST_F(SheetFixtureTest, WrittenSheetsReadBackEqualInBothForms) {
         const std::string bytes = writeSheetToMemory(text, binaryForm, status);
         ASSERT_EQ(status, kTokenOk);
         CharacterSheet back;
-        ASSERT_EQ(readSheetForTest(back, bytes), 1) << binaryForm;
+        ASSERT_TRUE(readSheetForTest(back, bytes)) << binaryForm;
         expectSameSheet(text, back);
         EXPECT_EQ(back.notesText, text.notesText);
         EXPECT_EQ(back.created, text.created);
@@ -177,9 +177,8 @@ TEST(SheetFormatTest, BinaryFormCarriesRealSizeBeforeAnyReal) {
 
 TEST(SheetFormatTest, CoordinatesAreRescaledToTheScreen) {
     CharacterSheet sheet;
-    ASSERT_EQ(readSheetForTest(sheet, "\"Character Sheet file v. 1\" pixinx 120 pixiny 120 "
-                                      "dialog D 120 -1 loc 60 -1 end end"),
-              1);
+    ASSERT_TRUE(readSheetForTest(sheet, "\"Character Sheet file v. 1\" pixinx 120 pixiny 120 "
+                                        "dialog D 120 -1 loc 60 -1 end end"));
     const SheetDialogRecord& dialog = sheet.dialogs[0];
     EXPECT_EQ(dialog.clientWidth, 96);
     EXPECT_EQ(dialog.clientHeight, -1);
@@ -189,9 +188,8 @@ TEST(SheetFormatTest, CoordinatesAreRescaledToTheScreen) {
 
 TEST(SheetFormatTest, SmallSheetsGetDefaultsAndIgnoredKeywords) {
     CharacterSheet sheet;
-    ASSERT_EQ(readSheetForTest(sheet, "\"Character Sheet file v. 1\" menupos 5 version 253 "
-                                      "dialog A 10 10 end list L end list M end"),
-              1);
+    ASSERT_TRUE(readSheetForTest(sheet, "\"Character Sheet file v. 1\" menupos 5 version 253 "
+                                        "dialog A 10 10 end list L end list M end"));
     EXPECT_EQ(sheet.lists[0].totalPrompt, "Total");
     EXPECT_EQ(sheet.dataMenu, (std::vector<DataMenuEntry>{{2, 0}, {3, 0}, {1, 0}, {1, 1}}));
     EXPECT_TRUE(sheet.dialogs[0].flags & kDialogReadOrAdded);
@@ -202,7 +200,7 @@ TEST(SheetFormatTest, MenuPositionKeepsThirtyEntries) {
     for (int i = 0; i < 32; ++i)
         text += " 1 " + std::to_string(i);
     CharacterSheet sheet;
-    ASSERT_EQ(readSheetForTest(sheet, text + " end"), 1);
+    ASSERT_TRUE(readSheetForTest(sheet, text + " end"));
     ASSERT_EQ(sheet.dataMenu.size(), 30u);
     EXPECT_EQ(sheet.dataMenu.back().index, 29);
 }
@@ -210,13 +208,12 @@ TEST(SheetFormatTest, MenuPositionKeepsThirtyEntries) {
 TEST(SheetFormatTest, ComboAndOtherItemsDefineTheirVariables) {
     CharacterSheet sheet;
     sheet.symbols = createSymbolTable();
-    ASSERT_EQ(readSheetForTest(sheet, "\"Character Sheet file v. 1\" dialog D 10 10 "
-                                      "combobox 2 0 0 10 10 pick \"A;1;B;2;C;3\" "
-                                      "checkbox Ok 0 0 1 1 ok 1 "
-                                      "begin editvar \"2+3\" 0 0 1 1 forceconst ev end "
-                                      "list l 0 0 1 1 list L var lt 4 end "
-                                      "end end"),
-              1);
+    ASSERT_TRUE(readSheetForTest(sheet, "\"Character Sheet file v. 1\" dialog D 10 10 "
+                                        "combobox 2 0 0 10 10 pick \"A;1;B;2;C;3\" "
+                                        "checkbox Ok 0 0 1 1 ok 1 "
+                                        "begin editvar \"2+3\" 0 0 1 1 forceconst ev end "
+                                        "list l 0 0 1 1 list L var lt 4 end "
+                                        "end end"));
     ExprValue value;
     ASSERT_EQ(getVariableValue(findSymbol(*sheet.symbols, "pick"), value), 0);
     EXPECT_EQ(value.integer(), 3);
@@ -258,7 +255,7 @@ TEST(SheetFormatTest, BadSectionsAreReportedAndLeaveNothingBehind) {
     for (const Case& c : cases) {
         MessageRecorder recorder;
         CharacterSheet sheet;
-        EXPECT_EQ(readSheetForTest(sheet, "\"Character Sheet file v. 1\" " + c.body), 0) << c.body;
+        EXPECT_FALSE(readSheetForTest(sheet, "\"Character Sheet file v. 1\" " + c.body)) << c.body;
         ASSERT_FALSE(recorder.texts().empty()) << c.body;
         EXPECT_EQ(recorder.texts().front(), c.message) << c.body;
         EXPECT_EQ(sheet.listCount, 0) << c.body;
@@ -275,7 +272,7 @@ TEST(SheetFormatTest, ThirteenthListOrDialogIsRefused) {
         for (int i = 0; i < 13; ++i)
             text += section;
         CharacterSheet sheet;
-        EXPECT_EQ(readSheetForTest(sheet, text), 0);
+        EXPECT_FALSE(readSheetForTest(sheet, text));
         ASSERT_EQ(recorder.texts().size(), 1u);
         EXPECT_TRUE(recorder.texts()[0] == "Too many lists." ||
                     recorder.texts()[0] == "Too many dialogs!");
@@ -286,9 +283,8 @@ TEST(SheetFormatTest, FailedDialogReleasesTheVariablesItDefined) {
     MessageRecorder recorder;
     CharacterSheet sheet;
     sheet.symbols = createSymbolTable();
-    EXPECT_EQ(readSheetForTest(sheet, "\"Character Sheet file v. 1\" dialog D 10 10 "
-                                      "checkbox Ok 0 0 1 1 ok 1 bogus"),
-              0);
+    EXPECT_FALSE(readSheetForTest(sheet, "\"Character Sheet file v. 1\" dialog D 10 10 "
+                                         "checkbox Ok 0 0 1 1 ok 1 bogus"));
     EXPECT_EQ(findSymbol(*sheet.symbols, "ok"), nullptr);
     EXPECT_FALSE(sheet.dialogs[0].firstItem);
 }

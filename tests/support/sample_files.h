@@ -21,8 +21,8 @@ inline std::string readSampleFile(const std::string& name) {
 }
 
 // The reader's result; registryLoad as readDataSheet takes it.
-inline int readSampleDataSheet(const std::string& bytes, const std::string& name,
-                               GameSystemList& into, bool registryLoad, int32_t& serial) {
+inline bool readSampleDataSheet(const std::string& bytes, const std::string& name,
+                                GameSystemList& into, bool registryLoad, int32_t& serial) {
     MemoryFileTarget input(bytes);
     CharacterSheet record;
     record.kind = kSheetDataSheet;
@@ -31,7 +31,7 @@ inline int readSampleDataSheet(const std::string& bytes, const std::string& name
     KeywordFileContext context;
     context.file = &input;
     int32_t level = 0;
-    const int result = readDataSheet(record, context, into, serial, registryLoad, level);
+    const bool read = readDataSheet(record, context, into, serial, registryLoad, level);
     freeCharacterSheetData(record);
-    return result;
+    return read;
 }

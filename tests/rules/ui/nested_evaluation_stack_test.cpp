@@ -78,7 +78,7 @@ TEST_F(NestedEvaluationStackTest, DeepestNestingFitsTwiceInTheMainThreadsStack) 
                               c.items + " level 1 cost 1\nend\nend\n");
         KeywordFileContext context;
         context.file = &file;
-        ASSERT_EQ(readCharacterSheetFile(loopSheet, context), 1);
+        ASSERT_TRUE(readCharacterSheetFile(loopSheet, context));
         ItemRecord* loop = findItemByName(loopSheet.lists[0].firstItem.get(), "Loop", true);
         ASSERT_NE(loop, nullptr);
         // Set after reading: binding the item would evaluate it there.

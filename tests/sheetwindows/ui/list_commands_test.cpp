@@ -335,7 +335,7 @@ class ItemEntryDialogTest : public ListCommandsTest {
         MemoryFileTarget target;
         KeywordFileContext context;
         context.file = &target;
-        EXPECT_EQ(writeCharacterSheet(*sheet, context), kTokenOk);
+        EXPECT_TRUE(writeCharacterSheet(*sheet, context));
         return target.takeBytes();
     }
 

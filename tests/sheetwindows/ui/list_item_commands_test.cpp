@@ -40,7 +40,7 @@ std::string writtenSheet(CharacterSheet& sheet) {
     MemoryFileTarget out;
     KeywordFileContext context;
     context.file = &out;
-    EXPECT_EQ(writeCharacterSheet(sheet, context), 0);
+    EXPECT_TRUE(writeCharacterSheet(sheet, context));
     return out.takeBytes();
 }
 
@@ -52,7 +52,7 @@ std::string writtenLike(const std::string& text, const CharacterSheet& shown) {
     context.file = &input;
     CharacterSheet sheet;
     sheet.title = "tamsin.chr";
-    EXPECT_EQ(readCharacterSheetFile(sheet, context), 1);
+    EXPECT_TRUE(readCharacterSheetFile(sheet, context));
     for (int i = 0; i < sheet.listCount; ++i) {
         SheetListRecord& list = sheet.lists[i];
         const SheetListRecord& model = shown.lists[i];

@@ -49,7 +49,7 @@ std::string sheetBytes(CharacterSheet& sheet) {
     context.file = &target;
     context.fileName = sheet.title;
     context.binary = preferences().binary;
-    EXPECT_EQ(writeCharacterSheet(sheet, context), 0);
+    EXPECT_TRUE(writeCharacterSheet(sheet, context));
     return target.takeBytes();
 }
 

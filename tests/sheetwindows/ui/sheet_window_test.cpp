@@ -434,7 +434,7 @@ TEST_F(SheetWindowTest, DamagedFileGetsOneMessageThatNamesIt) {
         KeywordFileContext context;
         context.file = &target;
         context.binary = true;
-        ASSERT_EQ(writeCharacterSheet(*getWindowSheet(sample), context), kTokenOk);
+        ASSERT_TRUE(writeCharacterSheet(*getWindowSheet(sample), context));
         binary = target.takeBytes();
     }
     struct Case {

@@ -147,7 +147,7 @@ class OptionListTest : public testing::Test {
         KeywordFileContext context;
         context.file = &file;
         sheet.title = "tamsin.chr";
-        ASSERT_EQ(readCharacterSheet(sheet, context, 0, false), 1);
+        ASSERT_TRUE(readCharacterSheet(sheet, context, 0, false));
         ASSERT_NE(sheet.gameSystem, nullptr);
         item = findItemByName(sheet.lists[1].firstItem.get(), "Swordplay", false);
         ASSERT_NE(item, nullptr);
