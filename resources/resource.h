@@ -211,6 +211,13 @@
 #define IDM_SELECT_SHOW_ALPHABETICAL 115
 #define IDM_SELECT_SHOW_FOLDERS 116
 #define IDC_FIND_TEXT 103
+// The picture control's click menu "PicturePopup".
+#define IDC_PICTURE_PASTE 1000
+#define IDC_PICTURE_READ_FILE 1001
+#define IDC_PICTURE_COPY 1002
+#define IDC_PICTURE_DELETE 1003
+#define IDC_PICTURE_SAVE_AS 1004
+#define IDC_PICTURE_LIBRARY 1007
 // editAdjDlg and EditOption, the option editors.
 #define IDC_OPTEDIT_NAME 101
 #define IDC_OPTEDIT_VALUE 102

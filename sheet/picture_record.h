@@ -1,10 +1,13 @@
 #pragma once
-// A picture as the sheet keeps it: the bytes of the picture file and the
-// facts read from them. The decoded image belongs to the window code.
+// A picture as the sheet keeps it: the bytes of the picture file, the facts
+// read from them and, once it has been drawn or converted, its decoded image.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
+
+struct DecodedImage; // dialogs/imaging/decoded_image.h
 
 enum PictureType : int32_t {
     kPictureNone = 0,
@@ -22,6 +25,10 @@ struct PictureRecord {
     // For BMP the packed DIB without the 14-byte file header; for the others
     // the whole file. Empty when the record holds no picture.
     std::vector<unsigned char> bytes;
+    // Made from the bytes on first need and kept until the picture is freed,
+    // so that repaints do not decode again; never changed once made, so
+    // copies of the record may share it.
+    mutable std::shared_ptr<const DecodedImage> decoded;
 
     bool hasPicture() const { return !bytes.empty(); }
 };

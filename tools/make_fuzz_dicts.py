@@ -80,7 +80,16 @@ TARGETS = {
     "data_sheet": lambda: keywords() + macro_directives() + expression_words(),
     "mds": lambda: keywords() + macro_directives() + ["Macro Data Sheet file v. 1"],
     "setup_payload": payload_tags,
+    "picture": lambda: picture_magic(),
 }
+
+
+def picture_magic():
+    """The signatures, chunk names and markers the picture readers look for."""
+    return ["\x89PNG\r\n\x1a\n", "IHDR", "PLTE", "IDAT", "IEND", "tRNS", "GIF87a", "GIF89a",
+            "NETSCAPE2.0", "\x21\xf9\x04", "\x2c", "\x3b", "BM", "\x28\x00\x00\x00",
+            "\xff\xd8\xff\xe0", "JFIF", "Exif", "\xff\xc0", "\xff\xc2", "\xff\xc4",
+            "\xff\xdb", "\xff\xda", "\xff\xdd", "\xff\xd9"]
 
 
 def quoted(word):

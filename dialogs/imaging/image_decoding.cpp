@@ -1,0 +1,84 @@
+#include "dialogs/imaging/image_decoding.h"
+
+#include "dialogs/imaging/dib_layout.h"
+#include "dialogs/imaging/imaging_errors.h"
+#include "dialogs/imaging/picture_head.h"
+#include "dialogs/imaging/stb_calls.h"
+
+#include <climits>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+bool withinBound(long long width, long long height) {
+    return width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height * 4 <= kMaxDecodedBytes;
+}
+
+bool isGif(std::span<const unsigned char> file) {
+    return file.size() >= 3 && std::memcmp(file.data(), "GIF", 3) == 0;
+}
+
+// stb gives red first; the DIB layout wants blue first.
+void swapRedAndBlue(unsigned char* pixels, std::size_t byteCount) {
+    for (std::size_t i = 0; i < byteCount; i += 4)
+        std::swap(pixels[i], pixels[i + 2]);
+}
+
+} // namespace
+
+int readImageSize(std::span<const unsigned char> file, ImageSize& size) {
+    size = ImageSize();
+    if (file.empty() || file.size() > static_cast<std::size_t>(INT_MAX))
+        return kImagingCorrupt;
+    // The head is read first so that a picture too large gets its own
+    // message: the decoder would only call it damaged.
+    if (const std::optional<DeclaredSize> declared = readDeclaredSize(file);
+        declared && !withinBound(declared->width, declared->height))
+        return kImagingTooLarge;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    if (!stbReadInfo(file.data(), static_cast<int>(file.size()), &width, &height, &components))
+        return kImagingCorrupt;
+    if (width <= 0 || height <= 0)
+        return kImagingCorrupt;
+    if (!withinBound(width, height))
+        return kImagingTooLarge;
+    size.width = width;
+    size.height = height;
+    size.bitsPerPixel = isGif(file) ? 8 : components * 8;
+    return kImagingOk;
+}
+
+int decodeImage(std::span<const unsigned char> file, DecodedImage& image) {
+    image = DecodedImage();
+    ImageSize size;
+    if (const int code = readImageSize(file, size); code != kImagingOk)
+        return code;
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    PixelBuffer pixels(
+        stbDecode(file.data(), static_cast<int>(file.size()), &width, &height, &components));
+    if (!pixels || width != size.width || height != size.height)
+        return kImagingCorrupt;
+    image.width = width;
+    image.height = height;
+    image.sourceBitsPerPixel = size.bitsPerPixel;
+    image.pixels = std::move(pixels);
+    swapRedAndBlue(image.pixels.get(), image.byteCount());
+    return kImagingOk;
+}
+
+int decodePackedDib(std::span<const unsigned char> dib, DecodedImage& image) {
+    image = DecodedImage();
+    if (!dibBitsOffset(dib))
+        return kImagingCorrupt;
+    const std::vector<unsigned char> file = bmpFileFromDib(dib);
+    const int code = decodeImage(file, image);
+    if (code == kImagingOk)
+        image.sourceBitsPerPixel = readLittleEndian16(dib.data() + 14);
+    return code;
+}

@@ -1,0 +1,38 @@
+#include "dialogs/imaging/imaging_errors.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// The codes that say the data is not a picture this library can read.
+constexpr std::array<int, 23> kCorruptCodes = {-70, -68, -64, -63, -62, -53, -50, -44,
+                                               -43, -27, -25, -24, -23, -22, -21, -20,
+                                               -19, -17, -16, -15, -14, -13, -12};
+
+std::string formatted(const char* format, int code) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, code);
+    return text;
+}
+
+} // namespace
+
+std::string formatPictureError(int code) {
+    if (code == kImagingUnsupported)
+        return "The conversion of this image is not supported. Try a color BMP instead of a "
+               "monochrome BMP.";
+    if (code == kImagingTooLarge) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The picture is too large to be shown: it may be at most %d pixels a "
+                      "side and %lld MB decoded.",
+                      kMaxPictureSide, kMaxDecodedBytes / (1024 * 1024));
+        return text;
+    }
+    if (std::find(kCorruptCodes.begin(), kCorruptCodes.end(), code) != kCorruptCodes.end())
+        return formatted("The image format is unsupported or the image is corrupt (code: %d).",
+                         code);
+    return formatted("Image processing library error (code: %d).", code);
+}

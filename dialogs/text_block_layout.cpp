@@ -1,0 +1,445 @@
+#include "dialogs/text_block_layout.h"
+
+#include "core/messages.h"
+#include "textformat/formatting_commands.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+
+struct Word {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    int x = 0;
+    int blanksBefore = 0;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool endsWord(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+class BlockLayout {
+  public:
+    BlockLayout(TextBlockDevice& device, std::string_view text, TextStyle& style, bool draw,
+                const TextBlockRect& rect)
+        : device_(device), text_(text), style_(style), draw_(draw), rect_(rect) {}
+
+    std::optional<std::size_t> run(const TextStyle& defaultStyle, bool continuation,
+                                   TextBlockPoint* position);
+
+  private:
+    int toPixelsX(int twips) const { return twips * device_.pixelsPerInchX() / kTwipsPerInch; }
+    int toPixelsY(int twips) const { return twips * device_.pixelsPerInchY() / kTwipsPerInch; }
+
+    bool commandLineAt(std::size_t at) const;
+    void applyCommandLines();
+    void applyCommandLine();
+    void nextLineOrColumn();
+    bool lineFits() const { return y_ + lineHeight_ <= bottom_; }
+    bool startNextColumn();
+    void outputLine(bool lastOfParagraph);
+    void advanceTab();
+    int tabStopX(const TabStop& stop) const;
+    void drawRun(int x, int y, std::string_view run);
+    void drawVerticalRules(int toY);
+    void drawHorizontalRule();
+
+    TextBlockDevice& device_;
+    std::string_view text_;
+    TextStyle& style_;
+    bool draw_;
+    TextBlockRect rect_;
+    int quarterTurn_ = 0;
+    int lineLength_ = 0;
+    int top_ = 0;
+    int bottom_ = 0;
+    int columns_ = 1;
+    int column_ = 0;
+    int columnWidth_ = 0;
+    int spacing_ = 0;
+    int columnLeft_ = 0;
+    int right_ = 0;
+    int leftMargin_ = 0;
+    int firstIndent_ = 0;
+    int defaultTab_ = 0;
+    int lineHeight_ = 0;
+    int x_ = 0;
+    int y_ = 0;
+    std::size_t pos_ = 0;
+    std::size_t lineStart_ = 0;
+    std::vector<Word> words_;
+    int blanks_ = 0;
+    int lineStartX_ = 0;
+    int rulesTop_ = 0;
+    int lastFilledY_ = -1;
+};
+
+bool BlockLayout::commandLineAt(std::size_t at) const {
+    while (at < text_.size() && isBlank(text_[at]))
+        ++at;
+    if (at >= text_.size() || text_[at] != '@')
+        return false;
+    const std::size_t end = text_.find_first_of("\r\n", at);
+    const std::string line(text_.substr(at, end == std::string_view::npos ? end : end - at));
+    return lookupFormattingCommand(line.c_str()) != 0;
+}
+
+void BlockLayout::applyCommandLines() {
+    while (pos_ < text_.size() && commandLineAt(pos_))
+        applyCommandLine();
+    lineStart_ = pos_;
+}
+
+void BlockLayout::applyCommandLine() {
+    std::size_t at = pos_;
+    while (isBlank(text_[at]))
+        ++at;
+    std::size_t end = text_.find_first_of("\r\n", at);
+    if (end == std::string_view::npos)
+        end = text_.size();
+    const std::string line(text_.substr(at, end - at));
+    pos_ = end;
+    if (pos_ < text_.size() && text_[pos_] == '\r')
+        ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n')
+        ++pos_;
+    const int previousRules = static_cast<int>(style_.vlines.size());
+    switch (applyFormattingCommand(nullptr, line.c_str(), nullptr, &style_)) {
+    case kFormatBold:
+    case kFormatBolditalic:
+    case kFormatFace:
+    case kFormatFont:
+    case kFormatFontinfo:
+    case kFormatItalic:
+    case kFormatPlain:
+        device_.selectFont(style_);
+        break;
+    case kFormatFirstindent:
+    case kFormatParinfo:
+        firstIndent_ = toPixelsX(style_.firstIndent);
+        break;
+    case kFormatLeftindent:
+        leftMargin_ = columnLeft_ + toPixelsX(style_.leftIndent);
+        break;
+    case kFormatHline:
+        drawHorizontalRule();
+        break;
+    case kFormatKeepnext:
+        if (y_ + 2 * lineHeight_ > bottom_)
+            y_ = bottom_;
+        break;
+    case kFormatNeed: {
+        const int need = style_.need >= 0 ? toPixelsY(style_.need) : -style_.need * lineHeight_;
+        if (y_ + need > bottom_)
+            y_ = bottom_;
+        break;
+    }
+    case kFormatTextcolor:
+        device_.setTextColor(style_.textColor);
+        break;
+    case kFormatVline:
+        if (previousRules > 0)
+            drawVerticalRules(y_);
+        rulesTop_ = y_;
+        break;
+    default:
+        break;
+    }
+}
+
+// Turns a point of the layout into the device's: the lines run along the
+// rectangle's height for a quarter turn, upwards from its bottom left.
+void BlockLayout::drawRun(int x, int y, std::string_view run) {
+    if (!draw_ || run.empty())
+        return;
+    if (quarterTurn_ == 0 && style_.backOn && y > lastFilledY_) {
+        device_.fillRect(columnLeft_, y, right_, y + lineHeight_, style_.backColor);
+        lastFilledY_ = y;
+    }
+    const int dx = x - rect_.left;
+    const int dy = y - rect_.top;
+    switch (quarterTurn_) {
+    case 1:
+        device_.drawText(rect_.left + dy, rect_.bottom - dx, run);
+        break;
+    case 2:
+        device_.drawText(rect_.right - dx, rect_.bottom - dy, run);
+        break;
+    case 3:
+        device_.drawText(rect_.right - dy, rect_.top + dx, run);
+        break;
+    default:
+        device_.drawText(x, y, run);
+        break;
+    }
+}
+
+void BlockLayout::drawVerticalRules(int toY) {
+    if (!draw_)
+        return;
+    for (const VerticalRule& rule : style_.vlines) {
+        const int x = rule.position >= 0 ? columnLeft_ + toPixelsX(rule.position)
+                                         : right_ - toPixelsX(-rule.position);
+        if (x >= columnLeft_ && x <= right_)
+            device_.drawLine(x, rulesTop_, x, toY, std::max(1, toPixelsX(rule.thickness)));
+    }
+}
+
+void BlockLayout::drawHorizontalRule() {
+    if (!draw_)
+        return;
+    const int width = right_ - columnLeft_;
+    int length = toPixelsX(std::abs(style_.hlineLength));
+    if (length == 0 || length > width)
+        length = width;
+    int from = columnLeft_;
+    if (style_.hlineLength < 0)
+        from = right_ - length;
+    else if (style_.hlineMode == 2)
+        from = columnLeft_ + (width - length) / 2;
+    device_.drawLine(from, y_, from + length, y_, std::max(1, toPixelsY(style_.hlineThickness)));
+}
+
+// Moves on to the top of the next column; false after the last one.
+bool BlockLayout::startNextColumn() {
+    if (!style_.vlines.empty())
+        drawVerticalRules(bottom_);
+    if (column_ + 1 >= columns_)
+        return false;
+    ++column_;
+    const int fromMargin = x_ - leftMargin_;
+    columnLeft_ += columnWidth_ + spacing_;
+    right_ = column_ + 1 == columns_ ? rect_.left + lineLength_ : columnLeft_ + columnWidth_;
+    leftMargin_ = columnLeft_ + toPixelsX(style_.leftIndent);
+    x_ = leftMargin_ + fromMargin;
+    lineStartX_ += columnWidth_ + spacing_;
+    for (Word& word : words_)
+        word.x += columnWidth_ + spacing_;
+    y_ = top_;
+    rulesTop_ = top_;
+    return true;
+}
+
+void BlockLayout::outputLine(bool lastOfParagraph) {
+    if (!words_.empty()) {
+        const Word& last = words_.back();
+        const int lineEnd =
+            last.x + device_.textWidth(text_.substr(last.start, last.end - last.start));
+        const int width = lineEnd - lineStartX_;
+        int shift = 0;
+        bool spread = false;
+        switch (style_.justification) {
+        case kJustifyRight:
+            shift = right_ - lineEnd;
+            break;
+        case kJustifyCentre:
+            shift = (right_ + columnLeft_) / 2 - width / 2 - lineStartX_;
+            break;
+        case kJustifyFull:
+            spread = !lastOfParagraph && blanks_ > 0;
+            break;
+        default:
+            break;
+        }
+        // Blanks after the last word are dropped, and not counted.
+        const int counted = last.blanksBefore;
+        spread = spread && counted > 0;
+        const int extra = right_ - lineEnd;
+        for (const Word& word : words_) {
+            const int offset = spread ? extra * word.blanksBefore / counted : shift;
+            drawRun(word.x + offset, y_, text_.substr(word.start, word.end - word.start));
+        }
+    }
+    y_ += lineHeight_;
+    x_ = leftMargin_;
+    lineStartX_ = x_;
+    words_.clear();
+    blanks_ = 0;
+}
+
+int BlockLayout::tabStopX(const TabStop& stop) const {
+    const int x = stop.position >= 0 ? columnLeft_ + toPixelsX(stop.position)
+                                     : right_ - toPixelsX(-stop.position);
+    return std::min(x, right_ - 1);
+}
+
+// The tab at pos_ moves x to the next stop; for right, centred and decimal
+// stops the text after the tab is placed against the stop.
+void BlockLayout::advanceTab() {
+    ++pos_;
+    const TabStop* stop = nullptr;
+    for (const TabStop& candidate : style_.tabStops)
+        if (tabStopX(candidate) > x_) {
+            stop = &candidate;
+            break;
+        }
+    if (!stop) {
+        if (x_ < leftMargin_) {
+            x_ = leftMargin_;
+            return;
+        }
+        x_ = ((x_ - leftMargin_ + 1) / defaultTab_ + 1) * defaultTab_ + leftMargin_;
+        return;
+    }
+    const int target = tabStopX(*stop);
+    std::size_t end = text_.find_first_of("\t\r\n", pos_);
+    if (end == std::string_view::npos)
+        end = text_.size();
+    const std::string_view after = text_.substr(pos_, end - pos_);
+    switch (stop->kind) {
+    case kTabRight:
+        x_ = std::max(x_, target - device_.textWidth(after));
+        break;
+    case kTabCentre:
+        x_ = std::max(x_, target - device_.textWidth(after) / 2);
+        break;
+    case kTabDecimal: {
+        std::size_t digits = after.find_first_of("0123456789");
+        if (digits != std::string_view::npos)
+            while (digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
+                ++digits;
+        x_ = std::max(x_,
+                      target - device_.textWidth(after.substr(0, std::min(digits, after.size()))));
+        break;
+    }
+    default:
+        x_ = target;
+        break;
+    }
+}
+
+std::optional<std::size_t> BlockLayout::run(const TextStyle& defaultStyle, bool continuation,
+                                            TextBlockPoint* position) {
+    quarterTurn_ = style_.angle / 900;
+    if (quarterTurn_ < 0 || quarterTurn_ > 3)
+        return 0;
+    const int width = rect_.right - rect_.left;
+    const int height = rect_.bottom - rect_.top;
+    // Turned a quarter, the lines run along the height and follow each other
+    // across the width.
+    lineLength_ = quarterTurn_ % 2 == 0 ? width : height;
+    const int depth = quarterTurn_ % 2 == 0 ? height : width;
+    if (lineLength_ <= 0)
+        return 0;
+    firstIndent_ = toPixelsX(style_.firstIndent);
+    defaultTab_ = std::max(1, toPixelsX(style_.defaultTab ? style_.defaultTab : kDefaultTabTwips));
+    columns_ = std::max<int>(1, style_.columns);
+    if (columns_ > 1) {
+        spacing_ = toPixelsX(style_.columnSpacing);
+        columnWidth_ = (lineLength_ - (columns_ - 1) * spacing_) / columns_;
+        if (columnWidth_ < 1) {
+            showMessage("Zero column width");
+            return std::nullopt;
+        }
+    }
+    device_.selectFont(defaultStyle);
+    const int defaultHeight = device_.fontHeight();
+    device_.selectFont(style_);
+    lineHeight_ = style_.lineHeight >= 1 ? toPixelsY(style_.lineHeight) : defaultHeight;
+    lineHeight_ = std::max(1, lineHeight_);
+    device_.setTextColor(style_.textColor);
+    columnLeft_ = rect_.left;
+    leftMargin_ = columnLeft_ + toPixelsX(style_.leftIndent);
+    right_ = columnLeft_ + (columns_ > 1 ? columnWidth_ : lineLength_);
+    x_ = continuation ? leftMargin_ : columnLeft_ + firstIndent_;
+    lineStartX_ = x_;
+    top_ = position ? position->y : rect_.top;
+    bottom_ = rect_.top + depth;
+    y_ = top_;
+    rulesTop_ = y_;
+    applyCommandLines();
+
+    bool stopped = false;
+    while (pos_ < text_.size()) {
+        if (words_.empty() && !lineFits()) {
+            lineStart_ = pos_;
+            if (!startNextColumn()) {
+                stopped = true;
+                break;
+            }
+            continue;
+        }
+        std::size_t end = pos_;
+        while (end < text_.size() && !endsWord(text_[end]))
+            ++end;
+        int wordWidth = device_.textWidth(text_.substr(pos_, end - pos_));
+        if (end > pos_ && x_ + wordWidth >= right_) {
+            if (!words_.empty()) {
+                outputLine(false);
+                lineStart_ = pos_;
+                continue;
+            }
+            // A word wider than the line is cut where it stops fitting.
+            while (end - pos_ > 1 && x_ + wordWidth >= right_)
+                wordWidth = device_.textWidth(text_.substr(pos_, --end - pos_));
+            words_.push_back({pos_, end, x_, blanks_});
+            pos_ = end;
+            outputLine(false);
+            lineStart_ = pos_;
+            continue;
+        }
+        if (end > pos_)
+            words_.push_back({pos_, end, x_, blanks_});
+        x_ += wordWidth;
+        pos_ = end;
+        if (pos_ >= text_.size()) {
+            outputLine(true);
+            break;
+        }
+        const char terminator = text_[pos_];
+        if (terminator == '\t') {
+            advanceTab();
+        } else if (terminator == '\r' || terminator == '\n') {
+            if (text_[pos_] == '\r')
+                ++pos_;
+            if (pos_ < text_.size() && text_[pos_] == '\n')
+                ++pos_;
+            outputLine(true);
+            applyCommandLines();
+            x_ = columnLeft_ + firstIndent_;
+            lineStartX_ = x_;
+            lineStart_ = pos_;
+        } else {
+            std::size_t blanksEnd = pos_;
+            while (blanksEnd < text_.size() && text_[blanksEnd] == ' ')
+                ++blanksEnd;
+            const int blankWidth = device_.textWidth(text_.substr(pos_, blanksEnd - pos_));
+            if (x_ + blankWidth < right_) {
+                x_ += blankWidth;
+                blanks_ += static_cast<int>(blanksEnd - pos_);
+                pos_ = blanksEnd;
+            } else {
+                pos_ = blanksEnd;
+                outputLine(false);
+                lineStart_ = pos_;
+            }
+        }
+    }
+    if (!style_.vlines.empty())
+        drawVerticalRules(stopped ? bottom_ : y_);
+    if (position)
+        *position = {x_, y_};
+    return stopped ? lineStart_ : text_.size();
+}
+
+} // namespace
+
+std::optional<std::size_t> layoutTextBlock(TextBlockDevice& device, bool keepStyle,
+                                           std::string_view text, const TextStyle& defaultStyle,
+                                           bool continuation, bool draw, const TextBlockRect& rect,
+                                           TextBlockPoint* position, TextStyle* style) {
+    TextStyle temporary;
+    TextStyle* used = style ? style : &temporary;
+    if (!style || !keepStyle || style->size == 0)
+        if (!copyTextStyle(*used, defaultStyle))
+            return std::nullopt;
+    BlockLayout layout(device, text, *used, draw, rect);
+    return layout.run(defaultStyle, continuation, position);
+}

@@ -1,0 +1,115 @@
+#include "dialogs/ui/picture_file_dialogs.h"
+
+#include "core/file_paths.h"
+#include "core/messages.h"
+#include "core/resource_strings.h"
+#include "core/source_files.h"
+#include "core/string_ids.h"
+#include "core/ui/file_dialogs.h"
+#include "dialogs/picture_imaging.h"
+#include "dialogs/picture_save_choice.h"
+#include "dialogs/skin_pictures.h"
+#include "sheet/character_sheet.h"
+#include "sheet/dialog_records.h"
+#include "sheet/sheet_modified.h"
+
+#include <string>
+
+namespace {
+
+void reportDialogError(DWORD error) {
+    if (error != 0)
+        showMessage("Can't open picture file (%d).", static_cast<int>(error));
+}
+
+// Loads the file into the item; the item's picture stays as it was when the
+// file is no picture.
+void loadFileIntoItem(CharacterSheet* sheet, DialogItem& item, const std::string& path) {
+    PictureRecord loaded;
+    if (!loadPictureFile(path, loaded)) {
+        showMessage("Cannot read image file '%s'", path.c_str());
+        return;
+    }
+    item.picture = std::move(loaded);
+    if (item.window)
+        InvalidateRect(static_cast<HWND>(item.window), nullptr, TRUE);
+    markSheetModified(sheet, 1);
+}
+
+bool askPictureFile(HWND owner, const char* title, const char* directory, std::string& path) {
+    std::string filters;
+    loadSeparatedStrings(IDS_PICTURE_FILE_FILTERS, filters);
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filters.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = sizeof file;
+    dialog.lpstrTitle = title;
+    dialog.lpstrInitialDir = directory;
+    dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    DWORD error = 0;
+    if (!askOpenFileName(dialog, error)) {
+        reportDialogError(error);
+        return false;
+    }
+    path = file;
+    return true;
+}
+
+std::string pictureLibraryDirectory() {
+    return shellDirectories().source + kPathSeparator + "Pictures";
+}
+
+} // namespace
+
+void readPictureFileIntoItem(CharacterSheet* sheet, HWND window, DialogItem& item) {
+    std::string title;
+    loadStringToString(IDS_READ_PICTURE_TITLE, title);
+    std::string path;
+    if (askPictureFile(window, title.c_str(), nullptr, path))
+        loadFileIntoItem(sheet, item, path);
+}
+
+void runPictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item) {
+    const std::string directory = pictureLibraryDirectory();
+    std::string path;
+    if (askPictureFile(window, "Browse Picture Library", directory.c_str(), path) && item)
+        loadFileIntoItem(sheet, *item, path);
+}
+
+void showPictureLibrary(HWND window) {
+    runPictureLibrary(nullptr, window, nullptr);
+}
+
+void savePictureAs(CharacterSheet* sheet, HWND window, DialogItem& item) {
+    if (!item.picture.hasPicture())
+        return;
+    const PictureSaveProposal proposal =
+        proposePictureFileName(sheet ? sheet->path : std::string(), item.picture.type);
+    std::string filters;
+    loadSeparatedStrings(IDS_SAVE_PICTURE_FILTERS, filters);
+    char file[256] = "";
+    proposal.fileName.copy(file, sizeof file - 1);
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = GetAncestor(window, GA_ROOT);
+    dialog.lpstrFilter = filters.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(proposal.filterIndex);
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = sizeof file;
+    dialog.lpstrTitle = "Save Picture As";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    DWORD error = 0;
+    if (!askSaveFileName(dialog, error)) {
+        reportDialogError(error);
+        return;
+    }
+    const int format = pictureFormatForSaveName(file, static_cast<int>(dialog.nFilterIndex));
+    std::string message;
+    if (!savePictureFile(file, item.picture, format, message))
+        showMessageCaption(nullptr, "Error", kMessageExclamation,
+                           "Unable to save picture to '%s'.\r\n\r\n%s", file, message.c_str());
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The file dialogs of the picture control's menu: reading a picture file
+// into a picture item, saving its picture, and choosing one from the
+// picture library directory.
+
+#include <windows.h>
+
+struct CharacterSheet;
+struct DialogItem;
+
+void readPictureFileIntoItem(CharacterSheet* sheet, HWND window, DialogItem& item);
+void savePictureAs(CharacterSheet* sheet, HWND window, DialogItem& item);
+// Chooses a picture from the library directory for the item; without an
+// item the library is only browsed.
+void runPictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item);
+void showPictureLibrary(HWND window);
