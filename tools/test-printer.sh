@@ -71,7 +71,10 @@ start() {
   scheduler_answers && { add_queue; return; }
   write_configuration
   rm -f "$CUPS_SERVER" "$dir/started"
-  $sudo /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" &
+  # Its output goes elsewhere, so that whoever waits for this script's output
+  # (ctest) does not wait for the scheduler too.
+  $sudo /usr/sbin/cupsd -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
+    </dev/null >>"$dir/log/cupsd.out" 2>&1 &
   echo $! >"$dir/started"
   for _ in $(seq 100); do
     scheduler_answers && break

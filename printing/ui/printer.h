@@ -6,6 +6,7 @@
 #include "printing/printer_metrics.h"
 
 #include <windows.h>
+#include <winspool.h>
 
 #include <string>
 

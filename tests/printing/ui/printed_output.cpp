@@ -34,20 +34,24 @@ std::optional<std::string> findPdfFile(const std::string& documentName) {
     return std::string(found.cFileName);
 }
 
-// Wine starts Unix programs as it starts Windows ones; their exit code does
-// not come back reliably, so the caller judges by the files they write.
-bool runUnixShell(const std::string& script) {
-    std::string commandLine = "/bin/sh -c \"" + script + "\"";
+// Wine starts Unix programs as it starts Windows ones, but gives no handle
+// that tells when they end: the script leaves a file of its own last, and
+// this waits for that.
+bool runUnixShell(const std::string& script, const std::string& doneFile, unsigned timeoutMs) {
+    std::string commandLine = "/bin/sh -c \"" + script + "; : >'" + doneFile + "'\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         return false;
-    bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return ended;
+    for (DWORD start = GetTickCount();
+         GetFileAttributesA(windowsPath(doneFile).c_str()) == INVALID_FILE_ATTRIBUTES; Sleep(50))
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+    return true;
 }
 
 std::string readFile(const std::string& path) {
@@ -91,14 +95,15 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
         Sleep(100);
     }
     std::string pdf = unixOutputFolder() + "/" + *pdfName;
-    std::string info = pdf + ".info", text = pdf + ".txt";
+    std::string info = pdf + ".info", text = pdf + ".txt", done = pdf + ".done";
     if (!runUnixShell("pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf + "' '" +
-                      text + "'"))
+                          text + "'",
+                      done, timeoutMs))
         return std::nullopt;
     PrintedDocument document;
     document.pageCount = pageCountFromInfo(readFile(windowsPath(info)));
     document.pages = splitPages(readFile(windowsPath(text)));
-    for (const std::string& file : {pdf, info, text})
+    for (const std::string& file : {pdf, info, text, done})
         DeleteFileA(windowsPath(file).c_str());
     return document;
 }

@@ -2,6 +2,7 @@
 // CUPS queue that makes PDF files (tools/test-printer.sh), read back by
 // poppler.
 
+#include "core/ui/unique_handle.h"
 #include "printing/ui/printer.h"
 #include "tests/printing/ui/printed_output.h"
 
