@@ -86,11 +86,11 @@ HGLOBAL makeLandscapeDevMode(std::string& errorText) {
     else if (!(mode->dmFields & DM_ORIENTATION))
         failure = "Printer not capable of landscape orientation.";
     else {
+        // The driver merges the orientation when the device context is made.
+        // Merging it here (DM_IN_BUFFER) would, under Wine, turn the
+        // printer's own defaults to landscape for the rest of the process.
         mode->dmOrientation = DMORIENT_LANDSCAPE;
         mode->dmFields |= DM_ORIENTATION;
-        if (DocumentPropertiesA(nullptr, opened, device, mode, mode,
-                                DM_IN_BUFFER | DM_OUT_BUFFER) != IDOK)
-            failure = "Unable to set landscape mode on printer.";
     }
     GlobalUnlock(block.get());
     if (failure) {

@@ -51,13 +51,18 @@ TEST(TestPrinter, PrintsEachPageWithItsText) {
     EXPECT_THAT(printed->pages[2], HasSubstr("Third page of three"));
 }
 
-TEST(TestPrinter, PrintsLandscapePagesWiderThanTall) {
+TEST(TestPrinter, MakesLandscapeDeviceContextsOnRequestOnly) {
     ASSERT_EQ(1, readDefaultPrinter());
     std::string error;
-    UniqueDc dc(createPrinterDC(true, error));
-    ASSERT_TRUE(dc) << error;
-    PrinterMetrics metrics = getPrinterMetrics(dc.get());
+    UniqueDc landscape(createPrinterDC(true, error));
+    ASSERT_TRUE(landscape) << error;
+    PrinterMetrics metrics = getPrinterMetrics(landscape.get());
     EXPECT_GT(metrics.physicalWidth, metrics.physicalHeight);
+    // The printer's own orientation is left as it was.
+    UniqueDc portrait(createPrinterDC(false, error));
+    ASSERT_TRUE(portrait) << error;
+    metrics = getPrinterMetrics(portrait.get());
+    EXPECT_LT(metrics.physicalWidth, metrics.physicalHeight);
 }
 
 } // namespace
