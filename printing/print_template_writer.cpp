@@ -1,6 +1,8 @@
 #include "printing/print_template_writer.h"
 
+#include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/safe_replace.h"
 #include "printing/print_codes.h"
 
 namespace {
@@ -175,4 +177,14 @@ int writePrintTemplate(const PrintTemplate& written, std::FILE* file) {
         return -1;
     }
     return 0;
+}
+
+int savePrintTemplateFile(PrintTemplate& saved, const std::string& path) {
+    std::string bytes = encodePrintTemplate(saved);
+    if (!replaceFileSafely(path, [&](FileWriter& writer) { return writer.write(bytes); }))
+        return 0;
+    saved.path = path;
+    saved.name = std::string(fileNamePart(path));
+    saved.flags &= ~(kTemplateModified | kTemplateUntitled);
+    return 1;
 }

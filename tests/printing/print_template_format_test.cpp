@@ -1,3 +1,4 @@
+#include "core/safe_replace.h"
 #include "printing/print_codes.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using testing::ElementsAre;
 
@@ -343,6 +347,30 @@ TEST(PrintTemplateFormat, WritesAndReadsThroughAFile) {
     std::fclose(file);
     ASSERT_TRUE(read);
     EXPECT_EQ(encodePrintTemplate(*written), encodePrintTemplate(*read));
+}
+
+TEST(PrintTemplateFormat, SavingReplacesTheFileAndNamesTheTemplateAfterIt) {
+    MessageRecorder messages;
+    auto saved = everyKindOfTemplate();
+    saved->flags |= kTemplateModified;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vell-prt-save";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "hero.prt").string();
+    std::ofstream(path) << "the old contents";
+    ASSERT_EQ(1, savePrintTemplateFile(*saved, path));
+    EXPECT_EQ("hero.prt", saved->name);
+    EXPECT_EQ(path, saved->path);
+    EXPECT_EQ(0u, saved->flags & (kTemplateModified | kTemplateUntitled));
+    std::stringstream written;
+    written << std::ifstream(path, std::ios::binary).rdbuf();
+    EXPECT_EQ(encodePrintTemplate(*saved), written.str());
+    // Nothing else is left beside it (a backup only by the preference).
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename() != "hero.prt" &&
+            !(makeBackupsPreference() && entry.path().filename() == "hero.bak"))
+            ADD_FAILURE() << entry.path();
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 } // namespace
