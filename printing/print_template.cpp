@@ -1,5 +1,7 @@
 #include "printing/print_template.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kCellsAcrossShift = 3;
@@ -41,6 +43,32 @@ std::unique_ptr<PrintTemplate> newPrintTemplate() {
     page->name = defaultPageName(0);
     created->pages.push_back(std::move(page));
     return created;
+}
+
+void prepareTemplateForDevice(PrintTemplate& printTemplate, int32_t pixelsPerInchX,
+                              int32_t pixelsPerInchY) {
+    printTemplate.pixelsPerInchX = pixelsPerInchX;
+    printTemplate.pixelsPerInchY = pixelsPerInchY;
+    for (const auto& page : printTemplate.pages) {
+        for (const auto& object : page->objects) {
+            DevicePoints& device = object->device;
+            device.x1 = twipsToDevice(object->x1, pixelsPerInchX);
+            device.y1 = twipsToDevice(object->y1, pixelsPerInchY);
+            device.x2 = twipsToDevice(object->x2, pixelsPerInchX);
+            device.y2 = twipsToDevice(object->y2, pixelsPerInchY);
+            // A line keeps its direction; every other kind is a box.
+            if (object->type != kObjectLine) {
+                if (device.x1 > device.x2)
+                    std::swap(device.x1, device.x2);
+                if (device.y1 > device.y2)
+                    std::swap(device.y1, device.y2);
+            }
+            object->bounds = device;
+            object->attributes.penWidth = static_cast<int16_t>(
+                twipsToDevice(object->attributes.penWidthTwips, pixelsPerInchX));
+        }
+    }
+    printTemplate.currentPage = printTemplate.pages.empty() ? 0 : printTemplate.pages.size() - 1;
 }
 
 std::string defaultPageName(std::size_t index) {

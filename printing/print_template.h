@@ -3,6 +3,7 @@
 // boxes filled from a character sheet, pictures, metafiles, polygons).
 // Lengths are twips unless a field says device units.
 
+#include "printing/printer_metrics.h"
 #include "sheet/picture_record.h"
 #include "textformat/text_style.h"
 
@@ -148,6 +149,12 @@ struct PrintTemplate {
 // A template as the designer starts one: one page, the default attributes
 // and text style, white custom colours.
 std::unique_ptr<PrintTemplate> newPrintTemplate();
+
+// Stores the device's resolution and works out every object's device points
+// and pen width from its twips; boxes come out with their corners in order,
+// lines as drawn. The last page is current afterwards.
+void prepareTemplateForDevice(PrintTemplate& printTemplate, int32_t pixelsPerInchX,
+                              int32_t pixelsPerInchY);
 
 // "Page %d" with the page's position from 1.
 std::string defaultPageName(std::size_t index);

@@ -259,4 +259,28 @@ TEST(PageList, AContinuationBoxThatHoldsNoLineEndsTheFlow) {
                 ElementsAre("The continuation boxes for tag tiny are too small to hold any text."));
 }
 
+TEST(PrepareTemplateForDevice, GivesEveryObjectItsDevicePointsAtTheResolution) {
+    TemplateBuilder builder;
+    PrintTemplateObject& box = TemplateBuilder::shape(builder.page("Main"));
+    box.x1 = 2880;
+    box.y1 = 1440;
+    box.x2 = 1440;
+    box.y2 = 720;
+    box.attributes.penWidthTwips = 15;
+    PrintTemplateObject& line = TemplateBuilder::shape(builder.page("Other"));
+    line.type = kObjectLine;
+    line.x1 = 1440;
+    line.x2 = 0;
+    prepareTemplateForDevice(builder.made, 300, 600);
+    EXPECT_EQ(300, builder.made.pixelsPerInchX);
+    EXPECT_EQ(300, box.device.x1); // corners in order
+    EXPECT_EQ(600, box.device.x2);
+    EXPECT_EQ(300, box.device.y1);
+    EXPECT_EQ(600, box.device.y2);
+    EXPECT_EQ(3, box.attributes.penWidth); // 300 × 15 / 1440, rounded down
+    EXPECT_EQ(300, line.device.x1);        // a line keeps its direction
+    EXPECT_EQ(0, line.device.x2);
+    EXPECT_EQ(1u, builder.made.currentPage);
+}
+
 } // namespace
