@@ -7,9 +7,6 @@
 #include <string>
 #include <string_view>
 
-// The first code of every print template carries this magic.
-constexpr uint32_t kPrintTemplateMagic = 0x56239921;
-
 struct PrintTemplateHead {
     std::optional<std::string> description;
     std::string gameSystem; // at most 23 characters

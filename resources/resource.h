@@ -292,6 +292,10 @@
 #define IDC_LOADDS_ALWAYS_FROM_FILES 107
 #define IDC_LOADDS_ALWAYS_FROM_LOADED 108
 
+// PrintDlg, the progress dialog of a print job; Cancel is IDCANCEL.
+#define IDC_PRINT_PROGRESS_TEXT 101
+#define IDC_PRINT_PAGE_NUMBER 102
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

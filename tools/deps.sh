@@ -8,6 +8,7 @@ packages=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64 wine wine64 fonts-wi
   libgtest-dev libgmock-dev googletest libbenchmark-dev libstb-dev imagemagick
   x11-utils # xwininfo, with which tools/screenshot.sh finds the program's window
   clang libclang-rt-14-dev
+  cups printer-driver-cups-pdf poppler-utils fonts-liberation # the test printer and its reader
   python3) # for tools/check_layers.py
 
 missing=()

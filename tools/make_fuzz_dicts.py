@@ -2,7 +2,8 @@
 """Writes the libFuzzer dictionaries fuzz/dict/<target>.dict from the tables
 the code already has: the keyword table, the expression lexer's operators and
 reserved words, the built-in functions, the $$ directives the preprocessor
-recognises, the regular-expression metacharacters and the payload tags.
+recognises, the regular-expression metacharacters, the payload tags and the
+print-template codes.
 
 Run it from anywhere after one of those tables changes, and commit the result.
 """
@@ -71,6 +72,16 @@ def payload_tags():
     return [struct.pack("<I", int(tag, 16)).decode("latin-1") for tag in tags]
 
 
+def print_codes():
+    """Each code of the .prt stream as the two bytes it is written as, and
+    the magic."""
+    text = source("printing/print_codes.h")
+    codes = [int(value) for value in re.findall(r"^\s*kCode\w+ = (\d+),", text, re.M)]
+    magic = re.search(r"kPrintTemplateMagic = (0x[0-9A-Fa-f]+);", text).group(1)
+    return ([struct.pack("<h", code).decode("latin-1") for code in codes] +
+            [struct.pack("<I", int(magic, 16)).decode("latin-1")])
+
+
 TARGETS = {
     "expr": expression_words,
     "regexp": regexp_metacharacters,
@@ -81,6 +92,7 @@ TARGETS = {
     "mds": lambda: keywords() + macro_directives() + ["Macro Data Sheet file v. 1"],
     "setup_payload": payload_tags,
     "picture": lambda: picture_magic(),
+    "print_template": print_codes,
 }
 
 

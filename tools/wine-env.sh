@@ -5,6 +5,11 @@ export WINEPREFIX="${WINEPREFIX:-$vell_root/build/wineprefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINEARCH=win64
+# Wine prints through the test printer's scheduler (tools/test-printer.sh),
+# whose PDF files arrive in VELL_PRINT_OUTPUT.
+vell_printer_dir="$vell_root/build/printer"
+export CUPS_SERVER="$vell_printer_dir/cups.sock"
+export VELL_PRINT_OUTPUT="$vell_printer_dir/output"
 
 # Creates the prefix once; its first start takes a while. Programs run in a
 # Wine virtual desktop: without a window manager Wine otherwise waits about

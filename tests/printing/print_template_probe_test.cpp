@@ -1,5 +1,7 @@
 #include "printing/print_template_probe.h"
 
+#include "printing/print_codes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

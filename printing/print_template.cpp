@@ -1,0 +1,76 @@
+#include "printing/print_template.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int kCellsAcrossShift = 3;
+constexpr int kCellsDownShift = 11;
+constexpr uint32_t kCellCountMask = 0xFF;
+
+} // namespace
+
+int cellsAcross(const ObjectAttributes& attributes) {
+    return static_cast<int>((attributes.flags >> kCellsAcrossShift) & kCellCountMask);
+}
+
+int cellsDown(const ObjectAttributes& attributes) {
+    return static_cast<int>((attributes.flags >> kCellsDownShift) & kCellCountMask);
+}
+
+void setCells(ObjectAttributes& attributes, int across, int down) {
+    attributes.flags &=
+        ~((kCellCountMask << kCellsAcrossShift) | (kCellCountMask << kCellsDownShift));
+    attributes.flags |= (static_cast<uint32_t>(across) & kCellCountMask) << kCellsAcrossShift;
+    attributes.flags |= (static_cast<uint32_t>(down) & kCellCountMask) << kCellsDownShift;
+}
+
+std::unique_ptr<PrintTemplate> newPrintTemplate() {
+    auto created = std::make_unique<PrintTemplate>();
+    created->flags = kTemplateUntitled;
+    created->defaultAttributes.flags = kAttributeFramed | kAttributeFilled;
+    created->defaultAttributes.penWidthTwips = 5;
+    created->defaultAttributes.lineColor = 0;
+    created->defaultAttributes.fillColor = 0xFFFFFF;
+    TextStyle& style = created->defaultTextStyle;
+    setFaceName(style, "Times New Roman");
+    style.size = 240;
+    style.pitchAndFamily = 18;
+    style.justification = kJustifyLeft;
+    style.defaultTab = kDefaultTabTwips;
+    created->customColours.fill(0xFFFFFF);
+    auto page = std::make_unique<PrintTemplatePage>();
+    page->name = defaultPageName(0);
+    created->pages.push_back(std::move(page));
+    return created;
+}
+
+void prepareTemplateForDevice(PrintTemplate& printTemplate, int32_t pixelsPerInchX,
+                              int32_t pixelsPerInchY) {
+    printTemplate.pixelsPerInchX = pixelsPerInchX;
+    printTemplate.pixelsPerInchY = pixelsPerInchY;
+    for (const auto& page : printTemplate.pages) {
+        for (const auto& object : page->objects) {
+            DevicePoints& device = object->device;
+            device.x1 = twipsToDevice(object->x1, pixelsPerInchX);
+            device.y1 = twipsToDevice(object->y1, pixelsPerInchY);
+            device.x2 = twipsToDevice(object->x2, pixelsPerInchX);
+            device.y2 = twipsToDevice(object->y2, pixelsPerInchY);
+            // A line keeps its direction; every other kind is a box.
+            if (object->type != kObjectLine) {
+                if (device.x1 > device.x2)
+                    std::swap(device.x1, device.x2);
+                if (device.y1 > device.y2)
+                    std::swap(device.y1, device.y2);
+            }
+            object->bounds = device;
+            object->attributes.penWidth = static_cast<int16_t>(
+                twipsToDevice(object->attributes.penWidthTwips, pixelsPerInchX));
+        }
+    }
+    printTemplate.currentPage = printTemplate.pages.empty() ? 0 : printTemplate.pages.size() - 1;
+}
+
+std::string defaultPageName(std::size_t index) {
+    return "Page " + std::to_string(index + 1);
+}

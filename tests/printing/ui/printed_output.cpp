@@ -1,0 +1,109 @@
+#include "tests/printing/ui/printed_output.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The output folder as Wine's Unix side and as this program see it.
+std::string unixOutputFolder() {
+    const char* folder = std::getenv("VELL_PRINT_OUTPUT");
+    return folder ? folder : "";
+}
+
+std::string windowsPath(const std::string& unixPath) {
+    std::string path = "Z:" + unixPath;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+// The name of the finished PDF file of the document; cups-pdf adds to the
+// title, so the file is found by its beginning.
+std::optional<std::string> findPdfFile(const std::string& documentName) {
+    WIN32_FIND_DATAA found{};
+    std::string pattern = windowsPath(unixOutputFolder() + "/" + documentName + "*.pdf");
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    FindClose(search);
+    return std::string(found.cFileName);
+}
+
+// Wine starts Unix programs as it starts Windows ones, but gives no handle
+// that tells when they end: the script leaves a file of its own last, and
+// this waits for that.
+bool runUnixShell(const std::string& script, const std::string& doneFile, unsigned timeoutMs) {
+    std::string commandLine = "/bin/sh -c \"" + script + "; : >'" + doneFile + "'\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (DWORD start = GetTickCount();
+         GetFileAttributesA(windowsPath(doneFile).c_str()) == INVALID_FILE_ATTRIBUTES; Sleep(50))
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+    return true;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int pageCountFromInfo(const std::string& info) {
+    std::istringstream lines(info);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Pages:", 0) == 0)
+            return std::atoi(line.c_str() + 6);
+    return -1;
+}
+
+// pdftotext ends every page with a form feed.
+std::vector<std::string> splitPages(const std::string& text) {
+    std::vector<std::string> pages;
+    std::size_t start = 0;
+    for (std::size_t feed; (feed = text.find('\f', start)) != std::string::npos; start = feed + 1)
+        pages.push_back(text.substr(start, feed - start));
+    return pages;
+}
+
+} // namespace
+
+std::string uniqueDocumentName(const std::string& stem) {
+    char suffix[32];
+    snprintf(suffix, sizeof suffix, "-%lx-%lx", GetCurrentProcessId(), GetTickCount());
+    return stem + suffix;
+}
+
+std::optional<PrintedDocument> readPrintedDocument(const std::string& documentName,
+                                                   unsigned timeoutMs) {
+    std::optional<std::string> pdfName;
+    for (DWORD start = GetTickCount(); !(pdfName = findPdfFile(documentName));) {
+        if (GetTickCount() - start > timeoutMs)
+            return std::nullopt;
+        Sleep(100);
+    }
+    std::string pdf = unixOutputFolder() + "/" + *pdfName;
+    std::string info = pdf + ".info", text = pdf + ".txt", done = pdf + ".done";
+    if (!runUnixShell("pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf + "' '" +
+                          text + "'",
+                      done, timeoutMs))
+        return std::nullopt;
+    PrintedDocument document;
+    document.pageCount = pageCountFromInfo(readFile(windowsPath(info)));
+    document.pages = splitPages(readFile(windowsPath(text)));
+    for (const std::string& file : {pdf, info, text, done})
+        DeleteFileA(windowsPath(file).c_str());
+    return document;
+}
