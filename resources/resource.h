@@ -285,6 +285,11 @@
 #define IDC_LOADDS_ALWAYS_FROM_FILES 107
 #define IDC_LOADDS_ALWAYS_FROM_LOADED 108
 
+// The cursors of a drag of items.
+#define IDC_DRAG_MOVE 100
+#define IDC_DRAG_NO_DROP 101
+#define IDC_DRAG_COPY 102
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).
