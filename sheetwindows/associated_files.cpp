@@ -3,16 +3,21 @@
 #include "core/confined_paths.h"
 #include "core/file_paths.h"
 #include "core/text_compare.h"
+#include "core/text_trim.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
 std::string sheetFolder(const CharacterSheet& sheet, const AssociatedFileFolders& folders) {
     return (sheet.flags & kSheetUntitled) ? folders.current : getDirectoryPart(sheet.path);
 }
+
+constexpr std::size_t kMaxGroupFileLine = 259;
 
 std::size_t lastSeparator(std::string_view text) {
     return text.find_last_of("\\/");
@@ -56,6 +61,38 @@ std::string shortenPathToWidth(std::string_view path, int width,
         text = std::string(folders) + "\\...\\" + std::string(name);
     }
     return text;
+}
+
+bool namesGroupFile(std::string_view path) {
+    const auto endsWith = [path](std::string_view suffix) {
+        return path.size() >= suffix.size() &&
+               equalTextNoCase(path.substr(path.size() - suffix.size()), suffix);
+    };
+    return endsWith(".clist") || endsWith(".group");
+}
+
+GroupFileContents readCharacterListFile(const std::string& path) {
+    GroupFileContents contents;
+    std::ifstream file(path);
+    if (!file)
+        return contents;
+    contents.opened = true;
+    const std::string folder = getDirectoryPart(path);
+    for (std::string line; std::getline(file, line);) {
+        line.resize(std::min(line.size(), kMaxGroupFileLine));
+        if (line.starts_with('?'))
+            continue;
+        const std::string name = trimWhiteSpace(line);
+        if (name.empty())
+            continue;
+        const std::string full = isRelativePath(name) ? joinFilePath(folder, name) : name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(full, error))
+            contents.paths.push_back(full);
+        else
+            contents.missing = true;
+    }
+    return contents;
 }
 
 AssociatedFilesEdit::AssociatedFilesEdit(const CharacterSheet& sheet)

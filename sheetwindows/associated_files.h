@@ -36,6 +36,19 @@ std::string makeStoredFileName(const CharacterSheet& sheet, const std::string& p
 std::string shortenPathToWidth(std::string_view path, int width,
                                const std::function<int(std::string_view)>& measure);
 
+// Whether the file is a group file (".clist" or ".group"), whose files are
+// added in its place.
+bool namesGroupFile(std::string_view path);
+
+// The files a group file names, one a line relative to the group file's
+// folder; lines starting with "?" are its keywords.
+struct GroupFileContents {
+    bool opened = false;
+    std::vector<std::string> paths; // of the files that exist
+    bool missing = false;           // some named file does not
+};
+GroupFileContents readCharacterListFile(const std::string& path);
+
 // The names the associated-files dialog edits, taken from the sheet and
 // given back on OK only when something changed.
 class AssociatedFilesEdit {

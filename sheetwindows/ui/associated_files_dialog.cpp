@@ -136,8 +136,22 @@ std::vector<std::string> askAssociatedFileNames(HWND owner, const CharacterSheet
         return {};
     }
     std::vector<std::string> names;
-    for (const std::string& path : chosenPaths(buffer, request.nFileOffset))
-        names.push_back(makeStoredFileName(sheet, path));
+    for (const std::string& path : chosenPaths(buffer, request.nFileOffset)) {
+        if (!namesGroupFile(path)) {
+            names.push_back(makeStoredFileName(sheet, path));
+            continue;
+        }
+        const GroupFileContents group = readCharacterListFile(path);
+        if (!group.opened)
+            showMessageCaption(owner, "Cannot Open File", kMessageExclamation,
+                               "The character list file cannot be opened: %s.", path.c_str());
+        for (const std::string& named : group.paths)
+            names.push_back(makeStoredFileName(sheet, named));
+        if (group.missing)
+            showMessageCaption(owner, "Files Not Found", kMessageExclamation,
+                               "One or more of the files referenced in %s cannot be found.",
+                               path.c_str());
+    }
     return names;
 }
 

@@ -99,9 +99,14 @@ void showListContextMenu(CharacterSheet& sheet, SheetListRecord& list, HWND list
         return;
     }
     ClientToScreen(listBox, &point);
-    TrackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0,
-                   window, nullptr);
+    // Without notifications: the window's own menu initialisation would set
+    // the entries by the window's menu rules, not by the list's.
+    const int command = static_cast<int>(TrackPopupMenu(
+        GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+        point.x, point.y, 0, window, nullptr));
     DestroyMenu(menu);
+    if (command != 0)
+        SendMessageA(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
 void installSheetListBoxFilter() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,29 @@ TEST_F(AssociatedFilesTest, TheWorkingCopyKeepsEachNameOnceAndReachesTheSheetOnl
     edit.applyTo(sheet);
     EXPECT_EQ(*sheet.associatedFiles, (std::vector<std::string>{"fern.chr", "party.group"}));
     EXPECT_TRUE(sheet.flags & kSheetModified);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AssociatedFilesTest, AGroupFileGivesTheFilesItNamesAndTellsOfMissingOnes) {
+    std::ofstream(at("party/wren.chr")) << "x";
+    std::ofstream(at("source/moss.chr")) << "x";
+    std::ofstream(at("party/river.GROUP")) << "?title River folk\n"
+                                              "  wren.chr  \n"
+                                              "\n"
+                                              "../source/moss.chr\n"
+                                              "gone.chr\n";
+    EXPECT_TRUE(namesGroupFile(at("party/river.GROUP")));
+    EXPECT_FALSE(namesGroupFile(at("party/wren.chr")));
+    const GroupFileContents group = readCharacterListFile(at("party/river.GROUP"));
+    EXPECT_TRUE(group.opened);
+    ASSERT_EQ(group.paths.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(group.paths[0], at("party/wren.chr")));
+    EXPECT_TRUE(fs::equivalent(group.paths[1], at("source/moss.chr")));
+    EXPECT_TRUE(group.missing);
+    EXPECT_FALSE(readCharacterListFile(at("party/none.group")).opened);
 }
 
 } // namespace
