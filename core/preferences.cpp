@@ -116,6 +116,7 @@ void writeExitPreferences(SettingsHandle settings, std::string_view mainSection,
     writeSettingInt(settings, main, "Measure", prefs.measure);
     writeFlag(settings, main, "SnapToGrid", prefs.snapToGrid);
     writeFlag(settings, main, "ShowRuler", prefs.showRuler);
+    writeFlag(settings, main, "PrintAssociatedFiles", prefs.printAssociatedFiles);
     writeSetting(settings, main, "gameSystem", prefs.gameSystem.c_str());
     writeFlag(settings, kPreferencesSection, "CheckReq", prefs.checkReq);
     writeFlag(settings, kPreferencesSection, "ShowNamesOnly", prefs.showNamesOnly);

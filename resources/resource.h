@@ -295,6 +295,10 @@
 // PrintDlg, the progress dialog of a print job; Cancel is IDCANCEL.
 #define IDC_PRINT_PROGRESS_TEXT 101
 #define IDC_PRINT_PAGE_NUMBER 102
+// The cursors of a drag of items.
+#define IDC_DRAG_MOVE 100
+#define IDC_DRAG_NO_DROP 101
+#define IDC_DRAG_COPY 102
 
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED

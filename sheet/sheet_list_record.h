@@ -19,6 +19,12 @@ enum SheetListFlag : uint32_t {
     kListReadOrAdded = 1u << 1,
     kListEditDlgShift = 3,
     kListEditDlgMask = 7u << kListEditDlgShift,
+    // Where a drag of the list's items stands: armed while the button is
+    // held on a selected line, dragging once the mouse is captured.
+    kListDragShift = 6,
+    kListDragMask = 3u << kListDragShift,
+    kListDragArmed = 1u << kListDragShift,
+    kListDragging = 2u << kListDragShift,
 };
 
 // Fixed capacities of the list's name fields, terminator included.

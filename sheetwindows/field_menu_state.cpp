@@ -44,11 +44,13 @@ std::vector<MenuEntryState> sheetMenuEntryStates(const SheetMenuFacts& facts) {
         {IDM_RESET_FIELD, facts.focus == FocusedFieldKind::editVariable},
         {IDM_RESET_ALL_FIELDS, true},
         {IDM_OVERLAP_WINDOWS, true, facts.overlappingWindows},
-        // The dialog information dialog and the help-file look-up are not
-        // there yet; a list window enables its own.
+        // The dialog information dialog is not there yet; a list window
+        // enables its own.
         {IDM_WINDOW_INFORMATION, false},
-        {IDM_GAME_SYSTEM_INFO, false},
     };
+    const std::vector<MenuEntryState> sheet =
+        sheetEntryStates(facts.sheetHasHelpFile, facts.sheetHasScript);
+    states.insert(states.end(), sheet.begin(), sheet.end());
     std::vector<MenuEntryState> list = listFieldEntryStates(facts);
     if (facts.focus != FocusedFieldKind::list) {
         // The edit rules decide the entries both kinds of field share.

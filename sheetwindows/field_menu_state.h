@@ -16,6 +16,8 @@ struct SheetMenuFacts {
     bool clipboardHasText = false;
     bool undoHistoryHasEntries = false;
     bool overlappingWindows = false;
+    bool sheetHasHelpFile = false;
+    bool sheetHasScript = false;
     ListMenuFacts list = {}; // a focused list field's list box and list
 };
 

@@ -60,6 +60,43 @@ std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inW
     return states;
 }
 
+std::vector<MenuEntryState> sheetEntryStates(bool hasHelpFile, bool hasScript) {
+    return {
+        {IDM_RELOAD_SHEET_SCRIPT, hasScript},
+        {IDM_GAME_SYSTEM_INFO, hasHelpFile},
+        {IDM_GAME_SYSTEM_CONTENTS, hasHelpFile},
+        {IDM_GAME_SYSTEM_TUTORIAL, hasHelpFile},
+    };
+}
+
+std::vector<MenuEntryState> listToolsEntryStates(const ListMenuFacts& facts) {
+    const bool one = facts.selectedLines == 1;
+    const bool some = facts.selectedLines > 0;
+    std::vector<MenuEntryState> states = {
+        {IDM_NEW_ITEM, !full(facts)},
+        {IDM_SELECT_FROM_MASTER_LIST, !full(facts)},
+        {IDM_NEW_SUBLIST, facts.maxItems == 0},
+        {IDM_MODIFY_ITEM, one},
+        {IDM_OPEN_CLOSE_SUBLIST, one},
+        {IDM_EDIT_PROPERTIES, one},
+        {IDM_ITEM_NOTES, one},
+        {IDM_ITEM_INFO, one},
+        {IDM_SHOW_REQUIREMENTS, one},
+        {IDM_ADD_ONE, one},
+        {IDM_SUBTRACT_ONE, one},
+        {IDM_LIST_SUMMARY, facts.lines > 0},
+        {IDM_DELETE_ITEM, some},
+        {IDM_COPY, some},
+        {IDM_CUT, some},
+        {IDM_SORT, facts.lines >= 2},
+        {IDM_PASTE, facts.clipboardHasItems},
+        {IDM_CHECK_REQUIREMENTS, true},
+    };
+    for (MenuEntryState& state : states)
+        state.enabled = state.enabled && listCommandAvailable(state.id);
+    return states;
+}
+
 std::vector<MenuEntryState> listWindowMenuEntryStates(const ListWindowMenuFacts& facts) {
     std::vector<MenuEntryState> states = listEntryStates(facts.list, true);
     const MenuEntryState window[] = {
@@ -67,11 +104,13 @@ std::vector<MenuEntryState> listWindowMenuEntryStates(const ListWindowMenuFacts&
         {IDM_RESET_ALL_FIELDS, false},
         {IDM_DIALOG_ITEM_PROPERTIES, false},
         {IDM_WINDOW_INFORMATION, true},
-        {IDM_GAME_SYSTEM_INFO, facts.sheetHasHelpFile},
         {IDM_ONLINE_SUPPORT, true},
         {IDM_SELECTION_RULES, listCommandAvailable(IDM_SELECTION_RULES)},
         {IDM_OVERLAP_WINDOWS, true, facts.overlappingWindows},
     };
     states.insert(states.end(), std::begin(window), std::end(window));
+    const std::vector<MenuEntryState> sheet =
+        sheetEntryStates(facts.sheetHasHelpFile, facts.sheetHasScript);
+    states.insert(states.end(), sheet.begin(), sheet.end());
     return states;
 }

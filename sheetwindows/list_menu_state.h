@@ -33,11 +33,18 @@ bool listCommandAvailable(int id);
 // a list field that has the focus.
 std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inWindow);
 
+// The entries every window of a sheet decides from the sheet alone.
+std::vector<MenuEntryState> sheetEntryStates(bool hasHelpFile, bool hasScript);
+
+// The entries of the list's context menu.
+std::vector<MenuEntryState> listToolsEntryStates(const ListMenuFacts& facts);
+
 // Every entry a list window decides: its list commands, and the sheet and
 // field commands that do not apply to it.
 struct ListWindowMenuFacts {
     ListMenuFacts list;
     bool overlappingWindows = false;
     bool sheetHasHelpFile = false;
+    bool sheetHasScript = false;
 };
 std::vector<MenuEntryState> listWindowMenuEntryStates(const ListWindowMenuFacts& facts);

@@ -8,6 +8,7 @@
 #include "sheet/item_record.h"
 #include "valuation/item_display_name.h"
 #include "valuation/item_references.h"
+#include "valuation/lookup_entries.h"
 #include "valuation/option_values.h"
 #include "valuation/scratch_symbol_table.h"
 
@@ -45,10 +46,12 @@ void optionText(const LineFieldContext& context, const std::string& name, std::s
         out.erase(std::min(out.find(','), out.size()));
 }
 
-void valueText(const ItemRecord& item, std::string& out) {
-    // Labels from lookup arrays are not built yet: such a value shows nothing.
-    if (hasText(item.lookupArray))
+// An item with a lookup array shows the label of its value.
+void valueText(ItemRecord& item, std::string& out) {
+    if (hasText(item.lookupArray)) {
+        out = lookupLabelForItemValue(item).value_or("--");
         return;
+    }
     formatValueToString(item.value, out);
 }
 
@@ -108,7 +111,7 @@ void itemFieldText(const LineFieldContext& context, char code, const std::string
         categoriesText(item, out);
         break;
     case 'v':
-        valueText(item, out);
+        valueText(*context.item, out);
         break;
     case 'x':
         expressionText(context, argument, out);

@@ -125,9 +125,26 @@ int getNthOptionText(std::string_view name, int n, CharacterSheet* sheet, ItemRe
     return found ? getOptionTextAndValue(sheet, owner, *found, text, value) : 0;
 }
 
+namespace {
+
+InheritedOptionsPrinting& inheritedOptionsPrinting() {
+    static InheritedOptionsPrinting query;
+    return query;
+}
+
+} // namespace
+
+void setInheritedOptionsPrinting(InheritedOptionsPrinting query) {
+    inheritedOptionsPrinting() = std::move(query);
+}
+
 int countPrintableOptions(ItemRecord& item) {
+    const InheritedOptionsPrinting& query = inheritedOptionsPrinting();
+    const bool inherited = !query || query(item.sheet);
     int count = 0;
-    forEachInheritedOption(item, [&](const OptionRecord& option, ItemRecord&) {
+    forEachInheritedOption(item, [&](const OptionRecord& option, ItemRecord& level) {
+        if (&level != &item && !inherited)
+            return false;
         if (!(option.optionFlags & kOptionNoPrint) && hasText(option.value) &&
             !option.value->starts_with("?+0"))
             ++count;

@@ -6,6 +6,7 @@
 #include "core/expr/expr_value.h"
 #include "sheet/item_record.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,9 +42,16 @@ int getOptionTextByName(std::string_view name, CharacterSheet* sheet, ItemRecord
 int getNthOptionText(std::string_view name, int n, CharacterSheet* sheet, ItemRecord& item,
                      std::string& text, ExprValue& value);
 
-// Options a printout shows: the item's and the inherited ones, not those
-// flagged "noprint", without a value or switched off ("?+0").
+// Options a printout shows: the item's and the inherited ones (unless the
+// sheet's game system says not to print those), not those flagged
+// "noprint", without a value or switched off ("?+0").
 int countPrintableOptions(ItemRecord& item);
+
+// Whether printouts show the options items inherit from their sublists, for
+// the sheet's game system; the scripts answer it from the game system's
+// preferences. Without an answer they do.
+using InheritedOptionsPrinting = std::function<bool(CharacterSheet* sheet)>;
+void setInheritedOptionsPrinting(InheritedOptionsPrinting query);
 
 // "Adjustment", "Text", "Expression", ... by the kind; "Option" for others.
 const char* optionKindDisplayName(const OptionRecord& option);

@@ -35,3 +35,7 @@ void showDocumentMenu(bool sheetMenu) {
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
 }
+
+bool openDocument(HWND owner, const std::string& path) {
+    return installedServices && installedServices->openDocument(owner, path);
+}

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 enum class StringId : int;
 
 // The frame's accelerator tables a document window can make current.
@@ -22,6 +24,9 @@ class FrameServices {
     virtual void showDocumentMenu(bool sheetMenu) = 0;
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
+    // Brings up the window of the file when it is open, else opens it as
+    // File | Open does; true when it is shown.
+    virtual bool openDocument(HWND /*owner*/, const std::string& /*path*/) { return false; }
 };
 
 // Installs the services (not owned); returns the previous ones.
@@ -33,3 +38,5 @@ void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
 // Null without installed services.
 HMENU sheetMenu();
+// False without installed services.
+bool openDocument(HWND owner, const std::string& path);

@@ -1,5 +1,6 @@
 #include "dialogs/ui/dialog_list_box.h"
 
+#include "resources/resource.h"
 #include "sheet/dialog_records.h"
 #include "sheet/item_record.h"
 #include "valuation/item_list_lines.h"
@@ -7,6 +8,12 @@
 #include <string>
 
 namespace {
+
+ItemListBoxFilter sheetFilter = nullptr;
+
+bool isKeyDown(int key) {
+    return GetKeyState(key) < 0;
+}
 
 void selectParentLine(HWND listBox) {
     ItemListBoxWindow lines(listBox);
@@ -28,6 +35,8 @@ LRESULT ItemListBoxSubclass::handleMessage(HWND window, UINT message, WPARAM wPa
         return 0;
     LRESULT result = 0;
     if (preprocessListBoxMessage(window, message, wParam, lParam, result))
+        return result;
+    if (sheetFilter && sheetFilter(*this, window, message, wParam, lParam, result))
         return result;
     return SubclassedWindow::handleMessage(window, message, wParam, lParam);
 }
@@ -51,5 +60,15 @@ bool preprocessListBoxMessage(HWND listBox, UINT message, WPARAM wParam, LPARAM 
         result = 0;
         return true;
     }
+    if (message == WM_KEYDOWN && wParam == VK_DELETE && !isKeyDown(VK_CONTROL) &&
+        !isKeyDown(VK_SHIFT)) {
+        SendMessageA(GetParent(listBox), WM_COMMAND, IDM_CLEAR, 0);
+        result = 0;
+        return true;
+    }
     return false;
+}
+
+void installItemListBoxFilter(ItemListBoxFilter filter) {
+    sheetFilter = filter;
 }

@@ -21,6 +21,10 @@ class ItemListBoxSubclass : public SubclassedWindow {
     static ItemListBoxSubclass* of(HWND listBox);
 
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Hands a message to the list box's own procedure.
+    LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return callPrevious(window, message, wParam, lParam);
+    }
 
   protected:
     // False while the list box may only be destroyed: it then drops the rest.
@@ -38,7 +42,14 @@ int attachDialogListBox(HWND listBox, DialogItem& item);
 void detachDialogListBox(DialogItem& item);
 
 // Keys and clicks every item list box answers alike: Backspace selects the
-// line of the selected item's parent. True when the message was handled;
-// result then holds the answer.
+// line of the selected item's parent, Delete clears the selected items. True
+// when the message was handled; result then holds the answer.
 bool preprocessListBoxMessage(HWND listBox, UINT message, WPARAM wParam, LPARAM lParam,
                               LRESULT& result);
+
+// What the sheet windows add to their item list boxes (the context menu,
+// dragging items): offered each message after the shared keys; true when it
+// consumed the message, with the answer in result.
+using ItemListBoxFilter = bool (*)(ItemListBoxSubclass& subclass, HWND listBox, UINT message,
+                                   WPARAM wParam, LPARAM lParam, LRESULT& result);
+void installItemListBoxFilter(ItemListBoxFilter filter);

@@ -5,13 +5,13 @@
 #include "core/messages.h"
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_layout.h"
-#include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "items/edit_dialog_choice.h"
 #include "items/item_entry_apply.h"
 #include "items/item_entry_backup.h"
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_controls.h"
+#include "items/ui/item_entry_frame.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
@@ -35,15 +35,18 @@ constexpr int kModeLevelOnly = 3;
 constexpr int kModeCostOnly = 4;
 constexpr int kModeNoCost = 5;
 
-struct ItemEntryState {
+struct ItemEntryState final : ItemEntryFrame {
     explicit ItemEntryState(ItemEditContext& context)
-        : context(context), sheet(*context.sheet), list(context.list), item(*context.item) {}
+        : ItemEntryFrame(context), sheet(*context.sheet), list(context.list) {}
 
-    ItemEditContext& context;
+    INT_PTR open(HWND dialog) override;
+    void accept(HWND dialog) override;
+    DWORD helpContext() const override;
+    bool command(HWND dialog, int id, int notification) override;
+    void firstShown(HWND dialog) override;
+
     CharacterSheet& sheet;
     SheetListRecord* list;
-    ItemRecord& item;
-    std::unique_ptr<ItemRecord> backup;
     int mode = 0;
     bool showLevel = true;
     bool showCost = true;
@@ -53,15 +56,9 @@ struct ItemEntryState {
     bool optionsExpanded = false;
     int focusedField = IDC_ENTRY_LEVEL;
     std::string levelText; // the level applied last
-    std::unique_ptr<DialogLayout> layout;
     OptionPartSize optionSize;
     RECT openRect{};
-    bool firstShow = true;
 };
-
-ItemEntryState& stateOf(HWND dialog) {
-    return *reinterpret_cast<ItemEntryState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
 
 bool usesDefault(const ItemRecord& item) {
     return item.hasFlag(kItemUseDefault);
@@ -202,17 +199,8 @@ void takeStoredSize(HWND dialog, const ItemEntryState& state) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    ItemEntryState& state = *reinterpret_cast<ItemEntryState*>(lParam);
+INT_PTR openEntry(HWND dialog, ItemEntryState& state) {
     ItemRecord& item = state.item;
-    state.context.modified = false;
-    state.context.dialog = dialog;
-    state.backup = backUpEntryRecord(item);
-    if (!state.backup) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
     state.hasVariable = hasText(item.varName) || activeCostFormula(item);
     subclassLevelEdit(GetDlgItem(dialog, IDC_ENTRY_LEVEL));
     state.mode = effectiveEditMode(item, state.list);
@@ -341,12 +329,6 @@ void onOk(HWND dialog, ItemEntryState& state) {
     EndDialog(dialog, IDOK);
 }
 
-void onCancel(HWND dialog, ItemEntryState& state) {
-    if (state.backup)
-        cancelItemEntry(state.sheet, state.list, state.item, *state.backup, state.context.modified);
-    EndDialog(dialog, IDCANCEL);
-}
-
 void writeNearestLevel(HWND dialog, ItemEntryState& state, bool orLevelText) {
     int level = 0;
     if (findNearestAcceptedLevel(state.sheet, state.item, level))
@@ -447,73 +429,74 @@ void editFirstReferenceOption(HWND dialog, const ItemRecord& item) {
     }
 }
 
-INT_PTR onCommand(HWND dialog, int id, int notification) {
-    ItemEntryState& state = stateOf(dialog);
+bool runCommand(HWND dialog, ItemEntryState& state, int id, int notification) {
     switch (id) {
-    case IDOK:
-        onOk(dialog, state);
-        return TRUE;
-    case IDCANCEL:
-        onCancel(dialog, state);
-        return TRUE;
-    case IDC_HELP_KEY:
-    case IDC_HELP_BUTTON:
-        showEntryHelp(id, state.sheet, state.list, helpContextOf(state.mode));
-        return TRUE;
     case IDC_ENTRY_LEVEL:
     case IDC_ENTRY_COST:
         onFieldNotification(dialog, state, id, notification);
-        return TRUE;
+        return true;
     case IDC_ENTRY_TAKE_LEVEL:
         takeLevel(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_DEFAULT:
         onDefault(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_SHOW_OPTIONS:
         onShowOptions(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_UP:
     case IDC_ENTRY_DOWN:
         onStep(dialog, state, id);
-        return TRUE;
+        return true;
     case IDC_ENTRY_TRY_IT:
         forgetLastAskedItem();
         takeLevel(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_APPLY:
         applyAndRefresh(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_LOOKUP:
         if (notification == CBN_SELCHANGE)
             onLookupChosen(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_EXCLUDE:
         onExclude(dialog, state);
-        return TRUE;
+        return true;
     default:
         if (!isOptionPartCommand(id))
-            return FALSE;
+            return false;
         optionPartCommand(dialog, state.item, id, notification);
-        return TRUE;
+        return true;
     }
+}
+
+INT_PTR ItemEntryState::open(HWND dialog) {
+    return openEntry(dialog, *this);
+}
+
+void ItemEntryState::accept(HWND dialog) {
+    onOk(dialog, *this);
+}
+
+DWORD ItemEntryState::helpContext() const {
+    return helpContextOf(mode);
+}
+
+bool ItemEntryState::command(HWND dialog, int id, int notification) {
+    return runCommand(dialog, *this, id, notification);
+}
+
+void ItemEntryState::firstShown(HWND dialog) {
+    editFirstReferenceOption(dialog, item);
 }
 
 } // namespace
 
 INT_PTR CALLBACK univarEditDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_INITDIALOG && GetWindowLongPtrA(dialog, DWLP_USER)) {
-        ItemEntryState& state = stateOf(dialog);
-        routeSharedEntryMessage(dialog, message, wParam, lParam, state.item, state.layout.get());
-        if (message == WM_SHOWWINDOW && wParam && state.firstShow) {
-            state.firstShow = false;
-            editFirstReferenceOption(dialog, state.item);
-        }
-    }
-    return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
+    return itemEntryDialogMessage(dialog, message, wParam, lParam);
 }
 
 INT_PTR runItemEntryDialog(HWND owner, const char* templateName) {
     ItemEntryState state(itemEditContext());
-    return runModalDialog(owner, templateName, univarEditDlg, reinterpret_cast<LPARAM>(&state));
+    return runItemEntryFrame(owner, templateName, univarEditDlg, state);
 }

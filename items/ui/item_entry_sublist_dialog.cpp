@@ -2,11 +2,11 @@
 
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_layout.h"
-#include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "items/item_entry_backup.h"
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_controls.h"
+#include "items/ui/item_entry_frame.h"
 #include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
 #include "valuation/cost_modifiers.h"
@@ -23,19 +23,16 @@ namespace {
 constexpr std::size_t kMaxSublistNameLength = 256;
 constexpr DWORD kSublistHelpContext = 114;
 
-struct SublistEntryState {
-    explicit SublistEntryState(ItemEditContext& context)
-        : context(context), sublist(*context.item) {}
+struct SublistEntryState final : ItemEntryFrame {
+    explicit SublistEntryState(ItemEditContext& context) : ItemEntryFrame(context), sublist(item) {}
 
-    ItemEditContext& context;
+    INT_PTR open(HWND dialog) override;
+    void accept(HWND dialog) override;
+    DWORD helpContext() const override { return kSublistHelpContext; }
+    bool command(HWND dialog, int id, int notification) override;
+
     ItemRecord& sublist;
-    std::unique_ptr<ItemRecord> backup;
-    std::unique_ptr<DialogLayout> layout;
 };
-
-SublistEntryState& stateOf(HWND dialog) {
-    return *reinterpret_cast<SublistEntryState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
 
 bool typesCost(const ItemRecord& sublist) {
     return sublist.hasFlag(kItemSetListCost);
@@ -50,17 +47,8 @@ void showCostAndTotal(HWND dialog, const ItemRecord& sublist) {
     showNumber(dialog, IDC_ENTRY_TOTAL, sublist.totalCost);
 }
 
-INT_PTR onInitDialog(HWND dialog, LPARAM lParam) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    SublistEntryState& state = *reinterpret_cast<SublistEntryState*>(lParam);
+INT_PTR openEntry(HWND dialog, SublistEntryState& state) {
     ItemRecord& sublist = state.sublist;
-    state.context.modified = false;
-    state.context.dialog = dialog;
-    state.backup = backUpEntryRecord(sublist);
-    if (!state.backup) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
     const std::string name = textOrEmpty(sublist.name);
     SetWindowTextA(dialog, name.c_str());
     SendDlgItemMessageA(dialog, IDC_ENTRY_NAME, EM_LIMITTEXT, kMaxSublistNameLength, 0);
@@ -107,13 +95,6 @@ void onOk(HWND dialog, SublistEntryState& state) {
     EndDialog(dialog, IDOK);
 }
 
-void onCancel(HWND dialog, SublistEntryState& state) {
-    if (state.backup)
-        cancelItemEntry(*state.context.sheet, state.context.list, state.sublist, *state.backup,
-                        state.context.modified);
-    EndDialog(dialog, IDCANCEL);
-}
-
 void onOpenList(SublistEntryState& state) {
     ItemEditContext& context = state.context;
     if (context.listBox && context.line >= 0)
@@ -155,25 +136,14 @@ void refreshFields(HWND dialog, const ItemRecord& sublist) {
     showNumber(dialog, IDC_ENTRY_TOTAL, sublist.totalCost);
 }
 
-INT_PTR onCommand(HWND dialog, int id, int notification) {
-    SublistEntryState& state = stateOf(dialog);
+bool runCommand(HWND dialog, SublistEntryState& state, int id, int notification) {
     switch (id) {
-    case IDOK:
-        onOk(dialog, state);
-        return TRUE;
-    case IDCANCEL:
-        onCancel(dialog, state);
-        return TRUE;
-    case IDC_HELP_KEY:
-    case IDC_HELP_BUTTON:
-        showEntryHelp(id, *state.context.sheet, state.context.list, kSublistHelpContext);
-        return TRUE;
     case IDC_ENTRY_OPEN_LIST:
         onOpenList(state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_APPLY:
         refreshFields(dialog, state.sublist);
-        return TRUE;
+        return true;
     case IDC_ENTRY_TRY_IT:
         forgetLastAskedItem();
         [[fallthrough]];
@@ -181,36 +151,44 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
         state.context.modified = true;
         if (typesCost(state.sublist))
             takeCost(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_UP:
     case IDC_ENTRY_DOWN:
         onStep(dialog, state, id);
-        return TRUE;
+        return true;
     case IDC_ENTRY_INHERIT_OPTIONS:
         onInheritOptions(dialog, state);
-        return TRUE;
+        return true;
     case IDC_ENTRY_EXCLUDE:
         onExclude(dialog, state);
-        return TRUE;
+        return true;
     default:
         if (!isOptionPartCommand(id))
-            return FALSE;
+            return false;
         optionPartCommand(dialog, state.sublist, id, notification);
-        return TRUE;
+        return true;
     }
+}
+
+INT_PTR SublistEntryState::open(HWND dialog) {
+    return openEntry(dialog, *this);
+}
+
+void SublistEntryState::accept(HWND dialog) {
+    onOk(dialog, *this);
+}
+
+bool SublistEntryState::command(HWND dialog, int id, int notification) {
+    return runCommand(dialog, *this, id, notification);
 }
 
 } // namespace
 
 INT_PTR CALLBACK sublistDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_INITDIALOG && GetWindowLongPtrA(dialog, DWLP_USER)) {
-        SublistEntryState& state = stateOf(dialog);
-        routeSharedEntryMessage(dialog, message, wParam, lParam, state.sublist, state.layout.get());
-    }
-    return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
+    return itemEntryDialogMessage(dialog, message, wParam, lParam);
 }
 
 INT_PTR runSublistEntryDialog(HWND owner, const char* templateName) {
     SublistEntryState state(itemEditContext());
-    return runModalDialog(owner, templateName, sublistDlg, reinterpret_cast<LPARAM>(&state));
+    return runItemEntryFrame(owner, templateName, sublistDlg, state);
 }

@@ -1,6 +1,8 @@
 #include "sheetwindows/ui/field_commands.h"
 
 #include "core/number_text.h"
+#include "core/ui/help.h"
+#include "core/ui/modal_dialog.h"
 #include "dialogs/dlg_item_value.h"
 #include "dialogs/edit_control_text.h"
 #include "dialogs/edit_var_input.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr int kMaxStepInput = 128;
 constexpr int kShiftStepFactor = 5;
 constexpr LPARAM kExtendedKeyBit = 1 << 24;
+constexpr int kLastListFormatCommand = IDM_FIRST_LIST_FORMAT + 99;
+constexpr DWORD kSheetWindowHelpContext = 108;
 
 // The commands a focused list field passes to its list.
 constexpr int kListFieldCommands[] = {
@@ -177,7 +181,9 @@ void stepField(FocusedField& focus, int direction) {
 
 bool isListFieldCommand(int id) {
     return std::find(std::begin(kListFieldCommands), std::end(kListFieldCommands), id) !=
-           std::end(kListFieldCommands);
+               std::end(kListFieldCommands) ||
+           id == IDM_LIST_FORMAT_POPUP ||
+           (id >= IDM_FIRST_LIST_FORMAT && id <= kLastListFormatCommand);
 }
 
 bool isListField(const DialogItem* item) {
@@ -219,6 +225,16 @@ bool runFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dial
         return true;
     case IDM_SUBTRACT_ONE:
         stepField(focus, -1);
+        return true;
+    case IDM_HELP:
+        showHelpContext(kSheetWindowHelpContext);
+        return true;
+    case IDM_GAME_SYSTEM_INFO:
+        showHelpKeyword(sheet.helpFile, "Dialog",
+                        hasText(dialog.help) ? *dialog.help : dialog.name);
+        return true;
+    case IDM_ONLINE_SUPPORT:
+        openOnlineSupport(window);
         return true;
     default:
         // List commands do nothing while no list field has the focus.

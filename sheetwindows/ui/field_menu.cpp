@@ -45,6 +45,8 @@ SheetMenuFacts readMenuFacts(CharacterSheet& sheet, SheetDialogRecord& dialog) {
     facts.clipboardHasText = IsClipboardFormatAvailable(CF_TEXT) != 0;
     facts.undoHistoryHasEntries = !isUndoStackEmpty(sheet.undoStack.get());
     facts.overlappingWindows = preferences().overlappingWindows;
+    facts.sheetHasHelpFile = !sheet.helpFile.empty();
+    facts.sheetHasScript = hasText(sheet.scriptFile);
     return facts;
 }
 

@@ -193,7 +193,7 @@ LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord
         onEsc(sheet, dialog);
     } else if (!runFieldCommand(window, sheet, dialog, id)) {
         commitFocusedEdit(window);
-        if (!sheetCommand(window, sheet, id))
+        if (!sheetCommand(window, sheet, id, lParam))
             return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
     }
     return 0;

@@ -77,6 +77,7 @@ void initListWindowMenu(HMENU menu, const CharacterSheet& sheet, const SheetList
     facts.list = readListMenuFacts(sheet, list, listBox);
     facts.overlappingWindows = preferences().overlappingWindows;
     facts.sheetHasHelpFile = !sheet.helpFile.empty();
+    facts.sheetHasScript = hasText(sheet.scriptFile);
     applyMenuEntryStates(menu, listWindowMenuEntryStates(facts));
     showListFormatMenu(menu, &list);
 }

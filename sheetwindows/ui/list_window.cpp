@@ -22,6 +22,7 @@
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "sheetwindows/ui/item_drag.h"
 #include "sheetwindows/ui/list_commands.h"
 #include "sheetwindows/ui/list_menu.h"
 #include "sheetwindows/ui/sheet_commands.h"
@@ -309,7 +310,7 @@ LRESULT onCommand(HWND window, CharacterSheet& sheet, SheetListRecord& list, WPA
     default:
         break;
     }
-    if (sheetCommand(window, sheet, id))
+    if (sheetCommand(window, sheet, id, lParam))
         return 0;
     return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
 }
@@ -391,6 +392,8 @@ LRESULT CALLBACK listWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     CharacterSheet* sheet = getWindowList(window, list);
     if (!sheet || !list)
         return DefMDIChildProcA(window, message, wParam, lParam);
+    if (dragMouseMessage(window, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_DESTROY:
         return onDestroy(window, *list);

@@ -4,12 +4,17 @@
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/frame_services.h"
+#include "core/ui/help.h"
+#include "core/ui/program_context.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_rules_dialog.h"
 #include "rules/ui/unsatisfied_requirements_dialog.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
+#include "sheetfile/sheet_script.h"
 #include "sheetwindows/data_menu.h"
+#include "sheetwindows/ui/associated_files_dialog.h"
+#include "sheetwindows/ui/item_drag.h"
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
@@ -36,6 +41,19 @@ UINT editMessageOf(int id) {
     default:
         return 0;
     }
+}
+
+// The contents of the sheet's game-system help, or its tutorial; nothing
+// when the sheet names no help file or it cannot be found.
+void showGameSystemHelp(const CharacterSheet& sheet, bool tutorial) {
+    std::string path;
+    if (sheet.helpFile.empty() || !locateHelpFile(sheet.helpFile, path, false))
+        return;
+    HWND frame = programContext().frameWindow;
+    if (tutorial)
+        WinHelpA(frame, path.c_str(), HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>("Tutorial"));
+    else
+        WinHelpA(frame, path.c_str(), HELP_CONTENTS, 0);
 }
 
 void showOverlapCheck() {
@@ -65,7 +83,7 @@ void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_vie
         markSheetModified(&sheet, 1);
 }
 
-bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
+bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     if (UINT message = editMessageOf(id)) {
         if (HWND focus = GetFocus())
             SendMessageA(focus, message, 0, 0);
@@ -77,6 +95,16 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
         saveCharsheet(static_cast<HWND>(sheet.sheetWindow), sheet,
                       id == IDM_SAVE_AS || (sheet.flags & kSheetUntitled));
         return true;
+    case IDM_ASSOCIATED_FILES:
+        showAssociatedFiles(window, sheet);
+        return true;
+    case IDM_RELOAD_SHEET_SCRIPT:
+        loadCharacterSheetScript(sheet);
+        return true;
+    case IDM_GAME_SYSTEM_CONTENTS:
+    case IDM_GAME_SYSTEM_TUTORIAL:
+        showGameSystemHelp(sheet, id == IDM_GAME_SYSTEM_TUTORIAL);
+        return true;
     case IDM_RECALCULATE:
         recalculateSheet(sheet);
         return true;
@@ -85,6 +113,10 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
         return true;
     case IDM_SELECTION_RULES:
         editSheetSelectionRules(window, sheet, {});
+        return true;
+    case IDM_BEGIN_ITEM_DRAG:
+        if (lParam)
+            beginItemDrag(sheet, *reinterpret_cast<SheetListRecord*>(lParam), window);
         return true;
     case IDM_NOT_IMPLEMENTED:
         showMessage("Command not implemented");

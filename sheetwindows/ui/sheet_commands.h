@@ -9,7 +9,8 @@ struct CharacterSheet;
 
 // Carries out a sheet command given in the family window; false when the id
 // is none of them (or names a dialog or list the sheet does not have).
-bool sheetCommand(HWND window, CharacterSheet& sheet, int id);
+// lParam carries the list record of the drag command.
+bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam = 0);
 
 // The selection rules of the sheet's game system, opened at a category (none:
 // all); choosing another rule set modifies the sheet.

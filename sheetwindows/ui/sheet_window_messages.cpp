@@ -26,6 +26,7 @@
 #include "sheetwindows/ui/field_menu.h"
 #include "sheetwindows/ui/field_notifications.h"
 #include "sheetwindows/ui/focus_items.h"
+#include "sheetwindows/ui/item_drag.h"
 #include "sheetwindows/ui/sheet_commands.h"
 #include "sheetwindows/ui/sheet_family.h"
 
@@ -260,6 +261,8 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     if (!sheet || !dialog)
         return message == WM_DESTROY ? onDestroy(window, nullptr)
                                      : DefMDIChildProcA(window, message, wParam, lParam);
+    if (dragMouseMessage(window, message, wParam, lParam))
+        return 0;
     HDC dc = reinterpret_cast<HDC>(wParam);
     HWND control = reinterpret_cast<HWND>(lParam);
     switch (message) {

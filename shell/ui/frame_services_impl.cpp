@@ -1,6 +1,7 @@
 #include "shell/ui/frame_services_impl.h"
 
 #include "core/ui/frame_services.h"
+#include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/status_bar.h"
 
@@ -40,6 +41,12 @@ class ShellFrameServices final : public FrameServices {
     }
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
+
+    bool openDocument(HWND owner, const std::string& path) override {
+        std::string opening = path;
+        HWND opened = nullptr;
+        return activateOrOpenFile(owner, opening, opened) == 1;
+    }
 };
 
 } // namespace

@@ -146,3 +146,60 @@ TEST(ListMenuStateTest, AListWindowGreysTheFieldCommands) {
 }
 
 } // namespace
+
+namespace {
+
+struct ToolsCase {
+    std::string name;
+    int lines, selected, maxItems;
+    bool clipboard;
+    std::vector<int> enabled;
+};
+
+TEST(ListMenuStateTest, TheContextMenuFollowsTheListsLinesAndSelection) {
+    const ToolsCase cases[] = {
+        {"empty list",
+         0,
+         0,
+         0,
+         false,
+         {IDM_NEW_ITEM, IDM_SELECT_FROM_MASTER_LIST, IDM_NEW_SUBLIST, IDM_CHECK_REQUIREMENTS}},
+        {"one of two selected, items on the clipboard",
+         2,
+         1,
+         0,
+         true,
+         {IDM_NEW_ITEM, IDM_SELECT_FROM_MASTER_LIST, IDM_NEW_SUBLIST, IDM_MODIFY_ITEM,
+          IDM_OPEN_CLOSE_SUBLIST, IDM_ITEM_INFO, IDM_SHOW_REQUIREMENTS, IDM_ADD_ONE,
+          IDM_SUBTRACT_ONE, IDM_LIST_SUMMARY, IDM_DELETE_ITEM, IDM_COPY, IDM_CUT, IDM_SORT,
+          IDM_PASTE, IDM_CHECK_REQUIREMENTS}},
+        {"full list, two selected",
+         3,
+         2,
+         3,
+         false,
+         {IDM_LIST_SUMMARY, IDM_DELETE_ITEM, IDM_COPY, IDM_CUT, IDM_SORT, IDM_CHECK_REQUIREMENTS}},
+        {"room left under a maximum",
+         1,
+         0,
+         3,
+         false,
+         {IDM_NEW_ITEM, IDM_SELECT_FROM_MASTER_LIST, IDM_LIST_SUMMARY, IDM_CHECK_REQUIREMENTS}},
+    };
+    for (const ToolsCase& c : cases) {
+        ListMenuFacts facts;
+        facts.lines = c.lines;
+        facts.hasItems = c.lines > 0;
+        facts.selectedLines = c.selected;
+        facts.maxItems = c.maxItems;
+        facts.clipboardHasItems = c.clipboard;
+        facts.current = c.selected > 0 ? Line::item : Line::none;
+        std::vector<int> enabled;
+        for (const MenuEntryState& state : listToolsEntryStates(facts))
+            if (state.enabled)
+                enabled.push_back(state.id);
+        EXPECT_EQ(enabled, c.enabled) << c.name;
+    }
+}
+
+} // namespace

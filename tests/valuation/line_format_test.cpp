@@ -1,3 +1,4 @@
+#include "core/expr/arrays_functions.h"
 #include "core/expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -131,6 +132,16 @@ TEST_F(LineFormatTest, ColumnsOfNameValueAndCostAreSortedAndBounded) {
     EXPECT_EQ(columns[1], (LineColumn{valueX, costX - kCharWidth, kLineAlignRight, 13, 1}));
     EXPECT_EQ(columns[2], (LineColumn{costX, kRect.right - 4, kLineAlignRight, 9, 4}));
     EXPECT_EQ(columnTexts(text), (std::vector<std::string>{"Longsword", "7", "12.5"}));
+}
+
+TEST_F(LineFormatTest, ValueWithALookupArrayShowsItsLabelOrDashes) {
+    defineArray(*sheet.symbols, "grips[]", "\"One hand\",1,\"Two hands\",2");
+    item->lookupArray = "grips";
+    item->value = ExprValue(int32_t{2});
+    EXPECT_EQ(lineText("%0lv", item), "Two hands");
+    item->value = ExprValue(int32_t{5});
+    EXPECT_EQ(lineText("%0lv", item), "--");
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST_F(LineFormatTest, TextBeforeTheFirstColumnStartsAtTheSurfaceEdge) {
