@@ -18,7 +18,7 @@ ItemRecord* findSameEntry(ItemRecord* chain, const ItemRecord& entry) {
     return nullptr;
 }
 
-const std::string& entryName(const OptionTreeNode& node) {
+const std::string& optionOrGroupName(const OptionTreeNode& node) {
     return node.isFolder() ? textOrEmpty(node.folderName) : textOrEmpty(node.option.name);
 }
 
@@ -26,7 +26,7 @@ std::unique_ptr<OptionTreeNode>* findSameOption(std::unique_ptr<OptionTreeNode>&
                                                 const OptionTreeNode& entry) {
     for (std::unique_ptr<OptionTreeNode>* link = &list; *link; link = &(*link)->next)
         if ((*link)->isFolder() == entry.isFolder() &&
-            equalTextNoCase(entryName(**link), entryName(entry)))
+            equalTextNoCase(optionOrGroupName(**link), optionOrGroupName(entry)))
             return link;
     return nullptr;
 }
@@ -147,7 +147,8 @@ void mergeOptionLists(std::unique_ptr<OptionTreeNode>& target, const OptionTreeN
         if (match) {
             if (optionsEqual((*match)->option, entry->option))
                 continue;
-            if (mergeConflictChoice(state, ask, entryName(*entry), decision) == kMergeCancel)
+            if (mergeConflictChoice(state, ask, optionOrGroupName(*entry), decision) ==
+                kMergeCancel)
                 return;
         }
         if (match && decision.removeOriginal)

@@ -8,13 +8,17 @@
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
+#include "datasheets/data_sheet_clipboard.h"
 #include "datasheets/data_sheet_document.h"
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_merge.h"
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_tree.h"
+#include "datasheets/ui/item_property_sheet.h"
+#include "items/item_clipboard.h"
 #include "items/ui/item_list_box_window.h"
 #include "items/ui/list_line_drawing.h"
+#include "itemtree/item_compare.h"
 #include "resources/resource.h"
 #include "sheet/item_record.h"
 #include "valuation/item_list_lines.h"
@@ -208,10 +212,103 @@ void deleteSelected(DataSheetWindow& data) {
     }
 }
 
-void openOrCloseSelected(DataSheetWindow& data) {
+void closeIfOpen(DataSheetWindow& data, ItemRecord& record) {
+    if (record.isSublist() && record.hasFlag(kItemOpen))
+        toggleSublistOpen(*data.lines, record.line, record, {}, {});
+}
+
+// Where a new entry goes: into the selected sublist when it is open, else
+// beside the selected entry; none at the top level or without a selection.
+ItemRecord* insertionParent(const DataSheetWindow& data) {
+    ItemRecord* selected = selectedRecord(data);
+    if (!selected)
+        return nullptr;
+    if (selected->isSublist() && selected->hasFlag(kItemOpen))
+        return selected;
+    return selected->parent;
+}
+
+void newItem(HWND window, DataSheetWindow& data) {
+    ItemRecord* parent = insertionParent(data);
+    if (!parent)
+        return;
+    ItemRecord untitled;
+    untitled.name = "Untitled";
+    untitled.depth = parent->depth + 1;
+    std::unique_ptr<ItemRecord> item = runItemPropertySheet(window, untitled, true);
+    if (!item)
+        return;
+    insertDataSheetItem(data.document.topLevel, data.lines.get(), parent, std::move(item));
+    markModified(data);
+}
+
+// The edited entry takes the place of the old one, sorted anew so that a
+// renamed entry moves; a sublist keeps its children, which sit out the edit.
+void modifySelected(HWND window, DataSheetWindow& data) {
+    ItemRecord* record = selectedRecord(data);
+    if (!record)
+        return;
+    closeIfOpen(data, *record);
+    std::unique_ptr<ItemRecord> children = std::move(record->firstChild);
+    record->sourceName = std::nullopt;
+    std::unique_ptr<ItemRecord> edited = runItemPropertySheet(window, *record, true);
+    if (!edited || itemsEqual(*edited, *record)) {
+        record->firstChild = std::move(children);
+        return;
+    }
+    markModified(data);
+    ItemRecord* parent = record->parent;
+    takeDataSheetItemOut(data.document.topLevel, data.lines.get(), *record);
+    ItemRecord* placed =
+        insertDataSheetItem(data.document.topLevel, data.lines.get(), parent, std::move(edited));
+    if (placed && placed->isSublist()) {
+        // A merged sublist already has children of its own: these go last.
+        std::unique_ptr<ItemRecord>* end = &placed->firstChild;
+        while (*end)
+            end = &(*end)->next;
+        *end = std::move(children);
+        renumberSubtree(*placed);
+    }
+}
+
+// Copy and Cut: the selected entry goes to the clipboard with its category.
+bool copySelected(DataSheetWindow& data) {
+    const ItemRecord* record = selectedRecord(data);
+    if (!record)
+        return false;
+    const ItemRecord* category = record;
+    while (category->parent)
+        category = category->parent;
+    return copyDataSheetItemToClipboard(data.document.record.gameSystemName,
+                                        category->name.value_or(""), *record) != 0;
+}
+
+void cutSelected(DataSheetWindow& data) {
+    if (copySelected(data))
+        deleteSelected(data);
+}
+
+// An item needs a sublist to go into; a sublist may also start a category.
+void paste(DataSheetWindow& data) {
+    ItemRecord* parent = insertionParent(data);
+    const ItemRecord* held = heldClipboardItem();
+    if (!held || (!held->isSublist() && !parent))
+        return;
+    std::unique_ptr<ItemRecord> copy = getClipboardItemCopy();
+    if (!copy)
+        return;
+    copy->sourceName = std::nullopt;
+    copy->value = ExprValue();
+    insertDataSheetItem(data.document.topLevel, data.lines.get(), parent, std::move(copy));
+    markModified(data);
+}
+
+void openOrCloseSelected(HWND window, DataSheetWindow& data) {
     ItemRecord* record = selectedRecord(data);
     if (record && record->isSublist())
         toggleSublistOpen(*data.lines, record->line, *record, {}, {});
+    else if (record)
+        modifySelected(window, data);
 }
 
 // True when the window may close.
@@ -240,13 +337,23 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     enable(IDM_LOAD_THIS_DATA_SHEET, !data.document.modified && !data.document.untitled);
     enable(IDM_UNLOAD_THIS_DATA_SHEET, true);
     enable(IDM_CLEAR, hasItems);
+    enable(IDM_DELETE_ITEM, hasItems);
+    enable(IDM_OPEN_CLOSE_SUBLIST, hasItems);
+    enable(IDM_MODIFY_ITEM, hasItems);
+    const ItemRecord* selected = selectedRecord(data);
+    const bool itemsFit = selected && (selected->depth > 0 || selected->hasFlag(kItemOpen));
+    enable(IDM_NEW_ITEM, itemsFit);
+    enable(IDM_CUT, hasItems);
+    enable(IDM_COPY, hasItems);
+    const ItemRecord* held = heldClipboardItem();
+    enable(IDM_PASTE, held && (itemsFit || held->isSublist()));
 }
 
 LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     if (id == kListBoxId) {
         if (HIWORD(wParam) == LBN_DBLCLK)
-            openOrCloseSelected(data);
+            openOrCloseSelected(window, data);
         return 0;
     }
     switch (id) {
@@ -264,7 +371,22 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lPar
         deleteSelected(data);
         return 0;
     case IDM_OPEN_CLOSE_SUBLIST:
-        openOrCloseSelected(data);
+        openOrCloseSelected(window, data);
+        return 0;
+    case IDM_CUT:
+        cutSelected(data);
+        return 0;
+    case IDM_COPY:
+        copySelected(data);
+        return 0;
+    case IDM_PASTE:
+        paste(data);
+        return 0;
+    case IDM_NEW_ITEM:
+        newItem(window, data);
+        return 0;
+    case IDM_MODIFY_ITEM:
+        modifySelected(window, data);
         return 0;
     case IDM_LOAD_THIS_DATA_SHEET:
         loadDataSheetFile(data.document.record.path, data.document.fileTitle);
@@ -343,7 +465,8 @@ HWND createDataSheetWindow(HANDLE file, const std::string& title, const std::str
     create.x = create.y = CW_USEDEFAULT;
     create.cx = 320;
     create.cy = 240;
-    create.style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    create.style = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                   WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     create.lParam = reinterpret_cast<LPARAM>(data.get());
     HWND window = reinterpret_cast<HWND>(SendMessageA(programContext().mdiClient, WM_MDICREATE, 0,
                                                       reinterpret_cast<LPARAM>(&create)));
@@ -375,7 +498,7 @@ LRESULT CALLBACK datasheetWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         return TRUE;
     case WM_VKEYTOITEM:
         if (LOWORD(wParam) == VK_RETURN) {
-            openOrCloseSelected(*data);
+            openOrCloseSelected(window, *data);
             return -2;
         }
         return -1;
