@@ -2,6 +2,7 @@
 
 #include "core/ui/property_sheet.h"
 #include "datasheets/ui/item_property_pages.h"
+#include "datasheets/ui/requirements_page.h"
 #include "itemtree/item_copy.h"
 
 std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& item,
@@ -18,6 +19,7 @@ std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& 
     sheet.addPage(std::make_unique<FlagsPage>(*copy));
     sheet.addPage(std::make_unique<SublistFlagsPage>(*copy));
     sheet.addPage(std::make_unique<ExpressionsPage>(*copy));
+    sheet.addPage(std::make_unique<RequirementsPage>(*copy, nullptr));
     sheet.addPage(std::make_unique<AdjustmentsPage>(*copy));
     sheet.addPage(std::make_unique<CategoriesPage>(*copy));
     sheet.addPage(std::make_unique<AutomaticItemsPage>(*copy));

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -281,8 +282,9 @@ TEST_F(DataSheetWindowTest, MergeKeepsTheSideChosenForEachConflict) {
 
 // The pages of the item property sheet, by their place in it.
 constexpr int kBasicPage = 0;
-constexpr int kAdjustmentsPage = 4;
-constexpr int kCategoriesPage = 5;
+constexpr int kRequirementsPage = 4;
+constexpr int kAdjustmentsPage = 5;
+constexpr int kCategoriesPage = 6;
 
 HWND showPage(HWND sheet, int index) {
     SendMessageA(sheet, PSM_SETCURSEL, index, 0);
@@ -292,6 +294,17 @@ HWND showPage(HWND sheet, int index) {
 void pressButton(HWND page, int id) {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+}
+
+// Puts a requirement term on the clipboard as another item's page would.
+void putRequirementOnClipboard(HWND owner, const char* text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, strlen(text) + 1);
+    memcpy(GlobalLock(block), text, strlen(text) + 1);
+    GlobalUnlock(block);
+    SetClipboardData(RegisterClipboardFormatA("VornPrereq"), block);
+    CloseClipboard();
 }
 
 const ItemRecord* findChild(const ItemRecord* first, const char* name) {
@@ -312,12 +325,19 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
 
     std::string caption;
     std::vector<std::string> refusals;
+    std::vector<std::string> requirementLines;
     answerDialogs([&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
                       caption = windowText(sheet);
                       HWND basic = showPage(sheet, kBasicPage);
                       EXPECT_FALSE(IsWindowEnabled(GetDlgItem(basic, 119))); // original name
                       SetDlgItemTextA(basic, 101, "Tent");
                       SetDlgItemTextA(basic, 114, "3*2");
+                      putRequirementOnClipboard(sheet, "!Skills:Riding");
+                      HWND requirements = showPage(sheet, kRequirementsPage);
+                      pressButton(requirements, 106); // Paste
+                      pressButton(requirements, 108); // Or
+                      pressButton(requirements, 106);
+                      requirementLines = listBoxLines(requirements, 100);
                       HWND categories = showPage(sheet, kCategoriesPage);
                       for (const char* category : {"Gear", "Camp;Shelter"}) {
                           SetDlgItemTextA(categories, 104, category);
@@ -340,6 +360,8 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
                       return IDOK;
                   }});
     EXPECT_EQ(caption, "Edit Properties: Untitled");
+    ASSERT_EQ(requirementLines.size(), 3u);
+    EXPECT_EQ(requirementLines[1], "--- OR ---");
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_EQ(refusals[0].rfind("The number of entries before the --REVERSE--", 0), 0u);
     EXPECT_NE(std::find(lines(window).begin(), lines(window).end(), "  Tent"), lines(window).end());
@@ -355,6 +377,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     EXPECT_EQ(tent->cost, 6);
     EXPECT_EQ(textOrEmpty(tent->category), "Gear;Camp\\;Shelter");
     EXPECT_EQ(textOrEmpty(tent->adjustments), "might+1;wits+1");
+    EXPECT_EQ(textOrEmpty(tent->requirement), "!Skills:Riding|!Skills:Riding");
 }
 
 TEST_F(DataSheetWindowTest, ModifiedItemMovesToItsSortedPlaceAndCancelChangesNothing) {
