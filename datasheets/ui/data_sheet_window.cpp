@@ -15,6 +15,7 @@
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_tree.h"
 #include "datasheets/ui/item_property_sheet.h"
+#include "datasheets/ui/sublist_name_dialog.h"
 #include "items/item_clipboard.h"
 #include "items/ui/item_list_box_window.h"
 #include "items/ui/list_line_drawing.h"
@@ -242,6 +243,21 @@ void newItem(HWND window, DataSheetWindow& data) {
     markModified(data);
 }
 
+// Works without a selection too: a sublist may start a category.
+void newSublist(HWND window, DataSheetWindow& data) {
+    ItemRecord* parent = insertionParent(data);
+    std::string name = "Untitled";
+    SublistNameDialog dialog(window, name);
+    if (dialog.doModal() != IDOK)
+        return;
+    auto sublist = std::make_unique<ItemRecord>();
+    sublist->kind = kItemKindSublist;
+    sublist->name = name;
+    sublist->depth = parent ? parent->depth + 1 : 0;
+    insertDataSheetItem(data.document.topLevel, data.lines.get(), parent, std::move(sublist));
+    markModified(data);
+}
+
 // The edited entry takes the place of the old one, sorted anew so that a
 // renamed entry moves; a sublist keeps its children, which sit out the edit.
 void modifySelected(HWND window, DataSheetWindow& data) {
@@ -343,6 +359,7 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     const ItemRecord* selected = selectedRecord(data);
     const bool itemsFit = selected && (selected->depth > 0 || selected->hasFlag(kItemOpen));
     enable(IDM_NEW_ITEM, itemsFit);
+    enable(IDM_NEW_SUBLIST, true);
     enable(IDM_CUT, hasItems);
     enable(IDM_COPY, hasItems);
     const ItemRecord* held = heldClipboardItem();
@@ -384,6 +401,9 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lPar
         return 0;
     case IDM_NEW_ITEM:
         newItem(window, data);
+        return 0;
+    case IDM_NEW_SUBLIST:
+        newSublist(window, data);
         return 0;
     case IDM_MODIFY_ITEM:
         modifySelected(window, data);

@@ -447,4 +447,28 @@ TEST_F(DataSheetWindowTest, CutCopyAndPasteMoveEntriesBetweenSublists) {
     pumpMessages();
 }
 
+// A new sublist at the top level starts a category; one named as a sibling
+// sublist merges into it.
+TEST_F(DataSheetWindowTest, NewSublistsTakeTheirSortedPlaceOrMerge) {
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    const auto newSublist = [&](const char* name) {
+        answerDialogs([&] { send(window, IDM_NEW_SUBLIST); }, {[&](HWND dialog) {
+                          SetDlgItemTextA(dialog, 101, name);
+                          return IDOK;
+                      }});
+    };
+    newSublist("Armour");
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Armour", "Gear"}));
+    openSublistAt(window, 1);
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Weapons"), 0);
+    newSublist("Weapons");
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Armour", "Gear", "  Weapons", "  Rope",
+                                                       "  Bedroll", "  Lantern", "  Fishing Kit"}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    messages.answer(kAnswerNo);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+}
+
 } // namespace
