@@ -22,11 +22,14 @@
 #include "itemtree/item_compare.h"
 #include "resources/resource.h"
 #include "sheet/item_record.h"
+#include "sheet/undo_history.h"
 #include "valuation/item_list_lines.h"
 
 #include <commdlg.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -206,11 +209,65 @@ void mergeDataSheet(HWND window, DataSheetWindow& data) {
     InvalidateRect(data.lines->window(), nullptr, TRUE);
 }
 
-void deleteSelected(DataSheetWindow& data) {
-    if (ItemRecord* record = selectedRecord(data)) {
-        takeDataSheetItemOut(data.document.topLevel, data.lines.get(), *record);
-        markModified(data);
+// Puts a deleted entry back under the sublist it was taken from, found again
+// by the names leading to it: the records on the way may have been replaced
+// by edits since.
+class DeletedEntryUndo : public UndoAction {
+  public:
+    DeletedEntryUndo(DataSheetWindow& data, std::unique_ptr<ItemRecord> entry,
+                     const ItemRecord* parent)
+        : data_(data), entry_(std::move(entry)) {
+        for (; parent; parent = parent->parent)
+            path_.insert(path_.begin(), parent->name.value_or(""));
     }
+
+    int undo(CharacterSheet&) override {
+        ItemRecord* parent = nullptr;
+        ItemRecord* chain = data_.document.topLevel.get();
+        for (const std::string& name : path_) {
+            parent = chain;
+            while (parent && (!parent->isSublist() ||
+                              lstrcmpiA(parent->name.value_or("").c_str(), name.c_str()) != 0))
+                parent = parent->next.get();
+            if (!parent)
+                return 0;
+            chain = parent->firstChild.get();
+        }
+        if (parent && !parent->hasFlag(kItemOpen) && parent->line >= 0)
+            toggleSublistOpen(*data_.lines, parent->line, *parent, {}, {});
+        return insertDataSheetItem(data_.document.topLevel, data_.lines.get(), parent,
+                                   std::move(entry_))
+                   ? 1
+                   : 0;
+    }
+
+  private:
+    DataSheetWindow& data_;
+    std::unique_ptr<ItemRecord> entry_;
+    std::vector<std::string> path_;
+};
+
+void deleteSelected(DataSheetWindow& data) {
+    ItemRecord* record = selectedRecord(data);
+    if (!record)
+        return;
+    const ItemRecord* parent = record->parent;
+    std::unique_ptr<ItemRecord> taken =
+        takeDataSheetItemOut(data.document.topLevel, data.lines.get(), *record);
+    CharacterSheet& sheet = data.document.record;
+    sheet.flags =
+        data.document.modified ? sheet.flags | kSheetModified : sheet.flags & ~kSheetModified;
+    recordUndo(sheet, 0, nullptr,
+               std::make_unique<DeletedEntryUndo>(data, std::move(taken), parent));
+    markModified(data);
+}
+
+void undo(DataSheetWindow& data) {
+    CharacterSheet& sheet = data.document.record;
+    if (!sheet.undoStack)
+        return;
+    performUndo(*sheet.undoStack, sheet);
+    data.document.modified = (sheet.flags & kSheetModified) != 0;
 }
 
 void closeIfOpen(DataSheetWindow& data, ItemRecord& record) {
@@ -299,9 +356,12 @@ bool copySelected(DataSheetWindow& data) {
                                         category->name.value_or(""), *record) != 0;
 }
 
+// A cut entry lives on in the clipboard, so it leaves no undo entry.
 void cutSelected(DataSheetWindow& data) {
-    if (copySelected(data))
-        deleteSelected(data);
+    if (!copySelected(data))
+        return;
+    takeDataSheetItemOut(data.document.topLevel, data.lines.get(), *selectedRecord(data));
+    markModified(data);
 }
 
 // An item needs a sublist to go into; a sublist may also start a category.
@@ -353,6 +413,7 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     enable(IDM_LOAD_THIS_DATA_SHEET, !data.document.modified && !data.document.untitled);
     enable(IDM_UNLOAD_THIS_DATA_SHEET, true);
     enable(IDM_CLEAR, hasItems);
+    enable(IDM_UNDO, !isUndoStackEmpty(data.document.record.undoStack.get()));
     enable(IDM_DELETE_ITEM, hasItems);
     enable(IDM_OPEN_CLOSE_SUBLIST, hasItems);
     enable(IDM_MODIFY_ITEM, hasItems);
@@ -382,6 +443,9 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lPar
         return 0;
     case IDM_MERGE_DATA_SHEET:
         mergeDataSheet(window, data);
+        return 0;
+    case IDM_UNDO:
+        undo(data);
         return 0;
     case IDM_CLEAR:
     case IDM_DELETE_ITEM:

@@ -171,6 +171,16 @@ TEST_F(DataSheetWindowTest, ShowsCategoriesThenTheirItemsAndSublists) {
     send(window, IDM_DELETE_ITEM);
     EXPECT_EQ(lineOf(window, "  Bedroll"), -1);
     EXPECT_EQ(SendMessageA(tree(window), LB_GETCURSEL, 0, 0), lineOf(window, "  Lantern"));
+
+    // Undo puts it back (by name, as every insertion), and the data sheet is
+    // unchanged again.
+    EXPECT_TRUE(enabled(IDM_UNDO));
+    send(window, IDM_UNDO);
+    EXPECT_EQ(lines(window)[1], "  Bedroll");
+    EXPECT_FALSE(enabled(IDM_UNDO));
+    SendMessageA(window, WM_CLOSE, 0, 0); // no question: nothing to save
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
