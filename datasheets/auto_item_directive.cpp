@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -97,12 +96,6 @@ bool isCount(const std::string& text, int& value) {
 void appendEntries(std::string& text, const std::vector<std::string>& entries) {
     for (const std::string& entry : entries)
         text += "," + entry;
-}
-
-std::string formatted(const char* format, int a, int b = 0) {
-    char buffer[200];
-    std::snprintf(buffer, sizeof buffer, format, a, b);
-    return buffer;
 }
 
 void loadOption(std::string_view text, DirectiveFields& fields) {
@@ -215,17 +208,15 @@ bool buildChoose(const DirectiveKind& kind, const DirectiveFields& fields, std::
     else {
         const int size = static_cast<int>(fields.entries.size());
         if (hasTo && fromValue >= 1 && toValue >= 1 && (size < fromValue || size < toValue))
-            error = formatted("There must be at least as many items available as the minimum "
-                              "(%d) and maximum (%d) item counts.",
-                              fromValue, toValue);
+            error = "There must be at least as many items available as the minimum (" +
+                    std::to_string(fromValue) + ") and maximum (" + std::to_string(toValue) +
+                    ") item counts.";
         else if (hasFrom && !hasTo && size < fromValue)
-            error = formatted(
-                "There must be at least as many items available as the minimum (%d) item count.",
-                fromValue);
+            error = "There must be at least as many items available as the minimum (" +
+                    std::to_string(fromValue) + ") item count.";
         else if (hasTo && toValue >= 1 && size < toValue)
-            error = formatted(
-                "There must be at least as many items available as the maximum (%d) item count.",
-                toValue);
+            error = "There must be at least as many items available as the maximum (" +
+                    std::to_string(toValue) + ") item count.";
     }
     if (!error.empty())
         return false;

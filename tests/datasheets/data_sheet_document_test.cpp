@@ -63,8 +63,9 @@ TEST_F(DataSheetDocumentTest, OpensWithOneSortedTopLevelSublistPerCategory) {
     EXPECT_EQ(first->depth, 1);
     EXPECT_EQ(first->parent, document.topLevel.get());
     for (const ItemRecord* record = first; record; record = record->next.get())
-        if (record->isSublist())
+        if (record->isSublist()) {
             EXPECT_EQ(record->firstChild->depth, 2);
+        }
     EXPECT_TRUE(document.record.gameSystem->categories.front().firstItem == nullptr);
     EXPECT_EQ(document.record.gameSystemName, "Emberfall");
     EXPECT_FALSE(document.binary);

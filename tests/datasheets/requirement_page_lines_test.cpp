@@ -24,8 +24,9 @@ std::vector<std::string> shown(const std::vector<RequirementPageLine>& lines) {
     std::vector<std::string> texts;
     for (const RequirementPageLine& line : lines) {
         std::string text = line.separator == kReqOr ? "OR" : "THEN";
-        if (line.term)
+        if (line.term) {
             EXPECT_TRUE(termText(*line.term, text));
+        }
         texts.push_back(text);
     }
     return texts;
