@@ -102,6 +102,7 @@ struct DataSheetRead {
     GameSystemList& gameSystems;
     bool registryLoad;
     int32_t& level;
+    DataSheetPageFormat* pageFormat = nullptr; // not owned; none: the format is skipped
     int32_t serial = 0;
     MacroProcessor processor;
     MacroCharSource macroSource{processor};
@@ -262,6 +263,7 @@ int readKeywordOperands(DataSheetRead& read, int keyword) {
             return -1;
         if (loadingView && read.windowOpen)
             loadingView->setLogo(logo);
+        context.logoFile = std::move(logo);
         return 1;
     }
     case kKeywordHelp:
@@ -286,7 +288,11 @@ int readKeywordOperands(DataSheetRead& read, int keyword) {
         return 1;
     case kKeywordPageinfo: {
         DataSheetPageFormat format;
-        return readPageFormat(file, format) ? 1 : 0;
+        if (!readPageFormat(file, format))
+            return 0;
+        if (read.pageFormat)
+            *read.pageFormat = std::move(format);
+        return 1;
     }
     case kKeywordDatafile: {
         std::vector<std::string> names;
@@ -567,7 +573,8 @@ DataSheetLoadingView* setDataSheetLoadingView(DataSheetLoadingView* view) {
 }
 
 bool readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemList& gameSystems,
-                   int32_t& serial, bool registryLoad, int32_t& level) {
+                   int32_t& serial, bool registryLoad, int32_t& level,
+                   DataSheetPageFormat* pageFormat) {
     // Each read has a preprocessor of its own, so a read that begins while
     // another is under way leaves the outer one's macros and position alone.
     KeywordCharSource* const savedSource = file.macroSource;
@@ -576,6 +583,7 @@ bool readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystem
     ++nestingCount;
     level = 0;
     DataSheetRead read(context, file, gameSystems, registryLoad, level);
+    read.pageFormat = pageFormat;
     // Its messages name this data sheet, not the sheet whose read loads it.
     const MessageCaptionScope caption(read.dataSheetName);
     file.macroSource = nullptr;

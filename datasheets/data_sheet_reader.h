@@ -8,15 +8,18 @@
 #include <cstdint>
 
 struct CharacterSheet;
+struct DataSheetPageFormat;
 struct KeywordFileContext;
 
 // The context is a data-sheet record (kind kSheetDataSheet); file is the
 // token stream, open on the data sheet's file; its title names the data sheet in messages, its path
 // the file. The serial taken and the data sheet's level come back through the out-parameters. With
 // registryLoad every item goes into its category's index and duplicates are dropped when the
-// categories are sorted. False after a message, with nothing of the read left in the game system.
+// categories are sorted. With a page format the file's "pageinfo" goes there. False after a
+// message, with nothing of the read left in the game system.
 bool readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemList& gameSystems,
-                   int32_t& serial, bool registryLoad, int32_t& level);
+                   int32_t& serial, bool registryLoad, int32_t& level,
+                   DataSheetPageFormat* pageFormat = nullptr);
 
 // Frees everything a game system holds from its data sheets and its symbol
 // table; the record itself stays.

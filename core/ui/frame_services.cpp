@@ -32,6 +32,11 @@ void showDocumentMenu(bool sheetMenu) {
         installedServices->showDocumentMenu(sheetMenu);
 }
 
+void showDataSheetMenu() {
+    if (installedServices)
+        installedServices->showDataSheetMenu();
+}
+
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
 }

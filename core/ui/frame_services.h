@@ -22,6 +22,8 @@ class FrameServices {
     virtual void showStatusText(StringId stringId) = 0;
     // Puts the sheet menu, or the frame's own menu, on the frame.
     virtual void showDocumentMenu(bool sheetMenu) = 0;
+    // Puts the data-sheet menu on the frame.
+    virtual void showDataSheetMenu() = 0;
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
     // Brings up the window of the file when it is open, else opens it as
@@ -36,6 +38,7 @@ void setActiveModelessDialog(HWND window);
 void useAccelerators(AcceleratorKind kind);
 void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
+void showDataSheetMenu();
 // Null without installed services.
 HMENU sheetMenu();
 // False without installed services.

@@ -32,7 +32,15 @@ class ShellFrameServices final : public FrameServices {
     }
 
     void showDocumentMenu(bool sheetMenu) override {
-        const KindMenu& kind = sheetMenu ? shell.menus.charsheet : shell.menus.frame;
+        showMenu(sheetMenu ? shell.menus.charsheet : shell.menus.frame);
+    }
+
+    void showDataSheetMenu() override { showMenu(shell.menus.datasheet); }
+
+    HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
+
+  private:
+    static void showMenu(const KindMenu& kind) {
         if (!shell.mdiClient || !kind.menu)
             return;
         SendMessageA(shell.mdiClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(kind.menu.get()),

@@ -12,6 +12,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
+#include "datasheets/ui/data_sheet_window.h"
 #include "files/file_kinds.h"
 #include "files/file_type.h"
 #include "sheet/character_sheet.h"
@@ -57,6 +58,18 @@ HWND openSheetFile(const std::string& path, const std::string& name, int kind) {
     }
     BringWindowToTop(window);
     addRecentFile(path);
+    return window;
+}
+
+HWND openDataSheetFile(const std::string& path, const std::string& name) {
+    UniqueFile file = openForReading(path);
+    if (!file) {
+        showMessageId(kMessageExclamation, IDS_CANNOT_OPEN_DATA_SHEET, name.c_str());
+        return nullptr;
+    }
+    HWND window = createDataSheetWindow(file.get(), name, path);
+    if (window)
+        addRecentFile(path);
     return window;
 }
 
@@ -169,9 +182,12 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
         opened = openSheetFile(path, name, kind);
         result = opened ? 1 : 0;
         break;
+    case kFileDataSheet:
+        opened = openDataSheetFile(path, name);
+        result = opened ? 1 : 0;
+        break;
     case kFilePrintTemplate:
     case kFileMacroDataSheet:
-    case kFileDataSheet:
     case kFileGroup:
         reportMissingWindow(name, kind);
         break;

@@ -13,6 +13,7 @@
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
+#include "datasheets/ui/data_sheet_window.h"
 #include "datasheets/ui/macro_arg_dialog.h"
 #include "datasheets/used_data_sheets.h"
 #include "dialogs/dlg_item_value.h"
@@ -180,7 +181,8 @@ int registerWindowClasses() {
                                     kFrameIcon, systemBrush(COLOR_APPWORKSPACE)) &&
                       registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0,
                                     systemBrush(COLOR_BTNFACE)) &&
-                      registerSheetWindowClasses(shell.instance);
+                      registerSheetWindowClasses(shell.instance) &&
+                      registerDataSheetWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;

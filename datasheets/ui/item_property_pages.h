@@ -1,0 +1,158 @@
+#pragma once
+// The pages of the item property sheet. Each edits the same copy of the
+// item: a page fills its controls from the copy when it becomes active and
+// stores them back when it is left, so that every page sees the others'
+// changes.
+
+#include "core/ui/property_sheet.h"
+#include "sheet/item_record.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class ItemPropertyPage : public PropertyPage {
+  protected:
+    ItemPropertyPage(const char* title, const char* templateName, int helpContext, ItemRecord& item)
+        : PropertyPage(title, templateName, helpContext), item_(item) {}
+
+    // Refuses to leave the page: its answer for PSN_KILLACTIVE.
+    static INT_PTR stayOnPage(HWND page);
+    static std::string controlText(HWND page, int id);
+    // An empty edit gives no text.
+    static void storeText(HWND page, int id, ItemText& field);
+
+    ItemRecord& item_;
+};
+
+class BasicPage : public ItemPropertyPage {
+  public:
+    BasicPage(ItemRecord& item, bool dataSheetMode);
+
+  protected:
+    BOOL onInitDialog(HWND page) override;
+    INT_PTR onCommand(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR onSetActive(HWND page) override;
+    INT_PTR onKillActive(HWND page) override;
+
+  private:
+    void storeNumbers(HWND page);
+    bool dataSheetMode_;
+};
+
+// A page of check boxes, each standing for one flag of the item.
+struct FlagCheckBox {
+    int control;
+    int word; // 1 flags, 2 flags2
+    uint32_t flag;
+};
+
+class FlagTablePage : public ItemPropertyPage {
+  protected:
+    FlagTablePage(const char* title, const char* templateName, int helpContext, ItemRecord& item,
+                  std::span<const FlagCheckBox> boxes)
+        : ItemPropertyPage(title, templateName, helpContext, item), boxes_(boxes) {}
+    INT_PTR onSetActive(HWND page) override;
+    INT_PTR onKillActive(HWND page) override;
+
+  private:
+    std::span<const FlagCheckBox> boxes_;
+};
+
+class FlagsPage : public FlagTablePage {
+  public:
+    explicit FlagsPage(ItemRecord& item);
+};
+
+class SublistFlagsPage : public FlagTablePage {
+  public:
+    explicit SublistFlagsPage(ItemRecord& item);
+};
+
+// A page of edits, each holding one text field of the item; an empty edit
+// stores no text.
+struct TextFieldEdit {
+    int control;
+    ItemText ItemRecord::*field;
+};
+
+class TextFieldsPage : public ItemPropertyPage {
+  protected:
+    TextFieldsPage(const char* title, const char* templateName, int helpContext, ItemRecord& item,
+                   std::span<const TextFieldEdit> edits)
+        : ItemPropertyPage(title, templateName, helpContext, item), edits_(edits) {}
+    INT_PTR onSetActive(HWND page) override;
+    INT_PTR onKillActive(HWND page) override;
+
+  private:
+    std::span<const TextFieldEdit> edits_;
+};
+
+class ExpressionsPage : public TextFieldsPage {
+  public:
+    explicit ExpressionsPage(ItemRecord& item);
+};
+
+class AutomationPage : public TextFieldsPage {
+  public:
+    explicit AutomationPage(ItemRecord& item);
+};
+
+// The list page that Categories, Adjustments and Automatic Items share: a
+// list box of the field's entries, an edit for the entry being typed (none
+// on the Automatic Items page) and buttons that add, change, clear and move
+// entries.
+class ListPage : public ItemPropertyPage {
+  public:
+    ListPage(const char* title, const char* templateName, int helpContext, ItemRecord& item,
+             ItemText& field);
+
+  protected:
+    INT_PTR onCommand(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR onSetActive(HWND page) override;
+    INT_PTR onKillActive(HWND page) override;
+
+    virtual void updateButtons();
+    // The list box into the field; false (after a message) when it cannot be
+    // stored and the page stays.
+    virtual bool listToText();
+    virtual void textToList();
+    void moveEntry(int step);
+
+    void setDefaultButton(int id);
+    int selection() const;
+    int count() const;
+    std::string entryText(int index) const;
+    void insertEntry(int index, const std::string& text, LPARAM data);
+
+    ItemText& field_;
+    HWND page_ = nullptr;
+    HWND list_ = nullptr;
+    HWND edit_ = nullptr;
+};
+
+class CategoriesPage : public ListPage {
+  public:
+    explicit CategoriesPage(ItemRecord& item);
+};
+
+class AdjustmentsPage : public ListPage {
+  public:
+    explicit AdjustmentsPage(ItemRecord& item);
+
+  protected:
+    INT_PTR onCommand(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void updateButtons() override;
+    bool listToText() override;
+    void textToList() override;
+
+  private:
+    void insertReverseMarker();
+};
+
+// Entries are made by the automatic-item directive editor; until it is part
+// of the program, the page shows, clears and orders them only.
+class AutomaticItemsPage : public ListPage {
+  public:
+    explicit AutomaticItemsPage(ItemRecord& item);
+};

@@ -1,0 +1,484 @@
+// The data-sheet window in the program's frame: a sample data sheet opens as
+// a tree of its categories, saves back byte for byte, and a merge asks about
+// each conflict and keeps the side chosen.
+
+#include "core/file_system.h"
+#include "core/preferences.h"
+#include "core/ui/windows_file_system.h"
+#include "datasheets/data_sheet_document.h"
+#include "datasheets/ui/data_sheet_window.h"
+#include "resources/resource.h"
+#include "sheet/item_record.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <commctrl.h>
+#include <dlgs.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTreeListId = 99;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+HWND fileNameField(HWND dialog) {
+    HWND field = GetDlgItem(dialog, cmb13);
+    return field ? field : GetDlgItem(dialog, edt1);
+}
+
+// Answers the modal dialogs that come up one after another while open()
+// runs, each by the next probe; a dialog the probes have run out for is
+// cancelled.
+std::deque<std::function<int(HWND)>> pendingProbes;
+HWND lastProbed = nullptr;
+
+void CALLBACK answerNextDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (!dialog || dialog == lastProbed)
+        return;
+    lastProbed = dialog;
+    int command = IDCANCEL;
+    if (!pendingProbes.empty()) {
+        command = pendingProbes.front()(dialog);
+        pendingProbes.pop_front();
+    }
+    if (command)
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+void answerDialogs(const std::function<void()>& open, std::deque<std::function<int(HWND)>> probes) {
+    pendingProbes = std::move(probes);
+    lastProbed = nullptr;
+    UINT_PTR timer = SetTimer(nullptr, 0, 10, answerNextDialog);
+    open();
+    KillTimer(nullptr, timer);
+    pendingProbes.clear();
+}
+
+class DataSheetWindowTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        previousFiles = &setFileSystem(windowsFileSystem());
+        char directory[MAX_PATH];
+        GetTempPathA(sizeof directory, directory);
+        folder = std::string(directory) + "vell-data-sheet-window-test";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        GetCurrentDirectoryA(sizeof directory, directory);
+        startDirectory = directory;
+        SheetFrameTest::SetUp();
+    }
+
+    void TearDown() override {
+        SetCurrentDirectoryA(startDirectory.c_str());
+        SheetFrameTest::TearDown();
+        for (const std::string& name : written)
+            DeleteFileA((folder + "\\" + name).c_str());
+        RemoveDirectoryA(folder.c_str());
+        setFileSystem(*previousFiles);
+    }
+
+    std::string place(const std::string& name, const std::string& bytes) {
+        written.push_back(name);
+        const std::string path = folder + "\\" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Opens a copy of the sample in the temporary folder.
+    HWND openCopy(const char* sample) {
+        std::string path = place(sample, readFile(std::string(VELL_SAMPLES_DIR) + "/" + sample));
+        written.push_back(std::string(sample).replace(std::string(sample).size() - 3, 3, "bak"));
+        HWND opened = nullptr;
+        openFileByType(frame, path, sample, opened);
+        pumpMessages();
+        return opened;
+    }
+
+    static HWND tree(HWND window) { return GetDlgItem(window, kTreeListId); }
+
+    static ItemRecord* lineItem(HWND window, int line) {
+        return reinterpret_cast<ItemRecord*>(SendMessageA(tree(window), LB_GETITEMDATA, line, 0));
+    }
+
+    // The shown lines: each item's name, indented by two spaces per depth.
+    static std::vector<std::string> lines(HWND window) {
+        std::vector<std::string> shown;
+        const int count = static_cast<int>(SendMessageA(tree(window), LB_GETCOUNT, 0, 0));
+        for (int line = 0; line < count; ++line) {
+            const ItemRecord* item = lineItem(window, line);
+            shown.push_back(std::string(2 * item->depth, ' ') + textOrEmpty(item->name));
+        }
+        return shown;
+    }
+
+    static int lineOf(HWND window, const std::string& shown) {
+        const std::vector<std::string> all = lines(window);
+        const auto found = std::find(all.begin(), all.end(), shown);
+        return found == all.end() ? -1 : static_cast<int>(found - all.begin());
+    }
+
+    static void send(HWND window, int command) {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        pumpMessages();
+    }
+
+    static void openSublistAt(HWND window, int line) {
+        SendMessageA(tree(window), LB_SETCURSEL, line, 0);
+        send(window, IDM_OPEN_CLOSE_SUBLIST);
+    }
+
+    FileSystem* previousFiles = nullptr;
+    std::string folder;
+    std::string startDirectory;
+    std::vector<std::string> written;
+    MessageRecorder messages;
+};
+
+TEST_F(DataSheetWindowTest, ShowsCategoriesThenTheirItemsAndSublists) {
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(windowClassName(window), kDataSheetWindowClass);
+    EXPECT_EQ(windowText(window), "emberfall_gear.cds");
+    ASSERT_EQ(lines(window), std::vector<std::string>{"Gear"});
+    EXPECT_TRUE(lineItem(window, 0)->isSublist());
+
+    // A category keeps the order of its data sheet (here by cost).
+    openSublistAt(window, 0);
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Gear", "  Weapons", "  Rope", "  Bedroll",
+                                                       "  Lantern", "  Fishing Kit"}));
+    openSublistAt(window, 1);
+    EXPECT_EQ(lines(window).size(), 9u);
+    EXPECT_EQ(lines(window)[2], "    Dagger");
+
+    // Deleting an item takes its line and leaves the next one selected.
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Bedroll"), 0);
+    send(window, IDM_DELETE_ITEM);
+    EXPECT_EQ(lineOf(window, "  Bedroll"), -1);
+    EXPECT_EQ(SendMessageA(tree(window), LB_GETCURSEL, 0, 0), lineOf(window, "  Lantern"));
+
+    // Undo puts it back (by name, as every insertion), and the data sheet is
+    // unchanged again.
+    EXPECT_TRUE(enabled(IDM_UNDO));
+    send(window, IDM_UNDO);
+    EXPECT_EQ(lines(window)[1], "  Bedroll");
+    EXPECT_FALSE(enabled(IDM_UNDO));
+    SendMessageA(window, WM_CLOSE, 0, 0); // no question: nothing to save
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// Saving unchanged, in the form the file was read in, writes what the
+// program wrote before byte for byte: the binary sample as it stands, the
+// hand-written text sample once it has been saved once.
+TEST_F(DataSheetWindowTest, SavesUnchangedByteForByte) {
+    for (const char* sample : {"emberfall_gear.cds", "emberfall_skills_bin.cds"}) {
+        SCOPED_TRACE(sample);
+        const bool binary = std::string(sample).find("_bin") != std::string::npos;
+        preferences().binary = binary;
+        std::string path = folder + "\\" + sample;
+        std::vector<std::string> saves;
+        for (int round = 0; round < 2; ++round) {
+            HWND window = round == 0 ? openCopy(sample) : nullptr;
+            if (round > 0)
+                openFileByType(frame, path, sample, window);
+            pumpMessages();
+            ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+            openSublistAt(window, 0);
+            send(window, IDM_SAVE);
+            saves.push_back(readFile(path));
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            pumpMessages();
+            EXPECT_FALSE(IsWindow(window));
+        }
+        EXPECT_EQ(saves[1], saves[0]);
+        if (binary)
+            EXPECT_EQ(saves[0], readFile(std::string(VELL_SAMPLES_DIR) + "/" + sample));
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(DataSheetWindowTest, TextDataSheetSavedAsBinaryAsksFirst) {
+    preferences().binary = true;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    messages.answer(kAnswerNo);
+    send(window, IDM_SAVE);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Overwriting Text Data Sheet");
+    EXPECT_EQ(readFile(folder + "\\emberfall_gear.cds"),
+              readFile(VELL_SAMPLES_DIR "/emberfall_gear.cds"));
+}
+
+// The merged file has Rope at another cost, the same Lantern and a new Tent
+// after them (its category is ordered by cost).
+TEST_F(DataSheetWindowTest, MergeKeepsTheSideChosenForEachConflict) {
+    const std::string merged = place("merged.cds", "\"Data Sheet file v. 1\"\n"
+                                                   "gamesystem Emberfall title \"More Gear\"\n"
+                                                   "cat Gear sort 1\n"
+                                                   "item Rope cat Gear class Tools cost 9\n"
+                                                   "item Lantern cat Gear class Tools cost 3 "
+                                                   "notes \"Burns fish oil.\"\n"
+                                                   "item Tent cat Gear class Camp cost 20\n"
+                                                   "end\nend\n");
+    struct Case {
+        int answer;
+        std::vector<double> ropeCosts;
+    };
+    const Case cases[] = {
+        {IDCANCEL, {1}},
+        {100 /* Keep Original */, {1}},
+        {101 /* Overwrite */, {9}},
+        {102 /* Keep Both */, {1, 9}},
+    };
+    preferences().binary = false;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.answer);
+        HWND window = openCopy("emberfall_gear.cds");
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> asked;
+        answerDialogs([&] { send(window, IDM_MERGE_DATA_SHEET); },
+                      {[&](HWND dialog) {
+                           SetWindowTextA(fileNameField(dialog), merged.c_str());
+                           return IDOK;
+                       },
+                       [&](HWND dialog) {
+                           asked.push_back(windowText(GetDlgItem(dialog, 107)));
+                           return test.answer;
+                       }});
+        EXPECT_EQ(asked, std::vector<std::string>{"'Rope' exists in both the original data "
+                                                  "sheet and the one being merged."});
+        openSublistAt(window, 0);
+        std::vector<double> ropeCosts;
+        bool tent = false;
+        for (int line = 0; line < static_cast<int>(lines(window).size()); ++line) {
+            const ItemRecord* item = lineItem(window, line);
+            if (textOrEmpty(item->name) == "Rope")
+                ropeCosts.push_back(item->cost);
+            tent = tent || textOrEmpty(item->name) == "Tent";
+        }
+        std::sort(ropeCosts.begin(), ropeCosts.end());
+        EXPECT_EQ(ropeCosts, test.ropeCosts);
+        // A Cancel stops the merge before the items after the conflict.
+        EXPECT_EQ(tent, test.answer != IDCANCEL);
+
+        // The merged data sheet saves and reads back with the chosen side.
+        send(window, IDM_SAVE);
+        const std::string saved = readFile(folder + "\\emberfall_gear.cds");
+        EXPECT_EQ(saved.find("item Tent") != std::string::npos, test.answer != IDCANCEL);
+        EXPECT_EQ(saved.find("cost 9") != std::string::npos, test.answer >= 101);
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        pumpMessages();
+        EXPECT_FALSE(IsWindow(window));
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// The pages of the item property sheet, by their place in it.
+constexpr int kBasicPage = 0;
+constexpr int kRequirementsPage = 4;
+constexpr int kAdjustmentsPage = 5;
+constexpr int kCategoriesPage = 6;
+
+HWND showPage(HWND sheet, int index) {
+    SendMessageA(sheet, PSM_SETCURSEL, index, 0);
+    return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+void pressButton(HWND page, int id) {
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+}
+
+// Puts a requirement term on the clipboard as another item's page would.
+void putRequirementOnClipboard(HWND owner, const char* text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, strlen(text) + 1);
+    memcpy(GlobalLock(block), text, strlen(text) + 1);
+    GlobalUnlock(block);
+    SetClipboardData(RegisterClipboardFormatA("VornPrereq"), block);
+    CloseClipboard();
+}
+
+const ItemRecord* findChild(const ItemRecord* first, const char* name) {
+    for (const ItemRecord* item = first; item; item = item->next.get())
+        if (textOrEmpty(item->name) == name)
+            return item;
+    return nullptr;
+}
+
+TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    SendMessageA(tree(window), LB_SETCURSEL, 0, 0);
+    EXPECT_FALSE(enabled(IDM_NEW_ITEM)); // a closed category takes no item
+    openSublistAt(window, 0);
+    EXPECT_TRUE(enabled(IDM_NEW_ITEM));
+
+    std::string caption;
+    std::vector<std::string> refusals;
+    std::vector<std::string> requirementLines;
+    answerDialogs([&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
+                      caption = windowText(sheet);
+                      HWND basic = showPage(sheet, kBasicPage);
+                      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(basic, 119))); // original name
+                      SetDlgItemTextA(basic, 101, "Tent");
+                      SetDlgItemTextA(basic, 114, "3*2");
+                      putRequirementOnClipboard(sheet, "!Skills:Riding");
+                      HWND requirements = showPage(sheet, kRequirementsPage);
+                      pressButton(requirements, 106); // Paste
+                      pressButton(requirements, 108); // Or
+                      pressButton(requirements, 106);
+                      requirementLines = listBoxLines(requirements, 100);
+                      HWND categories = showPage(sheet, kCategoriesPage);
+                      for (const char* category : {"Gear", "Camp;Shelter"}) {
+                          SetDlgItemTextA(categories, 104, category);
+                          pressButton(categories, 102);
+                      }
+                      // Two entries before the marker and one after cannot be stored.
+                      HWND adjustments = showPage(sheet, kAdjustmentsPage);
+                      for (const char* entry : {"might+1", "wits+1"}) {
+                          SetDlgItemTextA(adjustments, 104, entry);
+                          pressButton(adjustments, 102);
+                      }
+                      pressButton(adjustments, 108);
+                      SetDlgItemTextA(adjustments, 104, "might-1");
+                      pressButton(adjustments, 102);
+                      showPage(sheet, kBasicPage);
+                      refusals = messages.texts();
+                      messages.clear();
+                      pressButton(adjustments, 103); // the entry after the marker goes
+                      pressButton(adjustments, 103); // and the marker
+                      return IDOK;
+                  }});
+    EXPECT_EQ(caption, "Edit Properties: Untitled");
+    ASSERT_EQ(requirementLines.size(), 3u);
+    EXPECT_EQ(requirementLines[1], "--- OR ---");
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].rfind("The number of entries before the --REVERSE--", 0), 0u);
+    EXPECT_NE(std::find(lines(window).begin(), lines(window).end(), "  Tent"), lines(window).end());
+
+    send(window, IDM_SAVE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    DataSheetDocument readBack;
+    ASSERT_TRUE(readDataSheetForEditing(readBack, readFile(folder + "\\emberfall_gear.cds")));
+    const ItemRecord* tent = findChild(readBack.topLevel.get(), "Gear");
+    ASSERT_NE(tent, nullptr);
+    tent = findChild(tent->firstChild.get(), "Tent");
+    ASSERT_NE(tent, nullptr);
+    EXPECT_EQ(tent->cost, 6);
+    EXPECT_EQ(textOrEmpty(tent->category), "Gear;Camp\\;Shelter");
+    EXPECT_EQ(textOrEmpty(tent->adjustments), "might+1;wits+1");
+    EXPECT_EQ(textOrEmpty(tent->requirement), "!Skills:Riding|!Skills:Riding");
+}
+
+TEST_F(DataSheetWindowTest, ModifiedItemMovesToItsSortedPlaceAndCancelChangesNothing) {
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    openSublistAt(window, 0);
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Bedroll"), 0);
+    answerDialogs([&] { send(window, IDM_MODIFY_ITEM); }, {[&](HWND sheet) {
+                      SetDlgItemTextA(showPage(sheet, kBasicPage), 101, "Tent");
+                      return IDCANCEL;
+                  }});
+    EXPECT_NE(lineOf(window, "  Bedroll"), -1);
+    SendMessageA(window, WM_CLOSE, 0, 0); // not modified: no question
+    pumpMessages();
+    ASSERT_FALSE(IsWindow(window));
+
+    window = openCopy("emberfall_gear.cds");
+    openSublistAt(window, 0);
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Bedroll"), 0);
+    answerDialogs([&] { send(window, IDM_MODIFY_ITEM); }, {[&](HWND sheet) {
+                      SetDlgItemTextA(showPage(sheet, kBasicPage), 101, "Tent");
+                      return IDOK;
+                  }});
+    // Inserted by name: before the first sibling whose name sorts after it.
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Gear", "  Tent", "  Weapons", "  Rope",
+                                                       "  Lantern", "  Fishing Kit"}));
+    EXPECT_EQ(SendMessageA(tree(window), LB_GETCURSEL, 0, 0), 1);
+    messages.answer(kAnswerNo);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_EQ(messages.texts().size(), 1u); // the save question
+}
+
+TEST_F(DataSheetWindowTest, CutCopyAndPasteMoveEntriesBetweenSublists) {
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    openSublistAt(window, 0);
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Rope"), 0);
+    send(window, IDM_CUT);
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Gear", "  Weapons", "  Bedroll",
+                                                       "  Lantern", "  Fishing Kit"}));
+    openSublistAt(window, 1);
+    send(window, IDM_PASTE);
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Gear", "  Weapons", "    Dagger",
+                                                       "    Rope", "    Short Sword", "    Sling",
+                                                       "  Bedroll", "  Lantern", "  Fishing Kit"}));
+
+    // An item cannot stand at the top level; a sublist starts a category there.
+    openSublistAt(window, 0);
+    ASSERT_EQ(lines(window), std::vector<std::string>{"Gear"});
+    EXPECT_FALSE(enabled(IDM_PASTE));
+    send(window, IDM_PASTE);
+    EXPECT_EQ(lines(window), std::vector<std::string>{"Gear"});
+    openSublistAt(window, 0);
+    SendMessageA(tree(window), LB_SETCURSEL, 1, 0); // Weapons
+    send(window, IDM_COPY);
+    openSublistAt(window, 0);
+    EXPECT_TRUE(enabled(IDM_PASTE));
+    send(window, IDM_PASTE);
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Gear", "Weapons"}));
+    openSublistAt(window, 1);
+    EXPECT_EQ(lines(window).size(), 6u); // Dagger, Rope, Short Sword and Sling came along
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    messages.answer(kAnswerNo);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+}
+
+// A new sublist at the top level starts a category; one named as a sibling
+// sublist merges into it.
+TEST_F(DataSheetWindowTest, NewSublistsTakeTheirSortedPlaceOrMerge) {
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    const auto newSublist = [&](const char* name) {
+        answerDialogs([&] { send(window, IDM_NEW_SUBLIST); }, {[&](HWND dialog) {
+                          SetDlgItemTextA(dialog, 101, name);
+                          return IDOK;
+                      }});
+    };
+    newSublist("Armour");
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Armour", "Gear"}));
+    openSublistAt(window, 1);
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Weapons"), 0);
+    newSublist("Weapons");
+    EXPECT_EQ(lines(window), (std::vector<std::string>{"Armour", "Gear", "  Weapons", "  Rope",
+                                                       "  Bedroll", "  Lantern", "  Fishing Kit"}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    messages.answer(kAnswerNo);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+}
+
+} // namespace
