@@ -71,6 +71,12 @@ def payload_tags():
     return [struct.pack("<I", int(tag, 16)).decode("latin-1") for tag in tags]
 
 
+def shortcut_words():
+    text = source("shell/shortcut_file.cpp")
+    commands = re.findall(r'^    \{"(\w+)", \d+\},', text, re.M)
+    return ["menu", "endmenu", "menuitem", "command", "script", "[", "]", "{", "}", ":", ";", "#"] + commands
+
+
 TARGETS = {
     "expr": expression_words,
     "regexp": regexp_metacharacters,
@@ -80,6 +86,8 @@ TARGETS = {
     "data_sheet": lambda: keywords() + macro_directives() + expression_words(),
     "mds": lambda: keywords() + macro_directives() + ["Macro Data Sheet file v. 1"],
     "setup_payload": payload_tags,
+    "shortcut": shortcut_words,
+    "names": lambda: ["NMKB", "\x05\x00"],
 }
 
 

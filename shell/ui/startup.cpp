@@ -30,6 +30,7 @@
 #include "rules/rule_file.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/source_scan.h"
+#include "shell/ui/button_bar.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
@@ -38,6 +39,7 @@
 #include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/status_bar.h"
+#include "shell/ui/tips_window.h"
 
 #include <commctrl.h>
 #include <csignal>
@@ -53,6 +55,7 @@ namespace {
 constexpr int kDiceIcon = 14;
 constexpr int kFrameIcon = 1;
 constexpr int kFrameWindowList = 3;
+constexpr int kStartupTip = 2;
 
 bool registerClass(const char* name, WNDPROC procedure, UINT style, int extraBytes, int icon,
                    HBRUSH background) {
@@ -180,6 +183,9 @@ int registerWindowClasses() {
                                     kFrameIcon, systemBrush(COLOR_APPWORKSPACE)) &&
                       registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0,
                                     systemBrush(COLOR_BTNFACE)) &&
+                      registerClass(kButtonBarClass, buttonBarWndProc, redraw, sizeof(void*), 0,
+                                    systemBrush(COLOR_BTNFACE)) &&
+                      registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) &&
                       registerSheetWindowClasses(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
@@ -282,6 +288,9 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);
+    setTipFromResource(kStartupTip, kNoHelpContext);
+    if (preferences().showTipWindow)
+        openTipsWindow();
     if (commandLine && *commandLine)
         openCommandLineFile(shell.frameWindow, commandLine);
 
