@@ -149,7 +149,7 @@ void setSheetTip(const std::vector<std::string>& listNames) {
 void openTipsWindow() {
     if (!tipsDialog)
         tipsDialog =
-            CreateDialogParamA(shell.instance, "tipWindow", shell.mdiClient, tipWindowDlgProc, 0);
+            CreateDialogParamA(shell.instance, "tipWindow", shell.frameWindow, tipWindowDlgProc, 0);
     if (!tipsDialog)
         return;
     showCurrentTip();

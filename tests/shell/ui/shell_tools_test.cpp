@@ -158,10 +158,10 @@ TEST_F(ShellToolsTest, TipsWindowFollowsTheCurrentTip) {
 }
 
 TEST_F(ShellToolsTest, NameFinderListsTheNamesOfTheTickedAttributes) {
-    writeIni(shell.mainSectionName.c_str(), "NameFile", "emberfall.nam");
+    // The sample names file is the default one, "first.nam".
     probeModalDialog([&] { return showNameFinder(frame, 0); },
                      [](HWND dialog) {
-                         EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NAMES_FILE)), "emberfall");
+                         EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NAMES_FILE)), "first");
                          HWND names = GetDlgItem(dialog, IDC_NAMES_LIST);
                          SendMessageA(dialog, WM_COMMAND, IDOK, 0);
                          EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 15) << "every name";
