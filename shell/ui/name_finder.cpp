@@ -342,10 +342,9 @@ INT_PTR CALLBACK namesDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DRAWITEM:
         drawName(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    // These two answer with the dialog procedure's own result.
     case WM_COMPAREITEM:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT,
-                          compareNames(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam)));
-        return TRUE;
+        return compareNames(*reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam));
     case WM_CHARTOITEM: {
         LRESULT index =
             selectByCharacter(reinterpret_cast<HWND>(lParam), static_cast<char>(LOWORD(wParam)));
@@ -354,8 +353,7 @@ INT_PTR CALLBACK namesDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                          0);
             setButtonStates(dialog);
         }
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, -2);
-        return TRUE;
+        return -2;
     }
     default:
         break;

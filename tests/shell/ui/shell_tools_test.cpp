@@ -4,6 +4,7 @@
 #include "core/source_files.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
+#include "shell/name_file.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/name_finder.h"
 #include "shell/ui/tips_window.h"
@@ -159,24 +160,35 @@ TEST_F(ShellToolsTest, TipsWindowFollowsTheCurrentTip) {
 
 TEST_F(ShellToolsTest, NameFinderListsTheNamesOfTheTickedAttributes) {
     // The sample names file is the default one, "first.nam".
-    probeModalDialog([&] { return showNameFinder(frame, 0); },
-                     [](HWND dialog) {
-                         EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NAMES_FILE)), "first");
-                         HWND names = GetDlgItem(dialog, IDC_NAMES_LIST);
-                         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-                         EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 15) << "every name";
-                         // Hillfolk (primary) and Female (secondary).
-                         HWND primary = GetDlgItem(dialog, IDC_NAMES_PRIMARY);
-                         HWND secondary = GetDlgItem(dialog, IDC_NAMES_SECONDARY);
-                         SendMessageA(primary, LB_SETSEL, TRUE, 1);
-                         SendMessageA(secondary, LB_SETSEL, TRUE, 0);
-                         notifyDialog(dialog, IDC_NAMES_PRIMARY, LBN_SELCHANGE);
-                         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-                         EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 2) << "Dara and Gorra";
-                         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_NOTES)));
-                         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE)));
-                         return IDCANCEL;
-                     });
+    probeModalDialog(
+        [&] { return showNameFinder(frame, 0); },
+        [](HWND dialog) {
+            EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NAMES_FILE)), "first");
+            HWND names = GetDlgItem(dialog, IDC_NAMES_LIST);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 15) << "every name";
+            auto nameAt = [&](int index) {
+                return reinterpret_cast<const NameRecord*>(
+                           SendMessageA(names, LB_GETITEMDATA, index, 0))
+                    ->name;
+            };
+            EXPECT_EQ(nameAt(0), "Aldric") << "sorted by name";
+            EXPECT_EQ(nameAt(14), "Varek");
+            // A typed letter selects the next name that starts with it.
+            SendMessageA(names, WM_CHAR, 'k', 0);
+            EXPECT_EQ(nameAt(static_cast<int>(SendMessageA(names, LB_GETCURSEL, 0, 0))), "Kessa");
+            // Hillfolk (primary) and Female (secondary).
+            HWND primary = GetDlgItem(dialog, IDC_NAMES_PRIMARY);
+            HWND secondary = GetDlgItem(dialog, IDC_NAMES_SECONDARY);
+            SendMessageA(primary, LB_SETSEL, TRUE, 1);
+            SendMessageA(secondary, LB_SETSEL, TRUE, 0);
+            notifyDialog(dialog, IDC_NAMES_PRIMARY, LBN_SELCHANGE);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 2) << "Dara and Gorra";
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_NOTES)));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE)));
+            return IDCANCEL;
+        });
 }
 
 TEST_F(ShellToolsTest, AMissingNamesFileLeavesTheFinderEmpty) {
