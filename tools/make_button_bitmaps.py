@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the button-bar image strips resources/bitmaps/{btnbar,edbtnbar,epbtnbar}.bmp:
+"""Writes the button-bar image strips resources/bitmaps/{btnbar,edbtnbar,epbtnbar}.bmp
+(and the shortcut window's close, plus and minus boxes):
 16-pixel-high images, each one pixel wider than high, on the transparent
 colour of the top-left pixel. Run it again after changing a picture."""
 import os
@@ -24,11 +25,12 @@ FONT = {  # 5x7 glyphs
 
 
 class Image:
-    def __init__(self):
-        self.p = [[KEY] * W for _ in range(H)]
+    def __init__(self, width=W, height=H):
+        self.w, self.h = width, height
+        self.p = [[KEY] * width for _ in range(height)]
 
     def dot(self, x, y, c):
-        if 0 <= x < W and 0 <= y < H:
+        if 0 <= x < self.w and 0 <= y < self.h:
             self.p[y][x] = c
 
     def rect(self, x0, y0, x1, y1, c, fill=None):
@@ -264,16 +266,30 @@ def draw_template(i, im):
     elif i == 21: im.line(8, 1, 8, 14, RED); im.rect(3, 4, 12, 11, BLACK, GREY); im.line(8, 4, 8, 11, RED)
 
 
-def write_strip(path, count, draw):
+def draw_close(i, im):
+    for d in (0, 1):
+        im.line(d, 0, 6 + d - 1, 6, BLACK)
+        im.line(6 + d - 1, 0, d, 6, BLACK)
+
+
+def draw_box(im, plus):
+    im.rect(0, 0, 8, 8, DARK, WHITE)
+    im.line(2, 4, 6, 4, BLACK)
+    if plus:
+        im.line(4, 2, 4, 6, BLACK)
+
+
+def write_strip(path, count, draw, size=(W, H)):
     images = []
     for i in range(count):
-        im = Image()
+        im = Image(*size)
         draw(i, im)
         images.append(im)
-    width = W * count
+    width = size[0] * count
+    H_ = size[1]
     row_bytes = (width * 3 + 3) & ~3
     pixels = bytearray()
-    for y in reversed(range(H)):
+    for y in reversed(range(H_)):
         row = bytearray()
         for im in images:
             for c in im.p[y]:
@@ -281,7 +297,7 @@ def write_strip(path, count, draw):
         row += b'\0' * (row_bytes - len(row))
         pixels += row
     header = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, H, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    info = struct.pack('<IiiHHIIiiII', 40, width, H_, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     with open(path, 'wb') as f:
         f.write(header + info + pixels)
 
@@ -291,3 +307,6 @@ if __name__ == '__main__':
     write_strip(os.path.join(out, 'btnbar.bmp'), 20, draw_main)
     write_strip(os.path.join(out, 'edbtnbar.bmp'), 21, draw_editor)
     write_strip(os.path.join(out, 'epbtnbar.bmp'), 22, draw_template)
+    write_strip(os.path.join(out, 'smallclosebox.bmp'), 1, draw_close, (8, 7))
+    write_strip(os.path.join(out, 'plusbox.bmp'), 1, lambda i, im: draw_box(im, True), (9, 9))
+    write_strip(os.path.join(out, 'minusbox.bmp'), 1, lambda i, im: draw_box(im, False), (9, 9))

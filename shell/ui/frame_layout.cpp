@@ -5,6 +5,7 @@
 #include "shell/button_bars.h"
 #include "shell/ui/button_bar.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/status_bar.h"
 
 #include <windows.h>
@@ -61,8 +62,11 @@ void layoutFrame(int clientWidth, int clientHeight) {
         MoveWindow(shell.statusBar, 0, clientHeight - barHeight, clientWidth, barHeight, TRUE);
         height -= barHeight;
     }
+    RECT rest{0, top, clientWidth, height};
+    placeShortcutWindow(rest);
     if (shell.mdiClient)
-        MoveWindow(shell.mdiClient, 0, top, clientWidth, height - top, TRUE);
+        MoveWindow(shell.mdiClient, rest.left, rest.top, rest.right - rest.left,
+                   rest.bottom - rest.top, TRUE);
 }
 
 HWND createMainButtonBar(HWND frame) {
@@ -104,5 +108,6 @@ void showBackgroundContextMenu(int screenX, int screenY) {
     HMENU popup = GetSubMenu(menu.get(), 0);
     checkMenuItem(popup, IDM_STATUS_BAR, preferences().showStatusBar);
     checkMenuItem(popup, IDM_BUTTON_BAR, preferences().showButtonBar);
+    checkMenuItem(popup, IDM_SHOW_SHORTCUTS, shortcutWindowShown());
     TrackPopupMenu(popup, TPM_RIGHTBUTTON, screenX, screenY, 0, shell.frameWindow, nullptr);
 }

@@ -23,6 +23,7 @@
 #include "shell/ui/open_files.h"
 #include "shell/ui/preferences_dialog.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/shutdown.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/status_bar.h"
@@ -129,6 +130,13 @@ void toggleStatusBar() {
     applyBarPreferences();
 }
 
+void toggleShortcutWindow(HWND frame) {
+    if (shortcutWindowShown())
+        closeShortcutWindow();
+    else
+        openShortcutWindow(frame);
+}
+
 void toggleButtonBar() {
     preferences().showButtonBar = !preferences().showButtonBar;
     applyBarPreferences();
@@ -184,6 +192,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_BUTTON_BAR:
         toggleButtonBar();
+        return true;
+    case IDM_SHOW_SHORTCUTS:
+        toggleShortcutWindow(frame);
         return true;
     case IDM_CASCADE:
         SendMessageA(shell.mdiClient, WM_MDICASCADE, 0, 0);
@@ -322,6 +333,9 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case kMsgCloseTipsWindow:
         closeTipWindow();
+        return 0;
+    case kMsgHideShortcuts:
+        closeShortcutWindow();
         return 0;
     default:
         if (message == shell.commonDialogHelpMessage && message != 0)

@@ -17,6 +17,7 @@
 #include "sheetfile/sheet_cache.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/tips_window.h"
 
 namespace {
@@ -112,6 +113,7 @@ void destroyFrame(HWND frame) {
     closeDieRoller();
     closeTipWindow();
     freeTipText();
+    destroyShortcutWindow();
     writeSettingsBack(frame);
     freeNumberSeparators();
     writeRecentFiles();

@@ -38,6 +38,7 @@
 #include "shell/ui/program_seams.h"
 #include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/status_bar.h"
 #include "shell/ui/tips_window.h"
 
@@ -186,7 +187,7 @@ int registerWindowClasses() {
                       registerClass(kButtonBarClass, buttonBarWndProc, redraw, sizeof(void*), 0,
                                     systemBrush(COLOR_BTNFACE)) &&
                       registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) &&
-                      registerSheetWindowClasses(shell.instance);
+                      registerShortcutClass() && registerSheetWindowClasses(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;
@@ -279,6 +280,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     if (!createFrameWindow(x, y, width, height))
         return 0;
     showFrame(showState);
+    initShortcutWindow(shell.frameWindow);
     readRecentFiles();
 
     if (!installHelpHook())

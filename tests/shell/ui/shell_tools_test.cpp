@@ -7,6 +7,7 @@
 #include "shell/name_file.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/name_finder.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/tips_window.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
@@ -42,6 +43,7 @@ class ShellToolsTest : public ShellFrameTest {
         shellDirectories().source = VELL_SAMPLES_DIR;
     }
     void TearDown() override {
+        destroyShortcutWindow();
         closeDieRoller();
         closeTipWindow();
         closeFrame();
@@ -203,6 +205,69 @@ TEST_F(ShellToolsTest, AMissingNamesFileLeavesTheFinderEmpty) {
                      });
     ASSERT_EQ(recorder.messages().size(), 1u);
     EXPECT_NE(recorder.messages()[0].text.find("Can't open names file"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> shortcutLines(HWND window) {
+    HWND list = GetDlgItem(window, 100);
+    std::vector<std::string> lines;
+    int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[128] = "";
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+void clickShortcut(HWND window, const std::string& name) {
+    HWND list = GetDlgItem(window, 100);
+    int index = static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(name.c_str())));
+    ASSERT_GE(index, 0) << name;
+    SendMessageA(list, LB_SETCURSEL, index, 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    pumpMessages();
+}
+
+TEST_F(ShellToolsTest, ShortcutWindowListsTheMainSectionAndRunsItsEntries) {
+    writeIni("Die Roller", "Play Sound Effects", "0");
+    SendMessageA(frame, WM_COMMAND, IDM_SHOW_SHORTCUTS, 0);
+    HWND window = shortcutWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(iniValue("Shortcuts", "Show"), "1");
+    RECT mdi;
+    GetWindowRect(shell.mdiClient, &mdi);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&mdi), 2);
+    EXPECT_EQ(mdi.left, 200) << "the window takes its width on the left";
+
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(shortcutLines(window),
+              (Lines{"Files", "New Character...", "Open...", "Load Data Sheet...", "Tools",
+                     "Die Roller", "Name Finder", "Tips", "Preferences", "Help"}));
+
+    // A menu entry closes its group and remembers it; another click opens it.
+    clickShortcut(window, "Files");
+    EXPECT_EQ(shortcutLines(window).size(), 7u);
+    EXPECT_EQ(iniValue("Shortcuts\\MainStatus", "Files"), "0");
+    clickShortcut(window, "Files");
+    EXPECT_EQ(shortcutLines(window).size(), 10u);
+
+    // A command entry sends its command to the frame.
+    clickShortcut(window, "Die Roller");
+    EXPECT_NE(dieRollerWindow(), nullptr);
+
+    SendMessageA(frame, kMsgHideShortcuts, 0, 0);
+    EXPECT_EQ(shortcutWindow(), nullptr);
+    EXPECT_EQ(iniValue("Shortcuts", "Show"), "0");
+    EXPECT_EQ(iniValue("Shortcuts", "Width"), "200");
+    GetWindowRect(shell.mdiClient, &mdi);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&mdi), 2);
+    EXPECT_EQ(mdi.left, 0);
 }
 
 } // namespace
