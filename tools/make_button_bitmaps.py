@@ -268,8 +268,8 @@ def draw_template(i, im):
 
 def draw_close(i, im):
     for d in (0, 1):
-        im.line(d, 0, 6 + d - 1, 6, BLACK)
-        im.line(6 + d - 1, 0, d, 6, BLACK)
+        im.line(1 + d, 1, 6 + d, 6, BLACK)
+        im.line(6 + d, 1, 1 + d, 6, BLACK)
 
 
 def draw_box(im, plus):
@@ -307,6 +307,6 @@ if __name__ == '__main__':
     write_strip(os.path.join(out, 'btnbar.bmp'), 20, draw_main)
     write_strip(os.path.join(out, 'edbtnbar.bmp'), 21, draw_editor)
     write_strip(os.path.join(out, 'epbtnbar.bmp'), 22, draw_template)
-    write_strip(os.path.join(out, 'smallclosebox.bmp'), 1, draw_close, (8, 7))
+    write_strip(os.path.join(out, 'smallclosebox.bmp'), 1, draw_close, (9, 8))
     write_strip(os.path.join(out, 'plusbox.bmp'), 1, lambda i, im: draw_box(im, True), (9, 9))
     write_strip(os.path.join(out, 'minusbox.bmp'), 1, lambda i, im: draw_box(im, False), (9, 9))

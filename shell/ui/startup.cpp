@@ -291,10 +291,12 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);
     setTipFromResource(kStartupTip, kNoHelpContext);
-    if (preferences().showTipWindow)
-        openTipsWindow();
     if (commandLine && *commandLine)
         openCommandLineFile(shell.frameWindow, commandLine);
+    // After the file: opening it brings the frame to the top, which would
+    // leave the tips window hidden behind it under Wine.
+    if (preferences().showTipWindow)
+        openTipsWindow();
 
     int exitCode = runMessageLoop();
     removeHelpHook();
