@@ -82,6 +82,12 @@ def print_codes():
             [struct.pack("<I", int(magic, 16)).decode("latin-1")])
 
 
+def shortcut_words():
+    text = source("shell/shortcut_file.cpp")
+    commands = re.findall(r'^    \{"(\w+)", \d+\},', text, re.M)
+    return ["menu", "endmenu", "menuitem", "command", "script", "[", "]", "{", "}", ":", ";", "#"] + commands
+
+
 TARGETS = {
     "expr": expression_words,
     "regexp": regexp_metacharacters,
@@ -93,6 +99,8 @@ TARGETS = {
     "setup_payload": payload_tags,
     "picture": lambda: picture_magic(),
     "print_template": print_codes,
+    "shortcut": shortcut_words,
+    "names": lambda: ["NMKB", "\x05\x00"],
 }
 
 

@@ -5,8 +5,10 @@
 
 enum DocumentMessage : UINT {
     kMsgRefreshTitle = 21504,            // a document window sets its caption again
+    kMsgCloseDieRoller = 21506,          // to the frame: close the die roller
     kMsgWindowsSettingsChanged = 21507,  // to every document window
     kMsgDialogBackgroundChanged = 21508, // to every document window
+    kMsgCloseTipsWindow = 21510,         // to the frame: close the tips window
     kMsgCloseSelectionWindow = 21511,    // to the frame: close the item selection window
     kMsgRunDlgItemScript = 21512,        // lParam: the dialog item whose script runs
     kMsgSaveIfModified = 21513,          // to every document window

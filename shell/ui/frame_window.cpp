@@ -18,13 +18,17 @@
 #include "shell/menu_help.h"
 #include "shell/source_scan.h"
 #include "shell/ui/about_box.h"
+#include "shell/ui/die_roller.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/preferences_dialog.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/shutdown.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/status_bar.h"
+#include "shell/ui/tips_window.h"
+#include "shell/ui/utility_commands.h"
 
 namespace {
 
@@ -64,6 +68,8 @@ LRESULT onCreate(HWND frame) {
     if (!shell.mdiClient)
         return -1;
     subclassWindow<MdiClientSubclass>(shell.mdiClient);
+    if (preferences().showButtonBar)
+        shell.mainBar = createMainButtonBar(frame);
     if (preferences().showStatusBar && createStatusBar(frame))
         setStatusTextId(IDS_DEFAULT_STATUS);
     DragAcceptFiles(frame, TRUE);
@@ -124,6 +130,18 @@ void toggleStatusBar() {
     applyBarPreferences();
 }
 
+void toggleShortcutWindow(HWND frame) {
+    if (shortcutWindowShown())
+        closeShortcutWindow();
+    else
+        openShortcutWindow(frame);
+}
+
+void toggleButtonBar() {
+    preferences().showButtonBar = !preferences().showButtonBar;
+    applyBarPreferences();
+}
+
 bool isRecentFileCommand(int id) {
     const Command* command = findCommand(id);
     return command && command->id == IDM_RECENT_FILE;
@@ -162,11 +180,21 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
     case IDM_PREFERENCES:
         showPreferences(frame);
         return true;
+    case IDM_DIE_ROLLER:
+    case IDM_NAME_FINDER:
+    case IDM_SHOW_TIPS:
+        return commonUtilityCommand(frame, id);
     case IDM_SAVE_ALL:
         sendToDocumentWindows(kMsgSaveIfModified);
         return true;
     case IDM_STATUS_BAR:
         toggleStatusBar();
+        return true;
+    case IDM_BUTTON_BAR:
+        toggleButtonBar();
+        return true;
+    case IDM_SHOW_SHORTCUTS:
+        toggleShortcutWindow(frame);
         return true;
     case IDM_CASCADE:
         SendMessageA(shell.mdiClient, WM_MDICASCADE, 0, 0);
@@ -216,6 +244,8 @@ LRESULT onCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     if (window != WindowKind::windowList) {
         if (HWND child = activeDocumentWindow()) {
             if (!SendMessageA(child, WM_COMMAND, wParam, lParam))
+                return 0;
+            if (commonUtilityCommand(frame, id))
                 return 0;
         }
     }
@@ -297,6 +327,15 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return DefWindowProcA(window, message, wParam, lParam);
     case kMsgCloseSelectionWindow:
         closeSelectionWindow();
+        return 0;
+    case kMsgCloseDieRoller:
+        closeDieRoller();
+        return 0;
+    case kMsgCloseTipsWindow:
+        closeTipWindow();
+        return 0;
+    case kMsgHideShortcuts:
+        closeShortcutWindow();
         return 0;
     default:
         if (message == shell.commonDialogHelpMessage && message != 0)

@@ -50,6 +50,11 @@ struct ShellState : ProgramContext {
     std::string mainSectionName; // "zentor": frame class and main settings section
     std::string windowTitle;
     HWND statusBar = nullptr;
+    HWND mainBar = nullptr;
+    HWND dialogEditorBar = nullptr;
+    int dialogEditorBarUsers = 0;
+    HWND printTemplateBar = nullptr;
+    int printTemplateBarUsers = 0;
     UINT commonDialogHelpMessage = 0; // the registered "commdlg_help" message
     UniqueFont sharedFont;            // the small font of bars, tooltips and custom controls
     UniqueLibrary richEditLibrary;

@@ -15,7 +15,10 @@
 #include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
 #include "sheetfile/sheet_cache.h"
+#include "shell/ui/die_roller.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
+#include "shell/ui/tips_window.h"
 
 namespace {
 
@@ -107,6 +110,10 @@ LRESULT closeFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 void destroyFrame(HWND frame) {
     // The help viewer outlives the program unless it is told to go.
     WinHelpA(frame, shell.helpFilePath.c_str(), HELP_QUIT, 0);
+    closeDieRoller();
+    closeTipWindow();
+    freeTipText();
+    destroyShortcutWindow();
     writeSettingsBack(frame);
     freeNumberSeparators();
     writeRecentFiles();

@@ -31,6 +31,7 @@
 #include "rules/rule_file.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/source_scan.h"
+#include "shell/ui/button_bar.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
 #include "shell/ui/help_hook.h"
@@ -38,7 +39,9 @@
 #include "shell/ui/program_seams.h"
 #include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/status_bar.h"
+#include "shell/ui/tips_window.h"
 
 #include <commctrl.h>
 #include <csignal>
@@ -54,6 +57,7 @@ namespace {
 constexpr int kDiceIcon = 14;
 constexpr int kFrameIcon = 1;
 constexpr int kFrameWindowList = 3;
+constexpr int kStartupTip = 2;
 
 bool registerClass(const char* name, WNDPROC procedure, UINT style, int extraBytes, int icon,
                    HBRUSH background) {
@@ -181,7 +185,10 @@ int registerWindowClasses() {
                                     kFrameIcon, systemBrush(COLOR_APPWORKSPACE)) &&
                       registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0,
                                     systemBrush(COLOR_BTNFACE)) &&
-                      registerSheetWindowClasses(shell.instance) &&
+                      registerClass(kButtonBarClass, buttonBarWndProc, redraw, sizeof(void*), 0,
+                                    systemBrush(COLOR_BTNFACE)) &&
+                      registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) &&
+                      registerShortcutClass() && registerSheetWindowClasses(shell.instance) &&
                       registerDataSheetWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
@@ -275,6 +282,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     if (!createFrameWindow(x, y, width, height))
         return 0;
     showFrame(showState);
+    initShortcutWindow(shell.frameWindow);
     readRecentFiles();
 
     if (!installHelpHook())
@@ -284,8 +292,13 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     std::signal(SIGFPE, fpeSignalHandler);
     shell.startupComplete = true;
     setStatusTextId(IDS_DEFAULT_STATUS);
+    setTipFromResource(kStartupTip, kNoHelpContext);
     if (commandLine && *commandLine)
         openCommandLineFile(shell.frameWindow, commandLine);
+    // After the file: opening it brings the frame to the top, which would
+    // leave the tips window hidden behind it under Wine.
+    if (preferences().showTipWindow)
+        openTipsWindow();
 
     int exitCode = runMessageLoop();
     removeHelpHook();

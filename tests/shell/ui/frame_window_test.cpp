@@ -133,14 +133,17 @@ TEST_F(FrameWindowTest, StartsWithMenuMdiClientAndStatusBar) {
     EXPECT_EQ(windowClassName(shell.statusBar), "ZentorStatusBar");
     EXPECT_EQ(statusText(), "Press F1 for help.");
 
-    // The status bar takes the bottom; the MDI client the rest.
+    // The button bar takes the top, the status bar the bottom; the MDI client
+    // the rest.
     RECT frameClient, clientRect, barRect;
     GetClientRect(frame, &frameClient);
     GetWindowRect(client, &clientRect);
     GetWindowRect(shell.statusBar, &barRect);
     EXPECT_EQ(clientRect.bottom, barRect.top);
     EXPECT_EQ(barRect.bottom - barRect.top, statusBarHeight());
-    EXPECT_EQ(clientRect.bottom - clientRect.top + statusBarHeight(), frameClient.bottom);
+    EXPECT_EQ(clientRect.bottom - clientRect.top + statusBarHeight() + 30, frameClient.bottom);
+    ASSERT_NE(shell.mainBar, nullptr);
+    EXPECT_EQ(windowClassName(shell.mainBar), "ZentorButtonBar");
 
     HWND first = openDocument("First");
     ASSERT_NE(first, nullptr);

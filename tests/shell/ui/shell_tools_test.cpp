@@ -1,0 +1,273 @@
+// The shell's tool windows in the real frame: the die roller, the tips
+// window and the name finder.
+
+#include "core/source_files.h"
+#include "resources/resource.h"
+#include "resources/shell_tools_ids.h"
+#include "shell/name_file.h"
+#include "shell/ui/die_roller.h"
+#include "shell/ui/name_finder.h"
+#include "shell/ui/shortcut_window.h"
+#include "shell/ui/tips_window.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/shell/ui/shell_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string iniValue(const char* section, const char* key) {
+    char text[256];
+    GetPrivateProfileStringA(section, key, "<none>", text, sizeof text,
+                             ShellFrameTest::iniPath().c_str());
+    return text;
+}
+
+void writeIni(const char* section, const char* key, const char* value) {
+    WritePrivateProfileStringA(section, key, value, ShellFrameTest::iniPath().c_str());
+}
+
+int comboCount(HWND dialog, int id) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, id, CB_GETCOUNT, 0, 0));
+}
+
+class ShellToolsTest : public ShellFrameTest {
+  protected:
+    static void SetUpTestSuite() { setUpShell(); }
+    void SetUp() override {
+        openFrame(0, 0, 800, 600);
+        shellDirectories().source = VELL_SAMPLES_DIR;
+    }
+    void TearDown() override {
+        destroyShortcutWindow();
+        closeDieRoller();
+        closeTipWindow();
+        closeFrame();
+    }
+
+    HWND openDieRoller() {
+        SendMessageA(frame, WM_COMMAND, IDM_DIE_ROLLER, 0);
+        pumpMessages();
+        return dieRollerWindow();
+    }
+
+    void roll(HWND roller, const char* specification) {
+        SetDlgItemTextA(roller, IDC_DIE_SPEC, specification);
+        SendMessageA(roller, WM_COMMAND, IDOK, 0);
+        pumpMessages();
+    }
+};
+
+TEST_F(ShellToolsTest, DieRollerRollsAndKeepsOneHistoryEntryPerSpecification) {
+    writeIni("Die Roller", "Play Sound Effects", "0");
+    HWND roller = openDieRoller();
+    ASSERT_NE(roller, nullptr);
+    EXPECT_EQ(windowText(roller), "Die Roller");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(roller, IDC_DIE_DISPLAY)));
+
+    roll(roller, "2d6");
+    int total = std::atoi(windowText(GetDlgItem(roller, IDC_DIE_RESULT)).c_str());
+    EXPECT_GE(total, 2);
+    EXPECT_LE(total, 12);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(roller, IDC_DIE_COPY)));
+    roll(roller, "2D6");
+    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 1) << "the same without regard to case";
+    roll(roller, "d20");
+    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 2);
+    EXPECT_EQ(comboCount(roller, IDC_DIE_RESULT), 2) << "the earlier results";
+
+    // A die button rolls its caption without entering the history.
+    SendMessageA(roller, WM_COMMAND, IDC_DIE_BUTTON_FIRST + 8, 0); // 4dF
+    int fudge = std::atoi(windowText(GetDlgItem(roller, IDC_DIE_RESULT)).c_str());
+    EXPECT_GE(fudge, -4);
+    EXPECT_LE(fudge, 4);
+    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 2);
+
+    // Close writes the history and the captions, and the frame destroys it.
+    SendMessageA(roller, WM_COMMAND, IDCANCEL, 0);
+    pumpMessages();
+    EXPECT_EQ(dieRollerWindow(), nullptr);
+    EXPECT_EQ(iniValue("Die Roller", "dieroll1"), "d20");
+    EXPECT_EQ(iniValue("Die Roller", "dieroll2"), "2d6");
+    EXPECT_EQ(iniValue("Die Roller", "dierollbutton9"), "4dF");
+    EXPECT_NE(iniValue("Die Roller", "Screen Position"), "<none>");
+
+    // The history comes back with the next window.
+    roller = openDieRoller();
+    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 2);
+    EXPECT_EQ(windowText(GetDlgItem(roller, IDC_DIE_SPEC)), "d20");
+}
+
+TEST_F(ShellToolsTest, WithoutShowRollsTheWindowNarrowsAndAScriptRollTurnsTheDisplayOn) {
+    writeIni("Die Roller", "Play Sound Effects", "0");
+    HWND roller = openDieRoller();
+    RECT wide;
+    GetWindowRect(roller, &wide);
+    closeDieRoller();
+
+    writeIni("Die Roller", "Show Rolls", "0");
+    roller = openDieRoller();
+    RECT narrow;
+    GetWindowRect(roller, &narrow);
+    EXPECT_LT(narrow.right - narrow.left, wide.right - wide.left);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(roller, IDC_DIE_DISPLAY)));
+
+    std::string result;
+    openDieRollerWithSpec("3d6", &result);
+    EXPECT_FALSE(result.empty());
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(roller, IDC_DIE_DISPLAY)));
+    EXPECT_EQ(windowText(GetDlgItem(roller, IDC_DIE_RESULT)), result);
+    EXPECT_EQ(iniValue("Die Roller", "Show Rolls"), "0") << "only for this run";
+}
+
+TEST_F(ShellToolsTest, TipsWindowFollowsTheCurrentTip) {
+    setTipFromResource(3, 109);
+    openTipsWindow();
+    HWND tips = tipsWindow();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(windowText(GetDlgItem(tips, IDC_TIP_TEXT)).substr(0, 32),
+              "To add new items to the list, ch");
+
+    // Without a saved place it sits in the frame's bottom-right corner.
+    RECT frameRect, tipsRect;
+    GetWindowRect(frame, &frameRect);
+    GetWindowRect(tips, &tipsRect);
+    EXPECT_EQ(tipsRect.right, frameRect.right - 8);
+    EXPECT_EQ(tipsRect.bottom, frameRect.bottom - 8);
+
+    setTipFromResource(1, 111);
+    EXPECT_EQ(windowText(GetDlgItem(tips, IDC_TIP_TEXT)),
+              "Use the keyboard to enter notes about your character.");
+    EXPECT_EQ(currentTipHelpContext(), 111);
+    setSheetTip({"Skills", "Equipment", "Spells"});
+    EXPECT_NE(windowText(GetDlgItem(tips, IDC_TIP_TEXT)).find("Skills, Equipment and Spells lists"),
+              std::string::npos);
+    setTipFromResource(99, kNoHelpContext);
+    EXPECT_EQ(windowText(GetDlgItem(tips, IDC_TIP_TEXT)), "Error: Tip text is missing.");
+
+    // Unticking the box keeps it from opening at the next start.
+    CheckDlgButton(tips, IDC_TIP_AT_STARTUP, BST_UNCHECKED);
+    SendMessageA(tips, WM_COMMAND, IDC_TIP_AT_STARTUP, 0);
+    EXPECT_EQ(iniValue("Preferences", "ShowTipWindow"), "0");
+
+    SendMessageA(tips, WM_COMMAND, IDCANCEL, 0);
+    pumpMessages();
+    EXPECT_EQ(tipsWindow(), nullptr);
+    EXPECT_NE(iniValue("Tips", "Location"), "<none>");
+}
+
+TEST_F(ShellToolsTest, NameFinderListsTheNamesOfTheTickedAttributes) {
+    // The sample names file is the default one, "first.nam".
+    probeModalDialog(
+        [&] { return showNameFinder(frame, 0); },
+        [](HWND dialog) {
+            EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NAMES_FILE)), "first");
+            HWND names = GetDlgItem(dialog, IDC_NAMES_LIST);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 15) << "every name";
+            auto nameAt = [&](int index) {
+                return reinterpret_cast<const NameRecord*>(
+                           SendMessageA(names, LB_GETITEMDATA, index, 0))
+                    ->name;
+            };
+            EXPECT_EQ(nameAt(0), "Aldric") << "sorted by name";
+            EXPECT_EQ(nameAt(14), "Varek");
+            // A typed letter selects the next name that starts with it.
+            SendMessageA(names, WM_CHAR, 'k', 0);
+            EXPECT_EQ(nameAt(static_cast<int>(SendMessageA(names, LB_GETCURSEL, 0, 0))), "Kessa");
+            // Hillfolk (primary) and Female (secondary).
+            HWND primary = GetDlgItem(dialog, IDC_NAMES_PRIMARY);
+            HWND secondary = GetDlgItem(dialog, IDC_NAMES_SECONDARY);
+            SendMessageA(primary, LB_SETSEL, TRUE, 1);
+            SendMessageA(secondary, LB_SETSEL, TRUE, 0);
+            notifyDialog(dialog, IDC_NAMES_PRIMARY, LBN_SELCHANGE);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 2) << "Dara and Gorra";
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_NOTES)));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE)));
+            return IDCANCEL;
+        });
+}
+
+TEST_F(ShellToolsTest, AMissingNamesFileLeavesTheFinderEmpty) {
+    writeIni(shell.mainSectionName.c_str(), "NameFile", "nowhere.nam");
+    MessageRecorder recorder;
+    probeModalDialog([&] { return showNameFinder(frame, 0); },
+                     [](HWND dialog) {
+                         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+                         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_RANDOM)));
+                         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_NOTES)));
+                         return IDCANCEL;
+                     });
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_NE(recorder.messages()[0].text.find("Can't open names file"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> shortcutLines(HWND window) {
+    HWND list = GetDlgItem(window, 100);
+    std::vector<std::string> lines;
+    int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[128] = "";
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+void clickShortcut(HWND window, const std::string& name) {
+    HWND list = GetDlgItem(window, 100);
+    int index = static_cast<int>(SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(name.c_str())));
+    ASSERT_GE(index, 0) << name;
+    SendMessageA(list, LB_SETCURSEL, index, 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    pumpMessages();
+}
+
+TEST_F(ShellToolsTest, ShortcutWindowListsTheMainSectionAndRunsItsEntries) {
+    writeIni("Die Roller", "Play Sound Effects", "0");
+    SendMessageA(frame, WM_COMMAND, IDM_SHOW_SHORTCUTS, 0);
+    HWND window = shortcutWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(iniValue("Shortcuts", "Show"), "1");
+    RECT mdi;
+    GetWindowRect(shell.mdiClient, &mdi);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&mdi), 2);
+    EXPECT_EQ(mdi.left, 200) << "the window takes its width on the left";
+
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(shortcutLines(window),
+              (Lines{"Files", "New Character...", "Open...", "Load Data Sheet...", "Tools",
+                     "Die Roller", "Name Finder", "Tips", "Preferences", "Help"}));
+
+    // A menu entry closes its group and remembers it; another click opens it.
+    clickShortcut(window, "Files");
+    EXPECT_EQ(shortcutLines(window).size(), 7u);
+    EXPECT_EQ(iniValue("Shortcuts\\MainStatus", "Files"), "0");
+    clickShortcut(window, "Files");
+    EXPECT_EQ(shortcutLines(window).size(), 10u);
+
+    // A command entry sends its command to the frame.
+    clickShortcut(window, "Die Roller");
+    EXPECT_NE(dieRollerWindow(), nullptr);
+
+    SendMessageA(frame, kMsgHideShortcuts, 0, 0);
+    EXPECT_EQ(shortcutWindow(), nullptr);
+    EXPECT_EQ(iniValue("Shortcuts", "Show"), "0");
+    EXPECT_EQ(iniValue("Shortcuts", "Width"), "200");
+    GetWindowRect(shell.mdiClient, &mdi);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&mdi), 2);
+    EXPECT_EQ(mdi.left, 0);
+}
+
+} // namespace
