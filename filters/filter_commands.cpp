@@ -77,17 +77,6 @@ int findCommand(std::string_view word) {
     return kCmdUnknown;
 }
 
-bool isBlankChar(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view skipBlanks(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isBlankChar(text[i]))
-        ++i;
-    return text.substr(i);
-}
-
 std::string upToLineEnd(std::string_view text) {
     return std::string(text.substr(0, text.find_first_of("\r\n")));
 }
@@ -98,7 +87,7 @@ std::string trimmed(std::string_view text) {
 
 // The word of a command line (from its "@"), or empty for a line of text.
 std::string_view commandWordOfLine(std::string_view line) {
-    const std::string_view start = skipBlanks(line);
+    const std::string_view start = skipFilterBlanks(line);
     if (start.empty() || start[0] != '@')
         return {};
     return filterCommandWord(start.substr(1));
@@ -269,7 +258,7 @@ int commandGettext(const std::string& argument) {
 
 int commandFail(std::string_view argument) {
     showMessageCaption(nullptr, "Copy Filter Error", kMessageExclamation, "%s",
-                       upToLineEnd(skipBlanks(argument)).c_str());
+                       upToLineEnd(skipFilterBlanks(argument)).c_str());
     scriptRunState().messageShown = true;
     filterRunState().stopped = true;
     return 0;
@@ -649,10 +638,10 @@ struct SplitCommand {
 
 SplitCommand splitCommand(std::string_view line) {
     SplitCommand split;
-    const std::string_view afterAt = skipBlanks(line).substr(1);
+    const std::string_view afterAt = skipFilterBlanks(line).substr(1);
     split.word = filterCommandWord(afterAt);
     const std::string_view rest = afterAt.substr(split.word.size());
-    const std::string_view afterBlanks = skipBlanks(rest);
+    const std::string_view afterBlanks = skipFilterBlanks(rest);
     split.command = findCommand(split.word);
     if (!afterBlanks.empty() && afterBlanks[0] == '=') {
         split.command = kCmdAssign;

@@ -9,6 +9,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"
 #include "sheet/item_record.h"
+#include "sheet/item_text.h"
 #include "sheet/option_record.h"
 #include "sheet/sheet_list_record.h"
 #include "valuation/cost_modifiers.h"
@@ -23,10 +24,6 @@
 #include <vector>
 
 namespace {
-
-std::string text(const ItemText& value) {
-    return value ? *value : std::string();
-}
 
 const ItemRecord& topLevelOf(const ItemRecord& item) {
     const ItemRecord* top = &item;
@@ -86,13 +83,13 @@ std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionReco
         return label ? *label : std::string("--");
     }
     if (is("name"))
-        return useAliases ? getItemDisplayName(item) : text(item.name);
+        return useAliases ? getItemDisplayName(item) : textOrEmpty(item.name);
     if (is("parent"))
-        return item.parent ? text(item.parent->name) : std::string();
+        return item.parent ? textOrEmpty(item.parent->name) : std::string();
     if (is("prereq"))
-        return text(item.requirement);
+        return textOrEmpty(item.requirement);
     if (is("optexp"))
-        return option ? text(option->expression) : std::string();
+        return option ? textOrEmpty(option->expression) : std::string();
     if (is("option")) {
         if (!option)
             return std::string();
@@ -103,7 +100,7 @@ std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionReco
         return described;
     }
     if (option && is("optname"))
-        return useAliases && option->alias ? *option->alias : text(option->name);
+        return useAliases && option->alias ? *option->alias : textOrEmpty(option->name);
     if (option && is("optvalue")) {
         std::string value;
         getOptString(item.sheet, &item, *option, value);
@@ -115,7 +112,7 @@ std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionReco
 } // namespace
 
 int formatItemListLine(ItemRecord& item, std::string& out, std::size_t size) {
-    std::string format = text(item.format);
+    std::string format = textOrEmpty(item.format);
     if (format.empty()) {
         const SheetListRecord* list = topLevelOf(item).list;
         if (list && list->format)

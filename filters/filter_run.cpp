@@ -21,17 +21,6 @@ constexpr std::size_t kFilterLineBuffer = 10240;
 // The cancel key is looked at once in this many lines.
 constexpr std::uint64_t kCancelPollLines = 4096;
 
-bool isBlankChar(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view skipBlanks(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isBlankChar(text[i]))
-        ++i;
-    return text.substr(i);
-}
-
 // The filter error report: the message and its line, and the running
 // script learns that something failed.
 void showFilterErrorMessage(const std::string& message) {
@@ -51,9 +40,9 @@ bool outputExceeded() {
 
 // A run-time "@trans": escaped character, one separator, escaped text.
 int installRunTranslation(std::string_view line) {
-    std::string_view rest = skipBlanks(line.substr(1));
+    std::string_view rest = skipFilterBlanks(line.substr(1));
     rest.remove_prefix(std::min(rest.size(), filterCommandWord(rest).size()));
-    rest = skipBlanks(rest);
+    rest = skipFilterBlanks(rest);
     const std::string operands(rest.substr(0, rest.find_first_of("\r\n")));
     char character = 0;
     const char* at = readEscapedChar(operands.c_str(), character);
@@ -106,7 +95,7 @@ bool insideUntakenBranch() {
 }
 
 int processLine(std::string_view line) {
-    const std::string_view start = skipBlanks(line);
+    const std::string_view start = skipFilterBlanks(line);
     const bool atLine = !start.empty() && start[0] == '@';
     const int command =
         atLine ? lookupFormattingCommand(std::string(start.substr(0, 160)).c_str()) : 0;

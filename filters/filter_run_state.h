@@ -143,6 +143,14 @@ int checkFilterCancel();
 // "%" in `consumed`. 1 or 0.
 int substituteFilterText(std::string_view text, std::size_t& consumed);
 
+// The text after its leading blanks and tabs.
+inline std::string_view skipFilterBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    return text.substr(i);
+}
+
 // The command word after "@" (letters, digits, "_", at most 127).
 std::string_view filterCommandWord(std::string_view afterAt);
 

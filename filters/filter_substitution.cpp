@@ -11,16 +11,13 @@
 #include "sheet/combo_entries.h"
 #include "sheet/dialog_records.h"
 #include "sheet/item_record.h"
+#include "sheet/item_text.h"
 #include "sheet/sheet_list_record.h"
 #include "textformat/filter_errors.h"
 
 namespace {
 
 constexpr std::size_t kMaxSubstitution = 256;
-
-std::string text(const ItemText& value) {
-    return value ? *value : std::string();
-}
 
 int writeDialogField(const std::string& reference) {
     const std::size_t point = reference.find('.');
@@ -36,13 +33,14 @@ int writeDialogField(const std::string& reference) {
     std::string written;
     if (field->kind == kDlgItemList) {
         if (field->list && field->list->firstItem)
-            written = text(field->list->firstItem->name);
+            written = textOrEmpty(field->list->firstItem->name);
     } else if (field->kind == kDlgItemEditVar) {
         written = getDlgItemDisplayText(*sheet, *field).substr(0, 511);
     } else if (field->kind == kDlgItemComboBox) {
-        written = getComboEntryLabel(text(field->comboEntries), field->selectedEntry).value_or("");
+        written =
+            getComboEntryLabel(textOrEmpty(field->comboEntries), field->selectedEntry).value_or("");
     } else {
-        written = text(field->text);
+        written = textOrEmpty(field->text);
     }
     return putFilterText(written) ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 #include "filters/rtf_converter.h"
 
 #include "core/text_compare.h"
+#include "textformat/formatting_commands.h"
+#include "textformat/text_style.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -537,4 +540,239 @@ std::optional<std::string> rtfToHtml(const std::string& rtf) {
     if (converter.parseRtf(rtf) != kRtfOk)
         return std::nullopt;
     return converter.writeHtml();
+}
+
+void RtfConverter::recordRun() {
+    if (!lastRun_ || !(*lastRun_ == character_)) {
+        runs_.push_back({text_.size(), character_});
+        lastRun_ = character_;
+    }
+}
+
+int RtfConverter::fontNumberOf(const std::string& face) {
+    int highest = -1;
+    for (const Font& font : fonts_) {
+        if (equalTextNoCase(font.name, face))
+            return font.number;
+        highest = std::max(highest, font.number);
+    }
+    fonts_.push_back({face, highest + 1});
+    return highest + 1;
+}
+
+void RtfConverter::setTabsFrom(const TextStyle& style) {
+    paragraph_.tabs.clear();
+    for (const TabStop& stop : style.tabStops) {
+        if (paragraph_.tabs.size() == 32)
+            break;
+        const int kind = stop.kind == kTabRight     ? 2
+                         : stop.kind == kTabCentre  ? 1
+                         : stop.kind == kTabDecimal ? 3
+                                                    : 0;
+        paragraph_.tabs.push_back((stop.position & 0xFFFFFF) | (kind << 24));
+    }
+}
+
+void RtfConverter::applyFormattingLine(const std::string& line) {
+    TextStyle style;
+    const int command = applyFormattingCommand(nullptr, line.c_str(), nullptr, &style);
+    switch (command) {
+    case kFormatBold:
+        character_.bold = 1;
+        break;
+    case kFormatBolditalic:
+        character_.bold = character_.italic = 1;
+        break;
+    case kFormatItalic:
+        character_.italic = 1;
+        break;
+    case kFormatPlain:
+        character_.bold = character_.italic = character_.underline = 0;
+        break;
+    case kFormatFace:
+        character_.font = fontNumberOf(style.faceName);
+        break;
+    case kFormatFont:
+        character_.font = fontNumberOf(style.faceName);
+        character_.size = style.size * 2 / 20;
+        character_.bold = (style.styleBits & kStyleBold) != 0;
+        character_.italic = (style.styleBits & kStyleItalic) != 0;
+        character_.underline = (style.styleBits & kStyleUnderline) != 0;
+        break;
+    case kFormatLeftindent:
+        paragraph_.leftIndent = style.leftIndent;
+        break;
+    case kFormatFirstindent:
+        paragraph_.firstIndent = style.firstIndent - paragraph_.leftIndent;
+        break;
+    case kFormatParinfo:
+        paragraph_.firstIndent = style.firstIndent - paragraph_.leftIndent;
+        if (style.justification >= 0 && style.justification <= 3)
+            paragraph_.justification = static_cast<uint8_t>(style.justification);
+        break;
+    case kFormatKeepnext:
+    case kFormatNeed:
+        paragraph_.keep = 1;
+        break;
+    case kFormatTabs:
+        setTabsFrom(style);
+        break;
+    default:
+        break;
+    }
+    freeTextStyle(style);
+}
+
+bool RtfConverter::loadFormattedText(std::string_view input, const TextStyle* style) {
+    // A filter without font lines leaves its style unset: the defaults.
+    if (style && style->size > 0) {
+        fonts_.push_back({style->faceName[0] ? style->faceName : "Courier New", 0});
+        character_.font = 0;
+        character_.size = style->size * 2 / 20;
+        character_.bold = (style->styleBits & kStyleBold) != 0;
+        character_.italic = (style->styleBits & kStyleItalic) != 0;
+        character_.underline = (style->styleBits & kStyleUnderline) != 0;
+        paragraph_.leftIndent = style->leftIndent;
+        paragraph_.firstIndent = style->firstIndent - style->leftIndent;
+        setTabsFrom(*style);
+    } else {
+        fonts_.push_back({"Courier New", 0});
+        character_.font = 0;
+        character_.size = 24;
+    }
+    bool formatted = false;
+    std::size_t at = 0;
+    while (at < input.size()) {
+        std::size_t end = input.find('\r', at);
+        const bool complete = end != std::string_view::npos;
+        end = complete ? end + 1 : input.size();
+        if (complete && end < input.size() && input[end] == '\n')
+            ++end;
+        const std::string_view line = input.substr(at, end - at);
+        at = end;
+        if (complete) {
+            const std::size_t first = line.find_first_not_of(" \t");
+            if (first != std::string_view::npos && line[first] == '@') {
+                const std::string command(line.substr(first));
+                if (lookupFormattingCommand(command.c_str())) {
+                    applyFormattingLine(command);
+                    formatted = true;
+                    continue;
+                }
+            }
+        }
+        recordRun();
+        text_.append(line);
+        recordParagraph();
+        paragraph_.keep = 0;
+    }
+    return formatted;
+}
+
+std::string RtfConverter::writeRtf() const {
+    std::string rtf = "{\\rtf\\ansi\\ansicpg1252";
+    bool needsDelimiter = false;
+    auto escaped = [&](unsigned char c) {
+        char hex[8];
+        if (c == '\\' || c == '{' || c == '}') {
+            rtf += '\\';
+            rtf += static_cast<char>(c);
+            needsDelimiter = false;
+        } else if (c >= 128) {
+            std::snprintf(hex, sizeof hex, "\\'%02X", c);
+            rtf += hex;
+            needsDelimiter = false;
+        } else {
+            if (needsDelimiter)
+                rtf += ' ';
+            needsDelimiter = false;
+            rtf += static_cast<char>(c);
+        }
+    };
+    auto word = [&](const std::string& control) {
+        rtf += control;
+        needsDelimiter = true;
+    };
+    if (!fonts_.empty()) {
+        rtf += "\\deff" + std::to_string(fonts_.front().number) + "\r\n{\\fonttbl\r\n";
+        for (const Font& font : fonts_) {
+            rtf += "{";
+            word("\\f" + std::to_string(font.number) + "\\fnil\\fcharset0");
+            for (char c : font.name)
+                escaped(static_cast<unsigned char>(c));
+            rtf += ";}";
+            needsDelimiter = false;
+        }
+        rtf += "}\r\n";
+    }
+    word("\\plain");
+    std::optional<RtfParaFormat> written;
+    auto paragraphProperties = [&](std::size_t position) {
+        const RtfParaFormat& format = paragraphAt(position);
+        if (written && *written == format)
+            return;
+        written = format;
+        word("\\pard");
+        static constexpr const char* kJustify[] = {"", "\\qr", "\\qc", "\\qj"};
+        if (format.justification >= 1 && format.justification <= 3)
+            word(kJustify[format.justification]);
+        if (format.firstIndent)
+            word("\\fi" + std::to_string(format.firstIndent));
+        if (format.leftIndent)
+            word("\\li" + std::to_string(format.leftIndent));
+        if (format.rightIndent)
+            word("\\ri" + std::to_string(format.rightIndent));
+        if (format.keep)
+            word("\\keep");
+        if (format.spaceAfter)
+            word("\\sa" + std::to_string(format.spaceAfter));
+        if (format.spaceBefore)
+            word("\\sb" + std::to_string(format.spaceBefore));
+        for (int tab : format.tabs) {
+            static constexpr const char* kKinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
+            const int kind = (tab >> 24) & 0xF;
+            if (kind >= 1 && kind <= 3)
+                word(kKinds[kind]);
+            word("\\tx" + std::to_string(tab & 0xFFFFFF));
+        }
+    };
+    paragraphProperties(0);
+    RtfCharFormat previous;
+    previous.font = fonts_.empty() ? 0 : fonts_.front().number;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        const RtfCharFormat& format = runs_[r].format;
+        if (format.font != previous.font)
+            word("\\f" + std::to_string(format.font));
+        if (format.size != previous.size)
+            word("\\fs" + std::to_string(format.size));
+        const std::array<std::tuple<uint8_t, uint8_t, const char*>, 3> flags = {
+            std::tuple{previous.bold, format.bold, "b"},
+            {previous.italic, format.italic, "i"},
+            {previous.underline, format.underline, "ul"}};
+        for (const auto& [was, now, name] : flags)
+            if (!was != !now)
+                word(std::string("\\") + name + (now ? "" : "0"));
+        previous = format;
+        const std::size_t end = r + 1 < runs_.size() ? runs_[r + 1].position : text_.size();
+        for (std::size_t i = runs_[r].position; i < end; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text_[i]);
+            if (c == 0)
+                break;
+            if (c == '\t') {
+                word("\\tab");
+            } else if (c == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n') {
+                rtf += "\\par\r\n";
+                needsDelimiter = false;
+                ++i;
+                paragraphProperties(i + 1);
+            } else if (c == '\r') {
+                rtf += "\\line\r\n";
+                needsDelimiter = false;
+            } else {
+                escaped(c);
+            }
+        }
+    }
+    rtf += "\r\n}";
+    return rtf;
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+struct TextStyle;
+
 enum RtfError : int {
     kRtfOk = 0,
     kRtfStackUnderflow = 1,
@@ -38,6 +40,9 @@ struct RtfParaFormat {
     int spaceAfter = 0;
     int spaceBefore = 0;
     int keep = 0;
+    // Position in twips in the low 24 bits, the kind (0 left, 1 centre,
+    // 2 right, 3 decimal) in bits 24 to 27; at most 32.
+    std::vector<int> tabs;
     bool operator==(const RtfParaFormat&) const = default;
 };
 
@@ -46,10 +51,17 @@ class RtfConverter {
     // Reads the RTF text into the model: kRtfOk or the first error.
     int parseRtf(std::string_view rtf);
 
+    // Reads plain text with "@" formatting lines: the lines change the format
+    // of the text that follows and are dropped. The filter's style gives the
+    // starting font, size, indents and tabs (none: 12-point Courier New).
+    // Answers whether any formatting line was met.
+    bool loadFormattedText(std::string_view text, const TextStyle* style);
+
     // The plain text (paragraphs end in CR LF, a line break is a CR).
     const std::string& text() const { return text_; }
     std::string takeText() { return std::move(text_); }
     std::string writeHtml() const;
+    std::string writeRtf() const;
 
     struct Run {
         std::size_t position = 0;
@@ -83,6 +95,10 @@ class RtfConverter {
     void recordParagraph();
     void endFontName();
     const RtfParaFormat& paragraphAt(std::size_t position) const;
+    void recordRun();
+    int fontNumberOf(const std::string& face);
+    void setTabsFrom(const TextStyle& style);
+    void applyFormattingLine(const std::string& line);
 
     RtfCharFormat character_;
     RtfParaFormat paragraph_;

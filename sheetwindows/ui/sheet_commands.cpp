@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/frame_services.h"
+#include "filters/ui/filter_clipboard_output.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_rules_dialog.h"
 #include "rules/ui/unsatisfied_requirements_dialog.h"
@@ -76,6 +77,9 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id) {
     case IDM_SAVE_AS:
         saveCharsheet(static_cast<HWND>(sheet.sheetWindow), sheet,
                       id == IDM_SAVE_AS || (sheet.flags & kSheetUntitled));
+        return true;
+    case IDM_FILTER_COPY:
+        copyCharsheetThroughFilter(window, sheet);
         return true;
     case IDM_RECALCULATE:
         recalculateSheet(sheet);
