@@ -471,6 +471,10 @@ std::optional<std::string> runFilterOnString(CharacterSheet* sheet, const std::s
     return joinOutputSections(output);
 }
 
+bool filterRunInProgress() {
+    return filterRunState().running;
+}
+
 void setCurrentFilterName(const std::string& name) {
     filterRunState().filterName = name;
 }

@@ -65,6 +65,9 @@ std::optional<std::string> runLoadedFilter(CharacterSheet* sheet, FilterFile& fi
 std::optional<std::string> runFilterOnString(CharacterSheet* sheet, const std::string& text,
                                              bool dropFormatting, int firstLine);
 
+// Whether a run is going on: runs do not nest.
+bool filterRunInProgress();
+
 // The file-name part of the running filter's path, or "<string>".
 void setCurrentFilterName(const std::string& name);
 const std::string& currentFilterName();

@@ -71,6 +71,30 @@ def payload_tags():
     return [struct.pack("<I", int(tag, 16)).decode("latin-1") for tag in tags]
 
 
+def formatting_commands():
+    text = source("textformat/formatting_commands.h")
+    return ["@" + name for name in re.findall(r'X\(kFormat\w+, "(\w+)"\)', text)]
+
+
+def filter_commands():
+    text = source("filters/filter_commands.cpp")
+    return ["@" + name for name in re.findall(r'X\(kCmd\w+, "(\w+)"\)', text)]
+
+
+def filter_variables():
+    text = source("filters/filter_variables.cpp")
+    table = text[text.index("kBuiltinNames"):]
+    table = table[:table.index("};")]
+    return ["%@" + name + "%" for name in re.findall(r'"(\w+)"', table)]
+
+
+def rtf_keywords():
+    text = source("filters/rtf_converter.cpp")
+    table = text[text.index("kKeywords[]"):]
+    table = table[:table.index("};")]
+    return ["\\" + word for word in re.findall(r'\{"(\w+)", ', table)] + ["{", "}", "\\'", "\\*"]
+
+
 TARGETS = {
     "expr": expression_words,
     "regexp": regexp_metacharacters,
@@ -80,6 +104,9 @@ TARGETS = {
     "data_sheet": lambda: keywords() + macro_directives() + expression_words(),
     "mds": lambda: keywords() + macro_directives() + ["Macro Data Sheet file v. 1"],
     "setup_payload": payload_tags,
+    "filter": lambda: formatting_commands() + filter_commands() + filter_variables()
+    + expression_words() + ["%", "?", "\\", "#", "\r\n"],
+    "rtf": rtf_keywords,
 }
 
 

@@ -1,9 +1,11 @@
 // Filter texts run on a small sheet: the line syntax, the body commands,
 // subroutines and their failures.
 #include "core/expr/symbol_table.h"
+#include "dialogs/text_item_substitution.h"
 #include "filters/filter_host.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
+#include "filters/filters_seams.h"
 #include "sheet/character_sheet.h"
 #include "tests/support/message_recorder.h"
 #include "textformat/formatting_commands.h"
@@ -208,6 +210,21 @@ TEST_F(FilterRunTest, LoadingRefusesFilesThatAreNoFiltersAndOtherGameSystems) {
     EXPECT_EQ(filter.body, "# note\r\n# kept\r\n@if 1\r\n@gamesystem x\r\n");
     EXPECT_EQ(filter.margins[kMarginLeft], 1440);
     EXPECT_EQ(filter.margins[kMarginRight], 1134);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FilterRunTest, TextItemsWithPercentSignsShowTheirSubstitutions) {
+    installFiltersSeams();
+    EXPECT_EQ(textItemShownText(sheet, "Sheet %@filename%"), "Sheet rex.chr");
+    EXPECT_EQ(textItemShownText(sheet, "100\\%"), "100%");
+    EXPECT_EQ(textItemShownText(sheet, "no sign"), "no sign");
+    EXPECT_EQ(textItemShownText(sheet, "%"), "%");
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find("Missing % in filter"), std::string::npos);
+    setTextItemFilterRunner(nullptr);
 }
 
 } // namespace
