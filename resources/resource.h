@@ -285,6 +285,12 @@
 #define IDC_LOADDS_ALWAYS_FROM_FILES 107
 #define IDC_LOADDS_ALWAYS_FROM_LOADED 108
 
+// askForFilter, the Filter Name dialog.
+#define IDC_FILTER_NAMES 100
+#define IDC_FILTER_GAME_SYSTEM 101
+#define IDC_FILTER_DESCRIPTION 102
+#define IDC_FILTER_BLANK_SHEET 103
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

@@ -1,8 +1,10 @@
 // Filter Copy of the sample character, read back through the real clipboard.
+#include "core/preferences.h"
 #include "filters/ui/filter_clipboard_output.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -32,6 +34,8 @@ std::optional<std::string> clipboardData(UINT format) {
 class FilterCopyTest : public SheetFrameTest {
   protected:
     void SetUp() override {
+        askForFilters = preferences().askForFilters;
+        preferences().askForFilters = false;
         SheetFrameTest::SetUp();
         window = open("tamsin.chr");
         ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
@@ -40,6 +44,12 @@ class FilterCopyTest : public SheetFrameTest {
         messages.clear();
     }
 
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        preferences().askForFilters = askForFilters;
+    }
+
+    bool askForFilters = true;
     HWND window = nullptr;
     CharacterSheet* sheet = nullptr;
     MessageRecorder messages;
@@ -74,6 +84,39 @@ TEST_F(FilterCopyTest, AnHtmlFilterPutsHtmlFormatAndItsTextOnTheClipboard) {
     const std::optional<std::string> text = clipboardData(CF_TEXT);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+TEST_F(FilterCopyTest, WithAskForFiltersOnTheChosenFilterRuns) {
+    preferences().askForFilters = true;
+    std::string caption;
+    std::string offered;
+    const INT_PTR copied =
+        probeModalDialog([&] { return copyCharsheetThroughFilter(window, *sheet); },
+                         [&](HWND dialog) {
+                             caption = windowText(dialog);
+                             HWND names = GetDlgItem(dialog, IDC_FILTER_NAMES);
+                             const LRESULT count = SendMessageA(names, LB_GETCOUNT, 0, 0);
+                             for (LRESULT i = 0; i < count; ++i) {
+                                 char name[MAX_PATH] = "";
+                                 SendMessageA(names, LB_GETTEXT, static_cast<WPARAM>(i),
+                                              reinterpret_cast<LPARAM>(name));
+                                 offered += std::string(name) + ";";
+                             }
+                             SendMessageA(names, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>("emberfall_rtf.flt"));
+                             return IDOK;
+                         });
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(caption, "Use Copy Filter for tamsin.chr");
+    EXPECT_NE(offered.find("plain.flt;"), std::string::npos) << offered;
+    EXPECT_NE(offered.find("emberfall_html.flt;"), std::string::npos) << offered;
+    const std::optional<std::string> rtf =
+        clipboardData(RegisterClipboardFormatA("Rich Text Format"));
+    ASSERT_TRUE(rtf);
+    EXPECT_EQ(rtf->rfind("{\\rtf1\\ansi\\deff0", 0), 0u) << *rtf;
+    const std::optional<std::string> text = clipboardData(CF_TEXT);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("Mara Voss: tamsin.chr"), std::string::npos) << *text;
 }
 
 TEST_F(FilterCopyTest, AFailedRunLeavesTheClipboardAlone) {

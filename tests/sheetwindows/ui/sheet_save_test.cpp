@@ -316,6 +316,8 @@ TEST_F(SheetSaveTest, SaveAsThatFailsKeepsTheOldName) {
 
 TEST_F(SheetSaveTest, SaveAsFilteredTextWritesTheFilterOutputAndLeavesTheSheetAsItWas) {
     changeRivers("8");
+    const bool askForFilters = preferences().askForFilters;
+    preferences().askForFilters = false; // the sheet's own copy filter
     const std::string text = folder + "\\tamsin.txt";
     const INT_PTR saved =
         probeModalDialog([&] { return saveCharsheet(window, *sheet, true) ? 1 : 0; },
@@ -328,6 +330,7 @@ TEST_F(SheetSaveTest, SaveAsFilteredTextWritesTheFilterOutputAndLeavesTheSheetAs
                              SetWindowTextA(fileNameField(dialog), text.c_str());
                              return IDOK;
                          });
+    preferences().askForFilters = askForFilters;
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     const std::string written = readFile(text);
