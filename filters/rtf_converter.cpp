@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -156,6 +157,19 @@ constexpr Keyword kKeywords[] = {
     {"keep", 1, true, KeywordKind::kProperty, kPropKeep},
 };
 
+// Every control word of a document is looked up: by hash, not by walking
+// the table. The words are unique, so the first entry wins as in the table.
+const Keyword* findKeyword(const std::string& word) {
+    static const std::unordered_map<std::string_view, const Keyword*> index = [] {
+        std::unordered_map<std::string_view, const Keyword*> made;
+        for (const Keyword& entry : kKeywords)
+            made.emplace(entry.word, &entry);
+        return made;
+    }();
+    const auto found = index.find(word);
+    return found == index.end() ? nullptr : found->second;
+}
+
 bool isHexDigit(unsigned char c, int& value) {
     if (c >= '0' && c <= '9')
         value = c - '0';
@@ -299,12 +313,7 @@ int RtfConverter::readControlWord(std::string_view rtf, std::size_t& at) {
 }
 
 int RtfConverter::applyKeyword(const std::string& keyword, bool hasParameter, long parameter) {
-    const Keyword* found = nullptr;
-    for (const Keyword& entry : kKeywords)
-        if (keyword == entry.word) {
-            found = &entry;
-            break;
-        }
+    const Keyword* found = findKeyword(keyword);
     if (!found) {
         if (skipUnknown_)
             destination_ = kDestSkip;
