@@ -6,7 +6,9 @@
 #include "textformat/formatting_commands.h"
 
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -79,6 +81,27 @@ TEST(FilterClipboardTest, FormattedTextBecomesRichTextThatReadsBack) {
     EXPECT_NE(written.find("{\\f0\\fnil\\fcharset0 Arial;}"), std::string::npos) << written;
     EXPECT_NE(written.find("a\\\\\\{b\\}\\'E9\\tab c"), std::string::npos) << written;
     freeTextStyle(style);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FilterClipboardTest, TheSampleCopyFilterOutputBecomesTextAndRichText) {
+    std::ifstream file(std::string(VELL_FIXTURES_DIR) + "/filters/tamsin_clipboard.txt",
+                       std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    FilterFile filter;
+    const std::vector<ClipboardEntry> entries = planFilterClipboard(filter, bytes.str());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].data.find("@bold"), std::string::npos);
+    // Rich text keeps no line feed that ends no paragraph.
+    std::string paragraphs;
+    for (std::size_t i = 0; i < entries[0].data.size(); ++i)
+        if (entries[0].data[i] != '\n' || (i > 0 && entries[0].data[i - 1] == '\r'))
+            paragraphs += entries[0].data[i];
+    EXPECT_EQ(rtfToText(entries[1].data), std::optional<std::string>(paragraphs));
 }
 
 } // namespace

@@ -34,9 +34,10 @@ std::optional<std::string> clipboardData(UINT format) {
 class FilterCopyTest : public SheetFrameTest {
   protected:
     void SetUp() override {
+        SheetFrameTest::SetUp();
+        // The frame reads the preferences as it opens.
         askForFilters = preferences().askForFilters;
         preferences().askForFilters = false;
-        SheetFrameTest::SetUp();
         window = open("tamsin.chr");
         ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
         sheet = getWindowSheet(window);
