@@ -1,7 +1,19 @@
 #include "filters/filters_seams.h"
 
+#include "dialogs/text_item_substitution.h"
+#include "filters/filter_run.h"
 #include "filters/filter_variables.h"
+#include "sheet/character_sheet.h"
 
 void installFiltersSeams() {
     installBuiltinFilterVariables();
+    installFilterErrorReporter();
+    // A text item drawn while a filter runs (behind its Get Text dialog)
+    // shows its text as written: runs do not nest.
+    setTextItemFilterRunner(
+        [](CharacterSheet& sheet, const std::string& text) -> std::optional<std::string> {
+            if (filterRunInProgress() || !sheet.symbols)
+                return std::nullopt;
+            return runFilterOnString(&sheet, text, true, 0);
+        });
 }

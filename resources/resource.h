@@ -299,6 +299,11 @@
 #define IDC_DRAG_MOVE 100
 #define IDC_DRAG_NO_DROP 101
 #define IDC_DRAG_COPY 102
+// askForFilter, the Filter Name dialog.
+#define IDC_FILTER_NAMES 100
+#define IDC_FILTER_GAME_SYSTEM 101
+#define IDC_FILTER_DESCRIPTION 102
+#define IDC_FILTER_BLANK_SHEET 103
 
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED

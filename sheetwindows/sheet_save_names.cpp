@@ -11,6 +11,10 @@ const char* defaultSaveExtension(int sheetKind) {
     return sheetKind == kSheetTemplate ? "cst" : "chr";
 }
 
+bool isFilteredSaveFilter(int filterIndex) {
+    return filterIndex >= kSaveFilterText && filterIndex <= kSaveFilterRtf;
+}
+
 int sheetKindOfSaveFilter(int filterIndex) {
     switch (filterIndex) {
     case kSaveFilterCharacter:

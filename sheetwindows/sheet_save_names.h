@@ -10,6 +10,9 @@
 enum SheetSaveFilter : int {
     kSaveFilterCharacter = 1,
     kSaveFilterTemplate = 2,
+    kSaveFilterText = 3,
+    kSaveFilterHtml = 4,
+    kSaveFilterRtf = 5,
 };
 
 int initialSaveFilter(int sheetKind);
@@ -17,6 +20,8 @@ int initialSaveFilter(int sheetKind);
 const char* defaultSaveExtension(int sheetKind);
 // The sheet kind a chosen filter stands for; 0 for none.
 int sheetKindOfSaveFilter(int filterIndex);
+// Whether the chosen filter writes the sheet through a text filter.
+bool isFilteredSaveFilter(int filterIndex);
 
 // The directory of the sheet's path, without a trailing separator unless it
 // is a drive's root; the current directory for a path without one.

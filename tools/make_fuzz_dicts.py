@@ -88,6 +88,30 @@ def shortcut_words():
     return ["menu", "endmenu", "menuitem", "command", "script", "[", "]", "{", "}", ":", ";", "#"] + commands
 
 
+def formatting_commands():
+    text = source("textformat/formatting_commands.h")
+    return ["@" + name for name in re.findall(r'X\(kFormat\w+, "(\w+)"\)', text)]
+
+
+def filter_commands():
+    text = source("filters/filter_commands.cpp")
+    return ["@" + name for name in re.findall(r'X\(kCmd\w+, "(\w+)"\)', text)]
+
+
+def filter_variables():
+    text = source("filters/filter_variables.cpp")
+    table = text[text.index("kBuiltinNames"):]
+    table = table[:table.index("};")]
+    return ["%@" + name + "%" for name in re.findall(r'"(\w+)"', table)]
+
+
+def rtf_keywords():
+    text = source("filters/rtf_converter.cpp")
+    table = text[text.index("kKeywords[]"):]
+    table = table[:table.index("};")]
+    return ["\\" + word for word in re.findall(r'\{"(\w+)", ', table)] + ["{", "}", "\\'", "\\*"]
+
+
 TARGETS = {
     "expr": expression_words,
     "regexp": regexp_metacharacters,
@@ -101,6 +125,9 @@ TARGETS = {
     "print_template": print_codes,
     "shortcut": shortcut_words,
     "names": lambda: ["NMKB", "\x05\x00"],
+    "filter": lambda: formatting_commands() + filter_commands() + filter_variables()
+    + expression_words() + ["%", "?", "\\", "#", "\r\n"],
+    "rtf": rtf_keywords,
 }
 
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -11,10 +12,8 @@ constexpr std::array<int, 23> kCorruptCodes = {-70, -68, -64, -63, -62, -53, -50
                                                -43, -27, -25, -24, -23, -22, -21, -20,
                                                -19, -17, -16, -15, -14, -13, -12};
 
-std::string formatted(const char* format, int code) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, code);
-    return text;
+std::string withCode(const char* text, int code) {
+    return std::string(text) + " (code: " + std::to_string(code) + ").";
 }
 
 } // namespace
@@ -32,7 +31,6 @@ std::string formatPictureError(int code) {
         return text;
     }
     if (std::find(kCorruptCodes.begin(), kCorruptCodes.end(), code) != kCorruptCodes.end())
-        return formatted("The image format is unsupported or the image is corrupt (code: %d).",
-                         code);
-    return formatted("Image processing library error (code: %d).", code);
+        return withCode("The image format is unsupported or the image is corrupt", code);
+    return withCode("Image processing library error", code);
 }

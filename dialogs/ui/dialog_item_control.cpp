@@ -6,6 +6,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/edit_control_text.h"
 #include "dialogs/skin_pictures.h"
+#include "dialogs/text_item_substitution.h"
 #include "dialogs/ui/bound_dialog_items.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/dialog_list_box.h"
@@ -91,9 +92,9 @@ std::string controlText(CharacterSheet& sheet, DialogItem& item) {
         return getDlgItemDisplayText(sheet, item).substr(0, kMaxShownText);
     case kDlgItemPicture:
         return {};
+    case kDlgItemText:
+        return textItemShownText(sheet, textOrEmpty(item.text));
     default:
-        // Filter substitutions in texts come with the text filters; until
-        // then a text shows as it is written.
         return textOrEmpty(item.text);
     }
 }

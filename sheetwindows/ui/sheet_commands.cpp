@@ -6,6 +6,7 @@
 #include "core/ui/frame_services.h"
 #include "core/ui/help.h"
 #include "core/ui/program_context.h"
+#include "filters/ui/filter_clipboard_output.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_rules_dialog.h"
 #include "rules/ui/unsatisfied_requirements_dialog.h"
@@ -104,6 +105,9 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     case IDM_GAME_SYSTEM_CONTENTS:
     case IDM_GAME_SYSTEM_TUTORIAL:
         showGameSystemHelp(sheet, id == IDM_GAME_SYSTEM_TUTORIAL);
+        return true;
+    case IDM_FILTER_COPY:
+        copyCharsheetThroughFilter(window, sheet);
         return true;
     case IDM_RECALCULATE:
         recalculateSheet(sheet);

@@ -13,6 +13,7 @@
 #include "core/ui/program_context.h"
 #include "core/ui/wait_cursor.h"
 #include "dialogs/script_post_queue.h"
+#include "filters/filter_choice.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
@@ -24,8 +25,11 @@
 #include "sheetwindows/ui/field_notifications.h"
 #include "sheetwindows/ui/focus_items.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "textformat/text_style.h"
 
 #include <commdlg.h>
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -139,6 +143,26 @@ bool writeSheetFile(CharacterSheet& sheet) {
     });
 }
 
+// The sheet through a text filter into the chosen file, which is written
+// directly; the sheet keeps its name, kind and modified state.
+bool saveFilteredOutput(CharacterSheet& sheet, const SaveAsChoice& choice) {
+    FilterFile filter;
+    std::optional<std::string> output = runCharsheetFilter(sheet, filter, true);
+    freeTextStyle(filter.style);
+    if (!output)
+        return true;
+    std::FILE* file = std::fopen(choice.path.c_str(), "wb");
+    if (!file) {
+        showMessageId(kMessageExclamation, IDS_CANT_CREATE_SHEET, choice.title.c_str());
+        return false;
+    }
+    const bool written = std::fwrite(output->data(), 1, output->size(), file) == output->size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        showMessageId(kMessageExclamation, IDS_WRITE_ERROR, choice.title.c_str());
+    return true;
+}
+
 bool dialogWindowsRefuseToClose(const CharacterSheet& sheet) {
     for (int i = 1; i < sheet.dialogCount; ++i) {
         HWND window = static_cast<HWND>(sheet.dialogs[i].window);
@@ -165,6 +189,8 @@ bool saveCharsheet(HWND sheetWindow, CharacterSheet& sheet, bool askName) {
     SaveAsChoice choice{sheet.title, sheet.path, 0};
     if ((askName || (sheet.flags & kSheetUntitled)) && !askSaveName(sheetWindow, sheet, choice))
         return false;
+    if (isFilteredSaveFilter(choice.filter))
+        return saveFilteredOutput(sheet, choice);
     // A Save As that fails leaves the sheet under its old name, so that the
     // next Save does not write where this one could not.
     const std::string oldPath = sheet.path;

@@ -16,6 +16,7 @@
 #include "sheetfile/sheetfile_seams.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
+#include "shell/ui/filter_chooser.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/shell_state.h"
 
@@ -43,6 +44,7 @@ void installShellUiSeams() {
     installFrameServices();
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
+    installFilterChooser();
 }
 
 void installProgramSeams() {

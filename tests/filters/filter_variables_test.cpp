@@ -3,6 +3,9 @@
 #include "core/expr/builtin_variables.h"
 #include "core/expr/compiler.h"
 #include "core/expr/disassembler.h"
+#include "core/expr/expr_eval.h"
+#include "filters/filter_run.h"
+#include "sheet/character_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -18,4 +21,75 @@ TEST(FilterVariablesTest, OnceInstalledTheyAnswerAtNamesInFormulas) {
     EXPECT_FALSE(constant);
     EXPECT_TRUE(owned.symbols.empty());
     setBuiltinVariableLookup(nullptr);
+}
+
+TEST(FilterVariablesTest, EveryBuiltinVariableCompilesAndEvaluatesInAFormula) {
+    installBuiltinFilterVariables();
+    FilterClock previousClock = setFilterClock([](FilterDate& today) {
+        today = {3, 9, 2025};
+        return true;
+    });
+    CharacterSheet sheet;
+    sheet.symbols = createSymbolTable();
+    sheet.symbols->owner = &sheet;
+    sheet.level = 2;
+    sheet.title = "tamsin.chr";
+    sheet.gameSystemName = "Emberfall";
+    sheet.sheetType = "Character";
+    sheet.ruleSet = std::string("Standard");
+    sheet.created = "12/31/98 10:00";
+    sheet.notesText = "Some notes";
+    sheet.detailsText = "{\\rtf1 A \\b bold\\b0  word}";
+    sheet.usedDataSheets = {"a.cds", "b.cds"};
+    setFilterPageNumber(4);
+    const struct {
+        const char* formula;
+        ExprValue value;
+    } cases[] = {
+        {"@blankcharsheet", ExprValue(0)},
+        {"@charsheetlevel", ExprValue(2)},
+        {"@checkrequirements", ExprValue(1)},
+        {"@currentversion", ExprValue(253)},
+        {"@date", ExprValue("3/9/25")},
+        {"@datasheets", ExprValue("a.cds,b.cds")},
+        {"@datecreated", ExprValue("12/31/98")},
+        {"@detailshtml", ExprValue("<p>A <b>bold</b> word</p>\r\n")},
+        {"@detailsrtf", ExprValue("{\\rtf1 A \\b bold\\b0  word}")},
+        {"@detailstext", ExprValue("A bold word")},
+        {"@FileName", ExprValue("tamsin.chr")},
+        {"@gamesystem", ExprValue("Emberfall")},
+        {"@notes", ExprValue("Some notes")},
+        {"@pagenumber", ExprValue(4)},
+        {"@ruleset", ExprValue("Standard")},
+        {"@sheettype", ExprValue("Character")},
+    };
+    for (const auto& c : cases) {
+        ExprValue value;
+        EXPECT_EQ(parseExp(sheet.symbols.get(), c.formula, value), 0) << c.formula;
+        EXPECT_TRUE(value == c.value) << c.formula;
+    }
+    setFilterPageNumber(0);
+    setFilterClock(previousClock);
+    setBuiltinVariableLookup(nullptr);
+}
+
+TEST(FilterVariablesTest, ShortDatesFollowThePattern) {
+    const struct {
+        const char* pattern;
+        const char* date;
+    } cases[] = {
+        {"", "12/31/98"},
+        {"dd.MM.yyyy", "31.12.1998"},
+        {"d/m/y", "31/12/98"},
+        {"yyyy-mm-dd", "1998-12-31"},
+    };
+    for (const auto& c : cases) {
+        const std::string pattern = c.pattern;
+        ShortDatePatternSource previous = setShortDatePatternSource([pattern] { return pattern; });
+        EXPECT_EQ(formatShortDate(12, 31, 98), c.date) << c.pattern;
+        setShortDatePatternSource(previous);
+    }
+    char small[6];
+    formatShortDate(small, sizeof small, 12, 31, 98);
+    EXPECT_STREQ(small, "12/31");
 }

@@ -34,6 +34,10 @@ TEST(SheetSaveNamesTest, FiltersAndKinds) {
     // A template saved through the first filter becomes a character sheet.
     EXPECT_EQ(sheetKindOfSaveFilter(kSaveFilterCharacter), kSheetCharacter);
     EXPECT_EQ(sheetKindOfSaveFilter(kSaveFilterTemplate), kSheetTemplate);
-    EXPECT_EQ(sheetKindOfSaveFilter(3), 0);
+    EXPECT_EQ(sheetKindOfSaveFilter(kSaveFilterText), 0);
+    EXPECT_FALSE(isFilteredSaveFilter(kSaveFilterTemplate));
+    EXPECT_TRUE(isFilteredSaveFilter(kSaveFilterText));
+    EXPECT_TRUE(isFilteredSaveFilter(kSaveFilterRtf));
+    EXPECT_FALSE(isFilteredSaveFilter(6));
     EXPECT_EQ(sheetKindOfSaveFilter(0), 0);
 }

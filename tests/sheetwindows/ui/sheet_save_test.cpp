@@ -123,7 +123,7 @@ class SheetSaveTest : public SheetFrameTest {
     }
 
     void removeFiles() {
-        for (const char* name : {"\\tamsin.chr", "\\tamsin.bak", "\\elsewhere.cst"})
+        for (const char* name : {"\\tamsin.chr", "\\tamsin.bak", "\\elsewhere.cst", "\\tamsin.txt"})
             DeleteFileA((folder + name).c_str());
     }
 
@@ -312,6 +312,36 @@ TEST_F(SheetSaveTest, SaveAsThatFailsKeepsTheOldName) {
     EXPECT_FALSE(fileExists(elsewhere));
     EXPECT_EQ(readFile(path), sheetBytes(*sheet));
     EXPECT_EQ(reopenedRivers(), "8");
+}
+
+TEST_F(SheetSaveTest, SaveAsFilteredTextWritesTheFilterOutputAndLeavesTheSheetAsItWas) {
+    changeRivers("8");
+    const bool askForFilters = preferences().askForFilters;
+    preferences().askForFilters = false; // the sheet's own copy filter
+    const std::string text = folder + "\\tamsin.txt";
+    const INT_PTR saved =
+        probeModalDialog([&] { return saveCharsheet(window, *sheet, true) ? 1 : 0; },
+                         [&](HWND dialog) {
+                             HWND types = GetDlgItem(dialog, cmb1);
+                             SendMessageA(types, CB_SETCURSEL, 2, 0); // Filtered Text
+                             for (int notification : {CBN_SELCHANGE, CBN_SELENDOK})
+                                 SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, notification),
+                                              reinterpret_cast<LPARAM>(types));
+                             SetWindowTextA(fileNameField(dialog), text.c_str());
+                             return IDOK;
+                         });
+    preferences().askForFilters = askForFilters;
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    const std::string written = readFile(text);
+    EXPECT_EQ(written.rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nPlayer and travels\r\n", 0),
+              0u)
+        << written;
+    EXPECT_NE(written.find("Rivers:    8 (sworn to the ferryman)"), std::string::npos) << written;
+    EXPECT_EQ(sheet->path, path);
+    EXPECT_EQ(sheet->title, "tamsin.chr");
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_EQ(readFile(path), original);
 }
 
 // Closing with Windows' shut-down while another program is the active one:

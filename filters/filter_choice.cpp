@@ -1,0 +1,72 @@
+#include "filters/filter_choice.h"
+
+#include "core/expr/propagation.h"
+#include "core/file_paths.h"
+#include "core/preferences.h"
+#include "core/source_files.h"
+#include "filters/filter_loader.h"
+#include "filters/filter_run.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+
+#include <utility>
+
+namespace {
+
+FilterChooser& installedChooser() {
+    static FilterChooser chooser;
+    return chooser;
+}
+
+std::optional<std::string> chooseFilterName(CharacterSheet& sheet) {
+    const FilterChooser& chooser = installedChooser();
+    if (preferences().askForFilters && chooser.askForFilter)
+        return chooser.askForFilter(sheet, sheet.filterFile);
+    if (sheet.filterFile.empty() && (!chooser.getFilters || !chooser.getFilters(sheet)))
+        return std::nullopt;
+    if (sheet.filterFile.empty())
+        return std::nullopt;
+    return sheet.filterFile;
+}
+
+} // namespace
+
+FilterChooser setFilterChooser(FilterChooser chooser) {
+    return std::exchange(installedChooser(), std::move(chooser));
+}
+
+std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile& filter,
+                                              bool dropFormatting, const std::string* name) {
+    const std::optional<std::string> chosen = name ? *name : chooseFilterName(sheet);
+    if (!chosen)
+        return std::nullopt;
+    const std::string path = joinFilePath(shellDirectories().source, *chosen);
+    if (!loadFilterFile(&sheet, path, filter, true))
+        return std::nullopt;
+    const std::string previousName = currentFilterName();
+    setCurrentFilterName(std::string(fileNamePart(path)));
+    std::optional<std::string> output = runLoadedFilter(&sheet, filter, dropFormatting);
+    setCurrentFilterName(previousName);
+    filter.body.clear();
+    filter.translations.clear();
+    return output;
+}
+
+void setFilterFileVariables(CharacterSheet& sheet, const std::string* outputFileName) {
+    if (!sheet.gameSystem || !sheet.gameSystem->symbolTable)
+        return;
+    SymbolTable& table = *sheet.gameSystem->symbolTable;
+    if (ExprSymbol* current = findOwnSymbol(table, "currentFile"))
+        setVariableFormula(table, current, "0");
+    else
+        defineVariable(table, "currentFile", "0", nullptr, nullptr, nullptr);
+    ExprSymbol* output = findOwnSymbol(table, "outputFileName");
+    if (outputFileName) {
+        if (!output)
+            output = defineVariable(table, "outputFileName", "0", nullptr, nullptr, nullptr);
+        if (output)
+            setVariableValue(table, output, ExprValue(*outputFileName));
+    } else if (output) {
+        deleteSymbol(table, output);
+    }
+}

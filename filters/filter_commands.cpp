@@ -1,0 +1,820 @@
+// The body commands of filters: sections, output and translation switches,
+// assignments, questions, and the blocks (if, while, for, foreach, options).
+#include "core/expr/arrays_functions.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/propagation.h"
+#include "core/messages.h"
+#include "core/text_compare.h"
+#include "core/text_trim.h"
+#include "filters/filter_host.h"
+#include "filters/filter_run_state.h"
+#include "itemtree/list_find.h"
+#include "scripts/script_state.h"
+#include "sheet/character_sheet.h"
+#include "sheet/data_sheet_category.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_record.h"
+#include "sheet/option_record.h"
+#include "sheet/sheet_list_record.h"
+#include "textformat/filter_errors.h"
+#include "valuation/item_lookup.h"
+#include "valuation/option_lookup.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// id, word; sorted by word.
+#define VELL_FILTER_COMMANDS(X)                                                                    \
+    X(kCmdArray, "array")                                                                          \
+    X(kCmdAssign, "assign")                                                                        \
+    X(kCmdCall, "call")                                                                            \
+    X(kCmdDest, "dest")                                                                            \
+    X(kCmdElse, "else")                                                                            \
+    X(kCmdElseif, "elseif")                                                                        \
+    X(kCmdEndfor, "endfor")                                                                        \
+    X(kCmdEndforeach, "endforeach")                                                                \
+    X(kCmdEndoptions, "endoptions")                                                                \
+    X(kCmdEndsub, "endsub")                                                                        \
+    X(kCmdEndwhile, "endwhile")                                                                    \
+    X(kCmdExit, "exit")                                                                            \
+    X(kCmdFail, "fail")                                                                            \
+    X(kCmdFooter, "footer")                                                                        \
+    X(kCmdFor, "for")                                                                              \
+    X(kCmdForeach, "foreach")                                                                      \
+    X(kCmdGettext, "gettext")                                                                      \
+    X(kCmdHeader, "header")                                                                        \
+    X(kCmdIf, "if")                                                                                \
+    X(kCmdMessage, "message")                                                                      \
+    X(kCmdOptions, "options")                                                                      \
+    X(kCmdOutput, "output")                                                                        \
+    X(kCmdSub, "sub")                                                                              \
+    X(kCmdTranslate, "translate")                                                                  \
+    X(kCmdVar, "var")                                                                              \
+    X(kCmdWhile, "while")                                                                          \
+    X(kCmdWritepicture, "writepicture")
+
+enum FilterCommand : int {
+#define VELL_FILTER_COMMAND_ID(id, word) id,
+    VELL_FILTER_COMMANDS(VELL_FILTER_COMMAND_ID)
+#undef VELL_FILTER_COMMAND_ID
+        kCmdCount,
+    kCmdUnknown = -1
+};
+
+constexpr std::array<const char*, kCmdCount> kCommandWords = {
+#define VELL_FILTER_COMMAND_WORD(id, word) word,
+    VELL_FILTER_COMMANDS(VELL_FILTER_COMMAND_WORD)
+#undef VELL_FILTER_COMMAND_WORD
+};
+static_assert(kCommandWords.size() == 27);
+
+int findCommand(std::string_view word) {
+    for (int i = 0; i < kCmdCount; ++i)
+        if (equalTextNoCase(word, kCommandWords[i]))
+            return i;
+    return kCmdUnknown;
+}
+
+std::string upToLineEnd(std::string_view text) {
+    return std::string(text.substr(0, text.find_first_of("\r\n")));
+}
+
+std::string trimmed(std::string_view text) {
+    return trimWhiteSpace(upToLineEnd(text));
+}
+
+// The word of a command line (from its "@"), or empty for a line of text.
+std::string_view commandWordOfLine(std::string_view line) {
+    const std::string_view start = skipFilterBlanks(line);
+    if (start.empty() || start[0] != '@')
+        return {};
+    return filterCommandWord(start.substr(1));
+}
+
+FilterBlock& topBlock() {
+    return filterRunState().blocks.back();
+}
+
+bool topIs(FilterBlockKind kind) {
+    const std::vector<FilterBlock>& blocks = filterRunState().blocks;
+    return !blocks.empty() && blocks.back().kind == kind;
+}
+
+int failBadCommand(std::string_view word) {
+    reportFilterError("Bad filter command: %.*s", static_cast<int>(word.size()), word.data());
+    return 0;
+}
+
+// ---- simple commands
+
+int commandAssign(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    const std::string name =
+        equals == std::string::npos ? "" : trimWhiteSpace(argument.substr(0, equals));
+    if (name.empty()) {
+        reportFilterError("Missing '=' or variable in filter assignment");
+        return 0;
+    }
+    const std::string expression = trimWhiteSpace(argument.substr(equals + 1));
+    FilterRunState& state = filterRunState();
+    SymbolTable& table = *state.sheet->symbols;
+    SymbolTable* owner = &table;
+    ExprSymbol* symbol = findLocalSymbol(name);
+    if (symbol) {
+        owner = state.scopes.back().table.get();
+        if (!findOwnSymbol(*owner, name))
+            owner = state.scopes.front().table.get();
+    } else {
+        symbol = findOwnSymbol(table, name);
+        if (!symbol) {
+            symbol = defineVariable(table, name, "0", nullptr, nullptr, nullptr);
+            if (!symbol) {
+                reportFilterError("Error defining %s=%s", name.c_str(), expression.c_str());
+                return 0;
+            }
+        }
+    }
+    ExprValue value;
+    if (!evaluateFilterExpression(expression, value) ||
+        setVariableValue(*owner, symbol, value) != 0) {
+        reportFilterError("Error setting %s to %s", name.c_str(), expression.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int defineArrayIn(SymbolTable& table, const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    const std::string header = trimWhiteSpace(argument.substr(0, equals));
+    const std::string values =
+        equals == std::string::npos ? "" : trimWhiteSpace(argument.substr(equals + 1));
+    const std::size_t bracket = header.find('[');
+    if (bracket == std::string::npos) {
+        reportFilterError("Missing '[' in array definition");
+        return 0;
+    }
+    const std::string name = trimWhiteSpace(header.substr(0, bracket));
+    if (ExprSymbol* existing = findOwnSymbol(table, name)) {
+        if (existing->kind == kSymbolArray)
+            return 1;
+        reportFilterError("Array %s is already defined as something else", name.c_str());
+        return 0;
+    }
+    if (!defineArray(table, header, values)) {
+        reportFilterError("Error defining array: %s", argument.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int commandVar(const std::string& argument) {
+    const std::size_t bracket = argument.find('[');
+    const std::size_t other = argument.find_first_of(",=");
+    if (bracket != std::string::npos && (other == std::string::npos || bracket < other))
+        return defineArrayIn(*filterRunState().scopes.back().table, argument);
+    return defineLocalVariables(argument);
+}
+
+int commandMessage(const std::string& argument) {
+    ExprValue value;
+    const bool text = evaluateFilterExpression(argument, value) && value.isString();
+    runMessageDialog(nullptr, text ? value.string() : argument, "Note", kMessageOk);
+    return 1;
+}
+
+int commandOutput(std::string_view rawArgument) {
+    FilterRunState& state = filterRunState();
+    const std::string argument = trimmed(rawArgument);
+    if (equalTextNoCase(argument, "on")) {
+        state.outputOff = false;
+        return 1;
+    }
+    if (equalTextNoCase(argument, "off")) {
+        state.outputOff = true;
+        return 1;
+    }
+    if (!argument.empty() && argument[0] == '@') {
+        reportFilterError("@output may not contain a command.");
+        return 0;
+    }
+    const bool wasOff = state.outputOff;
+    state.outputOff = false;
+    const int result = processFilterText(rawArgument);
+    state.outputOff = wasOff;
+    return result;
+}
+
+int commandTranslate(const std::string& argument) {
+    FilterRunState& state = filterRunState();
+    if (equalTextNoCase(argument, "false"))
+        state.translate = false;
+    else if (equalTextNoCase(argument, "true"))
+        state.translate = true;
+    else
+        state.translate = std::atoi(argument.c_str()) != 0;
+    return 1;
+}
+
+int commandGettext(const std::string& argument) {
+    FilterRunState& state = filterRunState();
+    const std::size_t comma = argument.find(',');
+    if (comma == std::string::npos) {
+        showMessageCaption(nullptr, "Copy Filter Error", kMessageExclamation,
+                           "Missing , in @gettext command.");
+        return 0;
+    }
+    const std::string name = trimWhiteSpace(argument.substr(0, comma));
+    const std::string prompt = trimWhiteSpace(argument.substr(comma + 1));
+    SymbolTable& table = *state.sheet->symbols;
+    SymbolTable* owner = &table;
+    ExprSymbol* symbol = findLocalSymbol(name);
+    if (symbol) {
+        owner = state.scopes.back().table.get();
+        if (!findOwnSymbol(*owner, name))
+            owner = state.scopes.front().table.get();
+    } else {
+        symbol = findOwnSymbol(table, name);
+        if (!symbol)
+            symbol = defineVariable(table, name, "\"\"", nullptr, nullptr, nullptr);
+    }
+    if (!symbol || symbol->kind == kSymbolArray) {
+        showMessageCaption(nullptr, "Copy Filter Error", kMessageExclamation,
+                           "Unable to define %s, or it is already defined as an array.",
+                           name.c_str());
+        return 0;
+    }
+    char current[64] = "";
+    formatValue(symbol->value, current, sizeof current);
+    std::string text = current;
+    if (!askFilterText(prompt, text)) {
+        state.stopped = true;
+        return 0;
+    }
+    setVariableValue(*owner, symbol, ExprValue(text));
+    return 1;
+}
+
+int commandFail(std::string_view argument) {
+    showMessageCaption(nullptr, "Copy Filter Error", kMessageExclamation, "%s",
+                       upToLineEnd(skipFilterBlanks(argument)).c_str());
+    scriptRunState().messageShown = true;
+    filterRunState().stopped = true;
+    return 0;
+}
+
+int selectSection(int kind, const std::string& name, bool empty) {
+    FilterRunState& state = filterRunState();
+    state.section = getOutputSection(*state.output, kind, name);
+    if (empty)
+        state.output->sections[state.section].text.clear();
+    return 1;
+}
+
+// ---- blocks
+
+int commandIf(const std::string& argument) {
+    ExprValue value;
+    if (!evaluateFilterExpression(argument, value)) {
+        reportFilterError("Bad if conditional in filter: %s", argument.c_str());
+        return 0;
+    }
+    FilterBlock block;
+    block.kind = FilterBlockKind::kIf;
+    block.executing = block.taken = filterConditionTrue(value);
+    block.openingLine = filterRunState().lineNumber;
+    filterRunState().blocks.push_back(std::move(block));
+    return 1;
+}
+
+// Lines of an if block: the block's own words, and any other line while no
+// branch runs. Answers whether the line was handled here, with the result.
+bool handleIfLine(std::string_view line, std::string_view word, const std::string& argument,
+                  int& result) {
+    FilterBlock& block = topBlock();
+    result = 1;
+    if (equalTextNoCase(word, "endif") || equalTextNoCase(word, "end")) {
+        filterRunState().blocks.pop_back();
+        return true;
+    }
+    if (equalTextNoCase(word, "elseif")) {
+        if (block.executing) {
+            block.executing = false;
+        } else if (!block.taken) {
+            ExprValue value;
+            if (!evaluateFilterExpression(argument, value)) {
+                reportFilterError("Bad if conditional in elseif: %s", argument.c_str());
+                result = 0;
+            } else if (filterConditionTrue(value)) {
+                block.executing = block.taken = true;
+            }
+        }
+        return true;
+    }
+    if (equalTextNoCase(word, "else")) {
+        if (block.executing)
+            block.executing = false;
+        else if (!block.taken)
+            block.executing = block.taken = true;
+        return true;
+    }
+    if (block.executing)
+        return false;
+    if (!word.empty())
+        result = skipFilterBlock(word);
+    (void)line;
+    return true;
+}
+
+int commandWhile(const std::string& argument, std::string_view word) {
+    FilterBlock block;
+    block.kind = FilterBlockKind::kWhile;
+    block.condition = argument.substr(0, 511);
+    block.start = currentFilterPosition();
+    block.openingLine = filterRunState().lineNumber;
+    ExprValue value;
+    if (checkFilterCancel())
+        return 0;
+    if (!evaluateFilterExpression(block.condition, value)) {
+        reportFilterError("Bad while conditional in filter");
+        return 0;
+    }
+    if (!filterConditionTrue(value))
+        return skipFilterBlock(word);
+    filterRunState().blocks.push_back(std::move(block));
+    return 1;
+}
+
+int commandFor(const std::string& rawArgument, std::string_view word) {
+    std::string argument = trimWhiteSpace(rawArgument);
+    if (argument.empty()) {
+        reportFilterError("Empty @for");
+        return 0;
+    }
+    if (argument.front() == '(' && argument.back() == ')')
+        argument = argument.substr(1, argument.size() - 2);
+    const std::size_t first = argument.find(';');
+    const std::size_t second = first == std::string::npos ? first : argument.find(';', first + 1);
+    if (second == std::string::npos) {
+        reportFilterError("Missing semicolon in for: %s", argument.c_str());
+        return 0;
+    }
+    const std::string initial = trimWhiteSpace(argument.substr(0, first));
+    FilterBlock block;
+    block.kind = FilterBlockKind::kFor;
+    block.condition = trimWhiteSpace(argument.substr(first + 1, second - first - 1));
+    block.step = trimWhiteSpace(argument.substr(second + 1));
+    block.start = currentFilterPosition();
+    block.openingLine = filterRunState().lineNumber;
+    if (!initial.empty() && !commandAssign(initial))
+        return 0;
+    if (checkFilterCancel())
+        return 0;
+    ExprValue value;
+    if (!evaluateFilterExpression(block.condition, value)) {
+        reportFilterError("Bad for conditional in filter");
+        return 0;
+    }
+    if (!filterConditionTrue(value))
+        return skipFilterBlock(word);
+    filterRunState().blocks.push_back(std::move(block));
+    return 1;
+}
+
+// The end of a while or for body: test again, and go round or leave.
+int endLoopIteration() {
+    FilterBlock& block = topBlock();
+    if (block.kind == FilterBlockKind::kFor && !block.step.empty() && !commandAssign(block.step))
+        return 0;
+    if (checkFilterCancel())
+        return 0;
+    ExprValue value;
+    if (!evaluateFilterExpression(block.condition, value)) {
+        reportFilterError(block.kind == FilterBlockKind::kFor ? "Bad for conditional in filter"
+                                                              : "Bad while conditional in filter");
+        return 0;
+    }
+    if (filterConditionTrue(value))
+        gotoFilterPosition(block.start);
+    else
+        filterRunState().blocks.pop_back();
+    return 1;
+}
+
+// Depth first: each item or sublist, and after a sublist its children.
+void collectItems(ItemRecord* first, std::vector<ItemRecord*>& items) {
+    std::vector<ItemRecord*> pending;
+    for (ItemRecord* item = first; item;) {
+        items.push_back(item);
+        if (item->firstChild) {
+            if (item->next)
+                pending.push_back(item->next.get());
+            item = item->firstChild.get();
+        } else if (item->next) {
+            item = item->next.get();
+        } else if (!pending.empty()) {
+            item = pending.back();
+            pending.pop_back();
+        } else {
+            item = nullptr;
+        }
+    }
+}
+
+void enterForeachItem(FilterBlock& block) {
+    FilterRunState& state = filterRunState();
+    ItemRecord* item = block.items[block.index];
+    state.currentItem = item;
+    setLookupItem(item, nullptr);
+    state.sheet->symbols->currentItem = item;
+    state.sheet->symbols->secondContext = item;
+    block.sectionLengthAtStart = currentSectionText().size();
+    gotoFilterPosition(block.start);
+}
+
+int commandForeach(const std::string& argument, std::string_view word) {
+    FilterRunState& state = filterRunState();
+    const std::size_t close = argument.find(')');
+    if (close == std::string::npos) {
+        reportFilterError("List missing ')'");
+        return 0;
+    }
+    const std::size_t comma = argument.find(',');
+    std::string listName;
+    std::string delimiter;
+    if (comma != std::string::npos && comma < close) {
+        listName = argument.substr(0, comma);
+        const std::size_t end = argument.find(')', comma + 1);
+        if (end == std::string::npos) {
+            reportFilterError("No delimiter found");
+            return 0;
+        }
+        delimiter = argument.substr(comma + 1, end - comma - 1);
+    } else {
+        listName = argument.substr(0, close);
+    }
+    if (listName.size() > 3 && listName.front() == '%' && listName.back() == '%') {
+        const std::string variable = listName.substr(1, listName.size() - 2);
+        ExprSymbol* symbol = findFilterVariable(variable);
+        if (symbol && symbol->kind == kSymbolVariable && symbol->value.isString())
+            listName = symbol->value.string().substr(0, 32);
+    }
+    ItemRecord* first = nullptr;
+    if (!listName.empty() && listName[0] == '*') {
+        DataSheetCategory* category =
+            state.sheet->gameSystem
+                ? findGameSystemCategory(*state.sheet->gameSystem, listName.substr(1), false)
+                : nullptr;
+        if (!category) {
+            reportFilterError("Can't find data list %s", listName.c_str());
+            return 0;
+        }
+        first = category->firstItem.get();
+    } else {
+        SheetListRecord* list = findListByName(state.sheet, listName);
+        if (!list) {
+            reportFilterError("Can't find list window %s", listName.c_str());
+            return 0;
+        }
+        if (!state.blankSheet)
+            first = list->firstItem.get();
+    }
+    FilterBlock block;
+    block.kind = FilterBlockKind::kForeach;
+    collectItems(first, block.items);
+    if (block.items.empty())
+        return skipFilterBlock(word);
+    block.delimiter = delimiter;
+    block.start = currentFilterPosition();
+    block.openingLine = state.lineNumber;
+    block.previousItem = state.currentItem;
+    block.previousSecondContext = state.sheet->symbols->secondContext;
+    block.previousOption = state.currentOption;
+    const bool outermost = std::none_of(state.blocks.begin(), state.blocks.end(),
+                                        [](const FilterBlock& b) { return b.pushedLookup; });
+    if (outermost) {
+        pushItemLookup(state.sheet, state.sheet->symbols.get());
+        block.pushedLookup = true;
+    }
+    state.blocks.push_back(std::move(block));
+    enterForeachItem(topBlock());
+    return 1;
+}
+
+int endForeachItem() {
+    FilterRunState& state = filterRunState();
+    FilterBlock& block = topBlock();
+    const bool wrote = currentSectionText().size() > block.sectionLengthAtStart;
+    if (block.index + 1 < block.items.size()) {
+        if (wrote && !block.delimiter.empty() && !putFilterText(block.delimiter))
+            return 0;
+        ++block.index;
+        enterForeachItem(block);
+        return 1;
+    }
+    state.currentItem = block.previousItem;
+    state.currentOption = block.previousOption;
+    state.sheet->symbols->secondContext = block.previousSecondContext;
+    if (block.pushedLookup)
+        popItemLookup();
+    else
+        setLookupItem(block.previousItem, nullptr);
+    state.blocks.pop_back();
+    return 1;
+}
+
+void collectPrintableOptions(ItemRecord& item, bool inherited,
+                             std::vector<const OptionRecord*>& out) {
+    constexpr uint32_t kOptionHidden = 1u << 0;
+    constexpr uint32_t kOptionNotInherited = 1u << 5;
+    bool fromParent = false;
+    for (ItemRecord* owner = &item; owner; owner = owner->parent) {
+        for (const OptionRecord* option = owner->options.get(); option;
+             option = option->next.get()) {
+            if (option->optionFlags & kOptionHidden)
+                continue;
+            if (option->value && option->value->rfind("?+0", 0) == 0)
+                continue;
+            if (fromParent && (option->optionFlags & kOptionNotInherited))
+                continue;
+            out.push_back(option);
+        }
+        if (!inherited || !owner->parent || !owner->parent->hasFlag(kItemInheritOpts))
+            break;
+        fromParent = true;
+    }
+}
+
+void enterOption(FilterBlock& block) {
+    FilterRunState& state = filterRunState();
+    state.currentOption = block.options[block.index];
+    setLookupItem(state.currentItem, state.currentOption);
+    block.sectionLengthAtStart = currentSectionText().size();
+    gotoFilterPosition(block.start);
+}
+
+int commandOptions(std::string_view rawArgument, std::string_view word) {
+    FilterRunState& state = filterRunState();
+    if (!state.currentItem) {
+        reportFilterError("Cannot use @options outside @foreach");
+        return 0;
+    }
+    if (std::any_of(state.blocks.begin(), state.blocks.end(),
+                    [](const FilterBlock& b) { return b.kind == FilterBlockKind::kOptions; })) {
+        reportFilterError("Cannot nest @options");
+        return 0;
+    }
+    std::string separator;
+    const std::string argument = upToLineEnd(rawArgument);
+    if (!argument.empty()) {
+        const std::size_t close = argument.find(')');
+        if (close == std::string::npos) {
+            reportFilterError("@options missing ')'");
+            return 0;
+        }
+        separator = argument.substr(0, std::min<std::size_t>(close, 63));
+    }
+    FilterBlock block;
+    block.kind = FilterBlockKind::kOptions;
+    if (!state.blankSheet && countPrintableOptions(*state.currentItem) > 0)
+        collectPrintableOptions(*state.currentItem, state.printInheritedOptions, block.options);
+    if (block.options.empty())
+        return skipFilterBlock(word);
+    block.delimiter = separator;
+    block.previousOption = state.currentOption;
+    block.start = currentFilterPosition();
+    block.openingLine = state.lineNumber;
+    state.blocks.push_back(std::move(block));
+    enterOption(topBlock());
+    return 1;
+}
+
+int endOptionsItem() {
+    FilterRunState& state = filterRunState();
+    FilterBlock& block = topBlock();
+    const bool wrote = currentSectionText().size() > block.sectionLengthAtStart;
+    if (block.index + 1 < block.options.size()) {
+        if (wrote && !block.delimiter.empty() && !putFilterText(block.delimiter))
+            return 0;
+        ++block.index;
+        enterOption(block);
+        return 1;
+    }
+    state.currentOption = block.previousOption;
+    setLookupItem(state.currentItem, nullptr);
+    state.blocks.pop_back();
+    return 1;
+}
+
+// The words that end the block a command opens; none for a command that
+// opens no block.
+bool endsBlock(std::string_view opener, std::string_view word) {
+    if (equalTextNoCase(opener, "if"))
+        return equalTextNoCase(word, "end") || equalTextNoCase(word, "endif");
+    if (equalTextNoCase(opener, "for"))
+        return equalTextNoCase(word, "endfor");
+    if (equalTextNoCase(opener, "foreach"))
+        return equalTextNoCase(word, "endfor") || equalTextNoCase(word, "endforeach");
+    if (equalTextNoCase(opener, "while"))
+        return equalTextNoCase(word, "endwhile");
+    if (equalTextNoCase(opener, "options"))
+        return equalTextNoCase(word, "endoptions");
+    return false;
+}
+
+bool opensBlock(std::string_view word) {
+    return equalTextNoCase(word, "if") || equalTextNoCase(word, "for") ||
+           equalTextNoCase(word, "foreach") || equalTextNoCase(word, "while") ||
+           equalTextNoCase(word, "options");
+}
+
+// Splits a command line: the command and the text of its argument.
+struct SplitCommand {
+    int command = kCmdUnknown;
+    std::string_view word;
+    std::string_view argument;
+};
+
+SplitCommand splitCommand(std::string_view line) {
+    SplitCommand split;
+    const std::string_view afterAt = skipFilterBlanks(line).substr(1);
+    split.word = filterCommandWord(afterAt);
+    const std::string_view rest = afterAt.substr(split.word.size());
+    const std::string_view afterBlanks = skipFilterBlanks(rest);
+    split.command = findCommand(split.word);
+    if (!afterBlanks.empty() && afterBlanks[0] == '=') {
+        split.command = kCmdAssign;
+        split.argument = afterAt;
+        return split;
+    }
+    if (!afterBlanks.empty() && afterBlanks[0] == '(' && split.command == kCmdUnknown) {
+        split.command = kCmdCall;
+        split.argument = afterAt;
+        return split;
+    }
+    if (afterBlanks.size() != rest.size())
+        split.argument = afterBlanks;
+    else
+        split.argument = rest.empty() ? rest : rest.substr(1);
+    return split;
+}
+
+int runCommand(const SplitCommand& split) {
+    const std::string argument = trimmed(split.argument);
+    switch (split.command) {
+    case kCmdArray:
+        return defineArrayIn(*filterRunState().sheet->symbols, argument);
+    case kCmdAssign:
+        return commandAssign(argument);
+    case kCmdCall:
+        return callFilterSubroutine(argument);
+    case kCmdDest:
+        return selectSection(kSectionBody, argument, false);
+    case kCmdExit:
+        filterRunState().stopped = true;
+        return 0;
+    case kCmdFail:
+        return commandFail(split.argument);
+    case kCmdFooter:
+        return selectSection(kSectionFooter, argument, true);
+    case kCmdHeader:
+        return selectSection(kSectionHeader, argument, true);
+    case kCmdFor:
+        return commandFor(argument, split.word);
+    case kCmdForeach:
+        return commandForeach(argument, split.word);
+    case kCmdGettext:
+        return commandGettext(argument);
+    case kCmdIf:
+        return commandIf(argument);
+    case kCmdMessage:
+        return commandMessage(argument);
+    case kCmdOptions:
+        return commandOptions(split.argument, split.word);
+    case kCmdOutput:
+        return commandOutput(split.argument);
+    case kCmdSub:
+        return defineFilterSubroutine(argument);
+    case kCmdEndsub:
+        return endFilterSubroutine(argument);
+    case kCmdTranslate:
+        return commandTranslate(argument);
+    case kCmdVar:
+        return commandVar(argument);
+    case kCmdWhile:
+        return commandWhile(argument, split.word);
+    case kCmdWritepicture:
+        return writeFilterPicture(argument);
+    default:
+        return failBadCommand(split.word);
+    }
+}
+
+} // namespace
+
+std::string_view filterCommandWord(std::string_view afterAt) {
+    std::size_t n = 0;
+    while (n < afterAt.size() && n < 127 &&
+           (std::isalnum(static_cast<unsigned char>(afterAt[n])) || afterAt[n] == '_'))
+        ++n;
+    return afterAt.substr(0, n);
+}
+
+bool isBodyCommand(std::string_view word) {
+    return findCommand(word) != kCmdUnknown;
+}
+
+int dispatchFilterCommand(std::string_view line) {
+    FilterRunState& state = filterRunState();
+    const SplitCommand split = splitCommand(line);
+    if (topIs(FilterBlockKind::kIf)) {
+        int result = 1;
+        if (handleIfLine(line, split.word, trimmed(split.argument), result))
+            return result;
+    }
+    if (topIs(FilterBlockKind::kForeach) && split.word.size() >= 6 &&
+        equalTextNoCase(split.word.substr(0, 6), "endfor"))
+        return endForeachItem();
+    switch (split.command) {
+    case kCmdEndwhile:
+        return topIs(FilterBlockKind::kWhile) ? endLoopIteration() : failBadCommand(split.word);
+    case kCmdEndfor:
+        return topIs(FilterBlockKind::kFor) ? endLoopIteration() : failBadCommand(split.word);
+    case kCmdEndoptions:
+        return topIs(FilterBlockKind::kOptions) ? endOptionsItem() : failBadCommand(split.word);
+    case kCmdElse:
+    case kCmdElseif:
+    case kCmdEndforeach:
+        return failBadCommand(split.word);
+    default:
+        (void)state;
+        return runCommand(split);
+    }
+}
+
+int processTextLineInBlock(std::string_view line, bool& handled);
+
+int skipFilterBlock(std::string_view word) {
+    if (!opensBlock(word))
+        return 1;
+    FilterRunState& state = filterRunState();
+    const std::string opener(word);
+    const int openingLine = state.lineNumber;
+    std::vector<std::string> open{opener};
+    std::string line;
+    while (!open.empty()) {
+        bool failed = false;
+        if (!readFilterLine(line, failed)) {
+            if (!failed) {
+                showMessageCaption(
+                    nullptr, "Filter Processing Error", kMessageExclamation,
+                    "Could not find closing command for @%s, starting around line %d.",
+                    opener.c_str(), openingLine);
+                scriptRunState().messageShown = true;
+            }
+            return 0;
+        }
+        const std::string_view inner = commandWordOfLine(line);
+        if (inner.empty())
+            continue;
+        if (endsBlock(open.back(), inner))
+            open.pop_back();
+        else if (opensBlock(inner))
+            open.emplace_back(inner);
+    }
+    return 1;
+}
+
+int closeFilterBlocksAtEnd() {
+    FilterRunState& state = filterRunState();
+    while (!state.blocks.empty()) {
+        switch (state.blocks.back().kind) {
+        case FilterBlockKind::kIf:
+        case FilterBlockKind::kCall:
+            state.blocks.pop_back();
+            break;
+        case FilterBlockKind::kWhile:
+            reportFilterError("Missing endwhile");
+            return 0;
+        case FilterBlockKind::kFor:
+            reportFilterError("Missing @endfor");
+            return 0;
+        case FilterBlockKind::kForeach:
+            reportFilterError("Never found @endforeach");
+            return 0;
+        case FilterBlockKind::kOptions:
+            state.stopped = true;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int checkFilterCancel() {
+    if (!cancelKeyPressed())
+        return 0;
+    showMessageCaption(nullptr, "Filter Canceled", kMessageExclamation, "Filter canceled by user.");
+    filterRunState().stopped = true;
+    return 1;
+}

@@ -1,0 +1,514 @@
+#include "filters/filter_run.h"
+
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
+#include "core/messages.h"
+#include "core/text_compare.h"
+#include "filters/filter_run_state.h"
+#include "scripts/game_system_params.h"
+#include "scripts/script_state.h"
+#include "sheet/character_sheet.h"
+#include "textformat/filter_errors.h"
+#include "textformat/formatting_commands.h"
+#include "valuation/item_lookup.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kFilterLineBuffer = 10240;
+// The cancel key is looked at once in this many lines.
+constexpr std::uint64_t kCancelPollLines = 4096;
+
+// The filter error report: the message and its line, and the running
+// script learns that something failed.
+void showFilterErrorMessage(const std::string& message) {
+    scriptRunState().messageShown = true;
+    showMessageCaption(nullptr, "Filter Error", kMessageExclamation, "%s\r\n\r\nLine: %d",
+                       message.c_str(), filterErrorLine());
+}
+
+bool outputExceeded() {
+    FilterRunState& state = filterRunState();
+    if (state.outputBytes <= state.limits.maxOutputBytes)
+        return false;
+    reportFilterError("The filter's output is larger than %zu bytes.", state.limits.maxOutputBytes);
+    state.stopped = true;
+    return true;
+}
+
+// A run-time "@trans": escaped character, one separator, escaped text.
+int installRunTranslation(std::string_view line) {
+    std::string_view rest = skipFilterBlanks(line.substr(1));
+    rest.remove_prefix(std::min(rest.size(), filterCommandWord(rest).size()));
+    rest = skipFilterBlanks(rest);
+    const std::string operands(rest.substr(0, rest.find_first_of("\r\n")));
+    char character = 0;
+    const char* at = readEscapedChar(operands.c_str(), character);
+    if (*at)
+        ++at;
+    std::string replacement;
+    readEscapedText(at, replacement);
+    if (replacement.size() > 255)
+        replacement.resize(255);
+    FilterRunState& state = filterRunState();
+    std::optional<std::string>& entry = state.translations[static_cast<unsigned char>(character)];
+    if (!entry)
+        ++state.translationCount;
+    entry = std::move(replacement);
+    return 1;
+}
+
+// A conditional from just after its first "?": condition, then-text and
+// else-text, each ended by a "?".
+int processConditional(std::string_view text, std::size_t& consumed) {
+    std::size_t marks[3];
+    std::size_t from = 0;
+    for (std::size_t& mark : marks) {
+        mark = text.find('?', from);
+        if (mark == std::string_view::npos) {
+            reportFilterError("Missing ? in filter conditional.");
+            return 0;
+        }
+        from = mark + 1;
+    }
+    const std::string condition(text.substr(0, marks[0]));
+    ExprValue value;
+    if (!evaluateFilterExpression(condition, value)) {
+        reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s", exprErrorText().c_str(),
+                          condition.c_str());
+        return 0;
+    }
+    consumed = marks[2] + 1;
+    const std::string_view branch = filterConditionTrue(value)
+                                        ? text.substr(marks[0] + 1, marks[1] - marks[0] - 1)
+                                        : text.substr(marks[1] + 1, marks[2] - marks[1] - 1);
+    return processFilterText(branch, false);
+}
+
+// Inside an if whose branch is not taken, lines of text are passed over.
+bool insideUntakenBranch() {
+    const std::vector<FilterBlock>& blocks = filterRunState().blocks;
+    return !blocks.empty() && blocks.back().kind == FilterBlockKind::kIf &&
+           !blocks.back().executing;
+}
+
+int processLine(std::string_view line) {
+    const std::string_view start = skipFilterBlanks(line);
+    const bool atLine = !start.empty() && start[0] == '@';
+    const int command =
+        atLine ? lookupFormattingCommand(std::string(start.substr(0, 160)).c_str()) : 0;
+    if (atLine && command == 0)
+        return dispatchFilterCommand(start);
+    if (insideUntakenBranch())
+        return 1;
+    if (atLine) {
+        if (command == kFormatTrans)
+            return installRunTranslation(start);
+        if (filterRunState().dropFormatting)
+            return 1;
+    }
+    return processFilterText(line);
+}
+
+FilterRunLimits& runLimits() {
+    static FilterRunLimits limits;
+    return limits;
+}
+
+bool preferenceSaysOff(CharacterSheet& sheet, std::string_view name) {
+    const std::optional<std::string> value = getGameSystemParam(sheet, name);
+    return value && !value->empty() && (*value)[0] == '0';
+}
+
+bool preferenceSaysOn(CharacterSheet& sheet, std::string_view name) {
+    const std::optional<std::string> value = getGameSystemParam(sheet, name);
+    return value && !(!value->empty() && (*value)[0] == '0');
+}
+
+int runLineLoop() {
+    FilterRunState& state = filterRunState();
+    std::string line;
+    while (!state.stopped) {
+        bool failed = false;
+        if (!readFilterLine(line, failed))
+            return failed ? 0 : closeFilterBlocksAtEnd();
+        if (!processLine(line))
+            return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+FilterRunState& filterRunState() {
+    static FilterRunState state;
+    return state;
+}
+
+FilterRunLimits setFilterRunLimits(const FilterRunLimits& limits) {
+    FilterRunLimits previous = runLimits();
+    runLimits() = limits;
+    return previous;
+}
+
+std::size_t getOutputSection(FilterOutput& output, int kind, std::string_view name) {
+    name = name.substr(0, kMaxSectionName);
+    for (std::size_t i = 0; i < output.sections.size(); ++i) {
+        const FilterOutputSection& section = output.sections[i];
+        if (section.kind == kind && equalTextNoCase(section.name, name))
+            return i;
+    }
+    output.sections.push_back({std::string(name), kind, {}});
+    return output.sections.size() - 1;
+}
+
+std::string joinOutputSections(const FilterOutput& output) {
+    std::size_t total = 0;
+    for (const FilterOutputSection& section : output.sections)
+        total += section.text.size();
+    std::string joined;
+    joined.reserve(total);
+    auto addDefault = [&](int kind) {
+        for (const FilterOutputSection& section : output.sections)
+            if (section.kind == kind && section.name.empty())
+                joined += section.text;
+    };
+    addDefault(kSectionHeader);
+    for (const FilterOutputSection& section : output.sections)
+        if (section.kind == kSectionBody || !section.name.empty())
+            joined += section.text;
+    addDefault(kSectionFooter);
+    return joined;
+}
+
+void freeOutputSections(FilterOutput& output) {
+    output.sections.clear();
+}
+
+std::string& currentSectionText() {
+    FilterRunState& state = filterRunState();
+    return state.output->sections[state.section].text;
+}
+
+bool putFilterChar(char c) {
+    FilterRunState& state = filterRunState();
+    if (state.outputOff)
+        return true;
+    currentSectionText() += c;
+    ++state.outputBytes;
+    return !outputExceeded();
+}
+
+bool putFilterBytes(std::string_view bytes) {
+    FilterRunState& state = filterRunState();
+    if (state.outputOff)
+        return true;
+    currentSectionText().append(bytes);
+    state.outputBytes += bytes.size();
+    return !outputExceeded();
+}
+
+bool putFilterText(std::string_view text) {
+    FilterRunState& state = filterRunState();
+    if (state.outputOff)
+        return true;
+    if (!state.translate || state.translationCount == 0)
+        return putFilterBytes(text);
+    std::string translated;
+    translated.reserve(text.size());
+    for (char c : text) {
+        const std::optional<std::string>& entry = state.translations[static_cast<unsigned char>(c)];
+        if (entry)
+            translated += *entry;
+        else
+            translated += c;
+    }
+    return putFilterBytes(translated);
+}
+
+bool evaluateFilterExpression(const std::string& text, ExprValue& value) {
+    CharacterSheet* sheet = filterRunState().sheet;
+    return parseExp(sheet ? sheet->symbols.get() : nullptr, text, value) == 0;
+}
+
+bool filterConditionTrue(const ExprValue& value) {
+    if (value.isString())
+        return !value.string().empty();
+    if (value.isReal())
+        return static_cast<int32_t>(value.real()) != 0;
+    if (value.isInteger())
+        return value.integer() != 0;
+    return true;
+}
+
+FilterPosition currentFilterPosition() {
+    const FilterRunState& state = filterRunState();
+    return {state.position, state.lineNumber, state.debugLine, true};
+}
+
+void gotoFilterPosition(const FilterPosition& position) {
+    FilterRunState& state = filterRunState();
+    state.position = position.offset;
+    state.lineNumber = position.line;
+    state.debugLine = position.debugLine;
+    setFilterErrorLine(state.lineNumber);
+}
+
+bool readFilterLine(std::string& line, bool& failed) {
+    FilterRunState& state = filterRunState();
+    const std::string& text = *state.text;
+    for (;;) {
+        if (state.position >= text.size())
+            return false;
+        if (++state.linesRun > state.limits.maxLines) {
+            reportFilterError("The filter ran more than %llu lines.",
+                              static_cast<unsigned long long>(state.limits.maxLines));
+            failed = true;
+            return false;
+        }
+        if (state.linesRun % kCancelPollLines == 0 && checkFilterCancel()) {
+            failed = true;
+            return false;
+        }
+        std::size_t end = text.find('\n', state.position);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::size_t length = end - state.position;
+        const std::size_t lineEnd = text[end - 1] == '\n' ? length - 1 : length;
+        ++state.lineNumber;
+        ++state.debugLine;
+        setFilterErrorLine(state.lineNumber);
+        if (lineEnd >= kFilterLineBuffer - 1) {
+            showMessageCaption(nullptr, "Error", kMessageStop,
+                               "Filter line too long. Maximum line length is %d.",
+                               static_cast<int>(kFilterLineBuffer));
+            scriptRunState().messageShown = true;
+            failed = true;
+            return false;
+        }
+        line.assign(text, state.position, length);
+        state.position = end;
+        if (!line.empty() && line[0] == '#')
+            continue;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos && (hash == 0 || line[hash - 1] != '\\')) {
+            line.resize(hash);
+            line += "\r\n";
+        }
+        return true;
+    }
+}
+
+int processFilterText(std::string_view text, bool allowConditional) {
+    std::size_t i = 0;
+    std::size_t runStart = 0;
+    auto flushRun = [&](std::size_t upTo) {
+        if (upTo > runStart) {
+            FilterRunState& state = filterRunState();
+            if (!state.outputOff) {
+                currentSectionText().append(text.substr(runStart, upTo - runStart));
+                state.outputBytes += upTo - runStart;
+                if (outputExceeded())
+                    return false;
+            }
+        }
+        return true;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\\' && c != '%' && !(c == '?' && allowConditional)) {
+            ++i;
+            continue;
+        }
+        if (!flushRun(i))
+            return 0;
+        if (c == '\\') {
+            ++i;
+            if (i >= text.size()) {
+                runStart = i;
+                break;
+            }
+            const char next = text[i++];
+            if (next == '\r') {
+                if (i < text.size() && text[i] == '\n')
+                    ++i;
+            } else if (next == 'n') {
+                if (!putFilterChar('\r') || !putFilterChar('\n'))
+                    return 0;
+            } else if (!putFilterChar(next)) {
+                return 0;
+            }
+        } else if (c == '%') {
+            std::size_t consumed = 0;
+            if (!substituteFilterText(text.substr(i + 1), consumed))
+                return 0;
+            i += 1 + consumed;
+        } else {
+            std::size_t consumed = 0;
+            if (!processConditional(text.substr(i + 1), consumed))
+                return 0;
+            i += 1 + consumed;
+        }
+        runStart = i;
+    }
+    return flushRun(text.size()) ? 1 : 0;
+}
+
+int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& output,
+                  bool dropFormatting, int firstLine) {
+    FilterRunState& state = filterRunState();
+    if (state.running || !sheet || !sheet->symbols) {
+        reportFilterError("A filter cannot run inside another filter run.");
+        return 0;
+    }
+    SymbolTable& table = *sheet->symbols;
+    SymbolTable* const previousOverlay = table.overlay;
+    CharacterSheet* const previousSheet = state.sheet;
+    state.running = true;
+    state.stopped = false;
+    state.sheet = sheet;
+    state.output = &output;
+    state.outputOff = false;
+    state.translate = true;
+    state.currentItem = nullptr;
+    state.currentOption = nullptr;
+    state.printInheritedOptions = !preferenceSaysOff(*sheet, "PrintInheritedOptions");
+    state.useAliases = preferenceSaysOn(*sheet, "UseAliases");
+    state.dropFormatting = dropFormatting;
+    state.limits = runLimits();
+    state.linesRun = 0;
+    state.outputBytes = 0;
+    for (const FilterOutputSection& section : output.sections)
+        state.outputBytes += section.text.size();
+    state.section = getOutputSection(output, kSectionBody, "");
+    state.blocks.clear();
+    resetFilterScopes();
+    clearFilterSubroutines();
+    int result = 0;
+    std::unique_ptr<SymbolTable> base = createSymbolTable();
+    if (base) {
+        base->owner = sheet;
+        pushFilterScope(std::move(base));
+        NameResolver previousResolver = setNameResolver(table, resolveFilterName);
+        state.text = &text;
+        state.position = 0;
+        state.lineNumber = firstLine - 1;
+        state.debugLine = 0;
+        const int savedLine = filterErrorLine();
+        showHourglass(true);
+        result = runLineLoop();
+        showHourglass(false);
+        if (state.stopped)
+            result = 0;
+        if (state.outputOff && !state.suppressedNoteShown) {
+            state.suppressedNoteShown = true;
+            showMessageCaption(
+                nullptr, "Output Suppressed", kMessageExclamation,
+                "The output was suppressed when this filter ended.\r\n\r\nThis probably means that "
+                "there is an error in the filter: an @output off appeared, but no @output on "
+                "appeared to turn output back on.");
+        }
+        setNameResolver(table, std::move(previousResolver));
+        setFilterErrorLine(savedLine);
+    }
+    // Open foreach loops hold item look-ups of their own.
+    while (!state.blocks.empty()) {
+        if (state.blocks.back().pushedLookup)
+            popItemLookup();
+        state.blocks.pop_back();
+    }
+    clearFilterSubroutines();
+    resetFilterScopes();
+    table.overlay = previousOverlay;
+    state.text = nullptr;
+    state.output = nullptr;
+    state.sheet = previousSheet;
+    state.currentItem = nullptr;
+    state.currentOption = nullptr;
+    state.running = false;
+    return result;
+}
+
+int runFilterIntoSections(CharacterSheet* sheet, FilterFile& filter, FilterOutput& output,
+                          bool dropFormatting) {
+    FilterRunState& state = filterRunState();
+    // The entry read first from the file wins.
+    std::vector<unsigned char> installed;
+    for (auto it = filter.translations.rbegin(); it != filter.translations.rend(); ++it) {
+        const unsigned char code = static_cast<unsigned char>(it->character);
+        if (!state.translations[code])
+            ++state.translationCount;
+        state.translations[code] = it->replacement;
+        installed.push_back(code);
+    }
+    const int result =
+        runFilterText(sheet, filter.body, output, dropFormatting, filter.headerLines + 1);
+    for (std::optional<std::string>& entry : state.translations)
+        entry.reset();
+    state.translationCount = 0;
+    filter.runPosition = static_cast<uint32_t>(state.position);
+    return result;
+}
+
+std::optional<std::string> runLoadedFilter(CharacterSheet* sheet, FilterFile& filter,
+                                           bool dropFormatting) {
+    FilterOutput output;
+    if (!runFilterIntoSections(sheet, filter, output, dropFormatting))
+        return std::nullopt;
+    return joinOutputSections(output);
+}
+
+std::optional<std::string> runFilterOnString(CharacterSheet* sheet, const std::string& text,
+                                             bool dropFormatting, int firstLine) {
+    const std::string previousName = currentFilterName();
+    setCurrentFilterName("<string>");
+    FilterOutput output;
+    const int result = runFilterText(sheet, text, output, dropFormatting, firstLine);
+    setCurrentFilterName(previousName);
+    if (!result)
+        return std::nullopt;
+    return joinOutputSections(output);
+}
+
+bool filterRunInProgress() {
+    return filterRunState().running;
+}
+
+void setCurrentFilterName(const std::string& name) {
+    filterRunState().filterName = name;
+}
+
+const std::string& currentFilterName() {
+    return filterRunState().filterName;
+}
+
+void setBlankCharsheetFlag(int flag) {
+    filterRunState().blankSheet = flag;
+}
+
+int blankCharSheetFlag() {
+    return filterRunState().blankSheet;
+}
+
+CharacterSheet* setFilterCharsheet(CharacterSheet* sheet) {
+    CharacterSheet* previous = filterRunState().sheet;
+    filterRunState().sheet = sheet;
+    return previous;
+}
+
+CharacterSheet* filterCharsheet() {
+    return filterRunState().sheet;
+}
+
+void setFilterPageNumber(int page) {
+    filterRunState().pageNumber = page;
+}
+
+int filterPageNumber() {
+    return filterRunState().pageNumber;
+}
+
+void installFilterErrorReporter() {
+    setFilterErrorReporter(showFilterErrorMessage);
+}

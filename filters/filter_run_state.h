@@ -1,0 +1,171 @@
+#pragma once
+// The state of the running filter, shared by the line loop, the body
+// commands, the substitutions and the subroutines. Not for other libraries.
+
+#include "core/expr/expr_value.h"
+#include "core/expr/symbol_table.h"
+#include "filters/filter_run.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct ItemRecord;
+struct OptionRecord;
+
+struct FilterPosition {
+    std::size_t offset = 0;
+    int line = 0;
+    int debugLine = 0;
+    bool valid = false;
+};
+
+struct FilterSubroutine {
+    std::string name;
+    std::vector<std::string> parameters;
+    FilterPosition body;
+    int line = 0;
+};
+
+enum class FilterBlockKind { kIf, kWhile, kFor, kForeach, kOptions, kCall };
+
+// One open block of the body. Blocks are kept on a stack of their own, not
+// on the C++ stack, so that however deeply a filter nests them nothing
+// overflows.
+struct FilterBlock {
+    FilterBlockKind kind = FilterBlockKind::kIf;
+    FilterPosition start; // just after the opening line
+    int openingLine = 0;
+    // if
+    bool executing = false;
+    bool taken = false;
+    // while and for
+    std::string condition;
+    std::string step;
+    // foreach and options: what is walked, where the walk is, the delimiter
+    std::vector<ItemRecord*> items;
+    std::vector<const OptionRecord*> options;
+    std::size_t index = 0;
+    std::string delimiter;
+    std::size_t sectionLengthAtStart = 0;
+    ItemRecord* previousItem = nullptr;
+    ItemRecord* previousSecondContext = nullptr;
+    const OptionRecord* previousOption = nullptr;
+    bool pushedLookup = false;
+    // call
+    const FilterSubroutine* subroutine = nullptr;
+    FilterPosition returnTo;
+};
+
+struct FilterScope {
+    std::unique_ptr<SymbolTable> table;
+    SymbolTable* previousOverlay = nullptr;
+};
+
+struct FilterRunState {
+    CharacterSheet* sheet = nullptr;
+    FilterOutput* output = nullptr;
+    std::size_t section = 0;
+    bool outputOff = false;
+    bool translate = true;
+    std::array<std::optional<std::string>, 256> translations;
+    int translationCount = 0;
+    const std::string* text = nullptr;
+    std::size_t position = 0;
+    int lineNumber = 0;
+    int debugLine = 0;
+    bool dropFormatting = false;
+    int blankSheet = 0;
+    ItemRecord* currentItem = nullptr;
+    const OptionRecord* currentOption = nullptr;
+    bool printInheritedOptions = true;
+    bool useAliases = false;
+    std::vector<FilterScope> scopes;
+    std::unordered_map<std::string, std::unique_ptr<FilterSubroutine>> subroutines;
+    std::vector<FilterBlock> blocks;
+    std::string filterName = "<string>";
+    int pageNumber = 0;
+    bool suppressedNoteShown = false;
+    bool running = false;
+    // Set by exit, fail and a cancel: the run ends without output.
+    bool stopped = false;
+    std::uint64_t linesRun = 0;
+    std::size_t outputBytes = 0;
+    FilterRunLimits limits;
+};
+
+FilterRunState& filterRunState();
+
+// Where the run reads next, and jumping there.
+FilterPosition currentFilterPosition();
+void gotoFilterPosition(const FilterPosition& position);
+
+// The next line of the body with its line end (comments dropped, a "#"
+// remark cut); false at the end of the text or after an error (then
+// `failed` is set).
+bool readFilterLine(std::string& line, bool& failed);
+
+// Processes a text as a line: escapes, substitutions and conditionals
+// (unless allowConditional is false); 1 or 0.
+int processFilterText(std::string_view text, bool allowConditional = true);
+
+// Output of the run: literal characters are never translated, written texts
+// are. False when the output has grown beyond its bound (reported).
+bool putFilterChar(char c);
+bool putFilterText(std::string_view text);
+bool putFilterBytes(std::string_view bytes); // untranslated
+
+// The current section's text.
+std::string& currentSectionText();
+
+// Evaluates an expression in the current sheet's table; false with the
+// expression error text when it fails.
+bool evaluateFilterExpression(const std::string& text, ExprValue& value);
+bool filterConditionTrue(const ExprValue& value);
+
+// The body commands: a line from its "@"; 1 to go on, 0 to end the run.
+int dispatchFilterCommand(std::string_view line);
+// Skips to the end of the block the command word opens; 1, or 0 after the
+// message.
+int skipFilterBlock(std::string_view word);
+// At the end of the text: closes the open blocks. 1, or 0 after a message.
+int closeFilterBlocksAtEnd();
+// 1 when the user pressed the cancel key (reported).
+int checkFilterCancel();
+
+// A substitution from just after its "%": the position after the closing
+// "%" in `consumed`. 1 or 0.
+int substituteFilterText(std::string_view text, std::size_t& consumed);
+
+// The text after its leading blanks and tabs.
+inline std::string_view skipFilterBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    return text.substr(i);
+}
+
+// The command word after "@" (letters, digits, "_", at most 127).
+std::string_view filterCommandWord(std::string_view afterAt);
+
+// Local variables and subroutines.
+int defineLocalVariables(const std::string& argument);
+ExprSymbol* findLocalSymbol(const std::string& name);
+ExprSymbol* findFilterVariable(const std::string& name);
+bool pushFilterScope(std::unique_ptr<SymbolTable> table);
+void popFilterScope();
+void resetFilterScopes();
+void clearFilterSubroutines();
+int callFilterSubroutine(const std::string& argument);
+int defineFilterSubroutine(const std::string& argument);
+int endFilterSubroutine(const std::string& argument);
+bool isBodyCommand(std::string_view word);
+
+// Installed on the sheet's table for the run.
+bool resolveFilterName(const std::string& name, ExprValue& value);

@@ -1,0 +1,151 @@
+// "%...%" in filter lines, and the names that expressions of a run read with
+// "@": local variables, lists, notes and details, dialog fields.
+#include "core/expr/expr_errors.h"
+#include "core/text_compare.h"
+#include "dialogs/edit_control_text.h"
+#include "filters/filter_lookups.h"
+#include "filters/filter_run_state.h"
+#include "filters/filter_variables.h"
+#include "itemtree/list_find.h"
+#include "sheet/character_sheet.h"
+#include "sheet/combo_entries.h"
+#include "sheet/dialog_records.h"
+#include "sheet/item_record.h"
+#include "sheet/item_text.h"
+#include "sheet/sheet_list_record.h"
+#include "textformat/filter_errors.h"
+
+namespace {
+
+constexpr std::size_t kMaxSubstitution = 256;
+
+int writeDialogField(const std::string& reference) {
+    const std::size_t point = reference.find('.');
+    const std::string dialogName = reference.substr(0, point);
+    const std::string fieldName = reference.substr(point + 1);
+    CharacterSheet* sheet = filterRunState().sheet;
+    DialogItem* field = getDialogField(sheet, dialogName, fieldName);
+    if (!field) {
+        reportFilterError("Can't find dialog field %s in %s", fieldName.c_str(),
+                          dialogName.c_str());
+        return 0;
+    }
+    std::string written;
+    if (field->kind == kDlgItemList) {
+        if (field->list && field->list->firstItem)
+            written = textOrEmpty(field->list->firstItem->name);
+    } else if (field->kind == kDlgItemEditVar) {
+        written = getDlgItemDisplayText(*sheet, *field).substr(0, 511);
+    } else if (field->kind == kDlgItemComboBox) {
+        written =
+            getComboEntryLabel(textOrEmpty(field->comboEntries), field->selectedEntry).value_or("");
+    } else {
+        written = textOrEmpty(field->text);
+    }
+    return putFilterText(written) ? 1 : 0;
+}
+
+} // namespace
+
+int substituteFilterText(std::string_view line, std::size_t& consumed) {
+    std::string name;
+    std::size_t escaped = 0;
+    std::size_t i = 0;
+    for (;; ++i) {
+        if (i >= line.size()) {
+            reportFilterError("Missing %% in filter");
+            return 0;
+        }
+        char c = line[i];
+        if (c == '%')
+            break;
+        if (c == '\\' && i + 1 < line.size()) {
+            c = line[++i];
+            c = c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+            if (++escaped > 255) {
+                reportFilterError("Buffer overflow in filter");
+                return 0;
+            }
+        }
+        if (name.size() >= kMaxSubstitution) {
+            reportFilterError("Name overflow in filter");
+            return 0;
+        }
+        name += c;
+    }
+    consumed = i + 1;
+    FilterRunState& state = filterRunState();
+    if (state.blankSheet)
+        return 1;
+    if (name.empty() || name[0] != '@') {
+        ExprValue value;
+        if (!evaluateFilterExpression(name, value)) {
+            reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s",
+                              exprErrorText().c_str(), name.c_str());
+            return 0;
+        }
+        if (value.isString())
+            return putFilterText(value.string()) ? 1 : 0;
+        char formatted[512];
+        formatValue(value, formatted, sizeof formatted);
+        return putFilterText(formatted) ? 1 : 0;
+    }
+    const std::string reference = name.substr(1);
+    if (reference.find('.') != std::string::npos)
+        return writeDialogField(reference);
+    if (state.currentItem) {
+        std::string property;
+        if (getItemPropertyText(*state.currentItem, state.currentOption, reference, property,
+                                state.useAliases))
+            return putFilterText(property) ? 1 : 0;
+    }
+    writeBuiltinFilterVariable(state.sheet, reference, nullptr, 0);
+    return 1;
+}
+
+bool resolveFilterName(const std::string& name, ExprValue& value) {
+    if (ExprSymbol* local = findLocalSymbol(name)) {
+        if (local->kind == kSymbolArray)
+            value = ExprValue::arrayRef(local);
+        else
+            value = local->value;
+        return true;
+    }
+    if (name.empty() || name[0] != '@')
+        return false;
+    CharacterSheet* sheet = filterRunState().sheet;
+    const std::string reference = name.substr(1);
+    const std::size_t point = reference.find('.');
+    if (point == std::string::npos) {
+        if (SheetListRecord* list = findListByName(sheet, reference)) {
+            int32_t count = 0;
+            for (ItemRecord* item = list->firstItem.get(); item; item = item->next.get())
+                ++count;
+            value = ExprValue(count);
+            return true;
+        }
+        if (equalTextNoCase(reference, "notes")) {
+            value = ExprValue(int32_t{sheet && sheet->notesText && !sheet->notesText->empty()});
+            return true;
+        }
+        if (equalTextNoCase(reference, "details")) {
+            value = ExprValue(int32_t{sheet && sheet->detailsText && !sheet->detailsText->empty()});
+            return true;
+        }
+        return getBuiltinFilterVariable(sheet, reference, value) != 0;
+    }
+    DialogItem* field =
+        getDialogField(sheet, reference.substr(0, point), reference.substr(point + 1));
+    if (!field)
+        return false;
+    if (field->variable) {
+        value = field->variable->value;
+        if (value.isString())
+            value = ExprValue(int32_t{!value.string().empty()});
+    } else if (field->kind == kDlgItemPicture) {
+        value = ExprValue(int32_t{field->picture.hasPicture()});
+    } else {
+        value = ExprValue(int32_t{field->text && !field->text->empty()});
+    }
+    return true;
+}

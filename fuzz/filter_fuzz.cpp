@@ -1,0 +1,47 @@
+// Loads any text as a filter file and runs it on a small sheet: it must end,
+// within the run's bounds, whatever the text holds.
+
+#include "core/expr/symbol_table.h"
+#include "core/messages.h"
+#include "filters/filter_loader.h"
+#include "filters/filter_run.h"
+#include "filters/filters_seams.h"
+#include "sheet/character_sheet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class SilentPresenter : public MessagePresenter {
+  public:
+    int present(const MessageRequest&) override { return kAnswerOk; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static SilentPresenter presenter;
+    static bool installed = [] {
+        setMessagePresenter(&presenter);
+        installFiltersSeams();
+        FilterRunLimits limits;
+        // Runaway filters end soon, so that the fuzzer tries many a second.
+        limits.maxLines = 20'000;
+        limits.maxOutputBytes = 1 << 20;
+        setFilterRunLimits(limits);
+        return true;
+    }();
+    (void)installed;
+    CharacterSheet sheet;
+    sheet.symbols = createSymbolTable();
+    sheet.symbols->owner = &sheet;
+    sheet.gameSystemName = "Emberfall";
+    FilterFile filter;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (loadFilterText(&sheet, "fuzz.flt", text, filter))
+        runLoadedFilter(&sheet, filter, false);
+    freeFilterFile(filter);
+    return 0;
+}

@@ -1,0 +1,134 @@
+// Filter Copy of the sample character, read back through the real clipboard.
+#include "core/preferences.h"
+#include "filters/ui/filter_clipboard_output.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The clipboard's data in that format, without its terminating NUL; none
+// when the clipboard holds no such data.
+std::optional<std::string> clipboardData(UINT format) {
+    if (!OpenClipboard(nullptr))
+        return std::nullopt;
+    std::optional<std::string> data;
+    if (HANDLE handle = GetClipboardData(format)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(handle))) {
+            data = std::string(bytes);
+            GlobalUnlock(handle);
+        }
+    }
+    CloseClipboard();
+    return data;
+}
+
+class FilterCopyTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        // The frame reads the preferences as it opens.
+        askForFilters = preferences().askForFilters;
+        preferences().askForFilters = false;
+        window = open("tamsin.chr");
+        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+        sheet = getWindowSheet(window);
+        ASSERT_NE(sheet, nullptr);
+        messages.clear();
+    }
+
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        preferences().askForFilters = askForFilters;
+    }
+
+    bool askForFilters = true;
+    HWND window = nullptr;
+    CharacterSheet* sheet = nullptr;
+    MessageRecorder messages;
+};
+
+TEST_F(FilterCopyTest, TheCopyFilterPutsTextAndRichTextOnTheClipboard) {
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_FILTER_COPY, 0), 0);
+    pumpMessages();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    const std::optional<std::string> text = clipboardData(CF_TEXT);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nPlayer and travels\r\n", 0),
+              0u)
+        << *text;
+    EXPECT_EQ(text->find("@bold"), std::string::npos);
+    const std::optional<std::string> rtf =
+        clipboardData(RegisterClipboardFormatA("Rich Text Format"));
+    ASSERT_TRUE(rtf);
+    EXPECT_NE(rtf->find("\\b Player and travels"), std::string::npos) << *rtf;
+}
+
+TEST_F(FilterCopyTest, AnHtmlFilterPutsHtmlFormatAndItsTextOnTheClipboard) {
+    const std::string name = "emberfall_html.flt";
+    EXPECT_EQ(copyCharsheetThroughFilter(window, *sheet, &name), 1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    const std::optional<std::string> html = clipboardData(RegisterClipboardFormatA("HTML Format"));
+    ASSERT_TRUE(html);
+    EXPECT_EQ(html->rfind("Version:0.9\r\nStartHTML:", 0), 0u) << *html;
+    EXPECT_NE(html->find("<!--StartFragment-->\r\n<h1>Mara Voss's river scout</h1>"),
+              std::string::npos)
+        << *html;
+    const std::optional<std::string> text = clipboardData(CF_TEXT);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+TEST_F(FilterCopyTest, WithAskForFiltersOnTheChosenFilterRuns) {
+    preferences().askForFilters = true;
+    std::string caption;
+    std::string offered;
+    const INT_PTR copied =
+        probeModalDialog([&] { return copyCharsheetThroughFilter(window, *sheet); },
+                         [&](HWND dialog) {
+                             caption = windowText(dialog);
+                             HWND names = GetDlgItem(dialog, IDC_FILTER_NAMES);
+                             const LRESULT count = SendMessageA(names, LB_GETCOUNT, 0, 0);
+                             for (LRESULT i = 0; i < count; ++i) {
+                                 char name[MAX_PATH] = "";
+                                 SendMessageA(names, LB_GETTEXT, static_cast<WPARAM>(i),
+                                              reinterpret_cast<LPARAM>(name));
+                                 offered += std::string(name) + ";";
+                             }
+                             SendMessageA(names, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>("emberfall_rtf.flt"));
+                             return IDOK;
+                         });
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(caption, "Use Copy Filter for tamsin.chr");
+    EXPECT_NE(offered.find("plain.flt;"), std::string::npos) << offered;
+    EXPECT_NE(offered.find("emberfall_html.flt;"), std::string::npos) << offered;
+    const std::optional<std::string> rtf =
+        clipboardData(RegisterClipboardFormatA("Rich Text Format"));
+    ASSERT_TRUE(rtf);
+    EXPECT_EQ(rtf->rfind("{\\rtf1\\ansi\\deff0", 0), 0u) << *rtf;
+    const std::optional<std::string> text = clipboardData(CF_TEXT);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("Mara Voss: tamsin.chr"), std::string::npos) << *text;
+}
+
+TEST_F(FilterCopyTest, AFailedRunLeavesTheClipboardAlone) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    const std::string name = "no such filter.flt";
+    EXPECT_EQ(copyCharsheetThroughFilter(window, *sheet, &name), 1);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind("Can't open filter ", 0), 0u);
+    EXPECT_FALSE(clipboardData(CF_TEXT));
+}
+
+} // namespace
