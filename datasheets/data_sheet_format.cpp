@@ -240,13 +240,16 @@ int readCategoryItems(CharacterSheet& sheet, KeywordFileContext& context,
 }
 
 int readCategoryBody(CharacterSheet& sheet, KeywordFileContext& context,
-                     GameSystemRecord& gameSystem, int32_t serial, bool registryLoad) {
+                     GameSystemRecord& gameSystem, int32_t serial, bool registryLoad,
+                     DataSheetCategory** filled) {
     std::string name;
     if (!readFixedString(context, name, kMaxNameField)) {
         reportReadError(sheet.path, kTokenEndOfFile);
         return 0;
     }
     DataSheetCategory& category = useCategory(gameSystem, std::move(name));
+    if (filled)
+        *filled = &category;
     std::vector<ItemRecord*> itemsRead;
     const int result = readCategoryItems(sheet, context, category, serial, itemsRead);
     // Indexed together, even after a failure: what was read stays in the
@@ -292,9 +295,10 @@ OptionTreeNode* insertOptionSorted(std::unique_ptr<OptionTreeNode>& list,
 }
 
 bool readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
-                           GameSystemRecord& gameSystem, int32_t serial, bool registryLoad) {
+                           GameSystemRecord& gameSystem, int32_t serial, bool registryLoad,
+                           DataSheetCategory** filled) {
     try {
-        return readCategoryBody(sheet, context, gameSystem, serial, registryLoad);
+        return readCategoryBody(sheet, context, gameSystem, serial, registryLoad, filled);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return false;

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct CharacterSheet;
+struct DataSheetCategory;
 struct GameSystemRecord;
 struct ItemRecord;
 
@@ -44,8 +45,10 @@ struct DataSheetPageFormat {
 bool readPageFormat(KeywordFileContext& context, DataSheetPageFormat& format);
 // After "cat": fills the game system's category of that name (made when
 // missing); with registryLoad every item read goes into the category's index.
+// With filled, that category, once its name was read.
 bool readDataSheetCategory(CharacterSheet& sheet, KeywordFileContext& context,
-                           GameSystemRecord& gameSystem, int32_t serial, bool registryLoad);
+                           GameSystemRecord& gameSystem, int32_t serial, bool registryLoad,
+                           DataSheetCategory** filled = nullptr);
 // After "options": into the game system's option definitions.
 bool readOptionDefinitions(KeywordFileContext& context, GameSystemRecord& gameSystem,
                            int32_t serial);

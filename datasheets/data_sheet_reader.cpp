@@ -29,6 +29,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,10 +111,17 @@ struct DataSheetRead {
     bool windowShown = false;
     bool carriesSheet = false;
     std::chrono::steady_clock::time_point start;
+    // The categories this data sheet filled: only they need sorting again.
+    std::vector<DataSheetCategory*> filledCategories;
 
     // The data sheet's own name; "title" replaces the context's title.
     std::string dataSheetName = context.title;
     const char* name() const { return dataSheetName.c_str(); }
+    void noteFilled(DataSheetCategory* category) {
+        if (category && std::find(filledCategories.begin(), filledCategories.end(), category) ==
+                            filledCategories.end())
+            filledCategories.push_back(category);
+    }
     // The line of the last token: the line break that ended it is counted.
     int line() const {
         return currentLineNumber(file) - (file.terminator == kTokenEndOfLine ? 1 : 0);
@@ -324,12 +332,16 @@ int readKeywordOperands(DataSheetRead& read, int keyword) {
             return 0;
         read.showWindow();
         return readOptionDefinitions(read.file, *context.gameSystem, read.serial);
-    case kKeywordCat:
+    case kKeywordCat: {
         if (!requireGameSystem(read))
             return 0;
         read.showWindow();
-        return readDataSheetCategory(context, read.file, *context.gameSystem, read.serial,
-                                     read.registryLoad);
+        DataSheetCategory* filled = nullptr;
+        const bool done = readDataSheetCategory(context, read.file, *context.gameSystem,
+                                                read.serial, read.registryLoad, &filled);
+        read.noteFilled(filled);
+        return done;
+    }
     default:
         return -2;
     }
@@ -417,7 +429,7 @@ void mergeIntoCategory(std::unique_ptr<ItemRecord> chain, std::unique_ptr<ItemRe
     }
 }
 
-bool feedCategory(GameSystemRecord& gameSystem, SheetListRecord& list) {
+DataSheetCategory* feedCategory(GameSystemRecord& gameSystem, SheetListRecord& list) {
     DataSheetCategory* category = findGameSystemCategory(gameSystem, list.category, true);
     if (!category) {
         category = &gameSystem.categories.emplace_back();
@@ -425,7 +437,7 @@ bool feedCategory(GameSystemRecord& gameSystem, SheetListRecord& list) {
     }
     mergeIntoCategory(std::move(list.firstItem), category->firstItem, nullptr,
                       categoryIndexOf(*category));
-    return true;
+    return category;
 }
 
 // The lists of a character sheet become categories of the game system.
@@ -455,11 +467,11 @@ bool readCharacterSheetAsDataSheet(DataSheetRead& read, ReplayTarget& replay) {
     releaseSheetSymbols(*sheet);
     GameSystemRecord& gameSystem = *sheet->gameSystem;
     for (int i = 0; i < sheet->listCount; ++i)
-        feedCategory(gameSystem, sheet->lists[i]);
+        read.noteFilled(feedCategory(gameSystem, sheet->lists[i]));
     for (int i = 0; i < sheet->dialogCount; ++i)
         for (DialogItem* item = sheet->dialogs[i].firstItem.get(); item; item = item->next.get())
             if (item->kind == kDlgItemList && item->list)
-                feedCategory(gameSystem, *item->list);
+                read.noteFilled(feedCategory(gameSystem, *item->list));
     context.gameSystem = sheet->gameSystem;
     context.level = sheet->level;
     read.level = sheet->level;
@@ -469,10 +481,12 @@ bool readCharacterSheetAsDataSheet(DataSheetRead& read, ReplayTarget& replay) {
     return true;
 }
 
+// A category that this data sheet did not fill is as sorted as the last
+// load left it.
 void sortCategories(DataSheetRead& read) {
-    for (DataSheetCategory& category : read.context.gameSystem->categories)
-        sortSublistRemovingDuplicates(category.firstItem, category.sortMode, read.registryLoad,
-                                      read.registryLoad ? &categoryIndexOf(category) : nullptr);
+    for (DataSheetCategory* category : read.filledCategories)
+        sortSublistRemovingDuplicates(category->firstItem, category->sortMode, read.registryLoad,
+                                      read.registryLoad ? &categoryIndexOf(*category) : nullptr);
 }
 
 void compareLevels(DataSheetRead& read) {

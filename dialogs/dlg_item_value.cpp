@@ -17,6 +17,7 @@
 #include "dialogs/value_messages.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
+#include "valuation/list_totals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -120,17 +121,25 @@ int storeEditVarValue(CharacterSheet& sheet, DialogItem& item, std::string& text
     if (check && !passesRangeCheck(sheet, item, text, refused))
         return 0;
     SymbolTable& table = *sheet.symbols;
-    if (setVariableFormula(table, item.variable, text) != 0)
-        return refuseUninterpretable(sheet, item, text);
-    if (item.hasFlag(kDlgItemForceConst)) {
-        ExprValue value;
-        if (getVariableValue(item.variable, value) != 0 ||
-            setVariableValue(table, item.variable, value) != 0)
-            return refuseUninterpretable(sheet, item, text);
-        formatValueToString(value, text);
+    bool stored = false;
+    {
+        // Every item whose cost reads the variable changes with it: their
+        // lists are totalled once, before the dialog's check reads them.
+        BatchedListTotals batch;
+        stored = setVariableFormula(table, item.variable, text) == 0;
+        if (stored && item.hasFlag(kDlgItemForceConst)) {
+            ExprValue value;
+            stored = getVariableValue(item.variable, value) == 0 &&
+                     setVariableValue(table, item.variable, value) == 0;
+            if (stored)
+                formatValueToString(value, text);
+        }
     }
+    if (!stored)
+        return refuseUninterpretable(sheet, item, text);
     if (!checkDialogExpression(sheet, item.dialog)) {
         setRefused(refused, true);
+        BatchedListTotals batch;
         setVariableFormula(table, item.variable, textOrEmpty(item.text));
         return 0;
     }

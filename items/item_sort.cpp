@@ -94,8 +94,7 @@ void closeOpenSublists(ItemListBox& listBox, ItemRecord* first) {
 }
 
 void showInOrder(ItemListBox& listBox, int firstLine, const std::vector<ItemRecord*>& records) {
-    for (std::size_t i = 0; i < records.size(); ++i)
-        listBox.deleteLine(firstLine);
+    listBox.deleteLines(firstLine, static_cast<int>(records.size()));
     int at = firstLine;
     for (ItemRecord* record : records) {
         const int line = listBox.insertLine(at, *record);

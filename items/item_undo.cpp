@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "items/list_command_support.h"
 #include "items/list_insertion.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/list_find.h"
@@ -52,6 +53,7 @@ int ItemUndoAction::undo(CharacterSheet& sheet) {
 int ItemUndoAction::undoInto(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* listBox) {
     if (!item_)
         return 0;
+    listBox = listBoxUnlessRefilling(listBox);
     if (insertItemAtPath(sheet, list, listBox, path_, item_, true))
         return 1;
     return item_ ? addItemAtListEnd(sheet, list, listBox, item_) : 0;
@@ -77,17 +79,47 @@ int MultiItemUndoAction::undo(CharacterSheet& sheet) {
         }
         ItemListBox* listBox = listBoxShowing(sheet, *list, true);
         std::vector<ItemRecord*> restored;
-        while (!actions_.empty() && equalTextNoCase(actions_.back()->listName(), name)) {
-            ItemRecord* item = actions_.back()->item();
-            if (actions_.back()->undoInto(sheet, *list, listBox))
-                restored.push_back(item);
-            else
-                result = 0;
-            actions_.pop_back();
+        {
+            BulkListChange change;
+            change.refill(listBox, *list);
+            if (!undoTopLevelRun(sheet, *list, restored)) {
+                while (!actions_.empty() && equalTextNoCase(actions_.back()->listName(), name)) {
+                    ItemRecord* item = actions_.back()->item();
+                    if (actions_.back()->undoInto(sheet, *list, listBox))
+                        restored.push_back(item);
+                    else
+                        result = 0;
+                    actions_.pop_back();
+                }
+            }
         }
         selectRestoredLines(listBox, restored);
     }
     return result;
+}
+
+bool MultiItemUndoAction::undoTopLevelRun(CharacterSheet& sheet, SheetListRecord& list,
+                                          std::vector<ItemRecord*>& restored) {
+    const std::string& name = actions_.back()->listName();
+    std::size_t first = actions_.size();
+    while (first > 0 && equalTextNoCase(actions_[first - 1]->listName(), name)) {
+        if (actions_[first - 1]->path().size() != 1 || !actions_[first - 1]->item())
+            return false;
+        --first;
+    }
+    std::vector<std::unique_ptr<ItemRecord>*> records;
+    std::vector<int> positions;
+    std::vector<ItemRecord*> items;
+    for (std::size_t at = actions_.size(); at-- > first;) {
+        records.push_back(&actions_[at]->heldItem());
+        positions.push_back(actions_[at]->path().front());
+        items.push_back(actions_[at]->item());
+    }
+    if (!insertTopLevelRecords(sheet, list, records, positions))
+        return false;
+    restored.insert(restored.end(), items.begin(), items.end());
+    actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(first), actions_.end());
+    return true;
 }
 
 int recordMultiItemUndo(CharacterSheet& sheet, void* window, std::vector<DeletedItem> deleted) {

@@ -28,6 +28,9 @@ class ItemUndoAction : public UndoAction {
 
     const std::string& listName() const { return listName_; }
     ItemRecord* item() const { return item_.get(); }
+    const std::vector<int>& path() const { return path_; }
+    // The slot holding the record until it is put back.
+    std::unique_ptr<ItemRecord>& heldItem() { return item_; }
 
   private:
     SheetListRecord* list_; // not owned
@@ -50,6 +53,11 @@ class MultiItemUndoAction : public UndoAction {
     bool keepsSomethingToUndo() const override { return !actions_.empty(); }
 
   private:
+    // The newest actions, all of the list, while they put top-level records
+    // back: in one pass over the list. False when they cannot.
+    bool undoTopLevelRun(CharacterSheet& sheet, SheetListRecord& list,
+                         std::vector<ItemRecord*>& restored);
+
     std::vector<std::unique_ptr<ItemUndoAction>> actions_; // newest deletion last
 };
 

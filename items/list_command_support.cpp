@@ -54,6 +54,11 @@ void CaretKeeper::restore() const {
         listBox->select(std::min(line, count - 1));
 }
 
+void BulkListChange::refill(ItemListBox* listBox, SheetListRecord& list) {
+    if (listBox)
+        refills_.push_back(std::make_unique<ListBoxRefill>(listBox, list));
+}
+
 std::unique_ptr<ItemRecord> takeOutOfList(CharacterSheet& sheet, SheetListRecord& list,
                                           ItemRecord& item) {
     std::unique_ptr<ItemRecord> detached;

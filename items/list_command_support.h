@@ -3,6 +3,9 @@
 // items, taking records out of a list and copying records for the clipboard.
 
 #include "items/list_item_commands.h"
+#include "valuation/chain_batch.h"
+#include "valuation/item_list_lines.h"
+#include "valuation/list_totals.h"
 
 #include <memory>
 #include <vector>
@@ -26,6 +29,25 @@ struct CaretKeeper {
     ItemListBox* listBox;
     ItemRecord* item = nullptr;
     int line = -1;
+};
+
+// What a command that moves many records in or out of lists holds open
+// while it does: the lists are totalled, their chains renumbered and their
+// list boxes filled once, when it closes.
+class BulkListChange {
+  public:
+    BulkListChange() = default;
+    BulkListChange(const BulkListChange&) = delete;
+    BulkListChange& operator=(const BulkListChange&) = delete;
+    // The list box (none for none) is filled again when the change closes.
+    void refill(ItemListBox* listBox, SheetListRecord& list);
+
+  private:
+    // Declared in the order they must close in reverse: the list boxes are
+    // filled first, then the chains renumbered, and the lists totalled last.
+    BatchedListTotals totals_;
+    BatchedChainChanges chains_;
+    std::vector<std::unique_ptr<ListBoxRefill>> refills_;
 };
 
 // Takes the record out of the list (its line, totals, effects and variables

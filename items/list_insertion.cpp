@@ -5,6 +5,7 @@
 #include "itemtree/item_nesting.h"
 #include "itemtree/item_tree_walk.h"
 #include "sheet/character_sheet.h"
+#include "valuation/chain_batch.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/item_tree.h"
 #include "valuation/item_values.h"
@@ -25,7 +26,8 @@ ItemRecord* nthRecord(ItemRecord* first, int index) {
 int lineForLinkedRecord(const ItemListBox& listBox, const SheetListRecord& list,
                         const ItemRecord& record) {
     ItemRecord* first = record.parent ? record.parent->firstChild.get() : list.firstItem.get();
-    const ItemRecord* previous = record.index > 0 ? nthRecord(first, record.index - 1) : nullptr;
+    const int index = chainIndex(record);
+    const ItemRecord* previous = index > 0 ? nthRecord(first, index - 1) : nullptr;
     if (!previous)
         return record.parent ? record.parent->line + 1 : 0;
     if (previous->line < 0)
@@ -38,6 +40,42 @@ int lineForLinkedRecord(const ItemListBox& listBox, const SheetListRecord& list,
         ++line;
     }
     return line;
+}
+
+// Where each of a run of insertions ends up in a chain of length records:
+// the k-th goes in at positions[k] of the chain as it is then. Each takes,
+// from the last back, the free place that many places from the start, as
+// the insertions after it were put in front of or behind it. A Fenwick tree
+// over the places counts the free ones.
+std::vector<std::size_t> placesAfterInsertions(std::size_t length,
+                                               const std::vector<int>& positions) {
+    const std::size_t size = length + positions.size();
+    std::vector<int> tree(size + 1, 0);
+    const auto add = [&](std::size_t place, int delta) {
+        for (std::size_t at = place + 1; at <= size; at += at & (~at + 1))
+            tree[at] += delta;
+    };
+    for (std::size_t place = 0; place < size; ++place)
+        add(place, 1);
+    std::size_t highBit = 1;
+    while (highBit * 2 <= size)
+        highBit *= 2;
+    std::vector<std::size_t> places(positions.size());
+    for (std::size_t k = positions.size(); k-- > 0;) {
+        const std::size_t chainThen = length + k;
+        int wanted = static_cast<int>(
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(positions[k], 0)), chainThen));
+        // The place with wanted free places before it.
+        std::size_t at = 0;
+        for (std::size_t step = highBit; step > 0; step /= 2)
+            if (at + step <= size && tree[at + step] <= wanted) {
+                at += step;
+                wanted -= tree[at];
+            }
+        places[k] = at;
+        add(at, -1);
+    }
+    return places;
 }
 
 void openSublistOnPath(ItemListBox* listBox, ItemRecord& sublist) {
@@ -54,7 +92,7 @@ void openSublistOnPath(ItemListBox* listBox, ItemRecord& sublist) {
 std::vector<int> itemPath(const ItemRecord& item) {
     std::vector<int> path;
     for (const ItemRecord* record = &item; record; record = record->parent)
-        path.push_back(record->index);
+        path.push_back(chainIndex(*record));
     std::reverse(path.begin(), path.end());
     return path;
 }
@@ -128,6 +166,54 @@ int insertItemAtPath(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* 
     if (record.isSublist())
         attachSublistChildren(sheet, &list, record, reEvaluate);
     return added;
+}
+
+bool insertTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
+                           const std::vector<std::unique_ptr<ItemRecord>*>& records,
+                           const std::vector<int>& positions) {
+    for (const std::unique_ptr<ItemRecord>* record : records)
+        if (!*record || !checkItemNesting(**record, 0))
+            return false;
+    std::vector<ItemRecord*> chain;
+    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
+        chain.push_back(record);
+    const std::vector<std::size_t> places = placesAfterInsertions(chain.size(), positions);
+    std::vector<ItemRecord*> order(chain.size() + records.size(), nullptr);
+    std::vector<ItemRecord*> inserted;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        ItemRecord& record = **records[k];
+        record.sheet = &sheet;
+        record.parent = nullptr;
+        record.list = &list;
+        record.depth = 0;
+        record.listBox = nullptr;
+        record.line = -1;
+        order[places[k]] = records[k]->release();
+        inserted.push_back(&record);
+    }
+    std::size_t kept = 0;
+    for (ItemRecord*& place : order)
+        if (!place)
+            place = chain[kept++];
+    // Every record is held by order now; the links are made again in it.
+    for (ItemRecord* record : chain)
+        (void)record->next.release();
+    (void)list.firstItem.release();
+    std::unique_ptr<ItemRecord>* link = &list.firstItem;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        link->reset(order[i]);
+        order[i]->index = static_cast<int32_t>(i);
+        link = &order[i]->next;
+    }
+    for (ItemRecord* record : inserted) {
+        const uint32_t quietBefore = record->flags & kItemQuiet;
+        record->flags |= kItemQuiet;
+        addItemLine(sheet, &list, nullptr, -1, *record, true);
+        record->flags = (record->flags & ~kItemQuiet) | quietBefore;
+        if (record->isSublist())
+            attachSublistChildren(sheet, &list, *record, true);
+    }
+    return true;
 }
 
 int addItemAtListEnd(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* listBox,

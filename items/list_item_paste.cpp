@@ -8,15 +8,19 @@
 #include "items/list_command_support.h"
 #include "items/list_insertion.h"
 #include "itemtree/item_list_box.h"
+#include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "itemtree/sheet_view.h"
 #include "rules/requirement_evaluation.h"
+#include "rules/requirement_session.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/item_tree.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -44,15 +48,37 @@ bool fitsCapacity(const ListCommandTarget& target, const ItemTransferSet& set) {
     return false;
 }
 
+// The first record of each name in the list, as a paste looks for
+// duplicates: items by name inside every sublist, and sublists by name.
+class ListNames {
+  public:
+    explicit ListNames(SheetListRecord& list) {
+        walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+            const std::string& name = textOrEmpty(record.name);
+            if (record.name)
+                (record.isSublist() ? sublists_ : items_).try_emplace(name, &record);
+            return WalkStep::kOn;
+        });
+    }
+    const ItemRecord* find(const ItemRecord& item) const {
+        const auto& names = item.isSublist() ? sublists_ : items_;
+        const auto found = names.find(textOrEmpty(item.name));
+        return found == names.end() ? nullptr : found->second;
+    }
+
+  private:
+    using Index =
+        std::unordered_map<std::string, const ItemRecord*, TextNoCaseHash, TextNoCaseEqual>;
+    Index items_;
+    Index sublists_;
+};
+
 // The record of that name already in the list, where a second one is not
 // expected; none.
-const ItemRecord* duplicateInList(const ListCommandTarget& target, const ItemRecord& item) {
+const ItemRecord* duplicateInList(const ListNames& names, const ItemRecord& item) {
     if (item.hasFlag2(kItem2DupExpected))
         return nullptr;
-    ItemRecord* first = target.list.firstItem.get();
-    const std::string& name = textOrEmpty(item.name);
-    const ItemRecord* found =
-        item.isSublist() ? findSublistByName(first, name) : findItemByName(first, name, true);
+    const ItemRecord* found = names.find(item);
     return found && !allowsDuplicates(*found) ? found : nullptr;
 }
 
@@ -60,8 +86,9 @@ bool pasteDuplicatesAnyway(const ListCommandTarget& target, const ItemRecord* su
                            const ItemTransferSet& set) {
     if (sublist && sublist->hasFlag2(kItem2DupExpected))
         return true;
+    const ListNames names(target.list);
     for (const TransferItem& entry : set.selected) {
-        if (!duplicateInList(target, *entry.item))
+        if (!duplicateInList(names, *entry.item))
             continue;
         return showMessageCaption(target.owner, "Note", kMessageYesNo | kMessageQuestion,
                                   "One or more of the pasted items is already listed (%s). Add "
@@ -72,11 +99,12 @@ bool pasteDuplicatesAnyway(const ListCommandTarget& target, const ItemRecord* su
 }
 
 bool requirementsAccepted(const ListCommandTarget& target, const ItemRecord* sublist,
-                          ItemRecord& item, const RequirementsQuestion& question) {
+                          ItemRecord& item, const RequirementsQuestion& question,
+                          RequirementSession* session = nullptr) {
     if (!preferences().checkReq || skipsRequirementCheck(item) ||
         (sublist && sublist->hasFlag2(kItem2NoPrereq)))
         return true;
-    if (itemRequirementsSatisfied(&target.sheet, &target.list, item, false, true, nullptr))
+    if (itemRequirementsSatisfied(&target.sheet, &target.list, item, false, true, nullptr, session))
         return true;
     return question && question(item);
 }
@@ -98,6 +126,36 @@ int linkPastedCopy(const ListCommandTarget& target, std::unique_ptr<ItemRecord> 
     return record.line;
 }
 
+// Whether the list box's current line gives a place to paste after, as
+// linking at it would find; false after a message.
+bool placeAfterCurrentLine(const ListCommandTarget& target, const ItemRecord& first) {
+    const ItemListBox& listBox = *target.listBox;
+    const char* name = textOrEmpty(first.name).c_str();
+    if (listBox.count() == 0 && target.list.firstItem) {
+        showMessage("List Inconsistency: %s", name);
+        return false;
+    }
+    const int current = listBox.count() == 0 ? -1 : listBox.currentLine();
+    if (current >= 0 && !listBox.itemData(current)) {
+        showMessage("Internal error in insert element: %s", name);
+        return false;
+    }
+    return true;
+}
+
+// Links the copy after previous (into it when it is an open sublist), as the
+// list box's current line would have it; false when it was not linked.
+bool linkPastedCopyAfter(const ListCommandTarget& target, ItemRecord* previous,
+                         std::unique_ptr<ItemRecord> copy) {
+    ItemRecord& record = *copy;
+    dropOwnSourceCategory(record, target.list);
+    if (!linkItemAfter(target.sheet, target.list, previous, copy))
+        return false;
+    if (record.isSublist())
+        attachSublistChildren(target.sheet, &target.list, record, true);
+    return true;
+}
+
 void pasteAssociatedItems(const ListCommandTarget& target, const ItemTransferSet& set) {
     bool warned = false;
     for (const AssociatedItems& group : set.associated) {
@@ -115,6 +173,7 @@ void pasteAssociatedItems(const ListCommandTarget& target, const ItemTransferSet
         } else if (target.sheet.view) {
             listBox = target.sheet.view->listBoxOfList(*list, false);
         }
+        listBox = listBoxUnlessRefilling(listBox);
         for (const TransferItem& entry : group.items) {
             std::unique_ptr<ItemRecord> copy = copyRecord(*entry.item);
             if (!copy)
@@ -145,22 +204,36 @@ int pasteItemSet(const ListCommandTarget& target, ItemTransferSet& set,
     if (!pasteDuplicatesAnyway(target, sublist, set))
         return -1;
     assignNewAutoIds(set, target.sheet);
+    ItemListBox& listBox = *target.listBox;
+    const int current = listBox.count() == 0 ? -1 : listBox.currentLine();
+    ItemRecord* previous = current >= 0 ? listBox.itemData(current) : nullptr;
+    if (!set.selected.empty() && !placeAfterCurrentLine(target, *set.selected.front().item))
+        return -1;
     std::vector<ItemRecord*> pasted;
-    for (const TransferItem& entry : set.selected) {
-        std::unique_ptr<ItemRecord> copy = copyRecord(*entry.item);
-        if (!copy)
-            break;
-        copy->sheet = &target.sheet;
-        if (!requirementsAccepted(target, sublist, *copy, requirements))
-            break;
-        mapAutoIds(set, *copy, true);
-        ItemRecord* record = copy.get();
-        if (linkPastedCopy(target, std::move(copy)) < 0)
-            break;
-        pasted.push_back(record);
+    {
+        // Finds the items the pasted requirements name without a walk of the
+        // list for each.
+        RequirementSession session(target.sheet);
+        BulkListChange change;
+        change.refill(target.listBox, target.list);
+        for (const TransferItem& entry : set.selected) {
+            std::unique_ptr<ItemRecord> copy = copyRecord(*entry.item);
+            if (!copy)
+                break;
+            copy->sheet = &target.sheet;
+            if (!requirementsAccepted(target, sublist, *copy, requirements, &session))
+                break;
+            mapAutoIds(set, *copy, true);
+            ItemRecord* record = copy.get();
+            if (!linkPastedCopyAfter(target, previous, std::move(copy)))
+                break;
+            session.recordLinkedAfter(target.list, *record, previous);
+            pasted.push_back(record);
+            previous = record;
+        }
+        if (pasted.size() == set.selected.size())
+            pasteAssociatedItems(target, set);
     }
-    if (pasted.size() == set.selected.size())
-        pasteAssociatedItems(target, set);
     // Read the lines only now: associated items pasted into this list move
     // them.
     std::vector<int> lines;
@@ -177,7 +250,7 @@ int pasteSingleItem(const ListCommandTarget& target, const ItemRecord& held,
         return -1;
     const ItemRecord* sublist = getCurrentSublist(*target.listBox);
     const bool expected = sublist && sublist->hasFlag2(kItem2DupExpected);
-    if (!expected && duplicateInList(target, held) &&
+    if (!expected && duplicateInList(ListNames(target.list), held) &&
         showMessageCaption(target.owner, "Note", kMessageOkCancel | kMessageQuestion,
                            "%s is already listed", textOrEmpty(held.name).c_str()) != kAnswerOk)
         return -1;

@@ -87,9 +87,17 @@ int cutListItems(const ListCommandTarget& target, std::unique_ptr<ItemTransferSe
     if (!findAssociatedLists(target.sheet, *set, lists))
         return 0;
     const CaretKeeper caret(target.listBox);
-    bool complete = cutEntries(target.sheet, target.list, set->selected);
-    for (const AssociatedList& associated : lists)
-        complete = complete && cutEntries(target.sheet, *associated.list, associated.group->items);
+    bool complete = true;
+    {
+        BulkListChange change;
+        change.refill(target.listBox, target.list);
+        for (const AssociatedList& associated : lists)
+            change.refill(associated.listBox, *associated.list);
+        complete = cutEntries(target.sheet, target.list, set->selected);
+        for (const AssociatedList& associated : lists)
+            complete =
+                complete && cutEntries(target.sheet, *associated.list, associated.group->items);
+    }
     keepOwnedEntries(*set);
     clipboard.hold(std::move(set));
     setClipboardGameSystem(target.sheet.gameSystemName);
@@ -114,10 +122,17 @@ int deleteListItemsWithAssociated(const ListCommandTarget& target,
         return 0;
     const CaretKeeper caret(target.listBox);
     std::vector<DeletedItem> deleted;
-    bool complete = deleteEntries(target.sheet, target.list, set.selected, deleted);
-    for (const AssociatedList& associated : lists)
-        complete = complete &&
-                   deleteEntries(target.sheet, *associated.list, associated.group->items, deleted);
+    bool complete = true;
+    {
+        BulkListChange change;
+        change.refill(target.listBox, target.list);
+        for (const AssociatedList& associated : lists)
+            change.refill(associated.listBox, *associated.list);
+        complete = deleteEntries(target.sheet, target.list, set.selected, deleted);
+        for (const AssociatedList& associated : lists)
+            complete = complete && deleteEntries(target.sheet, *associated.list,
+                                                 associated.group->items, deleted);
+    }
     if (deleted.empty())
         return 0;
     recordMultiItemUndo(target.sheet, target.owner, std::move(deleted));

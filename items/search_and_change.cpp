@@ -5,6 +5,7 @@
 #include "items/search_walk.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/list_totals.h"
 
 SearchSettings& searchSettings() {
     static SearchSettings settings;
@@ -145,6 +146,8 @@ int SearchRun::changeAll() {
         start_ = item_;
         nextItem_ = successorOf(item_);
     }
+    // Each change would total the list again.
+    BatchedListTotals batch;
     if (!changeFound())
         return 0;
     int changes = 1;

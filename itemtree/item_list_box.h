@@ -21,6 +21,12 @@ class ItemListBox {
     // line, or kListBoxError / kListBoxNoSpace.
     virtual int insertLine(int line, ItemRecord& item) = 0;
     virtual void deleteLine(int line) = 0;
+    // Deletes count lines from first. Last first, so that a control that
+    // keeps its lines in an array moves none of those before them.
+    virtual void deleteLines(int first, int count) {
+        for (int line = first + count; line-- > first;)
+            deleteLine(line);
+    }
     virtual ItemRecord* itemData(int line) const = 0;
     virtual void setItemData(int line, ItemRecord* item) = 0;
     // Makes the line the only selected one; -1 selects nothing.

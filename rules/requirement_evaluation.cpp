@@ -78,19 +78,32 @@ int itemOptionHolds(const RequirementTerm& term, CharacterSheet* sheet, ItemReco
     return prereqSatisfied(term, optionValue(text, term.value)) ? 1 : 0;
 }
 
-bool itemOptionTermHolds(const RequirementTerm& term, CharacterSheet* sheet,
-                         SheetListRecord& list) {
+bool itemOptionTermHolds(const RequirementTerm& term, CharacterSheet* sheet, SheetListRecord& list,
+                         RequirementSession* session) {
     bool holds = false;
+    const auto judge = [&](ItemRecord& candidate) {
+        const int found = itemOptionHolds(term, sheet, candidate);
+        holds = found == 1;
+        return found != 0 || (term.flags & kReqFirstInstance);
+    };
+    if (session != nullptr) {
+        for (ItemRecord* candidate : session->recordsNamed(list, term.item))
+            if (judge(*candidate))
+                break;
+        return holds;
+    }
     walkItemTree(list.firstItem.get(), [&](ItemRecord& candidate) {
         if (!equalTextNoCase(textOrEmpty(candidate.name), term.item))
             return WalkStep::kOn;
-        const int found = itemOptionHolds(term, sheet, candidate);
-        holds = found == 1;
-        if (found != 0 || (term.flags & kReqFirstInstance))
-            return WalkStep::kStop;
-        return WalkStep::kOn;
+        return judge(candidate) ? WalkStep::kStop : WalkStep::kOn;
     });
     return holds;
+}
+
+ItemRecord* namedItem(RequirementSession* session, SheetListRecord& list, const std::string& name) {
+    if (session != nullptr)
+        return session->itemByNameOrSource(list, name);
+    return findItemByNameOrSource(list.firstItem.get(), name);
 }
 
 int32_t countInList(RequirementSession* session, SheetListRecord& list, const ItemRecord* leftOut,
@@ -118,12 +131,11 @@ bool termTestHolds(const RequirementTerm& term, CharacterSheet* sheet, SheetList
     case kReqExpression:
         return evaluateExpression(term, sheet, item);
     case kReqItem:
-        return list && findItemByNameOrSource(list->firstItem.get(), term.item) != nullptr;
+        return list && namedItem(session, *list, term.item) != nullptr;
     case kReqItemValue: {
         if (term.dialogField != nullptr)
             return dialogFieldHolds(term);
-        const ItemRecord* found =
-            list ? findItemByNameOrSource(list->firstItem.get(), term.item) : nullptr;
+        const ItemRecord* found = list ? namedItem(session, *list, term.item) : nullptr;
         return found && compareItemValue(*found, term.op, value);
     }
     case kReqCount:
@@ -136,7 +148,7 @@ bool termTestHolds(const RequirementTerm& term, CharacterSheet* sheet, SheetList
         return term.listRecord && categoriesInList(session, *term.listRecord, item, term.count,
                                                    term.op, value) >= term.categories;
     case kReqItemOption:
-        return list && itemOptionTermHolds(term, sheet, *list);
+        return list && itemOptionTermHolds(term, sheet, *list, session);
     default:
         return false;
     }

@@ -111,3 +111,35 @@ std::vector<ItemRecord*> RequirementSession::exclusionCandidates(const ItemRecor
         candidates.push_back(walkOrder_[order]);
     return candidates;
 }
+
+ListNameIndex& RequirementSession::namesOf(SheetListRecord& list) {
+    auto found = listNames_.find(&list);
+    if (found == listNames_.end())
+        found = listNames_.emplace(&list, ListNameIndex(list)).first;
+    return found->second;
+}
+
+ItemRecord* RequirementSession::itemByNameOrSource(SheetListRecord& list, const std::string& name) {
+    return namesOf(list).itemByNameOrSource(name);
+}
+
+std::vector<ItemRecord*> RequirementSession::recordsNamed(SheetListRecord& list,
+                                                          const std::string& name) {
+    return namesOf(list).recordsNamed(name);
+}
+
+void RequirementSession::recordLinkedAfter(SheetListRecord& list, ItemRecord& record,
+                                           const ItemRecord* previous) {
+    // Its effects may have changed any count, and the exclusions are indexed
+    // over the whole sheet.
+    counts_.clear();
+    tallies_.clear();
+    excludersIndexed_ = false;
+    excludersByName_.clear();
+    categoryExcluders_.clear();
+    categoryExcluderIndex_.clear();
+    walkOrder_.clear();
+    const auto found = listNames_.find(&list);
+    if (found != listNames_.end())
+        found->second.recordLinkedAfter(record, previous);
+}

@@ -4,7 +4,9 @@
 // items could exclude others at all. Without it every check walks whole lists
 // and parses the requirement of every item of the sheet.
 
+#include "core/text_compare.h"
 #include "rules/category_tally.h"
+#include "rules/list_name_index.h"
 
 #include <cstdint>
 #include <map>
@@ -32,11 +34,20 @@ class RequirementSession {
     // in walk order.
     std::vector<ItemRecord*> exclusionCandidates(const ItemRecord& item,
                                                  const std::string& listName);
+    // After the record (with what is inside it) was linked after previous
+    // (see ListNameIndex) and evaluated: what the session has counted or
+    // indexed follows.
+    void recordLinkedAfter(SheetListRecord& list, ItemRecord& record, const ItemRecord* previous);
+    // findItemByNameOrSource over the list, from an index of its names.
+    ItemRecord* itemByNameOrSource(SheetListRecord& list, const std::string& name);
+    // The records of the list with that name, in walk order.
+    std::vector<ItemRecord*> recordsNamed(SheetListRecord& list, const std::string& name);
 
   private:
     using CountKey = std::tuple<const SheetListRecord*, std::string, int32_t, int32_t>;
     using TallyKey = std::tuple<const SheetListRecord*, int32_t, int32_t>;
 
+    ListNameIndex& namesOf(SheetListRecord& list);
     void indexExcluders();
     void addCategoryExcluder(const RequirementTerm& term, std::size_t order);
 
@@ -59,4 +70,5 @@ class RequirementSession {
     std::vector<CategoryExcluders> categoryExcluders_;
     std::unordered_map<std::string, std::size_t> categoryExcluderIndex_; // by list and category
     std::vector<ItemRecord*> walkOrder_;
+    std::map<const SheetListRecord*, ListNameIndex> listNames_;
 };

@@ -4,7 +4,9 @@
 #include "core/text_compare.h"
 #include "itemtree/item_compare.h"
 #include "itemtree/item_list_box.h"
+#include "itemtree/item_tree_walk.h"
 #include "sheet/item_record.h"
+#include "sheet/sheet_list_record.h"
 #include "valuation/category_bonus.h"
 
 #include <algorithm>
@@ -119,6 +121,71 @@ void shiftListBoxPositions(ItemListBox& listBox, int firstLine, int delta) {
         if (ItemRecord* record = listBox.itemData(line))
             record->line += delta;
     }
+}
+
+namespace {
+
+struct OpenRefill {
+    ItemListBox* listBox; // not owned, nor is the list
+    SheetListRecord* list;
+};
+std::vector<OpenRefill> openRefills;
+
+const OpenRefill* refillOf(const ItemListBox* listBox) {
+    for (const OpenRefill& refill : openRefills)
+        if (refill.listBox == listBox)
+            return &refill;
+    return nullptr;
+}
+
+} // namespace
+
+ListBoxRefill::ListBoxRefill(ItemListBox* listBox, SheetListRecord& list)
+    : listBox_(listBox && !refillOf(listBox) ? listBox : nullptr), list_(list) {
+    if (!listBox_)
+        return;
+    openRefills.push_back({listBox_, &list_});
+    topLine_ = listBox_->topLine();
+    listBox_->setRedraw(false);
+    forgetItemListBox(list_.firstItem.get());
+    listBox_->deleteLines(0, listBox_->count());
+}
+
+ListBoxRefill::~ListBoxRefill() {
+    if (!listBox_)
+        return;
+    std::erase_if(openRefills,
+                  [this](const OpenRefill& refill) { return refill.listBox == listBox_; });
+    forgetItemListBox(list_.firstItem.get());
+    listBox_->deleteLines(0, listBox_->count());
+    fillItemListBox(*listBox_, list_.firstItem.get(), {}, {});
+    const int count = listBox_->count();
+    if (count > 0)
+        listBox_->setTopLine(std::min(topLine_, count - 1));
+}
+
+ItemListBox* listBoxUnlessRefilling(ItemListBox* listBox) {
+    return refillOf(listBox) ? nullptr : listBox;
+}
+
+bool closeSublistHiddenByRefill(ItemRecord& sublist) {
+    if (openRefills.empty() || !sublist.hasFlag(kItemOpen))
+        return false;
+    const ItemRecord* top = &sublist;
+    for (; top->parent; top = top->parent)
+        if (!top->parent->hasFlag(kItemOpen))
+            return false;
+    const auto showsList = [&](const OpenRefill& refill) { return refill.list == top->list; };
+    if (!top->list || std::none_of(openRefills.begin(), openRefills.end(), showsList))
+        return false;
+    walkItemTree(sublist.firstChild.get(), [](ItemRecord& inside) {
+        if (!inside.hasFlag(kItemOpen))
+            return WalkStep::kSkipChildren;
+        inside.flags &= ~kItemOpen;
+        return WalkStep::kOn;
+    });
+    sublist.flags &= ~kItemOpen;
+    return true;
 }
 
 void scrollListBoxLineIntoView(ItemListBox& listBox, int line) {

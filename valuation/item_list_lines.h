@@ -7,6 +7,7 @@
 
 class ItemListBox;
 struct ItemRecord;
+struct SheetListRecord;
 
 // Whether a selection rule set offers the record (previous: the record
 // before it in its chain). An empty function means no rule set.
@@ -22,6 +23,30 @@ void shiftListBoxPositions(ItemListBox& listBox, int firstLine, int delta);
 // Every record of the tree forgets the list box that showed it, before the
 // list box goes.
 void forgetItemListBox(ItemRecord* first);
+
+// While one of these is open the list box is empty and the records of the
+// list have no lines, so that records leaving or joining the list one by one
+// take no line work each (which moves every line after them); it is filled
+// again from the list once, when the outermost refill of the box closes,
+// scrolled as it was. Without a list box it does nothing.
+class ListBoxRefill {
+  public:
+    ListBoxRefill(ItemListBox* listBox, SheetListRecord& list);
+    ~ListBoxRefill();
+    ListBoxRefill(const ListBoxRefill&) = delete;
+    ListBoxRefill& operator=(const ListBoxRefill&) = delete;
+
+  private:
+    ItemListBox* listBox_; // not owned; null when another refill of the box is open
+    SheetListRecord& list_;
+    int topLine_ = 0;
+};
+// The list box, or none while a refill of it is open.
+ItemListBox* listBoxUnlessRefilling(ItemListBox* listBox);
+// Closes an open sublist that its list box would show but for a refill of
+// the box: its open flag goes, with those of the open sublists inside it, as
+// when its lines go. False when no refill hides the sublist.
+bool closeSublistHiddenByRefill(ItemRecord& sublist);
 
 // Scrolls so that a line below the visible lines becomes the last visible.
 void scrollListBoxLineIntoView(ItemListBox& listBox, int line);

@@ -8,6 +8,7 @@
 #include "sheet/item_flag_table.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/chain_batch.h"
 #include "valuation/cost_modifiers.h"
 #include "valuation/item_values.h"
 #include "valuation/line_format.h"
@@ -381,7 +382,7 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = item.value;
         return 1;
     case kListIndex:
-        value = ExprValue(item.index + 1);
+        value = ExprValue(static_cast<int32_t>(chainIndex(item) + 1));
         return 1;
     case kLookupArray:
         value = textValue(item.lookupArray);

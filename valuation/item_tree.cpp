@@ -10,6 +10,7 @@
 #include "sheet/character_sheet.h"
 #include "valuation/adjustments.h"
 #include "valuation/category_bonus.h"
+#include "valuation/chain_batch.h"
 #include "valuation/cost_modifiers.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/item_values.h"
@@ -39,16 +40,22 @@ std::unique_ptr<ItemRecord>* chainHolding(SheetListRecord* list, ItemRecord& ite
 // false when the chain does not hold it.
 bool detachFromChain(std::unique_ptr<ItemRecord>& head, ItemRecord& item,
                      std::unique_ptr<ItemRecord>& detached) {
-    std::unique_ptr<ItemRecord>* slot = &head;
-    while (*slot && slot->get() != &item)
-        slot = &(*slot)->next;
-    if (!*slot)
+    const ChainPlace place = findInChain(head, item);
+    if (!place.slot)
         return false;
-    detached = std::move(*slot);
-    *slot = std::move(detached->next);
-    for (ItemRecord* after = slot->get(); after; after = after->next.get())
-        --after->index;
+    detached = std::move(*place.slot);
+    *place.slot = std::move(detached->next);
+    chainRecordLeft(head, place, *detached);
     return true;
+}
+
+// Links the record after previous (first when none) in the chain from head.
+void linkAfter(std::unique_ptr<ItemRecord>& head, ItemRecord* previous,
+               std::unique_ptr<ItemRecord> item) {
+    std::unique_ptr<ItemRecord>& slot = previous ? previous->next : head;
+    item->next = std::move(slot);
+    slot = std::move(item);
+    chainRecordJoined(head, previous, *slot);
 }
 
 // Children of a sublist that moved or was linked follow it.
@@ -107,15 +114,12 @@ SheetListRecord* listOfItem(ItemRecord& item) {
 
 void insertItemAtPosition(std::unique_ptr<ItemRecord>& chain, int position,
                           std::unique_ptr<ItemRecord> item) {
-    std::unique_ptr<ItemRecord>* slot = &chain;
-    int index = 0;
-    for (; *slot && index < position; ++index)
-        slot = &(*slot)->next;
-    item->index = index;
-    item->next = std::move(*slot);
-    *slot = std::move(item);
-    for (ItemRecord* after = (*slot)->next.get(); after; after = after->next.get())
-        ++after->index;
+    ItemRecord* previous = nullptr;
+    for (ItemRecord* record = chain.get(); record && position > 0; record = record->next.get()) {
+        previous = record;
+        --position;
+    }
+    linkAfter(chain, previous, std::move(item));
 }
 
 void applyItemEffects(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, bool adding,
@@ -160,6 +164,7 @@ int unlinkItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, b
     std::unique_ptr<ItemRecord>* chain = chainHolding(list, item);
     if (!chain || !detachFromChain(*chain, item, detached))
         return 0;
+    forgetDependantCandidate(item);
     if (item.costVariable)
         setChangeCallback(item.costVariable, nullptr, nullptr);
     if (item.valueVariable)
@@ -193,6 +198,8 @@ int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& ite
     ItemListBox* listBox = item.line >= 0 ? item.listBox : nullptr;
     if (listBox && item.isSublist() && item.hasFlag(kItemOpen))
         toggleSublistOpen(*listBox, item.line, item, ItemOfferTest(), {});
+    else if (!listBox && item.isSublist())
+        closeSublistHiddenByRefill(item);
 
     std::unique_ptr<ItemRecord> detached;
     const int unlinked = unlinkItem(sheet, list, item, runRemoval, runRemoval2, detached);
@@ -254,24 +261,19 @@ int addItemLine(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listB
     return 1;
 }
 
-int linkItemAtListBoxPosition(CharacterSheet& sheet, SheetListRecord& list, ItemListBox& listBox,
-                              int& line, std::unique_ptr<ItemRecord>& item) {
+namespace {
+
+// Links the record after previous, as the first child of previous when that
+// is an open sublist, first in the list without previous. 1, or 0 for a
+// record that would nest too deep.
+int linkAfterRecord(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* previous,
+                    std::unique_ptr<ItemRecord>& item) {
     ItemRecord& record = *item;
     record.sheet = &sheet;
     std::unique_ptr<ItemRecord>* chain = &list.firstItem;
-    int position = 0;
-    const int current = listBox.count() == 0 ? -1 : listBox.currentLine();
-    if (listBox.count() == 0 && list.firstItem) {
-        showMessage("List Inconsistency: %s", textOrEmpty(record.name).c_str());
-        return 0;
-    }
-    if (current >= 0) {
-        ItemRecord* previous = listBox.itemData(current);
-        if (!previous) {
-            showMessage("Internal error in insert element: %s", textOrEmpty(record.name).c_str());
-            return 0;
-        }
-        line = current + 1;
+    ItemRecord* before = nullptr;
+    bool inChain = true;
+    if (previous) {
         if (previous->isSublist() && previous->hasFlag(kItemOpen)) {
             record.depth = previous->depth + 1;
             record.parent = previous;
@@ -282,24 +284,60 @@ int linkItemAtListBoxPosition(CharacterSheet& sheet, SheetListRecord& list, Item
             record.list = previous->list;
             record.listBox = previous->listBox;
             record.depth = previous->depth;
-            position = previous->index + 1;
+            before = previous;
             if (previous->parent)
                 chain = &previous->parent->firstChild;
             else if (previous->list)
                 chain = &previous->list->firstItem;
+            else
+                inChain = false;
         }
     } else {
-        line = 0;
         record.depth = 0;
         record.parent = nullptr;
         record.list = &list;
     }
     if (!checkItemNesting(record, record.depth))
         return 0;
-    insertItemAtPosition(*chain, position, std::move(item));
+    if (inChain)
+        linkAfter(*chain, before, std::move(item));
+    else
+        insertItemAtPosition(*chain, chainIndex(*previous) + 1, std::move(item));
     if (record.isSublist())
         reattachChildren(sheet, record);
+    return 1;
+}
+
+} // namespace
+
+int linkItemAtListBoxPosition(CharacterSheet& sheet, SheetListRecord& list, ItemListBox& listBox,
+                              int& line, std::unique_ptr<ItemRecord>& item) {
+    ItemRecord& record = *item;
+    const int current = listBox.count() == 0 ? -1 : listBox.currentLine();
+    if (listBox.count() == 0 && list.firstItem) {
+        showMessage("List Inconsistency: %s", textOrEmpty(record.name).c_str());
+        return 0;
+    }
+    ItemRecord* previous = nullptr;
+    if (current >= 0) {
+        previous = listBox.itemData(current);
+        if (!previous) {
+            showMessage("Internal error in insert element: %s", textOrEmpty(record.name).c_str());
+            return 0;
+        }
+    }
+    line = current >= 0 ? current + 1 : 0;
+    if (!linkAfterRecord(sheet, list, previous, item))
+        return 0;
     return addItemLine(sheet, &list, &listBox, line, record, true);
+}
+
+int linkItemAfter(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* previous,
+                  std::unique_ptr<ItemRecord>& item) {
+    ItemRecord& record = *item;
+    if (!linkAfterRecord(sheet, list, previous, item))
+        return 0;
+    return addItemLine(sheet, &list, nullptr, -1, record, true);
 }
 
 int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox,

@@ -53,6 +53,12 @@ int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* lis
 int linkItemAtListBoxPosition(CharacterSheet& sheet, SheetListRecord& list, ItemListBox& listBox,
                               int& line, std::unique_ptr<ItemRecord>& item);
 
+// The same without a list box: after previous, as the first child of
+// previous when that is an open sublist, first in the list without one; the
+// record gets no line.
+int linkItemAfter(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* previous,
+                  std::unique_ptr<ItemRecord>& item);
+
 // Gives the linked record its line (with a list box) and, with evaluate, its
 // value. 1 or 0.
 int addItemLine(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listBox, int line,

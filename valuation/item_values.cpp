@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -289,6 +291,51 @@ void visitTree(ItemRecord* first, Visit& visit) {
     });
 }
 
+bool mayDependOnOthers(const ItemRecord& record) {
+    return (record.hasFlag2(kItem2DefBased) && hasText(record.defaultText)) ||
+           hasReferenceOption(record);
+}
+
+// The records of one list that may depend on others, in walk order as first
+// collected; those that become candidates later follow, as they are bound.
+struct DependantCandidates {
+    std::vector<ItemRecord*> records; // not owned
+    std::unordered_set<const ItemRecord*> members;
+};
+std::unordered_map<const SheetListRecord*, DependantCandidates> candidatesByList;
+
+SheetListRecord* treeList(ItemRecord& item) {
+    ItemRecord* record = &item;
+    while (record && !record->list)
+        record = record->parent;
+    return record ? record->list : nullptr;
+}
+
+DependantCandidates& candidatesOf(const SheetListRecord& list) {
+    const auto [found, added] = candidatesByList.try_emplace(&list);
+    DependantCandidates& candidates = found->second;
+    if (added)
+        walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+            if (mayDependOnOthers(record)) {
+                candidates.records.push_back(&record);
+                candidates.members.insert(&record);
+            }
+            return WalkStep::kOn;
+        });
+    return candidates;
+}
+
+// A record bound while a batch keeps the list's candidates joins them when
+// it may now depend on others.
+void noteDependantCandidate(ItemRecord& record) {
+    SheetListRecord* list = treeList(record);
+    if (list == nullptr || !candidatesByList.contains(list) || !mayDependOnOthers(record))
+        return;
+    DependantCandidates& candidates = candidatesByList[list];
+    if (candidates.members.insert(&record).second)
+        candidates.records.push_back(&record);
+}
+
 bool dependsOn(const ItemRecord& record, const ItemRecord& changed) {
     return (record.hasFlag2(kItem2DefBased) && hasText(record.defaultText) &&
             defaultDependsOn(changed, record)) ||
@@ -405,6 +452,8 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
         return 0;
     }
 
+    if (listTotalsBatched())
+        noteDependantCandidate(item);
     if (!listUpdatesDeferred())
         reEvaluateDependants(sheet, list, firstItemOfItemList(item), item);
     computeTotalCost(item);
@@ -499,8 +548,38 @@ void reEvaluateDependants(CharacterSheet& sheet, SheetListRecord* list, ItemReco
         if (&record != &changed && record.reevaluationGuard == 0 && dependsOn(record, changed))
             reEvaluateDependant(sheet, list, record);
     };
-    visitTree(first, visit);
+    SheetListRecord* tree = listTotalsBatched() ? treeList(changed) : nullptr;
+    if (tree != nullptr && tree->firstItem.get() == first) {
+        // A re-evaluation may bind a record that joins the candidates.
+        const std::vector<ItemRecord*> candidates = candidatesOf(*tree).records;
+        for (ItemRecord* candidate : candidates)
+            visit(*candidate);
+    } else {
+        visitTree(first, visit);
+    }
     --changed.reevaluationGuard;
+}
+
+void forgetDependantCandidate(ItemRecord& record) {
+    if (candidatesByList.empty())
+        return;
+    SheetListRecord* list = treeList(record);
+    const auto found = list ? candidatesByList.find(list) : candidatesByList.end();
+    if (found == candidatesByList.end())
+        return;
+    DependantCandidates& candidates = found->second;
+    walkItemTree(
+        &record,
+        [&](ItemRecord& inside) {
+            if (candidates.members.erase(&inside))
+                std::erase(candidates.records, &inside);
+            return WalkStep::kOn;
+        },
+        false);
+}
+
+void forgetDependantCandidates() {
+    candidatesByList.clear();
 }
 
 void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first) {
@@ -511,8 +590,7 @@ void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, Item
     auto collect = [&](ItemRecord& record) {
         if (hasText(record.varName))
             named.push_back(&record);
-        if ((record.hasFlag2(kItem2DefBased) && hasText(record.defaultText)) ||
-            hasReferenceOption(record))
+        if (mayDependOnOthers(record))
             candidates.push_back(&record);
     };
     visitTree(first, collect);

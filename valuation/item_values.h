@@ -46,6 +46,11 @@ void onItemCostChanged(ExprSymbol* variable, void* item);
 // option refers to the changed item.
 void reEvaluateDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first,
                           ItemRecord& changed);
+// While list totals are batched, the records that may depend on others are
+// kept per list; a record leaving its tree leaves them (with what is inside
+// it), and the batch's end forgets them all.
+void forgetDependantCandidate(ItemRecord& record);
+void forgetDependantCandidates();
 // Re-evaluates, once each, the records of the tree from first whose default
 // or "?!" option refers to another named record of the tree: what follows
 // binding or recalculating a whole list with list updates deferred.

@@ -11,11 +11,26 @@
 #include "valuation/item_checks.h"
 #include "valuation/item_values.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
 bool deferringListUpdates = false;
+
+int totalsBatchDepth = 0;
+struct PendingTotal {
+    SheetListRecord* list; // not owned, nor is the sheet
+    CharacterSheet* sheet;
+};
+std::vector<PendingTotal> pendingTotals;
+
+void totalWhenBatchEnds(SheetListRecord& list, CharacterSheet* sheet) {
+    const auto same = [&](const PendingTotal& pending) { return pending.list == &list; };
+    if (std::none_of(pendingTotals.begin(), pendingTotals.end(), same))
+        pendingTotals.push_back({&list, sheet});
+}
 
 // What a chain of records adds to the total of the list or sublist that
 // holds it. A sublist whose children are costed apart adds both.
@@ -81,6 +96,28 @@ bool listUpdatesDeferred() {
     return deferringListUpdates;
 }
 
+BatchedListTotals::BatchedListTotals() {
+    ++totalsBatchDepth;
+}
+
+BatchedListTotals::~BatchedListTotals() {
+    if (--totalsBatchDepth > 0)
+        return;
+    forgetDependantCandidates();
+    // Totalling a list sets its total variable, whose dependants may change
+    // items of other lists: those are totalled as they change, the batch
+    // being over.
+    const std::vector<PendingTotal> pending = std::exchange(pendingTotals, {});
+    for (const PendingTotal& each : pending) {
+        storeListTotal(each.sheet, *each.list);
+        invalidateListFooter(*each.list);
+    }
+}
+
+bool listTotalsBatched() {
+    return totalsBatchDepth > 0;
+}
+
 void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
     storeListTotal(&sheet, list);
 }
@@ -102,6 +139,10 @@ void updateListTotals(ItemRecord& item) {
         return;
     if (item.list) {
         SheetListRecord& list = *item.list;
+        if (totalsBatchDepth > 0) {
+            totalWhenBatchEnds(list, list.sheet ? list.sheet : item.sheet);
+            return;
+        }
         storeListTotal(list.sheet ? list.sheet : item.sheet, list);
         if (item.listBox)
             invalidateListFooter(list);

@@ -22,6 +22,21 @@ class DeferredListUpdates {
 };
 bool listUpdatesDeferred();
 
+// While one of these is open, a changed item's list is totalled once, when
+// the outermost closes, and the items that may depend on others are found
+// once per list instead of by a walk of the list per changed item: what a
+// command that changes many items of a list does (Search and Change all, a
+// variable that many costs read, deleting, restoring or pasting many items).
+// Sublists are still totalled as their children change. Scopes nest.
+class BatchedListTotals {
+  public:
+    BatchedListTotals();
+    ~BatchedListTotals();
+    BatchedListTotals(const BatchedListTotals&) = delete;
+    BatchedListTotals& operator=(const BatchedListTotals&) = delete;
+};
+bool listTotalsBatched();
+
 // After a record's total cost changed: the total of its list, or of its
 // parent sublist and so on up to the list. Nothing while a sheet is read or
 // list updates are deferred.

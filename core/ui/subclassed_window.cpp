@@ -1,10 +1,17 @@
 #include "core/ui/subclassed_window.h"
 
+#include <unordered_map>
+
 namespace {
 
-// The object lives in a window property, so that the window's user data
-// stays free for its owner.
-constexpr const char* kObjectProperty = "VellSubclassedWindow";
+// The objects by their windows, kept by the program rather than in a window
+// property, so that the window's user data stays free for its owner and a
+// message does not cost a property look-up in the window server. Windows
+// are made and used on the one user-interface thread.
+std::unordered_map<HWND, SubclassedWindow*>& subclassedWindows() {
+    static std::unordered_map<HWND, SubclassedWindow*> windows;
+    return windows;
+}
 
 } // namespace
 
@@ -27,7 +34,7 @@ SubclassedWindow::SubclassedWindow(HWND window)
     : window_(window),
       previous_(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC))) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassedWindowProc));
-    SetPropA(window, kObjectProperty, this);
+    subclassedWindows()[window] = this;
 }
 
 SubclassedWindow::~SubclassedWindow() {
@@ -37,15 +44,19 @@ SubclassedWindow::~SubclassedWindow() {
 void SubclassedWindow::restore() {
     if (!previous_)
         return;
-    if (IsWindow(window_) && of(window_) == this) {
-        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
-        RemovePropA(window_, kObjectProperty);
+    if (of(window_) == this) {
+        if (IsWindow(window_))
+            SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous_));
+        // Gone with the window as a property would be: a later window may
+        // get the same handle.
+        subclassedWindows().erase(window_);
     }
     previous_ = nullptr;
 }
 
 SubclassedWindow* SubclassedWindow::of(HWND window) {
-    return static_cast<SubclassedWindow*>(GetPropA(window, kObjectProperty));
+    const auto found = subclassedWindows().find(window);
+    return found == subclassedWindows().end() ? nullptr : found->second;
 }
 
 LRESULT SubclassedWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

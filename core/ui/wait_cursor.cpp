@@ -4,16 +4,19 @@
 
 static int waitCursorLevel = 0;
 
+// The cursor changes only as the outermost level begins and ends: a long
+// operation turns it on for every value it sets, and each change is a trip
+// to the window server.
 void setWaitCursor(bool on) {
     if (on) {
-        ++waitCursorLevel;
-        SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        if (waitCursorLevel++ == 0)
+            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
         return;
     }
-    if (--waitCursorLevel < 1) {
-        waitCursorLevel = 0;
+    if (waitCursorLevel == 0)
+        return;
+    if (--waitCursorLevel == 0)
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-    }
 }
 
 bool waitCursorShown() {

@@ -41,6 +41,15 @@ void ItemListBoxWindow::deleteLine(int line) {
     send(LB_DELETESTRING, static_cast<WPARAM>(line));
 }
 
+void ItemListBoxWindow::deleteLines(int first, int count) {
+    // All of them at once: the control frees its lines in one pass.
+    if (first == 0 && count == this->count()) {
+        send(LB_RESETCONTENT);
+        return;
+    }
+    ItemListBox::deleteLines(first, count);
+}
+
 ItemRecord* ItemListBoxWindow::itemData(int line) const {
     const LRESULT data = send(LB_GETITEMDATA, static_cast<WPARAM>(line));
     return data == LB_ERR ? nullptr : reinterpret_cast<ItemRecord*>(data);

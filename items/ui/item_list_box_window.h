@@ -17,6 +17,7 @@ class ItemListBoxWindow : public ItemListBox {
     int currentLine() const override;
     int insertLine(int line, ItemRecord& item) override;
     void deleteLine(int line) override;
+    void deleteLines(int first, int count) override;
     ItemRecord* itemData(int line) const override;
     void setItemData(int line, ItemRecord* item) override;
     void select(int line) override;

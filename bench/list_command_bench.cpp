@@ -1,0 +1,260 @@
+// What the commands a user runs over a whole list cost as the list grows:
+// Check Requirements with terms that name items, Search and Change all,
+// deleting half the list and undoing that, pasting half the list again,
+// editing a variable that every item's cost reads, and sorting with the list
+// window open. Each should grow linearly with the item count.
+// Run: list_command_bench --benchmark_min_time=0.05
+
+#include "core/messages.h"
+#include "core/preferences.h"
+#include "dialogs/dlg_item_value.h"
+#include "items/item_clipboard.h"
+#include "items/item_sort.h"
+#include "items/item_transfer_set.h"
+#include "items/list_item_commands.h"
+#include "items/search_and_change.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/sheet_view.h"
+#include "rules/unsatisfied_requirements.h"
+#include "sheet/character_sheet.h"
+#include "sheet/dialog_records.h"
+#include "sheet/game_systems.h"
+#include "sheet/undo_history.h"
+#include "sheetfile/sheet_reader.h"
+#include "valuation/item_list_lines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SilentPresenter : public MessagePresenter {
+  public:
+    int present(const MessageRequest&) override { return kAnswerYes; }
+};
+
+// A list box as a vector of lines, as the control keeps them.
+class VectorListBox : public ItemListBox {
+  public:
+    int count() const override { return static_cast<int>(lines.size()); }
+    int currentLine() const override { return caret < count() ? caret : -1; }
+    int insertLine(int line, ItemRecord&) override {
+        if (line < 0 || line > count())
+            line = count();
+        lines.insert(lines.begin() + line, nullptr);
+        return line;
+    }
+    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
+    ItemRecord* itemData(int line) const override {
+        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
+    }
+    void setItemData(int line, ItemRecord* item) override {
+        lines[static_cast<std::size_t>(line)] = item;
+    }
+    void select(int line) override { caret = line; }
+    int topLine() const override { return 0; }
+    void setTopLine(int) override {}
+    int clientHeight() const override { return 1000; }
+    int lineHeight() const override { return 10; }
+    void setRedraw(bool) override {}
+
+    std::vector<ItemRecord*> lines;
+    int caret = -1;
+};
+
+class OneListView : public SheetView {
+  public:
+    void redrawItemLine(ItemRecord&) override {}
+    void invalidateListFooter(SheetListRecord&) override {}
+    ItemListBox* listBoxOfList(SheetListRecord&, bool) override { return &box; }
+    VectorListBox box;
+};
+
+class MemoryClipboard : public ClipboardAccess {
+  public:
+    bool open() override { return true; }
+    void announce(ClipboardFormat format) override {
+        freeClipboardData();
+        announced = format;
+    }
+    void close() override {}
+    bool holdsOwnFormat(ClipboardFormat format) const override { return announced == format; }
+    ClipboardFormat announced = ClipboardFormat::none;
+};
+
+// Every item reads "base" in its cost and requires the item before it.
+std::string generatedSheet(int items) {
+    std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
+                       "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
+                       "list Skills var total 0\n";
+    for (int i = 0; i < items; ++i) {
+        const std::string n = std::to_string(i);
+        text += "item Skill" + n + " varname v" + n + " cat Skills formula \"x*2+base\" level \"" +
+                std::to_string(i % 9 + 1) + "\" prereq \"Skill" + std::to_string(i / 2) +
+                "\" notes \"plain\"\n";
+    }
+    // The dialog field through which the user edits "base".
+    return text + "end\ndialog Main 300 250\nbegin editvar 3 10 10 40 20\n  base end\nend\nend\n";
+}
+
+struct OpenSheet {
+    explicit OpenSheet(int items) : input(generatedSheet(items)) {
+        sheet.title = "bench.chr";
+        KeywordFileContext context;
+        context.file = &input;
+        if (!readCharacterSheetFile(sheet, context)) {
+            std::fprintf(stderr, "The generated sheet did not read.\n");
+            std::abort();
+        }
+        sheet.view = &view;
+        fillItemListBox(view.box, list().firstItem.get(), {}, {});
+    }
+    ~OpenSheet() { sheet.view = nullptr; }
+    SheetListRecord& list() { return sheet.lists[0]; }
+    ListCommandTarget target() { return {sheet, list(), &view.box, nullptr}; }
+    std::vector<int> everyOtherLine() {
+        std::vector<int> lines;
+        for (int line = 0; line < view.box.count(); line += 2)
+            lines.push_back(line);
+        return lines;
+    }
+
+    MemoryFileTarget input;
+    CharacterSheet sheet;
+    OneListView view;
+};
+
+struct Quiet {
+    Quiet() {
+        setMessagePresenter(&silent);
+        setClipboardAccess(&clipboard);
+        preferences().maxUndo = 50;
+    }
+    ~Quiet() {
+        freeClipboardData();
+        setClipboardAccess(nullptr);
+        gameSystemList.clear();
+    }
+    SilentPresenter silent;
+    MemoryClipboard clipboard;
+};
+
+int items(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
+
+void checkRequirements(benchmark::State& state) {
+    Quiet quiet;
+    OpenSheet open(items(state));
+    for (auto _ : state) {
+        std::vector<UnsatisfiedEntry> entries;
+        collectUnsatisfiedRequirements(open.sheet, entries);
+        benchmark::DoNotOptimize(entries.data());
+    }
+}
+
+void searchAndChangeAll(benchmark::State& state) {
+    Quiet quiet;
+    OpenSheet open(items(state));
+    SearchSettings settings;
+    settings.searchRow = kFieldNotes;
+    bool plain = true;
+    for (auto _ : state) {
+        settings.searchText = plain ? "plain" : "fancy";
+        settings.newValue = plain ? "fancy" : "plain";
+        plain = !plain;
+        SearchRun run(open.sheet, open.list(), settings);
+        run.start(nullptr, false);
+        run.preparePattern();
+        run.findNext();
+        state.counters["changes"] = run.changeAll();
+    }
+}
+
+void deleteHalf(benchmark::State& state) {
+    Quiet quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenSheet>(items(state));
+        state.ResumeTiming();
+        deleteListItemsWithAssociated(open->target(), open->everyOtherLine());
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+}
+
+void undoDeleteHalf(benchmark::State& state) {
+    Quiet quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenSheet>(items(state));
+        deleteListItemsWithAssociated(open->target(), open->everyOtherLine());
+        state.ResumeTiming();
+        performUndo(*open->sheet.undoStack, open->sheet);
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+}
+
+void pasteHalf(benchmark::State& state) {
+    Quiet quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenSheet>(items(state));
+        auto set = std::make_unique<ItemTransferSet>(itemTransferSetInit(open->sheet));
+        collectSelectedItems(*set, open->sheet, open->view.box, open->everyOtherLine());
+        copyListItems(open->target(), std::move(set), false);
+        open->view.box.select(open->view.box.count() / 2);
+        state.ResumeTiming();
+        pasteListItems(open->target(), nullptr);
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+}
+
+void editVariable(benchmark::State& state) {
+    Quiet quiet;
+    OpenSheet open(items(state));
+    DialogItem* field =
+        open.sheet.dialogCount > 0 ? open.sheet.dialogs[0].firstItem.get() : nullptr;
+    if (!field || !field->variable) {
+        state.SkipWithError("the generated sheet has no field for base");
+        return;
+    }
+    int value = 3;
+    for (auto _ : state)
+        setDlgItemValue(open.sheet, *field, std::to_string(++value % 7), false, false, nullptr);
+}
+
+void sortByName(benchmark::State& state) {
+    Quiet quiet;
+    OpenSheet open(items(state));
+    bool reverse = false;
+    for (auto _ : state) {
+        sortItemList(open.sheet, &open.view.box, open.list().firstItem, kSortByName, reverse,
+                     kSublistsIntersperse, false);
+        reverse = !reverse;
+    }
+}
+
+} // namespace
+
+#define LIST_COMMAND_BENCHMARK(name)                                                               \
+    BENCHMARK(name)->Arg(1000)->Arg(20000)->Arg(80000)->ArgName("items")->Unit(                    \
+        benchmark::kMillisecond)
+LIST_COMMAND_BENCHMARK(checkRequirements);
+LIST_COMMAND_BENCHMARK(searchAndChangeAll);
+LIST_COMMAND_BENCHMARK(deleteHalf);
+LIST_COMMAND_BENCHMARK(undoDeleteHalf);
+LIST_COMMAND_BENCHMARK(pasteHalf);
+LIST_COMMAND_BENCHMARK(editVariable);
+LIST_COMMAND_BENCHMARK(sortByName);
+BENCHMARK_MAIN();

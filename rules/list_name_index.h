@@ -1,0 +1,55 @@
+#pragma once
+// The records of a list by name, as the requirement terms that name items
+// find them by walking the list: the first record in walk order whose source
+// name or name is the name (findItemByNameOrSource), and every record of a
+// name in walk order. Records that join the list later join the index at
+// their place in walk order, so that a command adding many records does not
+// index the list again for each.
+
+#include "core/text_compare.h"
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct ItemRecord;
+struct SheetListRecord;
+
+class ListNameIndex {
+  public:
+    explicit ListNameIndex(SheetListRecord& list);
+
+    ItemRecord* itemByNameOrSource(const std::string& name) const;
+    std::vector<ItemRecord*> recordsNamed(const std::string& name) const;
+
+    // After the record (with what is inside it) was linked after previous:
+    // as its first child when previous is an open sublist, else as the
+    // sibling that follows it; first in the list without previous. Records
+    // added one after another this way keep their order.
+    void recordLinkedAfter(ItemRecord& record, const ItemRecord* previous);
+
+  private:
+    // A record's place in walk order: the records indexed first are numbered
+    // in walk order; one added later follows the place before it.
+    struct Place {
+        int64_t ordinal = 0;
+        int64_t added = 0;
+        auto operator<=>(const Place&) const = default;
+    };
+    struct Entry {
+        Place place;
+        ItemRecord* record; // not owned
+    };
+    using Entries = std::vector<Entry>;
+    using Index = std::unordered_map<std::string, Entries, TextNoCaseHash, TextNoCaseEqual>;
+
+    void index(ItemRecord* first, bool withSiblings, Place place, bool numbered);
+    static void insert(Entries& entries, Entry entry);
+
+    Index byName_;
+    Index byNameOrSource_;
+    std::unordered_map<const ItemRecord*, Place> places_;
+    int64_t added_ = 0;
+};
