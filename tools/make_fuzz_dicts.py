@@ -25,6 +25,17 @@ def function_body(text, signature):
     return text[start:text.index("\n}\n", start)]
 
 
+def script_words():
+    """Every statement word of the script language, its punctuation and the
+    "$" references and "$+" functions of its preprocessor."""
+    text = source("scripts/script_keywords.def")
+    words = re.findall(r'^SCRIPT_KEYWORD(?:_ALIAS)?\([^"]*"([^"]+)"\)', text, re.M)
+    functions = re.findall(r'equalTextNoCase\(name, "(\w+)"\)', source("scripts/script_functions.cpp"))
+    references = ["$$", "$*", "$@", "$#", "$c", "$l", "$n", "$o", "$v", "$~", "$&"]
+    return (words + ["$+" + name for name in functions] + references +
+            list("(),;={}~") + ["Conversion script v. 1", "endforeach", "enditem"])
+
+
 def keywords():
     text = source("keywords/keyword_table.def")
     return re.findall(r'^VELL_KEYWORD(?:_ALIAS)?\([^"]*"([^"]+)"\)', text, re.M)
@@ -80,6 +91,7 @@ TARGETS = {
     "data_sheet": lambda: keywords() + macro_directives() + expression_words(),
     "mds": lambda: keywords() + macro_directives() + ["Macro Data Sheet file v. 1"],
     "setup_payload": payload_tags,
+    "script": lambda: script_words() + expression_words(),
 }
 
 

@@ -1,7 +1,9 @@
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
 
 #include "sheetwindows/ui/dialog_item_scripts.h"
+#include "sheetwindows/ui/script_windows_host.h"
 
 void installSheetWindowsUiSeams() {
     installDialogScriptPosting();
+    installScriptWindowsHost();
 }
