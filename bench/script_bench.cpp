@@ -30,7 +30,7 @@ const char* const kScript = "count = 0;\r\n"
                             "foreach (Skills)\r\n"
                             "  count = count + 1;\r\n"
                             "  set notes = \"seen $n\";\r\n"
-                            "  set cost = count % 7;\r\n"
+                            "  set cost = count;\r\n"
                             "endforeach\r\n";
 
 // One list of items in sublists of kPerSublist, each item a plain record.
@@ -99,7 +99,7 @@ void walkListLua(benchmark::State& state) {
                           << "  for _, item in ipairs(group.items) do\n"
                           << "    count = count + 1\n"
                           << "    item.notes = 'seen ' .. item.name\n"
-                          << "    item.cost = count % 7\n"
+                          << "    item.cost = count\n"
                           << "  end\n"
                           << "end\n"
                           << "io.write(os.clock() - start)\n";
