@@ -13,8 +13,9 @@
 #include "items/auto_item_run.h"
 #include "items/auto_items.h"
 #include "items/edit_dialog_choice.h"
+#include "items/random_pick.h"
 #include "itemtree/item_copy.h"
-#include "itemtree/item_tree_walk.h"
+#include "rules/rule_offer_test.h"
 #include "rules/rule_set.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -54,28 +55,8 @@ void applyEntryLevel(const AutoItemRun& run, ItemRecord& copy, const std::string
     }
 }
 
-// The items a random pick may take: not "see", not sublists, not already in
-// the target list.
-std::vector<ItemRecord*> randomCandidates(const AutoItemRun& run, ItemRecord* first) {
-    SheetListRecord* target = targetListOf(run);
-    ItemRecord* present = target ? target->firstItem.get() : nullptr;
-    // Repeated picks (?nrand) offer only what the sheet's rules for the list
-    // allow; a single pick ignores them.
-    const std::unique_ptr<RuleSet> rules = run.randomCount > 0 && target && preferences().applyRules
-                                               ? buildSheetRuleSet(run.sheet, target->category)
-                                               : nullptr;
-    std::vector<ItemRecord*> candidates;
-    walkItemTree(first, [&](ItemRecord& item, ItemRecord* previous) {
-        if (item.hasFlag2(kItem2See))
-            return WalkStep::kSkipChildren;
-        if (!item.isSublist() && !findItemByName(present, textOrEmpty(item.name), false) &&
-            rulesAllowItem(rules.get(), item, previous))
-            candidates.push_back(&item);
-        return WalkStep::kOn;
-    });
-    return candidates;
-}
-
+// A weighted pick ("rand" weights) from the category or the named sublist in
+// it, descending into a picked sublist, of items not yet in the target list.
 int pickRandomItem(const AutoItemRun& run, DataSheetCategory& category, const std::string& name,
                    ItemRecord*& picked) {
     ItemRecord* first = category.firstItem.get();
@@ -87,13 +68,21 @@ int pickRandomItem(const AutoItemRun& run, DataSheetCategory& category, const st
         }
         first = sublist->firstChild.get();
     }
-    std::vector<ItemRecord*> candidates = randomCandidates(run, first);
-    if (candidates.empty()) {
+    SheetListRecord* target = targetListOf(run);
+    // Repeated picks (?nrand) offer only what the sheet's rules for the list
+    // allow; a single pick ignores them.
+    const std::unique_ptr<RuleSet> rules = run.randomCount > 0 && target && preferences().applyRules
+                                               ? buildSheetRuleSet(run.sheet, target->category)
+                                               : nullptr;
+    picked = first ? selectRandomItem(category.firstItem.get(), first, ruleOfferTest(rules.get()),
+                                      true, target ? target->firstItem.get() : nullptr,
+                                      [] { return static_cast<uint32_t>(randomNumber()); })
+                   : nullptr;
+    if (!picked) {
         showMessageCaption(nullptr, "No Items Available", kMessageInformation,
                            "There are no more unique items available to be selected at random.");
         return 0;
     }
-    picked = candidates[static_cast<std::size_t>(randomNumber()) % candidates.size()];
     return 1;
 }
 

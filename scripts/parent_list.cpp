@@ -1,6 +1,6 @@
 #include "scripts/parent_list.h"
 
-#include "core/messages.h"
+#include "scripts/script_state.h"
 #include "sheet/item_record.h"
 
 SheetListRecord* findParentListWindow(ItemRecord& sublist) {
@@ -8,6 +8,6 @@ SheetListRecord* findParentListWindow(ItemRecord& sublist) {
     while (record->list == nullptr && record->parent != nullptr)
         record = record->parent;
     if (record->list == nullptr)
-        showMessage("Unable to find parent list window for %s.", textOrEmpty(sublist.name).c_str());
+        scriptError("Unable to find parent list window for %s.", textOrEmpty(sublist.name).c_str());
     return record->list;
 }

@@ -3,15 +3,21 @@
 
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
+#include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "core/whole_word.h"
+#include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
+#include "rules/rule_set.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_file.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
+#include "scripts/script_subroutines.h"
 #include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 
 #include <cctype>
@@ -168,10 +174,19 @@ bool initializeForVariable(ScriptContext& context, const ForHeader& header) {
     if (!expandScriptExpression(context, initial, kLoopExpressionBuffer))
         return false;
     SymbolTable* table = variableTable(context);
-    ExprSymbol* variable = findSymbol(*table, header.name);
-    const bool ok = variable != nullptr ? setVariableFormula(*table, variable, initial) == 0
-                                        : defineVariable(*table, header.name, initial, nullptr,
-                                                         nullptr, nullptr) != nullptr;
+    ExprSymbol* variable = lookupScriptSymbol(*table, header.name);
+    SymbolTable& home = scriptSymbolHome(*table, variable);
+    bool ok = false;
+    if (variable != nullptr && &home != table) {
+        // A local keeps values, not formulas.
+        ExprValue value;
+        ok = evaluateScriptExpression(context, initial, value) == 0 &&
+             setVariableValue(home, variable, value) == 0;
+    } else {
+        ok = variable != nullptr ? setVariableFormula(*table, variable, initial) == 0
+                                 : defineVariable(*table, header.name, initial, nullptr, nullptr,
+                                                  nullptr) != nullptr;
+    }
     if (!ok)
         scriptError("Unable to initialize %s to %s", header.name.c_str(), initial.c_str());
     return ok;
@@ -183,8 +198,9 @@ bool incrementForVariable(ScriptContext& context, const ForHeader& header) {
                           "Unable to evaluate increment expression", value))
         return false;
     SymbolTable* table = variableTable(context);
-    ExprSymbol* variable = findSymbol(*table, header.name);
-    if (variable == nullptr || setVariableValue(*table, variable, value) != 0) {
+    ExprSymbol* variable = lookupScriptSymbol(*table, header.name);
+    if (variable == nullptr ||
+        setVariableValue(scriptSymbolHome(*table, variable), variable, value) != 0) {
         scriptError("Error incrementing for variable");
         return false;
     }
@@ -214,8 +230,8 @@ class ItemScope {
         : state_(scriptRunState()), current_(state_.currentItem), lastAdded_(state_.lastItemAdded) {
     }
     ~ItemScope() {
-        state_.currentItem = current_;
-        state_.lastItemAdded = lastAdded_;
+        state_.currentItem = liveRecord(current_);
+        state_.lastItemAdded = liveRecord(lastAdded_);
     }
     ItemScope(const ItemScope&) = delete;
     ItemScope& operator=(const ItemScope&) = delete;
@@ -226,24 +242,92 @@ class ItemScope {
     ItemRecord* lastAdded_;
 };
 
-bool visitForeachItems(ScriptContext& context, ItemRecord* first, const char* bodyStart,
-                       int bodyLine, int foreachLine) {
-    ScriptRunState& state = scriptRunState();
-    ItemRecord* next = nullptr;
-    for (ItemRecord* item = first; item != nullptr; item = next) {
-        next = item->next.get();
-        if (pollCancel())
-            return false;
-        state.currentItem = item;
-        if (state.singleSheet)
-            state.lastItemAdded = item;
-        if (runLoopBody(context, bodyStart, bodyLine, kScriptEndforeach, "foreach", foreachLine) ==
-            nullptr)
-            return false;
-        if (item->isSublist() &&
-            !visitForeachItems(context, item->firstChild.get(), bodyStart, bodyLine, foreachLine))
-            return false;
+// Makes the frame the innermost foreach for as long as it lives.
+class ForeachScope {
+  public:
+    explicit ForeachScope(ForeachFrame& frame) : state_(scriptRunState()), frame_(frame) {
+        frame_.outer = state_.foreach;
+        state_.foreach = &frame_;
     }
+    ~ForeachScope() { state_.foreach = frame_.outer; }
+    ForeachScope(const ForeachScope&) = delete;
+    ForeachScope& operator=(const ForeachScope&) = delete;
+
+  private:
+    ScriptRunState& state_;
+    ForeachFrame& frame_;
+};
+
+// Runs the body once for the item, the loop's frame and the run state set.
+bool runForeachPass(ScriptContext& context, ItemRecord& item, const char* bodyStart, int bodyLine,
+                    int foreachLine) {
+    ScriptRunState& state = scriptRunState();
+    if (pollCancel())
+        return false;
+    state.currentItem = &item;
+    if (state.singleSheet)
+        state.lastItemAdded = &item;
+    return runLoopBody(context, bodyStart, bodyLine, kScriptEndforeach, "foreach", foreachLine) !=
+           nullptr;
+}
+
+// The items of a sheet list in order, each sublist's own items after it.
+// The walk follows parent links instead of recursing, and a frame records
+// where it goes next so that the body may delete items.
+bool visitListItems(ScriptContext& context, ItemRecord* first, const char* bodyStart, int bodyLine,
+                    int foreachLine) {
+    ForeachFrame frame;
+    frame.root = first;
+    const ForeachScope scope(frame);
+    for (ItemRecord* item = first; item != nullptr;) {
+        frame.current = item;
+        frame.next = foreachSuccessor(*item, first);
+        if (!runForeachPass(context, *item, bodyStart, bodyLine, foreachLine))
+            return false;
+        // A deleted item is gone with its sublist.
+        if (frame.current != nullptr && frame.current->isSublist() && frame.current->firstChild)
+            item = frame.current->firstChild.get();
+        else
+            item = frame.next;
+    }
+    return true;
+}
+
+// The items of a data-sheet list (or of one category of it), each sublist
+// entered, passing those the sheet's selection rules do not allow.
+bool visitDataSheetItems(ScriptContext& context, const std::string& text, const char* bodyStart,
+                         int bodyLine, int foreachLine) {
+    const std::size_t colon = text.find(':');
+    const std::string listName = trimWhiteSpace(std::string_view(text).substr(1, colon - 1));
+    const std::string category = colon == std::string::npos
+                                     ? std::string()
+                                     : trimWhiteSpace(std::string_view(text).substr(colon + 1));
+    CharacterSheet& sheet = *context.destination;
+    DataSheetCategory* dataList = sheet.gameSystem && !listName.empty()
+                                      ? findGameSystemCategory(*sheet.gameSystem, listName, true)
+                                      : nullptr;
+    if (dataList == nullptr) {
+        scriptError("Can't find data list %s", listName.c_str());
+        return false;
+    }
+    const std::unique_ptr<RuleSet> rules =
+        preferences().applyRules ? buildSheetRuleSet(sheet, dataList->name) : nullptr;
+    // Copied first: the body may change the sheet, never the data sheets'
+    // order of items.
+    std::vector<ItemRecord*> items;
+    walkItemTree(dataList->firstItem.get(), [&](ItemRecord& item, ItemRecord* previous) {
+        if (!rulesAllowItem(rules.get(), item, previous))
+            return WalkStep::kSkipChildren;
+        if (category.empty() ||
+            findWholeWord(textOrEmpty(item.category).c_str(), category.c_str()) != nullptr)
+            items.push_back(&item);
+        return WalkStep::kOn;
+    });
+    ForeachFrame frame;
+    const ForeachScope scope(frame);
+    for (ItemRecord* item : items)
+        if (!runForeachPass(context, *item, bodyStart, bodyLine, foreachLine))
+            return false;
     return true;
 }
 
@@ -442,13 +526,10 @@ const char* executeForeach(ScriptContext& context, const char* position) {
     if (position == nullptr || !expandScriptExpression(context, text, kConditionBuffer))
         return nullptr;
     const std::string name = trimWhiteSpace(text);
-    if (!name.empty() && name[0] == '*') {
-        scriptError("Data-sheet lists in foreach are not available in this version: %s",
-                    name.c_str());
-        return nullptr;
-    }
-    SheetListRecord* list = name.empty() ? nullptr : findListByName(context.source, name);
-    if (list == nullptr) {
+    const bool dataSheetList = !name.empty() && name[0] == '*';
+    SheetListRecord* list =
+        name.empty() || dataSheetList ? nullptr : findListByName(context.source, name);
+    if (list == nullptr && !dataSheetList) {
         scriptError("Can't find list window %s", name.c_str());
         return nullptr;
     }
@@ -460,7 +541,11 @@ const char* executeForeach(ScriptContext& context, const char* position) {
     const int endLine = state.line;
     {
         ItemScope scope;
-        if (!visitForeachItems(context, list->firstItem.get(), bodyStart, bodyLine, foreachLine))
+        const bool ok =
+            dataSheetList
+                ? visitDataSheetItems(context, name, bodyStart, bodyLine, foreachLine)
+                : visitListItems(context, list->firstItem.get(), bodyStart, bodyLine, foreachLine);
+        if (!ok)
             return nullptr;
     }
     state.line = endLine;

@@ -3,6 +3,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "scripts/script_functions.h"
+#include "scripts/script_subroutines.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 
@@ -70,7 +71,7 @@ class ReferenceExpander {
             ++p;
             break;
         case '$':
-            p = formatVariableReference(context_.table, p + 1, value, item);
+            p = formatVariableReference(context_.table, p + 1, value, item, true);
             if (p == nullptr) {
                 scriptError("%s", kNoCurrentItem);
                 return nullptr;
@@ -96,13 +97,15 @@ class ReferenceExpander {
         case 'n':
         case 'o':
         case 'v':
-            // No option is ever being processed here, so "$v" has nothing to
-            // give and "$n" is always the item's name.
-            if (item == nullptr || *p == 'v') {
+            if (item == nullptr || (*p == 'v' && state_.currentOption == nullptr)) {
                 scriptError("%s", kNoCurrentItem);
                 return nullptr;
             }
-            value = itemProperty(*item, *p);
+            if (state_.currentOption != nullptr && (*p == 'n' || *p == 'v'))
+                value = textOrEmpty(*p == 'n' ? state_.currentOption->name
+                                              : state_.currentOption->value);
+            else
+                value = itemProperty(*item, *p);
             ++p;
             break;
         default:
@@ -166,7 +169,7 @@ const char* readIdentifier(const char* position, std::string& name, std::size_t 
 }
 
 const char* formatVariableReference(SymbolTable* table, const char* position, std::string& text,
-                                    ItemRecord* item) {
+                                    ItemRecord* item, bool localsFirst) {
     const bool withoutBonus = *position == '~';
     const bool bonusOnly = *position == '&';
     if (withoutBonus || bonusOnly)
@@ -181,7 +184,9 @@ const char* formatVariableReference(SymbolTable* table, const char* position, st
         formatValueToString(value, text);
         return position;
     }
-    const ExprSymbol* symbol = table != nullptr ? findSymbol(*table, name) : nullptr;
+    const ExprSymbol* symbol = table == nullptr ? nullptr
+                               : localsFirst    ? lookupScriptSymbol(*table, name)
+                                                : findSymbol(*table, name);
     if (symbol == nullptr) {
         text.assign(1, '0'); // not = "0": GCC 12 warns falsely (-Wrestrict)
         return position;

@@ -21,6 +21,7 @@ const char* readIdentifier(const char* position, std::string& name, std::size_t 
 
 // The reference after "$*", "$@" or "$$" (an optional "~" or "&", then a
 // name) as text: the position after the name, or null when the name is too
-// long. A missing symbol reads as 0.
+// long. A missing symbol reads as 0. With localsFirst the running
+// subroutine's locals come before the table.
 const char* formatVariableReference(SymbolTable* table, const char* position, std::string& text,
-                                    ItemRecord* item);
+                                    ItemRecord* item, bool localsFirst = false);

@@ -6,8 +6,17 @@
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
 
+#include "core/dice.h"
+#include "items/random_pick.h"
+#include "itemtree/item_list_box.h"
+#include "itemtree/sheet_view.h"
+#include "scripts/script_windows.h"
+#include "sheet/game_systems.h"
+#include "valuation/option_values.h"
+
 #include <cctype>
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -67,6 +76,148 @@ bool listCount(CharacterSheet* sheet, const std::string& arguments, std::string&
     return true;
 }
 
+DataSheetCategory* dataListOf(CharacterSheet* sheet, SheetListRecord& list) {
+    DataSheetCategory* category =
+        sheet->gameSystem ? findGameSystemCategory(*sheet->gameSystem, list.category, true)
+                          : nullptr;
+    if (category == nullptr)
+        scriptError("Can't find data sheet list %s for %s.", list.category.c_str(),
+                    list.name.c_str());
+    return category;
+}
+
+// "list.sublist.sublist": an item picked at random, by weight, from the
+// list's data-sheet list or the sublist named inside it.
+bool randomSelection(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
+    const std::size_t dot = arguments.find('.');
+    const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, dot));
+    SheetListRecord* list = findListArgument(sheet, listName);
+    if (list == nullptr) {
+        scriptError("'%s' is not a list name.", listName.c_str());
+        return false;
+    }
+    DataSheetCategory* category = dataListOf(sheet, *list);
+    if (category == nullptr)
+        return false;
+    ItemRecord* chain = category->firstItem.get();
+    for (std::size_t at = dot; at != std::string::npos;) {
+        const std::size_t end = arguments.find('.', at + 1);
+        const std::string name =
+            trimWhiteSpace(std::string_view(arguments).substr(at + 1, end - at - 1));
+        ItemRecord* found = chain;
+        while (found != nullptr && !equalTextNoCase(textOrEmpty(found->name), name))
+            found = found->next.get();
+        if (found == nullptr) {
+            scriptError("Can't find sublist '%s'", name.c_str());
+            return false;
+        }
+        if (!found->isSublist()) {
+            scriptError("'%s' is not a sublist", name.c_str());
+            return false;
+        }
+        chain = found->firstChild.get();
+        at = end;
+    }
+    const ItemRecord* picked = selectRandomItem(category->firstItem.get(), chain, nullptr, false,
+                                                nullptr, [] { return randomNumber(); });
+    if (picked == nullptr) {
+        scriptError("Cannot find an item at random");
+        return false;
+    }
+    result = textOrEmpty(picked->name);
+    return true;
+}
+
+// "list, item": whether the list's data-sheet list has the item.
+bool availableInDataList(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
+    const std::size_t comma = arguments.find(',');
+    if (comma == std::string::npos) {
+        scriptError("',' missing after list name in $+available");
+        return false;
+    }
+    const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, comma));
+    SheetListRecord* list = findListArgument(sheet, listName);
+    if (list == nullptr) {
+        scriptError("'%s' is not a list name.", listName.c_str());
+        return false;
+    }
+    const std::string itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
+    if (itemName.empty()) {
+        scriptError("Item name missing in $+available");
+        return false;
+    }
+    DataSheetCategory* category = dataListOf(sheet, *list);
+    if (category == nullptr)
+        return false;
+    ItemRecord* first = category->firstItem.get();
+    const bool found = findItemByName(first, itemName, false) != nullptr ||
+                       findItemByNameOrSource(first, itemName) != nullptr;
+    result = found ? "1" : "0";
+    return true;
+}
+
+// "list.item, field": a field of an item of the list's data-sheet list.
+bool dataListFieldValue(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
+    const std::size_t dot = arguments.find('.');
+    if (dot == std::string::npos) {
+        scriptError("'.' missing after list name in $+value");
+        return false;
+    }
+    const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, dot));
+    SheetListRecord* list = findListArgument(sheet, listName);
+    if (list == nullptr) {
+        scriptError("'%s' is not a list name.", listName.c_str());
+        return false;
+    }
+    DataSheetCategory* category = dataListOf(sheet, *list);
+    if (category == nullptr)
+        return false;
+    const std::size_t comma = arguments.find(',', dot);
+    const std::string itemName =
+        trimWhiteSpace(std::string_view(arguments).substr(dot + 1, comma - dot - 1));
+    if (itemName.empty()) {
+        scriptError("Item name missing in $+value");
+        return false;
+    }
+    const std::string fieldName =
+        comma == std::string::npos ? std::string()
+                                   : trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
+    if (fieldName.empty()) {
+        scriptError("Field name missing in $+value");
+        return false;
+    }
+    result.clear();
+    const ItemRecord* item = findItemByName(category->firstItem.get(), itemName, false);
+    if (item != nullptr && !getItemFieldText(item, fieldName, result))
+        result.clear();
+    return true;
+}
+
+bool selectedIndex(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
+    if (arguments.find(',') != std::string::npos) {
+        scriptError("')' missing after list name in $+selectedIndex");
+        return false;
+    }
+    const std::string listName = trimWhiteSpace(arguments);
+    SheetListRecord* list = findListArgument(sheet, listName);
+    if (list == nullptr) {
+        scriptError("'%s' is not a list name.", listName.c_str());
+        return false;
+    }
+    const ItemListBox* listBox = sheet->view ? sheet->view->listBoxOfList(*list, false) : nullptr;
+    const int line = listBox != nullptr ? listBox->currentLine() : -1;
+    result = std::to_string(line >= 0 ? line + 1 : -1);
+    return true;
+}
+
+std::string shortDate() {
+    const std::time_t now = std::time(nullptr);
+    char text[64] = "";
+    if (const std::tm* local = std::localtime(&now))
+        std::strftime(text, sizeof text, "%m/%d/%Y", local);
+    return text;
+}
+
 std::string tickCount() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
@@ -86,13 +237,25 @@ bool callFunction(ScriptContext& context, const std::string& name, const std::st
         result = tickCount();
         return true;
     }
-    for (const char* later : {"randselect", "available", "value", "selectedIndex", "currentField",
-                              "currentWindow", "date"}) {
-        if (equalTextNoCase(name, later)) {
-            scriptError("The function $+%s is not available in this version.", later);
-            return false;
-        }
+    if (equalTextNoCase(name, "randselect"))
+        return randomSelection(context.destination, arguments, result);
+    if (equalTextNoCase(name, "available"))
+        return availableInDataList(context.destination, arguments, result);
+    if (equalTextNoCase(name, "value"))
+        return dataListFieldValue(context.destination, arguments, result);
+    if (equalTextNoCase(name, "selectedIndex"))
+        return selectedIndex(context.destination, arguments, result);
+    if (equalTextNoCase(name, "date")) {
+        result = shortDate();
+        return true;
     }
+    // Without such a window the run ends, and without a message.
+    if (equalTextNoCase(name, "currentField"))
+        return scriptWindows() != nullptr &&
+               scriptWindows()->focusedFieldName(*context.destination, result);
+    if (equalTextNoCase(name, "currentWindow"))
+        return scriptWindows() != nullptr &&
+               scriptWindows()->activeWindowName(*context.destination, result);
     scriptError("Unknown function: $+%s", name.c_str());
     return false;
 }

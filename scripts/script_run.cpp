@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
+#include "scripts/script_subroutines.h"
 #include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -38,16 +39,13 @@ const char* executeCopyright(ScriptContext& context, const char* position) {
 const char* executeValueStatement(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
     const ScriptTokenStart start = state.lastToken;
-    const std::string word = context.token;
     int next = 0;
     if (readToken(position, context.token, kScriptBufferSize, next) == nullptr)
         return nullptr;
     state.lastToken = start;
     state.line = start.line;
-    if (next == kScriptOpenParen) {
-        scriptError("Subroutine calls are not available in this version: %s", word.c_str());
-        return nullptr;
-    }
+    if (next == kScriptOpenParen)
+        return callSubroutine(context, start.position, nullptr);
     return executeAssignment(context, start.position);
 }
 
@@ -86,6 +84,11 @@ class RunGuard {
         state.currentItem = nullptr;
         state.optionItem = nullptr;
         state.lastItemAdded = nullptr;
+        state.foreach = nullptr;
+        state.currentOption = nullptr;
+        state.convertedItems.clear();
+        state.convertedOptions.clear();
+        state.deletedRecords.clear();
         state.lastToken = ScriptTokenStart();
         state.resumePosition = nullptr;
         state.execPending = false;
@@ -97,7 +100,7 @@ class RunGuard {
 
 // The statements of the running text, from position to its end.
 bool runScriptBody(ScriptContext& context, const char* position,
-                   std::unique_ptr<SymbolTable>& execTable) {
+                   std::unique_ptr<SymbolTable>& execTable, SubroutineList& execSubroutines) {
     ScriptRunState& state = scriptRunState();
     for (;;) {
         int code = 0;
@@ -122,6 +125,8 @@ bool runScriptBody(ScriptContext& context, const char* position,
         }
         execTable->owner = context.destination;
         context.table = execTable.get();
+        freeSubroutines(execSubroutines);
+        setSubroutineList(&execSubroutines);
         position = state.resumePosition;
     }
 }
@@ -174,7 +179,12 @@ int execScript(CharacterSheet& sheet, ItemRecord* item, std::string_view scriptN
     context.destination = &sheet;
     context.token.reserve(kScriptBufferSize);
     std::unique_ptr<SymbolTable> execTable;
-    const bool ok = runScriptBody(context, state.text.c_str(), execTable);
+    // The sheet keeps the subroutines its scripts define; those of a script
+    // started by exec go with the run.
+    SubroutineList* previousSubroutines = setSubroutineList(&sheetSubroutines(sheet));
+    OwnedSubroutineList execSubroutines = newSubroutineList();
+    const bool ok = runScriptBody(context, state.text.c_str(), execTable, *execSubroutines);
+    setSubroutineList(previousSubroutines);
     if (line != nullptr)
         *line = state.line;
     if (!ok)
@@ -203,6 +213,9 @@ int evaluateScriptExpression(ScriptContext& context, const std::string& text, Ex
 }
 
 const char* executeStatement(ScriptContext& context, const char* position, int& code) {
+    const ScriptNesting nesting;
+    if (!nesting.ok())
+        return nullptr;
     if (scriptRunState().conversionCancelled) {
         scriptError("User canceled.");
         return nullptr;
@@ -258,36 +271,70 @@ const char* executeStatement(ScriptContext& context, const char* position, int& 
         scriptError("scriptmode command may appear only at outermost level of script.");
         return nullptr;
     case kScriptAdd:
-    case kScriptAddautoitems:
+        return executeAdd(context, position);
     case kScriptAddoption:
     case kScriptOption:
+        return executeOptionStatement(context, position, code);
+    case kScriptExclude:
+        return executeExclude(context, position);
+    case kScriptCopynotes:
+        return executeCopynotes(context, position);
+    case kScriptCopyitem:
+        return executeCopyitem(context, position);
+    case kScriptCopyoption:
+        return executeCopyoption(context, position);
+    case kScriptList:
+        return executeList(context, position);
+    case kScriptOptions:
+        return executeOptionsBlock(context, position);
+    case kScriptUnconverted:
+        return executeUnconverted(context, position);
+    case kScriptItem:
+        return executeItemBlock(context, position);
+    case kScriptSelectitem:
+        return executeSelectitem(context, position);
+    case kScriptSet:
+        return executeSet(context, position);
+    case kScriptOpensublist:
+    case kScriptClosesublist:
+        return executeSublistToggle(context, position, code);
+    case kScriptDeleteitem:
+        return executeDeleteitem(context, position);
+    case kScriptSortlist:
+        return executeSortlist(context, position);
+    case kScriptInsertitem:
+        return executeInsertitem(context, position);
+    case kScriptGetitem:
+        return executeGetitem(context, position);
+    case kScriptEdititem:
+        return executeEdititem(context, position);
+    case kScriptAddautoitems:
+        return executeAddautoitems(context, position);
+    case kScriptCheckreq:
+        return executeCheckreq(context, position);
+    case kScriptShowreq:
+        return executeShowreq(context, position);
+    case kScriptCheckallreq:
+        return executeCheckallreq(context, position);
+    case kScriptShowallreq:
+        return executeShowallreq(context, position);
+    case kScriptCall:
+        return callSubroutine(context, position, nullptr);
+    case kScriptSub:
+        return executeSub(context, position);
+    case kScriptError:
+    case kScriptWarn:
+        return executeMessageStatement(context, position, code);
     case kScriptAppendprogress:
     case kScriptShowprogress:
     case kScriptCloseprogress:
     case kScriptPauseprogress:
-    case kScriptCall:
-    case kScriptCheckallreq:
-    case kScriptCheckreq:
-    case kScriptShowallreq:
-    case kScriptShowreq:
-    case kScriptClosesublist:
-    case kScriptOpensublist:
-    case kScriptDeleteitem:
-    case kScriptEdititem:
-    case kScriptGetitem:
-    case kScriptInsertitem:
-    case kScriptItem:
-    case kScriptSelectitem:
-    case kScriptSet:
-    case kScriptSortlist:
     case kScriptDialog:
     case kScriptDieroller:
     case kScriptGetfilename:
     case kScriptMenucommand:
     case kScriptOpenwindow:
     case kScriptPicturelibrary:
-    case kScriptError:
-    case kScriptWarn:
     case kScriptCopyall:
     case kScriptCopydefines:
     case kScriptCopydialog:
@@ -296,14 +343,6 @@ const char* executeStatement(ScriptContext& context, const char* position, int& 
     case kScriptPurgedatasheet:
     case kScriptPurgedatasheetitems:
     case kScriptNotes:
-    case kScriptCopyitem:
-    case kScriptCopynotes:
-    case kScriptCopyoption:
-    case kScriptList:
-    case kScriptOptions:
-    case kScriptUnconverted:
-    case kScriptExclude:
-    case kScriptSub:
         return notAvailable(context.token);
     default:
         scriptError("Unknown command: %s", context.token.c_str());

@@ -277,6 +277,9 @@ const char* skipToToken(const char* position, int endCode, std::string& token, s
 }
 
 const char* skipStatement(const char* position, int code, std::string& token, std::size_t size) {
+    const ScriptNesting nesting;
+    if (!nesting.ok())
+        return nullptr;
     if (code == kScriptAdd || code == kScriptAddoption || code == kScriptOption)
         return skipRawCommand(position);
     if (endsAtSemicolon(code))

@@ -46,6 +46,21 @@ int scriptError(const char* format, ...) {
     return showMessageCaption(nullptr, "Script Error", kMessageOkCancel, "%s", text.c_str());
 }
 
+ScriptNesting::ScriptNesting() : ok_(++scriptRunState().nesting <= kMaxScriptNesting) {
+    if (!ok_)
+        scriptError("Statements, includes and subroutine calls nested too deeply (more than %d "
+                    "levels)",
+                    kMaxScriptNesting);
+}
+
+ScriptNesting::~ScriptNesting() {
+    --scriptRunState().nesting;
+}
+
+ItemRecord* liveRecord(ItemRecord* record) {
+    return scriptRunState().deletedRecords.count(record) ? nullptr : record;
+}
+
 int pollCancel() {
     ScriptRunState& state = scriptRunState();
     if (cancelKeyPressed())

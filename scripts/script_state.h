@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 struct CharacterSheet;
 struct ItemRecord;
+struct OptionRecord;
+struct SheetListRecord;
 struct SymbolTable;
 
 // Codes of readToken: the keywords, and the tokenizer's own codes.
@@ -44,6 +47,19 @@ struct ScriptTokenStart {
     ItemRecord* optionItem = nullptr;
 };
 
+// How deeply blocks, includes and subroutine calls may nest: each level
+// takes room on the machine stack, and a script is outside input.
+constexpr int kMaxScriptNesting = 100;
+
+// The items a foreach goes through, innermost first: deleting an item must
+// not leave a loop on a record that is gone.
+struct ForeachFrame {
+    ForeachFrame* outer = nullptr;
+    ItemRecord* current = nullptr; // cleared when the body deletes it
+    ItemRecord* next = nullptr;    // the item after current's own sublist
+    ItemRecord* root = nullptr;    // the loop's first chain (its parent is the top)
+};
+
 // Program-wide: only one script runs at a time.
 struct ScriptRunState {
     int32_t inProgress = 0;
@@ -65,6 +81,36 @@ struct ScriptRunState {
     std::string execName;
     ExprValue returnValue;
     bool returned = false;
+    int32_t nesting = 0;                         // blocks, includes and calls entered
+    ForeachFrame* foreach = nullptr;             // innermost running foreach
+    const OptionRecord* currentOption = nullptr; // inside an options member
+    // What a list statement sets while it runs.
+    int32_t listsInProgress = 0;
+    SheetListRecord* destinationList = nullptr; // not owned
+    ItemRecord* openSublist = nullptr;          // not owned
+    // Marks of this run: old items a list statement handled, options given.
+    std::unordered_set<const ItemRecord*> convertedItems;
+    std::unordered_set<const OptionRecord*> convertedOptions;
+    // Records deleteitem took away: a scope that restores an item it saved
+    // gives none instead.
+    std::unordered_set<const ItemRecord*> deletedRecords;
+};
+
+// The record, or none when the run deleted it.
+ItemRecord* liveRecord(ItemRecord* record);
+
+// Counts one nesting level for as long as it lives; ok() is false (after a
+// script error) beyond kMaxScriptNesting.
+class ScriptNesting {
+  public:
+    ScriptNesting();
+    ~ScriptNesting();
+    ScriptNesting(const ScriptNesting&) = delete;
+    ScriptNesting& operator=(const ScriptNesting&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_;
 };
 
 ScriptRunState& scriptRunState();

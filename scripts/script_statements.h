@@ -10,9 +10,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct DataSheetDefine;
 struct DialogItem;
+struct ItemRecord;
+struct SheetListRecord;
 
 const char* executeStatement(ScriptContext& context, const char* position, int& code);
 
@@ -33,6 +36,51 @@ const char* executeSwitch(ScriptContext& context, const char* position);
 const char* executeReturn(ScriptContext& context, const char* position);
 const char* executeInclude(ScriptContext& context, const char* position);
 const char* executeExec(ScriptContext& context, const char* position);
+
+// Items and lists: adding, converting, editing, choosing, requirements.
+const char* executeAdd(ScriptContext& context, const char* position);
+// option or addoption (code) on the last item added.
+const char* executeOptionStatement(ScriptContext& context, const char* position, int code);
+// option or addoption (code, its keyword read already) and any that follow,
+// on the item.
+const char* executeOptions(ScriptContext& context, const char* position, ItemRecord& item,
+                           int code);
+const char* executeExclude(ScriptContext& context, const char* position);
+const char* executeCopynotes(ScriptContext& context, const char* position);
+const char* executeCopyitem(ScriptContext& context, const char* position);
+const char* executeCopyoption(ScriptContext& context, const char* position);
+const char* executeList(ScriptContext& context, const char* position);
+const char* executeOptionsBlock(ScriptContext& context, const char* position);
+const char* executeUnconverted(ScriptContext& context, const char* position);
+const char* executeItemBlock(ScriptContext& context, const char* position);
+const char* executeSelectitem(ScriptContext& context, const char* position);
+const char* executeSet(ScriptContext& context, const char* position);
+// opensublist or closesublist (code).
+const char* executeSublistToggle(ScriptContext& context, const char* position, int code);
+const char* executeDeleteitem(ScriptContext& context, const char* position);
+const char* executeSortlist(ScriptContext& context, const char* position);
+const char* executeInsertitem(ScriptContext& context, const char* position);
+const char* executeGetitem(ScriptContext& context, const char* position);
+const char* executeEdititem(ScriptContext& context, const char* position);
+const char* executeAddautoitems(ScriptContext& context, const char* position);
+const char* executeCheckreq(ScriptContext& context, const char* position);
+const char* executeShowreq(ScriptContext& context, const char* position);
+const char* executeCheckallreq(ScriptContext& context, const char* position);
+const char* executeShowallreq(ScriptContext& context, const char* position);
+// error and fail, warn and warning (code).
+const char* executeMessageStatement(ScriptContext& context, const char* position, int code);
+
+// The item after item's own sublist in a walk of the tree under root's
+// chain: its next sibling, else its parent's, and so on; none at the end.
+ItemRecord* foreachSuccessor(const ItemRecord& item, const ItemRecord* root);
+// The item deleteitem, checkreq and showreq work on: in a conversion the
+// last item added; on one sheet that, or else the current item.
+ItemRecord* scriptItemToActOn();
+// Arguments separated by "," up to ";", each expanded, unquoted, trimmed.
+const char* readScriptArguments(ScriptContext& context, const char* position,
+                                std::vector<std::string>& arguments, const char* missing);
+// Passes a ";" that follows, if any.
+const char* skipOptionalSemicolon(const char* position);
 
 // Variables, definitions and assignments.
 const char* executeVariable(ScriptContext& context, const char* position, int code);

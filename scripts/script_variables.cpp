@@ -5,12 +5,15 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
+#include "core/messages.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "dialogs/dlg_item_value.h"
 #include "itemtree/list_find.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
+#include "scripts/script_subroutines.h"
 #include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_fields.h"
@@ -104,12 +107,14 @@ bool sourceFieldValue(ScriptContext& context, const std::string& dialogName,
 
 bool assignScriptVariable(ScriptContext& context, const std::string& name, const ExprValue& value) {
     SymbolTable& table = *context.table;
-    ExprSymbol* symbol = findOrDefine(table, name);
+    ExprSymbol* symbol = lookupScriptSymbol(table, name);
+    if (symbol == nullptr || symbol->hasFlag(kSymbolPlaceholder))
+        symbol = findOrDefine(table, name);
     if (symbol == nullptr) {
         scriptError("Error defining '%s'", name.c_str());
         return false;
     }
-    if (setVariableValue(table, symbol, value) != 0) {
+    if (setVariableValue(scriptSymbolHome(table, symbol), symbol, value) != 0) {
         scriptError("Error setting '%s'", name.c_str());
         return false;
     }
@@ -199,16 +204,90 @@ const char* assignVariable(ScriptContext& context, const char* position, const s
     return ok ? position : nullptr;
 }
 
+// The text a "$$dialog.field" expression copies from the source sheet; false
+// after its message, or with assign false for kinds that give nothing.
+bool sourceFieldText(ScriptContext& context, const std::string& reference, DialogItem& target,
+                     std::string& text, bool& assign) {
+    const std::size_t dot = reference.find('.');
+    if (dot == std::string::npos) {
+        scriptError("Colon missing in field reference");
+        return false;
+    }
+    const std::string dialogName = trimWhiteSpace(std::string_view(reference).substr(2, dot - 2));
+    std::string fieldName = trimWhiteSpace(std::string_view(reference).substr(dot + 1));
+    if (!expandScriptExpression(context, fieldName, kMaxFieldName + 1))
+        return false;
+    SheetDialogRecord* dialog = findDialogByName(*context.source, dialogName);
+    DialogItem* field = dialog != nullptr ? findDialogField(*dialog, fieldName) : nullptr;
+    if (field == nullptr) {
+        scriptError("%s.%s is not a dialog field", dialogName.c_str(), fieldName.c_str());
+        return false;
+    }
+    assign = true;
+    switch (field->kind) {
+    case kDlgItemCheckbox:
+        text = std::to_string(field->checkState);
+        return true;
+    case kDlgItemEditText:
+    case kDlgItemEditVar:
+    case kDlgItemComboBox:
+        text = textOrEmpty(field->text);
+        return true;
+    case kDlgItemPicture:
+        if (target.kind != kDlgItemPicture) {
+            showMessage("Assigned picture to non-picture field (%s)",
+                        textOrEmpty(target.name).c_str());
+            return false;
+        }
+        text = textOrEmpty(field->text);
+        return true;
+    default:
+        assign = false;
+        return true;
+    }
+}
+
+// dialog.field = expression: the field of the destination sheet's dialog
+// takes the value as if it had been entered.
+const char* assignDialogField(ScriptContext& context, const char* position, DialogItem& field,
+                              const std::string& dialogName, const std::string& fieldName,
+                              const std::string& expression) {
+    std::string text;
+    bool assign = true;
+    if (expression.rfind("$$", 0) == 0 && expression.find('.') != std::string::npos) {
+        if (!sourceFieldText(context, expression, field, text, assign))
+            return nullptr;
+    } else {
+        std::string expanded = expression;
+        if (!expandScriptExpression(context, expanded, kAssignmentBuffer))
+            return nullptr;
+        ExprValue value;
+        const ExprSymbol* named = isPlainName(trimWhiteSpace(expanded))
+                                      ? lookupScriptSymbol(*context.table, trimWhiteSpace(expanded))
+                                      : nullptr;
+        if (named != nullptr && getVariableValue(named, value) == 0 && value.isString())
+            text = value.string();
+        else if (!evaluateAssignment(context, expanded, value))
+            return nullptr;
+        else
+            formatValueToString(value, text);
+        if (text.size() > kAssignmentBuffer - 1)
+            text.resize(kAssignmentBuffer - 1);
+    }
+    if (assign && setDlgItemValue(*context.destination, field, text, true, false, nullptr) == 0) {
+        scriptError("Error setting dialog field %s.%s", dialogName.c_str(), fieldName.c_str());
+        return nullptr;
+    }
+    return position;
+}
+
 // list.item = expression: the item of a destination-sheet list takes the value.
 const char* assignListItem(ScriptContext& context, const char* position, const std::string& left,
                            const std::string& right, const std::string& expression) {
     CharacterSheet& sheet = *context.destination;
     SheetDialogRecord* dialog = findDialogByName(sheet, left);
-    if (dialog != nullptr && findDialogField(*dialog, right) != nullptr) {
-        scriptError("Assigning dialog fields is not available in this version: %s.%s", left.c_str(),
-                    right.c_str());
-        return nullptr;
-    }
+    if (DialogItem* field = dialog != nullptr ? findDialogField(*dialog, right) : nullptr)
+        return assignDialogField(context, position, *field, left, right, expression);
     SheetListRecord* list = left.empty() ? nullptr : findListByName(&sheet, left);
     if (list == nullptr) {
         scriptError("%s.%s is not a field in a dialog", left.c_str(), right.c_str());
@@ -233,11 +312,8 @@ const char* assignListItem(ScriptContext& context, const char* position, const s
     int code = 0;
     if (readToken(position, context.token, kScriptBufferSize, code) == nullptr)
         return nullptr;
-    if (code == kScriptOption || code == kScriptAddoption) {
-        scriptError("The statement \"%s\" is not available in this version.",
-                    context.token.c_str());
-        return nullptr;
-    }
+    if (code == kScriptOption || code == kScriptAddoption)
+        return executeOptions(context, position, *item, code);
     state.line = line;
     return setItemValue(sheet, list, *item, text, true, true) ? position : nullptr;
 }
@@ -261,6 +337,9 @@ int setResultVariable(SymbolTable& table, std::string_view name, int value) {
 }
 
 int evaluateAssignment(ScriptContext& context, const std::string& text, ExprValue& value) {
+    const std::size_t paren = text.find('(');
+    if (paren != std::string::npos && isSubroutineDefined(std::string_view(text).substr(0, paren)))
+        return callSubroutine(context, text.c_str(), &value) != nullptr ? 1 : 0;
     if (evaluateScriptExpression(context, text, value) != 0) {
         scriptError("Error in assignment expression (may be missing semicolon): %s", text.c_str());
         return 0;
@@ -308,13 +387,14 @@ DialogItem* findDialogVariableOwner(CharacterSheet& sheet, std::string_view name
 }
 
 const char* executeVariable(ScriptContext& context, const char* position, int code) {
-    if (code == kScriptLocal) {
+    if (code == kScriptLocal && !isInSubroutine()) {
         scriptError("Local definitions may not appear outside subroutines.");
         return nullptr;
     }
     if (declaresArray(position))
         return executeArray(context, position);
     SymbolTable& table = *context.table;
+    const bool local = isInSubroutine();
     for (;;) {
         std::string name;
         char found = 0;
@@ -326,13 +406,18 @@ const char* executeVariable(ScriptContext& context, const char* position, int co
             position = scanToDelimiter(position, formula, kScriptBufferSize, ";");
             if (position == nullptr || !expandScriptExpression(context, formula, kScriptBufferSize))
                 return nullptr;
+            if (local)
+                return defineLocal(context, trimWhiteSpace(name), formula) ? position : nullptr;
             if (!defineWithFormula(table, name, formula)) {
                 scriptError("Error defining %s", name.c_str());
                 return nullptr;
             }
             return position;
         }
-        if (!defineWithFormula(table, name, "0")) {
+        if (local) {
+            if (!defineLocal(context, trimWhiteSpace(name), "0"))
+                return nullptr;
+        } else if (!defineWithFormula(table, name, "0")) {
             scriptError("Unable to define %s (%s)", name.c_str(), exprErrorText().c_str());
             return nullptr;
         }
@@ -353,6 +438,8 @@ const char* executeArray(ScriptContext& context, const char* position) {
         if (position == nullptr || !expandScriptExpression(context, elements, kScriptBufferSize))
             return nullptr;
     }
+    if (isInSubroutine())
+        return defineLocal(context, trimWhiteSpace(header), elements) ? position : nullptr;
     std::string base = trimWhiteSpace(std::string_view(header).substr(0, header.find('[')));
     if (base.size() > kMaxArrayBaseName)
         base.resize(kMaxArrayBaseName);

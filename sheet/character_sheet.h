@@ -18,8 +18,13 @@
 
 struct GameSystemRecord;
 class SheetView;
+struct SubroutineList;
 struct SymbolTable;
 struct UndoStack;
+
+// The subroutines the sheet's scripts defined; the scripts library makes and
+// frees them.
+using OwnedSubroutineList = std::unique_ptr<SubroutineList, void (*)(SubroutineList*)>;
 
 constexpr int kMaxSheetLists = 12;
 constexpr int kMaxSheetDialogs = 12;
@@ -111,6 +116,7 @@ struct CharacterSheet {
     std::vector<DataSheetDefine> defines;
     ItemText scriptFile;
     std::unique_ptr<SymbolTable> scriptSymbols;
+    OwnedSubroutineList subroutines{nullptr, nullptr};
     std::unique_ptr<AdjustmentLedger> adjustmentLedger;
     uint32_t loadFlags = 0;
     int32_t rounding = 0;

@@ -26,6 +26,17 @@ def function_body(text, signature):
     return text[start:text.index("\n}\n", start)]
 
 
+def script_words():
+    """Every statement word of the script language, its punctuation and the
+    "$" references and "$+" functions of its preprocessor."""
+    text = source("scripts/script_keywords.def")
+    words = re.findall(r'^SCRIPT_KEYWORD(?:_ALIAS)?\([^"]*"([^"]+)"\)', text, re.M)
+    functions = re.findall(r'equalTextNoCase\(name, "(\w+)"\)', source("scripts/script_functions.cpp"))
+    references = ["$$", "$*", "$@", "$#", "$c", "$l", "$n", "$o", "$v", "$~", "$&"]
+    return (words + ["$+" + name for name in functions] + references +
+            list("(),;={}~") + ["Conversion script v. 1", "endforeach", "enditem"])
+
+
 def keywords():
     text = source("keywords/keyword_table.def")
     return re.findall(r'^VELL_KEYWORD(?:_ALIAS)?\([^"]*"([^"]+)"\)', text, re.M)
@@ -128,6 +139,7 @@ TARGETS = {
     "filter": lambda: formatting_commands() + filter_commands() + filter_variables()
     + expression_words() + ["%", "?", "\\", "#", "\r\n"],
     "rtf": rtf_keywords,
+    "script": lambda: script_words() + expression_words(),
 }
 
 

@@ -2,8 +2,10 @@
 
 #include "sheetwindows/ui/dialog_item_scripts.h"
 #include "sheetwindows/ui/list_context_menu.h"
+#include "sheetwindows/ui/script_windows_host.h"
 
 void installSheetWindowsUiSeams() {
     installDialogScriptPosting();
     installSheetListBoxFilter();
+    installScriptWindowsHost();
 }

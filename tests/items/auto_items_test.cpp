@@ -152,6 +152,41 @@ TEST_F(AutoItemsTest, GamblersPurseDrawsEachWeaponOnce) {
     EXPECT_EQ(state(), before);
 }
 
+TEST_F(AutoItemsTest, RandomPicksFollowWeightsAndEnterPickedSublists) {
+    DataSheetCategory& draws = sheet.gameSystem->categories.emplace_back();
+    draws.name = "Draws";
+    auto record = [](const char* name, int kind, int weight) {
+        auto item = std::make_unique<ItemRecord>();
+        item->name = name;
+        item->kind = kind;
+        item->category = "Draws";
+        setItemRand(*item, weight);
+        return item;
+    };
+    draws.firstItem = record("Never", kItemKindItem, -1);
+    draws.firstItem->next = record("Inner", kItemKindSublist, 3);
+    draws.firstItem->next->firstChild = record("Deep", kItemKindItem, 0);
+    draws.firstItem->next->firstChild->parent = draws.firstItem->next.get();
+    draws.firstItem->next->next = record("Heavy", kItemKindItem, 5);
+    SheetListRecord& skills = list("Skills");
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        seedRandomNumbers(seed);
+        define("Drawer", "?nrand:3;Draws:");
+        ItemRecord* drawer = nullptr;
+        EXPECT_EQ(addDefined("Drawer", drawer), 1);
+        Names drawn = addedAfter(skills, *drawer);
+        std::sort(drawn.begin(), drawn.end());
+        // A negative weight is never drawn; a drawn sublist gives one of its items.
+        EXPECT_EQ(drawn, (Names{"Deep", "Heavy"})) << seed;
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{
+                      "There are no more unique items available to be selected at random."});
+        messages.clear();
+        ASSERT_EQ(deleteListItem(sheet, &skills, *drawer, nullptr, true, true), 1);
+        forgetDefined();
+    }
+}
+
 TEST_F(AutoItemsTest, AdventurersChoiceAsksAndAddsWhatWasChosen) {
     ScriptedQuestions questions;
     questions.answer({kQuestionOk, {0, 2}, {}});

@@ -290,8 +290,7 @@ TEST_F(ScriptRunTest, ReportsBadDollarReferences) {
         {"x = $+listCount;", "Missing '(' after $+listCount"},
         {"x = $+inlist(Skills);", "',' missing after list name in $+inlist"},
         {"x = $+listCount(Weapons);", "'Weapons' is not a list name."},
-        {"x = $+randselect(Skills);", "The function $+randselect is not available in this "
-                                      "version."},
+        {"x = $+randselect(Skills);", "Can't find data sheet list  for Skills."},
     };
     for (const auto& [text, message] : cases) {
         messages.clear();
@@ -358,11 +357,10 @@ TEST_F(ScriptRunTest, AssignsTheLevelOfAListItem) {
     EXPECT_TRUE(messages.messages().empty());
 }
 
-TEST_F(ScriptRunTest, StatementsNotYetAvailableFailTheRun) {
+TEST_F(ScriptRunTest, MisplacedStatementsFailTheRun) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"add Sword;", "The statement \"add\" is not available in this version."},
-        {"warning \"careful\";", "The statement \"warning\" is not available in this version."},
-        {"mysub(2);", "Subroutine calls are not available in this version: mysub"},
+        {"add Sword;", "Period missing between list and item names"},
+        {"mysub(2);", "Subroutine mysub undefined."},
         {"option x;", "No current item for option"},
         {"gamesystem a b;", "Unknown command: gamesystem"},
         {"if (1) scriptmode endif",
@@ -446,8 +444,7 @@ TEST_F(ScriptRunTest, FindsTheListHoldingASublist) {
     ItemRecord loose;
     loose.name = "Loose";
     EXPECT_EQ(findParentListWindow(loose), nullptr);
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Unable to find parent list window for Loose."});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Unable to find parent list window for Loose."});
 }
 
 class GameSystemParamTest : public testing::Test {

@@ -1,0 +1,405 @@
+#include "scripts/script_subroutines.h"
+
+#include "core/expr/arrays_functions.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/propagation.h"
+#include "core/expr/symbol_table.h"
+#include "core/text_compare.h"
+#include "core/text_trim.h"
+#include "scripts/script_expand.h"
+#include "scripts/script_statements.h"
+#include "scripts/script_tokens.h"
+#include "sheet/character_sheet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kMaxSubroutineName = 63;
+
+struct Subroutine {
+    std::string name;
+    std::string body; // from after its "{" through its "}"
+    std::string scriptName;
+    int32_t firstLine = 0;
+    std::vector<std::string> parameters;
+    bool running = false;
+    std::unique_ptr<SymbolTable> locals; // only during a call
+};
+
+std::string nameKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+} // namespace
+
+struct SubroutineList {
+    std::unordered_map<std::string, std::unique_ptr<Subroutine>> byName;
+};
+
+namespace {
+
+SubroutineList* currentList = nullptr;
+Subroutine* currentFrame = nullptr;
+
+Subroutine* findSubroutine(std::string_view name) {
+    if (currentList == nullptr)
+        return nullptr;
+    const auto found = currentList->byName.find(nameKey(name));
+    return found != currentList->byName.end() ? found->second.get() : nullptr;
+}
+
+void deleteSubroutineList(SubroutineList* list) {
+    std::unique_ptr<SubroutineList> owned(list);
+}
+
+// Reads "(" name, name ... ")" after a subroutine's name; code is the token
+// that followed the name and receives the one after the list.
+const char* readParameters(ScriptContext& context, const char* position, Subroutine& sub,
+                           int& code) {
+    for (int index = 1;; ++index) {
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return nullptr;
+        if (code == kScriptCloseParen && index == 1)
+            break;
+        if (code != kScriptValue) {
+            scriptError("Illegal parameter name: parameter %d", index);
+            return nullptr;
+        }
+        sub.parameters.push_back(context.token);
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return nullptr;
+        if (code == kScriptCloseParen)
+            break;
+        if (code != kScriptComma) {
+            scriptError("Expected comma after parameter %d", index);
+            return nullptr;
+        }
+    }
+    return readToken(position, context.token, kScriptBufferSize, code);
+}
+
+// One argument of a call: raw text up to "," or ")" outside parentheses and
+// quotes; the delimiter goes to found.
+const char* readArgument(const char* position, std::string& text, char& found) {
+    ScriptRunState& state = scriptRunState();
+    text.clear();
+    int depth = 0;
+    bool quoted = false;
+    for (;; ++position) {
+        const char c = *position;
+        if (c == '\0' || (c == ';' && !quoted)) {
+            scriptError("Missing ) in subroutine call.");
+            return nullptr;
+        }
+        if (c == '\n')
+            ++state.line;
+        if (c == '"')
+            quoted = !quoted;
+        if (!quoted) {
+            if (c == '(')
+                ++depth;
+            else if (depth == 0 && (c == ',' || c == ')')) {
+                found = c;
+                text = trimWhiteSpace(text);
+                return position + 1;
+            }
+            if (c == ')')
+                --depth;
+        }
+        if (text.size() >= kScriptBufferSize - 1)
+            return nullptr; // reported by the caller with the argument's number
+        text += c;
+    }
+}
+
+bool setLocal(SymbolTable& locals, const std::string& name, const ExprValue& value) {
+    ExprSymbol* symbol = defineVariable(locals, name, "0", nullptr, nullptr, nullptr);
+    return symbol != nullptr && setVariableValue(locals, symbol, value) == 0;
+}
+
+// Evaluates the arguments in the caller's context into the new locals.
+const char* bindArguments(ScriptContext& context, const char* position, Subroutine& sub,
+                          SymbolTable& locals) {
+    const char* after = skipBlanks(position);
+    if (*after == ')')
+        return after + 1;
+    for (std::size_t index = 1;; ++index) {
+        std::string text;
+        char found = 0;
+        position = readArgument(position, text, found);
+        if (position == nullptr) {
+            if (!scriptRunState().messageShown)
+                scriptError("Argument %d is too long.", static_cast<int>(index));
+            return nullptr;
+        }
+        if (index > sub.parameters.size()) {
+            scriptError("Too many parameters found for %s.", sub.name.c_str());
+            return nullptr;
+        }
+        const std::string original = text;
+        ExprValue value;
+        if (!expandScriptExpression(context, text, kScriptBufferSize))
+            return nullptr;
+        if (evaluateScriptExpression(context, text, value) != 0) {
+            scriptError("Error in argument expression: %s", original.c_str());
+            return nullptr;
+        }
+        const std::string& parameter = sub.parameters[index - 1];
+        if (!setLocal(locals, parameter, value)) {
+            scriptError("Error defining %s", parameter.c_str());
+            return nullptr;
+        }
+        if (found == ')') {
+            if (index != sub.parameters.size()) {
+                scriptError("Incorrect number of parameters in call to %s.", sub.name.c_str());
+                return nullptr;
+            }
+            return position;
+        }
+    }
+}
+
+// What a call changes, put back however it ends.
+class CallFrame {
+  public:
+    CallFrame(ScriptContext& context, Subroutine& sub)
+        : state_(scriptRunState()), table_(*context.table), sub_(sub), outer_(currentFrame),
+          line_(state_.line), scriptName_(state_.scriptName) {
+        sub_.running = true;
+        NameResolver previous = table_.nameResolver;
+        previousResolver_ =
+            setNameResolver(table_, [previous](const std::string& name, ExprValue& value) {
+                if (currentFrame != nullptr && currentFrame->locals) {
+                    if (const ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
+                        return getVariableValue(symbol, value) == 0;
+                }
+                return previous ? previous(name, value) : false;
+            });
+    }
+    ~CallFrame() {
+        setNameResolver(table_, std::move(previousResolver_));
+        sub_.locals.reset();
+        sub_.running = false;
+        currentFrame = outer_;
+        state_.line = line_;
+        state_.scriptName = scriptName_;
+    }
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+  private:
+    ScriptRunState& state_;
+    SymbolTable& table_;
+    Subroutine& sub_;
+    Subroutine* outer_;
+    int32_t line_;
+    std::string scriptName_;
+    NameResolver previousResolver_;
+};
+
+// Runs the body; false when it failed other than by "return".
+bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result) {
+    ScriptRunState& state = scriptRunState();
+    state.line = sub.firstLine;
+    state.scriptName = sub.scriptName;
+    currentFrame = &sub;
+    int code = 0;
+    const char* end =
+        runStatementsUntil(context, sub.body.c_str(), {kScriptCloseBrace, kScriptEndOfText}, code);
+    if (end != nullptr) {
+        result = ExprValue(int32_t{0});
+        return true;
+    }
+    if (!state.returned)
+        return false;
+    result = state.returnValue;
+    state.returned = false;
+    state.messageShown = false;
+    return true;
+}
+
+} // namespace
+
+SubroutineList* getSubroutineList() {
+    return currentList;
+}
+
+SubroutineList* setSubroutineList(SubroutineList* list) {
+    return std::exchange(currentList, list);
+}
+
+OwnedSubroutineList newSubroutineList() {
+    return OwnedSubroutineList(std::make_unique<SubroutineList>().release(), deleteSubroutineList);
+}
+
+SubroutineList& sheetSubroutines(CharacterSheet& sheet) {
+    if (!sheet.subroutines)
+        sheet.subroutines = newSubroutineList();
+    return *sheet.subroutines;
+}
+
+void freeSubroutines(SubroutineList& list) {
+    list.byName.clear();
+}
+
+bool isSubroutineDefined(std::string_view name) {
+    return findSubroutine(trimWhiteSpace(name)) != nullptr;
+}
+
+bool isInSubroutine() {
+    return currentFrame != nullptr;
+}
+
+ExprSymbol* lookupScriptSymbol(SymbolTable& table, const std::string& name) {
+    if (currentFrame != nullptr && currentFrame->locals)
+        if (ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
+            return symbol;
+    return findSymbol(table, name);
+}
+
+SymbolTable& scriptSymbolHome(SymbolTable& table, const ExprSymbol* symbol) {
+    if (currentFrame != nullptr && currentFrame->locals && symbol != nullptr &&
+        findOwnSymbol(*currentFrame->locals, symbol->name) == symbol)
+        return *currentFrame->locals;
+    return table;
+}
+
+int defineLocal(ScriptContext& context, const std::string& name, const std::string& initial) {
+    if (currentFrame == nullptr || !currentFrame->locals)
+        return 0;
+    SymbolTable& locals = *currentFrame->locals;
+    const std::string base = trimWhiteSpace(std::string_view(name).substr(0, name.find('[')));
+    if (findOwnSymbol(locals, base) != nullptr) {
+        scriptError("Local variable named %s already exists.", base.c_str());
+        return 0;
+    }
+    if (name.find('[') != std::string::npos) {
+        if (defineArray(locals, name, initial.empty() ? "0" : initial) != nullptr)
+            return 1;
+        scriptError("Unable to define local variable %s (%s)", name.c_str(),
+                    exprErrorText().c_str());
+        return 0;
+    }
+    // A local keeps the value its formula has now, not the formula.
+    ExprValue value;
+    if (evaluateScriptExpression(context, initial.empty() ? "0" : initial, value) != 0 ||
+        !setLocal(locals, base, value)) {
+        scriptError("Unable to define local variable %s (%s)", name.c_str(),
+                    exprErrorText().c_str());
+        return 0;
+    }
+    return 1;
+}
+
+const char* executeSub(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    int code = 0;
+    position = readToken(position, context.token, kScriptBufferSize, code);
+    if (position == nullptr)
+        return nullptr;
+    if (code != kScriptValue || context.token.size() > kMaxSubroutineName) {
+        scriptError("Expected subroutine name");
+        return nullptr;
+    }
+    if (currentList == nullptr) {
+        scriptError("Subroutine may not be define here.");
+        return nullptr;
+    }
+    auto sub = std::make_unique<Subroutine>();
+    sub->name = context.token;
+    if (findSubroutine(sub->name) != nullptr) {
+        scriptError("Subroutine %s redefined", sub->name.c_str());
+        return nullptr;
+    }
+    position = readToken(position, context.token, kScriptBufferSize, code);
+    if (position != nullptr && code == kScriptOpenParen)
+        position = readParameters(context, position, *sub, code);
+    if (position == nullptr)
+        return nullptr;
+    if (code != kScriptOpenBrace) {
+        scriptError("Expected { for subroutine definition.");
+        return nullptr;
+    }
+    sub->firstLine = state.line;
+    sub->scriptName = state.scriptName;
+    const char* bodyStart = position;
+    do {
+        position = readToken(position, context.token, kScriptBufferSize, code);
+        if (position == nullptr)
+            return nullptr;
+        if (code == kScriptEndOfText) {
+            scriptError("Missing } at end of subroutine definition");
+            return nullptr;
+        }
+    } while (code != kScriptCloseBrace);
+    sub->body.assign(bodyStart, position);
+    std::string key = nameKey(sub->name);
+    currentList->byName.emplace(std::move(key), std::move(sub));
+    return position;
+}
+
+const char* callSubroutine(ScriptContext& context, const char* position, ExprValue* result) {
+    const ScriptNesting nesting;
+    if (!nesting.ok() || pollCancel())
+        return nullptr;
+    int code = 0;
+    position = readToken(position, context.token, kScriptBufferSize, code);
+    if (position == nullptr)
+        return nullptr;
+    if (code != kScriptValue || context.token.size() > kMaxSubroutineName) {
+        scriptError("Expected subroutine name");
+        return nullptr;
+    }
+    Subroutine* sub = findSubroutine(context.token);
+    if (sub == nullptr) {
+        scriptError("Subroutine %s undefined.", context.token.c_str());
+        return nullptr;
+    }
+    if (sub->running) {
+        scriptError("Recursive subroutine call: %s.", sub->name.c_str());
+        return nullptr;
+    }
+    position = readToken(position, context.token, kScriptBufferSize, code);
+    if (position == nullptr)
+        return nullptr;
+    if (code != kScriptOpenParen) {
+        scriptError("Missing parameters in call to %s.", sub->name.c_str());
+        return nullptr;
+    }
+    auto locals = createSymbolTable();
+    if (!locals) {
+        scriptError("Out of memory in subroutine definition");
+        return nullptr;
+    }
+    locals->owner = context.table->owner;
+    position = bindArguments(context, position, *sub, *locals);
+    if (position == nullptr)
+        return nullptr;
+    if (sub->parameters.size() > 0 && findOwnSymbol(*locals, sub->parameters.back()) == nullptr) {
+        scriptError("Incorrect number of parameters in call to %s.", sub->name.c_str());
+        return nullptr;
+    }
+    position = skipBlanks(position);
+    if (*position == ';')
+        ++position;
+    ExprValue value;
+    {
+        CallFrame frame(context, *sub);
+        sub->locals = std::move(locals);
+        if (!runBody(context, *sub, value))
+            return nullptr;
+    }
+    if (result != nullptr)
+        *result = value;
+    return position;
+}
