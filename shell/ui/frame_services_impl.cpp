@@ -39,6 +39,12 @@ class ShellFrameServices final : public FrameServices {
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
 
+    bool openDocument(HWND owner, const std::string& path) override {
+        std::string opening = path;
+        HWND opened = nullptr;
+        return activateOrOpenFile(owner, opening, opened) == 1;
+    }
+
   private:
     static void showMenu(const KindMenu& kind) {
         if (!shell.mdiClient || !kind.menu)
@@ -46,14 +52,6 @@ class ShellFrameServices final : public FrameServices {
         SendMessageA(shell.mdiClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(kind.menu.get()),
                      reinterpret_cast<LPARAM>(kind.windowList));
         DrawMenuBar(shell.frameWindow);
-    }
-
-    HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
-
-    bool openDocument(HWND owner, const std::string& path) override {
-        std::string opening = path;
-        HWND opened = nullptr;
-        return activateOrOpenFile(owner, opening, opened) == 1;
     }
 };
 
