@@ -73,8 +73,9 @@ bool readCallArguments(const char* position, std::vector<std::string>& arguments
             ++start;
         int code = 0;
         const char* next = readToken(start, token, kMaxArgumentLength + 2, code);
-        if (token.empty() || token[0] == '\r' || token[0] == '\n' || token == ";" ||
-            next == start) {
+        // A token the reader refused leaves no position to go on from.
+        if (!next || next <= start || token.empty() || token[0] == '\r' || token[0] == '\n' ||
+            token == ";") {
             scriptError("Missing ) in subroutine call.");
             return false;
         }

@@ -121,14 +121,14 @@ TEST_F(ListLineDrawingTest, NestedLinesDrawTheirConnectorsAndMarkers) {
 }
 
 // Column labels are wider than the values below them; where the line has
-// room they are drawn whole ("Score", "Points"), not cut ("Sc...", "Poi...").
+// room they are drawn whole ("Score", "Pointage"), not cut ("Sc...", "Poi...").
 TEST_F(ListLineDrawingTest, HeaderLabelsUseTheRoomOfTheLine) {
     const RECT line{5, 0, 300, kLineHeight};
     auto drawHeader = [&](HDC dc) {
         FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SetBkMode(dc, TRANSPARENT);
         drawLineColumns(nullptr, nullptr, dc, line, nullptr, false,
-                        "Attribute%-10r!Score%-5r!Points", {});
+                        "Attribute%-10r!Score%-5r!Pointage", {});
     };
     drawHeader(dc());
     // The labels' own columns are too narrow for them.
@@ -136,7 +136,7 @@ TEST_F(ListLineDrawingTest, HeaderLabelsUseTheRoomOfTheLine) {
     GetTextMetricsA(dc(), &metrics);
     SIZE score{}, points{};
     GetTextExtentPoint32A(dc(), "Score", 5, &score);
-    GetTextExtentPoint32A(dc(), "Points", 6, &points);
+    GetTextExtentPoint32A(dc(), "Pointage", 8, &points);
     ASSERT_GT(score.cx, 4 * metrics.tmAveCharWidth);
     ASSERT_GT(points.cx, 5 * metrics.tmAveCharWidth);
 
@@ -159,7 +159,7 @@ TEST_F(ListLineDrawingTest, HeaderLabelsUseTheRoomOfTheLine) {
         return true;
     };
     const int pointsAt = 300 - 4 - points.cx;
-    EXPECT_TRUE(showsWholeAt("Points", pointsAt));
+    EXPECT_TRUE(showsWholeAt("Pointage", pointsAt));
     bool scoreWhole = false;
     for (int x = 60; x < pointsAt - score.cx && !scoreWhole; ++x)
         scoreWhole = showsWholeAt("Score", x);

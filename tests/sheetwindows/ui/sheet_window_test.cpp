@@ -327,9 +327,6 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
          "The format of this file cannot be recognized. This application cannot open it.\r\n\r\n"
          "The file may be corrupt, or intended for another application (for example, the demo "
          "version of this or another application that uses the same file extension)."},
-        {samplePath("emberfall_gear.cds"),
-         "emberfall_gear.cds cannot be opened: this version of the program has no data sheet "
-         "window yet."},
         {samplePath("emberfall_macros.inc"),
          "emberfall_macros.inc cannot be opened: this version of the program has no text window "
          "yet."},
@@ -350,6 +347,12 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
     std::remove(preferencesFile.c_str());
     std::remove(renamedDataSheet.c_str());
     std::remove(damagedSheet.c_str());
+
+    std::string dataSheet = samplePath("emberfall_gear.cds");
+    HWND dataSheetWindow = nullptr;
+    EXPECT_EQ(openFileByType(frame, dataSheet, "emberfall_gear.cds", dataSheetWindow), 1);
+    EXPECT_NE(dataSheetWindow, nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 
     // Forward slashes are the system's own separators too.
     std::string path = samplePath("emberfall.cst");

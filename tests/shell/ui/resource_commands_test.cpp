@@ -35,7 +35,7 @@ void collectMenuCommands(HMENU menu, const std::string& table,
 
 // Context menus of dialogs send the dialog's own control ids, not commands.
 bool isDialogContextMenu(const std::string& name) {
-    return name == "SELECTIONCONTEXT";
+    return name == "SELECTIONCONTEXT" || name == "PICTUREPOPUP";
 }
 
 BOOL CALLBACK addMenu(HMODULE module, LPCSTR, LPSTR name, LONG_PTR commands) {
