@@ -318,11 +318,8 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
     std::string damagedSheet = temporaryPath("damaged.chr");
     writeFile(script, "echo hello\r\n");
     writeFile(preferencesFile, "[Preferences]\r\n");
-    writeFile(renamedDataSheet, "\"Data Sheet file v. 1\"\ngamesystem Emberfall\nend\n");
     writeFile(damagedSheet, "Character\r\n");
     const std::pair<std::string, std::string> cases[] = {
-        {renamedDataSheet,
-         "gear.txt cannot be opened: this version of the program has no data sheet window yet."},
         {damagedSheet,
          "The format of this file cannot be recognized. This application cannot open it.\r\n\r\n"
          "The file may be corrupt, or intended for another application (for example, the demo "
@@ -345,14 +342,21 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
     }
     std::remove(script.c_str());
     std::remove(preferencesFile.c_str());
-    std::remove(renamedDataSheet.c_str());
     std::remove(damagedSheet.c_str());
 
-    std::string dataSheet = samplePath("emberfall_gear.cds");
-    HWND dataSheetWindow = nullptr;
-    EXPECT_EQ(openFileByType(frame, dataSheet, "emberfall_gear.cds", dataSheetWindow), 1);
-    EXPECT_NE(dataSheetWindow, nullptr);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    // A data sheet opens in its window, whatever its name says.
+    writeFile(renamedDataSheet, "\"Data Sheet file v. 1\"\ngamesystem Emberfall\nend\n");
+    for (std::string dataSheet : {samplePath("emberfall_gear.cds"), renamedDataSheet}) {
+        messages.clear();
+        HWND dataSheetWindow = nullptr;
+        EXPECT_EQ(
+            openFileByType(frame, dataSheet, std::string(fileNamePart(dataSheet)), dataSheetWindow),
+            1)
+            << dataSheet;
+        EXPECT_NE(dataSheetWindow, nullptr);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    }
+    std::remove(renamedDataSheet.c_str());
 
     // Forward slashes are the system's own separators too.
     std::string path = samplePath("emberfall.cst");
