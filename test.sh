@@ -64,7 +64,9 @@ if [ -z "${DISPLAY:-}" ]; then
   vell_start_xvfb
 fi
 vell_prepare_wine_prefix
+tools/test-printer.sh hold || status=1
 run_tests build/win
+tools/test-printer.sh release
 [ -n "$vell_xvfb_pid" ] && kill "$vell_xvfb_pid" 2>/dev/null
 wineserver -k 2>/dev/null
 

@@ -8,7 +8,11 @@
 #
 #   tools/test-printer.sh start   starts the scheduler unless it runs, and
 #                                 adds the queue unless it is there
-#   tools/test-printer.sh stop    stops the scheduler if "start" started it
+#   tools/test-printer.sh stop    stops the scheduler if "start" started it,
+#                                 unless "hold" holds it
+#   tools/test-printer.sh hold    starts it for a whole test run: Wine
+#                                 processes that run while it stops can hang
+#   tools/test-printer.sh release stops what "hold" started
 #
 # The scheduler runs as root (cups-pdf refuses to run otherwise); sudo is used
 # when the caller is not root.
@@ -93,6 +97,7 @@ add_queue() {
 }
 
 stop() {
+  [ -f "$dir/held" ] && return 0
   [ -f "$dir/started" ] || return 0
   local pid
   pid=$(cat "$dir/started")
@@ -103,8 +108,16 @@ stop() {
 case "${1:-}" in
 start) start ;;
 stop) stop ;;
+hold)
+  start
+  touch "$dir/held"
+  ;;
+release)
+  rm -f "$dir/held"
+  stop
+  ;;
 *)
-  echo "usage: $0 start|stop" >&2
+  echo "usage: $0 start|stop|hold|release" >&2
   exit 2
   ;;
 esac
