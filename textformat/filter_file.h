@@ -24,7 +24,7 @@ constexpr std::size_t kFilterSystemLength = 23; // gameSystem, sheetType
 
 struct FilterFile {
     std::string body;
-    // In the order the file gives them; a later entry for a character wins.
+    // In the order the file gives them; the first entry for a character wins.
     std::vector<FilterTranslation> translations;
     // The body offset at which the last run stopped.
     uint32_t runPosition = 0;
