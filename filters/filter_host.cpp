@@ -9,21 +9,12 @@ FilterTextAsker& textAsker() {
     return asker;
 }
 
-FilterPictureEncoder& installedPictureEncoder() {
-    static FilterPictureEncoder encoder;
-    return encoder;
-}
-
 FilterSkinPictureSource& installedSkinSource() {
     static FilterSkinPictureSource source;
     return source;
 }
 
 } // namespace
-
-const FilterPictureEncoder& filterPictureEncoder() {
-    return installedPictureEncoder();
-}
 
 const FilterSkinPictureSource& filterSkinPictureSource() {
     return installedSkinSource();
@@ -35,10 +26,6 @@ FilterTextAsker setFilterTextAsker(FilterTextAsker asker) {
 
 bool askFilterText(const std::string& prompt, std::string& text) {
     return textAsker() && textAsker()(prompt, text);
-}
-
-FilterPictureEncoder setFilterPictureEncoder(FilterPictureEncoder encoder) {
-    return std::exchange(installedPictureEncoder(), std::move(encoder));
 }
 
 FilterSkinPictureSource setFilterSkinPictureSource(FilterSkinPictureSource source) {

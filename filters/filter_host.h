@@ -1,8 +1,8 @@
 #pragma once
-// What a filter run asks of the program around it: the Get Text dialog, and
-// pictures encoded in a file format for "@writepicture". The window code
-// installs them at start-up; without them a question is cancelled and a
-// picture cannot be written.
+// What a filter run asks of the program around it: the Get Text dialog and
+// the skin pictures of bitmap display fields. The window code installs them
+// at start-up; without them a question is cancelled and a skin picture is
+// not found.
 
 #include "sheet/picture_record.h"
 
@@ -14,16 +14,6 @@
 using FilterTextAsker = std::function<bool(const std::string& prompt, std::string& text)>;
 FilterTextAsker setFilterTextAsker(FilterTextAsker asker);
 bool askFilterText(const std::string& prompt, std::string& text);
-
-enum class FilterPictureFormat { kJpeg, kGif, kPng, kBmp };
-
-// Encodes the picture in the format into bytes; false with the picture
-// library's error text.
-using FilterPictureEncoder =
-    std::function<bool(const PictureRecord& picture, FilterPictureFormat format, std::string& bytes,
-                       std::string& error)>;
-FilterPictureEncoder setFilterPictureEncoder(FilterPictureEncoder encoder);
-const FilterPictureEncoder& filterPictureEncoder();
 
 // The picture of that file name from the skin picture cache, for a bitmap
 // display field; false when it cannot be had.

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "dialogs/picture_imaging.h"
 #include "filters/filter_host.h"
 #include "filters/filter_run_state.h"
 #include "scripts/script_state.h"
@@ -36,15 +37,15 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
     }
 }
 
-std::optional<FilterPictureFormat> pictureFormatNamed(const std::string& name) {
+std::optional<int> pictureFormatNamed(const std::string& name) {
     if (equalTextNoCase(name, "jpg") || equalTextNoCase(name, "jpeg"))
-        return FilterPictureFormat::kJpeg;
+        return kPictureJpeg;
     if (equalTextNoCase(name, "gif"))
-        return FilterPictureFormat::kGif;
+        return kPictureGif;
     if (equalTextNoCase(name, "png"))
-        return FilterPictureFormat::kPng;
+        return kPicturePng;
     if (equalTextNoCase(name, "bmp") || equalTextNoCase(name, "dib"))
-        return FilterPictureFormat::kBmp;
+        return kPictureBmp;
     return std::nullopt;
 }
 
@@ -95,7 +96,7 @@ int writeFilterPicture(const std::string& argument) {
     PictureRecord picture;
     if (!fieldPicture(*state.sheet, parts[0], picture))
         return 0;
-    const std::optional<FilterPictureFormat> format = pictureFormatNamed(parts[1]);
+    const std::optional<int> format = pictureFormatNamed(parts[1]);
     if (!format)
         return pictureError("Error in writepicture: Unknown picture format: " + parts[1] + ".");
     const bool hex = equalTextNoCase(parts[2], "hex");
@@ -112,16 +113,16 @@ int writeFilterPicture(const std::string& argument) {
             return pictureError("Error in writepicture: cannot write hex into a file.");
         fileName = value.string();
     }
-    const FilterPictureEncoder& encoder = filterPictureEncoder();
-    std::string bytes;
-    std::string error = "Pictures cannot be written in this program yet.";
-    if (!encoder || !encoder(picture, *format, bytes, error)) {
+    std::vector<unsigned char> encoded;
+    std::string error;
+    if (!encodePicture(picture, *format, encoded, error)) {
         if (fileName)
             return pictureError("Error in writepicture writing " + parts[0] + " to " + *fileName +
                                 ".\r\n\r\n" + error);
         return pictureError("Error in writepicture: unable to render " + parts[0] + ".\r\n\r\n" +
                             error);
     }
+    const std::string bytes(encoded.begin(), encoded.end());
     if (fileName) {
         std::ofstream file(*fileName, std::ios::binary | std::ios::trunc);
         if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
