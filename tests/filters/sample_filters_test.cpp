@@ -49,7 +49,7 @@ class SampleFiltersTest : public testing::Test {
     }
 
     // The filter's output on the sample character; the output is also left
-    // in the working folder, to compare by eye when it differs.
+    // in the tests' temporary folder, to compare by eye when it differs.
     std::string run(const std::string& filterName, bool dropFormatting,
                     const std::string& outputName = "sample_filter.out") {
         FilterFile filter;
@@ -59,7 +59,7 @@ class SampleFiltersTest : public testing::Test {
         std::optional<std::string> output = runLoadedFilter(&sheet, filter, dropFormatting);
         freeFilterFile(filter);
         EXPECT_TRUE(output.has_value());
-        std::ofstream(outputName, std::ios::binary) << output.value_or("");
+        std::ofstream(testing::TempDir() + outputName, std::ios::binary) << output.value_or("");
         return output.value_or("");
     }
 
