@@ -4,7 +4,7 @@
 
 // Die Roller and its options.
 #define IDC_DIE_DELETE 102
-#define IDC_DIE_SPEC 104
+#define IDC_DIE_TEXT 104
 #define IDC_DIE_COPY 105
 #define IDC_DIE_RESULT 106
 #define IDC_DIE_DISPLAY 107

@@ -107,12 +107,12 @@ void writeDieButtonsAndHistory(SettingsHandle settings, const std::vector<std::s
     }
 }
 
-bool enterDieHistory(std::vector<std::string>& history, const std::string& specification) {
+bool enterDieHistory(std::vector<std::string>& history, const std::string& diceText) {
     for (const std::string& entry : history) {
-        if (equalTextNoCase(entry, specification))
+        if (equalTextNoCase(entry, diceText))
             return false;
     }
-    history.insert(history.begin(), specification);
+    history.insert(history.begin(), diceText);
     if (history.size() > kDieHistoryShown)
         history.pop_back();
     return true;

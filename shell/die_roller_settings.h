@@ -1,6 +1,6 @@
 #pragma once
 // The die roller's settings (section "Die Roller"): its options, its button
-// captions, its history of specifications and its place on the screen.
+// captions, its history of rolled dice texts and its place on the screen.
 
 #include "core/settings_store.h"
 
@@ -47,7 +47,7 @@ std::vector<std::string> readDieHistory(SettingsHandle settings);
 void writeDieButtonsAndHistory(SettingsHandle settings, const std::vector<std::string>& buttons,
                                const std::vector<std::string>& history);
 
-// Enters a rolled specification at the top of the history unless an equal
+// Enters a rolled dice text at the top of the history unless an equal
 // one (without regard to case) is there; a full history loses its last
 // entry. True when the history changed.
-bool enterDieHistory(std::vector<std::string>& history, const std::string& specification);
+bool enterDieHistory(std::vector<std::string>& history, const std::string& diceText);

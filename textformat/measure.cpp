@@ -20,7 +20,9 @@ int16_t clampTwips(double value) {
 }
 
 // Half away from zero, so that "-1in" is exactly the negative of "1in".
-int16_t roundTwips(double value) { return clampTwips(value < 0 ? value - 0.5 : value + 0.5); }
+int16_t roundTwips(double value) {
+    return clampTwips(value < 0 ? value - 0.5 : value + 0.5);
+}
 
 // Past a unit of one letter, or of two when the second follows ("in", "cm").
 const char* pastUnit(const char* text, char second) {

@@ -67,10 +67,10 @@ void fillCombo(HWND combo, const std::vector<std::string>& entries) {
 }
 
 void enableButtons() {
-    HWND spec = item(IDC_DIE_SPEC);
+    HWND diceBox = item(IDC_DIE_TEXT);
     EnableWindow(item(IDC_DIE_COPY), !itemText(IDC_DIE_RESULT).empty());
-    EnableWindow(item(IDC_DIE_DELETE), SendMessageA(spec, CB_GETCOUNT, 0, 0) > 0);
-    EnableWindow(item(IDOK), !itemText(IDC_DIE_SPEC).empty());
+    EnableWindow(item(IDC_DIE_DELETE), SendMessageA(diceBox, CB_GETCOUNT, 0, 0) > 0);
+    EnableWindow(item(IDOK), !itemText(IDC_DIE_TEXT).empty());
 }
 
 // The result box keeps the earlier results, the newest first.
@@ -108,28 +108,28 @@ void showResult(const std::string& result) {
     EnableWindow(item(IDC_DIE_COPY), TRUE);
 }
 
-// Rolls and shows; a roll from the specification box enters its history.
-void rollDice(const std::string& specification, bool fromSpecificationBox) {
+// Rolls and shows; a roll from the dice box enters its history.
+void rollDice(const std::string& diceText, bool fromDiceBox) {
     if (roller.rollView)
         roller.rollView->clear();
     if (roller.display)
         roller.display->setText("");
-    if (specification.empty())
+    if (diceText.empty())
         return;
     pushResultHistory();
     std::string result;
     DieRollList* records = roller.rollView ? &roller.rollView->records() : nullptr;
-    if (!rollDiceExpression(specification, result, records) || result.empty())
+    if (!rollDiceExpression(diceText, result, records) || result.empty())
         return;
     playRollSound();
     showResult(result);
-    if (!fromSpecificationBox)
+    if (!fromDiceBox)
         return;
-    HWND spec = item(IDC_DIE_SPEC);
-    std::vector<std::string> history = comboEntries(spec);
-    if (enterDieHistory(history, specification)) {
-        fillCombo(spec, history);
-        SendMessageA(spec, CB_SETCURSEL, 0, 0);
+    HWND diceBox = item(IDC_DIE_TEXT);
+    std::vector<std::string> history = comboEntries(diceBox);
+    if (enterDieHistory(history, diceText)) {
+        fillCombo(diceBox, history);
+        SendMessageA(diceBox, CB_SETCURSEL, 0, 0);
         roller.settingsChanged = true;
     }
     enableButtons();
@@ -191,7 +191,7 @@ void setTopmost(bool topmost) {
 BOOL onInitDialog(HWND dialog) {
     roller.window = dialog;
     GetWindowRect(dialog, &roller.initialRect);
-    SendMessageA(item(IDC_DIE_SPEC), CB_LIMITTEXT, kTextLimit, 0);
+    SendMessageA(item(IDC_DIE_TEXT), CB_LIMITTEXT, kTextLimit, 0);
     SendMessageA(item(IDC_DIE_RESULT), CB_LIMITTEXT, kTextLimit, 0);
     roller.settingsChanged = false;
 
@@ -205,9 +205,9 @@ BOOL onInitDialog(HWND dialog) {
             roller.settingsChanged = true;
     }
     std::vector<std::string> history = readDieHistory(settings);
-    fillCombo(item(IDC_DIE_SPEC), history);
+    fillCombo(item(IDC_DIE_TEXT), history);
     if (!history.empty())
-        SetDlgItemTextA(dialog, IDC_DIE_SPEC, history.front().c_str());
+        SetDlgItemTextA(dialog, IDC_DIE_TEXT, history.front().c_str());
     roller.options = readDieRollerOptions(settings);
     ScreenRect saved = readDieRollerPosition(settings);
 
@@ -221,7 +221,7 @@ BOOL onInitDialog(HWND dialog) {
         moveDialogToOwner(dialog, nullptr, POINT{saved.left, saved.top});
     }
     enableButtons();
-    SendMessageA(item(IDC_DIE_SPEC), CB_SETCURSEL, 0, 0);
+    SendMessageA(item(IDC_DIE_TEXT), CB_SETCURSEL, 0, 0);
     if (roller.options.alwaysOnTop)
         setTopmost(true);
     return TRUE;
@@ -235,7 +235,7 @@ void saveButtonsAndHistory() {
         buttons.push_back(caption);
     }
     SettingsBatch settings;
-    writeDieButtonsAndHistory(settings, buttons, comboEntries(item(IDC_DIE_SPEC)));
+    writeDieButtonsAndHistory(settings, buttons, comboEntries(item(IDC_DIE_TEXT)));
 }
 
 void onClose() {
@@ -246,9 +246,9 @@ void onClose() {
 
 void onDieButton(int id) {
     if (GetKeyState(VK_SHIFT) < 0) {
-        std::string specification = itemText(IDC_DIE_SPEC);
-        if (!specification.empty()) {
-            SetDlgItemTextA(roller.window, id, specification.c_str());
+        std::string diceText = itemText(IDC_DIE_TEXT);
+        if (!diceText.empty()) {
+            SetDlgItemTextA(roller.window, id, diceText.c_str());
             roller.settingsChanged = true;
         }
         return;
@@ -259,15 +259,15 @@ void onDieButton(int id) {
 }
 
 void deleteHistoryEntry() {
-    HWND spec = item(IDC_DIE_SPEC);
-    LRESULT selected = SendMessageA(spec, CB_GETCURSEL, 0, 0);
+    HWND diceBox = item(IDC_DIE_TEXT);
+    LRESULT selected = SendMessageA(diceBox, CB_GETCURSEL, 0, 0);
     if (selected == CB_ERR)
         return;
-    SendMessageA(spec, CB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+    SendMessageA(diceBox, CB_DELETESTRING, static_cast<WPARAM>(selected), 0);
     roller.settingsChanged = true;
-    LRESULT count = SendMessageA(spec, CB_GETCOUNT, 0, 0);
+    LRESULT count = SendMessageA(diceBox, CB_GETCOUNT, 0, 0);
     if (count > 0)
-        SendMessageA(spec, CB_SETCURSEL, static_cast<WPARAM>(std::min(selected, count - 1)), 0);
+        SendMessageA(diceBox, CB_SETCURSEL, static_cast<WPARAM>(std::min(selected, count - 1)), 0);
     enableButtons();
 }
 
@@ -312,7 +312,7 @@ INT_PTR onCommand(int id, int notification) {
     }
     switch (id) {
     case IDOK:
-        rollDice(itemText(IDC_DIE_SPEC), true);
+        rollDice(itemText(IDC_DIE_TEXT), true);
         return TRUE;
     case IDCANCEL:
         onClose();
@@ -329,9 +329,9 @@ INT_PTR onCommand(int id, int notification) {
     case IDC_TOOL_HELP:
         showHelpContext(kHelpContext);
         return TRUE;
-    case IDC_DIE_SPEC:
+    case IDC_DIE_TEXT:
         if (notification == CBN_DBLCLK)
-            rollDice(itemText(IDC_DIE_SPEC), true);
+            rollDice(itemText(IDC_DIE_TEXT), true);
         else if (notification == CBN_SELCHANGE || notification == CBN_EDITCHANGE)
             enableButtons();
         return TRUE;
@@ -344,9 +344,9 @@ INT_PTR onCommand(int id, int notification) {
     }
 }
 
-// A script's roll: the display comes on for this run, the specification
+// A script's roll: the display comes on for this run, the dice text
 // history stays as it is.
-void onScriptRoll(std::string* answer, const char* specification) {
+void onScriptRoll(std::string* answer, const char* diceText) {
     if (!roller.options.showRolls) {
         roller.options.showRolls = true;
         layoutForShowRolls();
@@ -355,8 +355,7 @@ void onScriptRoll(std::string* answer, const char* specification) {
         return;
     roller.rollView->clear();
     std::string result;
-    if (!rollDiceExpression(specification ? specification : "", result,
-                            &roller.rollView->records()) ||
+    if (!rollDiceExpression(diceText ? diceText : "", result, &roller.rollView->records()) ||
         result.empty())
         return;
     if (answer)
@@ -364,7 +363,7 @@ void onScriptRoll(std::string* answer, const char* specification) {
     playRollSound();
     pushResultHistory();
     showResult(result);
-    SetDlgItemTextA(roller.window, IDC_DIE_SPEC, specification);
+    SetDlgItemTextA(roller.window, IDC_DIE_TEXT, diceText);
 }
 
 void savePosition() {
@@ -443,14 +442,14 @@ void closeDieRoller() {
     roller.window = nullptr;
 }
 
-void openDieRollerWithSpec(const std::string& specification, std::string* result) {
+void openDieRollerWithDice(const std::string& diceText, std::string* result) {
     if (!roller.window)
         showDieRoller();
     if (!roller.window)
         return;
     SetWindowPos(roller.window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SendMessageA(roller.window, kMsgScriptDieRoll, reinterpret_cast<WPARAM>(result),
-                 reinterpret_cast<LPARAM>(specification.c_str()));
+                 reinterpret_cast<LPARAM>(diceText.c_str()));
 }
 
 HWND dieRollerWindow() {

@@ -71,7 +71,7 @@ TEST_F(DieRollerSettingsTest, FontSizesFrom8To128AreAccepted) {
         EXPECT_EQ(parseDieFontSize(c.text), c.size) << c.text;
 }
 
-TEST_F(DieRollerSettingsTest, HistoryKeepsOneEntryPerSpecificationAndElevenAtMost) {
+TEST_F(DieRollerSettingsTest, HistoryKeepsOneEntryPerDiceTextAndElevenAtMost) {
     std::vector<std::string> history;
     EXPECT_TRUE(enterDieHistory(history, "3d6"));
     EXPECT_FALSE(enterDieHistory(history, "3D6")) << "the same without regard to case";

@@ -55,14 +55,14 @@ class ShellToolsTest : public ShellFrameTest {
         return dieRollerWindow();
     }
 
-    void roll(HWND roller, const char* specification) {
-        SetDlgItemTextA(roller, IDC_DIE_SPEC, specification);
+    void roll(HWND roller, const char* diceText) {
+        SetDlgItemTextA(roller, IDC_DIE_TEXT, diceText);
         SendMessageA(roller, WM_COMMAND, IDOK, 0);
         pumpMessages();
     }
 };
 
-TEST_F(ShellToolsTest, DieRollerRollsAndKeepsOneHistoryEntryPerSpecification) {
+TEST_F(ShellToolsTest, DieRollerRollsAndKeepsOneHistoryEntryPerDiceText) {
     writeIni("Die Roller", "Play Sound Effects", "0");
     HWND roller = openDieRoller();
     ASSERT_NE(roller, nullptr);
@@ -75,9 +75,9 @@ TEST_F(ShellToolsTest, DieRollerRollsAndKeepsOneHistoryEntryPerSpecification) {
     EXPECT_LE(total, 12);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(roller, IDC_DIE_COPY)));
     roll(roller, "2D6");
-    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 1) << "the same without regard to case";
+    EXPECT_EQ(comboCount(roller, IDC_DIE_TEXT), 1) << "the same without regard to case";
     roll(roller, "d20");
-    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 2);
+    EXPECT_EQ(comboCount(roller, IDC_DIE_TEXT), 2);
     EXPECT_EQ(comboCount(roller, IDC_DIE_RESULT), 2) << "the earlier results";
 
     // A die button rolls its caption without entering the history.
@@ -85,7 +85,7 @@ TEST_F(ShellToolsTest, DieRollerRollsAndKeepsOneHistoryEntryPerSpecification) {
     int fudge = std::atoi(windowText(GetDlgItem(roller, IDC_DIE_RESULT)).c_str());
     EXPECT_GE(fudge, -4);
     EXPECT_LE(fudge, 4);
-    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 2);
+    EXPECT_EQ(comboCount(roller, IDC_DIE_TEXT), 2);
 
     // Close writes the history and the captions, and the frame destroys it.
     SendMessageA(roller, WM_COMMAND, IDCANCEL, 0);
@@ -98,8 +98,8 @@ TEST_F(ShellToolsTest, DieRollerRollsAndKeepsOneHistoryEntryPerSpecification) {
 
     // The history comes back with the next window.
     roller = openDieRoller();
-    EXPECT_EQ(comboCount(roller, IDC_DIE_SPEC), 2);
-    EXPECT_EQ(windowText(GetDlgItem(roller, IDC_DIE_SPEC)), "d20");
+    EXPECT_EQ(comboCount(roller, IDC_DIE_TEXT), 2);
+    EXPECT_EQ(windowText(GetDlgItem(roller, IDC_DIE_TEXT)), "d20");
 }
 
 TEST_F(ShellToolsTest, WithoutShowRollsTheWindowNarrowsAndAScriptRollTurnsTheDisplayOn) {
@@ -117,7 +117,7 @@ TEST_F(ShellToolsTest, WithoutShowRollsTheWindowNarrowsAndAScriptRollTurnsTheDis
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(roller, IDC_DIE_DISPLAY)));
 
     std::string result;
-    openDieRollerWithSpec("3d6", &result);
+    openDieRollerWithDice("3d6", &result);
     EXPECT_FALSE(result.empty());
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(roller, IDC_DIE_DISPLAY)));
     EXPECT_EQ(windowText(GetDlgItem(roller, IDC_DIE_RESULT)), result);
