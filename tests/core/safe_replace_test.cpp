@@ -376,14 +376,15 @@ TEST_F(SafeReplace, OnlyStaleTemporariesOfOurOwnAreRemoved) {
         makeOld(directory_ / name);
     }
     writeFile(directory_ / stale, "left by a crash");
-    fs::create_directory(directory_ / temporaryMadeAgo(std::chrono::hours(48), 5));
+    // Named once: the clock may pass a second before the names are compared.
+    const std::string staleFolder = temporaryMadeAgo(std::chrono::hours(48), 5);
+    fs::create_directory(directory_ / staleFolder);
     fs::create_directory(directory_ / "other");
     writeFile(directory_ / "other" / stale, "elsewhere");
 
     EXPECT_TRUE(save(target(), "new"));
     std::vector<std::string> expected = kept;
-    expected.insert(expected.end(),
-                    {"hero.chr", "other", temporaryMadeAgo(std::chrono::hours(48), 5)});
+    expected.insert(expected.end(), {"hero.chr", "other", staleFolder});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names(), expected);
     EXPECT_TRUE(fs::exists(directory_ / "other" / stale));
