@@ -197,6 +197,7 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, SheetDialogRecord& dia
         return 0;
     }
     placeSelectionWindowBeside(window);
+    setDialogShortcutContext(sheet, dialog);
     bool hasInputs = false;
     for (DialogItem* item = dialog.firstItem.get(); item && !hasInputs; item = item->next.get())
         hasInputs = isInputDlgItemKind(item->kind) && item->kind != kDlgItemButton;
