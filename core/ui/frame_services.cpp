@@ -59,3 +59,8 @@ void releaseShortcutSheet(const CharacterSheet& sheet) {
     if (installedServices)
         installedServices->releaseShortcutSheet(sheet);
 }
+
+void setMainShortcutContext() {
+    if (installedServices)
+        installedServices->setMainShortcutContext();
+}

@@ -39,6 +39,7 @@ class FrameServices {
     virtual void setDialogShortcutContext(CharacterSheet& /*sheet*/,
                                           const SheetDialogRecord& /*dialog*/) {}
     virtual void releaseShortcutSheet(const CharacterSheet& /*sheet*/) {}
+    virtual void setMainShortcutContext() {}
 };
 
 // Installs the services (not owned); returns the previous ones.
@@ -56,3 +57,5 @@ bool openDocument(HWND owner, const std::string& path);
 void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list);
 void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& dialog);
 void releaseShortcutSheet(const CharacterSheet& sheet);
+// When a document window goes and none comes up in its place.
+void setMainShortcutContext();

@@ -321,6 +321,8 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, const SheetListRecord&
     if (activated) {
         placeSelectionWindowBeside(window);
         setListShortcutContext(sheet, list);
+    } else if (!lParam) {
+        setMainShortcutContext();
     }
     useAccelerators(activated ? AcceleratorKind::list : AcceleratorKind::frame);
     showSheetMenu(sheet, activated);

@@ -194,6 +194,8 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, SheetDialogRecord& dia
         setActiveModelessDialog(nullptr);
         showSheetMenu(sheet, false);
         showStatusText(IDS_DEFAULT_STATUS);
+        if (!lParam)
+            setMainShortcutContext();
         return 0;
     }
     placeSelectionWindowBeside(window);

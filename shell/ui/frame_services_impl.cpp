@@ -56,6 +56,8 @@ class ShellFrameServices final : public FrameServices {
 
     void releaseShortcutSheet(const CharacterSheet& sheet) override { forgetShortcutSheet(sheet); }
 
+    void setMainShortcutContext() override { showMainShortcuts(); }
+
   private:
     static void showMenu(const KindMenu& kind) {
         if (!shell.mdiClient || !kind.menu)

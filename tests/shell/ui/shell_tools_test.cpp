@@ -282,8 +282,8 @@ bool listsLine(const std::vector<std::string>& lines, const char* line) {
 }
 
 // The sheet window and a list window of Tamsin's sheet each show the
-// sections of the game system's shortcut file that fit them; their script
-// entries run on her sheet, and on no sheet once it is closed.
+// sections of the game system's shortcut file that fit them, and their
+// script entries run on her sheet; the last window gone, the main section.
 TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheSheet) {
     SendMessageA(frame, WM_COMMAND, IDM_SHOW_SHORTCUTS, 0);
     HWND window = shortcutWindow();
@@ -318,7 +318,7 @@ TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheShe
               std::vector<std::string>{"Skills are counted at the next recalculation."});
 
     // With the sheet window left alone its section comes back; once it is
-    // closed, its script entries have no sheet to run on.
+    // closed, the main shortcuts.
     for (HWND other = GetWindow(shell.mdiClient, GW_CHILD); other;) {
         HWND next = GetWindow(other, GW_HWNDNEXT);
         if (other != sheetWindow)
@@ -330,9 +330,8 @@ TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheShe
     SendMessageA(sheetWindow, WM_CLOSE, 0, 0);
     pumpMessages();
     ASSERT_EQ(GetWindow(shell.mdiClient, GW_CHILD), nullptr);
-    ASSERT_TRUE(listsLine(shortcutLines(window), "Rest"));
-    clickShortcut(window, "Rest");
-    EXPECT_EQ(recorder.texts().size(), 1u);
+    EXPECT_TRUE(listsLine(shortcutLines(window), "Files")) << "the main shortcuts again";
+    EXPECT_FALSE(listsLine(shortcutLines(window), "Rest"));
 }
 
 } // namespace
