@@ -16,7 +16,7 @@ std::string itemHelpFile(const GameSystemRecord* gameSystem, const CharacterShee
 }
 
 bool showItemInfo(const void* owner, std::string_view helpFile, std::string_view category,
-                  std::string_view item, const HelpKeywordIndex& index, std::string& keyword) {
+                  std::string_view item, const HelpKeywordLookup& index, std::string& keyword) {
     if (helpFile.empty())
         return false;
     keyword = std::string(category) + ": " + std::string(item);

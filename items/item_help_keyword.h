@@ -16,7 +16,7 @@ std::string itemHelpFile(const GameSystemRecord* gameSystem, const CharacterShee
                          const ItemRecord& item);
 
 // Whether the help file's keyword index holds the keyword.
-using HelpKeywordIndex = std::function<bool(const std::string& keyword)>;
+using HelpKeywordLookup = std::function<bool(const std::string& keyword)>;
 
 // False without a help file. The keyword is "category: item"; without an
 // index (the file not located or its index not readable) that is the answer,
@@ -24,4 +24,4 @@ using HelpKeywordIndex = std::function<bool(const std::string& keyword)>;
 // the item name alone when listed, else the user is asked whether to search
 // the index anyway.
 bool showItemInfo(const void* owner, std::string_view helpFile, std::string_view category,
-                  std::string_view item, const HelpKeywordIndex& index, std::string& keyword);
+                  std::string_view item, const HelpKeywordLookup& index, std::string& keyword);

@@ -44,3 +44,23 @@ HMENU sheetMenu() {
 bool openDocument(HWND owner, const std::string& path) {
     return installedServices && installedServices->openDocument(owner, path);
 }
+
+void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list) {
+    if (installedServices)
+        installedServices->setListShortcutContext(sheet, list);
+}
+
+void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& dialog) {
+    if (installedServices)
+        installedServices->setDialogShortcutContext(sheet, dialog);
+}
+
+void releaseShortcutSheet(const CharacterSheet& sheet) {
+    if (installedServices)
+        installedServices->releaseShortcutSheet(sheet);
+}
+
+void setMainShortcutContext() {
+    if (installedServices)
+        installedServices->setMainShortcutContext();
+}

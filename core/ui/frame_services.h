@@ -8,6 +8,9 @@
 #include <string>
 
 enum class StringId : int;
+struct CharacterSheet;
+struct SheetDialogRecord;
+struct SheetListRecord;
 
 // The frame's accelerator tables a document window can make current.
 enum class AcceleratorKind { frame, edit, list };
@@ -29,6 +32,14 @@ class FrameServices {
     // Brings up the window of the file when it is open, else opens it as
     // File | Open does; true when it is shown.
     virtual bool openDocument(HWND /*owner*/, const std::string& /*path*/) { return false; }
+    // Tells the shortcut window what the window that became active shows,
+    // and that a sheet goes.
+    virtual void setListShortcutContext(CharacterSheet& /*sheet*/,
+                                        const SheetListRecord& /*list*/) {}
+    virtual void setDialogShortcutContext(CharacterSheet& /*sheet*/,
+                                          const SheetDialogRecord& /*dialog*/) {}
+    virtual void releaseShortcutSheet(const CharacterSheet& /*sheet*/) {}
+    virtual void setMainShortcutContext() {}
 };
 
 // Installs the services (not owned); returns the previous ones.
@@ -43,3 +54,8 @@ void showDataSheetMenu();
 HMENU sheetMenu();
 // False without installed services.
 bool openDocument(HWND owner, const std::string& path);
+void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list);
+void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& dialog);
+void releaseShortcutSheet(const CharacterSheet& sheet);
+// When a document window goes and none comes up in its place.
+void setMainShortcutContext();

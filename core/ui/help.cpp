@@ -1,5 +1,6 @@
 #include "core/ui/help.h"
 
+#include "core/help_keyword_index.h"
 #include "core/messages.h"
 #include "core/resource_strings.h"
 #include "core/source_files.h"
@@ -10,6 +11,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -65,6 +67,29 @@ void showHelpKeyword(const std::string& helpFileName, const std::string& first,
     std::string path;
     if (locateHelpFile(helpFileName, path, true))
         helpKeywordOpener()(path, helpKeyword(first, second));
+}
+
+void showHelpAtKeyword(const std::string& helpFileName, const std::string& keyword) {
+    std::string path;
+    if (locateHelpFile(helpFileName, path, true))
+        helpKeywordOpener()(path, keyword);
+}
+
+std::function<bool(const std::string& keyword)>
+helpFileKeywordLookup(const std::string& helpFileName) {
+    if (!isBareHelpFileName(helpFileName))
+        return {};
+    HelpFileSearch search = findHelpFile(helpFileName, windowsHelpFileRegister());
+    auto index = std::make_shared<HelpKeywordIndex>();
+    if (!search.found || !openHelpKeywordIndex(*index, search.path))
+        return {};
+    return [index](const std::string& keyword) {
+        try {
+            return findHelpKeyword(*index, keyword) >= 0;
+        } catch (const HelpFileError&) {
+            return true;
+        }
+    };
 }
 
 void openDocumentFromString(HWND owner, StringId stringId) {

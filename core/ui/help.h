@@ -18,6 +18,14 @@ int locateHelpFile(const std::string& fileName, std::string& path, bool offerWin
 // Opens the topic whose keyword is "first: second" in the named help file.
 void showHelpKeyword(const std::string& helpFileName, const std::string& first,
                      const std::string& second);
+// Opens the named help file at the keyword as it stands.
+void showHelpAtKeyword(const std::string& helpFileName, const std::string& keyword);
+
+// Whether the named help file's keyword index lists a keyword; empty when the
+// file is not found or holds no readable index (nothing is said then). A page
+// that cannot be read counts as listed, so that Windows Help searches itself.
+std::function<bool(const std::string& keyword)>
+helpFileKeywordLookup(const std::string& helpFileName);
 
 // Opens the page or file a string-table entry names.
 void openDocumentFromString(HWND owner, StringId stringId);

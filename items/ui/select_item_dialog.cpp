@@ -433,10 +433,10 @@ void SelectItemDialog::showInfo() {
                            "specified.");
         return;
     }
-    // No keyword index is read here: Windows Help looks the keyword up.
     std::string keyword;
-    if (showItemInfo(window_, helpFile, category().name, *record->name, {}, keyword))
-        showHelpKeyword(helpFile, category().name, *record->name);
+    if (showItemInfo(window_, helpFile, category().name, *record->name,
+                     helpFileKeywordLookup(helpFile), keyword))
+        showHelpAtKeyword(helpFile, keyword);
 }
 
 void SelectItemDialog::find(bool next) {

@@ -195,11 +195,11 @@ void showCurrentItemInfo(const ListCommand& command) {
         showMessage("Information not available for this item.");
         return;
     }
-    // No keyword index is read here: Windows Help looks the keyword up.
     const std::string sourceName = textOrEmpty(source->name);
     std::string keyword;
-    if (showItemInfo(command.window, helpFile, category->name, sourceName, {}, keyword))
-        showHelpKeyword(helpFile, category->name, sourceName);
+    if (showItemInfo(command.window, helpFile, category->name, sourceName,
+                     helpFileKeywordLookup(helpFile), keyword))
+        showHelpAtKeyword(helpFile, keyword);
 }
 
 // Add 1 and Subtract 1: five at a time with Shift held.

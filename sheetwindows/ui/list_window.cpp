@@ -315,10 +315,15 @@ LRESULT onCommand(HWND window, CharacterSheet& sheet, SheetListRecord& list, WPA
     return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
 }
 
-LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, LPARAM lParam) {
+LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, const SheetListRecord& list,
+                      LPARAM lParam) {
     const bool activated = reinterpret_cast<HWND>(lParam) == window;
-    if (activated)
+    if (activated) {
         placeSelectionWindowBeside(window);
+        setListShortcutContext(sheet, list);
+    } else if (!lParam) {
+        setMainShortcutContext();
+    }
     useAccelerators(activated ? AcceleratorKind::list : AcceleratorKind::frame);
     showSheetMenu(sheet, activated);
     showStatusText(activated ? IDS_GAME_SYSTEM_HELP_STATUS : IDS_DEFAULT_STATUS);
@@ -425,7 +430,7 @@ LRESULT CALLBACK listWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         showStatusText(IDS_GAME_SYSTEM_HELP_STATUS);
         return DefMDIChildProcA(window, message, wParam, lParam);
     case WM_MDIACTIVATE:
-        return onMdiActivate(window, *sheet, lParam);
+        return onMdiActivate(window, *sheet, *list, lParam);
     case WM_COMMAND:
         return onCommand(window, *sheet, *list, wParam, lParam);
     case WM_INITMENU:

@@ -194,9 +194,12 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, SheetDialogRecord& dia
         setActiveModelessDialog(nullptr);
         showSheetMenu(sheet, false);
         showStatusText(IDS_DEFAULT_STATUS);
+        if (!lParam)
+            setMainShortcutContext();
         return 0;
     }
     placeSelectionWindowBeside(window);
+    setDialogShortcutContext(sheet, dialog);
     bool hasInputs = false;
     for (DialogItem* item = dialog.firstItem.get(); item && !hasInputs; item = item->next.get())
         hasInputs = isInputDlgItemKind(item->kind) && item->kind != kDlgItemButton;

@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
 #include "core/ui/wait_cursor.h"
 #include "dialogs/script_post_queue.h"
@@ -261,6 +262,7 @@ int freeCharsheet(HWND sheetWindow, CharacterSheet* sheet) {
     std::unique_ptr<CharacterSheet> owned(sheet);
     setWaitCursor(true);
     sheet->flags |= kSheetFreeing;
+    releaseShortcutSheet(*sheet);
     clearUndoStack(*sheet);
     for (HWND window : otherFamilyWindows(*sheet))
         if (window != sheetWindow)

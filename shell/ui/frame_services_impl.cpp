@@ -3,6 +3,7 @@
 #include "core/ui/frame_services.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 #include "shell/ui/status_bar.h"
 
 namespace {
@@ -44,6 +45,18 @@ class ShellFrameServices final : public FrameServices {
         HWND opened = nullptr;
         return activateOrOpenFile(owner, opening, opened) == 1;
     }
+
+    void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list) override {
+        showListShortcuts(sheet, list);
+    }
+
+    void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& dialog) override {
+        showDialogShortcuts(sheet, dialog);
+    }
+
+    void releaseShortcutSheet(const CharacterSheet& sheet) override { forgetShortcutSheet(sheet); }
+
+    void setMainShortcutContext() override { showMainShortcuts(); }
 
   private:
     static void showMenu(const KindMenu& kind) {

@@ -18,6 +18,7 @@
 #include "shell/menu_help.h"
 #include "shell/source_scan.h"
 #include "shell/ui/about_box.h"
+#include "shell/ui/dde_server.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/open_files.h"
@@ -29,6 +30,8 @@
 #include "shell/ui/status_bar.h"
 #include "shell/ui/tips_window.h"
 #include "shell/ui/utility_commands.h"
+
+#include <dde.h>
 
 namespace {
 
@@ -183,6 +186,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
     case IDM_DIE_ROLLER:
     case IDM_NAME_FINDER:
     case IDM_SHOW_TIPS:
+    case IDM_GAME_SYSTEM_CONTENTS:
+    case IDM_GAME_SYSTEM_TUTORIAL:
+    case IDM_SELECTION_RULES:
         return commonUtilityCommand(frame, id);
     case IDM_SAVE_ALL:
         sendToDocumentWindows(kMsgSaveIfModified);
@@ -323,6 +329,13 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_DESTROYCLIPBOARD:
         handleItemClipboardMessage(window, message);
         return 0;
+    case WM_DDE_INITIATE:
+        return ddeInitiate(window, reinterpret_cast<HWND>(wParam), LOWORD(lParam), HIWORD(lParam));
+    case WM_DDE_EXECUTE:
+        return ddeExecuteMessage(window, reinterpret_cast<HWND>(wParam),
+                                 reinterpret_cast<HGLOBAL>(lParam));
+    case WM_DDE_TERMINATE:
+        return ddeTerminate(window, reinterpret_cast<HWND>(wParam));
     case WM_NCDESTROY:
         return DefWindowProcA(window, message, wParam, lParam);
     case kMsgCloseSelectionWindow:

@@ -9,6 +9,12 @@
 #include "core/text_compare.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/unique_handle.h"
+#include "scripts/script_file.h"
+#include "scripts/script_run.h"
+#include "sheet/character_sheet.h"
+#include "sheet/dialog_records.h"
+#include "sheet/sheet_list_record.h"
+#include "sheetwindows/ui/field_notifications.h"
 #include "shell/shortcut_context.h"
 #include "shell/shortcut_file.h"
 #include "shell/ui/frame_layout.h"
@@ -28,7 +34,9 @@ constexpr const char* kSection = "Shortcuts";
 constexpr const char* kMainStatusSection = "Shortcuts\\MainStatus";
 
 struct ShortcutContext {
-    std::string gameSystem; // empty in the main context
+    CharacterSheet* sheet = nullptr; // not owned; null in the main context
+    std::string gameSystem;          // empty in the main context
+    std::string sheetFile;           // the sheet's own shortcut file, if any
     std::string file;
     std::string section;
     std::string kind;
@@ -152,7 +160,7 @@ void fillList(ShortcutWindow& object) {
                                    ? std::string(kMainStatusSection)
                                    : "Shortcuts\\Status\\" + context.gameSystem;
     for (const ShortcutSectionName& common :
-         commonShortcutSections(context.gameSystem, "", context.kind, mainFile)) {
+         commonShortcutSections(context.gameSystem, context.sheetFile, context.kind, mainFile)) {
         bool commonFound = false;
         const ShortcutFile* commonFile = shortcutFile(object, common.file, commonFound);
         if (const ShortcutSection* shared =
@@ -172,6 +180,38 @@ void toggleMenu(ShortcutWindow& object, std::size_t lineIndex) {
     fillList(object);
 }
 
+// The value typed last in the sheet's active window counts before the script
+// reads it.
+void commitActiveSheetEdit(const CharacterSheet& sheet) {
+    HWND active = reinterpret_cast<HWND>(SendMessageA(shell.mdiClient, WM_MDIGETACTIVE, 0, 0));
+    if (active && active == static_cast<HWND>(sheet.sheetWindow))
+        commitFocusedEdit(active);
+}
+
+void runInlineScript(CharacterSheet& sheet, const ShortcutInlineScript& entry) {
+    commitActiveSheetEdit(sheet);
+    execScript(sheet, nullptr, entry.name, entry.scriptText, nullptr, nullptr);
+}
+
+// A script file of the source folder run as a whole; entries that name one
+// of its commands wait for the script menus.
+void runScriptFile(CharacterSheet& sheet, const ShortcutScriptFile& entry) {
+    if (!entry.command.empty())
+        return;
+    std::string path;
+    std::string text;
+    if (!scriptFilePath(entry.scriptFile, path)) {
+        showMessageCaption(nullptr, "Script File", kMessageExclamation,
+                           "The script file %s must lie in the %s directory.",
+                           entry.scriptFile.c_str(), shellDirectories().source.c_str());
+        return;
+    }
+    if (!loadScriptText(path, text))
+        return;
+    commitActiveSheetEdit(sheet);
+    execScript(sheet, nullptr, entry.scriptFile, text, nullptr, nullptr);
+}
+
 void runLine(ShortcutWindow& object, std::size_t lineIndex) {
     const ShortcutCommand& entry = *object.lines[lineIndex].entry;
     switch (entry.kind) {
@@ -186,8 +226,12 @@ void runLine(ShortcutWindow& object, std::size_t lineIndex) {
         return;
     }
     case ShortcutKind::inlineScript:
+        if (context.sheet)
+            runInlineScript(*context.sheet, static_cast<const ShortcutInlineScript&>(entry));
+        return;
     case ShortcutKind::scriptFile:
-        // Scripts run on a sheet; the main context has none.
+        if (context.sheet)
+            runScriptFile(*context.sheet, static_cast<const ShortcutScriptFile&>(entry));
         return;
     }
 }
@@ -566,12 +610,50 @@ void placeShortcutWindow(RECT& rect) {
 }
 
 void showMainShortcuts() {
-    setShortcutContext("", mainFile.c_str(), "Main", "");
+    setShortcutContext(nullptr, mainFile.c_str(), "Main", "");
 }
 
-void setShortcutContext(const char* gameSystem, const char* file, const char* section,
+namespace {
+
+void showSheetShortcuts(CharacterSheet& sheet, const char* kind, const std::string& windowName) {
+    ShortcutWindow* object = windowHandle ? objectOf(windowHandle) : nullptr;
+    // The windows of a sheet being freed come up one last time as the others
+    // close.
+    if (!object || (sheet.flags & kSheetFreeing))
+        return;
+    const std::string sheetFile = textOrEmpty(sheet.shortcuts);
+    for (const ShortcutSectionName& candidate :
+         shortcutSectionSearch(sheet.gameSystemName, sheetFile, kind, windowName, mainFile)) {
+        bool found = false;
+        const ShortcutFile* file = shortcutFile(*object, candidate.file, found);
+        if (file && file->findSection(candidate.section)) {
+            setShortcutContext(&sheet, candidate.file.c_str(), candidate.section.c_str(), kind);
+            return;
+        }
+    }
+    showMainShortcuts();
+}
+
+} // namespace
+
+void showListShortcuts(CharacterSheet& sheet, const SheetListRecord& list) {
+    showSheetShortcuts(sheet, "List", list.name);
+}
+
+void showDialogShortcuts(CharacterSheet& sheet, const SheetDialogRecord& dialog) {
+    showSheetShortcuts(sheet, "Dialog", dialog.name);
+}
+
+void forgetShortcutSheet(const CharacterSheet& sheet) {
+    if (context.sheet == &sheet)
+        context.sheet = nullptr;
+}
+
+void setShortcutContext(CharacterSheet* sheet, const char* file, const char* section,
                         const char* kind) {
-    context.gameSystem = gameSystem;
+    context.sheet = sheet;
+    context.gameSystem = sheet ? sheet->gameSystemName : std::string();
+    context.sheetFile = sheet ? textOrEmpty(sheet->shortcuts) : std::string();
     if (equalTextNoCase(context.file, file) && equalTextNoCase(context.section, section) &&
         equalTextNoCase(context.kind, kind))
         return;

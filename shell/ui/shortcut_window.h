@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+struct CharacterSheet;
+struct SheetDialogRecord;
+struct SheetListRecord;
+
 inline constexpr const char* kShortcutClass = "LumShortcut";
 // The window asks the frame to close it.
 constexpr UINT kMsgHideShortcuts = 21519;
@@ -23,8 +27,16 @@ void placeShortcutWindow(RECT& rect);
 
 // The main context: the main shortcut file's section "Main".
 void showMainShortcuts();
-// Makes the section of the file current and fills the list when it changed.
-void setShortcutContext(const char* gameSystem, const char* file, const char* section,
+// Makes the section of the file current and fills the list when it changed;
+// script entries run on the sheet (none in the main context).
+void setShortcutContext(CharacterSheet* sheet, const char* file, const char* section,
                         const char* kind);
+// The shortcuts of a sheet's list window, and of its sheet or dialog windows:
+// the first section of the shortcut files that fits; the main ones when none
+// does. Nothing happens while the window is closed.
+void showListShortcuts(CharacterSheet& sheet, const SheetListRecord& list);
+void showDialogShortcuts(CharacterSheet& sheet, const SheetDialogRecord& dialog);
+// Forgets the sheet when it goes, so that no script entry runs on it.
+void forgetShortcutSheet(const CharacterSheet& sheet);
 
 LRESULT CALLBACK shortcutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,11 +2,17 @@
 
 #include "resources/resource.h"
 #include "shell/ui/die_roller.h"
+#include "shell/ui/game_system_help.h"
 #include "shell/ui/name_finder.h"
+#include "shell/ui/shell_state.h"
 #include "shell/ui/tips_window.h"
 
 bool commonUtilityCommand(HWND window, int commandId) {
     switch (commandId) {
+    case IDM_HELP:
+    case IDM_GAME_SYSTEM_INFO:
+        WinHelpA(window, shell.helpFilePath.c_str(), HELP_CONTENTS, 0);
+        return true;
     case IDM_NAME_FINDER:
         showNameFinder(window, 0);
         return true;
@@ -15,6 +21,15 @@ bool commonUtilityCommand(HWND window, int commandId) {
         return true;
     case IDM_SHOW_TIPS:
         openTipsWindow();
+        return true;
+    case IDM_GAME_SYSTEM_CONTENTS:
+        showGameSystemContents(window);
+        return true;
+    case IDM_GAME_SYSTEM_TUTORIAL:
+        showGameSystemTutorial(window);
+        return true;
+    case IDM_SELECTION_RULES:
+        editGameSystemSelectionRules(window);
         return true;
     default:
         return false;

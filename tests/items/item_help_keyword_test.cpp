@@ -7,7 +7,7 @@
 
 TEST(ItemHelpKeywordTest, KeywordComesFromTheIndexOrTheUsersAnswer) {
     const std::set<std::string> listed{"Skills: Climbing", "Swimming"};
-    const HelpKeywordIndex index = [&](const std::string& keyword) {
+    const HelpKeywordLookup index = [&](const std::string& keyword) {
         return listed.count(keyword) > 0;
     };
     MessageRecorder messages;

@@ -186,4 +186,44 @@ TEST_F(ItemDragTest, TheGearFieldOfTheSheetWindowIsADropTarget) {
     EXPECT_NE(target.listBox, nullptr);
 }
 
+// Pressing and releasing Ctrl while the mouse rests switches the cursor
+// between copy and move over a target, and leaves "no drop" elsewhere.
+TEST_F(ItemDragTest, CtrlSwitchesTheCursorWithoutAMove) {
+    select(*first, kSkills, "Juggling");
+    HWND source = listBox(*first, kSkills);
+    HWND window = windowOf(*first, kSkills);
+    const POINT press = pointOnLine(source, lineOf(source, "Juggling"), source);
+    SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, at(press));
+    SendMessageA(source, WM_MOUSEMOVE, MK_LBUTTON, at({press.x, press.y + 2}));
+    pumpMessages();
+    ASSERT_EQ(GetCapture(), window);
+    HINSTANCE resources = GetModuleHandleA(nullptr);
+    auto cursor = [&](int id) { return LoadCursorA(resources, MAKEINTRESOURCEA(id)); };
+    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_MOVE));
+
+    auto restAt = [&](HWND over, POINT point) {
+        ClientToScreen(over, &point);
+        SetCursorPos(point.x, point.y);
+        pumpMessages();
+    };
+    restAt(source, pointOnLine(source, lineOf(source, "Lore"), source));
+    SendMessageA(source, WM_KEYDOWN, VK_CONTROL, 0);
+    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_COPY));
+    SendMessageA(source, WM_KEYUP, VK_CONTROL, 0);
+    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_MOVE));
+
+    HWND sheetWindow = static_cast<HWND>(first->sheetWindow);
+    SetWindowPos(sheetWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    restAt(sheetWindow, {12, 8});
+    SendMessageA(source, WM_KEYDOWN, VK_CONTROL, 0);
+    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_NO_DROP));
+
+    POINT away{12, 8};
+    MapWindowPoints(sheetWindow, window, &away, 1);
+    SendMessageA(window, WM_LBUTTONUP, 0, at(away));
+    pumpMessages();
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(writtenSheet(*first), original);
+}
+
 } // namespace

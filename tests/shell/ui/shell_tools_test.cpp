@@ -4,10 +4,16 @@
 #include "core/source_files.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
+#include "sheet/character_sheet.h"
+#include "sheet/sheet_list_record.h"
+#include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/sheet_family.h"
 #include "shell/name_file.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/name_finder.h"
+#include "shell/ui/open_files.h"
 #include "shell/ui/shortcut_window.h"
+#include "shell/ui/shutdown.h"
 #include "shell/ui/tips_window.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
@@ -16,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -268,6 +275,63 @@ TEST_F(ShellToolsTest, ShortcutWindowListsTheMainSectionAndRunsItsEntries) {
     GetWindowRect(shell.mdiClient, &mdi);
     MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&mdi), 2);
     EXPECT_EQ(mdi.left, 0);
+}
+
+bool listsLine(const std::vector<std::string>& lines, const char* line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The sheet window and a list window of Tamsin's sheet each show the
+// sections of the game system's shortcut file that fit them, and their
+// script entries run on her sheet; the last window gone, the main section.
+TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheSheet) {
+    SendMessageA(frame, WM_COMMAND, IDM_SHOW_SHORTCUTS, 0);
+    HWND window = shortcutWindow();
+    ASSERT_NE(window, nullptr);
+    std::string path = std::string(VELL_SAMPLES_DIR) + "/tamsin.chr";
+    HWND sheetWindow = nullptr;
+    ASSERT_EQ(openFileByType(frame, path, "tamsin.chr", sheetWindow), 1);
+    pumpMessages();
+    CharacterSheet* sheet = getWindowSheet(sheetWindow);
+    ASSERT_NE(sheet, nullptr);
+
+    std::vector<std::string> lines = shortcutLines(window);
+    EXPECT_TRUE(listsLine(lines, "Save")) << "the common Dialog section first";
+    EXPECT_TRUE(listsLine(lines, "Ember Tools"));
+    EXPECT_TRUE(listsLine(lines, "Rest"));
+    EXPECT_FALSE(listsLine(lines, "Raise"));
+
+    int skills = -1;
+    for (int i = 0; i < sheet->listCount; ++i)
+        if (sheet->lists[i].name == "Skills")
+            skills = i;
+    ASSERT_GE(skills, 0);
+    ASSERT_EQ(openListWindow(*sheet, skills), 1);
+    pumpMessages();
+    lines = shortcutLines(window);
+    EXPECT_TRUE(listsLine(lines, "Raise"));
+    EXPECT_FALSE(listsLine(lines, "Ember Tools"));
+
+    MessageRecorder recorder;
+    clickShortcut(window, "Count Skills");
+    EXPECT_EQ(recorder.texts(),
+              std::vector<std::string>{"Skills are counted at the next recalculation."});
+
+    // With the sheet window left alone its section comes back; once it is
+    // closed, the main shortcuts.
+    for (HWND other = GetWindow(shell.mdiClient, GW_CHILD); other;) {
+        HWND next = GetWindow(other, GW_HWNDNEXT);
+        if (other != sheetWindow)
+            SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(other), 0);
+        other = next;
+    }
+    pumpMessages();
+    ASSERT_TRUE(listsLine(shortcutLines(window), "Rest"));
+    SendMessageA(sheetWindow, WM_CLOSE, 0, 0);
+    pumpMessages();
+    ASSERT_EQ(GetWindow(shell.mdiClient, GW_CHILD), nullptr);
+    EXPECT_TRUE(listsLine(shortcutLines(window), "Files")) << "the main shortcuts again";
+    EXPECT_FALSE(listsLine(shortcutLines(window), "Rest"));
 }
 
 } // namespace
