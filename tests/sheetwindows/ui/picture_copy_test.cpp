@@ -63,7 +63,7 @@ TEST_F(PictureCopyTest, APictureCopiedInOneSheetPastesInAnotherWithItsOwnBytes) 
     ASSERT_NE(target, source);
     DialogItem* targetField = pictureField(*target);
     ASSERT_NE(targetField, nullptr);
-    ASSERT_FALSE(targetField->picture.hasPicture());
+    ASSERT_NE(targetField->picture.bytes, png); // the sample's own portrait
     target->flags &= ~kSheetModified;
 
     SendMessageA(static_cast<HWND>(sourceField->window), WM_COMMAND, IDC_PICTURE_COPY, 0);
