@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
+// The break a broken horizontal rule leaves before a tab stop.
+constexpr int kHlineGapTwips = 80;
 
 struct Word {
     std::size_t start = 0;
@@ -199,12 +201,29 @@ void BlockLayout::drawHorizontalRule() {
     int length = toPixelsX(std::abs(style_.hlineLength));
     if (length == 0 || length > width)
         length = width;
+    const int thickness = std::max(1, toPixelsY(style_.hlineThickness));
     int from = columnLeft_;
-    if (style_.hlineLength < 0)
+    if (style_.hlineLength < 0) {
         from = right_ - length;
-    else if (style_.hlineMode == 2)
+    } else if (style_.hlineMode == 2) {
         from = columnLeft_ + (width - length) / 2;
-    device_.drawLine(from, y_, from + length, y_, std::max(1, toPixelsY(style_.hlineThickness)));
+    } else if (style_.hlineMode == 1) {
+        // Broken before each left stop, so that a rule can underline the
+        // columns of a table one by one.
+        const int gap = toPixelsX(kHlineGapTwips);
+        for (const TabStop& stop : style_.tabStops) {
+            const int stopX = tabStopX(stop);
+            if (stop.kind != kTabLeft || stopX <= from)
+                continue;
+            if (stopX >= columnLeft_ + length)
+                break;
+            if (stopX - gap > from)
+                device_.drawLine(from, y_, stopX - gap, y_, thickness);
+            from = stopX;
+        }
+        length -= from - columnLeft_;
+    }
+    device_.drawLine(from, y_, from + length, y_, thickness);
 }
 
 // Moves on to the top of the next column; false after the last one.

@@ -22,7 +22,7 @@ std::optional<std::string> chooseFilterName(CharacterSheet& sheet) {
     const FilterChooser& chooser = installedChooser();
     if (preferences().askForFilters && chooser.askForFilter)
         return chooser.askForFilter(sheet, sheet.filterFile);
-    if (sheet.filterFile.empty() && (!chooser.getFilters || !chooser.getFilters(sheet)))
+    if (sheet.filterFile.empty() && !chooseSheetFilters(sheet))
         return std::nullopt;
     if (sheet.filterFile.empty())
         return std::nullopt;
@@ -33,6 +33,11 @@ std::optional<std::string> chooseFilterName(CharacterSheet& sheet) {
 
 FilterChooser setFilterChooser(FilterChooser chooser) {
     return std::exchange(installedChooser(), std::move(chooser));
+}
+
+bool chooseSheetFilters(CharacterSheet& sheet) {
+    const FilterChooser& chooser = installedChooser();
+    return chooser.getFilters && chooser.getFilters(sheet);
 }
 
 std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile& filter,

@@ -23,6 +23,10 @@ struct FilterChooser {
 };
 FilterChooser setFilterChooser(FilterChooser chooser);
 
+// Set Copy/Print Filters for the sheet through the installed chooser; false
+// when cancelled or when none is installed.
+bool chooseSheetFilters(CharacterSheet& sheet);
+
 // Chooses, loads (through the $$ preprocessor, checked against the sheet)
 // and runs the filter; the output, or none when cancelled or failed (after
 // the message). The filter's page settings and style stay in the record.

@@ -9,16 +9,7 @@ FilterTextAsker& textAsker() {
     return asker;
 }
 
-FilterSkinPictureSource& installedSkinSource() {
-    static FilterSkinPictureSource source;
-    return source;
-}
-
 } // namespace
-
-const FilterSkinPictureSource& filterSkinPictureSource() {
-    return installedSkinSource();
-}
 
 FilterTextAsker setFilterTextAsker(FilterTextAsker asker) {
     return std::exchange(textAsker(), std::move(asker));
@@ -26,8 +17,4 @@ FilterTextAsker setFilterTextAsker(FilterTextAsker asker) {
 
 bool askFilterText(const std::string& prompt, std::string& text) {
     return textAsker() && textAsker()(prompt, text);
-}
-
-FilterSkinPictureSource setFilterSkinPictureSource(FilterSkinPictureSource source) {
-    return std::exchange(installedSkinSource(), std::move(source));
 }

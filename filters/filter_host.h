@@ -1,10 +1,7 @@
 #pragma once
-// What a filter run asks of the program around it: the Get Text dialog and
-// the skin pictures of bitmap display fields. The window code installs them
-// at start-up; without them a question is cancelled and a skin picture is
-// not found.
-
-#include "sheet/picture_record.h"
+// What a filter run asks of the program around it: the Get Text dialog,
+// which the window code installs at start-up (without it a question is
+// cancelled).
 
 #include <functional>
 #include <string>
@@ -14,13 +11,6 @@
 using FilterTextAsker = std::function<bool(const std::string& prompt, std::string& text)>;
 FilterTextAsker setFilterTextAsker(FilterTextAsker asker);
 bool askFilterText(const std::string& prompt, std::string& text);
-
-// The picture of that file name from the skin picture cache, for a bitmap
-// display field; false when it cannot be had.
-using FilterSkinPictureSource =
-    std::function<bool(const std::string& name, PictureRecord& picture)>;
-FilterSkinPictureSource setFilterSkinPictureSource(FilterSkinPictureSource source);
-const FilterSkinPictureSource& filterSkinPictureSource();
 
 // "@writepicture field, format, encoding[, file expression]"; 1 or 0.
 int writeFilterPicture(const std::string& argument);

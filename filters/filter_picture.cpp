@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "dialogs/picture_imaging.h"
+#include "dialogs/skin_pictures.h"
 #include "filters/filter_host.h"
 #include "filters/filter_run_state.h"
 #include "scripts/script_state.h"
@@ -75,11 +76,14 @@ bool fieldPicture(CharacterSheet& sheet, const std::string& fieldName, PictureRe
         }
         const int count = static_cast<int>(field->pictureNames.size());
         const int index = std::clamp(value - 1, 0, count - 1);
-        const FilterSkinPictureSource& source = filterSkinPictureSource();
-        if (!source || !source(field->pictureNames[static_cast<std::size_t>(index)], picture)) {
+        SkinPictureEntry* skin =
+            acquireSkinPicture(sheet, field->pictureNames[static_cast<std::size_t>(index)]);
+        if (!skin) {
             pictureError("Error in writepicture: no picture available for " + fieldName + ".");
             return false;
         }
+        copyPicture(skin->picture, picture);
+        releaseSkinPicture(skin);
         return true;
     }
     pictureError("Error in writepicture: " + fieldName + " is not a picture.");

@@ -4,10 +4,12 @@
 #include "filters/filter_run.h"
 #include "filters/filter_variables.h"
 #include "sheet/character_sheet.h"
+#include "valuation/item_properties.h"
 
 void installFiltersSeams() {
     installBuiltinFilterVariables();
     installFilterErrorReporter();
+    setBlankSheetFlagReader(blankCharSheetFlag);
     // A text item drawn while a filter runs (behind its Get Text dialog)
     // shows its text as written: runs do not nest.
     setTextItemFilterRunner(

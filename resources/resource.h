@@ -304,6 +304,9 @@
 #define IDC_FILTER_GAME_SYSTEM 101
 #define IDC_FILTER_DESCRIPTION 102
 #define IDC_FILTER_BLANK_SHEET 103
+// GetFiltersDlg, Set Copy/Print Filters.
+#define IDC_COPY_FILTER_NAME 101
+#define IDC_PRINT_TEMPLATE_NAME 110
 
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED

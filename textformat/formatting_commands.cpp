@@ -6,6 +6,7 @@
 
 #include "sheet/character_sheet.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,19 @@ constexpr std::array<const char*, kFormatCommandCount> kCommandNames = {
     VELL_FORMATTING_COMMANDS(VELL_FORMATTING_NAME)
 #undef VELL_FORMATTING_NAME
 };
+
+char foldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -353,9 +367,16 @@ int lookupFormattingCommand(const char* line) {
     while (!endsWord(*end))
         ++end;
     const std::string_view word(line + 1, static_cast<std::size_t>(end - line - 1));
-    for (int command = 1; command <= kFormatCommandCount; ++command)
-        if (equalTextNoCase(word, kCommandNames[command - 1]))
+    // Every filter line starting with "@" is asked here first, so a word of
+    // printable ASCII (all of them in practice) is matched by folding
+    // letters; the full comparison is kept for the others.
+    const bool plain =
+        std::all_of(word.begin(), word.end(), [](char c) { return c > ' ' && c < 127; });
+    for (int command = 1; command <= kFormatCommandCount; ++command) {
+        const std::string_view name = kCommandNames[command - 1];
+        if (plain ? equalAsciiNoCase(word, name) : equalTextNoCase(word, name))
             return command;
+    }
     return 0;
 }
 

@@ -24,6 +24,11 @@
 
 namespace {
 
+BlankSheetFlagReader& blankSheetFlagReader() {
+    static BlankSheetFlagReader reader = nullptr;
+    return reader;
+}
+
 enum PropertyId : int {
     kAdj,
     kAlias,
@@ -330,8 +335,7 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = baseValue(item);
         return 1;
     case kBlankCharSheet:
-        // The text filters own this flag; no filter runs yet.
-        value = ExprValue(int32_t{0});
+        value = ExprValue(int32_t{blankSheetFlagReader() ? blankSheetFlagReader()() : 0});
         return 1;
     case kBonus:
         value = item.valueVariable ? ExprValue(item.valueVariable->bonus) : ExprValue(int32_t{0});
@@ -425,4 +429,8 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
     default:
         return getOptionProperty(item, option, id, value);
     }
+}
+
+void setBlankSheetFlagReader(BlankSheetFlagReader reader) {
+    blankSheetFlagReader() = reader;
 }

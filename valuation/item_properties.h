@@ -21,3 +21,8 @@ int findAtPropertyIndex(std::string_view name);
 // is not available (an option property without an option, the parent of a
 // record at list level, an option text that cannot be made).
 int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprValue& value);
+
+// Where "@blankcharsheet" reads the text filters' blank-sheet flag; 0 until
+// the filters install their reader.
+using BlankSheetFlagReader = int (*)();
+void setBlankSheetFlagReader(BlankSheetFlagReader reader);

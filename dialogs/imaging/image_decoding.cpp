@@ -5,7 +5,9 @@
 #include "dialogs/imaging/picture_head.h"
 #include "dialogs/imaging/stb_calls.h"
 
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -20,10 +22,17 @@ bool isGif(std::span<const unsigned char> file) {
     return file.size() >= 3 && std::memcmp(file.data(), "GIF", 3) == 0;
 }
 
-// stb gives red first; the DIB layout wants blue first.
+// stb gives red first; the DIB layout wants blue first. Done a pixel at a
+// time as one 32-bit word, which the compiler turns into vector code: a byte
+// swap loop cost a tenth of a large PNG's decoding.
 void swapRedAndBlue(unsigned char* pixels, std::size_t byteCount) {
-    for (std::size_t i = 0; i < byteCount; i += 4)
-        std::swap(pixels[i], pixels[i + 2]);
+    static_assert(std::endian::native == std::endian::little);
+    for (std::size_t i = 0; i + 4 <= byteCount; i += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, pixels + i, 4);
+        pixel = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+        std::memcpy(pixels + i, &pixel, 4);
+    }
 }
 
 } // namespace

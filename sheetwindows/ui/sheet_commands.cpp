@@ -6,6 +6,7 @@
 #include "core/ui/frame_services.h"
 #include "core/ui/help.h"
 #include "core/ui/program_context.h"
+#include "filters/filter_choice.h"
 #include "filters/ui/filter_clipboard_output.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_rules_dialog.h"
@@ -108,6 +109,9 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_FILTER_COPY:
         copyCharsheetThroughFilter(window, sheet);
+        return true;
+    case IDM_SET_COPY_PRINT_FILTERS:
+        chooseSheetFilters(sheet);
         return true;
     case IDM_RECALCULATE:
         recalculateSheet(sheet);

@@ -6,15 +6,45 @@
 #include "files/file_catalogue.h"
 #include "filters/filter_choice.h"
 #include "filters/ui/filter_name_dialog.h"
+#include "filters/ui/get_filters_dialog.h"
 #include "sheet/character_sheet.h"
+#include "sheet/sheet_modified.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// The file catalogue's kind of text filters.
+// The file catalogue's kinds of text filters and print templates.
 constexpr int kFilterFileKind = 7;
+constexpr int kPrintTemplateKind = 3;
+
+std::vector<std::string> catalogueNames(const CharacterSheet& sheet, std::string_view pattern,
+                                        int kind) {
+    FileTypeCatalogue& catalogue = fileTypeCatalogue();
+    catalogue.rescan(shellDirectories().source, pattern, kind);
+    std::vector<std::string> names;
+    for (const CatalogueEntry* entry :
+         catalogue.entriesOfKind(kind, std::string_view(sheet.gameSystemName)))
+        names.push_back(entry->fileName);
+    return names;
+}
+
+bool setCopyPrintFilters(CharacterSheet& sheet) {
+    CopyPrintFilters filters;
+    filters.printTemplates = catalogueNames(sheet, "*.prt", kPrintTemplateKind);
+    filters.copyFilters = catalogueNames(sheet, "*.flt", kFilterFileKind);
+    filters.printTemplate = sheet.printTemplateFile;
+    filters.copyFilter = sheet.filterFile;
+    if (runGetFiltersDialog(static_cast<HWND>(sheet.sheetWindow), filters) != IDOK)
+        return false;
+    sheet.printTemplateFile = filters.printTemplate;
+    sheet.filterFile = filters.copyFilter;
+    markSheetModified(&sheet, 1);
+    return true;
+}
 
 std::optional<std::string> askForCopyFilter(CharacterSheet& sheet, const std::string& proposal) {
     FileTypeCatalogue& catalogue = fileTypeCatalogue();
@@ -39,5 +69,6 @@ std::optional<std::string> askForCopyFilter(CharacterSheet& sheet, const std::st
 void installFilterChooser() {
     FilterChooser chooser;
     chooser.askForFilter = askForCopyFilter;
+    chooser.getFilters = setCopyPrintFilters;
     setFilterChooser(std::move(chooser));
 }

@@ -8,6 +8,7 @@
 #include "dialogs/dialogs_seams.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
 #include "filters/filters_seams.h"
+#include "filters/ui/short_date_pattern.h"
 #include "items/items_seams.h"
 #include "items/ui/items_ui_seams.h"
 #include "items/ui/selection_window.h"
@@ -45,6 +46,7 @@ void installShellUiSeams() {
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
+    installShortDatePattern([] { return shell.windowsSettingsTick; });
 }
 
 void installProgramSeams() {

@@ -17,6 +17,7 @@
 #include "datasheets/ui/macro_arg_dialog.h"
 #include "datasheets/used_data_sheets.h"
 #include "dialogs/dlg_item_value.h"
+#include "dialogs/ui/spin_control.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
 #include "items/auto_items.h"
@@ -189,6 +190,7 @@ int registerWindowClasses() {
                                     systemBrush(COLOR_BTNFACE)) &&
                       registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) &&
                       registerShortcutClass() && registerSheetWindowClasses(shell.instance) &&
+                      registerSpinControlClass(shell.instance) &&
                       registerDataSheetWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,12 @@ class FixedWidthDevice : public TextBlockDevice {
         runs.push_back({x, y, std::string(text)});
     }
     void fillRect(int, int, int, int, uint32_t) override {}
-    void drawLine(int, int, int, int, int) override {}
+    void drawLine(int x1, int y1, int x2, int y2, int) override {
+        lines.push_back({x1, y1, x2, y2});
+    }
 
     std::vector<DrawnRun> runs;
+    std::vector<std::array<int, 4>> lines;
 };
 
 struct Layout {
@@ -141,3 +145,29 @@ TEST(TextBlockLayoutTest, ColumnsThatDoNotFitAreRefused) {
 }
 
 } // namespace
+
+TEST(TextBlockLayoutTest, HorizontalRulesByMode) {
+    using Lines = std::vector<std::array<int, 4>>;
+    const struct {
+        const char* command;
+        Lines lines;
+    } cases[] = {
+        {"@hline 0 1 0", {{0, 20, 400, 20}}},
+        {"@hline 0 1 -100", {{300, 20, 400, 20}}},
+        {"@hline 2 1 200", {{100, 20, 300, 20}}},
+        // Broken 80 twips before each left stop (not the right one at 200);
+        // the stop at 350 lies beyond the rule's length.
+        {"@hline 1 1 0", {{0, 20, 20, 20}, {100, 20, 220, 20}, {300, 20, 400, 20}}},
+        {"@hline 1 1 320", {{0, 20, 20, 20}, {100, 20, 220, 20}, {300, 20, 320, 20}}},
+    };
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.tabStops = {{100, kTabLeft}, {200, kTabRight}, {300, kTabLeft}};
+        FixedWidthDevice device;
+        TextBlockPoint end;
+        TextStyle current;
+        const std::string text = std::string("ab\r\n") + c.command + "\r\ncd";
+        layoutTextBlock(device, false, text, style, false, true, {0, 0, 400, 100}, &end, &current);
+        EXPECT_EQ(device.lines, c.lines) << c.command;
+    }
+}

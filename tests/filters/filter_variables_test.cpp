@@ -5,7 +5,10 @@
 #include "core/expr/disassembler.h"
 #include "core/expr/expr_eval.h"
 #include "filters/filter_run.h"
+#include "filters/filters_seams.h"
 #include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "valuation/item_properties.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +95,16 @@ TEST(FilterVariablesTest, ShortDatesFollowThePattern) {
     char small[6];
     formatShortDate(small, sizeof small, 12, 31, 98);
     EXPECT_STREQ(small, "12/31");
+}
+
+TEST(FilterVariablesTest, TheItemPropertyBlankCharSheetReadsTheFiltersFlag) {
+    installFiltersSeams();
+    ItemRecord item;
+    const int id = findAtPropertyIndex("blankcharsheet");
+    for (const int flag : {1, 0}) {
+        setBlankCharsheetFlag(flag);
+        ExprValue value;
+        ASSERT_EQ(getItemProperty(item, nullptr, id, value), 1);
+        EXPECT_TRUE(value == ExprValue(flag)) << flag;
+    }
 }

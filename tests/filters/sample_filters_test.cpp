@@ -1,11 +1,17 @@
 // The sample filters run on the sample character, against the expected
 // outputs kept beside the tests.
+#include "core/source_files.h"
+#include "dialogs/imaging/decoded_image.h"
+#include "dialogs/imaging/image_decoding.h"
+#include "dialogs/skin_pictures.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filter_variables.h"
 #include "filters/rtf_converter.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
+#include "sheet/dialog_fields.h"
+#include "sheet/dialog_records.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
 #include "tests/support/message_recorder.h"
@@ -105,6 +111,95 @@ TEST_F(SampleFiltersTest, ABlankSheetRunWritesNoSubstitutions) {
     setBlankCharsheetFlag(0);
     EXPECT_NE(output.find("Player:    \r\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("Might"), std::string::npos) << output;
+}
+
+// The picture's pixels, empty when it does not decode.
+std::string decodedPixels(const std::string& file) {
+    DecodedImage image;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    if (decodeImage({bytes, file.size()}, image) != 0)
+        return {};
+    return std::string(reinterpret_cast<const char*>(image.pixels.get()),
+                       static_cast<std::size_t>(image.width) * image.height * 4);
+}
+
+TEST_F(SampleFiltersTest, WritePictureWritesAPictureFieldOrTheSkinOfABitmapField) {
+    SheetDialogRecord* portrait = findDialogByName(sheet, "Portrait");
+    ASSERT_NE(portrait, nullptr);
+    DialogItem* oath = findDialogField(*portrait, "oathPic");
+    ASSERT_NE(oath, nullptr);
+    const std::string sworn = readSampleFile("sworn.bmp");
+    const std::string swornPixels = decodedPixels(sworn);
+    ASSERT_FALSE(swornPixels.empty());
+    // Skin pictures load from the source folder.
+    const std::string previousSource = shellDirectories().source;
+    shellDirectories().source = VELL_SAMPLES_DIR;
+
+    // A bitmap field shows the skin picture its value picks: the first is
+    // made to name a missing file, the second is sworn.bmp.
+    ASSERT_NE(oath->variable, nullptr);
+    ASSERT_EQ(oath->pictureNames.size(), 2u);
+    oath->pictureNames[0] = "nosuch.bmp";
+    oath->variable->value = ExprValue(1);
+    EXPECT_FALSE(
+        runFilterOnString(&sheet, "@writepicture Portrait.oathPic, png, binary\n", true, 1));
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "Error in writepicture: no picture available for Portrait.oathPic."});
+    messages.clear();
+    oath->variable->value = ExprValue(2);
+    std::string png =
+        runFilterOnString(&sheet, "@writepicture Portrait.oathPic, png, binary\n", true, 1)
+            .value_or("");
+    EXPECT_EQ(png.rfind("\x89PNG", 0), 0u);
+    EXPECT_TRUE(decodedPixels(png) == swornPixels);
+
+    // A picture field: its own picture, as hexadecimal digits or into a file.
+    DialogItem* field = nullptr;
+    for (DialogItem* item = portrait->firstItem.get(); item; item = item->next.get())
+        if (item->kind == kDlgItemPicture)
+            field = item;
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/sworn.bmp", field->picture), 1);
+    field->name = "face";
+    const std::string hex =
+        runFilterOnString(&sheet, "@writepicture Portrait.face, bmp, HEX\n", true, 1).value_or("");
+    EXPECT_EQ(hex.rfind("424d", 0), 0u) << hex.substr(0, 16); // "BM"
+    const std::string gifPath = testing::TempDir() + "written.gif";
+    EXPECT_TRUE(
+        runFilterOnString(&sheet,
+                          "@writepicture Portrait.face, GIF, binary, \"" + gifPath + "\"\nafter\n",
+                          true, 1) == "after\n");
+    std::ifstream gif(gifPath, std::ios::binary);
+    std::ostringstream gifBytes;
+    gifBytes << gif.rdbuf();
+    EXPECT_TRUE(decodedPixels(gifBytes.str()) == swornPixels);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+
+    const struct {
+        const char* line;
+        const char* message;
+    } failures[] = {
+        {"@writepicture Portrait.face, png", "Error in writepicture command."},
+        {"@writepicture Portrait.nosuch, png, binary", "Can't find dialog field Portrait.nosuch"},
+        {"@writepicture Portrait.face, tiff, binary",
+         "Error in writepicture: Unknown picture format: tiff."},
+        {"@writepicture Portrait.face, png, base64",
+         "Error in writepicture: Unknown picture type: base64."},
+        {"@writepicture Portrait.face, png, hex, \"x.png\"",
+         "Error in writepicture: cannot write hex into a file."},
+        {"@writepicture Portrait.face, png, binary, 3",
+         "File name in writepicture must be a string."},
+        {"@writepicture Portrait.homeland, png, binary",
+         "Error in writepicture: Portrait.homeland is not a picture."},
+    };
+    for (const auto& f : failures) {
+        messages.clear();
+        EXPECT_FALSE(runFilterOnString(&sheet, std::string(f.line) + "\nafter\n", true, 1))
+            << f.line;
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{f.message}) << f.line;
+    }
+    shellDirectories().source = previousSource;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Filter Copy of the sample character, read back through the real clipboard.
 #include "core/preferences.h"
+#include "filters/filter_variables.h"
 #include "filters/ui/filter_clipboard_output.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -129,6 +130,82 @@ TEST_F(FilterCopyTest, AFailedRunLeavesTheClipboardAlone) {
     ASSERT_EQ(messages.texts().size(), 1u);
     EXPECT_EQ(messages.texts()[0].rfind("Can't open filter ", 0), 0u);
     EXPECT_FALSE(clipboardData(CF_TEXT));
+}
+
+// The entries of a combo box, each followed by ";", and its text.
+std::string comboContents(HWND dialog, int id) {
+    HWND combo = GetDlgItem(dialog, id);
+    std::string contents;
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char name[MAX_PATH] = "";
+        SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+        contents += std::string(name) + ";";
+    }
+    return contents + " shows " + windowText(combo);
+}
+
+TEST_F(FilterCopyTest, SetCopyPrintFiltersChangesTheSheetsFiltersOnlyOnOk) {
+    std::string caption;
+    std::string copyFilters;
+    const auto openDialog = [&] {
+        SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_SET_COPY_PRINT_FILTERS, 0), 0);
+        return INT_PTR{0};
+    };
+    probeModalDialog(openDialog, [&](HWND dialog) {
+        caption = windowText(dialog);
+        copyFilters = comboContents(dialog, IDC_COPY_FILTER_NAME);
+        SetDlgItemTextA(dialog, IDC_COPY_FILTER_NAME, "emberfall_rtf.flt");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(caption, "Set Copy/Print Filters");
+    EXPECT_EQ(copyFilters, "emberfall_html.flt;emberfall_rtf.flt;plain.flt; shows plain.flt");
+    EXPECT_EQ(sheet->filterFile, "plain.flt");
+    EXPECT_EQ(sheet->flags & kSheetModified, 0u);
+
+    probeModalDialog(openDialog, [&](HWND dialog) {
+        SendDlgItemMessageA(dialog, IDC_COPY_FILTER_NAME, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>("emberfall_html.flt"));
+        SetDlgItemTextA(dialog, IDC_PRINT_TEMPLATE_NAME, "other.prt");
+        return IDOK;
+    });
+    EXPECT_EQ(sheet->filterFile, "emberfall_html.flt");
+    EXPECT_EQ(sheet->printTemplateFile, "other.prt");
+    EXPECT_NE(sheet->flags & kSheetModified, 0u);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(FilterCopyTest, ASheetWithoutCopyFilterAsksForOneBeforeCopying) {
+    sheet->filterFile.clear();
+    std::string shown;
+    const INT_PTR copied =
+        probeModalDialog([&] { return copyCharsheetThroughFilter(window, *sheet); },
+                         [&](HWND dialog) {
+                             shown = windowText(GetDlgItem(dialog, IDC_COPY_FILTER_NAME));
+                             SetDlgItemTextA(dialog, IDC_COPY_FILTER_NAME, "emberfall_html.flt");
+                             return IDOK;
+                         });
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(shown, "emberfall_html.flt"); // the first entry
+    EXPECT_EQ(sheet->filterFile, "emberfall_html.flt");
+    EXPECT_TRUE(clipboardData(RegisterClipboardFormatA("HTML Format")));
+}
+
+TEST_F(FilterCopyTest, ShortDatesFollowTheWindowsSettingOnceItsChangeIsAnnounced) {
+    char saved[32] = "";
+    GetProfileStringA("intl", "sShortDate", "", saved, sizeof saved);
+    const auto announce = [&](const char* pattern) {
+        WriteProfileStringA("intl", "sShortDate", pattern);
+        Sleep(20); // the change is stamped with the tick count
+        SendMessageA(frame, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    };
+    announce("dd.MM.yyyy");
+    EXPECT_EQ(formatShortDate(3, 7, 98), "07.03.1998");
+    WriteProfileStringA("intl", "sShortDate", "yy-m-d");
+    EXPECT_EQ(formatShortDate(3, 7, 98), "07.03.1998"); // not announced yet
+    announce("yy-m-d");
+    EXPECT_EQ(formatShortDate(3, 7, 98), "98-3-7");
+    announce(saved[0] ? saved : nullptr);
 }
 
 } // namespace
