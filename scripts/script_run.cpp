@@ -3,6 +3,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_subroutines.h"
@@ -140,58 +141,150 @@ int canceledVariable(SymbolTable& table) {
     return value.integer();
 }
 
+// What differs between the runs on one sheet: where the variables and the
+// subroutines live, and the label the debugger shows.
+struct OneSheetRun {
+    CharacterSheet* sheet = nullptr;
+    ItemRecord* item = nullptr;
+    std::string_view scriptName;
+    std::string_view text;
+    int* line = nullptr;
+    SymbolTable* table = nullptr;          // not owned
+    SubroutineList* subroutines = nullptr; // not owned
+    const char* debugLabel = "";
+};
+
+bool scriptAlreadyRunning() {
+    if (scriptRunState().inProgress == 0)
+        return false;
+    showMessageCaption(nullptr, "Script in Progress", kMessageOk | kMessageStop,
+                       "A script is already in progress.");
+    return true;
+}
+
+void clearRunFlags(ScriptRunState& state) {
+    state.conversionCancelled = false;
+    state.progressCancelled = false;
+    state.messageShown = false;
+    state.returned = false;
+}
+
+// The run on one sheet, the run counted in already. The marks of a run go
+// when it ends, so a run on one sheet starts with none to clear.
+bool runOnOneSheet(const OneSheetRun& run) {
+    ScriptRunState& state = scriptRunState();
+    clearRunFlags(state);
+    state.singleSheet = true;
+    state.scriptName = std::string(run.scriptName);
+    state.line = run.line != nullptr ? *run.line : 1;
+    state.currentItem = run.item;
+    state.lastItemAdded = run.item;
+    state.text = std::string(run.text.substr(0, run.text.find('\0')));
+    debugRegisterScript(run.scriptName, state.text);
+
+    ScriptContext context;
+    context.table = run.table;
+    context.source = run.sheet;
+    context.destination = run.sheet;
+    context.token.reserve(kScriptBufferSize);
+    std::unique_ptr<SymbolTable> execTable;
+    // The caller keeps the subroutines its scripts define; those of a script
+    // started by exec go with the run.
+    SubroutineList* previousSubroutines = setSubroutineList(run.subroutines);
+    OwnedSubroutineList execSubroutines = newSubroutineList();
+    bool ok = false;
+    {
+        ScriptDebugFrame frame;
+        frame.label = run.debugLabel;
+        frame.scriptName = run.scriptName;
+        frame.line = state.line;
+        frame.table = run.table;
+        frame.source = run.sheet;
+        frame.destination = run.sheet;
+        const ScriptDebugScope debugScope(frame, nullptr);
+        ok = runScriptBody(context, state.text.c_str(), execTable, *execSubroutines);
+    }
+    setSubroutineList(previousSubroutines);
+    if (run.line != nullptr)
+        *run.line = state.line;
+    return ok;
+}
+
+std::function<void()>& focusedFieldCommitter() {
+    static std::function<void()> committer;
+    return committer;
+}
+
+void commitFocusedField() {
+    if (focusedFieldCommitter())
+        focusedFieldCommitter()();
+}
+
 } // namespace
 
 bool isScriptRunning() {
     return scriptRunState().inProgress > 0;
 }
 
+void setFocusedFieldCommitter(std::function<void()> commit) {
+    focusedFieldCommitter() = std::move(commit);
+}
+
 int execScript(CharacterSheet& sheet, ItemRecord* item, std::string_view scriptName,
                std::string_view text, int* line, bool* cancelled) {
-    ScriptRunState& state = scriptRunState();
-    if (state.inProgress > 0) {
-        showMessageCaption(nullptr, "Script in Progress", kMessageOk | kMessageStop,
-                           "A script is already in progress.");
+    if (scriptAlreadyRunning())
         return 0;
-    }
     if (cancelled != nullptr)
         *cancelled = true;
     RunGuard guard;
-    state.conversionCancelled = false;
-    state.progressCancelled = false;
-    state.messageShown = false;
-    state.returned = false;
-    state.singleSheet = true;
     SymbolTable* table = sheetScriptContext(sheet);
     if (table == nullptr) {
         showMessage("Can't create script context");
         return 0;
     }
-    state.scriptName = std::string(scriptName);
-    state.line = line != nullptr ? *line : 1;
-    state.currentItem = item;
-    state.lastItemAdded = item;
-    state.text = std::string(text.substr(0, text.find('\0')));
-
-    ScriptContext context;
-    context.table = table;
-    context.source = &sheet;
-    context.destination = &sheet;
-    context.token.reserve(kScriptBufferSize);
-    std::unique_ptr<SymbolTable> execTable;
-    // The sheet keeps the subroutines its scripts define; those of a script
-    // started by exec go with the run.
-    SubroutineList* previousSubroutines = setSubroutineList(&sheetSubroutines(sheet));
-    OwnedSubroutineList execSubroutines = newSubroutineList();
-    const bool ok = runScriptBody(context, state.text.c_str(), execTable, *execSubroutines);
-    setSubroutineList(previousSubroutines);
-    if (line != nullptr)
-        *line = state.line;
-    if (!ok)
+    OneSheetRun run;
+    run.sheet = &sheet;
+    run.item = item;
+    run.scriptName = scriptName;
+    run.text = text;
+    run.line = line;
+    run.table = table;
+    run.subroutines = &sheetSubroutines(sheet);
+    run.debugLabel = "<execute>";
+    if (!runOnOneSheet(run))
         return 0;
     if (cancelled != nullptr)
         *cancelled = canceledVariable(*table) != 0;
     return 1;
+}
+
+int runMenuScript(CharacterSheet& sheet, std::string_view scriptName, std::string_view text,
+                  std::size_t start, int startLine, OwnedSubroutineList& subroutines,
+                  std::unique_ptr<SymbolTable>& scriptContext) {
+    commitFocusedField();
+    if (scriptAlreadyRunning())
+        return 0;
+    RunGuard guard;
+    if (!scriptContext) {
+        scriptContext = createSymbolTable();
+        if (!scriptContext) {
+            showMessage("Can't create script context");
+            return 0;
+        }
+        scriptContext->owner = &sheet;
+    }
+    if (!subroutines)
+        subroutines = newSubroutineList();
+    int line = startLine;
+    OneSheetRun run;
+    run.sheet = &sheet;
+    run.scriptName = scriptName;
+    run.text = start < text.size() ? text.substr(start) : std::string_view();
+    run.line = &line;
+    run.table = scriptContext.get();
+    run.subroutines = subroutines.get();
+    run.debugLabel = "<menu>";
+    return runOnOneSheet(run) ? 1 : 0;
 }
 
 const char* runStatementsUntil(ScriptContext& context, const char* position,
@@ -213,6 +306,7 @@ int evaluateScriptExpression(ScriptContext& context, const std::string& text, Ex
 }
 
 const char* executeStatement(ScriptContext& context, const char* position, int& code) {
+    debugBeforeLine(scriptRunState().scriptName, scriptRunState().line, nullptr);
     const ScriptNesting nesting;
     if (!nesting.ok())
         return nullptr;

@@ -6,6 +6,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
@@ -230,6 +231,10 @@ bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result) {
 
 } // namespace
 
+SymbolTable* currentLocals() {
+    return currentFrame != nullptr ? currentFrame->locals.get() : nullptr;
+}
+
 SubroutineList* getSubroutineList() {
     return currentList;
 }
@@ -394,8 +399,18 @@ const char* callSubroutine(ScriptContext& context, const char* position, ExprVal
         ++position;
     ExprValue value;
     {
+        SymbolTable* const callerLocals = currentLocals();
         CallFrame frame(context, *sub);
         sub->locals = std::move(locals);
+        ScriptDebugFrame debugFrame;
+        debugFrame.label = sub->name;
+        debugFrame.scriptName = sub->scriptName;
+        debugFrame.line = sub->firstLine;
+        debugFrame.table = context.table;
+        debugFrame.locals = sub->locals.get();
+        debugFrame.source = context.source;
+        debugFrame.destination = context.destination;
+        const ScriptDebugScope debugScope(debugFrame, callerLocals);
         if (!runBody(context, *sub, value))
             return nullptr;
     }
