@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 struct ItemRecord;
@@ -19,6 +20,17 @@ struct SymbolTable;
 // 1 success, 0 failure (the script has shown its message).
 int execScript(CharacterSheet& sheet, ItemRecord* item, std::string_view scriptName,
                std::string_view text, int* line, bool* cancelled);
+
+// Runs the conversion script (a file of the source directory) from the old
+// sheet into the new one; with inPlace both are one sheet from the start.
+// The script's variable "isOnNew" holds newSheetValue. identical, when
+// given, receives the script's "identical" variable (1 when it has none).
+// With reportUnconverted the old items no statement converted are added to
+// the new sheet's first list and counted in a message. 1, or 0 (its message
+// shown).
+int runConversionScript(CharacterSheet& source, CharacterSheet& destination,
+                        const std::string& scriptName, bool reportUnconverted, int* identical,
+                        int newSheetValue, bool inPlace = false);
 
 // Runs a menu script: text from start, its first line startLine, on the
 // sheet. The variables and subroutines are the caller's, kept between its
