@@ -4,7 +4,6 @@
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
-#include "itemtree/item_tree_walk.h"
 #include "itemtree/item_visitor.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_file.h"
@@ -15,7 +14,6 @@
 #include "scripts/sheet_copy.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
-#include "valuation/item_tree.h"
 
 #include <algorithm>
 
@@ -340,22 +338,12 @@ bool reportUnconvertedItems(CharacterSheet& source, CharacterSheet& destination)
         return true;
     }
     SheetListRecord& first = destination.lists[0];
-    std::vector<ItemRecord*> unconverted;
+    bool ok = true;
     forEachSheetList(source, [&](SheetListRecord& list) {
-        walkItemTree(list.firstItem.get(), [&](ItemRecord& item) {
-            if (!item.isSublist() && !isItemConverted(item))
-                unconverted.push_back(&item);
-            return WalkStep::kOn;
-        });
+        ok = ok && addUnconvertedItems(destination, first, list.firstItem.get());
     });
-    for (ItemRecord* item : unconverted) {
-        auto added = std::make_unique<ItemRecord>();
-        added->name = hasText(item->levelText)
-                          ? "Unconverted: " + textOrEmpty(item->name) + "-" + *item->levelText
-                          : "Unconverted: " + textOrEmpty(item->name);
-        if (!addItemToList(destination, &first, nullptr, added, nullptr, nullptr, false))
-            return false;
-    }
+    if (!ok)
+        return false;
     destination.flags |= kSheetModified;
     showMessage("%d item(s) not converted. Added to %s list.", count, first.name.c_str());
     return true;

@@ -91,6 +91,10 @@ const char* readScriptArguments(ScriptContext& context, const char* position,
 // Passes a ";" that follows, if any.
 const char* skipOptionalSemicolon(const char* position);
 
+// Adds an "Unconverted: name-level" item to target for each item of the
+// chain (sublists entered) that nothing converted, and marks it converted.
+bool addUnconvertedItems(CharacterSheet& destination, SheetListRecord& target, ItemRecord* first);
+
 // Copying parts of the old sheet, notes, data sheets.
 const char* executeCopyall(ScriptContext& context, const char* position);
 const char* executeCopydefines(ScriptContext& context, const char* position);

@@ -18,10 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
-
-constexpr std::size_t kMaxSubroutineName = 63;
-
+// Outside the unnamed namespace: the list, declared for the sheet, holds it.
 struct Subroutine {
     std::string name;
     std::string body; // from after its "{" through its "}"
@@ -31,6 +28,10 @@ struct Subroutine {
     bool running = false;
     std::unique_ptr<SymbolTable> locals; // only during a call
 };
+
+namespace {
+
+constexpr std::size_t kMaxSubroutineName = 63;
 
 std::string nameKey(std::string_view name) {
     std::string key(name);

@@ -18,10 +18,12 @@
 #include "sheet/data_sheet_category.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
+#include "valuation/chain_batch.h"
 #include "valuation/item_tree.h"
 #include "valuation/list_totals.h"
 
 #include <cstdio>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -69,7 +71,8 @@ class MasterIndexes {
 
 MasterIndexes* activeIndexes = nullptr;
 
-// Makes the indexes live for the outermost copy operation.
+// Makes the indexes live for the outermost copy operation, and totals each
+// list once when it ends rather than after every item copied.
 class MasterIndexScope {
   public:
     MasterIndexScope() : owner_(activeIndexes == nullptr) {
@@ -86,6 +89,8 @@ class MasterIndexScope {
   private:
     bool owner_;
     MasterIndexes indexes_;
+    BatchedChainChanges chainChanges_;
+    BatchedListTotals listTotals_;
 };
 
 ItemRecord* firstWithId(const NameMap& map, const std::string& name, const std::string& id,
@@ -296,6 +301,11 @@ bool removeTemplateDuplicates(CharacterSheet& newSheet, SheetListRecord* newList
     return true;
 }
 
+bool isSheetList(const CharacterSheet& sheet, const SheetListRecord* list) {
+    const std::less<const SheetListRecord*> before;
+    return !before(list, sheet.lists.data()) && before(list, sheet.lists.data() + kMaxSheetLists);
+}
+
 std::unique_ptr<ItemRecord>& chainUnder(SheetListRecord* list, ItemRecord* parent) {
     return parent != nullptr ? parent->firstChild : list->firstItem;
 }
@@ -369,8 +379,8 @@ int copySheetListItems(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
         SheetListRecord* newList = findListByName(&newSheet, oldList.name);
         DataSheetCategory* category = nullptr;
         if (newList != nullptr) {
-            if (newList->sheet == &newSheet && newList >= newSheet.lists.data() &&
-                newList < newSheet.lists.data() + kMaxSheetLists) {
+            // A list window has a place; a dialog's list box does not.
+            if (isSheetList(newSheet, newList)) {
                 newList->x = oldList.x;
                 newList->y = oldList.y;
             }

@@ -3,6 +3,7 @@
 // never end.
 
 #include "itemtree/item_tree_walk.h"
+#include "scripts/script_data_sheets.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"
 #include "scripts/sheet_conversion.h"
@@ -198,6 +199,70 @@ TEST_F(SheetConversionTest, AnotherGameSystemNeedsAScript) {
     EXPECT_EQ(messages.texts(), Lines{"Conversion from one game system to another requires "
                                       "selection of conversion script."});
     EXPECT_EQ(journal.lists[0].firstItem, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Records what the data-sheet statements ask of the registry.
+class RecordingDataSheets : public ScriptDataSheets {
+  public:
+    RecordingDataSheets() { setScriptDataSheets(this); }
+    ~RecordingDataSheets() override { setScriptDataSheets(nullptr); }
+    bool loadForSheet(CharacterSheet&, const std::string& name) override {
+        asked.push_back("load " + name);
+        return true;
+    }
+    bool unload(const std::string& name) override {
+        asked.push_back("unload " + name);
+        return false;
+    }
+    bool removeItems(const std::string& name) override {
+        asked.push_back("remove " + name);
+        return false;
+    }
+    void closeSelectionWindow() override { asked.push_back("close"); }
+    std::vector<std::string> asked;
+};
+
+TEST_F(SheetConversionTest, SheetStatementsOnOneSheet) {
+    ScriptDirectory directory;
+    directory.write("sheets.lst", "# the lowland books\r\nlowland_gear.cds # gear\r\n\r\n"
+                                  "  lowland_skills.cds\r\n");
+    RecordingDataSheets dataSheets;
+    ASSERT_EQ(execScript(sheet, nullptr, "test",
+                         "datasheet extra.cds, @sheets.lst;\r\n"
+                         "purgedatasheet nothing.cds;\r\npurgedatasheetitems other.cds;\r\n"
+                         "crossed = 2;\r\nnotes \"Crossed $$crossed rivers\";",
+                         nullptr, nullptr),
+              1)
+        << messages.texts()[0];
+    EXPECT_EQ(dataSheets.asked,
+              (Lines{"close", "load extra.cds", "load lowland_gear.cds", "load lowland_skills.cds",
+                     "close", "unload nothing.cds", "close", "remove other.cds"}));
+    EXPECT_EQ(sheet.notesText, "Crossed 2 rivers");
+
+    const struct {
+        const char* script;
+        const char* message;
+    } refused[] = {
+        {"copydefines;", "Copydefines can be used only when converting from one character sheet "
+                         "to another."},
+        {"copydialog Portrait Nowhere;",
+         "copyDialog: dialog 'Nowhere' doesn't exist in new character sheet."},
+        {"copydialog Nowhere Portrait;",
+         "copyDialog: dialog 'Nowhere' doesn't exist in original character sheet."},
+        {"copylist Skills Nowhere;", "copyList: can't find new list 'Nowhere'"},
+        {"datasheet @missing.lst;", "Unable to find data sheet list file: "},
+    };
+    for (const auto& each : refused) {
+        messages.clear();
+        EXPECT_EQ(execScript(sheet, nullptr, "test", each.script, nullptr, nullptr), 0)
+            << each.script;
+        ASSERT_EQ(messages.texts().size(), 1u) << each.script;
+        EXPECT_EQ(messages.texts()[0].rfind(each.message, 0), 0u) << messages.texts()[0];
+    }
 }
 
 } // namespace
