@@ -23,6 +23,7 @@
 #include "valuation/list_totals.h"
 
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -247,10 +248,53 @@ bool copyOptionsOf(CharacterSheet& oldSheet, CharacterSheet& newSheet, ItemRecor
 
 // Copies the old chain with an explicit stack: each entry is an old chain
 // still to copy under its new parent.
-struct PendingChain {
+//
+// Linking appends at the end of a chain, found by a walk from its head: a
+// level keeps its copies in a chain of its own meanwhile, so that the walk
+// meets one record, and gives them back after the chain's other records
+// when it ends, however the copy ends.
+class PendingChain {
+  public:
+    PendingChain(ItemRecord* oldFirst, std::unique_ptr<ItemRecord>& chain, ItemRecord* newParent,
+                 int depth, bool holdCopies)
+        : oldItem(oldFirst), newParent(newParent), depth(depth), chain_(chain),
+          holdCopies_(holdCopies) {
+        if (holdCopies_)
+            others_ = std::move(chain_);
+    }
+    ~PendingChain() {
+        if (!holdCopies_)
+            return;
+        std::unique_ptr<ItemRecord>* end = &others_;
+        while (*end)
+            end = &(*end)->next;
+        *end = std::move(copies_);
+        chain_ = std::move(others_);
+        // It was totalled with its children one at a time.
+        if (newParent != nullptr)
+            computeSublistTotal(*newParent);
+    }
+    PendingChain(const PendingChain&) = delete;
+    PendingChain& operator=(const PendingChain&) = delete;
+
+    // The copy just linked, alone in the chain, joins the level's copies.
+    void keepLinkedCopy() {
+        if (!holdCopies_)
+            return;
+        *tail_ = std::move(chain_);
+        tail_ = &(*tail_)->next;
+    }
+
     ItemRecord* oldItem;
-    ItemRecord* newParent;
-    int depth;
+    ItemRecord* const newParent;
+    const int depth;
+
+  private:
+    std::unique_ptr<ItemRecord>& chain_;
+    const bool holdCopies_;
+    std::unique_ptr<ItemRecord> others_;
+    std::unique_ptr<ItemRecord> copies_;
+    std::unique_ptr<ItemRecord>* tail_ = &copies_;
 };
 
 ItemRecord* copyOneItem(DataSheetCategory* category, CharacterSheet& newSheet,
@@ -350,8 +394,10 @@ int copyItemChain(DataSheetCategory* category, CharacterSheet& newSheet, SheetLi
         return 0;
     if (listBox != nullptr && listBox->count() > 0)
         listBox->select(listBox->count() - 1);
-    std::vector<PendingChain> pending;
-    pending.push_back({oldChain, parent, depth});
+    // A list box links at its selected line instead.
+    const bool holdTopCopies = listBox == nullptr || parent != nullptr;
+    std::deque<PendingChain> pending;
+    pending.emplace_back(oldChain, chainUnder(newList, parent), parent, depth, holdTopCopies);
     while (!pending.empty()) {
         PendingChain& top = pending.back();
         if (top.oldItem == nullptr) {
@@ -366,8 +412,10 @@ int copyItemChain(DataSheetCategory* category, CharacterSheet& newSheet, SheetLi
                                        newParent, itemDepth);
         if (copy == nullptr)
             return 0;
+        top.keepLinkedCopy();
         if (oldItem.isSublist() && oldItem.firstChild)
-            pending.push_back({oldItem.firstChild.get(), copy, itemDepth + 1});
+            pending.emplace_back(oldItem.firstChild.get(), copy->firstChild, copy, itemDepth + 1,
+                                 true);
     }
     return 1;
 }
