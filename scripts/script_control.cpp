@@ -10,6 +10,7 @@
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "rules/rule_set.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_file.h"
 #include "scripts/script_skip.h"
@@ -219,6 +220,11 @@ const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyL
         scriptError("Missing %s (%s started on line %d)", scriptKeywordText(endCode), loopWord,
                     startLine);
         return nullptr;
+    }
+    if (position != nullptr) {
+        const ScriptRunState& state = scriptRunState();
+        debugBeforeLine(state.scriptName, state.line, nullptr);
+        debugBeforeLine(state.scriptName, startLine, nullptr);
     }
     return position;
 }
@@ -433,6 +439,8 @@ const char* executeIf(ScriptContext& context, const char* position) {
         position = readToken(position, context.token, kScriptBufferSize, code);
         if (position == nullptr)
             return nullptr;
+        if (code == kScriptEndif || code == kScriptElseif || code == kScriptElse)
+            debugBeforeLine(state.scriptName, state.line, nullptr);
         switch (code) {
         case kScriptEndif:
             return position;
@@ -653,6 +661,16 @@ const char* executeInclude(ScriptContext& context, const char* position) {
     const int savedLine = state.line;
     state.scriptName = path;
     state.line = 1;
+    debugRegisterScript(name, text);
+    ScriptDebugFrame frame;
+    frame.label = "<include>";
+    frame.scriptName = name;
+    frame.line = 1;
+    frame.table = context.table;
+    frame.locals = currentLocals();
+    frame.source = context.source;
+    frame.destination = context.destination;
+    const ScriptDebugScope debugScope(frame, frame.locals);
     int code = 0;
     // A failure leaves the include's name and line for the message shown.
     if (runStatementsUntil(context, text.c_str(), {kScriptEndOfText}, code) == nullptr)

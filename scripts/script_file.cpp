@@ -1,5 +1,7 @@
 #include "scripts/script_file.h"
 
+#include "scripts/script_debug_hooks.h"
+
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/source_files.h"
@@ -126,6 +128,7 @@ int readScriptHeader(const std::string& path, ScriptHeader& header) {
     header = ScriptHeader();
     if (!loadScriptText(path, header.text))
         return 0;
+    debugRegisterScript(fileNamePart(path), header.text);
     return readScriptHeaderText(fileNamePart(path), header);
 }
 

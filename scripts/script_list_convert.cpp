@@ -345,36 +345,6 @@ class ListConversion {
     int unconvertedLine_ = 0;
 };
 
-// Adds "Unconverted: ..." items for the old items no rule handled.
-bool addUnconvertedItems(CharacterSheet& destination, SheetListRecord& target, ItemRecord* first) {
-    ScriptRunState& state = scriptRunState();
-    std::vector<ItemRecord*> pending;
-    if (first != nullptr)
-        pending.push_back(first);
-    while (!pending.empty()) {
-        ItemRecord* item = pending.back();
-        pending.pop_back();
-        if (item->next)
-            pending.push_back(item->next.get());
-        if (item->isSublist()) {
-            if (item->firstChild)
-                pending.push_back(item->firstChild.get());
-            continue;
-        }
-        if (state.convertedItems.count(item))
-            continue;
-        state.convertedItems.insert(item);
-        auto added = std::make_unique<ItemRecord>();
-        added->name = hasText(item->levelText)
-                          ? "Unconverted: " + textOrEmpty(item->name) + "-" + *item->levelText
-                          : "Unconverted: " + textOrEmpty(item->name);
-        if (!addItemToList(destination, &target, nullptr, added, nullptr, nullptr, false))
-            return false;
-        destination.flags |= kSheetModified;
-    }
-    return true;
-}
-
 // "unconverted newlist;" for the items of one list, or of every list.
 const char* runUnconverted(ScriptContext& context, const char* position,
                            SheetListRecord* onlyList) {
@@ -404,6 +374,35 @@ const char* runUnconverted(ScriptContext& context, const char* position,
 }
 
 } // namespace
+
+bool addUnconvertedItems(CharacterSheet& destination, SheetListRecord& target, ItemRecord* first) {
+    ScriptRunState& state = scriptRunState();
+    std::vector<ItemRecord*> pending;
+    if (first != nullptr)
+        pending.push_back(first);
+    while (!pending.empty()) {
+        ItemRecord* item = pending.back();
+        pending.pop_back();
+        if (item->next)
+            pending.push_back(item->next.get());
+        if (item->isSublist()) {
+            if (item->firstChild)
+                pending.push_back(item->firstChild.get());
+            continue;
+        }
+        if (state.convertedItems.count(item))
+            continue;
+        state.convertedItems.insert(item);
+        auto added = std::make_unique<ItemRecord>();
+        added->name = hasText(item->levelText)
+                          ? "Unconverted: " + textOrEmpty(item->name) + "-" + *item->levelText
+                          : "Unconverted: " + textOrEmpty(item->name);
+        if (!addItemToList(destination, &target, nullptr, added, nullptr, nullptr, false))
+            return false;
+        destination.flags |= kSheetModified;
+    }
+    return true;
+}
 
 const char* executeList(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();

@@ -3,16 +3,27 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "core/text_compare.h"
+#include "itemtree/item_visitor.h"
+#include "scripts/script_debug_hooks.h"
+#include "scripts/script_file.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_subroutines.h"
 #include "scripts/script_tokens.h"
+#include "scripts/sheet_copy.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 
 #include <algorithm>
 
 bool levelWarningsEnabled = true;
+
+namespace {
+
+constexpr int kMaxExecsPerRun = 1000;
+
+} // namespace
 
 namespace {
 
@@ -98,10 +109,12 @@ class RunGuard {
     RunGuard& operator=(const RunGuard&) = delete;
 };
 
-// The statements of the running text, from position to its end.
+} // namespace
+
 bool runScriptBody(ScriptContext& context, const char* position,
-                   std::unique_ptr<SymbolTable>& execTable, SubroutineList& execSubroutines) {
+                   std::unique_ptr<SymbolTable>* execTable, SubroutineList& execSubroutines) {
     ScriptRunState& state = scriptRunState();
+    int execs = 0;
     for (;;) {
         int code = 0;
         position = readToken(position, context.token, kScriptBufferSize, code);
@@ -109,27 +122,44 @@ bool runScriptBody(ScriptContext& context, const char* position,
             return false;
         if (code == kScriptEndOfText)
             return true;
-        // Runs on one sheet are single-sheet runs already.
-        if (code == kScriptScriptmode)
+        // The first at the outermost level makes a conversion work on the
+        // new sheet alone; runs on one sheet are single-sheet runs already.
+        if (code == kScriptScriptmode) {
+            if (!state.singleSheet) {
+                state.singleSheet = true;
+                context.source = context.destination;
+            }
             continue;
+        }
         position = executeStatement(context, position, code);
         if (position != nullptr)
             continue;
         if (!state.execPending)
             return false;
         state.execPending = false;
-        execTable = createSymbolTable();
-        if (!execTable) {
+        // Scripts that exec each other would otherwise never end.
+        if (++execs > kMaxExecsPerRun) {
+            scriptError("More than %d exec statements in one run.", kMaxExecsPerRun);
+            return false;
+        }
+        if (pollCancel())
+            return false;
+        position = state.resumePosition;
+        freeSubroutines(execSubroutines);
+        setSubroutineList(&execSubroutines);
+        if (execTable == nullptr)
+            continue;
+        *execTable = createSymbolTable();
+        if (!*execTable) {
             scriptError("Unable to create new context for exec.");
             return false;
         }
-        execTable->owner = context.destination;
-        context.table = execTable.get();
-        freeSubroutines(execSubroutines);
-        setSubroutineList(&execSubroutines);
-        position = state.resumePosition;
+        (*execTable)->owner = context.destination;
+        context.table = execTable->get();
     }
 }
+
+namespace {
 
 int canceledVariable(SymbolTable& table) {
     ExprValue value;
@@ -140,57 +170,257 @@ int canceledVariable(SymbolTable& table) {
     return value.integer();
 }
 
+// What differs between the runs on one sheet: where the variables and the
+// subroutines live, and the label the debugger shows.
+struct OneSheetRun {
+    CharacterSheet* sheet = nullptr;
+    ItemRecord* item = nullptr;
+    std::string_view scriptName;
+    std::string_view text;
+    int* line = nullptr;
+    SymbolTable* table = nullptr;          // not owned
+    SubroutineList* subroutines = nullptr; // not owned
+    const char* debugLabel = "";
+};
+
+bool scriptAlreadyRunning() {
+    if (scriptRunState().inProgress == 0)
+        return false;
+    showMessageCaption(nullptr, "Script in Progress", kMessageOk | kMessageStop,
+                       "A script is already in progress.");
+    return true;
+}
+
+void clearRunFlags(ScriptRunState& state) {
+    state.conversionCancelled = false;
+    state.progressCancelled = false;
+    state.messageShown = false;
+    state.returned = false;
+}
+
+// The run on one sheet, the run counted in already. The marks of a run go
+// when it ends, so a run on one sheet starts with none to clear.
+bool runOnOneSheet(const OneSheetRun& run) {
+    ScriptRunState& state = scriptRunState();
+    clearRunFlags(state);
+    state.singleSheet = true;
+    state.scriptName = std::string(run.scriptName);
+    state.line = run.line != nullptr ? *run.line : 1;
+    state.currentItem = run.item;
+    state.lastItemAdded = run.item;
+    state.text = std::string(run.text.substr(0, run.text.find('\0')));
+    debugRegisterScript(run.scriptName, state.text);
+
+    ScriptContext context;
+    context.table = run.table;
+    context.source = run.sheet;
+    context.destination = run.sheet;
+    context.token.reserve(kScriptBufferSize);
+    std::unique_ptr<SymbolTable> execTable;
+    // The caller keeps the subroutines its scripts define; those of a script
+    // started by exec go with the run.
+    SubroutineList* previousSubroutines = setSubroutineList(run.subroutines);
+    OwnedSubroutineList execSubroutines = newSubroutineList();
+    bool ok = false;
+    {
+        ScriptDebugFrame frame;
+        frame.label = run.debugLabel;
+        frame.scriptName = run.scriptName;
+        frame.line = state.line;
+        frame.table = run.table;
+        frame.source = run.sheet;
+        frame.destination = run.sheet;
+        const ScriptDebugScope debugScope(frame, nullptr);
+        ok = runScriptBody(context, state.text.c_str(), &execTable, *execSubroutines);
+    }
+    setSubroutineList(previousSubroutines);
+    if (run.line != nullptr)
+        *run.line = state.line;
+    return ok;
+}
+
+std::function<void()>& focusedFieldCommitter() {
+    static std::function<void()> committer;
+    return committer;
+}
+
+void commitFocusedField() {
+    if (focusedFieldCommitter())
+        focusedFieldCommitter()();
+}
+
 } // namespace
 
 bool isScriptRunning() {
     return scriptRunState().inProgress > 0;
 }
 
+void setFocusedFieldCommitter(std::function<void()> commit) {
+    focusedFieldCommitter() = std::move(commit);
+}
+
 int execScript(CharacterSheet& sheet, ItemRecord* item, std::string_view scriptName,
                std::string_view text, int* line, bool* cancelled) {
-    ScriptRunState& state = scriptRunState();
-    if (state.inProgress > 0) {
-        showMessageCaption(nullptr, "Script in Progress", kMessageOk | kMessageStop,
-                           "A script is already in progress.");
+    if (scriptAlreadyRunning())
         return 0;
-    }
     if (cancelled != nullptr)
         *cancelled = true;
     RunGuard guard;
-    state.conversionCancelled = false;
-    state.progressCancelled = false;
-    state.messageShown = false;
-    state.returned = false;
-    state.singleSheet = true;
     SymbolTable* table = sheetScriptContext(sheet);
     if (table == nullptr) {
         showMessage("Can't create script context");
         return 0;
     }
-    state.scriptName = std::string(scriptName);
-    state.line = line != nullptr ? *line : 1;
-    state.currentItem = item;
-    state.lastItemAdded = item;
-    state.text = std::string(text.substr(0, text.find('\0')));
-
-    ScriptContext context;
-    context.table = table;
-    context.source = &sheet;
-    context.destination = &sheet;
-    context.token.reserve(kScriptBufferSize);
-    std::unique_ptr<SymbolTable> execTable;
-    // The sheet keeps the subroutines its scripts define; those of a script
-    // started by exec go with the run.
-    SubroutineList* previousSubroutines = setSubroutineList(&sheetSubroutines(sheet));
-    OwnedSubroutineList execSubroutines = newSubroutineList();
-    const bool ok = runScriptBody(context, state.text.c_str(), execTable, *execSubroutines);
-    setSubroutineList(previousSubroutines);
-    if (line != nullptr)
-        *line = state.line;
-    if (!ok)
+    OneSheetRun run;
+    run.sheet = &sheet;
+    run.item = item;
+    run.scriptName = scriptName;
+    run.text = text;
+    run.line = line;
+    run.table = table;
+    run.subroutines = &sheetSubroutines(sheet);
+    run.debugLabel = "<execute>";
+    if (!runOnOneSheet(run))
         return 0;
     if (cancelled != nullptr)
         *cancelled = canceledVariable(*table) != 0;
+    return 1;
+}
+
+int runMenuScript(CharacterSheet& sheet, std::string_view scriptName, std::string_view text,
+                  std::size_t start, int startLine, OwnedSubroutineList& subroutines,
+                  std::unique_ptr<SymbolTable>& scriptContext) {
+    commitFocusedField();
+    if (scriptAlreadyRunning())
+        return 0;
+    RunGuard guard;
+    if (!scriptContext) {
+        scriptContext = createSymbolTable();
+        if (!scriptContext) {
+            showMessage("Can't create script context");
+            return 0;
+        }
+        scriptContext->owner = &sheet;
+    }
+    if (!subroutines)
+        subroutines = newSubroutineList();
+    int line = startLine;
+    OneSheetRun run;
+    run.sheet = &sheet;
+    run.scriptName = scriptName;
+    run.text = start < text.size() ? text.substr(start) : std::string_view();
+    run.line = &line;
+    run.table = scriptContext.get();
+    run.subroutines = subroutines.get();
+    run.debugLabel = "<menu>";
+    return runOnOneSheet(run) ? 1 : 0;
+}
+
+namespace {
+
+int integerVariable(SymbolTable& table, const char* name, int missing) {
+    ExprValue value;
+    const ExprSymbol* symbol = findSymbol(table, name);
+    if (symbol == nullptr || getVariableValue(symbol, value) != 0)
+        return missing;
+    forceInteger(value);
+    return value.integer();
+}
+
+// The old items no statement converted go to the new sheet's first list, so
+// that nothing the user had is lost without a word.
+bool reportUnconvertedItems(CharacterSheet& source, CharacterSheet& destination) {
+    const int count = countUnconvertedItems(source, false);
+    if (count == 0)
+        return true;
+    if (destination.listCount == 0) {
+        showMessage("%d item(s) not converted.", count);
+        return true;
+    }
+    SheetListRecord& first = destination.lists[0];
+    bool ok = true;
+    forEachSheetList(source, [&](SheetListRecord& list) {
+        ok = ok && addUnconvertedItems(destination, first, list.firstItem.get());
+    });
+    if (!ok)
+        return false;
+    destination.flags |= kSheetModified;
+    showMessage("%d item(s) not converted. Added to %s list.", count, first.name.c_str());
+    return true;
+}
+
+} // namespace
+
+int runConversionScript(CharacterSheet& source, CharacterSheet& destination,
+                        const std::string& scriptName, bool reportUnconverted, int* identical,
+                        int newSheetValue, bool inPlace) {
+    commitFocusedField();
+    if (scriptAlreadyRunning())
+        return 0;
+    RunGuard guard;
+    ScriptRunState& state = scriptRunState();
+    clearRunFlags(state);
+    state.singleSheet = inPlace;
+    std::unique_ptr<SymbolTable> table = createSymbolTable();
+    if (!table) {
+        showMessage("Insufficient memory.");
+        return 0;
+    }
+    table->owner = &source;
+    if (defineVariable(*table, "isOnNew", std::to_string(newSheetValue), nullptr, nullptr,
+                       nullptr) == nullptr) {
+        showMessage("Insufficient memory.");
+        return 0;
+    }
+    countUnconvertedItems(source, true);
+    std::string path;
+    if (!scriptFilePath(scriptName, path)) {
+        showMessage("The file name %s is not allowed: a script may only name files in the source "
+                    "directory.",
+                    scriptName.c_str());
+        return 0;
+    }
+    ScriptHeader header;
+    if (!readScriptHeader(path, header))
+        return 0;
+    if (!equalTextNoCase(source.gameSystemName, header.sourceGameSystem) ||
+        !equalTextNoCase(destination.gameSystemName, header.destinationGameSystem)) {
+        showMessage("You have attempted to convert this %s character sheet to %s using a %s to %s "
+                    "conversion script.\r\n\r\nMake sure you select a destination template "
+                    "that uses the %s game system, or select another conversion script.",
+                    source.gameSystemName.c_str(), destination.gameSystemName.c_str(),
+                    header.sourceGameSystem.c_str(), header.destinationGameSystem.c_str(),
+                    header.destinationGameSystem.c_str());
+        return 0;
+    }
+    state.text = std::move(header.text);
+
+    ScriptContext context;
+    context.table = table.get();
+    context.source = inPlace ? &destination : &source;
+    context.destination = &destination;
+    context.token.reserve(kScriptBufferSize);
+    OwnedSubroutineList subroutines = newSubroutineList();
+    SubroutineList* previousSubroutines = setSubroutineList(subroutines.get());
+    bool ok = false;
+    {
+        ScriptDebugFrame frame;
+        frame.label = "<convert>";
+        frame.scriptName = state.scriptName;
+        frame.line = state.line;
+        frame.table = table.get();
+        frame.source = &source;
+        frame.destination = &destination;
+        const ScriptDebugScope debugScope(frame, nullptr);
+        ok = runScriptBody(context, state.text.c_str() + header.bodyStart, nullptr, *subroutines);
+    }
+    setSubroutineList(previousSubroutines);
+    if (!ok)
+        return 0;
+    if (identical != nullptr)
+        *identical = integerVariable(*table, "identical", 1);
+    if (reportUnconverted && !state.singleSheet && !reportUnconvertedItems(source, destination))
+        return 0;
     return 1;
 }
 
@@ -213,6 +443,7 @@ int evaluateScriptExpression(ScriptContext& context, const std::string& text, Ex
 }
 
 const char* executeStatement(ScriptContext& context, const char* position, int& code) {
+    debugBeforeLine(scriptRunState().scriptName, scriptRunState().line, nullptr);
     const ScriptNesting nesting;
     if (!nesting.ok())
         return nullptr;
@@ -335,15 +566,22 @@ const char* executeStatement(ScriptContext& context, const char* position, int& 
     case kScriptMenucommand:
     case kScriptOpenwindow:
     case kScriptPicturelibrary:
+        return notAvailable(context.token);
     case kScriptCopyall:
+        return executeCopyall(context, position);
     case kScriptCopydefines:
+        return executeCopydefines(context, position);
     case kScriptCopydialog:
+        return executeCopydialog(context, position);
     case kScriptCopylist:
+        return executeCopylist(context, position);
+    case kScriptNotes:
+        return executeNotes(context, position);
     case kScriptDatasheet:
+        return executeDatasheet(context, position);
     case kScriptPurgedatasheet:
     case kScriptPurgedatasheetitems:
-    case kScriptNotes:
-        return notAvailable(context.token);
+        return executePurgeDatasheet(context, position, code);
     default:
         scriptError("Unknown command: %s", context.token.c_str());
         return nullptr;

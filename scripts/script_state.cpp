@@ -1,6 +1,7 @@
 #include "scripts/script_state.h"
 
 #include "core/messages.h"
+#include "scripts/script_debug_hooks.h"
 #include "sheet/item_record.h"
 
 #include <cstdarg>
@@ -43,6 +44,10 @@ int scriptError(const char* format, ...) {
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
     const std::string text = message + formatLocation(state);
+    if (scriptDebugHooks() != nullptr) {
+        debugBeforeLine(state.scriptName, state.line, text.c_str());
+        return 1;
+    }
     return showMessageCaption(nullptr, "Script Error", kMessageOkCancel, "%s", text.c_str());
 }
 

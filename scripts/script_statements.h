@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,16 @@ struct DataSheetDefine;
 struct DialogItem;
 struct ItemRecord;
 struct SheetListRecord;
+struct SubroutineList;
 
 const char* executeStatement(ScriptContext& context, const char* position, int& code);
+
+// The statements of the running text from position to its end, following
+// exec: with execTable, an exec'd script gets a fresh table made there; a
+// conversion (none) keeps its table. The exec'd script's subroutines go to
+// execSubroutines. False when a statement failed.
+bool runScriptBody(ScriptContext& context, const char* position,
+                   std::unique_ptr<SymbolTable>* execTable, SubroutineList& execSubroutines);
 
 // Runs statements until a token of one of the stop codes is read; code is
 // then that token's code and the position is after it.
@@ -81,6 +90,20 @@ const char* readScriptArguments(ScriptContext& context, const char* position,
                                 std::vector<std::string>& arguments, const char* missing);
 // Passes a ";" that follows, if any.
 const char* skipOptionalSemicolon(const char* position);
+
+// Adds an "Unconverted: name-level" item to target for each item of the
+// chain (sublists entered) that nothing converted, and marks it converted.
+bool addUnconvertedItems(CharacterSheet& destination, SheetListRecord& target, ItemRecord* first);
+
+// Copying parts of the old sheet, notes, data sheets.
+const char* executeCopyall(ScriptContext& context, const char* position);
+const char* executeCopydefines(ScriptContext& context, const char* position);
+const char* executeCopydialog(ScriptContext& context, const char* position);
+const char* executeCopylist(ScriptContext& context, const char* position);
+const char* executeNotes(ScriptContext& context, const char* position);
+const char* executeDatasheet(ScriptContext& context, const char* position);
+// purgedatasheet or purgedatasheetitems (code).
+const char* executePurgeDatasheet(ScriptContext& context, const char* position, int code);
 
 // Variables, definitions and assignments.
 const char* executeVariable(ScriptContext& context, const char* position, int code);

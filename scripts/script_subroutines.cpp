@@ -6,6 +6,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
@@ -17,10 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
-
-constexpr std::size_t kMaxSubroutineName = 63;
-
+// Outside the unnamed namespace: the list, declared for the sheet, holds it.
 struct Subroutine {
     std::string name;
     std::string body; // from after its "{" through its "}"
@@ -30,6 +28,10 @@ struct Subroutine {
     bool running = false;
     std::unique_ptr<SymbolTable> locals; // only during a call
 };
+
+namespace {
+
+constexpr std::size_t kMaxSubroutineName = 63;
 
 std::string nameKey(std::string_view name) {
     std::string key(name);
@@ -230,6 +232,10 @@ bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result) {
 
 } // namespace
 
+SymbolTable* currentLocals() {
+    return currentFrame != nullptr ? currentFrame->locals.get() : nullptr;
+}
+
 SubroutineList* getSubroutineList() {
     return currentList;
 }
@@ -394,8 +400,18 @@ const char* callSubroutine(ScriptContext& context, const char* position, ExprVal
         ++position;
     ExprValue value;
     {
+        SymbolTable* const callerLocals = currentLocals();
         CallFrame frame(context, *sub);
         sub->locals = std::move(locals);
+        ScriptDebugFrame debugFrame;
+        debugFrame.label = sub->name;
+        debugFrame.scriptName = sub->scriptName;
+        debugFrame.line = sub->firstLine;
+        debugFrame.table = context.table;
+        debugFrame.locals = sub->locals.get();
+        debugFrame.source = context.source;
+        debugFrame.destination = context.destination;
+        const ScriptDebugScope debugScope(debugFrame, callerLocals);
         if (!runBody(context, *sub, value))
             return nullptr;
     }

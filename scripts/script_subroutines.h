@@ -28,6 +28,8 @@ bool isSubroutineDefined(std::string_view name);
 
 // Whether a call is running.
 bool isInSubroutine();
+// The running call's parameters and locals; none outside a call.
+SymbolTable* currentLocals();
 // The symbol in the running call's locals, else in the table.
 ExprSymbol* lookupScriptSymbol(SymbolTable& table, const std::string& name);
 // The table that holds a symbol lookupScriptSymbol found: the running

@@ -54,9 +54,16 @@ class FileTypeListTest : public testing::Test {
 TEST_F(FileTypeListTest, AComboBoxOffersTheTemplatesWithTheirDescriptions) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("(None)"));
     fillFileTypeList(combo, true, std::nullopt, "*.cst", kFileTemplate);
-    EXPECT_EQ(lines(combo, true), (std::vector<std::string>{"(None)", "emberfall.cst"}));
-    EXPECT_EQ(getFileTypeListItemName(combo, true, 1), "A hero of Emberfall");
-    const FileInfo* info = getFileTypeListItemInfo(combo, true, 1);
+    // The directory's order: the templates follow the line added first.
+    std::vector<std::string> shown = lines(combo, true);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "(None)");
+    const int hero = shown[1] == "emberfall.cst" ? 1 : 2;
+    std::sort(shown.begin() + 1, shown.end());
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"(None)", "emberfall.cst", "emberfall_journal.cst"}));
+    EXPECT_EQ(getFileTypeListItemName(combo, true, hero), "A hero of Emberfall");
+    const FileInfo* info = getFileTypeListItemInfo(combo, true, hero);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->gameSystem, "Emberfall");
     // The "(None)" line has no entry behind it.

@@ -1,0 +1,21 @@
+#pragma once
+// Filling a new sheet, read from a template, with an old sheet's contents:
+// the part of converting, updating and generating characters that needs no
+// window. The old sheet gains only marks.
+
+#include <string>
+
+struct CharacterSheet;
+
+enum class ConversionOutcome {
+    kCopied,
+    kFailed,    // the new sheet must be discarded; the message is shown
+    kNotCopied, // game systems differ and no script was given (message shown)
+};
+
+// Copies the old sheet into the new one: with a script through
+// runConversionScript (reporting unconverted items), without one through
+// the whole copy sequence. The script's "identical" variable goes to
+// identical when given.
+ConversionOutcome fillConvertedSheet(CharacterSheet& oldSheet, CharacterSheet& newSheet,
+                                     const std::string& scriptName, int* identical = nullptr);
