@@ -19,6 +19,7 @@
 #include "dialogs/dlg_item_value.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
+#include "filters/ui/text_file_window.h"
 #include "items/auto_items.h"
 #include "items/item_builtins.h"
 #include "items/ui/auto_item_dialogs.h"
@@ -189,7 +190,8 @@ int registerWindowClasses() {
                                     systemBrush(COLOR_BTNFACE)) &&
                       registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) &&
                       registerShortcutClass() && registerSheetWindowClasses(shell.instance) &&
-                      registerDataSheetWindowClass(shell.instance);
+                      registerDataSheetWindowClass(shell.instance) &&
+                      registerTextFileWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;
