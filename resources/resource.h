@@ -308,6 +308,22 @@
 #define IDC_COPY_FILTER_NAME 101
 #define IDC_PRINT_TEMPLATE_NAME 110
 
+// newFileDlg, the New File dialog: the file-type buttons are 100 + the kind.
+#define IDC_NEWFILE_TYPE_BASE 100
+#define IDC_NEWFILE_SHEET 101
+#define IDC_NEWFILE_TEMPLATE 102
+#define IDC_NEWFILE_PRINT_TEMPLATE 103
+#define IDC_NEWFILE_MACRO_DATA_SHEET 104
+#define IDC_NEWFILE_TEXT 105
+#define IDC_NEWFILE_DATA_SHEET 106
+#define IDC_NEWFILE_GROUP 109
+#define IDC_NEWFILE_TEMPLATES 120
+#define IDC_NEWFILE_DESCRIPTION 121
+#define IDC_NEWFILE_GAME_SYSTEM 122
+#define IDC_NEWFILE_GAME_SYSTEM_LABEL 124
+// itemNotes, the Item Notes dialog.
+#define IDC_ITEM_NOTES_TEXT 100
+
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED
 // windres resolves only #define'd names: the build makes them from the table (command_ids.in).

@@ -6,10 +6,9 @@
 
 namespace {
 
-// Their operations (item properties and notes) are not there yet.
+// Its operation (item properties) is not there yet.
 constexpr int kUnavailableListCommands[] = {
     IDM_EDIT_PROPERTIES,
-    IDM_ITEM_NOTES,
 };
 
 bool full(const ListMenuFacts& facts) {

@@ -12,11 +12,6 @@ std::string_view missingWindowOfKind(int kind) {
         return "data sheet window";
     case kFileGroup:
         return "group file window";
-    case kFileText:
-    case kFileFilter:
-    case kFileConversionScript:
-    case kFileDlist:
-        return "text window";
     default:
         return {};
     }

@@ -37,6 +37,11 @@ void showDataSheetMenu() {
         installedServices->showDataSheetMenu();
 }
 
+void showTextMenu() {
+    if (installedServices)
+        installedServices->showTextMenu();
+}
+
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
 }

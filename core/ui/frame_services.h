@@ -13,7 +13,7 @@ struct SheetDialogRecord;
 struct SheetListRecord;
 
 // The frame's accelerator tables a document window can make current.
-enum class AcceleratorKind { frame, edit, list };
+enum class AcceleratorKind { frame, edit, list, text };
 
 class FrameServices {
   public:
@@ -27,6 +27,8 @@ class FrameServices {
     virtual void showDocumentMenu(bool sheetMenu) = 0;
     // Puts the data-sheet menu on the frame.
     virtual void showDataSheetMenu() = 0;
+    // Puts the text windows' menu on the frame.
+    virtual void showTextMenu() {}
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
     // Brings up the window of the file when it is open, else opens it as
@@ -50,6 +52,7 @@ void useAccelerators(AcceleratorKind kind);
 void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
 void showDataSheetMenu();
+void showTextMenu();
 // Null without installed services.
 HMENU sheetMenu();
 // False without installed services.

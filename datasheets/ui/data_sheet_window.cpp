@@ -532,19 +532,12 @@ bool registerDataSheetWindowClass(HINSTANCE instance) {
     return RegisterClassA(&windowClass) != 0;
 }
 
-HWND createDataSheetWindow(HANDLE file, const std::string& title, const std::string& path) {
-    if (title.size() >= MAX_PATH || path.size() >= MAX_PATH) {
-        showMessage("Names too long");
-        return nullptr;
-    }
-    auto data = std::make_unique<DataSheetWindow>();
-    data->document.fileTitle = title;
-    data->document.record.path = path;
-    if (!readDataSheetForEditing(data->document, readWholeFile(file)))
-        return nullptr;
+namespace {
+
+HWND showDataSheetWindow(std::unique_ptr<DataSheetWindow> data) {
     MDICREATESTRUCTA create{};
     create.szClass = kDataSheetWindowClass;
-    create.szTitle = title.c_str();
+    create.szTitle = data->document.fileTitle.c_str();
     create.hOwner = programContext().instance;
     create.x = create.y = CW_USEDEFAULT;
     create.cx = 320;
@@ -558,6 +551,29 @@ HWND createDataSheetWindow(HANDLE file, const std::string& title, const std::str
         return nullptr;
     data.release(); // the window owns it now and frees it when destroyed
     return window;
+}
+
+} // namespace
+
+HWND createDataSheetWindow(HANDLE file, const std::string& title, const std::string& path) {
+    if (title.size() >= MAX_PATH || path.size() >= MAX_PATH) {
+        showMessage("Names too long");
+        return nullptr;
+    }
+    auto data = std::make_unique<DataSheetWindow>();
+    data->document.fileTitle = title;
+    data->document.record.path = path;
+    if (!readDataSheetForEditing(data->document, readWholeFile(file)))
+        return nullptr;
+    return showDataSheetWindow(std::move(data));
+}
+
+HWND createNewDataSheetWindow(const std::string& gameSystem, const std::string& title) {
+    auto data = std::make_unique<DataSheetWindow>();
+    startNewDataSheet(data->document, gameSystem, title);
+    if (!data->document.record.gameSystem)
+        return nullptr;
+    return showDataSheetWindow(std::move(data));
 }
 
 LRESULT CALLBACK datasheetWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,4 +14,8 @@ bool registerDataSheetWindowClass(HINSTANCE instance);
 // the new window, or null after a message.
 HWND createDataSheetWindow(HANDLE file, const std::string& title, const std::string& path);
 
+// A new, empty, untitled data sheet of the game system in a new window; null
+// when the window cannot be made.
+HWND createNewDataSheetWindow(const std::string& gameSystem, const std::string& title);
+
 LRESULT CALLBACK datasheetWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -12,6 +12,7 @@
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_controls.h"
 #include "items/ui/item_entry_frame.h"
+#include "items/ui/item_notes_dialog.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
@@ -234,8 +235,6 @@ INT_PTR openEntry(HWND dialog, ItemEntryState& state) {
     CheckDlgButton(dialog, IDC_ENTRY_EXCLUDE,
                    item.hasFlag(kItemExcluded) ? BST_CHECKED : BST_UNCHECKED);
     enableValueFields(dialog, state);
-    // The item's notes have no dialog yet.
-    enableControl(dialog, IDC_ENTRY_NOTES, false);
 
     if (state.list) {
         showPrompt(dialog, IDC_ENTRY_LEVEL_LABEL, state.list->levelPrompt);
@@ -461,6 +460,9 @@ bool runCommand(HWND dialog, ItemEntryState& state, int id, int notification) {
         return true;
     case IDC_ENTRY_EXCLUDE:
         onExclude(dialog, state);
+        return true;
+    case IDC_ENTRY_NOTES:
+        editItemNotes(dialog, state.item, &state.sheet);
         return true;
     default:
         if (!isOptionPartCommand(id))

@@ -7,6 +7,7 @@
 #include "items/ui/item_entry_context.h"
 #include "items/ui/item_entry_controls.h"
 #include "items/ui/item_entry_frame.h"
+#include "items/ui/item_notes_dialog.h"
 #include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
 #include "valuation/cost_modifiers.h"
@@ -58,9 +59,7 @@ INT_PTR openEntry(HWND dialog, SublistEntryState& state) {
     checkBox(dialog, IDC_ENTRY_EXCLUDE, sublist.hasFlag(kItemExcluded));
     checkBox(dialog, IDC_ENTRY_INHERIT_OPTIONS, sublist.hasFlag(kItemInheritOpts));
     checkBox(dialog, IDC_ENTRY_OPEN_LIST, sublist.hasFlag(kItemOpen));
-    // The sublist's notes have no dialog yet, and without a list box there
-    // is no line to open.
-    EnableWindow(GetDlgItem(dialog, IDC_ENTRY_NOTES), FALSE);
+    // Without a list box there is no line to open.
     EnableWindow(GetDlgItem(dialog, IDC_ENTRY_OPEN_LIST), state.context.listBox ? TRUE : FALSE);
     state.layout = std::make_unique<DialogLayout>(dialog, kOptionPartLayout);
     if (state.context.centre)
@@ -158,6 +157,9 @@ bool runCommand(HWND dialog, SublistEntryState& state, int id, int notification)
         return true;
     case IDC_ENTRY_INHERIT_OPTIONS:
         onInheritOptions(dialog, state);
+        return true;
+    case IDC_ENTRY_NOTES:
+        editItemNotes(dialog, state.sublist, state.context.sheet);
         return true;
     case IDC_ENTRY_EXCLUDE:
         onExclude(dialog, state);

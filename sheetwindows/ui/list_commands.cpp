@@ -9,6 +9,7 @@
 #include "items/list_item_commands.h"
 #include "items/ui/alt_format_dialog.h"
 #include "items/ui/item_entry_edit.h"
+#include "items/ui/item_notes_dialog.h"
 #include "items/ui/search_dialog.h"
 #include "items/ui/selection_window.h"
 #include "items/ui/sort_dialog.h"
@@ -290,6 +291,12 @@ void runListCommand(const ListCommand& command, int id) {
     case IDM_ITEM_INFO:
         showCurrentItemInfo(command);
         return;
+    case IDM_ITEM_NOTES: {
+        int line = -1;
+        if (ItemRecord* record = currentRecord(command, line))
+            editItemNotes(command.window, *record, &command.sheet);
+        return;
+    }
     case IDM_SELECTION_RULES:
         closeSelectionWindow();
         editSheetSelectionRules(command.window, command.sheet, command.list.category);

@@ -16,8 +16,10 @@
 #include "sheetfile/sheet_script.h"
 #include "sheetwindows/data_menu.h"
 #include "sheetwindows/ui/associated_files_dialog.h"
+#include "sheetwindows/ui/details_window.h"
 #include "sheetwindows/ui/item_drag.h"
 #include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/notes_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -128,6 +130,12 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_NOT_IMPLEMENTED:
         showMessage("Command not implemented");
+        return true;
+    case IDM_NOTES:
+        openNotesWindow(sheet);
+        return true;
+    case IDM_DETAILS:
+        openDetailsWindow(sheet);
         return true;
     case IDM_OPEN_ALL:
         openAllSheetWindows(sheet);

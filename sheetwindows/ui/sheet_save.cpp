@@ -22,6 +22,7 @@
 #include "sheetfile/sheet_cache.h"
 #include "sheetfile/sheet_writer.h"
 #include "sheetwindows/sheet_save_names.h"
+#include "sheetwindows/ui/details_window.h"
 #include "sheetwindows/ui/field_notifications.h"
 #include "sheetwindows/ui/focus_items.h"
 #include "sheetwindows/ui/sheet_family.h"
@@ -186,6 +187,7 @@ void noteUncommittedEdit(CharacterSheet& sheet) {
 
 bool saveCharsheet(HWND sheetWindow, CharacterSheet& sheet, bool askName) {
     commitSheetEdits(sheetWindow, sheet);
+    keepDetailsText(sheet);
     SaveAsChoice choice{sheet.title, sheet.path, 0};
     if ((askName || (sheet.flags & kSheetUntitled)) && !askSaveName(sheetWindow, sheet, choice))
         return false;

@@ -17,7 +17,9 @@
 #include "sheetfile/sheet_opening.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_script.h"
+#include "sheetwindows/ui/details_window.h"
 #include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/notes_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "sheetwindows/ui/sheet_window_messages.h"
@@ -135,6 +137,7 @@ bool registerSheetWindowClasses(HINSTANCE instance) {
     return registerFamilyClass(instance, kSheetWindowClass, charsheetWndProc) &&
            registerFamilyClass(instance, kDialogWindowClass, dlgWndProc) &&
            registerFamilyClass(instance, kListWindowClass, listWndProc) &&
+           registerNotesWindowClass(instance) && registerDetailsWindowClass(instance) &&
            registerPictureControlClass(instance);
 }
 
@@ -230,6 +233,10 @@ void reopenSheetWindows(CharacterSheet& sheet) {
     for (int i = 0; i < sheet.listCount; ++i)
         if (sheet.lists[i].flags & kListWindowOpen)
             openListWindow(sheet, i);
+    if (sheet.flags & kSheetNotesOpen)
+        openNotesWindow(sheet);
+    if (sheet.flags & kSheetDetailsOpen)
+        openDetailsWindow(sheet);
 }
 
 int openDialogWindow(CharacterSheet& sheet, int dialogIndex) {

@@ -21,6 +21,9 @@ class ShellFrameServices final : public FrameServices {
         case AcceleratorKind::list:
             shell.currentAccelerators = tables.list;
             break;
+        case AcceleratorKind::text:
+            shell.currentAccelerators = tables.text;
+            break;
         case AcceleratorKind::frame:
             shell.currentAccelerators = tables.frame;
             break;
@@ -37,6 +40,8 @@ class ShellFrameServices final : public FrameServices {
     }
 
     void showDataSheetMenu() override { showMenu(shell.menus.datasheet); }
+
+    void showTextMenu() override { showMenu(shell.menus.text); }
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
 

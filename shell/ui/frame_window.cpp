@@ -21,6 +21,7 @@
 #include "shell/ui/dde_server.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/frame_layout.h"
+#include "shell/ui/new_document.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/preferences_dialog.h"
 #include "shell/ui/shell_state.h"
@@ -159,6 +160,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
     switch (id) {
     case IDM_EXIT:
         SendMessageA(frame, WM_CLOSE, 0, 0);
+        return true;
+    case IDM_NEW:
+        newDocument(frame);
         return true;
     case IDM_OPEN:
         openFileWithDialog(frame);

@@ -15,6 +15,7 @@
 #include "datasheets/ui/data_sheet_window.h"
 #include "files/file_kinds.h"
 #include "files/file_type.h"
+#include "filters/ui/text_file_window.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -107,12 +108,15 @@ int openInEditor(const std::string& editor, const std::string& path) {
     return 1;
 }
 
-int openAsText(const std::string& path, const std::string& name, int kind) {
+// In the external editor when one is set, else in a text window of ours.
+int openAsText(const std::string& path, const std::string& name, HWND* opened = nullptr) {
     std::string editor = externalEditor();
     if (!editor.empty())
         return openInEditor(editor, path);
-    reportMissingWindow(name, kind == kFileUnknown ? kFileText : kind);
-    return 0;
+    HWND window = openTextFileWindow(path, name);
+    if (opened)
+        *opened = window;
+    return window ? 1 : 0;
 }
 
 bool hasAssociatedProgram(const std::string& path) {
@@ -122,9 +126,10 @@ bool hasAssociatedProgram(const std::string& path) {
 
 // A file of no kind of ours goes to the program Windows associates with it;
 // programs and scripts never do, as opening them would run them.
-int openWithAssociatedProgram(HWND owner, const std::string& path, const std::string& name) {
+int openWithAssociatedProgram(HWND owner, const std::string& path, const std::string& name,
+                              HWND& opened) {
     if (isProgramTextExtension(fileExtension(name)))
-        return openAsText(path, name, kFileUnknown);
+        return openAsText(path, name, &opened);
     if (isExecutableFileType(name)) {
         showMessageCaption(nullptr, "File Not Opened", kMessageExclamation,
                            "The file '%s' is a program or script; it is not opened from here.",
@@ -132,7 +137,7 @@ int openWithAssociatedProgram(HWND owner, const std::string& path, const std::st
         return 0;
     }
     if (!hasAssociatedProgram(path))
-        return openAsText(path, name, kFileUnknown);
+        return openAsText(path, name, &opened);
     if (++shellReentry > 1) {
         shellReentry = 0;
         showMessageCaption(nullptr, "Error", kMessageExclamation,
@@ -140,10 +145,11 @@ int openWithAssociatedProgram(HWND owner, const std::string& path, const std::st
                            "file, but the format is unknown.");
         return 0;
     }
-    const bool opened = reinterpret_cast<INT_PTR>(ShellExecuteA(
-                            owner, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+    const bool handedOver =
+        reinterpret_cast<INT_PTR>(
+            ShellExecuteA(owner, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
     shellReentry = std::max(0, shellReentry - 1);
-    return opened ? 1 : openAsText(path, name, kFileUnknown);
+    return handedOver ? 1 : openAsText(path, name, &opened);
 }
 
 // The description of the filter entry the user chose (1-based).
@@ -195,10 +201,10 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
     case kFileFilter:
     case kFileConversionScript:
     case kFileDlist:
-        result = openAsText(path, name, kind);
+        result = openAsText(path, name, &opened);
         break;
     case kFileUnknown:
-        result = openWithAssociatedProgram(owner, path, name);
+        result = openWithAssociatedProgram(owner, path, name, opened);
         break;
     case kFileMissing:
         showMessageCaption(nullptr, "File Not Found", kMessageExclamation,

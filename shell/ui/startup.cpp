@@ -20,6 +20,7 @@
 #include "dialogs/ui/spin_control.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "filters/filter_variables.h"
+#include "filters/ui/text_file_window.h"
 #include "items/auto_items.h"
 #include "items/item_builtins.h"
 #include "items/ui/auto_item_dialogs.h"
@@ -191,7 +192,8 @@ int registerWindowClasses() {
                       registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) &&
                       registerShortcutClass() && registerSheetWindowClasses(shell.instance) &&
                       registerSpinControlClass(shell.instance) &&
-                      registerDataSheetWindowClass(shell.instance);
+                      registerDataSheetWindowClass(shell.instance) &&
+                      registerTextFileWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;

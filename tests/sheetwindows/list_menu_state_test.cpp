@@ -98,7 +98,7 @@ TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
     facts.clipboardHasItems = true;
     for (bool inWindow : {true, false}) {
         std::map<int, bool> enabled = enabledStates(listEntryStates(facts, inWindow));
-        for (int id : {IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES}) {
+        for (int id : {IDM_EDIT_PROPERTIES}) {
             ASSERT_TRUE(enabled.count(id)) << id;
             EXPECT_FALSE(enabled[id]) << id;
             EXPECT_FALSE(listCommandAvailable(id)) << id;
@@ -126,6 +126,7 @@ TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
                    IDM_NEW_ITEM,
                    IDM_NEW_SUBLIST,
                    IDM_ITEM_INFO,
+                   IDM_ITEM_NOTES,
                    IDM_SELECT_FROM_MASTER_LIST,
                    IDM_FIRST_LIST_FORMAT + 3})
         EXPECT_TRUE(listCommandAvailable(id)) << id;
@@ -170,7 +171,7 @@ TEST(ListMenuStateTest, TheContextMenuFollowsTheListsLinesAndSelection) {
          0,
          true,
          {IDM_NEW_ITEM, IDM_SELECT_FROM_MASTER_LIST, IDM_NEW_SUBLIST, IDM_MODIFY_ITEM,
-          IDM_OPEN_CLOSE_SUBLIST, IDM_ITEM_INFO, IDM_SHOW_REQUIREMENTS, IDM_ADD_ONE,
+          IDM_OPEN_CLOSE_SUBLIST, IDM_ITEM_NOTES, IDM_ITEM_INFO, IDM_SHOW_REQUIREMENTS, IDM_ADD_ONE,
           IDM_SUBTRACT_ONE, IDM_LIST_SUMMARY, IDM_DELETE_ITEM, IDM_COPY, IDM_CUT, IDM_SORT,
           IDM_PASTE, IDM_CHECK_REQUIREMENTS}},
         {"full list, two selected",

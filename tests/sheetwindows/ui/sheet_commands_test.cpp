@@ -104,7 +104,9 @@ TEST_F(SheetCommandsTest, OpenAllOpensEveryDialogAndListAndKeepsTheSheetWindowOn
     EXPECT_NE(sheet->dialogs[1].window, nullptr);
     for (int i = 0; i < sheet->listCount; ++i)
         EXPECT_NE(sheet->lists[i].window, nullptr) << i;
-    EXPECT_EQ(mdiChildren(shell.mdiClient).size(), 5u) << "one window each, the sheet's too";
+    // One window each, the sheet's too, and her notes and details, which
+    // she was saved with open.
+    EXPECT_EQ(mdiChildren(shell.mdiClient).size(), 7u);
     EXPECT_EQ(activeDocumentWindow(), sheetWindow);
     EXPECT_EQ(GetWindow(shell.mdiClient, GW_CHILD), sheetWindow) << "on top";
     EXPECT_TRUE(GetFocus() == sheetWindow || IsChild(sheetWindow, GetFocus()));
@@ -112,7 +114,7 @@ TEST_F(SheetCommandsTest, OpenAllOpensEveryDialogAndListAndKeepsTheSheetWindowOn
 
     // Again: nothing more opens.
     command(IDM_OPEN_ALL);
-    EXPECT_EQ(mdiChildren(shell.mdiClient).size(), 5u);
+    EXPECT_EQ(mdiChildren(shell.mdiClient).size(), 7u);
 }
 
 TEST_F(SheetCommandsTest, DataCommandBeyondTheListsDoesNothing) {

@@ -324,11 +324,6 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
          "The format of this file cannot be recognized. This application cannot open it.\r\n\r\n"
          "The file may be corrupt, or intended for another application (for example, the demo "
          "version of this or another application that uses the same file extension)."},
-        {samplePath("emberfall_macros.inc"),
-         "emberfall_macros.inc cannot be opened: this version of the program has no text window "
-         "yet."},
-        {preferencesFile,
-         "mine.pref cannot be opened: this version of the program has no text window yet."},
         {script, "The file 'run.bat' is a program or script; it is not opened from here."},
         {samplePath("missing.chr"), "The file 'missing.chr' does not exist."},
     };
@@ -339,6 +334,16 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
         EXPECT_EQ(openFileByType(frame, path, std::string(fileNamePart(path)), window), 0) << file;
         EXPECT_EQ(window, nullptr);
         EXPECT_EQ(messages.texts(), std::vector<std::string>{message}) << file;
+    }
+    // Text of the program's own formats opens in a text window when no
+    // external editor is set.
+    for (std::string text : {samplePath("emberfall_macros.inc"), preferencesFile}) {
+        messages.clear();
+        HWND textWindow = nullptr;
+        EXPECT_EQ(openFileByType(frame, text, std::string(fileNamePart(text)), textWindow), 1)
+            << text;
+        EXPECT_EQ(windowClassName(textWindow), "LumTextFileClass") << text;
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     }
     std::remove(script.c_str());
     std::remove(preferencesFile.c_str());

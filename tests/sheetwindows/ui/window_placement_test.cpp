@@ -64,6 +64,9 @@ TEST_F(WindowPlacementTest, NewListWindowTakesAFreeSpotBesideTheFamily) {
 
 TEST_F(WindowPlacementTest, PackWindowsMovesOverlappingWindowsApart) {
     ASSERT_TRUE(openSkillsOfSample());
+    // Only the sheet and its lists take part here.
+    for (void* other : {sheet->notesWindow, sheet->detailsWindow})
+        SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(other), 0);
     const RECT sheetBefore = getWindowRectInParent(sheetWindow);
     // Both lists dropped over the sheet window.
     SetWindowPos(attributes, nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

@@ -121,8 +121,8 @@ TEST_F(ButtonBarTest, AClickSendsTheCommandOnlyWhenReleasedOnTheButton) {
 
 TEST_F(ButtonBarTest, AButtonWhoseMenuCommandIsGreyedDoesNotPress) {
     HWND bar = recordingBar();
-    const int newFile = 0; // greyed in the frame's menu
-    POINT centre = buttonCentre(newFile);
+    const int save = 3; // not in the frame's menu, which has no document to save
+    POINT centre = buttonCentre(save);
     SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, pointParam(centre));
     EXPECT_NE(GetCapture(), bar);
     SendMessageA(bar, WM_LBUTTONUP, 0, pointParam(centre));

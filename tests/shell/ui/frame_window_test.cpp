@@ -112,7 +112,7 @@ TEST_F(FrameWindowTest, StartsWithMenuMdiClientAndStatusBar) {
     EXPECT_EQ(menuText(menu, 3), "&Window");
     EXPECT_EQ(GetMenuState(menu, IDM_EXIT, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_EQ(GetMenuState(menu, IDM_OPEN, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_NE(GetMenuState(menu, IDM_NEW, MF_BYCOMMAND) & MF_GRAYED, 0u); // not yet
+    EXPECT_EQ(GetMenuState(menu, IDM_NEW, MF_BYCOMMAND) & MF_GRAYED, 0u);
     for (KindMenu* kind : {&shell.menus.charsheet, &shell.menus.richEdit,
                            &shell.menus.printTemplate, &shell.menus.text, &shell.menus.datasheet,
                            &shell.menus.tabbedDatasheet, &shell.menus.dialogEditor}) {

@@ -1,0 +1,296 @@
+#include "filters/ui/text_editor_base.h"
+
+#include "core/messages.h"
+#include "core/settings_store.h"
+#include "core/string_ids.h"
+#include "core/ui/document_messages.h"
+#include "core/ui/frame_services.h"
+#include "core/ui/modal_dialog.h"
+#include "core/ui/program_context.h"
+#include "core/ui/recent_files_menu.h"
+#include "resources/resource.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr DWORD kTextEditorHelpContext = 222;
+constexpr int kMinTrackSize = 100;
+constexpr const char* kFontSection = "TextEditFont";
+
+bool classRegistered(const char* name) {
+    WNDCLASSA probe;
+    return GetClassInfoA(nullptr, name, &probe) != 0;
+}
+
+// The newer rich-edit library gives its class; the older one its own. The
+// program loads one at start-up; a window made without it (a test, a tool)
+// loads the newer one here, for the rest of the process.
+const char* richEditClass() {
+    if (!classRegistered("RichEdit20A") && !classRegistered("richedit"))
+        LoadLibraryA("RICHED20.DLL");
+    return classRegistered("RichEdit20A") ? "RichEdit20A" : "richedit";
+}
+
+// The editor font of the settings, on the screen.
+HFONT createEditorFont() {
+    SettingsBatch settings;
+    const std::string face = readSetting(settings, kFontSection, "FaceName", "Courier New", 33);
+    const long twips = readSettingInt(settings, kFontSection, "PointSize", 200);
+    const long charset = readSettingInt(settings, kFontSection, "Charset", 0);
+    const long pitch = readSettingInt(settings, kFontSection, "PitchAndFamily", 49);
+    HDC screen = GetDC(nullptr);
+    const int height = -MulDiv(static_cast<int>(twips), GetDeviceCaps(screen, LOGPIXELSY), 1440);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<DWORD>(charset),
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       static_cast<DWORD>(pitch), face.c_str());
+}
+
+struct StreamSource {
+    const std::string* text;
+    std::size_t position = 0;
+};
+
+DWORD CALLBACK readFromString(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto& source = *reinterpret_cast<StreamSource*>(cookie);
+    const std::size_t left = source.text->size() - source.position;
+    const std::size_t count = std::min(left, static_cast<std::size_t>(size));
+    std::memcpy(buffer, source.text->data() + source.position, count);
+    source.position += count;
+    *done = static_cast<LONG>(count);
+    return 0;
+}
+
+DWORD CALLBACK writeToString(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
+                                                   static_cast<std::size_t>(size));
+    *done = size;
+    return 0;
+}
+
+void enable(HMENU menu, int id, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+} // namespace
+
+TextEditorBase::TextEditorBase() : font_(createEditorFont()) {}
+
+TextEditorBase::~TextEditorBase() {
+    if (font_)
+        DeleteObject(font_);
+}
+
+HWND TextEditorBase::openWindow(const std::string* text, const std::string& title,
+                                const char* className, const RECT* place) {
+    title_ = title;
+    MDICREATESTRUCTA create{};
+    create.szClass = className;
+    create.szTitle = title_.c_str();
+    create.hOwner = programContext().instance;
+    create.x = create.y = create.cx = create.cy = CW_USEDEFAULT;
+    if (place) {
+        create.x = place->left;
+        create.y = place->top;
+        create.cx = place->right;
+        create.cy = place->bottom;
+    }
+    create.style = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+    create.lParam = reinterpret_cast<LPARAM>(this);
+    HWND window = reinterpret_cast<HWND>(SendMessageA(programContext().mdiClient, WM_MDICREATE, 0,
+                                                      reinterpret_cast<LPARAM>(&create)));
+    if (!window)
+        return nullptr;
+    if (!control_ || (text && !streamIn(*text))) {
+        if (control_)
+            showMessageCaption(nullptr, "Read Error", kMessageExclamation,
+                               "An error occurred reading %s", title_.c_str());
+        // The caller keeps the object.
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SendMessageA(programContext().mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window),
+                     0);
+        return nullptr;
+    }
+    SendMessageA(control_, EM_SETMODIFY, FALSE, 0);
+    loading_ = false;
+    InvalidateRect(window, nullptr, TRUE);
+    return window;
+}
+
+void TextEditorBase::setModified(bool on) {
+    if (on && !loading_)
+        modified_ = true;
+}
+
+bool TextEditorBase::createControl(HWND window, DWORD extraStyle) {
+    window_ = window;
+    RECT client;
+    GetClientRect(window, &client);
+    control_ = CreateWindowExA(0, richEditClass(), "",
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                   ES_NOHIDESEL | ES_WANTRETURN | extraStyle,
+                               0, 0, client.right, client.bottom, window,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextEditorControlId)),
+                               programContext().instance, nullptr);
+    if (!control_) {
+        showMessageCaption(nullptr, "Unable to Create Window", kMessageExclamation, "%s",
+                           "This text editing window cannot be successfully created. The Rich "
+                           "Edit control, RICHED20.DLL, cannot be found.\r\n\r\nThe RICHED20.DLL "
+                           "should be installed in the Windows directory.");
+        return false;
+    }
+    if (font_)
+        SendMessageA(control_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageA(control_, EM_EXLIMITTEXT, 0, kMaxEditorText);
+    const DWORD tabStop = 16;
+    SendMessageA(control_, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
+    SendMessageA(control_, EM_SETEVENTMASK, 0, ENM_CHANGE);
+    return true;
+}
+
+bool TextEditorBase::streamTextIn(const std::string& text, UINT format) {
+    StreamSource source{&text};
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+    stream.pfnCallback = readFromString;
+    SendMessageA(control_, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
+    return stream.dwError == 0;
+}
+
+bool TextEditorBase::streamTextOut(std::string& text, UINT format) {
+    text.clear();
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&text);
+    stream.pfnCallback = writeToString;
+    SendMessageA(control_, EM_STREAMOUT, format, reinterpret_cast<LPARAM>(&stream));
+    return stream.dwError == 0;
+}
+
+void TextEditorBase::setTitle(const std::string& title) {
+    title_ = title;
+    SendMessageA(window_, kMsgRefreshTitle, 0, 0);
+}
+
+void TextEditorBase::paste() {
+    SendMessageA(control_, WM_PASTE, 0, 0);
+}
+
+void TextEditorBase::updateMenu(HMENU menu) {
+    updateRecentFilesMenu(menu);
+    CHARRANGE selection{};
+    SendMessageA(control_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    const bool selected = selection.cpMax > selection.cpMin;
+    enable(menu, IDM_SAVE, true);
+    enable(menu, IDM_SAVE_AS, true);
+    enable(menu, IDM_UNDO, SendMessageA(control_, EM_CANUNDO, 0, 0) != 0);
+    enable(menu, IDM_CUT, selected);
+    enable(menu, IDM_COPY, selected);
+    enable(menu, IDM_CLEAR, selected);
+    enable(menu, IDM_PASTE, SendMessageA(control_, EM_CANPASTE, 0, 0) != 0);
+}
+
+bool TextEditorBase::command(WPARAM wParam, LPARAM) {
+    switch (LOWORD(wParam)) {
+    case kTextEditorControlId:
+        if (HIWORD(wParam) == EN_CHANGE)
+            setModified(true);
+        return true;
+    case IDM_UNDO:
+        SendMessageA(control_, EM_UNDO, 0, 0);
+        return true;
+    case IDM_CUT:
+        SendMessageA(control_, WM_CUT, 0, 0);
+        setModified(true);
+        return true;
+    case IDM_COPY:
+        SendMessageA(control_, WM_COPY, 0, 0);
+        return true;
+    case IDM_PASTE:
+        paste();
+        return true;
+    case IDM_CLEAR:
+        SendMessageA(control_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
+        setModified(true);
+        return true;
+    case IDM_SELECT_ALL:
+        SendMessageA(control_, EM_SETSEL, 0, -1);
+        return true;
+    case IDM_HELP:
+        showHelpContext(kTextEditorHelpContext);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TextEditorBase::onActivate(bool activated) {
+    if (activated) {
+        showTextMenu();
+        useAccelerators(AcceleratorKind::text);
+    } else {
+        showDocumentMenu(false);
+        useAccelerators(AcceleratorKind::frame);
+    }
+    showStatusText(IDS_DEFAULT_STATUS);
+}
+
+LRESULT TextEditorBase::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        MoveWindow(control_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        break;
+    case WM_SETFOCUS:
+        SetFocus(control_);
+        break;
+    case WM_GETMINMAXINFO: {
+        auto& info = *reinterpret_cast<MINMAXINFO*>(lParam);
+        info.ptMinTrackSize = {kMinTrackSize, kMinTrackSize};
+        return 0;
+    }
+    case WM_COMMAND:
+        command(wParam, lParam);
+        return 0;
+    case WM_INITMENU:
+        updateMenu(reinterpret_cast<HMENU>(wParam));
+        break;
+    case WM_MDIACTIVATE:
+        onActivate(reinterpret_cast<HWND>(lParam) == window_);
+        return 0;
+    case kMsgRefreshTitle:
+        SetWindowTextA(window_, title_.c_str());
+        break;
+    default:
+        break;
+    }
+    return DefMDIChildProcA(window_, message, wParam, lParam);
+}
+
+TextEditorBase* textEditorOf(HWND window) {
+    return reinterpret_cast<TextEditorBase*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK textEditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        auto* editor = reinterpret_cast<TextEditorBase*>(
+            static_cast<const MDICREATESTRUCTA*>(create->lpCreateParams)->lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(editor));
+        // A window without its control is taken down by openWindow.
+        editor->createChildren(window);
+        return 0;
+    }
+    TextEditorBase* editor = textEditorOf(window);
+    if (!editor)
+        return DefMDIChildProcA(window, message, wParam, lParam);
+    if (message == WM_DESTROY) {
+        editor->close();
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        delete editor;
+        return 0;
+    }
+    return editor->handleMessage(message, wParam, lParam);
+}

@@ -1,0 +1,130 @@
+#include "shell/ui/new_document.h"
+
+#include "core/messages.h"
+#include "core/settings_store.h"
+#include "core/source_files.h"
+#include "core/string_ids.h"
+#include "core/ui/unique_handle.h"
+#include "datasheets/ui/data_sheet_window.h"
+#include "files/file_kinds.h"
+#include "filters/ui/text_file_window.h"
+#include "items/ui/selection_window.h"
+#include "scripts/script_run.h"
+#include "sheet/character_sheet.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_windows.h"
+#include "shell/new_file_request.h"
+#include "shell/ui/new_file_dialog.h"
+#include "shell/ui/shell_state.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
+
+// The character-generation script named by a new sheet, run on it.
+void runChargenScript(CharacterSheet& sheet) {
+    std::string path;
+    locateSourceFile(sheet.chargenScript, path, nullptr);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        showMessage("Unable to open the character generation script %s.",
+                    sheet.chargenScript.c_str());
+        return;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    execScript(sheet, nullptr, sheet.chargenScript, text, nullptr, nullptr);
+}
+
+UniqueFile openForReading(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return UniqueFile(file == INVALID_HANDLE_VALUE ? nullptr : file);
+}
+
+HWND newSheetFromTemplate(HWND frame, const NewFileRequest& request) {
+    if (request.templateName.empty()) {
+        showMessageCaption(frame, "New", kMessageExclamation, "%s",
+                           "Choose the template the new document starts from.");
+        return nullptr;
+    }
+    const std::string path = joinPath(shellDirectories().source, request.templateName);
+    UniqueFile file = openForReading(path);
+    if (!file) {
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_SHEET, request.templateName.c_str());
+        return nullptr;
+    }
+    if (request.ask) {
+        SettingsBatch settings;
+        writeSetting(settings, shell.mainSectionName, "defTemplate", request.templateName.c_str());
+    }
+    closeSelectionWindow();
+    HWND window = openCharacterSheet(file.get(), nextUntitledName(), path, true, request.kind);
+    CharacterSheet* sheet = window ? getWindowSheet(window) : nullptr;
+    if (sheet && request.kind == kFileCharacterSheet) {
+        reopenSheetWindows(*sheet);
+        if (!sheet->chargenScript.empty() && (sheet->flags & kSheetRunChargen))
+            runChargenScript(*sheet);
+    }
+    return window;
+}
+
+HWND newDataSheet(HWND frame, const NewFileRequest& request) {
+    if (request.gameSystem.empty()) {
+        showMessageCaption(frame, "New Data Sheet", kMessageExclamation, "%s",
+                           "Choose the game system of the new data sheet.");
+        return nullptr;
+    }
+    return createNewDataSheetWindow(request.gameSystem, nextUntitledName());
+}
+
+HWND newTextFile(HWND, const NewFileRequest&) {
+    return newTextFileWindow(nextUntitledName());
+}
+
+// Each kind of document File | New can make; a kind joins the dialog when
+// its window can start a new document.
+struct DocumentMaker {
+    int kind;
+    HWND (*make)(HWND frame, const NewFileRequest& request);
+};
+
+constexpr DocumentMaker kDocumentMakers[] = {
+    {kFileCharacterSheet, newSheetFromTemplate},
+    {kFileTemplate, newSheetFromTemplate},
+    {kFileText, newTextFile},
+    {kFileDataSheet, newDataSheet},
+};
+
+const DocumentMaker* makerOfKind(int kind) {
+    for (const DocumentMaker& maker : kDocumentMakers)
+        if (maker.kind == kind)
+            return &maker;
+    return nullptr;
+}
+
+std::vector<int> makeableKinds() {
+    std::vector<int> kinds;
+    for (const DocumentMaker& maker : kDocumentMakers)
+        kinds.push_back(maker.kind);
+    return kinds;
+}
+
+} // namespace
+
+HWND newDocument(HWND frame, const std::vector<std::string>& arguments) {
+    NewCommand command = newCommandFromArguments(arguments);
+    NewFileRequest& request = command.request;
+    if (command.showDialog && runNewFileDialog(frame, request, makeableKinds()) != IDOK)
+        return nullptr;
+    if (request.kind < 0)
+        return nullptr;
+    const DocumentMaker* maker = makerOfKind(request.kind);
+    if (!maker) {
+        showMessage("File type not implemented");
+        return nullptr;
+    }
+    return maker->make(frame, request);
+}

@@ -1,0 +1,171 @@
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/item_record.h"
+#include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/notes_window.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_save.h"
+#include "shell/ui/shell_state.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr int kAttributes = 0;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Tamsin, copied where saving her leaves the sample alone.
+class NotesWindowTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        char directory[MAX_PATH];
+        GetTempPathA(sizeof directory, directory);
+        path = std::string(directory) + "vell-notes-test.chr";
+        std::ofstream(path, std::ios::binary)
+            << readFile(std::string(VELL_SAMPLES_DIR) + "/tamsin.chr");
+        SheetFrameTest::SetUp();
+        openCopy();
+    }
+
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        DeleteFileA(path.c_str());
+        DeleteFileA((path.substr(0, path.size() - 3) + "bak").c_str());
+    }
+
+    void openCopy() {
+        std::string opened = path;
+        HWND window = nullptr;
+        openFileByType(frame, opened, "vell-notes-test.chr", window);
+        pumpMessages();
+        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+        sheetWindow = window;
+        sheet = getWindowSheet(window);
+    }
+
+    void closeSheet() {
+        SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(sheetWindow), 0);
+        pumpMessages();
+    }
+
+    HWND notesWindow() const { return static_cast<HWND>(sheet->notesWindow); }
+    HWND notesEdit() const { return GetDlgItem(notesWindow(), kNotesEditId); }
+
+    std::string path;
+    HWND sheetWindow = nullptr;
+    CharacterSheet* sheet = nullptr;
+    MessageRecorder messages;
+};
+
+TEST_F(NotesWindowTest, NotesOpenAsSavedAreEditedSavedAndReadBack) {
+    // She was saved with her notes window open.
+    ASSERT_NE(notesWindow(), nullptr);
+    EXPECT_EQ(windowClassName(notesWindow()), kNotesWindowClass);
+    EXPECT_EQ(windowText(notesWindow()), "vell-notes-test.chr: Notes");
+    EXPECT_EQ(windowText(notesEdit()), "Grew up on the barges of the Saltmere delta.\r\n"
+                                       "Owes the ferryman of Duskwood a favour.");
+    EXPECT_EQ(SendMessageA(notesEdit(), EM_GETLIMITTEXT, 0, 0), kMaxNotesLength);
+    EXPECT_FALSE(sheet->flags & kSheetModified);
+
+    // Typed over the whole text, as the keyboard would.
+    SetFocus(notesEdit());
+    SendMessageA(notesEdit(), EM_SETSEL, 0, -1);
+    SendMessageA(notesEdit(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>("Owes the ferryman nothing now.\r\nSecond line."));
+    pumpMessages();
+    EXPECT_TRUE(sheet->flags & kSheetModified) << "typing marks the sheet at once";
+
+    // Closing the window keeps the text in the sheet.
+    SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(notesWindow()), 0);
+    pumpMessages();
+    EXPECT_EQ(notesWindow(), nullptr);
+    EXPECT_FALSE(sheet->flags & kSheetNotesOpen);
+    EXPECT_EQ(sheet->notesText, "Owes the ferryman nothing now.\nSecond line.");
+    ASSERT_TRUE(saveCharsheet(sheetWindow, *sheet, false));
+    closeSheet();
+
+    openCopy();
+    EXPECT_EQ(sheet->notesText, "Owes the ferryman nothing now.\nSecond line.");
+    EXPECT_EQ(notesWindow(), nullptr) << "it was closed when she was saved";
+    command(IDM_NOTES);
+    ASSERT_NE(notesWindow(), nullptr);
+    EXPECT_EQ(windowText(notesEdit()), "Owes the ferryman nothing now.\r\nSecond line.");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(NotesWindowTest, EmptiedNotesLeaveNoneAndTheTitleFollowsTheSheet) {
+    ASSERT_NE(notesWindow(), nullptr);
+    SetFocus(notesEdit());
+    SetWindowTextA(notesEdit(), "");
+    SetFocus(sheetWindow);
+    pumpMessages();
+    EXPECT_EQ(sheet->notesText, std::nullopt);
+
+    sheet->title = "renamed.chr";
+    refreshSheetTitles(*sheet);
+    EXPECT_EQ(windowText(notesWindow()), "renamed.chr: Notes");
+}
+
+TEST_F(NotesWindowTest, ItemNotesChangeOnlyWhenTheTextDoes) {
+    ASSERT_EQ(openListWindow(*sheet, kAttributes), 1);
+    pumpMessages();
+    ItemRecord* wits = sheet->lists[kAttributes].firstItem.get();
+    while (wits && textOrEmpty(wits->name) != "Wits")
+        wits = wits->next.get();
+    ASSERT_NE(wits, nullptr);
+    HWND list = static_cast<HWND>(sheet->lists[kAttributes].window);
+    HWND box = GetDlgItem(list, kListBoxId);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(list), 0);
+    const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);
+    for (LRESULT line = 0; line < count; ++line)
+        if (reinterpret_cast<ItemRecord*>(SendMessageA(box, LB_GETITEMDATA, line, 0)) == wits) {
+            SendMessageA(box, LB_SETSEL, FALSE, -1);
+            SendMessageA(box, LB_SETSEL, TRUE, line);
+            SendMessageA(box, LB_SETCARETINDEX, line, 0);
+        }
+    pumpMessages();
+    sheet->flags &= ~kSheetModified;
+
+    struct Step {
+        const char* typed; // null: leave the text as it is
+        std::optional<std::string> notes;
+        bool modified;
+    };
+    const Step steps[] = {
+        {nullptr, "Average, says her mother.", false},
+        {"average, says her mother.", "average, says her mother.", true},
+        {"", std::nullopt, true},
+    };
+    for (const Step& step : steps) {
+        sheet->flags &= ~kSheetModified;
+        probeModalDialog(
+            [&] {
+                command(IDM_ITEM_NOTES);
+                return 0;
+            },
+            [&](HWND dialog) {
+                EXPECT_EQ(windowText(dialog), "Wits");
+                if (step.typed)
+                    SetDlgItemTextA(dialog, IDC_ITEM_NOTES_TEXT, step.typed);
+                return IDOK;
+            });
+        EXPECT_EQ(wits->notes.has_value(), step.notes.has_value()) << step.typed;
+        EXPECT_EQ(wits->notes.value_or(""), step.notes.value_or("")) << step.typed;
+        EXPECT_EQ((sheet->flags & kSheetModified) != 0, step.modified) << step.typed;
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+} // namespace

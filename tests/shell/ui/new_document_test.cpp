@@ -1,0 +1,190 @@
+#include "core/ui/document_messages.h"
+#include "files/file_kinds.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_save.h"
+#include "shell/ui/new_document.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <dlgs.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string iniValue(const char* key) {
+    char text[MAX_PATH];
+    GetPrivateProfileStringA(shell.mainSectionName.c_str(), key, "<none>", text, sizeof text,
+                             ShellFrameTest::iniPath().c_str());
+    return text;
+}
+
+std::string temporaryPath(const char* name) {
+    char directory[MAX_PATH];
+    GetTempPathA(sizeof directory, directory);
+    return std::string(directory) + name;
+}
+
+bool itemEnabled(HWND dialog, int id) {
+    return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+}
+
+void clickType(HWND dialog, int id) {
+    CheckRadioButton(dialog, IDC_NEWFILE_SHEET, IDC_NEWFILE_GROUP, id);
+    notifyDialog(dialog, id, BN_CLICKED);
+}
+
+// The named control of the sheet's main dialog.
+HWND control(CharacterSheet& sheet, const char* name) {
+    for (DialogItem* item = sheet.dialogs[0].firstItem.get(); item; item = item->next.get())
+        if (textOrEmpty(item->name) == name)
+            return static_cast<HWND>(item->window);
+    return nullptr;
+}
+
+class NewDocumentTest : public SheetFrameTest {
+  protected:
+    HWND activeChild() {
+        return reinterpret_cast<HWND>(SendMessageA(shell.mdiClient, WM_MDIGETACTIVE, 0, 0));
+    }
+
+    // File | New, with the probe looking at the dialog and naming the
+    // button that ends it.
+    void newThroughDialog(const std::function<int(HWND)>& probe) {
+        bool probed = false;
+        probeModalDialog(
+            [&] {
+                command(IDM_NEW);
+                return 0;
+            },
+            [&](HWND dialog) {
+                probed = true;
+                return probe(dialog);
+            });
+        pumpMessages();
+        EXPECT_TRUE(probed);
+    }
+
+    MessageRecorder messages;
+};
+
+TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBack) {
+    EXPECT_TRUE(enabled(IDM_NEW));
+    newThroughDialog([](HWND dialog) {
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_NEWFILE_SHEET), BST_CHECKED);
+        const std::vector<std::string> templates = listBoxLines(dialog, IDC_NEWFILE_TEMPLATES);
+        EXPECT_EQ(templates, std::vector<std::string>{"emberfall.cst"});
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NEWFILE_DESCRIPTION)), "A hero of Emberfall");
+        // Only the kinds whose windows can start a document are offered.
+        EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATE));
+        EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_DATA_SHEET));
+        EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_PRINT_TEMPLATE));
+        EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_GROUP));
+        clickType(dialog, IDC_NEWFILE_DATA_SHEET);
+        EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATES));
+        EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_GAME_SYSTEM));
+        clickType(dialog, IDC_NEWFILE_SHEET);
+        EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATES));
+        EXPECT_EQ(listBoxLines(dialog, IDC_NEWFILE_TEMPLATES), templates);
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    // The template's Skills list window comes up with the sheet window.
+    HWND window = FindWindowExA(shell.mdiClient, nullptr, kSheetWindowClass, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(windowText(window).rfind("Untitled", 0), 0u);
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->kind, kSheetCharacter);
+    EXPECT_TRUE(sheet->flags & kSheetUntitled);
+    EXPECT_EQ(iniValue("defTemplate"), "emberfall.cst");
+
+    HWND player = control(*sheet, "player");
+    ASSERT_NE(player, nullptr);
+    SetFocus(player);
+    SetWindowTextA(player, "Ada Brenn");
+    SendMessageA(window, WM_COMMAND, IDOK, 0);
+    pumpMessages();
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+
+    // Save asks for a name, as the sheet has none yet.
+    const std::string path = temporaryPath("vell-new-sheet.chr");
+    DeleteFileA(path.c_str());
+    const INT_PTR saved =
+        probeModalDialog([&] { return saveCharsheet(window, *sheet, false) ? 1 : 0; },
+                         [&](HWND dialog) {
+                             HWND field = GetDlgItem(dialog, cmb13);
+                             SetWindowTextA(field ? field : GetDlgItem(dialog, edt1), path.c_str());
+                             return IDOK;
+                         });
+    ASSERT_EQ(saved, 1) << testing::PrintToString(messages.texts());
+    EXPECT_FALSE(sheet->flags & kSheetUntitled);
+    SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+
+    HWND reopened = nullptr;
+    std::string reopenedPath = path;
+    ASSERT_EQ(openFileByType(frame, reopenedPath, "vell-new-sheet.chr", reopened), 1);
+    CharacterSheet* read = getWindowSheet(reopened);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->kind, kSheetCharacter);
+    EXPECT_EQ(windowText(control(*read, "player")), "Ada Brenn");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(NewDocumentTest, ArgumentsNamingEverythingSkipTheDialogAndLeaveTheRememberedTemplate) {
+    HWND window = newDocument(frame, {"chr", "Emberfall", "emberfall.cst"});
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(windowClassName(window), kSheetWindowClass);
+    EXPECT_EQ(iniValue("defTemplate"), "<none>");
+
+    EXPECT_EQ(newDocument(frame, {"chr", "Emberfall", "missing.cst"}), nullptr);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Can't open character sheet missing.cst."});
+}
+
+TEST_F(NewDocumentTest, UntitledNamesCountOnWhateverTheKind) {
+    findOrAddGameSystem("Emberfall", gameSystemList);
+    std::vector<std::string> titles;
+    for (int type : {IDC_NEWFILE_DATA_SHEET, IDC_NEWFILE_TEMPLATE}) {
+        newThroughDialog([type](HWND dialog) {
+            clickType(dialog, type);
+            HWND systems = GetDlgItem(dialog, IDC_NEWFILE_GAME_SYSTEM);
+            SendMessageA(systems, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>("Emberfall"));
+            notifyDialog(dialog, IDC_NEWFILE_GAME_SYSTEM, CBN_SELCHANGE);
+            return IDOK;
+        });
+        titles.push_back(windowText(activeChild()));
+    }
+    EXPECT_EQ(
+        windowClassName(FindWindowExA(shell.mdiClient, nullptr, "MdiDatasheetChild", nullptr)),
+        "MdiDatasheetChild");
+    ASSERT_EQ(titles.size(), 2u);
+    const int first = titles[0] == "Untitled" ? 0 : std::stoi(titles[0].substr(9));
+    EXPECT_EQ(titles[1], "Untitled " + std::to_string(first + 1));
+    EXPECT_EQ(iniValue("NewFileGameSystem"), "Emberfall");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(NewDocumentTest, DataSheetWithoutGameSystemIsRefused) {
+    newThroughDialog([](HWND dialog) {
+        clickType(dialog, IDC_NEWFILE_DATA_SHEET);
+        SendMessageA(GetDlgItem(dialog, IDC_NEWFILE_GAME_SYSTEM), CB_SETCURSEL, 0, 0);
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"Choose the game system of the new data sheet."});
+    EXPECT_EQ(activeChild(), nullptr);
+}
+
+} // namespace
