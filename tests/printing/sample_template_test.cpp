@@ -97,52 +97,60 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     made->includeFile = "emberfall_print.inc";
     made->textBoxCounter = 9;
 
+    // Half an inch in from the corner of the paper, 7.25 by 10 inches: the
+    // page fits both A4 and Letter.
+    constexpr int32_t left = 720, top = 720, right = 11160, bottom = 15120;
     PrintTemplatePage& frame = addPage(*made, kPageBackground, "Frame", nullptr);
-    addObject(frame, kObjectRoundRectangle, 0, 0, 10 * kInch, 14 * kInch + 720, kAttributeFramed)
-        .cornerWidth = 360;
-    frame.objects.back()->cornerHeight = 360;
-    frame.objects.back()->attributes.penWidthTwips = 30;
-    PrintTemplateObject& title = addObject(frame, kObjectText, 360, 240, 10 * kInch - 360, 840);
+    PrintTemplateObject& border =
+        addObject(frame, kObjectRoundRectangle, left, top, right, bottom, kAttributeFramed);
+    border.cornerWidth = 360;
+    border.cornerHeight = 360;
+    border.attributes.penWidthTwips = 30;
+    PrintTemplateObject& title =
+        addObject(frame, kObjectText, left + 360, top + 240, right - 360, top + 840);
     title.text = "Emberfall Character Sheet";
     title.textStyle = textStyle("Liberation Sans", 360, kStyleBold, kJustifyCentre);
-    addObject(frame, kObjectHorizontalLine, 360, 900, 10 * kInch - 360, 900);
+    addObject(frame, kObjectHorizontalLine, left + 360, top + 900, right - 360, top + 900);
     PrintTemplateObject& footer =
-        addTextBox(frame, 1, 360, 14 * kInch, 10 * kInch - 360, 14 * kInch + 400, "$$footer()\n");
+        addTextBox(frame, 1, left + 360, bottom - 600, right - 360, bottom - 200, "$$footer()\n");
     footer.textStyle = textStyle("Liberation Sans", 160, kStyleItalic, kJustifyRight);
 
+    const int32_t body = top + 1080;
     PrintTemplatePage& first = addPage(*made, kPageNormal, "Character", "Frame");
-    addTextBox(first, 2, 360, 1080, 7 * kInch, 2880,
+    addTextBox(first, 2, left + 360, body, left + 5 * kInch, body + 1800,
                "@bold\n%@Portrait.player%\n@plain\nHomeland:\t%@Portrait.homeland%\n"
                "Rivers:\t%@Portrait.rivers%\nLevel:\t%@charsheetlevel%\n");
-    PrintTemplateObject& seal = addObject(first, kObjectBitmap, 7 * kInch + 360, 1080,
-                                          10 * kInch - 360, 1080 + 2 * kInch, kAttributeFramed);
+    PrintTemplateObject& seal = addObject(first, kObjectBitmap, right - 360 - 2 * kInch, body,
+                                          right - 360, body + 2 * kInch, kAttributeFramed);
     const std::string sealBytes = readSampleFile("sworn.bmp");
     // The record keeps a BMP as its DIB, without the file header.
     seal.picture.bytes.assign(sealBytes.begin() + 14, sealBytes.end());
     seal.picture.type = kPictureBmp;
     readPictureInfo(seal.picture);
-    addObject(first, kObjectEllipse, 7 * kInch + 360, 3 * kInch + 360, 10 * kInch - 360,
-              3 * kInch + 760, kAttributeFramed);
+    addObject(first, kObjectEllipse, right - 360 - 2 * kInch, body + 2 * kInch + 360, right - 360,
+              body + 2 * kInch + 760, kAttributeFramed);
     PrintTemplateObject& attributes = addTextBox(
-        first, 3, 360, 3 * kInch, 5 * kInch, 6 * kInch,
+        first, 3, left + 360, body + 2 * kInch, left + 4 * kInch, body + 4 * kInch,
         "$$heading(Attributes)\n@foreach(Attributes)\n%@name%\t%@level%\t%@cost% points\n"
         "@endforeach\n");
     attributes.attributes.flags = kAttributeFramed;
-    PrintTemplateObject& skills =
-        addTextBox(first, 4, 360, 6 * kInch + 360, 7 * kInch, 6 * kInch + 1500,
-                   "$$heading(Skills)\n@foreach(Skills)\n%@name%, rank %@level%, cost %@cost%\n"
-                   "@endforeach\n");
+    // Four lines of the list fit; the rest flows on.
+    PrintTemplateObject& skills = addTextBox(
+        first, 4, left + 360, body + 4 * kInch + 360, left + 5 * kInch, body + 4 * kInch + 1500,
+        "$$heading(Skills)\n@foreach(Skills)\n%@name%, rank %@level%, cost %@cost%\n"
+        "@endforeach\n");
     skills.continuationTag = "skills";
     skills.attributes.flags = kAttributeFramed;
 
     PrintTemplatePage& more = addPage(*made, kPageContinuation, "More Skills", "Frame");
-    PrintTemplateObject& rest = addTextBox(more, 5, 360, 1080, 7 * kInch, 2 * kInch, "");
+    PrintTemplateObject& rest =
+        addTextBox(more, 5, left + 360, body, left + 5 * kInch, body + 2 * kInch, "");
     rest.continuationTag = "skills";
     rest.textFlags = kTextContinuationBox;
 
     PrintTemplatePage& gear = addPage(*made, kPageOptional, "Gear", "Frame");
     gear.expression = "gearCost > 0";
-    addTextBox(gear, 6, 360, 1080, 7 * kInch, 4 * kInch,
+    addTextBox(gear, 6, left + 360, body, left + 5 * kInch, body + 3 * kInch,
                "$$heading(Gear)\n@foreach(Gear)\n%@name%\t%@cost% coins\n@endforeach\n");
     return made;
 }
