@@ -295,6 +295,29 @@
 // PrintDlg, the progress dialog of a print job; Cancel is IDCANCEL.
 #define IDC_PRINT_PROGRESS_TEXT 101
 #define IDC_PRINT_PAGE_NUMBER 102
+// PrintPreview, the print preview dialog; Close is IDCANCEL.
+#define IDC_PREVIEW_NEXT 101
+#define IDC_PREVIEW_PREVIOUS 102
+#define IDC_PREVIEW_DISPLAY 103
+#define IDC_PREVIEW_PAGE 104
+#define IDC_PREVIEW_PRINT 105
+// PrintAuxFiles, the Print Files dialog; Print is IDOK, Close IDCANCEL.
+#define IDC_AUX_INFO 100
+#define IDC_AUX_FILES 101
+#define IDC_AUX_OPEN 103
+// PageSetup, TextPageSetup and FormSetup: the margins, their unit, and each
+// dialog's own controls.
+#define IDC_MARGIN_LEFT 101
+#define IDC_MARGIN_RIGHT 102
+#define IDC_MARGIN_TOP 103
+#define IDC_MARGIN_BOTTOM 104
+#define IDC_UNIT_INCHES 105
+#define IDC_UNIT_CENTIMETRES 106
+#define IDC_PAGE_TEXT_FORMAT 107
+#define IDC_PAGE_FILTER_NAME 108
+#define IDC_SHOW_FOOTERS 109
+#define IDC_FORM_LANDSCAPE 105
+#define IDC_FORM_SIZE 106
 // The cursors of a drag of items.
 #define IDC_DRAG_MOVE 100
 #define IDC_DRAG_NO_DROP 101

@@ -72,6 +72,10 @@ class GdiTextBlockDevice : public TextBlockDevice {
 
 } // namespace
 
+std::unique_ptr<TextBlockDevice> makeGdiTextBlockDevice(HDC dc) {
+    return std::make_unique<GdiTextBlockDevice>(dc);
+}
+
 HFONT createTextStyleFont(HDC dc, const TextStyle& style) {
     LOGFONTA font{};
     font.lfHeight = -(GetDeviceCaps(dc, LOGPIXELSY) * style.size / 1440);

@@ -4,6 +4,7 @@
 #include "core/ui/unique_handle.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -19,12 +20,16 @@ struct PrinterCloser {
 };
 using OpenPrinterHandle = std::unique_ptr<void, PrinterCloser>;
 
+std::optional<PrinterName> profilePrinter() {
+    char entry[256];
+    GetProfileStringA("windows", "device", ",,,", entry, sizeof entry);
+    return parseDeviceEntry(entry);
+}
+
 } // namespace
 
 int readDefaultPrinter() {
-    char entry[256];
-    GetProfileStringA("windows", "device", ",,,", entry, sizeof entry);
-    std::optional<PrinterName> printer = parseDeviceEntry(entry);
+    std::optional<PrinterName> printer = profilePrinter();
     if (!printer) {
         showMessageCaption(nullptr, "Error", MB_OK | MB_ICONWARNING,
                            "No default printer has been selected. Make sure you select a default "
@@ -44,6 +49,11 @@ void setDefaultPrinter(const PrinterName& printer) {
 }
 
 HDC createPrinterDC(bool landscape, std::string& errorText) {
+    // The first print or preview finds the printer Windows names, when the
+    // program did not read it before.
+    if (!defaultPrinterKnown())
+        if (std::optional<PrinterName> printer = profilePrinter())
+            theDefaultPrinter = *printer;
     if (!defaultPrinterKnown()) {
         errorText = "No default printer has been selected. Make sure you select a default printer "
                     "in your Settings.";

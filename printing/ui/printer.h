@@ -20,8 +20,9 @@ int readDefaultPrinter();
 const PrinterName& defaultPrinter();
 void setDefaultPrinter(const PrinterName& printer);
 
-// A device context for the default printer, or null with the reason in
-// errorText for the caller to show.
+// A device context for the default printer (read from the profile when none
+// is known yet), or null with the reason in errorText for the caller to
+// show.
 HDC createPrinterDC(bool landscape, std::string& errorText);
 
 // The default printer's device mode turned to landscape, in a movable global

@@ -8,6 +8,9 @@
 #include "core/ui/program_context.h"
 #include "filters/filter_choice.h"
 #include "filters/ui/filter_clipboard_output.h"
+#include "printing/ui/page_setup_dialogs.h"
+#include "printing/ui/print_preview.h"
+#include "printing/ui/sheet_print.h"
 #include "resources/resource.h"
 #include "rules/ui/selection_rules_dialog.h"
 #include "rules/ui/unsatisfied_requirements_dialog.h"
@@ -108,6 +111,15 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     case IDM_GAME_SYSTEM_CONTENTS:
     case IDM_GAME_SYSTEM_TUTORIAL:
         showGameSystemHelp(sheet, id == IDM_GAME_SYSTEM_TUTORIAL);
+        return true;
+    case IDM_PRINT:
+        runPrintCommand(window, sheet, id);
+        return true;
+    case IDM_PRINT_PREVIEW:
+        previewCharsheet(window, sheet, id);
+        return true;
+    case IDM_PAGE_SETUP:
+        editFilterPageSetup(window, sheet);
         return true;
     case IDM_FILTER_COPY:
         copyCharsheetThroughFilter(window, sheet);

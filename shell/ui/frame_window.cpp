@@ -13,6 +13,7 @@
 #include "datasheets/ui/load_data_sheet_dialog.h"
 #include "items/ui/item_clipboard_window.h"
 #include "items/ui/selection_window.h"
+#include "printing/ui/print_aux_files_dialog.h"
 #include "resources/resource.h"
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
@@ -186,6 +187,9 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_PREFERENCES:
         showPreferences(frame);
+        return true;
+    case IDM_PRINT_AUXILIARY_FILES:
+        showPrintAuxFiles(frame, {});
         return true;
     case IDM_DIE_ROLLER:
     case IDM_NAME_FINDER:

@@ -16,6 +16,8 @@
 #include "files/file_kinds.h"
 #include "files/file_type.h"
 #include "filters/ui/text_file_window.h"
+#include "printing/ui/sheet_print.h"
+#include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -284,9 +286,12 @@ int openCommandLineFile(HWND owner, const char* commandLine) {
     copyFileNamePart(path, name);
     int result = openFileByType(owner, path, name, opened);
     if (print && result) {
-        // Sheets print through their print templates, which this version
-        // cannot read yet.
-        showMessage("Cannot print file %s", name.c_str());
+        CharacterSheet* sheet = opened ? getWindowSheet(opened) : nullptr;
+        // Data sheets print as listings, which this version cannot make yet.
+        if (sheet && sheet->kind != kSheetDataSheet)
+            runPrintCommand(owner, *sheet, IDM_PRINT);
+        else
+            showMessage("Cannot print file %s", name.c_str());
         PostMessageA(owner, WM_CLOSE, 0, 0);
     }
     return result;

@@ -1,0 +1,172 @@
+#include "printing/ui/print_page_drawing.h"
+
+#include "dialogs/ui/picture_drawing.h"
+#include "dialogs/ui/text_block_drawing.h"
+#include "printing/sheet_page_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// The pen and brush of an object, selected while it is drawn.
+class ObjectTools {
+  public:
+    ObjectTools(HDC dc, const PrintTemplateObject& object, bool alwaysPen) : dc_(dc) {
+        const ObjectAttributes& attributes = object.attributes;
+        if (alwaysPen || (attributes.flags & kAttributeFramed))
+            pen_ = CreatePen(PS_SOLID, std::max<int>(1, attributes.penWidth), attributes.lineColor);
+        if (attributes.flags & kAttributeFilled)
+            brush_ = CreateSolidBrush(attributes.fillColor);
+        oldPen_ = SelectObject(dc_, pen_ ? static_cast<HGDIOBJ>(pen_) : GetStockObject(NULL_PEN));
+        oldBrush_ =
+            SelectObject(dc_, brush_ ? static_cast<HGDIOBJ>(brush_) : GetStockObject(NULL_BRUSH));
+    }
+    ~ObjectTools() {
+        SelectObject(dc_, oldPen_);
+        SelectObject(dc_, oldBrush_);
+        if (pen_)
+            DeleteObject(pen_);
+        if (brush_)
+            DeleteObject(brush_);
+    }
+    ObjectTools(const ObjectTools&) = delete;
+    ObjectTools& operator=(const ObjectTools&) = delete;
+    bool framed() const { return pen_ != nullptr; }
+
+  private:
+    HDC dc_;
+    HPEN pen_ = nullptr;
+    HBRUSH brush_ = nullptr;
+    HGDIOBJ oldPen_ = nullptr;
+    HGDIOBJ oldBrush_ = nullptr;
+};
+
+RECT boxOf(const PrintTemplateObject& object) {
+    const DevicePoints& d = object.device;
+    return {std::min(d.x1, d.x2), std::min(d.y1, d.y2), std::max(d.x1, d.x2), std::max(d.y1, d.y2)};
+}
+
+void drawBox(HDC dc, const PrintTemplateObject& object) {
+    ObjectTools tools(dc, object, false);
+    const RECT box = boxOf(object);
+    // With no pen GDI leaves out the right and bottom edge of the fill.
+    const int extra = tools.framed() ? 0 : 1;
+    Rectangle(dc, box.left, box.top, box.right + extra, box.bottom + extra);
+}
+
+void drawCells(HDC dc, const PrintTemplateObject& object) {
+    const int across = cellsAcross(object.attributes);
+    const int down = cellsDown(object.attributes);
+    if (across <= 1 && down <= 1)
+        return;
+    ObjectTools tools(dc, object, true);
+    const RECT box = boxOf(object);
+    for (int i = 1; i < across; ++i) {
+        const int x = box.left + (box.right - box.left) * i / across;
+        MoveToEx(dc, x, box.top, nullptr);
+        LineTo(dc, x, box.bottom);
+    }
+    for (int i = 1; i < down; ++i) {
+        const int y = box.top + (box.bottom - box.top) * i / down;
+        MoveToEx(dc, box.left, y, nullptr);
+        LineTo(dc, box.right, y);
+    }
+}
+
+void drawText(HDC dc, const PrintTemplateObject& object, std::string_view text, bool midParagraph) {
+    drawBox(dc, object);
+    const TextBlockRect inside = flowTextRect(object);
+    const RECT rect{inside.left, inside.top, inside.right, inside.bottom};
+    POINT position{rect.left, rect.top};
+    drawTextBlock(dc, false, text, object.textStyle, midParagraph, true, rect, &position, nullptr);
+}
+
+// A regular polygon in the box, its first corner turned by the rotation
+// (tenths of a degree) from the top.
+void drawPolygon(HDC dc, const PrintTemplateObject& object) {
+    const int sides = std::clamp<int>(object.sides, 3, 360);
+    const RECT box = boxOf(object);
+    const double cx = (box.left + box.right) / 2.0;
+    const double cy = (box.top + box.bottom) / 2.0;
+    const double rx = (box.right - box.left) / 2.0;
+    const double ry = (box.bottom - box.top) / 2.0;
+    std::vector<POINT> corners;
+    for (int i = 0; i < sides; ++i) {
+        const double angle =
+            object.rotation * std::numbers::pi / 1800 + 2 * std::numbers::pi * i / sides;
+        corners.push_back({static_cast<LONG>(std::lround(cx + rx * std::sin(angle))),
+                           static_cast<LONG>(std::lround(cy - ry * std::cos(angle)))});
+    }
+    ObjectTools tools(dc, object, false);
+    Polygon(dc, corners.data(), static_cast<int>(corners.size()));
+}
+
+void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool showRules) {
+    const PrintTemplateObject& object = entry.drawn();
+    const DevicePoints& d = object.device;
+    switch (object.type) {
+    case kObjectRectangle:
+        drawBox(dc, object);
+        break;
+    case kObjectRoundRectangle: {
+        ObjectTools tools(dc, object, false);
+        const RECT box = boxOf(object);
+        RoundRect(dc, box.left, box.top, box.right, box.bottom,
+                  twipsToDevice(object.cornerWidth, copy.source->pixelsPerInchX),
+                  twipsToDevice(object.cornerHeight, copy.source->pixelsPerInchY));
+        break;
+    }
+    case kObjectEllipse: {
+        ObjectTools tools(dc, object, false);
+        const RECT box = boxOf(object);
+        Ellipse(dc, box.left, box.top, box.right, box.bottom);
+        break;
+    }
+    case kObjectLine:
+    case kObjectHorizontalLine:
+    case kObjectVerticalLine: {
+        ObjectTools tools(dc, object, true);
+        MoveToEx(dc, d.x1, d.y1, nullptr);
+        LineTo(dc, d.x2, d.y2);
+        break;
+    }
+    case kObjectPolygon:
+        drawPolygon(dc, object);
+        break;
+    case kObjectText:
+        drawText(dc, object, object.text.value_or(""), false);
+        break;
+    case kObjectFlowText:
+        if (entry.flow)
+            drawText(dc, object, copy.flowedText(*entry.flow),
+                     (object.textFlags & kTextMidParagraph) != 0);
+        break;
+    case kObjectBitmap: {
+        drawBox(dc, object);
+        const TextBlockRect inside = flowTextRect(object);
+        drawPicture(dc, object.picture, {inside.left, inside.top, inside.right, inside.bottom});
+        break;
+    }
+    default:
+        // Metafiles and picture references show their frame.
+        drawBox(dc, object);
+        break;
+    }
+    if (showRules && (object.attributes.flags & kAttributeRuled))
+        drawCells(dc, object);
+}
+
+} // namespace
+
+void drawPrintPage(const PrintCopy& copy, std::size_t pageIndex, HDC dc, bool showRules) {
+    if (pageIndex >= copy.pages.size())
+        return;
+    const int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    for (const PageObject& entry : copy.pages[pageIndex].objects)
+        drawObject(copy, entry, dc, showRules);
+    RestoreDC(dc, saved);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Drawing one output page of a print copy on a printer or on the screen, at
+// the resolution the template was prepared for.
+
+#include "printing/page_list.h"
+
+#include <windows.h>
+
+#include <cstddef>
+
+// Draws every object of the page in order: shapes, literal text, the text
+// that flowed into each text box, pictures. Cell lines are drawn when
+// showRules is set.
+void drawPrintPage(const PrintCopy& copy, std::size_t pageIndex, HDC dc, bool showRules);

@@ -1,0 +1,16 @@
+#pragma once
+// Print preview: the pages a sheet prints through its print template, laid
+// out for the default printer's paper and shown one at a time at their true
+// size on the screen, in a dialog as large as the frame.
+
+#include <windows.h>
+
+struct CharacterSheet;
+
+// The "PrintPreview" dialog's result: IDC_PREVIEW_PRINT when the user chose
+// Print, IDCANCEL when closed or when no preview could be shown (after a
+// message).
+INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command);
+
+// Previews the sheet and prints it when the user asks to.
+void previewCharsheet(HWND window, CharacterSheet& sheet, int command);

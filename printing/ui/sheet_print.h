@@ -1,0 +1,11 @@
+#pragma once
+// Printing a character sheet: through its print template (Print, Ctrl+P,
+// and the command line's /p) into a print job of its own.
+
+#include <windows.h>
+
+struct CharacterSheet;
+
+// Prints the sheet for the command; 1 printed, 0 not (after a message, or
+// quietly when the user cancelled).
+int runPrintCommand(HWND window, CharacterSheet& sheet, int command);

@@ -1,0 +1,284 @@
+// The sample print template: made here with the program's writer (the
+// designer comes later), kept in samples/ as sheet.prt, and laid out for
+// the sample character.
+//
+// VELL_WRITE_SAMPLES=1 writes the file again after the template below
+// changed.
+#include "core/source_files.h"
+#include "filters/filter_variables.h"
+#include "keywords/keyword_file_target.h"
+#include "macros/macro_processor.h"
+#include "printing/print_template_open.h"
+#include "printing/print_template_writer.h"
+#include "printing/sheet_page_services.h"
+#include "printing/template_sheet_check.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_reader.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/sample_files.h"
+#include "valuation/sheet_release.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+constexpr int32_t kInch = 1440;
+
+TextStyle textStyle(const char* face, int16_t size, uint16_t bits = 0,
+                    int16_t justification = kJustifyLeft) {
+    TextStyle style;
+    setFaceName(style, face);
+    style.size = size;
+    style.styleBits = bits;
+    style.pitchAndFamily = 18;
+    style.justification = justification;
+    style.defaultTab = kDefaultTabTwips;
+    return style;
+}
+
+PrintTemplateObject& addObject(PrintTemplatePage& page, int16_t type, int32_t x1, int32_t y1,
+                               int32_t x2, int32_t y2, uint32_t attributeFlags = 0) {
+    auto object = std::make_unique<PrintTemplateObject>();
+    object->type = type;
+    object->x1 = x1;
+    object->y1 = y1;
+    object->x2 = x2;
+    object->y2 = y2;
+    object->attributes.flags = attributeFlags;
+    object->attributes.penWidthTwips = 15;
+    object->attributes.fillColor = 0xFFFFFF;
+    object->textStyle = textStyle("Liberation Serif", 220);
+    page.objects.push_back(std::move(object));
+    return *page.objects.back();
+}
+
+PrintTemplateObject& addTextBox(PrintTemplatePage& page, int32_t id, int32_t x1, int32_t y1,
+                                int32_t x2, int32_t y2, const std::string& text) {
+    PrintTemplateObject& box = addObject(page, kObjectTextBox, x1, y1, x2, y2);
+    box.text = text;
+    box.textBoxId = id;
+    return box;
+}
+
+PrintTemplatePage& addPage(PrintTemplate& made, int16_t type, const char* name,
+                           const char* background) {
+    auto page = std::make_unique<PrintTemplatePage>();
+    page->type = type;
+    page->name = name;
+    if (background)
+        page->backgroundPageName = background;
+    made.pages.push_back(std::move(page));
+    return *made.pages.back();
+}
+
+// The sample: a background page with the frame, the title and a footer
+// that prints each page's number; the first page with the player, the
+// attributes and the oath seal, and a skills list that flows on to as
+// many "More Skills" pages as it needs; an optional gear page for a
+// character who carries any.
+std::unique_ptr<PrintTemplate> makeSampleTemplate() {
+    auto made = std::make_unique<PrintTemplate>();
+    made->gameSystem = "Emberfall";
+    made->sheetType = "Character";
+    made->level = 2;
+    made->defaultTextStyle = textStyle("Liberation Serif", 220);
+    made->defaultAttributes.flags = kAttributeFramed;
+    made->defaultAttributes.penWidthTwips = 15;
+    made->defaultAttributes.fillColor = 0xFFFFFF;
+    made->customColours.fill(0xFFFFFF);
+    made->description = "Emberfall character sheet";
+    made->includeFile = "emberfall_print.inc";
+    made->textBoxCounter = 9;
+
+    // Half an inch in from the corner of the paper, 7.25 by 10 inches: the
+    // page fits both A4 and Letter.
+    constexpr int32_t left = 720, top = 720, right = 11160, bottom = 15120;
+    PrintTemplatePage& frame = addPage(*made, kPageBackground, "Frame", nullptr);
+    PrintTemplateObject& border =
+        addObject(frame, kObjectRoundRectangle, left, top, right, bottom, kAttributeFramed);
+    border.cornerWidth = 360;
+    border.cornerHeight = 360;
+    border.attributes.penWidthTwips = 30;
+    PrintTemplateObject& title =
+        addObject(frame, kObjectText, left + 360, top + 240, right - 360, top + 840);
+    title.text = "Emberfall Character Sheet";
+    title.textStyle = textStyle("Liberation Sans", 360, kStyleBold, kJustifyCentre);
+    addObject(frame, kObjectHorizontalLine, left + 360, top + 900, right - 360, top + 900);
+    PrintTemplateObject& footer =
+        addTextBox(frame, 1, left + 360, bottom - 600, right - 360, bottom - 200, "$$footer()\n");
+    footer.textStyle = textStyle("Liberation Sans", 160, kStyleItalic, kJustifyRight);
+
+    const int32_t body = top + 1080;
+    PrintTemplatePage& first = addPage(*made, kPageNormal, "Character", "Frame");
+    addTextBox(first, 2, left + 360, body, left + 5 * kInch, body + 1800,
+               "@bold\n%@Portrait.player%\n@plain\nHomeland:\t%@Portrait.homeland%\n"
+               "Rivers:\t%@Portrait.rivers%\nLevel:\t%@charsheetlevel%\n");
+    PrintTemplateObject& seal = addObject(first, kObjectBitmap, right - 360 - 2 * kInch, body,
+                                          right - 360, body + 2 * kInch, kAttributeFramed);
+    const std::string sealBytes = readSampleFile("sworn.bmp");
+    // The record keeps a BMP as its DIB, without the file header.
+    seal.picture.bytes.assign(sealBytes.begin() + 14, sealBytes.end());
+    seal.picture.type = kPictureBmp;
+    readPictureInfo(seal.picture);
+    addObject(first, kObjectEllipse, right - 360 - 2 * kInch, body + 2 * kInch + 360, right - 360,
+              body + 2 * kInch + 760, kAttributeFramed);
+    PrintTemplateObject& attributes = addTextBox(
+        first, 3, left + 360, body + 2 * kInch, left + 4 * kInch, body + 4 * kInch,
+        "$$heading(Attributes)\n@foreach(Attributes)\n%@name%\t%@level%\t%@cost% points\n"
+        "@endforeach\n");
+    attributes.attributes.flags = kAttributeFramed;
+    // Four lines of the list fit; the rest flows on.
+    PrintTemplateObject& skills = addTextBox(
+        first, 4, left + 360, body + 4 * kInch + 360, left + 5 * kInch, body + 4 * kInch + 1500,
+        "$$heading(Skills)\n@foreach(Skills)\n%@name%, rank %@level%, cost %@cost%\n"
+        "@endforeach\n");
+    skills.continuationTag = "skills";
+    skills.attributes.flags = kAttributeFramed;
+
+    PrintTemplatePage& more = addPage(*made, kPageContinuation, "More Skills", "Frame");
+    PrintTemplateObject& rest =
+        addTextBox(more, 5, left + 360, body, left + 5 * kInch, body + 2 * kInch, "");
+    rest.continuationTag = "skills";
+    rest.textFlags = kTextContinuationBox;
+
+    PrintTemplatePage& gear = addPage(*made, kPageOptional, "Gear", "Frame");
+    gear.expression = "gearCost > 0";
+    addTextBox(gear, 6, left + 360, body, left + 5 * kInch, body + 3 * kInch,
+               "$$heading(Gear)\n@foreach(Gear)\n%@name%\t%@cost% coins\n@endforeach\n");
+    return made;
+}
+
+// Device units are twips; a line is a sixth of an inch, a character a
+// twelfth, whatever the font.
+class FixedWidthDevice : public TextBlockDevice {
+  public:
+    int pixelsPerInchX() const override { return kInch; }
+    int pixelsPerInchY() const override { return kInch; }
+    void selectFont(const TextStyle&) override {}
+    int fontHeight() override { return kInch / 6; }
+    int textWidth(std::string_view text) override {
+        return kInch / 12 * static_cast<int>(text.size());
+    }
+    void setTextColor(uint32_t) override {}
+    void drawText(int, int, std::string_view) override {}
+    void fillRect(int, int, int, int, uint32_t) override {}
+    void drawLine(int, int, int, int, int) override {}
+};
+
+class SampleTemplateTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        gameSystemList.clear();
+        previousSource = shellDirectories().source;
+        shellDirectories().source = VELL_SAMPLES_DIR;
+        input = MemoryFileTarget(readSampleFile("tamsin.chr"));
+        sheet.title = "tamsin.chr";
+        sheet.path = std::string(VELL_SAMPLES_DIR) + "/tamsin.chr";
+        KeywordFileContext context;
+        context.file = &input;
+        ASSERT_TRUE(readCharacterSheet(sheet, context, 0, false));
+        messages.clear();
+    }
+
+    void TearDown() override {
+        freeMacroProcessor(macros);
+        freeCharacterSheetData(sheet);
+        shellDirectories().source = previousSource;
+        gameSystemList.clear();
+    }
+
+    // The text each output page shows, its boxes one after the other.
+    std::vector<std::string> pageTexts(const PrintCopy& copy) {
+        std::vector<std::string> texts;
+        for (const OutputPage& page : copy.pages) {
+            std::string text;
+            for (const PageObject& object : page.objects)
+                if (object.flow)
+                    text += std::string(copy.flowedText(*object.flow)) + "|";
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    MessageRecorder messages;
+    MemoryFileTarget input{""};
+    CharacterSheet sheet;
+    MacroProcessor macros;
+    std::string previousSource;
+};
+
+TEST_F(SampleTemplateTest, TheSampleFileIsWhatTheGeneratorWrites) {
+    const std::string written = encodePrintTemplate(*makeSampleTemplate());
+    if (std::getenv("VELL_WRITE_SAMPLES"))
+        std::ofstream(std::string(VELL_SAMPLES_DIR) + "/sheet.prt", std::ios::binary) << written;
+    EXPECT_TRUE(written == readSampleFile("sheet.prt"))
+        << "samples/sheet.prt differs: run with VELL_WRITE_SAMPLES=1";
+}
+
+TEST_F(SampleTemplateTest, TheSampleCharacterPrintsThroughItsTemplate) {
+    std::string documentName;
+    std::unique_ptr<PrintTemplate> opened =
+        openPrintTemplateForSheet(sheet, nullptr, &documentName);
+    ASSERT_TRUE(opened) << testing::PrintToString(messages.texts());
+    EXPECT_EQ("sheet.prt", documentName);
+    EXPECT_EQ(1, checkTemplateForSheet(sheet, *opened));
+    loadTemplateInclude(*opened, macros);
+    prepareTemplateForDevice(*opened, kInch, kInch);
+    FixedWidthDevice device;
+    std::unique_ptr<PrintCopy> copy = makePrintCopy(*opened, sheet, macros, device);
+    ASSERT_TRUE(copy) << testing::PrintToString(messages.texts());
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+
+    // The skills box holds four lines; the rest goes on the next page, and
+    // the gear page follows because she spent coins.
+    ASSERT_EQ(3u, copy->pages.size()) << testing::PrintToString(pageTexts(*copy));
+    EXPECT_EQ("Character", *copy->pages[0].templatePage->name);
+    EXPECT_EQ("More Skills", *copy->pages[1].templatePage->name);
+    EXPECT_EQ("Gear", *copy->pages[2].templatePage->name);
+    const std::vector<std::string> texts = pageTexts(*copy);
+    EXPECT_THAT(texts[0], HasSubstr("Mara Voss"));
+    EXPECT_THAT(texts[0], HasSubstr("Might\t12\t20 points"));
+    EXPECT_THAT(texts[0], HasSubstr("Swordplay, rank 2"));
+    EXPECT_THAT(texts[0], Not(HasSubstr("Juggling")));
+    EXPECT_THAT(texts[1], HasSubstr("Juggling, rank 1"));
+    EXPECT_THAT(texts[1], Not(HasSubstr("Swordplay")));
+    EXPECT_THAT(texts[2], HasSubstr("Lantern\t3 coins"));
+    // The footer of the background page counts the output pages.
+    for (std::size_t page = 0; page < texts.size(); ++page)
+        EXPECT_THAT(texts[page], HasSubstr("tamsin.chr, page " + std::to_string(page + 1)));
+    // The include file's heading macro made the headings bold.
+    EXPECT_THAT(texts[0], HasSubstr("@bold\nSkills\n@plain"));
+}
+
+TEST_F(SampleTemplateTest, AFailedPageExpressionLeavesThatPageOutAfterOneMessage) {
+    std::unique_ptr<PrintTemplate> made = makeSampleTemplate();
+    made->pages.back()->expression = "gearCost >";
+    loadTemplateInclude(*made, macros);
+    prepareTemplateForDevice(*made, kInch, kInch);
+    FixedWidthDevice device;
+    std::unique_ptr<PrintCopy> copy = makePrintCopy(*made, sheet, macros, device);
+    ASSERT_TRUE(copy) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(2u, copy->pages.size());
+    ASSERT_EQ(1u, messages.texts().size());
+    EXPECT_THAT(messages.texts()[0], HasSubstr("Error parsing optional page expression"));
+}
+
+TEST_F(SampleTemplateTest, AMissingTemplateOrIncludeFileIsReported) {
+    const std::string missing = "missing.prt";
+    EXPECT_FALSE(openPrintTemplateForSheet(sheet, &missing, nullptr));
+    std::unique_ptr<PrintTemplate> made = makeSampleTemplate();
+    made->includeFile = "missing.inc";
+    loadTemplateInclude(*made, macros);
+    ASSERT_EQ(2u, messages.texts().size());
+    EXPECT_EQ("Can't open print template missing.prt", messages.texts()[0]);
+    EXPECT_EQ("Cannot open include file missing.inc", messages.texts()[1]);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// Printing the sample character through its print template to the test
+// printer, from the command line and from the sheet's menu, and reading the
+// PDF back.
+#include "printing/print_template_writer.h"
+#include "printing/ui/printer.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "shell/ui/open_files.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/printing/ui/printed_output.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+// pdftotext keeps the layout's blanks; words are compared without them.
+// It reads the printed hyphen as a soft hyphen.
+std::string squeezed(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\xC2\xAD") == 0) {
+            result += '-';
+            ++i;
+        } else if (text[i] != ' ' || (!result.empty() && result.back() != ' ')) {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+class SheetPrintTest : public SheetFrameTest {
+  protected:
+    // A copy of the sample character beside it (where the files it names
+    // are) under a name no earlier print used, so that its PDF file can be
+    // told from the others.
+    std::string copyOfSampleCharacter() {
+        documentName_ = uniqueDocumentName("vell-tamsin") + ".chr";
+        const std::string copy = std::string(VELL_SAMPLES_DIR) + "/" + documentName_;
+        EXPECT_TRUE(CopyFileA((std::string(VELL_SAMPLES_DIR) + "/tamsin.chr").c_str(), copy.c_str(),
+                              FALSE));
+        copies_.push_back(copy);
+        return copy;
+    }
+
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        for (const std::string& copy : copies_)
+            DeleteFileA(copy.c_str());
+    }
+
+    // The three pages of the sample template with Tamsin's texts where
+    // they belong.
+    void expectTamsinPrinted() {
+        std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+        ASSERT_TRUE(printed) << "no PDF file arrived";
+        ASSERT_EQ(3, printed->pageCount);
+        ASSERT_EQ(3u, printed->pages.size());
+        const std::string first = squeezed(printed->pages[0]);
+        const std::string second = squeezed(printed->pages[1]);
+        const std::string third = squeezed(printed->pages[2]);
+        EXPECT_THAT(first, HasSubstr("Emberfall Character Sheet"));
+        EXPECT_THAT(first, HasSubstr("Mara Voss"));
+        EXPECT_THAT(first, HasSubstr("Saltmere"));
+        EXPECT_THAT(first, HasSubstr("Might 12 20 points"));
+        EXPECT_THAT(first, HasSubstr("Swordplay, rank 2, cost 8"));
+        EXPECT_THAT(first, Not(HasSubstr("Juggling")));
+        EXPECT_THAT(second, HasSubstr("Juggling, rank 1, cost 5"));
+        EXPECT_THAT(second, Not(HasSubstr("Swordplay")));
+        EXPECT_THAT(third, HasSubstr("Lantern 3 coins"));
+        for (int page = 1; page <= 3; ++page)
+            EXPECT_THAT(squeezed(printed->pages[page - 1]),
+                        HasSubstr(documentName_ + ", page " + std::to_string(page)));
+    }
+
+    MessageRecorder messages;
+    std::string documentName_;
+    std::vector<std::string> copies_;
+};
+
+TEST_F(SheetPrintTest, TheCommandLinePrintsTheSheetThroughItsTemplateAndCloses) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    const std::string commandLine = "/p \"" + path + "\"";
+    EXPECT_EQ(1, probeModalDialog([&] { return openCommandLineFile(frame, commandLine.c_str()); },
+                                  [](HWND) { return IDOK; }));
+    expectTamsinPrinted();
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+    MSG close;
+    EXPECT_TRUE(PeekMessageA(&close, frame, WM_CLOSE, WM_CLOSE, PM_NOREMOVE))
+        << "the program closes after printing";
+}
+
+TEST_F(SheetPrintTest, PrintInTheSheetMenuPrintsThroughTheTemplate) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    HWND window = nullptr;
+    std::string name = documentName_;
+    std::string opened = path;
+    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
+    pumpMessages();
+    EXPECT_TRUE(enabled(IDM_PRINT));
+    probeModalDialog(
+        [&] {
+            command(IDM_PRINT);
+            return INT_PTR(0);
+        },
+        [](HWND) { return IDOK; });
+    expectTamsinPrinted();
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// A template whose one box lists 2,000 entries and flows on to as many
+// continuation pages as they need.
+std::string longListTemplate() {
+    PrintTemplate made;
+    made.gameSystem = "Emberfall";
+    made.sheetType = "Character";
+    made.level = 2;
+    for (int16_t type : {kPageNormal, kPageContinuation}) {
+        auto page = std::make_unique<PrintTemplatePage>();
+        page->type = type;
+        page->name = type == kPageNormal ? "List" : "More";
+        auto box = std::make_unique<PrintTemplateObject>();
+        box->type = kObjectTextBox;
+        box->x1 = 720;
+        box->y1 = 720;
+        box->x2 = 11000;
+        box->y2 = 15000;
+        setFaceName(box->textStyle, "Liberation Serif");
+        box->textStyle.size = 200;
+        box->continuationTag = "entries";
+        if (type == kPageNormal)
+            box->text = "@var i\n@for (i = 1; i <= 2000; i = i + 1)\nEntry %i%\n@endfor\n";
+        else
+            box->textFlags = kTextContinuationBox;
+        page->objects.push_back(std::move(box));
+        made.pages.push_back(std::move(page));
+    }
+    return encodePrintTemplate(made);
+}
+
+TEST_F(SheetPrintTest, TwoThousandEntriesFlowOverThePagesEachPrintedOnce) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    const std::string templateName = documentName_ + ".prt";
+    const std::string templatePath = std::string(VELL_SAMPLES_DIR) + "/" + templateName;
+    std::ofstream(templatePath, std::ios::binary) << longListTemplate();
+    copies_.push_back(templatePath);
+    HWND window = nullptr;
+    std::string name = documentName_;
+    std::string opened = path;
+    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
+    pumpMessages();
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_TRUE(sheet);
+    sheet->printTemplateFile = templateName;
+    probeModalDialog(
+        [&] {
+            command(IDM_PRINT);
+            return INT_PTR(0);
+        },
+        [](HWND) { return IDOK; });
+    std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    EXPECT_GT(printed->pageCount, 10);
+    std::vector<int> entries;
+    static const std::regex entry("Entry ([0-9]+)");
+    for (const std::string& page : printed->pages)
+        for (std::sregex_iterator match(page.begin(), page.end(), entry), end; match != end;
+             ++match)
+            entries.push_back(std::stoi((*match)[1]));
+    ASSERT_EQ(2000u, entries.size());
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(i + 1, entries[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// What the user does to the dialogs that come up one after the other: the
+// preview's label as each page shows, then Print, then OK in the print
+// dialog.
+struct PreviewSession {
+    std::vector<std::string> labels;
+    std::vector<bool> nextEnabled;
+    std::vector<bool> previousEnabled;
+    bool printConfirmed = false;
+};
+PreviewSession* session = nullptr;
+
+void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (!dialog || !session)
+        return;
+    if (windowText(dialog) != "Print Preview") {
+        if (!session->printConfirmed) {
+            session->printConfirmed = true;
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        }
+        return;
+    }
+    session->labels.push_back(windowText(GetDlgItem(dialog, IDC_PREVIEW_PAGE)));
+    session->nextEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_NEXT)));
+    session->previousEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_PREVIOUS)));
+    if (session->labels.size() < 3)
+        SendMessageA(dialog, WM_COMMAND, IDC_PREVIEW_NEXT, 0);
+    else if (session->labels.size() == 3)
+        SendMessageA(dialog, WM_COMMAND, IDC_PREVIEW_PREVIOUS, 0);
+    else
+        PostMessageA(dialog, WM_COMMAND, IDC_PREVIEW_PRINT, 0);
+}
+
+TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    HWND window = nullptr;
+    std::string name = documentName_;
+    std::string opened = path;
+    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
+    pumpMessages();
+    EXPECT_TRUE(enabled(IDM_PRINT_PREVIEW));
+    PreviewSession steps;
+    session = &steps;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
+    command(IDM_PRINT_PREVIEW);
+    KillTimer(nullptr, timer);
+    session = nullptr;
+    EXPECT_EQ(steps.labels, (std::vector<std::string>{"1 of 3", "2 of 3", "3 of 3", "2 of 3"}));
+    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true}));
+    EXPECT_TRUE(steps.printConfirmed);
+    expectTamsinPrinted();
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+} // namespace
