@@ -46,7 +46,7 @@ class SheetConversionTest : public AutoItemSheetTest {
     }
 
     DialogItem& portrait() {
-        return *findDialogField(*findDialogByName(sheet, "Portrait"), "tamsin.bmp");
+        return *findDialogField(*findDialogByName(sheet, "Portrait"), "tamsin.png");
     }
 
     // A fresh sheet read from the journal template.
@@ -121,7 +121,7 @@ TEST_F(SheetConversionTest, TamsinArrivesWholeInTheJournalLayout) {
     EXPECT_EQ(journal.detailsText, sheet.detailsText);
     for (const char* name : {"sworn", "player", "homeland", "rivers"})
         EXPECT_EQ(field(journal, "Hero", name), field(sheet, "Portrait", name)) << name;
-    EXPECT_EQ(findDialogField(*findDialogByName(journal, "Hero"), "tamsin.bmp")->picture.bytes,
+    EXPECT_EQ(findDialogField(*findDialogByName(journal, "Hero"), "tamsin.png")->picture.bytes,
               portrait().picture.bytes);
     EXPECT_EQ(journal.usedDataSheets, sheet.usedDataSheets);
     EXPECT_EQ(journal.templateFile, sheet.templateFile);

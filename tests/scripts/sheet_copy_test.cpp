@@ -274,7 +274,7 @@ TEST_F(SheetCopyTest, FieldsCopyByKind) {
         const char* field;
         std::string expected;
     } cases[] = {{"sworn", "1"}, {"player", "Mara Voss"}, {"homeland", "2"}};
-    DialogItem& oldPicture = *findDialogField(old, "tamsin.bmp");
+    DialogItem& oldPicture = *findDialogField(old, "tamsin.png");
     oldPicture.picture.type = kPicturePng;
     oldPicture.picture.bytes = {1, 2, 3};
     ASSERT_EQ(copySheetDialogs(fresh, sheet), 1);
@@ -285,7 +285,7 @@ TEST_F(SheetCopyTest, FieldsCopyByKind) {
         formatValueToString(*value, text);
         EXPECT_EQ(text, each.expected) << each.field;
     }
-    EXPECT_EQ(findDialogField(portrait, "tamsin.bmp")->picture.bytes,
+    EXPECT_EQ(findDialogField(portrait, "tamsin.png")->picture.bytes,
               (std::vector<unsigned char>{1, 2, 3}));
 
     // A field whose kind changed is reported and passed over.
