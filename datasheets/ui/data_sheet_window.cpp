@@ -21,6 +21,7 @@
 #include "items/ui/list_line_drawing.h"
 #include "itemtree/item_compare.h"
 #include "resources/resource.h"
+#include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/undo_history.h"
 #include "valuation/item_list_lines.h"
@@ -286,6 +287,23 @@ ItemRecord* insertionParent(const DataSheetWindow& data) {
     return selected->parent;
 }
 
+// The requirement editor offers the data sheet's categories as windows,
+// proposes the one the item is in, and browses the items of the game system
+// as loaded.
+RequirementEditorContext requirementContext(const DataSheetWindow& data, const ItemRecord* at) {
+    RequirementEditorContext context;
+    while (at && at->parent)
+        at = at->parent;
+    for (const ItemRecord* category = data.document.topLevel.get(); category;
+         category = category->next.get()) {
+        if (category == at)
+            context.currentWindow = static_cast<int>(context.windows.size());
+        context.windows.push_back(textOrEmpty(category->name));
+    }
+    context.gameSystem = gameSystemList.find(data.document.record.gameSystemName);
+    return context;
+}
+
 void newItem(HWND window, DataSheetWindow& data) {
     ItemRecord* parent = insertionParent(data);
     if (!parent)
@@ -293,7 +311,8 @@ void newItem(HWND window, DataSheetWindow& data) {
     ItemRecord untitled;
     untitled.name = "Untitled";
     untitled.depth = parent->depth + 1;
-    std::unique_ptr<ItemRecord> item = runItemPropertySheet(window, untitled, true);
+    std::unique_ptr<ItemRecord> item =
+        runItemPropertySheet(window, untitled, true, requirementContext(data, parent));
     if (!item)
         return;
     insertDataSheetItem(data.document.topLevel, data.lines.get(), parent, std::move(item));
@@ -324,7 +343,8 @@ void modifySelected(HWND window, DataSheetWindow& data) {
     closeIfOpen(data, *record);
     std::unique_ptr<ItemRecord> children = std::move(record->firstChild);
     record->sourceName = std::nullopt;
-    std::unique_ptr<ItemRecord> edited = runItemPropertySheet(window, *record, true);
+    std::unique_ptr<ItemRecord> edited =
+        runItemPropertySheet(window, *record, true, requirementContext(data, record));
     if (!edited || itemsEqual(*edited, *record)) {
         record->firstChild = std::move(children);
         return;

@@ -6,7 +6,8 @@
 #include "itemtree/item_copy.h"
 
 std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& item,
-                                                 bool dataSheetMode) {
+                                                 bool dataSheetMode,
+                                                 RequirementEditorContext requirements) {
     std::unique_ptr<ItemRecord> copy = copyItem(item, item.name, {});
     if (!copy)
         return nullptr;
@@ -19,7 +20,7 @@ std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& 
     sheet.addPage(std::make_unique<FlagsPage>(*copy));
     sheet.addPage(std::make_unique<SublistFlagsPage>(*copy));
     sheet.addPage(std::make_unique<ExpressionsPage>(*copy));
-    sheet.addPage(std::make_unique<RequirementsPage>(*copy, nullptr));
+    sheet.addPage(std::make_unique<RequirementsPage>(*copy, std::move(requirements)));
     sheet.addPage(std::make_unique<AdjustmentsPage>(*copy));
     sheet.addPage(std::make_unique<CategoriesPage>(*copy));
     sheet.addPage(std::make_unique<AutomaticItemsPage>(*copy));

@@ -37,8 +37,11 @@ void enable(HWND page, int id, bool on) {
 
 } // namespace
 
-RequirementsPage::RequirementsPage(ItemRecord& item, CharacterSheet* sheet)
-    : ItemPropertyPage("Requirements", "EditRequirements", 133, item), sheet_(sheet) {}
+RequirementsPage::RequirementsPage(ItemRecord& item, RequirementEditorContext context)
+    : ItemPropertyPage("Requirements", "EditRequirements", 133, item),
+      context_(std::move(context)) {
+    context_.item = &item_;
+}
 
 int RequirementsPage::selection() const {
     return static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0));
@@ -56,11 +59,7 @@ void RequirementsPage::showLines(int selected) {
 void RequirementsPage::updateButtons() {
     const int selected = selection();
     const bool onTerm = selected >= 0 && lines_[static_cast<std::size_t>(selected)].term;
-    // Terms are made and changed in the requirement editor, which is not
-    // part of the program yet.
-    enable(page_, kNew, false);
-    enable(page_, kEdit, false);
-    for (int id : {kCut, kCopy, kNot})
+    for (int id : {kEdit, kCut, kCopy, kNot})
         enable(page_, id, onTerm);
     enable(page_, kPaste, IsClipboardFormatAvailable(requirementClipboardFormat()));
     for (int id : {kDelete, kOr, kThen})
@@ -119,8 +118,23 @@ void RequirementsPage::paste() {
         return;
     }
     auto term = std::make_unique<RequirementTerm>();
-    if (parseRequirementTerm(sheet_, &item_, text.c_str(), *term))
+    if (parseRequirementTerm(context_.sheet, &item_, text.c_str(), *term))
         insertLine({std::move(term), 0});
+}
+
+void RequirementsPage::newTerm() {
+    auto term = std::make_unique<RequirementTerm>();
+    term->kind = kReqItem;
+    if (editRequirementTerm(page_, term.get(), context_))
+        insertLine({std::move(term), 0});
+}
+
+void RequirementsPage::editSelected() {
+    const int selected = selection();
+    if (selected < 0 || !lines_[static_cast<std::size_t>(selected)].term)
+        return;
+    if (editRequirementTerm(page_, lines_[static_cast<std::size_t>(selected)].term.get(), context_))
+        showLines(selected);
 }
 
 INT_PTR RequirementsPage::onSetActive(HWND page) {
@@ -128,7 +142,7 @@ INT_PTR RequirementsPage::onSetActive(HWND page) {
     list_ = GetDlgItem(page, kLines);
     lines_.clear();
     if (item_.requirement)
-        readRequirementPageLines(sheet_, &item_, *item_.requirement, lines_);
+        readRequirementPageLines(context_.sheet, &item_, *item_.requirement, lines_);
     showLines(0);
     return 0;
 }
@@ -156,6 +170,14 @@ INT_PTR RequirementsPage::onCommand(HWND, UINT, WPARAM wParam, LPARAM) {
     case kLines:
         if (HIWORD(wParam) == LBN_SELCHANGE)
             updateButtons();
+        else if (HIWORD(wParam) == LBN_DBLCLK)
+            editSelected();
+        return TRUE;
+    case kNew:
+        newTerm();
+        return TRUE;
+    case kEdit:
+        editSelected();
         return TRUE;
     case kDelete:
         deleteSelected();

@@ -6,13 +6,14 @@
 
 #include "datasheets/requirement_page_lines.h"
 #include "datasheets/ui/item_property_pages.h"
+#include "datasheets/ui/requirement_editor_dialog.h"
 
 #include <vector>
 
 class RequirementsPage : public ItemPropertyPage {
   public:
-    // The sheet the item belongs to; none for a data sheet's item.
-    RequirementsPage(ItemRecord& item, CharacterSheet* sheet);
+    // The context's item is set to the page's.
+    RequirementsPage(ItemRecord& item, RequirementEditorContext context);
 
   protected:
     INT_PTR onCommand(HWND page, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -27,8 +28,10 @@ class RequirementsPage : public ItemPropertyPage {
     void deleteSelected();
     void copySelected();
     void paste();
+    void newTerm();
+    void editSelected();
 
-    CharacterSheet* sheet_;
+    RequirementEditorContext context_;
     HWND page_ = nullptr;
     HWND list_ = nullptr;
     std::vector<RequirementPageLine> lines_;

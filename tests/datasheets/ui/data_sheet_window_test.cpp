@@ -26,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,20 +56,26 @@ void CALLBACK answerNextDialog(HWND, UINT, UINT_PTR, DWORD) {
     lastProbed = dialog;
     int command = IDCANCEL;
     if (!pendingProbes.empty()) {
-        command = pendingProbes.front()(dialog);
+        // Taken off first: a probe may open a dialog that the next one answers.
+        const std::function<int(HWND)> probe = std::move(pendingProbes.front());
         pendingProbes.pop_front();
+        command = probe(dialog);
     }
     if (command)
         PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
+// Answering may nest: a probe can open a dialog of its own and answer it
+// here, and the outer dialogs are answered as before when it returns.
 void answerDialogs(const std::function<void()>& open, std::deque<std::function<int(HWND)>> probes) {
-    pendingProbes = std::move(probes);
-    lastProbed = nullptr;
+    std::deque<std::function<int(HWND)>> outerProbes =
+        std::exchange(pendingProbes, std::move(probes));
+    HWND outerProbed = std::exchange(lastProbed, nullptr);
     UINT_PTR timer = SetTimer(nullptr, 0, 10, answerNextDialog);
     open();
     KillTimer(nullptr, timer);
-    pendingProbes.clear();
+    pendingProbes = std::move(outerProbes);
+    lastProbed = outerProbed;
 }
 
 class DataSheetWindowTest : public SheetFrameTest {
@@ -317,6 +324,49 @@ void putRequirementOnClipboard(HWND owner, const char* text) {
     CloseClipboard();
 }
 
+void click(HWND dialog, int id) {
+    SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+bool okEnabled(HWND dialog) {
+    return IsWindowEnabled(GetDlgItem(dialog, IDOK));
+}
+
+// Controls of the Edit Requirement dialog.
+constexpr int kTermItem = 104;
+constexpr int kTermWindow = 105;
+constexpr int kTermCount = 107;
+constexpr int kTermItemForm = 121;
+constexpr int kTermCountForm = 122;
+constexpr int kTermOperator = 148;
+constexpr int kTermValue = 149;
+constexpr int kTermValueBox = 150;
+
+// Makes a new term in the requirement editor: OK waits for the operator a
+// value needs and for the window a count needs; "(Current)" names no list.
+int makeComparisonTerm(HWND editor, std::vector<std::string>& shown) {
+    shown.push_back(windowText(GetDlgItem(editor, kTermWindow))); // the item's category
+    shown.push_back(okEnabled(editor) ? "ok" : "no ok");
+    SetDlgItemTextA(editor, kTermItem, "Riding");
+    click(editor, kTermValueBox);
+    SetDlgItemTextA(editor, kTermValue, "3");
+    shown.push_back(okEnabled(editor) ? "ok" : "no ok"); // no operator yet
+    SendMessageA(GetDlgItem(editor, kTermOperator), CB_SETCURSEL, 3, 0);
+    notifyDialog(editor, kTermOperator, CBN_SELCHANGE);
+    shown.push_back(okEnabled(editor) ? "ok" : "no ok");
+    click(editor, kTermCountForm);
+    SetDlgItemTextA(editor, kTermCount, "2");
+    SetDlgItemTextA(editor, kTermWindow, "");
+    notifyDialog(editor, kTermWindow, CBN_EDITCHANGE);
+    shown.push_back(okEnabled(editor) ? "ok" : "no ok"); // a count needs a window
+    shown.push_back(IsWindowEnabled(GetDlgItem(editor, kTermItem)) ? "item" : "no item");
+    click(editor, kTermItemForm);
+    SetDlgItemTextA(editor, kTermWindow, "(Current)");
+    notifyDialog(editor, kTermWindow, CBN_EDITCHANGE);
+    shown.push_back(okEnabled(editor) ? "ok" : "no ok");
+    return IDOK;
+}
+
 const ItemRecord* findChild(const ItemRecord* first, const char* name) {
     for (const ItemRecord* item = first; item; item = item->next.get())
         if (textOrEmpty(item->name) == name)
@@ -336,42 +386,55 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     std::string caption;
     std::vector<std::string> refusals;
     std::vector<std::string> requirementLines;
-    answerDialogs([&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
-                      caption = windowText(sheet);
-                      HWND basic = showPage(sheet, kBasicPage);
-                      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(basic, 119))); // original name
-                      SetDlgItemTextA(basic, 101, "Tent");
-                      SetDlgItemTextA(basic, 114, "3*2");
-                      putRequirementOnClipboard(sheet, "!Skills:Riding");
-                      HWND requirements = showPage(sheet, kRequirementsPage);
-                      pressButton(requirements, 106); // Paste
-                      pressButton(requirements, 108); // Or
-                      pressButton(requirements, 106);
-                      requirementLines = listBoxLines(requirements, 100);
-                      HWND categories = showPage(sheet, kCategoriesPage);
-                      for (const char* category : {"Gear", "Camp;Shelter"}) {
-                          SetDlgItemTextA(categories, 104, category);
-                          pressButton(categories, 102);
-                      }
-                      // Two entries before the marker and one after cannot be stored.
-                      HWND adjustments = showPage(sheet, kAdjustmentsPage);
-                      for (const char* entry : {"might+1", "wits+1"}) {
-                          SetDlgItemTextA(adjustments, 104, entry);
-                          pressButton(adjustments, 102);
-                      }
-                      pressButton(adjustments, 108);
-                      SetDlgItemTextA(adjustments, 104, "might-1");
-                      pressButton(adjustments, 102);
-                      showPage(sheet, kBasicPage);
-                      refusals = messages.texts();
-                      messages.clear();
-                      pressButton(adjustments, 103); // the entry after the marker goes
-                      pressButton(adjustments, 103); // and the marker
-                      return IDOK;
-                  }});
+    std::vector<std::string> editorStates;
+    answerDialogs(
+        [&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
+            caption = windowText(sheet);
+            HWND basic = showPage(sheet, kBasicPage);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(basic, 119))); // original name
+            SetDlgItemTextA(basic, 101, "Tent");
+            SetDlgItemTextA(basic, 114, "3*2");
+            putRequirementOnClipboard(sheet, "!Skills:Riding");
+            HWND requirements = showPage(sheet, kRequirementsPage);
+            pressButton(requirements, 106); // Paste
+            pressButton(requirements, 108); // Or
+            pressButton(requirements, 106);
+            answerDialogs([&] { pressButton(requirements, 101); }, // New
+                          {[&](HWND editor) { return makeComparisonTerm(editor, editorStates); }});
+            SendMessageA(GetDlgItem(requirements, 100), LB_SETCURSEL, 0, 0);
+            answerDialogs([&] { pressButton(requirements, 102); }, // Edit
+                          {[&](HWND editor) {
+                              editorStates.push_back(windowText(GetDlgItem(editor, kTermWindow)));
+                              SetDlgItemTextA(editor, kTermItem, "Swimming");
+                              return IDOK;
+                          }});
+            requirementLines = listBoxLines(requirements, 100);
+            HWND categories = showPage(sheet, kCategoriesPage);
+            for (const char* category : {"Gear", "Camp;Shelter"}) {
+                SetDlgItemTextA(categories, 104, category);
+                pressButton(categories, 102);
+            }
+            // Two entries before the marker and one after cannot be stored.
+            HWND adjustments = showPage(sheet, kAdjustmentsPage);
+            for (const char* entry : {"might+1", "wits+1"}) {
+                SetDlgItemTextA(adjustments, 104, entry);
+                pressButton(adjustments, 102);
+            }
+            pressButton(adjustments, 108);
+            SetDlgItemTextA(adjustments, 104, "might-1");
+            pressButton(adjustments, 102);
+            showPage(sheet, kBasicPage);
+            refusals = messages.texts();
+            messages.clear();
+            pressButton(adjustments, 103); // the entry after the marker goes
+            pressButton(adjustments, 103); // and the marker
+            return IDOK;
+        }});
     EXPECT_EQ(caption, "Edit Properties: Untitled");
-    ASSERT_EQ(requirementLines.size(), 3u);
+    ASSERT_EQ(requirementLines.size(), 4u);
     EXPECT_EQ(requirementLines[1], "--- OR ---");
+    EXPECT_EQ(editorStates, (std::vector<std::string>{"Gear", "no ok", "no ok", "ok", "no ok",
+                                                      "no item", "ok", "Skills"}));
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_EQ(refusals[0].rfind("The number of entries before the --REVERSE--", 0), 0u);
     EXPECT_NE(std::find(lines(window).begin(), lines(window).end(), "  Tent"), lines(window).end());
@@ -387,7 +450,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     EXPECT_EQ(tent->cost, 6);
     EXPECT_EQ(textOrEmpty(tent->category), "Gear;Camp\\;Shelter");
     EXPECT_EQ(textOrEmpty(tent->adjustments), "might+1;wits+1");
-    EXPECT_EQ(textOrEmpty(tent->requirement), "!Skills:Riding|!Skills:Riding");
+    EXPECT_EQ(textOrEmpty(tent->requirement), "!Skills:Swimming|!Skills:Riding;Riding>=3");
 }
 
 TEST_F(DataSheetWindowTest, ModifiedItemMovesToItsSortedPlaceAndCancelChangesNothing) {
