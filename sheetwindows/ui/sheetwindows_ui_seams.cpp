@@ -1,6 +1,8 @@
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
 
+#include "scripts/script_run.h"
 #include "sheetwindows/ui/dialog_item_scripts.h"
+#include "sheetwindows/ui/field_notifications.h"
 #include "sheetwindows/ui/list_context_menu.h"
 #include "sheetwindows/ui/script_windows_host.h"
 
@@ -8,4 +10,6 @@ void installSheetWindowsUiSeams() {
     installDialogScriptPosting();
     installSheetListBoxFilter();
     installScriptWindowsHost();
+    // A menu or conversion script reads what was typed last in the active sheet window.
+    setFocusedFieldCommitter([] { commitFocusedEdit(nullptr); });
 }
