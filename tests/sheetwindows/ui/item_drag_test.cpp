@@ -155,6 +155,8 @@ TEST_F(ItemDragTest, DroppingOnTheSheetWindowOutsideItsListFieldChangesNothing) 
     select(*first, kSkills, "Juggling");
     HWND source = listBox(*first, kSkills);
     HWND window = windowOf(*first, kSkills);
+    // The mouse rests on the screen: no other window of the sheet may cover the list.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     const POINT press = pointOnLine(source, lineOf(source, "Juggling"), source);
     SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, at(press));
     SendMessageA(source, WM_MOUSEMOVE, MK_LBUTTON, at({press.x, press.y + 2}));
