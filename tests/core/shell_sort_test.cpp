@@ -163,8 +163,9 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
                 return compareEntries(a, b);
             });
             EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, " << keys;
-            if (keys > 20)
+            if (keys > 20) {
                 EXPECT_LE(comparisons, 2 * count * std::bit_width(count) + 1) << count;
+            }
         }
     }
 }
