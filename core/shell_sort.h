@@ -117,3 +117,29 @@ void shellSort(Range&& elements, Compare compare) {
         }
     }
 }
+
+// The order shellSort gives, for a compare that orders consistently (a < b
+// and b < c make a < c; ties likewise). When no two elements tie there is
+// only one sorted order, and a merge sort finds it in n log n steps; when
+// some do, shellSort decides where they go, from the elements as they came.
+template <std::ranges::random_access_range Range, typename Compare>
+void shellSortConsistent(Range&& elements, Compare compare) {
+    using Value = std::ranges::range_value_t<Range>;
+    const auto first = std::ranges::begin(elements);
+    std::vector<Value> sorted;
+    std::vector<Value> buffer;
+    try {
+        sorted.assign(first, std::ranges::end(elements));
+        shell_sort_detail::stableMergeSort(sorted, buffer, compare);
+    } catch (const std::bad_alloc&) {
+        shellSort(elements, compare);
+        return;
+    }
+    for (std::size_t at = 1; at < sorted.size(); ++at) {
+        if (compare(sorted[at - 1], sorted[at]) >= 0) {
+            shellSort(elements, compare);
+            return;
+        }
+    }
+    std::ranges::move(sorted, first);
+}

@@ -11,6 +11,7 @@
 #include "sheet/item_record.h"
 #include "valuation/item_list_lines.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -54,6 +55,17 @@ int compareByKey(const ItemRecord& a, const ItemRecord& b, int type) {
 int compareCatalogueCosts(const ItemRecord& a, const ItemRecord& b) {
     int result = a.cost < 0 && b.cost < 0 ? sign(-a.cost, -b.cost) : sign(a.cost, b.cost);
     return result != 0 ? result : compareNames(a, b);
+}
+
+// Texts and names order consistently; values of mixed kinds and costs that
+// are not numbers need not, and a record without a name ties with every
+// record of its key.
+bool ordersConsistently(const std::vector<ItemRecord*>& records, const SortSettings& settings) {
+    if (settings.type != kSortByName && settings.type != kSortByClass &&
+        settings.type != kSortByCategory)
+        return false;
+    return std::all_of(records.begin(), records.end(),
+                       [](const ItemRecord* record) { return static_cast<bool>(record->name); });
 }
 
 // The chain's records in chain order; empty after "Insufficient memory.".
@@ -127,9 +139,13 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
     }
     std::vector<ItemRecord*> records = chainRecords(chain.get());
     if (!records.empty()) {
-        shellSort(records, [&settings](const ItemRecord* a, const ItemRecord* b) {
+        const auto compare = [&settings](const ItemRecord* a, const ItemRecord* b) {
             return compareItemsForSort(*a, *b, settings);
-        });
+        };
+        if (ordersConsistently(records, settings))
+            shellSortConsistent(records, compare);
+        else
+            shellSort(records, compare);
         detachChain(chain, records);
         relinkChain(chain, records);
         if (listBox && firstLine >= 0)

@@ -283,17 +283,21 @@ int reevaluateDependants(SymbolTable& table, ExprSymbol* symbol) {
     std::vector<DependantsFrame> frames{{symbol, 0}};
     while (!frames.empty()) {
         DependantsFrame& frame = frames.back();
-        const std::vector<ExprSymbol*>& dependants = frame.symbol->dependants;
+        const std::vector<ExprSymbol*>& dependants = frame.symbol->dependants.slots();
         if (frame.at >= dependants.size()) {
             ExprSymbol* finished = frame.symbol;
             frames.pop_back();
             if (!frames.empty()) {
                 DependantsFrame& parent = frames.back();
-                parent.at = positionAfter(parent.symbol->dependants, parent.at, finished);
+                parent.at = positionAfter(parent.symbol->dependants.slots(), parent.at, finished);
             }
             continue;
         }
         ExprSymbol* dependant = dependants[frame.at];
+        if (dependant == nullptr) {
+            ++frame.at;
+            continue;
+        }
         if (isCurrent(dependant)) {
             frame.at = positionAfter(dependants, frame.at, dependant);
             continue;
@@ -317,7 +321,7 @@ int registerDependencies(ExprSymbol* symbol, const ExprCode& code) {
         referenced.erase(std::unique(referenced.begin(), referenced.end()), referenced.end());
         for (ExprSymbol* input : referenced) {
             if (input != symbol)
-                input->dependants.push_back(symbol);
+                input->dependants.add(symbol);
         }
     } catch (const std::bad_alloc&) {
         setExprError(kErrNoMemory);
@@ -327,12 +331,8 @@ int registerDependencies(ExprSymbol* symbol, const ExprCode& code) {
 }
 
 void removeDependencies(ExprSymbol* symbol) {
-    for (ExprSymbol* referenced : referencedSymbols(symbol->code, isAnyReference)) {
-        auto& list = referenced->dependants;
-        auto found = std::find(list.begin(), list.end(), symbol);
-        if (found != list.end())
-            list.erase(found);
-    }
+    for (ExprSymbol* referenced : referencedSymbols(symbol->code, isAnyReference))
+        referenced->dependants.remove(symbol);
 }
 
 int checkRecursion(ExprSymbol* symbol, const ExprCode& code) {

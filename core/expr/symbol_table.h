@@ -3,6 +3,7 @@
 // A sheet, a game system, a script, a filter each has one. Names are matched
 // with ASCII letters folded; symbolsInNameOrder gives them in that order.
 
+#include "core/expr/dependant_list.h"
 #include "core/expr/expr_code.h"
 #include "core/expr/expr_value.h"
 #include "core/expr/symbol_set.h"
@@ -40,9 +41,8 @@ using ChangeCallback = void (*)(ExprSymbol* symbol, void* argument);
 
 struct ExprSymbol {
     std::string name;
-    // Symbols whose code refers to this one, each listed once, in the order
-    // they were registered.
-    std::vector<ExprSymbol*> dependants;
+    // Symbols whose code refers to this one.
+    DependantList dependants;
     int kind = kSymbolVariable;
     unsigned flags = 0;
     int reentryCount = 0;

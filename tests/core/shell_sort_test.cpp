@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -138,4 +139,33 @@ TEST(ShellSort, ArrangementThatMakesTheLastPassSquareStaysNearLinear) {
     }));
     // The plain last pass alone would take about count * count / 8.
     EXPECT_LT(comparisons, 128 * count);
+}
+
+// With ties the gaps decide, as above; without, the one sorted order comes
+// in n log n comparisons, where the halving gaps take n log² n or more.
+TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
+    std::mt19937 random(5);
+    for (const int keys : {20, 1 << 20}) {
+        for (const std::size_t count :
+             {std::size_t{0}, std::size_t{1}, std::size_t{1000}, std::size_t{1} << 15}) {
+            std::vector<Entry> entries(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                entries[i].rank = static_cast<short>(i);
+                const int key = keys > 20 ? static_cast<int>(i * 7919 % count)
+                                          : static_cast<int>(random() % keys);
+                std::snprintf(entries[i].name, sizeof entries[i].name, "%05d", key);
+            }
+            std::vector<Entry> expected = entries;
+            shellSort(expected, compareEntries);
+            std::size_t comparisons = 0;
+            shellSortConsistent(entries, [&comparisons](const Entry& a, const Entry& b) {
+                ++comparisons;
+                return compareEntries(a, b);
+            });
+            EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, " << keys;
+            if (keys > 20) {
+                EXPECT_LE(comparisons, 2 * count * std::bit_width(count) + 1) << count;
+            }
+        }
+    }
 }

@@ -258,10 +258,9 @@ TEST_F(ListCommandGrowthTest, DeletingHalfTheListAndUndoingItRenumbersOnce) {
     EXPECT_EQ(open->written(), before);
 }
 
-// Each deleted item still leaves the dependants list of the variable every
-// item reads one entry at a time, moving the entries behind it: square in
-// that list's length. Enable when that list loses entries in linear time.
-TEST_F(ListCommandGrowthTest, DISABLED_DeletingHalfTheListGrowsLinearly) {
+// Each deleted item leaves the dependants list of the variable every item
+// reads; that list must not move its tail for each.
+TEST_F(ListCommandGrowthTest, DeletingHalfTheListGrowsLinearly) {
     const double deleting = growthFactor(
         [&](int size) {
             open = std::make_unique<OpenSheet>(size);

@@ -2,23 +2,41 @@
 // Whether a command takes time in step with the size of what it works on:
 // it runs on n and on 4n records, and the larger may take at most ten times
 // as long (four times when linear, sixteen when square). Each size counts its
-// best of three runs, so that a busy machine does not decide the outcome.
+// best of three runs, and where the system can tell, the processor time of
+// the running thread rather than the time on the clock, so that a busy
+// machine does not decide the outcome.
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 
+#if defined(__unix__)
+#include <time.h>
+#endif
+
 // Prepares a run for a size and answers the work to time.
 using TimedRunSetup = std::function<std::function<void()>(int size)>;
+
+// Windows counts a thread's time in steps of its clock tick, too coarse for
+// runs of a few milliseconds: there the clock on the wall serves.
+inline double runSecondsNow() {
+#if defined(__unix__)
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+#else
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
 
 inline double bestRunSeconds(const TimedRunSetup& setup, int size) {
     double best = 1e30;
     for (int run = 0; run < 3; ++run) {
         const std::function<void()> work = setup(size);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = runSecondsNow();
         work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
+        best = std::min(best, runSecondsNow() - start);
     }
     return best;
 }

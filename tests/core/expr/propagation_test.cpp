@@ -409,3 +409,49 @@ TEST_F(PropagationTest, DeletingASymbolOfAnotherTableIsRefused) {
         std::vector<std::string>{"Variable found in slot is different from one being deleted: x."});
     EXPECT_EQ(value("x"), ExprValue(2));
 }
+
+// A value read by hundreds of formulas loses readers in any order, some
+// while a change is being carried to them; the rest are still recomputed
+// once each, in the order they were defined, and a reader defined again
+// comes last.
+TEST_F(PropagationTest, ReadersOfALongListLeaveWithoutChangingTheOrderOfTheRest) {
+    define("A", "1");
+    std::vector<ExprSymbol*> readers;
+    for (int i = 0; i < 300; ++i)
+        readers.push_back(define("R" + std::to_string(i), "A + " + std::to_string(i), true));
+    for (int i = 299; i >= 0; --i) {
+        if (i % 3 == 1)
+            ASSERT_EQ(deleteSymbol(*table_, readers[static_cast<std::size_t>(i)]), 1);
+    }
+    // R3's change drops every reader from R100 on that is not a multiple of three.
+    struct Dropper {
+        SymbolTable* table;
+        ChangeLog* log;
+    } dropper{table_.get(), &log_};
+    setChangeCallback(
+        readers[3],
+        [](ExprSymbol* symbol, void* argument) {
+            auto* d = static_cast<Dropper*>(argument);
+            d->log->push_back(symbol->name);
+            for (int i = 100; i < 300; ++i) {
+                if (i % 3 == 2)
+                    deleteSymbol(*d->table, findSymbol(*d->table, "R" + std::to_string(i)));
+            }
+        },
+        &dropper);
+    log_.clear();
+
+    ASSERT_EQ(set("A", 10), 0);
+    ChangeLog expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0 || (i % 3 == 2 && i < 100))
+            expected.push_back("R" + std::to_string(i));
+    }
+    EXPECT_EQ(log_, expected);
+    EXPECT_EQ(value("R297"), ExprValue(307));
+    EXPECT_EQ(symbol("A")->dependants.size(), expected.size());
+
+    define("R1", "A * 2", true);
+    EXPECT_EQ(symbol("A")->dependants.back()->name, "R1");
+    EXPECT_EQ(symbol("A")->dependants.front()->name, "R0");
+}

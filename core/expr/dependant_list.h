@@ -1,0 +1,87 @@
+#pragma once
+// The symbols whose code reads one symbol, each listed once, in the order
+// they were registered: recalculation walks them in that order. A value
+// every item of a long list reads has as many readers as the list has
+// items, and deleting half the list takes half of them out; so a long list
+// finds its entries through an index, leaves a gap where one goes and closes
+// the gaps once they are as many as the entries left.
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct ExprSymbol;
+
+class DependantList {
+  public:
+    // Walks the entries, passing over the gaps.
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ExprSymbol*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = ExprSymbol* const*;
+        using reference = ExprSymbol* const&;
+
+        const_iterator() = default;
+        const_iterator(const std::vector<ExprSymbol*>* slots, std::size_t at)
+            : slots_(slots), at_(at) {
+            skipGaps();
+        }
+        reference operator*() const { return (*slots_)[at_]; }
+        const_iterator& operator++() {
+            ++at_;
+            skipGaps();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return at_ == other.at_; }
+
+      private:
+        void skipGaps() {
+            while (at_ < slots_->size() && (*slots_)[at_] == nullptr)
+                ++at_;
+        }
+        const std::vector<ExprSymbol*>* slots_ = nullptr;
+        std::size_t at_ = 0;
+    };
+
+    DependantList();
+    ~DependantList();
+    DependantList(DependantList&&) noexcept;
+    DependantList& operator=(DependantList&&) noexcept;
+
+    const_iterator begin() const { return {&slots_, 0}; }
+    const_iterator end() const { return {&slots_, slots_.size()}; }
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+    ExprSymbol* front() const { return *begin(); }
+    ExprSymbol* back() const;
+
+    // Lists a symbol at the end; it must not be listed already. Throws
+    // bad_alloc.
+    void add(ExprSymbol* symbol);
+    // Takes the symbol out if it is listed; the others keep their order.
+    void remove(const ExprSymbol* symbol);
+
+    // The entries by position, null where one was taken out. A removal may
+    // close the gaps, so a walk that removes finds its place again by entry.
+    const std::vector<ExprSymbol*>& slots() const { return slots_; }
+
+  private:
+    struct Index {
+        std::unordered_map<const ExprSymbol*, std::size_t> positions;
+        std::size_t gaps = 0;
+    };
+    void buildIndex();
+    void closeGaps();
+
+    std::vector<ExprSymbol*> slots_;
+    std::unique_ptr<Index> index_; // only while the list is long
+};
