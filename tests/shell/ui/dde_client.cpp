@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr DWORD kTimeoutMs = 20000;
+// Long enough for a print the server finishes before it answers.
+constexpr DWORD kTimeoutMs = 60000;
 
 HWND server = nullptr;
 bool answered = false;
