@@ -2,6 +2,7 @@
 
 #include "core/ui/property_sheet.h"
 #include "datasheets/ui/item_property_pages.h"
+#include "datasheets/ui/options_page.h"
 #include "datasheets/ui/requirements_page.h"
 #include "itemtree/item_copy.h"
 
@@ -15,6 +16,7 @@ std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& 
     copy->valueVariable = nullptr;
     copy->costVariable = nullptr;
 
+    CharacterSheet* characterSheet = requirements.sheet;
     PropertySheet sheet(parent, "Edit Properties: " + copy->name.value_or(""));
     sheet.addPage(std::make_unique<BasicPage>(*copy, dataSheetMode));
     sheet.addPage(std::make_unique<FlagsPage>(*copy));
@@ -22,6 +24,7 @@ std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& 
     sheet.addPage(std::make_unique<ExpressionsPage>(*copy));
     sheet.addPage(std::make_unique<RequirementsPage>(*copy, std::move(requirements)));
     sheet.addPage(std::make_unique<AdjustmentsPage>(*copy));
+    sheet.addPage(std::make_unique<OptionsPage>(*copy, characterSheet));
     sheet.addPage(std::make_unique<CategoriesPage>(*copy));
     sheet.addPage(std::make_unique<AutomaticItemsPage>(*copy));
     sheet.addPage(std::make_unique<AutomationPage>(*copy));

@@ -13,6 +13,7 @@
 #include "valuation/list_totals.h"
 #include "valuation/option_edit_buffer.h"
 #include "valuation/option_edit_context.h"
+#include "valuation/ui/new_option_dialog.h"
 #include "valuation/ui/option_chooser.h"
 #include "valuation/ui/option_edit_dialog.h"
 
@@ -114,9 +115,7 @@ void updateControls(HWND dialog) {
     enable(dialog, IDC_SEARCH_NEW_VALUE_LABEL, states.newValue);
     enable(dialog, IDC_SEARCH_OPTION_LABEL, states.optionButtons);
     enable(dialog, IDC_SEARCH_SELECT_OPTION, states.optionButtons);
-    // Making a new option needs the option-kind chooser, which the program
-    // does not have yet.
-    enable(dialog, IDC_SEARCH_NEW_OPTION, false);
+    enable(dialog, IDC_SEARCH_NEW_OPTION, states.optionButtons);
     enable(dialog, IDC_SEARCH_EDIT_OPTION, states.editOption);
     if (searchTargetIsOption(settings))
         showNewValue(dialog, settings);
@@ -225,6 +224,22 @@ void selectOption(HWND dialog) {
     }
     if (std::unique_ptr<OptionRecord> copy = duplicateOption(*chosen))
         search.settings.heldOption = std::move(copy);
+    updateControls(dialog);
+}
+
+void newHeldOption(HWND dialog) {
+    SearchDialog& search = dialogOf(dialog);
+    OptionEditBuffer buffer;
+    {
+        OptionEditScope scope(search, dialog);
+        if (runNewOptionDialog(dialog, buffer, false) != 1 ||
+            editOption(dialog, buffer, false) != 1)
+            return;
+    }
+    auto made = std::make_unique<OptionRecord>();
+    if (!editBufferToOption(buffer, *made))
+        return;
+    search.settings.heldOption = std::move(made);
     updateControls(dialog);
 }
 
@@ -355,6 +370,9 @@ INT_PTR onCommand(HWND dialog, int id, int code) {
         return TRUE;
     case IDC_SEARCH_SELECT_OPTION:
         selectOption(dialog);
+        return TRUE;
+    case IDC_SEARCH_NEW_OPTION:
+        newHeldOption(dialog);
         return TRUE;
     case IDC_SEARCH_EDIT_OPTION:
         editHeldOption(dialog);

@@ -19,6 +19,7 @@
 #include "valuation/option_stepping.h"
 #include "valuation/ui/option_file_name.h"
 #include "valuation/ui/option_item_choice.h"
+#include "valuation/ui/option_value_type_dialog.h"
 
 #include <cstdio>
 #include <string>
@@ -441,6 +442,15 @@ void onChooseItem(HWND dialog) {
         SetDlgItemTextA(dialog, IDC_OPTEDIT_VALUE, name.c_str());
 }
 
+void onChangeValueType(HWND dialog) {
+    EditorState& state = *stateOf(dialog);
+    // A plain value typed so far is the one whose type changes.
+    if (state.form == kFormPlain)
+        state.buffer->value = itemText(dialog, IDC_OPTEDIT_VALUE);
+    if (runOptionValueTypeDialog(dialog, *state.buffer) == 1)
+        setUpValueControls(dialog, state);
+}
+
 INT_PTR onCommand(HWND dialog, int id, int notification) {
     switch (id) {
     case IDOK:
@@ -464,6 +474,9 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
         return TRUE;
     case IDC_OPTEDIT_CHOOSE:
         onChooseItem(dialog);
+        return TRUE;
+    case IDC_OPTEDIT_CHANGE:
+        onChangeValueType(dialog);
         return TRUE;
     default:
         return FALSE;

@@ -9,6 +9,7 @@
 #include "datasheets/ui/data_sheet_window.h"
 #include "resources/resource.h"
 #include "sheet/item_record.h"
+#include "sheet/option_record.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -301,7 +302,8 @@ TEST_F(DataSheetWindowTest, MergeKeepsTheSideChosenForEachConflict) {
 constexpr int kBasicPage = 0;
 constexpr int kRequirementsPage = 4;
 constexpr int kAdjustmentsPage = 5;
-constexpr int kCategoriesPage = 6;
+constexpr int kOptionsPage = 6;
+constexpr int kCategoriesPage = 7;
 
 HWND showPage(HWND sheet, int index) {
     SendMessageA(sheet, PSM_SETCURSEL, index, 0);
@@ -387,6 +389,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     std::vector<std::string> refusals;
     std::vector<std::string> requirementLines;
     std::vector<std::string> editorStates;
+    std::vector<std::string> optionRows;
     answerDialogs(
         [&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
             caption = windowText(sheet);
@@ -409,6 +412,36 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
                               return IDOK;
                           }});
             requirementLines = listBoxLines(requirements, 100);
+            HWND options = showPage(sheet, kOptionsPage);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(options, 207))); // Edit without options
+            answerDialogs([&] { pressButton(options, 202); },        // New
+                          {[&](HWND chooser) {
+                               EXPECT_EQ(GetDlgItem(chooser, 108), nullptr); // no List choice
+                               click(chooser, 104);                          // Addition
+                               return IDOK;
+                           },
+                           [&](HWND editor) {
+                               SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Sturdy");
+                               SetDlgItemTextA(editor, IDC_OPTEDIT_VALUE, "+2");
+                               return IDOK;
+                           }});
+            pressButton(options, 206); // Copy
+            pressButton(options, 205); // Paste: after the copied row, selected
+            answerDialogs([&] { pressButton(options, 207); }, // Edit
+                          {[&](HWND editor) {
+                              SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Light");
+                              answerDialogs([&] { pressButton(editor, IDC_OPTEDIT_CHANGE); },
+                                            {[&](HWND types) {
+                                                click(types, 102); // List
+                                                for (const char* label : {"+1", "+3"}) {
+                                                    SetDlgItemTextA(types, 110, label);
+                                                    pressButton(types, 123); // Add
+                                                }
+                                                return IDOK;
+                                            }});
+                              return IDOK;
+                          }});
+            optionRows = listBoxLines(options, 201);
             HWND categories = showPage(sheet, kCategoriesPage);
             for (const char* category : {"Gear", "Camp;Shelter"}) {
                 SetDlgItemTextA(categories, 104, category);
@@ -433,6 +466,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     EXPECT_EQ(caption, "Edit Properties: Untitled");
     ASSERT_EQ(requirementLines.size(), 4u);
     EXPECT_EQ(requirementLines[1], "--- OR ---");
+    EXPECT_EQ(optionRows, (std::vector<std::string>{"Sturdy: +2", "Light: +1;+3"}));
     EXPECT_EQ(editorStates, (std::vector<std::string>{"Gear", "no ok", "no ok", "ok", "no ok",
                                                       "no item", "ok", "Skills"}));
     ASSERT_EQ(refusals.size(), 1u);
@@ -451,6 +485,11 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     EXPECT_EQ(textOrEmpty(tent->category), "Gear;Camp\\;Shelter");
     EXPECT_EQ(textOrEmpty(tent->adjustments), "might+1;wits+1");
     EXPECT_EQ(textOrEmpty(tent->requirement), "!Skills:Swimming|!Skills:Riding;Riding>=3");
+    std::vector<std::string> options;
+    for (const OptionRecord* option = tent->options.get(); option; option = option->next.get())
+        options.push_back(std::to_string(option->kind) + " " + textOrEmpty(option->name) + " " +
+                          textOrEmpty(option->value));
+    EXPECT_EQ(options, (std::vector<std::string>{"62 Sturdy +2", "62 Light ?:2;+1;+3"}));
 }
 
 TEST_F(DataSheetWindowTest, ModifiedItemMovesToItsSortedPlaceAndCancelChangesNothing) {

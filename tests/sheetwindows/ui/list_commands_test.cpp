@@ -591,6 +591,30 @@ TEST_F(SearchCommandsTest, ControlsFollowTheActionAndTheFlags) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
+TEST_F(SearchCommandsTest, NewOptionStartsWithTheKindChooser) {
+    select(kAttributes, "Might");
+    searchDialog(IDM_SEARCH, [&](HWND dialog) {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_NEW_OPTION)));
+        SendMessageA(GetDlgItem(dialog, IDC_SEARCH_ADD), BM_CLICK, 0, 0);
+        HWND target = GetDlgItem(dialog, IDC_SEARCH_TARGET);
+        SendMessageA(target, CB_SETCURSEL, SendMessageA(target, CB_GETCOUNT, 0, 0) - 1, 0);
+        notifyDialog(dialog, IDC_SEARCH_TARGET, CBN_SELCHANGE);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_NEW_OPTION)));
+        std::string chooser;
+        probeModalDialog(
+            [&] {
+                send(dialog, IDC_SEARCH_NEW_OPTION);
+                return 0;
+            },
+            [&](HWND kinds) {
+                chooser = windowText(kinds);
+                return IDCANCEL;
+            });
+        EXPECT_EQ(chooser, "New Option");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_SEARCH_EDIT_OPTION)));
+    });
+}
+
 TEST_F(SearchCommandsTest, SearchAgainFindsTheNextMatchWithoutTheDialog) {
     select(kSkills, "Lore");
     command(IDM_OPEN_CLOSE_SUBLIST);
