@@ -9,6 +9,7 @@
 #include "core/ui/file_dialogs.h"
 #include "core/ui/help.h"
 #include "filters/ui/text_editor_base.h"
+#include "filters/ui/text_printing_seam.h"
 #include "resources/resource.h"
 
 #include <commdlg.h>
@@ -38,6 +39,7 @@ class TextFileWindow final : public TextEditorBase {
     bool streamIn(const std::string& text) override { return streamTextIn(text, SF_TEXT); }
     bool streamOut(std::string& text) override { return streamTextOut(text, SF_TEXT); }
     bool command(WPARAM wParam, LPARAM lParam) override;
+    void updateMenu(HMENU menu) override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
@@ -128,9 +130,26 @@ bool TextFileWindow::command(WPARAM wParam, LPARAM lParam) {
     case IDM_ONLINE_SUPPORT:
         openOnlineSupport(window());
         return true;
+    case IDM_PRINT:
+        if (textPrinting().print)
+            textPrinting().print(window(), control(), title());
+        return true;
+    case IDM_PAGE_SETUP:
+        if (textPrinting().pageSetup)
+            textPrinting().pageSetup(window());
+        return true;
     default:
         return TextEditorBase::command(wParam, lParam);
     }
+}
+
+void TextFileWindow::updateMenu(HMENU menu) {
+    TextEditorBase::updateMenu(menu);
+    const auto enable = [menu](int id, bool on) {
+        EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    };
+    enable(IDM_PRINT, static_cast<bool>(textPrinting().print));
+    enable(IDM_PAGE_SETUP, static_cast<bool>(textPrinting().pageSetup));
 }
 
 LRESULT TextFileWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,7 @@
 #include "items/items_seams.h"
 #include "items/ui/items_ui_seams.h"
 #include "items/ui/selection_window.h"
+#include "printing/ui/text_window_printing.h"
 #include "scripts/scripts_seams.h"
 #include "sheet/sheet_seams.h"
 #include "sheetfile/sheetfile_seams.h"
@@ -46,6 +47,7 @@ void installShellUiSeams() {
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
+    installTextWindowPrinting();
     installShortDatePattern([] { return shell.windowsSettingsTick; });
 }
 

@@ -1,0 +1,38 @@
+#pragma once
+// One filter run over every sheet of a group into one shared output: the
+// sheets are read one after the other without windows, a header or footer
+// section is shared by all of them, and the bodies follow one another.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GroupFilterRun {
+    std::vector<std::string> sheetPaths;
+    std::string filterPath;
+    // Formatting lines are dropped for a file and kept for the clipboard.
+    bool dropFormatting = true;
+    // The output file's name for "outputFileName"; none: the variable goes.
+    std::optional<std::string> outputFileName;
+    // Polled before each sheet (each run polls the cancel key itself).
+    std::function<bool()> cancelled;
+    // Told each sheet's path before it is read.
+    std::function<void(const std::string& path)> processing;
+};
+
+struct GroupFilterOutcome {
+    // The joined output; none when the filter could not be loaded.
+    std::optional<std::string> text;
+    std::size_t processed = 0;
+    // Sheets left out, each reported once: unreadable, of another game
+    // system, or whose run failed.
+    std::vector<std::string> skipped;
+    bool cancelled = false;
+};
+
+// A sheet that fails is reported and left out; the others still run. When
+// some were left out of a run that was not cancelled, "Some character sheets
+// were not processed." follows.
+GroupFilterOutcome filterGroup(const GroupFilterRun& run);

@@ -1,0 +1,127 @@
+// One filter over the sheets of a group into one output: the sample group,
+// a sheet that cannot be read, and a cancel between sheets.
+#include "core/source_files.h"
+#include "datasheets/data_sheet_reader.h"
+#include "files/group_file.h"
+#include "files/group_filter.h"
+#include "sheet/game_systems.h"
+#include "tests/support/message_recorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using testing::HasSubstr;
+
+namespace {
+
+const std::string kSamples = VELL_SAMPLES_DIR;
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Group entries are written with the program's backslashes; the native
+// build opens them with slashes.
+std::string openable(std::string path) {
+#ifndef _WIN32
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+#endif
+    return path;
+}
+
+class GroupFilterTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        freeAllGameSystems();
+        // The data sheets the sheets name are found in the working directory.
+        previous = shellDirectories();
+        previousDirectory = std::filesystem::current_path();
+        shellDirectories().source.clear();
+        shellDirectories().program.clear();
+        std::filesystem::current_path(kSamples);
+        ASSERT_TRUE(readGroupFile(kSamples + "/party.group", "party.group", {}, group));
+        damaged = testing::TempDir() + "damaged.chr";
+        std::ofstream(damaged, std::ios::binary) << "not a character sheet";
+    }
+    void TearDown() override {
+        std::remove(damaged.c_str());
+        std::filesystem::current_path(previousDirectory);
+        shellDirectories() = previous;
+        freeAllGameSystems();
+    }
+
+    GroupFilterRun run(std::vector<std::string> paths) {
+        GroupFilterRun made;
+        made.sheetPaths = std::move(paths);
+        made.filterPath = kSamples + "/" + group.filterName;
+        return made;
+    }
+
+    MessageRecorder messages;
+    GroupFileContents group;
+    std::string damaged;
+    ShellDirectories previous;
+    std::filesystem::path previousDirectory;
+};
+
+TEST_F(GroupFilterTest, TheSampleGroupFiltersIntoOneOutput) {
+    ASSERT_EQ(group.entries.paths().size(), 1u);
+    EXPECT_EQ(group.filterName, "plain.flt");
+    const std::string tamsin = openable(group.entries.paths()[0]);
+    const GroupFilterOutcome outcome = filterGroup(run({tamsin, tamsin}));
+    ASSERT_TRUE(outcome.text);
+    EXPECT_EQ(outcome.processed, 2u);
+    EXPECT_TRUE(outcome.skipped.empty());
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(occurrences(*outcome.text, "=== tamsin.chr"), 1u) << "one shared header";
+    EXPECT_EQ(occurrences(*outcome.text, "-- written by Veltrane"), 1u) << "one shared footer";
+    EXPECT_EQ(occurrences(*outcome.text, "Mara Voss"), 2u) << *outcome.text;
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(GroupFilterTest, AnUnreadableSheetIsReportedOnceAndTheOthersStillRun) {
+    const std::string tamsin = openable(group.entries.paths()[0]);
+    const GroupFilterOutcome outcome =
+        filterGroup(run({tamsin, damaged, kSamples + "/missing.chr", tamsin}));
+    ASSERT_TRUE(outcome.text);
+    EXPECT_EQ(outcome.processed, 2u);
+    EXPECT_EQ(outcome.skipped, (std::vector<std::string>{damaged, kSamples + "/missing.chr"}));
+    EXPECT_EQ(occurrences(*outcome.text, "Mara Voss"), 2u);
+    ASSERT_EQ(messages.texts().size(), 3u) << testing::PrintToString(messages.texts());
+    EXPECT_THAT(messages.texts()[1], HasSubstr("missing.chr"));
+    EXPECT_EQ(messages.texts()[2], "Some character sheets were not processed.");
+}
+
+TEST_F(GroupFilterTest, CancelStopsBeforeTheNextSheetAndKeepsWhatRan) {
+    const std::string tamsin = openable(group.entries.paths()[0]);
+    GroupFilterRun cancelling = run({tamsin, tamsin, tamsin});
+    std::vector<std::string> seen;
+    cancelling.processing = [&](const std::string& path) { seen.push_back(path); };
+    cancelling.cancelled = [&] { return seen.size() == 1; };
+    const GroupFilterOutcome outcome = filterGroup(cancelling);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.processed, 1u);
+    ASSERT_TRUE(outcome.text);
+    EXPECT_EQ(occurrences(*outcome.text, "Mara Voss"), 1u);
+    EXPECT_TRUE(messages.texts().empty()) << "a cancelled group reports nothing";
+}
+
+TEST_F(GroupFilterTest, AFilterThatCannotBeLoadedRunsNoSheet) {
+    GroupFilterRun missing = run({openable(group.entries.paths()[0])});
+    missing.filterPath = kSamples + "/missing.flt";
+    int reads = 0;
+    missing.processing = [&](const std::string&) { ++reads; };
+    EXPECT_FALSE(filterGroup(missing).text);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+} // namespace
