@@ -15,8 +15,10 @@
 #include "scripts/scripts_seams.h"
 #include "sheet/sheet_seams.h"
 #include "sheetfile/sheetfile_seams.h"
+#include "sheetwindows/ui/sheet_commands.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
+#include "shell/ui/convert_sheet.h"
 #include "shell/ui/filter_chooser.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/shell_state.h"
@@ -46,6 +48,7 @@ void installShellUiSeams() {
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
+    setSheetConversionCommand(sheetConversionCommand);
     installShortDatePattern([] { return shell.windowsSettingsTick; });
 }
 

@@ -81,7 +81,7 @@ TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBac
     newThroughDialog([](HWND dialog) {
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_NEWFILE_SHEET), BST_CHECKED);
         const std::vector<std::string> templates = listBoxLines(dialog, IDC_NEWFILE_TEMPLATES);
-        EXPECT_EQ(templates, std::vector<std::string>{"emberfall.cst"});
+        EXPECT_EQ(templates, (std::vector<std::string>{"emberfall.cst", "emberfall_journal.cst"}));
         EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NEWFILE_DESCRIPTION)), "A hero of Emberfall");
         // Only the kinds whose windows can start a document are offered.
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATE));
