@@ -136,4 +136,15 @@ TEST_F(ConvertSheetTest, TamsinMovesIntoTheJournalLayoutAndHerFileStaysAsItWas) 
     EXPECT_EQ(sheetWindowCount(), 2);
 }
 
+TEST_F(ConvertSheetTest, GenerateCharacterNeedsTheSheetsGenerationTemplateAndScript) {
+    HWND old = open("tamsin.chr");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_FALSE(enabled(IDM_GENERATE_CHARACTER));
+    command(IDM_GENERATE_CHARACTER);
+    EXPECT_EQ(messages.texts(),
+              Lines{"Chargen template and script must be set in character sheet info before "
+                    "character generation can be done."});
+    EXPECT_EQ(sheetWindowCount(), 1);
+}
+
 } // namespace
