@@ -2,6 +2,7 @@
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "shell/ui/convert_sheet.h"
 #include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -145,6 +147,30 @@ TEST_F(ConvertSheetTest, GenerateCharacterNeedsTheSheetsGenerationTemplateAndScr
               Lines{"Chargen template and script must be set in character sheet info before "
                     "character generation can be done."});
     EXPECT_EQ(sheetWindowCount(), 1);
+}
+
+TEST_F(ConvertSheetTest, AFailingScriptLeavesNoNewWindowAndTheOriginalAsItWas) {
+    const std::filesystem::path source =
+        std::filesystem::temp_directory_path() / "vell-convert-failing";
+    std::filesystem::remove_all(source);
+    std::filesystem::create_directories(source);
+    for (const auto& file : std::filesystem::directory_iterator(VELL_SAMPLES_DIR))
+        std::filesystem::copy(file.path(), source / file.path().filename());
+    std::string script = sampleBytes("emberfall_journal.cnv");
+    script += "\nnosuchstatement;\n";
+    std::ofstream(source / "emberfall_journal.cnv", std::ios::binary) << script;
+    shellDirectories().source = source.string();
+    const std::string before = sampleBytes("tamsin.chr");
+    HWND old = open("tamsin.chr");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    const ConversionChoice choice{"emberfall_journal.cst", "emberfall_journal.cnv"};
+    EXPECT_EQ(convertCharsheet(*getWindowSheet(old), &choice), nullptr);
+    pumpMessages();
+    EXPECT_EQ(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(sheetWindowCount(), 1);
+    EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
+    EXPECT_EQ(sampleBytes("tamsin.chr"), before);
+    std::filesystem::remove_all(source);
 }
 
 } // namespace
