@@ -49,7 +49,7 @@ std::vector<MenuEntryState> sheetMenuEntryStates(const SheetMenuFacts& facts) {
         {IDM_WINDOW_INFORMATION, false},
     };
     const std::vector<MenuEntryState> sheet =
-        sheetEntryStates(facts.sheetHasHelpFile, facts.sheetHasScript);
+        sheetEntryStates(facts.sheetHasHelpFile, facts.sheetHasScript, facts.sheetCanGenerate);
     states.insert(states.end(), sheet.begin(), sheet.end());
     std::vector<MenuEntryState> list = listFieldEntryStates(facts);
     if (facts.focus != FocusedFieldKind::list) {

@@ -18,6 +18,7 @@ struct SheetMenuFacts {
     bool overlappingWindows = false;
     bool sheetHasHelpFile = false;
     bool sheetHasScript = false;
+    bool sheetCanGenerate = false;
     ListMenuFacts list = {}; // a focused list field's list box and list
 };
 

@@ -59,11 +59,10 @@ std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inW
     return states;
 }
 
-std::vector<MenuEntryState> sheetEntryStates(bool hasHelpFile, bool hasScript) {
+std::vector<MenuEntryState> sheetEntryStates(bool hasHelpFile, bool hasScript, bool canGenerate) {
     return {
-        {IDM_RELOAD_SHEET_SCRIPT, hasScript},
-        {IDM_GAME_SYSTEM_INFO, hasHelpFile},
-        {IDM_GAME_SYSTEM_CONTENTS, hasHelpFile},
+        {IDM_RELOAD_SHEET_SCRIPT, hasScript},    {IDM_GENERATE_CHARACTER, canGenerate},
+        {IDM_GAME_SYSTEM_INFO, hasHelpFile},     {IDM_GAME_SYSTEM_CONTENTS, hasHelpFile},
         {IDM_GAME_SYSTEM_TUTORIAL, hasHelpFile},
     };
 }
@@ -109,7 +108,7 @@ std::vector<MenuEntryState> listWindowMenuEntryStates(const ListWindowMenuFacts&
     };
     states.insert(states.end(), std::begin(window), std::end(window));
     const std::vector<MenuEntryState> sheet =
-        sheetEntryStates(facts.sheetHasHelpFile, facts.sheetHasScript);
+        sheetEntryStates(facts.sheetHasHelpFile, facts.sheetHasScript, facts.sheetCanGenerate);
     states.insert(states.end(), sheet.begin(), sheet.end());
     return states;
 }

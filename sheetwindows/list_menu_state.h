@@ -33,8 +33,9 @@ bool listCommandAvailable(int id);
 // a list field that has the focus.
 std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inWindow);
 
-// The entries every window of a sheet decides from the sheet alone.
-std::vector<MenuEntryState> sheetEntryStates(bool hasHelpFile, bool hasScript);
+// The entries every window of a sheet decides from the sheet alone;
+// canGenerate: the sheet names a generation template and script.
+std::vector<MenuEntryState> sheetEntryStates(bool hasHelpFile, bool hasScript, bool canGenerate);
 
 // The entries of the list's context menu.
 std::vector<MenuEntryState> listToolsEntryStates(const ListMenuFacts& facts);
@@ -46,5 +47,6 @@ struct ListWindowMenuFacts {
     bool overlappingWindows = false;
     bool sheetHasHelpFile = false;
     bool sheetHasScript = false;
+    bool sheetCanGenerate = false;
 };
 std::vector<MenuEntryState> listWindowMenuEntryStates(const ListWindowMenuFacts& facts);

@@ -47,6 +47,7 @@ SheetMenuFacts readMenuFacts(CharacterSheet& sheet, SheetDialogRecord& dialog) {
     facts.overlappingWindows = preferences().overlappingWindows;
     facts.sheetHasHelpFile = !sheet.helpFile.empty();
     facts.sheetHasScript = hasText(sheet.scriptFile);
+    facts.sheetCanGenerate = !sheet.chargenScript.empty() && !sheet.chargenTemplate.empty();
     return facts;
 }
 

@@ -78,6 +78,7 @@ void initListWindowMenu(HMENU menu, const CharacterSheet& sheet, const SheetList
     facts.overlappingWindows = preferences().overlappingWindows;
     facts.sheetHasHelpFile = !sheet.helpFile.empty();
     facts.sheetHasScript = hasText(sheet.scriptFile);
+    facts.sheetCanGenerate = !sheet.chargenScript.empty() && !sheet.chargenTemplate.empty();
     applyMenuEntryStates(menu, listWindowMenuEntryStates(facts));
     showListFormatMenu(menu, &list);
 }

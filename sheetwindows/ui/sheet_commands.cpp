@@ -32,6 +32,11 @@ namespace {
 
 constexpr int kDataSubmenu = 3;
 
+SheetConversionCommand& conversionCommand() {
+    static SheetConversionCommand command = nullptr;
+    return command;
+}
+
 // The edit message of Undo, Cut, Copy, Paste and Clear; 0 for other ids.
 UINT editMessageOf(int id) {
     switch (id) {
@@ -80,6 +85,10 @@ void openAllSheetWindows(CharacterSheet& sheet) {
 }
 
 } // namespace
+
+void setSheetConversionCommand(SheetConversionCommand command) {
+    conversionCommand() = command;
+}
 
 void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_view category) {
     if (!sheet.gameSystem)
@@ -163,6 +172,8 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     default:
         break;
     }
+    if (conversionCommand() && conversionCommand()(window, sheet, id))
+        return true;
     if (id >= IDM_FIRST_DATA_DIALOG && id < IDM_FIRST_DATA_DIALOG + sheet.dialogCount) {
         openDialogWindow(sheet, id - IDM_FIRST_DATA_DIALOG);
         return true;

@@ -12,6 +12,12 @@ struct CharacterSheet;
 // lParam carries the list record of the drag command.
 bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam = 0);
 
+// The sheet commands whose work lives above the sheet windows (building a
+// new sheet from an old one); the shell installs it at start-up. It answers
+// true when it carried the command out.
+using SheetConversionCommand = bool (*)(HWND window, CharacterSheet& sheet, int id);
+void setSheetConversionCommand(SheetConversionCommand command);
+
 // The selection rules of the sheet's game system, opened at a category (none:
 // all); choosing another rule set modifies the sheet.
 void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_view category);

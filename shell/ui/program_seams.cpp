@@ -16,8 +16,10 @@
 #include "scripts/scripts_seams.h"
 #include "sheet/sheet_seams.h"
 #include "sheetfile/sheetfile_seams.h"
+#include "sheetwindows/ui/sheet_commands.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
+#include "shell/ui/convert_sheet.h"
 #include "shell/ui/filter_chooser.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/shell_state.h"
@@ -48,6 +50,7 @@ void installShellUiSeams() {
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
     installTextWindowPrinting();
+    setSheetConversionCommand(sheetConversionCommand);
     installShortDatePattern([] { return shell.windowsSettingsTick; });
 }
 

@@ -1,0 +1,176 @@
+#include "files/conversion_choice.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "shell/ui/convert_sheet.h"
+#include "shell/ui/shell_state.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string sampleBytes(const char* name) {
+    std::ifstream in(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string selectedLine(HWND dialog, int id) {
+    const LRESULT line = SendDlgItemMessageA(dialog, id, LB_GETCURSEL, 0, 0);
+    if (line == LB_ERR)
+        return {};
+    return listBoxLines(dialog, id)[static_cast<std::size_t>(line)];
+}
+
+void chooseLine(HWND dialog, int id, const char* text) {
+    ASSERT_NE(SendDlgItemMessageA(dialog, id, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>(text)),
+              LB_ERR)
+        << text;
+    notifyDialog(dialog, id, LBN_SELCHANGE);
+}
+
+// The text a field of the sheet's main dialog shows.
+std::string fieldText(CharacterSheet& sheet, const char* name) {
+    for (DialogItem* item = sheet.dialogs[0].firstItem.get(); item; item = item->next.get())
+        if (textOrEmpty(item->name) == name && item->window)
+            return windowText(static_cast<HWND>(item->window));
+    return "<no field " + std::string(name) + ">";
+}
+
+class ConvertSheetTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        // Earlier file dialogs may have left another drive current, which
+        // the samples' drive-less path would then be read on.
+        SetCurrentDirectoryA(VELL_SAMPLES_DIR);
+        rememberedConversionChoice() = {};
+    }
+
+    HWND activeChild() {
+        return reinterpret_cast<HWND>(SendMessageA(shell.mdiClient, WM_MDIGETACTIVE, 0, 0));
+    }
+
+    int sheetWindowCount() {
+        int count = 0;
+        for (HWND child = FindWindowExA(shell.mdiClient, nullptr, kSheetWindowClass, nullptr);
+             child; child = FindWindowExA(shell.mdiClient, child, kSheetWindowClass, nullptr))
+            ++count;
+        return count;
+    }
+
+    // File | Convert on the active sheet, the probe looking at the dialog
+    // and naming the button that ends it.
+    void convertThroughDialog(const std::function<int(HWND)>& probe) {
+        bool probed = false;
+        probeModalDialog(
+            [&] {
+                command(IDM_CONVERT);
+                return 0;
+            },
+            [&](HWND dialog) {
+                probed = true;
+                return probe(dialog);
+            });
+        pumpMessages();
+        EXPECT_TRUE(probed);
+    }
+
+    MessageRecorder messages;
+};
+
+TEST_F(ConvertSheetTest, TamsinMovesIntoTheJournalLayoutAndHerFileStaysAsItWas) {
+    const std::string before = sampleBytes("tamsin.chr");
+    HWND old = open("tamsin.chr");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_TRUE(enabled(IDM_CONVERT));
+    convertThroughDialog([](HWND dialog) {
+        EXPECT_EQ(listBoxLines(dialog, IDC_CONVERT_TEMPLATES),
+                  (Lines{"emberfall.cst", "emberfall_journal.cst"}));
+        // The sheet's own template is offered first.
+        EXPECT_EQ(selectedLine(dialog, IDC_CONVERT_TEMPLATES), "emberfall.cst");
+        EXPECT_EQ(listBoxLines(dialog, IDC_CONVERT_SCRIPTS),
+                  (Lines{"(None)", "emberfall_journal.cnv"}));
+        chooseLine(dialog, IDC_CONVERT_TEMPLATES, "emberfall_journal.cst");
+        EXPECT_TRUE(dialogShowsText(dialog, "A hero of Emberfall, journal layout"));
+        // The script names levels the sheet and the template do not have.
+        EXPECT_EQ(selectedLine(dialog, IDC_CONVERT_SCRIPTS), "(None)");
+        chooseLine(dialog, IDC_CONVERT_SCRIPTS, "emberfall_journal.cnv");
+        EXPECT_TRUE(dialogShowsText(dialog, "Emberfall: into the journal layout"));
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(), Lines{});
+    HWND window = activeChild();
+    ASSERT_NE(window, old);
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(windowText(window).rfind("Untitled", 0), 0u) << windowText(window);
+    EXPECT_TRUE(sheet->flags & kSheetUntitled);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_EQ(sheet->kind, kSheetCharacter);
+    EXPECT_EQ(fieldText(*sheet, "player"), "Mara Voss");
+    EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
+    EXPECT_EQ(sampleBytes("tamsin.chr"), before);
+
+    // The choice is offered again the next time.
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), 0);
+    pumpMessages();
+    convertThroughDialog([](HWND dialog) {
+        EXPECT_EQ(selectedLine(dialog, IDC_CONVERT_TEMPLATES), "emberfall_journal.cst");
+        EXPECT_EQ(selectedLine(dialog, IDC_CONVERT_SCRIPTS), "emberfall_journal.cnv");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(sheetWindowCount(), 2);
+}
+
+TEST_F(ConvertSheetTest, GenerateCharacterNeedsTheSheetsGenerationTemplateAndScript) {
+    HWND old = open("tamsin.chr");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_FALSE(enabled(IDM_GENERATE_CHARACTER));
+    command(IDM_GENERATE_CHARACTER);
+    EXPECT_EQ(messages.texts(),
+              Lines{"Chargen template and script must be set in character sheet info before "
+                    "character generation can be done."});
+    EXPECT_EQ(sheetWindowCount(), 1);
+}
+
+TEST_F(ConvertSheetTest, AFailingScriptLeavesNoNewWindowAndTheOriginalAsItWas) {
+    const std::filesystem::path source =
+        std::filesystem::temp_directory_path() / "vell-convert-failing";
+    std::filesystem::remove_all(source);
+    std::filesystem::create_directories(source);
+    for (const auto& file : std::filesystem::directory_iterator(VELL_SAMPLES_DIR))
+        std::filesystem::copy(file.path(), source / file.path().filename());
+    std::string script = sampleBytes("emberfall_journal.cnv");
+    script += "\nnosuchstatement;\n";
+    std::ofstream(source / "emberfall_journal.cnv", std::ios::binary) << script;
+    shellDirectories().source = source.string();
+    const std::string before = sampleBytes("tamsin.chr");
+    HWND old = open("tamsin.chr");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    const ConversionChoice choice{"emberfall_journal.cst", "emberfall_journal.cnv"};
+    EXPECT_EQ(convertCharsheet(*getWindowSheet(old), &choice), nullptr);
+    pumpMessages();
+    EXPECT_EQ(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(sheetWindowCount(), 1);
+    EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
+    EXPECT_EQ(sampleBytes("tamsin.chr"), before);
+    std::filesystem::remove_all(source);
+}
+
+} // namespace
