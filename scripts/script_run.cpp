@@ -88,6 +88,9 @@ class RunGuard {
   public:
     RunGuard() { ++scriptRunState().inProgress; }
     ~RunGuard() {
+        // A window left behind would offer Pause and Cancel for a run that
+        // has ended.
+        closeScriptProgress();
         ScriptRunState& state = scriptRunState();
         state.singleSheet = false;
         state.text.clear();
@@ -560,12 +563,18 @@ const char* executeStatement(ScriptContext& context, const char* position, int& 
     case kScriptShowprogress:
     case kScriptCloseprogress:
     case kScriptPauseprogress:
-    case kScriptDialog:
+        return executeProgressStatement(context, position, code);
     case kScriptDieroller:
+        return executeDieroller(context, position);
     case kScriptGetfilename:
+        return executeGetfilename(context, position);
     case kScriptMenucommand:
+        return executeMenucommand(context, position);
     case kScriptOpenwindow:
+        return executeOpenwindow(context, position);
     case kScriptPicturelibrary:
+        return executePicturelibrary(context, position);
+    case kScriptDialog:
         return notAvailable(context.token);
     case kScriptCopyall:
         return executeCopyall(context, position);

@@ -68,8 +68,13 @@ ItemRecord* liveRecord(ItemRecord* record) {
 
 int pollCancel() {
     ScriptRunState& state = scriptRunState();
-    if (cancelKeyPressed())
-        state.conversionCancelled = true;
+    // With the progress window up, Esc is the script's to answer ("$+canceled").
+    if (cancelKeyPressed()) {
+        if (state.progressShown)
+            state.progressCancelled = true;
+        else
+            state.conversionCancelled = true;
+    }
     if (!state.conversionCancelled)
         return 0;
     showMessage("Conversion canceled.");

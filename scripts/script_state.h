@@ -65,6 +65,7 @@ struct ScriptRunState {
     int32_t inProgress = 0;
     bool conversionCancelled = false;
     bool progressCancelled = false;
+    bool progressShown = false; // a progress statement showed the window
     // Set by every script error and by the statements that end a run on
     // purpose; callers add a failure message of their own only when clear.
     bool messageShown = false;

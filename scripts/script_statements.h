@@ -76,6 +76,17 @@ const char* executeCheckreq(ScriptContext& context, const char* position);
 const char* executeShowreq(ScriptContext& context, const char* position);
 const char* executeCheckallreq(ScriptContext& context, const char* position);
 const char* executeShowallreq(ScriptContext& context, const char* position);
+// Statements that open windows: the file chooser, the die roller, sheet
+// windows, the picture library, frame commands and the progress window
+// (appendprogress, showprogress, pauseprogress or closeprogress by code).
+const char* executeGetfilename(ScriptContext& context, const char* position);
+const char* executeDieroller(ScriptContext& context, const char* position);
+const char* executeOpenwindow(ScriptContext& context, const char* position);
+const char* executePicturelibrary(ScriptContext& context, const char* position);
+const char* executeMenucommand(ScriptContext& context, const char* position);
+const char* executeProgressStatement(ScriptContext& context, const char* position, int code);
+// Destroys the progress window a progress statement showed.
+void closeScriptProgress();
 // error and fail, warn and warning (code).
 const char* executeMessageStatement(ScriptContext& context, const char* position, int code);
 

@@ -4,7 +4,8 @@
 // window, and which window and field are active. The windows live in
 // libraries above this one, so start-up installs an implementation; without
 // one (a run without windows) nothing opens, getitem and edititem answer as
-// if cancelled and the window functions of "$+" fail quietly.
+// if cancelled and the window functions of "$+" fail quietly. The later
+// questions answer that way by default, so that a host builds them in turn.
 
 #include <string>
 
@@ -12,6 +13,15 @@ struct CharacterSheet;
 struct DataSheetCategory;
 struct ItemRecord;
 struct SheetListRecord;
+
+enum class ScriptProgressStep { show, append, pause };
+
+struct ScriptProgressRequest {
+    ScriptProgressStep step = ScriptProgressStep::show;
+    std::string title; // show: the caption; pause: a caption when not empty
+    std::string text;  // show and pause: the content when not empty
+    bool hasText = false;
+};
 
 class ScriptWindows {
   public:
@@ -38,6 +48,28 @@ class ScriptWindows {
     // The name of the active window's dialog or list, when it is one of the
     // sheet's.
     virtual bool activeWindowName(CharacterSheet& sheet, std::string& name) = 0;
+
+    // The open-file dialog for an existing file: filter pairs separated by
+    // "|", the folder it starts in, a name it proposes (may be empty). 1 with
+    // the chosen path, 0 when cancelled, else the dialog's error code negated.
+    virtual int chooseFileName(const std::string& title, const std::string& filter,
+                               const std::string& startFolder, const std::string& proposed,
+                               std::string& path);
+    // Rolls the dice text in the die roller; false when nothing was rolled.
+    virtual bool rollDice(const std::string& dice, std::string& result);
+    // Opens or activates the window of the sheet's dialog or list.
+    virtual void openDialogWindow(CharacterSheet& sheet, int dialogIndex);
+    virtual void openListWindow(CharacterSheet& sheet, int listIndex);
+    // Sends the frame the menu command of that name, as if chosen from its
+    // menu; false when no command has that name.
+    virtual bool sendMenuCommand(const std::string& name);
+    // The script progress window, owned by the sheet's main window: made and
+    // shown when missing (false when it cannot be made), then given the
+    // request's caption and text. A pause waits until the user continues or
+    // cancels.
+    virtual bool updateProgress(CharacterSheet& sheet, const ScriptProgressRequest& request);
+    // Destroys the progress window when there is one.
+    virtual void closeProgress();
 };
 
 // Not owned; none until start-up installs one.

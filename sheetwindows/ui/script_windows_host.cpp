@@ -1,5 +1,6 @@
 #include "sheetwindows/ui/script_windows_host.h"
 
+#include "core/ui/file_dialogs.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/select_item_dialog.h"
 #include "itemtree/sheet_view.h"
@@ -8,8 +9,12 @@
 #include "rules/ui/unsatisfied_requirements_dialog.h"
 #include "scripts/script_windows.h"
 #include "sheet/character_sheet.h"
+#include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/sheet_windows.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +23,16 @@ bool holdsFocus(void* window) {
     HWND focus = GetFocus();
     HWND own = static_cast<HWND>(window);
     return own != nullptr && focus != nullptr && (focus == own || IsChild(own, focus));
+}
+
+ScriptShellServices shellServices;
+
+// "Text|*.txt|All|*.*" as the dialog wants it: each part ended by a zero,
+// the list by a second one.
+std::string dialogFilter(std::string filter) {
+    std::replace(filter.begin(), filter.end(), '|', '\0');
+    filter.append(2, '\0');
+    return filter;
 }
 
 class WindowScriptHost : public ScriptWindows {
@@ -89,9 +104,54 @@ class WindowScriptHost : public ScriptWindows {
             }
         return false;
     }
+
+    int chooseFileName(const std::string& title, const std::string& filter,
+                       const std::string& startFolder, const std::string& proposed,
+                       std::string& path) override {
+        const std::string filterList = dialogFilter(filter);
+        char file[MAX_PATH] = "";
+        if (proposed.size() < sizeof file)
+            proposed.copy(file, proposed.size());
+        OPENFILENAMEA request{};
+        request.lStructSize = sizeof request;
+        request.hwndOwner = GetActiveWindow();
+        request.lpstrFilter = filterList.c_str();
+        request.nFilterIndex = 1;
+        request.lpstrFile = file;
+        request.nMaxFile = sizeof file;
+        request.lpstrInitialDir = startFolder.c_str();
+        request.lpstrTitle = title.c_str();
+        request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+        DWORD error = 0;
+        if (askOpenFileName(request, error)) {
+            path = file;
+            return 1;
+        }
+        return -static_cast<int>(error);
+    }
+
+    bool rollDice(const std::string& dice, std::string& result) override {
+        return shellServices.rollDice && shellServices.rollDice(dice, result);
+    }
+
+    void openDialogWindow(CharacterSheet& sheet, int dialogIndex) override {
+        ::openDialogWindow(sheet, dialogIndex);
+    }
+
+    void openListWindow(CharacterSheet& sheet, int listIndex) override {
+        ::openListWindow(sheet, listIndex);
+    }
+
+    bool sendMenuCommand(const std::string& name) override {
+        return shellServices.sendMenuCommand && shellServices.sendMenuCommand(name);
+    }
 };
 
 } // namespace
+
+void setScriptShellServices(ScriptShellServices services) {
+    shellServices = std::move(services);
+}
 
 void installScriptWindowsHost() {
     static WindowScriptHost host;

@@ -20,6 +20,11 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
 #include "shell/ui/convert_sheet.h"
+#include "sheetwindows/ui/script_windows_host.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheetwindows_ui_seams.h"
+#include "shell/shortcut_file.h"
+#include "shell/ui/die_roller.h"
 #include "shell/ui/filter_chooser.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/shell_state.h"
@@ -41,6 +46,20 @@ std::vector<CharacterSheet*> openCharacterSheetRecords() {
     return sheets;
 }
 
+bool rollDiceForScript(const std::string& dice, std::string& result) {
+    openDieRollerWithDice(dice, &result);
+    return !result.empty();
+}
+
+bool sendMenuCommandByName(const std::string& name) {
+    const int32_t id = findMenuCommandId(name);
+    if (id < 0)
+        return false;
+    if (shell.frameWindow)
+        SendMessageA(shell.frameWindow, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return true;
+}
+
 } // namespace
 
 void installShellUiSeams() {
@@ -52,6 +71,7 @@ void installShellUiSeams() {
     installTextWindowPrinting();
     setSheetConversionCommand(sheetConversionCommand);
     installShortDatePattern([] { return shell.windowsSettingsTick; });
+    setScriptShellServices({rollDiceForScript, sendMenuCommandByName});
 }
 
 void installProgramSeams() {
