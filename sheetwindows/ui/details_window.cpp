@@ -96,6 +96,7 @@ LRESULT DetailsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         useAccelerators(activated ? AcceleratorKind::edit : AcceleratorKind::frame);
         showSheetMenu(sheet_, activated);
         showStatusText(IDS_DEFAULT_STATUS);
+        showFamilyShortcuts(sheet_, activated, lParam);
         return 0;
     }
     case WM_INITMENU:

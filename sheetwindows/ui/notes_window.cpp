@@ -176,6 +176,7 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, LPARAM lParam) {
     useAccelerators(activated ? AcceleratorKind::edit : AcceleratorKind::frame);
     showSheetMenu(sheet, activated);
     showStatusText(IDS_DEFAULT_STATUS);
+    showFamilyShortcuts(sheet, activated, lParam);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "core/free_window_spot.h"
 #include "core/preferences.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
 #include "core/window_packing.h"
@@ -157,6 +158,13 @@ void packSheetWindows(const CharacterSheet& sheet) {
     for (std::size_t i = 0; i < windows.size(); ++i)
         SetWindowPos(windows[i].window, nullptr, packed[i].left, packed[i].top, packed[i].width(),
                      packed[i].height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void showFamilyShortcuts(CharacterSheet& sheet, bool activated, LPARAM nowActive) {
+    if (activated)
+        setDialogShortcutContext(sheet, sheet.dialogs[0]);
+    else if (!nowActive)
+        setMainShortcutContext();
 }
 
 void bringFamilyWindowUp(HWND window) {

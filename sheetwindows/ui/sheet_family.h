@@ -54,6 +54,11 @@ void packSheetWindows(const CharacterSheet& sheet);
 // Restores the window, pulls it back inside the MDI client and raises it.
 void bringFamilyWindowUp(HWND window);
 
+// The notes and details windows offer the shortcuts of the sheet's first
+// dialog while active; when no window of the program follows them, the
+// main shortcuts come back.
+void showFamilyShortcuts(CharacterSheet& sheet, bool activated, LPARAM nowActive);
+
 // Minimizes the family behind the sheet window or restores it with it.
 void followSheetWindowSize(CharacterSheet& sheet, HWND sheetWindow, WPARAM sizeType);
 

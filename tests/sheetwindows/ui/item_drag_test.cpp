@@ -203,10 +203,24 @@ TEST_F(ItemDragTest, CtrlSwitchesTheCursorWithoutAMove) {
     auto cursor = [&](int id) { return LoadCursorA(resources, MAKEINTRESOURCEA(id)); };
     EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_MOVE));
 
+    // The pointer reaches its place through the X server: on a busy machine
+    // only after a while.
     auto restAt = [&](HWND over, POINT point) {
         ClientToScreen(over, &point);
         SetCursorPos(point.x, point.y);
-        pumpMessages();
+        POINT now{};
+        for (int tries = 0; tries < 200; ++tries) {
+            pumpMessages();
+            if (GetCursorPos(&now) && now.x == point.x && now.y == point.y)
+                break;
+            Sleep(10);
+        }
+        if (over == source) {
+            HWND covering = WindowFromPoint(point);
+            char name[64] = "";
+            GetClassNameA(covering, name, sizeof name);
+            EXPECT_EQ(covering, source) << "covered by a window of class " << name;
+        }
     };
     restAt(source, pointOnLine(source, lineOf(source, "Lore"), source));
     SendMessageA(source, WM_KEYDOWN, VK_CONTROL, 0);

@@ -312,6 +312,16 @@ TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheShe
     EXPECT_TRUE(listsLine(lines, "Raise"));
     EXPECT_FALSE(listsLine(lines, "Ember Tools"));
 
+    // The notes window offers what the sheet's first dialog does.
+    ASSERT_NE(sheet->notesWindow, nullptr);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheet->notesWindow), 0);
+    pumpMessages();
+    lines = shortcutLines(window);
+    EXPECT_TRUE(listsLine(lines, "Ember Tools"));
+    EXPECT_FALSE(listsLine(lines, "Raise"));
+    ASSERT_EQ(openListWindow(*sheet, skills), 1);
+    pumpMessages();
+
     MessageRecorder recorder;
     clickShortcut(window, "Count Skills");
     EXPECT_EQ(recorder.texts(),
