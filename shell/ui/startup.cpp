@@ -182,18 +182,17 @@ void initShellState(HINSTANCE instance) {
 
 int registerWindowClasses() {
     const UINT redraw = CS_HREDRAW | CS_VREDRAW;
-    bool registered = registerDiceClass() &&
-                      registerClass(shell.mainSectionName.c_str(), frameWndProc, redraw, 0,
-                                    kFrameIcon, systemBrush(COLOR_APPWORKSPACE)) &&
-                      registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0,
-                                    systemBrush(COLOR_BTNFACE)) &&
-                      registerClass(kButtonBarClass, buttonBarWndProc, redraw, sizeof(void*), 0,
-                                    systemBrush(COLOR_BTNFACE)) &&
-                      registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) &&
-                      registerShortcutClass() && registerSheetWindowClasses(shell.instance) &&
-                      registerSpinControlClass(shell.instance) &&
-                      registerDataSheetWindowClass(shell.instance) &&
-                      registerTextFileWindowClass(shell.instance);
+    bool registered =
+        registerDiceClass() &&
+        registerClass(shell.mainSectionName.c_str(), frameWndProc, redraw, 0, kFrameIcon,
+                      systemBrush(COLOR_APPWORKSPACE)) &&
+        registerClass(kStatusBarClass, statusBarWndProc, redraw, 0, 0,
+                      systemBrush(COLOR_BTNFACE)) &&
+        registerClass(kButtonBarClass, buttonBarWndProc, redraw, sizeof(void*), 0,
+                      systemBrush(COLOR_BTNFACE)) &&
+        registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) && registerShortcutClass() &&
+        registerSheetWindowClasses(shell.instance) && registerSpinControlClass(shell.instance) &&
+        registerDataSheetWindowClass(shell.instance) && registerTextFileWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;
