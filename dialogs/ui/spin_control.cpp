@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,14 +95,28 @@ int textExtent(HWND window, const SpinControlState& state, int position) {
     return size.cx;
 }
 
-// The character boundary nearest a click at x.
+// The character boundary nearest a click at x: one measuring call gives the
+// extent of every visible prefix.
 int positionAt(HWND window, const SpinControlState& state, int x) {
+    const int count = state.length() - state.firstVisible;
+    if (count <= 0)
+        return state.length();
+    std::vector<int> extents(static_cast<std::size_t>(count));
+    HDC dc = GetDC(window);
+    HGDIOBJ previousFont = state.font ? SelectObject(dc, state.font) : nullptr;
+    SIZE size{};
+    const bool measured = GetTextExtentExPointA(dc, state.text.c_str() + state.firstVisible, count,
+                                                0, nullptr, extents.data(), &size);
+    if (previousFont)
+        SelectObject(dc, previousFont);
+    ReleaseDC(window, dc);
+    if (!measured)
+        return state.length();
     int previous = 0;
-    for (int p = state.firstVisible; p < state.length(); ++p) {
-        const int extent = textExtent(window, state, p + 1);
-        if (x <= (extent + previous) / 2 + 1)
-            return p;
-        previous = extent;
+    for (int i = 0; i < count; ++i) {
+        if (x <= (extents[static_cast<std::size_t>(i)] + previous) / 2 + 1)
+            return state.firstVisible + i;
+        previous = extents[static_cast<std::size_t>(i)];
     }
     return state.length();
 }
