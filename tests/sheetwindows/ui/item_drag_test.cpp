@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,20 +200,34 @@ TEST_F(ItemDragTest, CtrlSwitchesTheCursorWithoutAMove) {
     SendMessageA(source, WM_MOUSEMOVE, MK_LBUTTON, at({press.x, press.y + 2}));
     pumpMessages();
     ASSERT_EQ(GetCapture(), window);
-    HINSTANCE resources = GetModuleHandleA(nullptr);
-    auto cursor = [&](int id) { return LoadCursorA(resources, MAKEINTRESOURCEA(id)); };
-    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_MOVE));
+    // Named, so that a failure says which cursor showed instead.
+    auto shownCursor = [] {
+        HINSTANCE resources = GetModuleHandleA(nullptr);
+        const HCURSOR shown = GetCursor();
+        for (auto [id, name] : {std::pair{IDC_DRAG_MOVE, "move"},
+                                {IDC_DRAG_COPY, "copy"},
+                                {IDC_DRAG_NO_DROP, "no drop"}})
+            if (shown == LoadCursorA(resources, MAKEINTRESOURCEA(id)))
+                return std::string(name);
+        return std::string("another");
+    };
+    EXPECT_EQ(shownCursor(), "move");
 
     // The pointer reaches its place through the X server: on a busy machine
-    // only after a while.
+    // only after a while, and motion still queued from earlier moves can carry
+    // it off again. Wait until it has stayed put for a tenth of a second.
     auto restAt = [&](HWND over, POINT point) {
         ClientToScreen(over, &point);
         SetCursorPos(point.x, point.y);
         POINT now{};
-        for (int tries = 0; tries < 200; ++tries) {
+        for (int tries = 0, steady = 0; tries < 400 && steady < 10; ++tries) {
             pumpMessages();
-            if (GetCursorPos(&now) && now.x == point.x && now.y == point.y)
-                break;
+            if (GetCursorPos(&now) && now.x == point.x && now.y == point.y) {
+                ++steady;
+            } else {
+                steady = 0;
+                SetCursorPos(point.x, point.y);
+            }
             Sleep(10);
         }
         if (over == source) {
@@ -222,17 +237,24 @@ TEST_F(ItemDragTest, CtrlSwitchesTheCursorWithoutAMove) {
             EXPECT_EQ(covering, source) << "covered by a window of class " << name;
         }
     };
+    // Key presses carry no position: the cursor follows wherever the pointer
+    // is, so a failure says where that was.
+    auto pointer = [] {
+        POINT now{};
+        GetCursorPos(&now);
+        return std::to_string(now.x) + "," + std::to_string(now.y);
+    };
     restAt(source, pointOnLine(source, lineOf(source, "Lore"), source));
     SendMessageA(source, WM_KEYDOWN, VK_CONTROL, 0);
-    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_COPY));
+    EXPECT_EQ(shownCursor(), "copy") << "pointer at " << pointer();
     SendMessageA(source, WM_KEYUP, VK_CONTROL, 0);
-    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_MOVE));
+    EXPECT_EQ(shownCursor(), "move") << "pointer at " << pointer();
 
     HWND sheetWindow = static_cast<HWND>(first->sheetWindow);
     SetWindowPos(sheetWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     restAt(sheetWindow, {12, 8});
     SendMessageA(source, WM_KEYDOWN, VK_CONTROL, 0);
-    EXPECT_EQ(GetCursor(), cursor(IDC_DRAG_NO_DROP));
+    EXPECT_EQ(shownCursor(), "no drop");
 
     POINT away{12, 8};
     MapWindowPoints(sheetWindow, window, &away, 1);
