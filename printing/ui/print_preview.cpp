@@ -4,14 +4,20 @@
 #include "core/preferences.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
+#include "filters/filter_loader.h"
+#include "printing/ui/filter_print.h"
 #include "printing/ui/print_page_drawing.h"
 #include "printing/ui/printer.h"
 #include "printing/ui/sheet_print.h"
 #include "printing/ui/template_print.h"
+#include "printing/ui/text_block_pages.h"
 #include "resources/resource.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +28,11 @@ constexpr int kScrollLine = 8;
 // One preview at a time.
 struct PreviewState {
     TemplatePrint* print = nullptr;
+    // Filter text instead of a template: where each page begins, and the
+    // rectangle the text fills, in screen pixels from the paper's corner.
+    TextBlockPages* text = nullptr;
+    std::vector<TextBlockPages::Mark> textPages;
+    RECT textArea{};
     PrinterMetrics metrics; // with the page's size on the screen
     int page = 1;
     int pageCount = 0;
@@ -127,9 +138,13 @@ void paintDisplay(HWND display) {
     const RECT printable{m.screenPrintableLeft, m.screenPrintableTop, m.screenPrintableRight,
                          m.screenPrintableBottom};
     FrameRect(dc, &printable, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-    if (preview.print && preview.print->copy)
+    if (preview.print && preview.print->copy) {
         drawPrintPage(*preview.print->copy, static_cast<std::size_t>(preview.page - 1), dc,
                       preferences().showRules);
+    } else if (preview.text && preview.page <= static_cast<int>(preview.textPages.size())) {
+        preview.text->goTo(preview.textPages[static_cast<std::size_t>(preview.page - 1)]);
+        preview.text->nextPage(dc, preview.textArea, true);
+    }
     EndPaint(display, &paint);
 }
 
@@ -263,29 +278,18 @@ bool takePrinterMetrics(HWND window, bool landscape, PrinterMetrics& metrics) {
     return true;
 }
 
-} // namespace
+// Where each page of the text begins when laid out in the area; an empty
+// text is one empty page.
+std::vector<TextBlockPages::Mark> layOutTextPages(TextBlockPages& text, HDC dc, const RECT& area) {
+    std::vector<TextBlockPages::Mark> pages{text.mark()};
+    while (text.nextPage(dc, area, false) && !text.atEnd())
+        pages.push_back(text.mark());
+    return pages;
+}
 
-INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
-    if (command != IDM_PRINT_PREVIEW) {
-        showMessage("Unexpected command");
+INT_PTR showPreviewDialog(HWND window) {
+    if (!registerDisplayClass())
         return IDCANCEL;
-    }
-    std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
-    if (!print)
-        return IDCANCEL;
-    PreviewState state;
-    if (!takePrinterMetrics(window, print->landscape(), state.metrics))
-        return IDCANCEL;
-    HDC screen = GetDC(window);
-    setScreenGeometry(state.metrics, GetDeviceCaps(screen, LOGPIXELSX),
-                      GetDeviceCaps(screen, LOGPIXELSY));
-    const bool laidOut = layOutTemplatePrint(*print, sheet, screen);
-    ReleaseDC(window, screen);
-    if (!laidOut || !registerDisplayClass())
-        return IDCANCEL;
-    state.print = print.get();
-    state.pageCount = print->pageCount();
-    preview = state;
     HWND frame = programContext().frameWindow;
     const bool frameMaximized = frame && IsZoomed(frame);
     const INT_PTR result = DialogBoxParamA(programContext().instance, "PrintPreview",
@@ -296,7 +300,78 @@ INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
     return result == IDC_PREVIEW_PRINT ? IDC_PREVIEW_PRINT : IDCANCEL;
 }
 
+// The default printer's page on the screen, one screen inch to the printed
+// inch.
+bool takeScreenGeometry(HWND window, bool landscape, PrinterMetrics& metrics) {
+    if (!takePrinterMetrics(window, landscape, metrics))
+        return false;
+    HDC screen = GetDC(window);
+    setScreenGeometry(metrics, GetDeviceCaps(screen, LOGPIXELSX),
+                      GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(window, screen);
+    return true;
+}
+
+INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet) {
+    std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
+    if (!print)
+        return IDCANCEL;
+    PreviewState state;
+    if (!takeScreenGeometry(window, print->landscape(), state.metrics))
+        return IDCANCEL;
+    HDC screen = GetDC(window);
+    const bool laidOut = layOutTemplatePrint(*print, sheet, screen);
+    ReleaseDC(window, screen);
+    if (!laidOut)
+        return IDCANCEL;
+    state.print = print.get();
+    state.pageCount = print->pageCount();
+    preview = state;
+    return showPreviewDialog(window);
+}
+
+INT_PTR previewThroughFilter(HWND window, CharacterSheet& sheet) {
+    FilterFile filter;
+    const std::optional<std::string> output = runSheetPrintFilter(sheet, filter);
+    PreviewState state;
+    std::optional<TextBlockPages> text;
+    if (output && !printThroughApplication(window, "open", filter, *output) &&
+        takeScreenGeometry(window, filter.landscape != 0, state.metrics)) {
+        const PageFormat format = filterPageFormat(filter);
+        HDC screen = GetDC(window);
+        state.textArea = textPageArea(
+            format, GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY),
+            state.metrics.screenPageWidth, state.metrics.screenPageHeight);
+        text.emplace(*output, format.style);
+        state.textPages = layOutTextPages(*text, screen, state.textArea);
+        ReleaseDC(window, screen);
+        state.text = &*text;
+        state.pageCount = static_cast<int>(state.textPages.size());
+    }
+    freeFilterFile(filter);
+    if (!state.text)
+        return IDCANCEL;
+    preview = state;
+    return showPreviewDialog(window);
+}
+
+} // namespace
+
+INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
+    switch (command) {
+    case IDM_PRINT_PREVIEW:
+        return previewThroughTemplate(window, sheet);
+    case IDM_PRINT_PREVIEW_THROUGH_FILTER:
+        return previewThroughFilter(window, sheet);
+    default:
+        showMessage("Unexpected command");
+        return IDCANCEL;
+    }
+}
+
 void previewCharsheet(HWND window, CharacterSheet& sheet, int command) {
     if (runPrintPreview(window, sheet, command) == IDC_PREVIEW_PRINT)
-        runPrintCommand(window, sheet, IDM_PRINT);
+        runPrintCommand(window, sheet,
+                        command == IDM_PRINT_PREVIEW_THROUGH_FILTER ? IDM_PRINT_THROUGH_FILTER
+                                                                    : IDM_PRINT);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Print preview: the pages a sheet prints through its print template, laid
-// out for the default printer's paper and shown one at a time at their true
-// size on the screen, in a dialog as large as the frame.
+// Print preview: the pages a sheet prints through its print template or its
+// filter, laid out for the default printer's paper and shown one at a time at
+// their true size on the screen, in a dialog as large as the frame.
 
 #include <windows.h>
 

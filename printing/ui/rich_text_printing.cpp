@@ -1,9 +1,9 @@
 #include "printing/ui/rich_text_printing.h"
 
 #include "core/messages.h"
-#include "dialogs/ui/text_block_drawing.h"
 #include "filters/filter_variables.h"
 #include "printing/ui/print_job.h"
+#include "printing/ui/text_block_pages.h"
 
 #include <richedit.h>
 
@@ -40,44 +40,6 @@ std::string controlText(HWND richEdit) {
     text.resize(std::min(copied, text.size()));
     return text;
 }
-
-// Pages of the control's text laid out by the program itself, for a control
-// that cannot format for a printer (Wine's answers EM_FORMATRANGE with 0):
-// the words and paragraphs print, its character formatting does not.
-class PlainTextPages {
-  public:
-    PlainTextPages(HWND richEdit, const PageFormat& format) : text_(controlText(richEdit)) {
-        style_ = format.style;
-        if (style_.size == 0) {
-            setFaceName(style_, "Times New Roman");
-            style_.size = 240;
-        }
-    }
-    bool atEnd() const { return position_ >= text_.size(); }
-    // Lays out (and draws, with render) the next page; false when it took
-    // nothing.
-    bool nextPage(HDC dc, const RECT& twips, bool render) {
-        const int perInchX = GetDeviceCaps(dc, LOGPIXELSX);
-        const int perInchY = GetDeviceCaps(dc, LOGPIXELSY);
-        const RECT area{twipsToDevice(twips.left, perInchX), twipsToDevice(twips.top, perInchY),
-                        twipsToDevice(twips.right, perInchX),
-                        twipsToDevice(twips.bottom, perInchY)};
-        POINT start{area.left, area.top};
-        const bool continuing = position_ > 0 && text_[position_ - 1] != '\n';
-        const std::optional<std::size_t> laid =
-            drawTextBlock(dc, true, std::string_view(text_).substr(position_), style_, continuing,
-                          render, area, &start, &style_);
-        if (!laid || *laid == 0)
-            return false;
-        position_ += *laid;
-        return true;
-    }
-
-  private:
-    std::string text_;
-    std::size_t position_ = 0;
-    TextStyle style_;
-};
 
 LONG textLength(HWND richEdit) {
     GETTEXTLENGTHEX length{GTL_DEFAULT, CP_ACP};
@@ -140,10 +102,13 @@ bool printRichEditPages(PrintJob& job, HWND richEdit, const std::string& name,
     const LONG length = textLength(richEdit);
     LONG position = 0;
     pages.chrg = {0, length};
-    std::optional<PlainTextPages> plain;
+    // Wine's control answers EM_FORMATRANGE with 0: then the program lays the
+    // words and paragraphs out itself, without the control's character
+    // formatting.
+    std::optional<TextBlockPages> plain;
     if (length > 0 &&
         SendMessageA(richEdit, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&pages)) <= 0)
-        plain.emplace(richEdit, format);
+        plain.emplace(controlText(richEdit), format.style);
     bool printed = true;
     while (pageNumber < range.to) {
         ++pageNumber;
@@ -158,7 +123,12 @@ bool printRichEditPages(PrintJob& job, HWND richEdit, const std::string& name,
         LONG next = position;
         bool more = false;
         if (plain) {
-            more = plain->nextPage(dc, pages.rc, render) && !plain->atEnd();
+            const int perInchX = GetDeviceCaps(dc, LOGPIXELSX);
+            const int perInchY = GetDeviceCaps(dc, LOGPIXELSY);
+            const RECT area{toDevice(pages.rc.left, perInchX), toDevice(pages.rc.top, perInchY),
+                            toDevice(pages.rc.right, perInchX),
+                            toDevice(pages.rc.bottom, perInchY)};
+            more = plain->nextPage(dc, area, render) && !plain->atEnd();
         } else {
             pages.chrg = {position, length};
             next = static_cast<LONG>(

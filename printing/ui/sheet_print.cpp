@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "printing/form_settings.h"
+#include "printing/ui/filter_print.h"
 #include "printing/ui/page_setup_dialogs.h"
 #include "printing/ui/print_job.h"
 #include "printing/ui/print_page_drawing.h"
@@ -83,6 +84,8 @@ int runPrintCommand(HWND window, CharacterSheet& sheet, int command) {
     switch (command) {
     case IDM_PRINT:
         return printThroughTemplate(window, sheet);
+    case IDM_PRINT_THROUGH_FILTER:
+        return printThroughFilter(window, sheet);
     default:
         showMessage("Unexpected command");
         return 0;

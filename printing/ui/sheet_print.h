@@ -1,6 +1,6 @@
 #pragma once
-// Printing a character sheet: through its print template (Print, Ctrl+P,
-// and the command line's /p) into a print job of its own.
+// Printing a character sheet into a print job of its own: through its print
+// template (Print, Ctrl+P, and the command line's /p) or through its filter.
 
 #include <windows.h>
 

@@ -122,9 +122,11 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         showGameSystemHelp(sheet, id == IDM_GAME_SYSTEM_TUTORIAL);
         return true;
     case IDM_PRINT:
+    case IDM_PRINT_THROUGH_FILTER:
         runPrintCommand(window, sheet, id);
         return true;
     case IDM_PRINT_PREVIEW:
+    case IDM_PRINT_PREVIEW_THROUGH_FILTER:
         previewCharsheet(window, sheet, id);
         return true;
     case IDM_PAGE_SETUP:

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 
@@ -185,6 +186,20 @@ TEST_F(SheetPrintTest, TwoThousandEntriesFlowOverThePagesEachPrintedOnce) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
+// The filter the user picks in the filter chooser, which proposes the one
+// chosen last.
+std::string chosenFilter;
+bool confirmFilterChoice(HWND dialog) {
+    if (windowText(dialog).rfind("Use Copy Filter for ", 0) != 0)
+        return false;
+    const LRESULT line =
+        SendDlgItemMessageA(dialog, IDC_FILTER_NAMES, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(chosenFilter.c_str()));
+    SendDlgItemMessageA(dialog, IDC_FILTER_NAMES, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    return true;
+}
+
 // What the user does to the dialogs that come up one after the other: the
 // preview's label as each page shows, then Print, then OK in the print
 // dialog.
@@ -198,15 +213,17 @@ PreviewSession* session = nullptr;
 
 void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
     HWND dialog = findOpenDialog();
-    if (!dialog || !session)
+    if (!dialog || !session || confirmFilterChoice(dialog))
         return;
-    if (windowText(dialog) != "Print Preview") {
+    if (windowText(dialog) == "Print") {
         if (!session->printConfirmed) {
             session->printConfirmed = true;
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         }
         return;
     }
+    if (windowText(dialog) != "Print Preview")
+        return;
     session->labels.push_back(windowText(GetDlgItem(dialog, IDC_PREVIEW_PAGE)));
     session->nextEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_NEXT)));
     session->previousEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_PREVIOUS)));
@@ -238,6 +255,90 @@ TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
     EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true}));
     EXPECT_TRUE(steps.printConfirmed);
     expectTamsinPrinted();
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+void CALLBACK confirmPrintDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (dialog && !confirmFilterChoice(dialog) && windowText(dialog) == "Print")
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(SheetPrintTest, PrintThroughFilterLaysOutTheFiltersTextInItsFonts) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    HWND window = nullptr;
+    std::string name = documentName_;
+    std::string opened = path;
+    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
+    pumpMessages();
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_TRUE(sheet);
+    sheet->filterFile = chosenFilter = "emberfall_print.flt";
+    EXPECT_TRUE(enabled(IDM_PRINT_THROUGH_FILTER));
+    // The filter run handles waiting messages; only the print dialog is
+    // answered.
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, confirmPrintDialog);
+    command(IDM_PRINT_THROUGH_FILTER);
+    KillTimer(nullptr, timer);
+    std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_EQ(1, printed->pageCount);
+    const std::string page = squeezed(printed->pages[0]);
+    EXPECT_THAT(page, HasSubstr("Mara Voss's river scout"));
+    EXPECT_THAT(page, HasSubstr("Homeland: Saltmere"));
+    EXPECT_THAT(page, HasSubstr("Swordplay rank 2, cost 8"));
+    EXPECT_THAT(page, HasSubstr("Lantern 3 coins"));
+    EXPECT_THAT(page, Not(HasSubstr("@font")));
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// Filter text of 600 numbered lines runs over several pages, in preview as
+// in print. Its output extension belongs to no program, so the program
+// prints the text itself.
+TEST_F(SheetPrintTest, FilterTextFlowsOverPagesInPreviewAndPrintEachLineOnce) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    const std::string filterName = documentName_ + ".flt";
+    const std::string filterPath = std::string(VELL_SAMPLES_DIR) + "/" + filterName;
+    std::ofstream(filterPath, std::ios::binary)
+        << "@gamesystem Emberfall\r\n@extension zzqv\r\n@margins 1in 1in 1in 1in\r\n"
+           "@font 'Liberation Serif' 10pt\r\n@dest\r\n@var i\r\n"
+           "@for (i = 1; i <= 600; i = i + 1)\r\nLine %i% of a long text\r\n@endfor\r\n";
+    copies_.push_back(filterPath);
+    HWND window = nullptr;
+    std::string name = documentName_;
+    std::string opened = path;
+    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
+    pumpMessages();
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_TRUE(sheet);
+    sheet->filterFile = chosenFilter = filterName;
+    PreviewSession steps;
+    session = &steps;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
+    command(IDM_PRINT_PREVIEW_THROUGH_FILTER);
+    KillTimer(nullptr, timer);
+    session = nullptr;
+    ASSERT_EQ(steps.labels.size(), 4u);
+    int shown = 0;
+    int pages = 0;
+    ASSERT_EQ(2, std::sscanf(steps.labels[0].c_str(), "%d of %d", &shown, &pages));
+    EXPECT_GE(pages, 10);
+    EXPECT_EQ(steps.labels[3], "2 of " + std::to_string(pages));
+    EXPECT_TRUE(steps.printConfirmed);
+
+    std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    EXPECT_GE(printed->pageCount, 10);
+    std::vector<int> lines;
+    static const std::regex line("Line ([0-9]+) of a long text");
+    for (const std::string& page : printed->pages)
+        for (std::sregex_iterator match(page.begin(), page.end(), line), end; match != end; ++match)
+            lines.push_back(std::stoi((*match)[1]));
+    ASSERT_EQ(600u, lines.size());
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(i + 1, lines[static_cast<std::size_t>(i)]);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

@@ -1,0 +1,197 @@
+#include "printing/ui/filter_print.h"
+
+#include "core/deferred_deletion.h"
+#include "core/file_paths.h"
+#include "core/messages.h"
+#include "core/source_files.h"
+#include "filters/filter_choice.h"
+#include "filters/filter_loader.h"
+#include "printing/ui/print_job.h"
+#include "printing/ui/text_block_pages.h"
+#include "sheet/character_sheet.h"
+
+#include <shellapi.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kTemporaryNameTries = 100;
+
+// The working directory for the length of a filter run: the files a filter
+// writes by name land among the program's temporary files.
+class TemporaryDirectoryCurrent {
+  public:
+    TemporaryDirectoryCurrent() {
+        char saved[MAX_PATH] = "";
+        std::string temporary;
+        if (GetCurrentDirectoryA(MAX_PATH, saved) > 0 &&
+            getTempDirectory(shellDirectories().source, temporary) &&
+            SetCurrentDirectoryA(temporary.c_str()))
+            saved_ = saved;
+    }
+    ~TemporaryDirectoryCurrent() {
+        if (!saved_.empty())
+            SetCurrentDirectoryA(saved_.c_str());
+    }
+    TemporaryDirectoryCurrent(const TemporaryDirectoryCurrent&) = delete;
+    TemporaryDirectoryCurrent& operator=(const TemporaryDirectoryCurrent&) = delete;
+
+  private:
+    std::string saved_;
+};
+
+// A new, empty file "lum<number>.<extension>" in the temporary directory,
+// open for writing; made in one step so that no other file can take the name
+// in between. Invalid after the message.
+HANDLE createTemporaryPrintFile(const std::string& directory, const std::string& extension,
+                                std::string& path) {
+    static std::mt19937 numbers{std::random_device{}()};
+    const std::string dotted =
+        extension.empty() || extension[0] == '.' ? extension : "." + extension;
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        path = directory + "\\lum" + std::to_string(numbers() % 100000) + dotted;
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+            showMessage("Unable to create temporary file %s to print/view file.", path.c_str());
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    showMessage("Unable to create temporary file to print file through external application");
+    return INVALID_HANDLE_VALUE;
+}
+
+bool writeWholeText(HANDLE file, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(text.size() - written, 1u << 30));
+        DWORD done = 0;
+        if (!WriteFile(file, text.data() + written, chunk, &done, nullptr) || done == 0)
+            return false;
+        written += done;
+    }
+    return true;
+}
+
+// Lays out the text page by page and prints the pages in the range; the
+// pages before it are measured only.
+bool printTextPages(PrintJob& job, const std::string& text, const PageFormat& format,
+                    PageRange range) {
+    HDC dc = job.getDC();
+    const PrinterMetrics& metrics = job.metrics();
+    // The printer's origin is the printable area's corner, not the paper's.
+    RECT area = textPageArea(format, metrics.pixelsPerInchX, metrics.pixelsPerInchY,
+                             metrics.physicalWidth, metrics.physicalHeight);
+    OffsetRect(&area, -metrics.offsetX, -metrics.offsetY);
+    TextBlockPages pages(text, format.style);
+    for (int page = 1; page <= range.to && !pages.atEnd(); ++page) {
+        const bool render = page >= range.from;
+        if (render) {
+            job.showPrintingPage();
+            if (!job.startPage())
+                return false;
+        }
+        const bool took = pages.nextPage(dc, area, render);
+        if (render && (!job.endPage() || job.cancelled()))
+            return false;
+        if (!took)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter) {
+    TemporaryDirectoryCurrent temporary;
+    setFilterFileVariables(sheet, nullptr);
+    return runCharsheetFilter(sheet, filter, false);
+}
+
+RECT textPageArea(const PageFormat& format, int pixelsPerInchX, int pixelsPerInchY, int pageWidth,
+                  int pageHeight) {
+    return {twipsToDevice(format.leftMargin, pixelsPerInchX),
+            twipsToDevice(format.topMargin, pixelsPerInchY),
+            pageWidth - twipsToDevice(format.rightMargin, pixelsPerInchX),
+            pageHeight - twipsToDevice(format.bottomMargin, pixelsPerInchY)};
+}
+
+PageFormat filterPageFormat(const FilterFile& filter) {
+    PageFormat format;
+    format.leftMargin = filter.margins[kMarginLeft];
+    format.rightMargin = filter.margins[kMarginRight];
+    format.topMargin = filter.margins[kMarginTop];
+    format.bottomMargin = filter.margins[kMarginBottom];
+    format.tabWidth = filter.tabWidth;
+    format.style = filter.style;
+    return format;
+}
+
+int printThroughApplication(HWND window, const char* verb, const FilterFile& filter,
+                            const std::string& text) {
+    if (filter.extension.empty())
+        return 0;
+    std::string directory;
+    if (!getTempDirectory(shellDirectories().source, directory)) {
+        showMessage("Unable to create temporary file to print file through external application");
+        return 1;
+    }
+    std::string path;
+    HANDLE file = createTemporaryPrintFile(directory, filter.extension, path);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    char program[MAX_PATH] = "";
+    const bool associated =
+        reinterpret_cast<INT_PTR>(FindExecutableA(path.c_str(), directory.c_str(), program)) > 32;
+    const bool written = associated && writeWholeText(file, text);
+    CloseHandle(file);
+    if (!associated) {
+        // Nothing else prints this kind of file: the program prints the text
+        // itself rather than print nothing.
+        DeleteFileA(path.c_str());
+        return 0;
+    }
+    if (!written) {
+        showMessage("Unable to create temporary file %s to print/view file.", path.c_str());
+        DeleteFileA(path.c_str());
+        return 1;
+    }
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(window, verb, path.c_str(), nullptr, directory.c_str(), SW_HIDE));
+    if (result <= 32) {
+        showMessageCaption(window, "Unable to Print", kMessageOk | kMessageExclamation,
+                           "Unable to print through the specified application \r\n(%s, error %d)",
+                           program, static_cast<int>(result));
+        DeleteFileA(path.c_str());
+        return 1;
+    }
+    scheduleFileDeletion(path);
+    return 1;
+}
+
+int printThroughFilter(HWND window, CharacterSheet& sheet) {
+    FilterFile filter;
+    const std::optional<std::string> text = runSheetPrintFilter(sheet, filter);
+    int printed = 0;
+    if (text && printThroughApplication(window, "print", filter, *text)) {
+        printed = 1;
+    } else if (text) {
+        PrintJob job(window);
+        if (job.setup(filter.landscape != 0, 0, {})) {
+            const PageFormat format = filterPageFormat(filter);
+            bool ok = job.startDocument(sheet.title);
+            for (int copy = 0; ok && copy < job.copies(); ++copy)
+                ok = printTextPages(job, *text, format, job.pageRange());
+            ok = job.endJob() && ok;
+            if (!ok && !job.cancelled())
+                showMessage("Could not print %s", sheet.title.c_str());
+            printed = ok ? 1 : 0;
+        }
+    }
+    freeFilterFile(filter);
+    return printed;
+}
