@@ -35,6 +35,8 @@
 
 #include <dde.h>
 
+#include <vector>
+
 namespace {
 
 // Right-clicks on the empty MDI background open the bars' context menu.
@@ -296,6 +298,34 @@ LRESULT onCommonDialogHelp(HWND frame) {
     return 0;
 }
 
+// Windows keeps the windows a window owns above it. Under Wine's virtual
+// desktop a click that activates the frame raises it over them, and Wine
+// learns of the new order only from the X server, a moment later and
+// without a position change the frame could answer. So for a while after
+// an activation the frame lifts them back now and then, keeping their
+// order; a lift over nothing changes nothing.
+constexpr UINT_PTR kRaiseOwnedTimer = 0x5246;
+constexpr UINT kRaiseOwnedDelayMs = 150;
+constexpr int kRaiseOwnedTimes = 4;
+int raisesLeft = 0;
+
+BOOL CALLBACK collectOwnedWindow(HWND window, LPARAM owned) {
+    auto& list = *reinterpret_cast<std::vector<HWND>*>(owned);
+    if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == shell.frameWindow)
+        list.push_back(window);
+    return TRUE;
+}
+
+void raiseOwnedWindows() {
+    std::vector<HWND> owned; // top first
+    EnumWindows(collectOwnedWindow, reinterpret_cast<LPARAM>(&owned));
+    HWND above = HWND_TOP;
+    for (HWND window : owned) {
+        SetWindowPos(window, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = window;
+    }
+}
+
 } // namespace
 
 HWND activeDocumentWindow() {
@@ -321,6 +351,19 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return onSettingChange(window, wParam, lParam);
     case WM_SETCURSOR:
         return onSetCursor(window, wParam, lParam);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            raisesLeft = kRaiseOwnedTimes;
+            SetTimer(window, kRaiseOwnedTimer, kRaiseOwnedDelayMs, nullptr);
+        }
+        return defaultHandling(window, message, wParam, lParam);
+    case WM_TIMER:
+        if (wParam != kRaiseOwnedTimer)
+            return defaultHandling(window, message, wParam, lParam);
+        if (--raisesLeft <= 0)
+            KillTimer(window, kRaiseOwnedTimer);
+        raiseOwnedWindows();
+        return 0;
     case WM_ACTIVATEAPP:
         shell.applicationActive = wParam != 0;
         return defaultHandling(window, message, wParam, lParam);

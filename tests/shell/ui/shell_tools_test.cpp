@@ -167,6 +167,49 @@ TEST_F(ShellToolsTest, TipsWindowFollowsTheCurrentTip) {
     EXPECT_NE(iniValue("Tips", "Location"), "<none>");
 }
 
+// A click on the frame (a real one, through the X server) activates the frame
+// and leaves the tips window it owns above it.
+TEST_F(ShellToolsTest, TheTipsWindowStaysAboveTheFrameClickedBelowIt) {
+    openTipsWindow();
+    HWND tips = tipsWindow();
+    ASSERT_NE(tips, nullptr);
+    pumpMessages();
+    RECT tipsRect;
+    GetWindowRect(tips, &tipsRect);
+    const POINT tipsMiddle{(tipsRect.left + tipsRect.right) / 2,
+                           (tipsRect.top + tipsRect.bottom) / 2};
+    auto tipsShown = [&] {
+        HWND under = WindowFromPoint(tipsMiddle);
+        return under == tips || IsChild(tips, under);
+    };
+    EXPECT_TRUE(tipsShown());
+    EXPECT_EQ(GetWindow(tips, GW_OWNER), frame);
+    EXPECT_EQ(GetActiveWindow(), tips);
+
+    // Onto the frame's empty background, then a press and a release there.
+    RECT client;
+    GetWindowRect(shell.mdiClient, &client);
+    INPUT click[3] = {};
+    for (INPUT& input : click)
+        input.type = INPUT_MOUSE;
+    click[0].mi.dx = (client.left + 20) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    click[0].mi.dy = (client.top + 20) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    click[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, click, sizeof(INPUT));
+    for (int tries = 0; tries < 80; ++tries) {
+        pumpMessages();
+        Sleep(10);
+    }
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_TRUE(tipsShown());
+    std::string order;
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        order += window == tips ? "tips " : window == frame ? "frame " : "";
+    EXPECT_EQ(order, "tips frame ");
+}
+
 TEST_F(ShellToolsTest, NameFinderListsTheNamesOfTheTickedAttributes) {
     // The sample names file is the default one, "first.nam".
     probeModalDialog(
