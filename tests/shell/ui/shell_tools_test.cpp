@@ -202,7 +202,7 @@ TEST_F(ShellToolsTest, TheTipsWindowStaysAboveTheFrameClickedBelowIt) {
         pumpMessages();
         Sleep(10);
     }
-    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(GetActiveWindow(), frame) << "active: " << windowText(GetActiveWindow());
     EXPECT_TRUE(tipsShown());
     std::string order;
     for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
