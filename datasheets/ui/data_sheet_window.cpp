@@ -16,6 +16,7 @@
 #include "datasheets/data_sheet_tree.h"
 #include "datasheets/ui/data_sheet_info_dialog.h"
 #include "datasheets/ui/data_sheet_options_dialog.h"
+#include "datasheets/ui/game_system_choice_dialog.h"
 #include "datasheets/ui/item_property_sheet.h"
 #include "datasheets/ui/sublist_name_dialog.h"
 #include "items/item_clipboard.h"
@@ -442,6 +443,7 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     enable(IDM_UNLOAD_THIS_DATA_SHEET, true);
     enable(IDM_DATA_SHEET_OPTIONS, true);
     enable(IDM_DATA_SHEET_INFO, true);
+    enable(IDM_DATA_SHEET_GAME_SYSTEM, true);
     enable(IDM_CLEAR, hasItems);
     enable(IDM_UNDO, !isUndoStackEmpty(data.document.record.undoStack.get()));
     enable(IDM_DELETE_ITEM, hasItems);
@@ -510,6 +512,10 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lPar
         return 0;
     case IDM_DATA_SHEET_OPTIONS:
         editOptions(window, data);
+        return 0;
+    case IDM_DATA_SHEET_GAME_SYSTEM:
+        if (runGameSystemChoiceDialog(window, data.document.record.gameSystemName))
+            markModified(data);
         return 0;
     case IDM_DATA_SHEET_INFO:
         if (runDataSheetInfoDialog(window, data.document.record))

@@ -849,7 +849,7 @@ TEST_F(DataSheetWindowTest, DirectivesFromTheEditorReachTheItemAndTheCharacter) 
     freeAllGameSystems();
 }
 
-TEST_F(DataSheetWindowTest, InfoDialogRefusesALevelOf65536AndKeepsTheRest) {
+TEST_F(DataSheetWindowTest, InfoAndGameSystemDialogsChangeTheDataSheet) {
     preferences().binary = false;
     HWND window = openCopy("emberfall_gear.cds");
     ASSERT_NE(window, nullptr);
@@ -866,12 +866,21 @@ TEST_F(DataSheetWindowTest, InfoDialogRefusesALevelOf65536AndKeepsTheRest) {
                       return IDOK;
                   }});
     EXPECT_EQ(refusals, std::vector<std::string>{"Level must be less than 65536"});
+    EXPECT_TRUE(enabled(IDM_DATA_SHEET_GAME_SYSTEM));
+    std::string offeredName;
+    answerDialogs([&] { send(window, IDM_DATA_SHEET_GAME_SYSTEM); }, {[&](HWND dialog) {
+                      offeredName = windowText(GetDlgItem(dialog, 101));
+                      SetDlgItemTextA(dialog, 101, "Highmoor");
+                      return IDOK;
+                  }});
+    EXPECT_EQ(offeredName, "Emberfall");
     send(window, IDM_SAVE);
     DataSheetDocument readBack;
     ASSERT_TRUE(readDataSheetForEditing(readBack, readFile(folder + "\\emberfall_gear.cds")));
     EXPECT_EQ(readBack.record.title, "Camp Gear");
     EXPECT_EQ(textOrEmpty(readBack.record.copyright), "(c) The Camp");
     EXPECT_EQ(readBack.record.level, 40000 - 65536);
+    EXPECT_EQ(readBack.record.gameSystemName, "Highmoor");
 }
 
 } // namespace
