@@ -651,6 +651,19 @@ TEST_F(DataSheetWindowTest, OptionsDialogEditsTheMasterOptionTree) {
                       selectOptionRow(dialog, 3);
                       pressButton(dialog, kOptionsDelete);
                       shown.push_back(optionTreeRows(dialog));
+                      // A new option, made in the full option editor.
+                      selectOptionRow(dialog, 2);
+                      answerDialogs([&] { pressButton(dialog, kOptionsNew); },
+                                    {[&](HWND chooser) {
+                                         click(chooser, 104); // Addition
+                                         return IDOK;
+                                     },
+                                     [&](HWND editor) {
+                                         SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Keen");
+                                         SetDlgItemTextA(editor, IDC_OPTEDIT_VALUE, "1");
+                                         return IDOK;
+                                     }});
+                      shown.push_back(optionTreeRows(dialog));
                       return IDCANCEL;
                   }});
     EXPECT_TRUE(pasteEnabled);
@@ -662,6 +675,7 @@ TEST_F(DataSheetWindowTest, OptionsDialogEditsTheMasterOptionTree) {
                          {"Quality", "  Grade", "  Grade", "  Hardness"},
                          {"Quality", "  Balance", "  Grade", "  Grade"},
                          {"Quality", "  Balance", "  Grade"},
+                         {"Quality", "  Balance", "  Grade", "  Keen"},
                      }));
     // Opened again, every folder is closed.
     answerDialogs([&] { send(window, IDM_DATA_SHEET_OPTIONS); }, {[&](HWND dialog) {
@@ -684,7 +698,10 @@ TEST_F(DataSheetWindowTest, OptionsDialogEditsTheMasterOptionTree) {
     ASSERT_NE(balance->next, nullptr);
     EXPECT_EQ(textOrEmpty(balance->next->option.name), "Grade");
     EXPECT_EQ(textOrEmpty(balance->next->option.value), "Fine");
-    EXPECT_EQ(balance->next->next, nullptr);
+    const OptionTreeNode* keen = balance->next->next.get();
+    ASSERT_NE(keen, nullptr);
+    EXPECT_EQ(keen->option.kind, kOptionAdd);
+    EXPECT_EQ(textOrEmpty(keen->option.value), "+1");
 }
 
 // Controls of the automatic-item directive editor.
