@@ -390,3 +390,55 @@ bool buildDirective(const DirectiveKind& kind, const DirectiveFields& fields, st
     }
     return false;
 }
+
+bool directiveListEntry(DirectivePanel panel, const DirectiveFields& fields, std::string& entry,
+                        std::string& error, std::string& caption) {
+    error.clear();
+    caption = "Character Not Allowed";
+    switch (panel) {
+    case DirectivePanel::choose:
+        if (hasAny(fields.name, ",=")) {
+            error = "The characters =, ; and , are not allowed in an item name.";
+        } else if (hasAny(fields.value, ",")) {
+            error = "The characters ; and , are not allowed in item values.";
+            caption = "Characters Not Allowed";
+        }
+        if (!error.empty() || fields.name.empty())
+            return false;
+        entry = fields.value.empty() ? fields.name : fields.name + "=" + fields.value;
+        return true;
+    case DirectivePanel::selOptValue:
+        if (hasAny(fields.value, ",="))
+            error = "The characters =, ; and , are not allowed in an item name.";
+        if (!error.empty() || fields.value.empty())
+            return false;
+        entry = fields.value;
+        return true;
+    default:
+        if (hasAny(fields.name, ","))
+            error = "The characters ; and , are not allowed in list entries.";
+        if (!error.empty() || fields.name.empty())
+            return false;
+        entry = fields.name;
+        return true;
+    }
+}
+
+void selectDirectiveListEntry(DirectivePanel panel, std::string_view entry,
+                              DirectiveFields& fields) {
+    switch (panel) {
+    case DirectivePanel::choose: {
+        const std::size_t equals = entry.find('=');
+        fields.name = std::string(entry.substr(0, equals));
+        fields.value = equals == std::string_view::npos ? std::string()
+                                                        : std::string(entry.substr(equals + 1));
+        break;
+    }
+    case DirectivePanel::selOptValue:
+        fields.value = std::string(entry);
+        break;
+    default:
+        fields.name = std::string(entry);
+        break;
+    }
+}

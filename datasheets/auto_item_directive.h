@@ -54,3 +54,15 @@ void loadDirective(const DirectiveKind& kind, std::string_view text, DirectiveFi
 // Builds the entry; false with the message naming what is wrong.
 bool buildDirective(const DirectiveKind& kind, const DirectiveFields& fields, std::string& text,
                     std::string& error);
+
+// The entry the list panels' entry controls make for Add and Change: the
+// item name with "=" and its value for Choose, the value for Select Option
+// Value, the typed entry otherwise (name holds what the panel's 201 edit
+// shows, value its 203). false with nothing to add (empty error) or after a
+// refusal with its message and caption.
+bool directiveListEntry(DirectivePanel panel, const DirectiveFields& fields, std::string& entry,
+                        std::string& error, std::string& caption);
+
+// Selecting an entry of the list: the entry controls it fills.
+void selectDirectiveListEntry(DirectivePanel panel, std::string_view entry,
+                              DirectiveFields& fields);

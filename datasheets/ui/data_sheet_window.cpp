@@ -14,6 +14,9 @@
 #include "datasheets/data_sheet_merge.h"
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_tree.h"
+#include "datasheets/ui/data_sheet_info_dialog.h"
+#include "datasheets/ui/data_sheet_options_dialog.h"
+#include "datasheets/ui/game_system_choice_dialog.h"
 #include "datasheets/ui/item_property_sheet.h"
 #include "datasheets/ui/sublist_name_dialog.h"
 #include "items/item_clipboard.h"
@@ -399,6 +402,12 @@ void paste(DataSheetWindow& data) {
     markModified(data);
 }
 
+void editOptions(HWND window, DataSheetWindow& data) {
+    DataSheetOptionsTarget target{data.document.record.gameSystem->optionDefinitions,
+                                  &data.document.record, [&data] { markModified(data); }};
+    runDataSheetOptionsDialog(window, target);
+}
+
 void openOrCloseSelected(HWND window, DataSheetWindow& data) {
     ItemRecord* record = selectedRecord(data);
     if (record && record->isSublist())
@@ -432,6 +441,9 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     enable(IDM_MERGE_DATA_SHEET, true);
     enable(IDM_LOAD_THIS_DATA_SHEET, !data.document.modified && !data.document.untitled);
     enable(IDM_UNLOAD_THIS_DATA_SHEET, true);
+    enable(IDM_DATA_SHEET_OPTIONS, true);
+    enable(IDM_DATA_SHEET_INFO, true);
+    enable(IDM_DATA_SHEET_GAME_SYSTEM, true);
     enable(IDM_CLEAR, hasItems);
     enable(IDM_UNDO, !isUndoStackEmpty(data.document.record.undoStack.get()));
     enable(IDM_DELETE_ITEM, hasItems);
@@ -497,6 +509,17 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lPar
         return 0;
     case IDM_UNLOAD_THIS_DATA_SHEET:
         unloadDataSheet(data.document.record.gameSystemName, data.document.fileTitle);
+        return 0;
+    case IDM_DATA_SHEET_OPTIONS:
+        editOptions(window, data);
+        return 0;
+    case IDM_DATA_SHEET_GAME_SYSTEM:
+        if (runGameSystemChoiceDialog(window, data.document.record.gameSystemName))
+            markModified(data);
+        return 0;
+    case IDM_DATA_SHEET_INFO:
+        if (runDataSheetInfoDialog(window, data.document.record))
+            markModified(data);
         return 0;
     default:
         return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);

@@ -225,6 +225,3 @@ INT_PTR AdjustmentsPage::onCommand(HWND page, UINT message, WPARAM wParam, LPARA
     insertReverseMarker();
     return TRUE;
 }
-
-AutomaticItemsPage::AutomaticItemsPage(ItemRecord& item)
-    : ListPage("Automatic Items", "EditAutoItemsDlg", 236, item, item.autoItems) {}

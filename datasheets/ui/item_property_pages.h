@@ -149,10 +149,3 @@ class AdjustmentsPage : public ListPage {
   private:
     void insertReverseMarker();
 };
-
-// Entries are made by the automatic-item directive editor; until it is part
-// of the program, the page shows, clears and orders them only.
-class AutomaticItemsPage : public ListPage {
-  public:
-    explicit AutomaticItemsPage(ItemRecord& item);
-};

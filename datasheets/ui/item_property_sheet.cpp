@@ -1,6 +1,7 @@
 #include "datasheets/ui/item_property_sheet.h"
 
 #include "core/ui/property_sheet.h"
+#include "datasheets/ui/automatic_items_page.h"
 #include "datasheets/ui/item_property_pages.h"
 #include "datasheets/ui/options_page.h"
 #include "datasheets/ui/requirements_page.h"
@@ -17,6 +18,7 @@ std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& 
     copy->costVariable = nullptr;
 
     CharacterSheet* characterSheet = requirements.sheet;
+    GameSystemRecord* gameSystem = requirements.gameSystem;
     PropertySheet sheet(parent, "Edit Properties: " + copy->name.value_or(""));
     sheet.addPage(std::make_unique<BasicPage>(*copy, dataSheetMode));
     sheet.addPage(std::make_unique<FlagsPage>(*copy));
@@ -26,7 +28,7 @@ std::unique_ptr<ItemRecord> runItemPropertySheet(HWND parent, const ItemRecord& 
     sheet.addPage(std::make_unique<AdjustmentsPage>(*copy));
     sheet.addPage(std::make_unique<OptionsPage>(*copy, characterSheet));
     sheet.addPage(std::make_unique<CategoriesPage>(*copy));
-    sheet.addPage(std::make_unique<AutomaticItemsPage>(*copy));
+    sheet.addPage(std::make_unique<AutomaticItemsPage>(*copy, gameSystem));
     sheet.addPage(std::make_unique<AutomationPage>(*copy));
     if (sheet.run() <= 0)
         return nullptr;

@@ -135,3 +135,50 @@ TEST(AutoItemDirective, LoadingAnEmptyEntryKeepsWhatSharedPanelsHold) {
     EXPECT_EQ(fields.fromCount, "");
     EXPECT_EQ(fields.entries, (std::vector<std::string>{"a", "b"}));
 }
+
+TEST(AutoItemDirective, ListPanelsMakeAndSplitTheirEntries) {
+    struct Case {
+        DirectivePanel panel;
+        const char* name;
+        const char* value;
+        const char* entry; // null: refused or nothing to add
+        const char* error;
+    } cases[] = {
+        {DirectivePanel::choose, "Rope", "2", "Rope=2", ""},
+        {DirectivePanel::choose, "Rope", "", "Rope", ""},
+        {DirectivePanel::choose, "", "2", nullptr, ""},
+        {DirectivePanel::choose, "Ro=pe", "", nullptr,
+         "The characters =, ; and , are not allowed in an item name."},
+        {DirectivePanel::choose, "Rope", "1,2", nullptr,
+         "The characters ; and , are not allowed in item values."},
+        {DirectivePanel::selOptValue, "", "Fast", "Fast", ""},
+        {DirectivePanel::selOptValue, "", "a=b", nullptr,
+         "The characters =, ; and , are not allowed in an item name."},
+        {DirectivePanel::setVal, "Ranger", "", "Ranger", ""},
+        {DirectivePanel::setVal, "", "", nullptr, ""},
+        {DirectivePanel::setVal, "a,b", "", nullptr,
+         "The characters ; and , are not allowed in list entries."},
+    };
+    for (const Case& c : cases) {
+        DirectiveFields fields;
+        fields.name = c.name;
+        fields.value = c.value;
+        std::string entry, error, caption;
+        EXPECT_EQ(directiveListEntry(c.panel, fields, entry, error, caption), c.entry != nullptr)
+            << c.name << "|" << c.value;
+        if (c.entry) {
+            EXPECT_EQ(entry, c.entry);
+        }
+        EXPECT_EQ(error, c.error) << c.name << "|" << c.value;
+    }
+
+    DirectiveFields fields;
+    selectDirectiveListEntry(DirectivePanel::choose, "Rope=2=3", fields);
+    EXPECT_EQ(fields.name, "Rope");
+    EXPECT_EQ(fields.value, "2=3");
+    selectDirectiveListEntry(DirectivePanel::choose, "Lantern", fields);
+    EXPECT_EQ(fields.value, "");
+    selectDirectiveListEntry(DirectivePanel::selOptValue, "Fast", fields);
+    EXPECT_EQ(fields.value, "Fast");
+    EXPECT_EQ(fields.name, "Lantern");
+}

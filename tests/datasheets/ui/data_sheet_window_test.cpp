@@ -6,14 +6,19 @@
 #include "core/preferences.h"
 #include "core/ui/windows_file_system.h"
 #include "datasheets/data_sheet_document.h"
+#include "datasheets/data_sheet_reader.h"
 #include "datasheets/ui/data_sheet_window.h"
+#include "items/ui/select_item_dialog.h"
 #include "resources/resource.h"
+#include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
+#include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
+#include "valuation/ui/option_tree_list.h"
 
 #include <commctrl.h>
 #include <dlgs.h>
@@ -581,6 +586,318 @@ TEST_F(DataSheetWindowTest, NewSublistsTakeTheirSortedPlaceOrMerge) {
     messages.answer(kAnswerNo);
     SendMessageA(window, WM_CLOSE, 0, 0);
     pumpMessages();
+}
+
+// Controls of the Data Sheet Options dialog.
+constexpr int kOptionsCopy = 100;
+constexpr int kOptionsDelete = 102;
+constexpr int kOptionsTree = 103;
+constexpr int kOptionsNew = 104;
+constexpr int kOptionsPaste = 105;
+constexpr int kOptionsOpen = 106;
+
+// The rows of the option tree: names indented by two spaces per depth.
+std::vector<std::string> optionTreeRows(HWND dialog) {
+    std::vector<std::string> rows;
+    HWND list = GetDlgItem(dialog, kOptionsTree);
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        const auto* node =
+            reinterpret_cast<const OptionTreeNode*>(SendMessageA(list, LB_GETITEMDATA, row, 0));
+        rows.push_back(std::string(2 * optionNodeDepth(*node), ' ') +
+                       textOrEmpty(node->isFolder() ? node->folderName : node->option.name));
+    }
+    return rows;
+}
+
+void selectOptionRow(HWND dialog, int row) {
+    SendMessageA(GetDlgItem(dialog, kOptionsTree), LB_SETCURSEL, row, 0);
+}
+
+TEST_F(DataSheetWindowTest, OptionsDialogEditsTheMasterOptionTree) {
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(enabled(IDM_DATA_SHEET_OPTIONS));
+    std::vector<std::vector<std::string>> shown;
+    bool pasteEnabled = false;
+    answerDialogs([&] { send(window, IDM_DATA_SHEET_OPTIONS); }, {[&](HWND dialog) {
+                      shown.push_back(optionTreeRows(dialog));
+                      selectOptionRow(dialog, 0);
+                      pressButton(dialog, kOptionsOpen);
+                      shown.push_back(optionTreeRows(dialog));
+                      // A new folder goes into the selected open folder.
+                      answerDialogs([&] { pressButton(dialog, kOptionsNew); }, {[&](HWND chooser) {
+                                        click(chooser, 108); // List
+                                        SetDlgItemTextA(chooser, 110, "Hardness");
+                                        return IDOK;
+                                    }});
+                      shown.push_back(optionTreeRows(dialog));
+                      // A copy pasted on a closed folder goes beside it.
+                      selectOptionRow(dialog, 1);
+                      pressButton(dialog, kOptionsCopy);
+                      pasteEnabled = IsWindowEnabled(GetDlgItem(dialog, kOptionsPaste));
+                      selectOptionRow(dialog, 2);
+                      pressButton(dialog, kOptionsPaste);
+                      shown.push_back(optionTreeRows(dialog));
+                      // A renamed folder moves to its sorted place.
+                      selectOptionRow(dialog, 3);
+                      answerDialogs([&] { pressButton(dialog, IDOK); }, // Edit
+                                    {[&](HWND name) {
+                                        SetDlgItemTextA(name, 101, "Balance");
+                                        return IDOK;
+                                    }});
+                      shown.push_back(optionTreeRows(dialog));
+                      selectOptionRow(dialog, 3);
+                      pressButton(dialog, kOptionsDelete);
+                      shown.push_back(optionTreeRows(dialog));
+                      // A new option, made in the full option editor.
+                      selectOptionRow(dialog, 2);
+                      answerDialogs([&] { pressButton(dialog, kOptionsNew); },
+                                    {[&](HWND chooser) {
+                                         click(chooser, 104); // Addition
+                                         return IDOK;
+                                     },
+                                     [&](HWND editor) {
+                                         SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Keen");
+                                         SetDlgItemTextA(editor, IDC_OPTEDIT_VALUE, "1");
+                                         return IDOK;
+                                     }});
+                      shown.push_back(optionTreeRows(dialog));
+                      return IDCANCEL;
+                  }});
+    EXPECT_TRUE(pasteEnabled);
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(shown, (std::vector<Rows>{
+                         {"Quality"},
+                         {"Quality", "  Grade"},
+                         {"Quality", "  Grade", "  Hardness"},
+                         {"Quality", "  Grade", "  Grade", "  Hardness"},
+                         {"Quality", "  Balance", "  Grade", "  Grade"},
+                         {"Quality", "  Balance", "  Grade"},
+                         {"Quality", "  Balance", "  Grade", "  Keen"},
+                     }));
+    // Opened again, every folder is closed.
+    answerDialogs([&] { send(window, IDM_DATA_SHEET_OPTIONS); }, {[&](HWND dialog) {
+                      shown.push_back(optionTreeRows(dialog));
+                      return IDCANCEL;
+                  }});
+    EXPECT_EQ(shown.back(), Rows{"Quality"});
+
+    send(window, IDM_SAVE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    DataSheetDocument readBack;
+    ASSERT_TRUE(readDataSheetForEditing(readBack, readFile(folder + "\\emberfall_gear.cds")));
+    const OptionTreeNode* quality = readBack.record.gameSystem->optionDefinitions.get();
+    ASSERT_NE(quality, nullptr);
+    ASSERT_TRUE(quality->isFolder());
+    const OptionTreeNode* balance = quality->firstChild.get();
+    ASSERT_NE(balance, nullptr);
+    EXPECT_TRUE(balance->isFolder());
+    EXPECT_EQ(textOrEmpty(balance->folderName), "Balance");
+    ASSERT_NE(balance->next, nullptr);
+    EXPECT_EQ(textOrEmpty(balance->next->option.name), "Grade");
+    EXPECT_EQ(textOrEmpty(balance->next->option.value), "Fine");
+    const OptionTreeNode* keen = balance->next->next.get();
+    ASSERT_NE(keen, nullptr);
+    EXPECT_EQ(keen->option.kind, kOptionAdd);
+    EXPECT_EQ(textOrEmpty(keen->option.value), "+1");
+}
+
+// Controls of the automatic-item directive editor.
+constexpr int kAutomaticItemsPage = 8;
+constexpr int kDirectiveKinds = 100;
+constexpr int kDirectiveCategory = 200;
+constexpr int kDirectiveName = 201;
+constexpr int kDirectiveAddAs = 202;
+constexpr int kDirectiveValue = 203;
+constexpr int kDirectiveTitle = 205;
+constexpr int kDirectiveFrom = 206;
+constexpr int kDirectiveTo = 207;
+constexpr int kDirectiveAddEntry = 209;
+
+std::string selectedKind(HWND editor) {
+    HWND list = GetDlgItem(editor, kDirectiveKinds);
+    const auto row = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    return row < 0 ? std::string() : listBoxLines(editor, kDirectiveKinds)[row];
+}
+
+void chooseKind(HWND editor, const char* name) {
+    HWND list = GetDlgItem(editor, kDirectiveKinds);
+    SendMessageA(list, LB_SETCURSEL,
+                 SendMessageA(list, LB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(name)), 0);
+    notifyDialog(editor, kDirectiveKinds, LBN_SELCHANGE);
+}
+
+std::string controlText(HWND dialog, int id) {
+    return windowText(GetDlgItem(dialog, id));
+}
+
+// The whole road: an item with automatic items made in the directive editor
+// is saved, loaded, and offered in Select Item of the sample character.
+TEST_F(DataSheetWindowTest, DirectivesFromTheEditorReachTheItemAndTheCharacter) {
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    openSublistAt(window, 0);
+    std::vector<std::string> seen;
+    std::vector<std::string> entries;
+    std::vector<std::string> refusals;
+    const auto editEntry = [&](HWND page, int button, std::function<int(HWND)> probe) {
+        answerDialogs([&] { pressButton(page, button); }, {std::move(probe)});
+    };
+    answerDialogs([&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
+                      SetDlgItemTextA(showPage(sheet, kBasicPage), 101, "Tent");
+                      HWND page = showPage(sheet, kAutomaticItemsPage);
+                      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 102)));  // Add
+                      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 105))); // Change
+                      editEntry(page, 102, [&](HWND editor) {
+                          seen.push_back(selectedKind(editor)); // an empty entry is an item
+                          SetDlgItemTextA(editor, kDirectiveCategory, "Gear");
+                          SetDlgItemTextA(editor, kDirectiveName, "Rope");
+                          return IDOK;
+                      });
+                      editEntry(page, 102, [&](HWND editor) {
+                          chooseKind(editor, "Option");
+                          SetDlgItemTextA(editor, kDirectiveName, "Fast");
+                          SetDlgItemTextA(editor, kDirectiveAddAs, "Speed");
+                          SetDlgItemTextA(editor, kDirectiveValue, "2");
+                          return IDOK;
+                      });
+                      editEntry(page, 102, [&](HWND editor) {
+                          chooseKind(editor, "Choose Items");
+                          SetDlgItemTextA(editor, kDirectiveTitle, "Pick");
+                          SetDlgItemTextA(editor, kDirectiveFrom, "1");
+                          SetDlgItemTextA(editor, kDirectiveTo, "3");
+                          for (const char* name : {"Rope", "Lantern"}) {
+                              SetDlgItemTextA(editor, kDirectiveName, name);
+                              pressButton(editor, kDirectiveAddEntry);
+                          }
+                          pressButton(editor, IDOK); // two entries for up to three
+                          refusals = messages.texts();
+                          // Kinds that share a panel keep the entries, not the title.
+                          chooseKind(editor, "Choose Items by Cost");
+                          seen.push_back(controlText(editor, kDirectiveTitle));
+                          seen.push_back(std::to_string(listBoxLines(editor, 208).size()));
+                          SetDlgItemTextA(editor, kDirectiveTitle, "Pick");
+                          SetDlgItemTextA(editor, kDirectiveName, "Bedroll");
+                          pressButton(editor, kDirectiveAddEntry);
+                          return IDOK;
+                      });
+                      // Change loads the entry into its kind's panel.
+                      SendMessageA(GetDlgItem(page, 101), LB_SETCURSEL, 0, 0);
+                      editEntry(page, 105, [&](HWND editor) {
+                          seen.push_back(selectedKind(editor));
+                          seen.push_back(controlText(editor, kDirectiveCategory) + ":" +
+                                         controlText(editor, kDirectiveName));
+                          SetDlgItemTextA(editor, kDirectiveValue, "2");
+                          return IDOK;
+                      });
+                      // Switching between kinds of one panel keeps the typed value.
+                      editEntry(page, 102, [&](HWND editor) {
+                          chooseKind(editor, "Add Category");
+                          SetDlgItemTextA(editor, kDirectiveValue, "Skills");
+                          chooseKind(editor, "Add Adjustment");
+                          return IDOK;
+                      });
+                      SendMessageA(GetDlgItem(page, 101), LB_SETCURSEL, 1, 0);
+                      editEntry(page, 105, [&](HWND editor) {
+                          seen.push_back(selectedKind(editor));
+                          SetDlgItemTextA(editor, kDirectiveValue, "Nothing");
+                          return IDCANCEL;
+                      });
+                      entries = listBoxLines(page, 101);
+                      return IDOK;
+                  }});
+    EXPECT_EQ(seen, (std::vector<std::string>{"<item>", "", "2", "<item>", "Gear:Rope",
+                                              "Add Adjustment"}));
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0], "There must be at least as many items available as the minimum (1) "
+                           "and maximum (3) item counts.");
+    const std::vector<std::string> expected{"Gear:Rope=2", "?adj:Skills", "?opt:Fast[Speed]=2",
+                                            "?cchoose:Pick,Rope,Bedroll,Lantern"};
+    EXPECT_EQ(entries, expected);
+
+    send(window, IDM_SAVE);
+    EXPECT_EQ(messages.texts().size(), 1u); // only the refusal
+    DataSheetDocument readBack;
+    ASSERT_TRUE(readDataSheetForEditing(readBack, readFile(folder + "\\emberfall_gear.cds")));
+    const ItemRecord* tent =
+        findChild(findChild(readBack.topLevel.get(), "Gear")->firstChild.get(), "Tent");
+    ASSERT_NE(tent, nullptr);
+    EXPECT_EQ(textOrEmpty(tent->autoItems),
+              "Gear:Rope=2;?adj:Skills;?opt:Fast[Speed]=2;?cchoose:Pick,Rope,Bedroll,Lantern");
+
+    // Loaded from here, the data sheet serves the sample character, which
+    // names it.
+    send(window, IDM_LOAD_THIS_DATA_SHEET);
+    HWND character = nullptr;
+    std::string characterPath = std::string(VELL_SAMPLES_DIR) + "/tamsin.chr";
+    openFileByType(frame, characterPath, "tamsin.chr", character);
+    pumpMessages();
+    ASSERT_NE(character, nullptr);
+    CharacterSheet* sheet = getWindowSheet(character);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->gameSystem, nullptr);
+    SelectItemRequest request;
+    request.owner = character;
+    request.gameSystem = sheet->gameSystem;
+    request.sheet = sheet;
+    request.category = findGameSystemCategory(*sheet->gameSystem, "Gear", true);
+    ASSERT_NE(request.category, nullptr);
+    std::vector<std::string> offered;
+    ItemRecord* chosen = nullptr;
+    probeModalDialog(
+        [&] { return static_cast<INT_PTR>(runSelectItemDialog(request, chosen)); },
+        [&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, IDC_SELECT_LIST);
+            const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            for (int line = 0; line < count; ++line)
+                offered.push_back(textOrEmpty(
+                    reinterpret_cast<const ItemRecord*>(SendMessageA(list, LB_GETITEMDATA, line, 0))
+                        ->name));
+            return IDCANCEL;
+        });
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Tent"), offered.end())
+        << testing::PrintToString(offered);
+    SendMessageA(character, WM_CLOSE, 0, 0);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    freeAllGameSystems();
+}
+
+TEST_F(DataSheetWindowTest, InfoAndGameSystemDialogsChangeTheDataSheet) {
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(enabled(IDM_DATA_SHEET_INFO));
+    std::vector<std::string> refusals;
+    answerDialogs([&] { send(window, IDM_DATA_SHEET_INFO); }, {[&](HWND dialog) {
+                      SetDlgItemTextA(dialog, 101, "Camp Gear");
+                      SetDlgItemTextA(dialog, 100, "(c) The Camp");
+                      SetDlgItemTextA(dialog, 104, "65536");
+                      pressButton(dialog, IDOK);
+                      refusals = messages.texts();
+                      EXPECT_TRUE(IsWindow(dialog));
+                      SetDlgItemTextA(dialog, 104, "40000");
+                      return IDOK;
+                  }});
+    EXPECT_EQ(refusals, std::vector<std::string>{"Level must be less than 65536"});
+    EXPECT_TRUE(enabled(IDM_DATA_SHEET_GAME_SYSTEM));
+    std::string offeredName;
+    answerDialogs([&] { send(window, IDM_DATA_SHEET_GAME_SYSTEM); }, {[&](HWND dialog) {
+                      offeredName = windowText(GetDlgItem(dialog, 101));
+                      SetDlgItemTextA(dialog, 101, "Highmoor");
+                      return IDOK;
+                  }});
+    EXPECT_EQ(offeredName, "Emberfall");
+    send(window, IDM_SAVE);
+    DataSheetDocument readBack;
+    ASSERT_TRUE(readDataSheetForEditing(readBack, readFile(folder + "\\emberfall_gear.cds")));
+    EXPECT_EQ(readBack.record.title, "Camp Gear");
+    EXPECT_EQ(textOrEmpty(readBack.record.copyright), "(c) The Camp");
+    EXPECT_EQ(readBack.record.level, 40000 - 65536);
+    EXPECT_EQ(readBack.record.gameSystemName, "Highmoor");
 }
 
 } // namespace
