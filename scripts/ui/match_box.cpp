@@ -93,7 +93,10 @@ void MatchBox::resize() {
     HWND window = getWindowHandle();
     const int rows = rowCount();
     const int lineHeight = static_cast<int>(SendMessageA(window, LB_GETITEMHEIGHT, 0, 0));
-    int width = leftWidth_ + rightWidth_ + 9;
+    // The border and client edge are the control's own: the columns keep
+    // their widths inside them.
+    const int borders = 2 * (GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXEDGE));
+    int width = leftWidth_ + rightWidth_ + 9 + borders;
     if (rows > kVisibleRows)
         width += GetSystemMetrics(SM_CXVSCROLL);
     const int height = std::min(rows, kVisibleRows) * lineHeight + 6;
