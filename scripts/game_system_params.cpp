@@ -235,6 +235,11 @@ const std::vector<GameSystemParam>& gameSystemParams(std::string_view gameSystem
     return found != paramMap().end() ? found->second : none;
 }
 
+void setCurrentParamValue(std::string_view gameSystem, std::string_view name, std::string value) {
+    if (GameSystemParam* param = findParam(gameSystem, name))
+        param->currentValue = std::move(value);
+}
+
 void saveGameSystemPreferences(std::string_view gameSystem) {
     SettingsBatch settings;
     for (const GameSystemParam& param : gameSystemParams(gameSystem))

@@ -39,5 +39,9 @@ void readGameSystemParams(std::string_view gameSystem, const std::string& prefTe
 // The parameters of the game system, in file order.
 const std::vector<GameSystemParam>& gameSystemParams(std::string_view gameSystem);
 
+// Changes the current value of the game system's parameter of that name
+// (the settings are written by saveGameSystemPreferences).
+void setCurrentParamValue(std::string_view gameSystem, std::string_view name, std::string value);
+
 // Writes every current value of the game system to the settings.
 void saveGameSystemPreferences(std::string_view gameSystem);

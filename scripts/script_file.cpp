@@ -77,7 +77,7 @@ int readHeaderStatements(const char* start, ScriptHeader& header) {
             break;
         case kScriptMenuitem:
         case kScriptSubmenu:
-            position = skipStatement(position, code, token, kScriptBufferSize);
+            position = parseScriptMenu(position, code, header.menus.emplace_back());
             if (position == nullptr)
                 return 0;
             break;

@@ -2,10 +2,13 @@
 // Script files: loading a script, reading its header, the folder scripts
 // name their files in, and a line reader for list files.
 
+#include "scripts/script_menus.h"
+
 #include <cstddef>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ScriptHeader {
     std::string text;
@@ -14,7 +17,8 @@ struct ScriptHeader {
     std::string title;
     int fromLevel = 0;
     int toLevel = 0;
-    std::size_t bodyStart = 0; // offset in text of the first body statement
+    std::size_t bodyStart = 0;         // offset in text of the first body statement
+    std::vector<ScriptMenuNode> menus; // the menu a menu script declares
 };
 
 // Loads the script file at path and reads its header. 1, 0 after its own

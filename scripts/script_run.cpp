@@ -6,6 +6,7 @@
 #include "core/text_compare.h"
 #include "itemtree/item_visitor.h"
 #include "scripts/script_debug_hooks.h"
+#include "scripts/script_dialog.h"
 #include "scripts/script_file.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
@@ -26,11 +27,6 @@ constexpr int kMaxExecsPerRun = 1000;
 } // namespace
 
 namespace {
-
-const char* notAvailable(const std::string& word) {
-    scriptError("The statement \"%s\" is not available in this version.", word.c_str());
-    return nullptr;
-}
 
 const char* executeCopyright(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
@@ -575,7 +571,7 @@ const char* executeStatement(ScriptContext& context, const char* position, int& 
     case kScriptPicturelibrary:
         return executePicturelibrary(context, position);
     case kScriptDialog:
-        return notAvailable(context.token);
+        return executeDialog(context, position);
     case kScriptCopyall:
         return executeCopyall(context, position);
     case kScriptCopydefines:

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "scripts/script_debug_hooks.h"
+#include "scripts/script_windows.h"
 #include "sheet/item_record.h"
 
 #include <cstdarg>
@@ -68,6 +69,8 @@ ItemRecord* liveRecord(ItemRecord* record) {
 
 int pollCancel() {
     ScriptRunState& state = scriptRunState();
+    if (state.progressShown && scriptWindows() != nullptr)
+        scriptWindows()->pumpProgress();
     // With the progress window up, Esc is the script's to answer ("$+canceled").
     if (cancelKeyPressed()) {
         if (state.progressShown)

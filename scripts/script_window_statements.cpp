@@ -154,6 +154,12 @@ bool ScriptWindows::updateProgress(CharacterSheet&, const ScriptProgressRequest&
 
 void ScriptWindows::closeProgress() {}
 
+void ScriptWindows::pumpProgress() {}
+
+int ScriptWindows::runScriptDialog(CharacterSheet&, ScriptDialog&) {
+    return -1;
+}
+
 void closeScriptProgress() {
     ScriptRunState& state = scriptRunState();
     if (state.progressShown && scriptWindows() != nullptr)

@@ -12,6 +12,7 @@
 struct CharacterSheet;
 struct DataSheetCategory;
 struct ItemRecord;
+struct ScriptDialog;
 struct SheetListRecord;
 
 enum class ScriptProgressStep { show, append, pause };
@@ -70,6 +71,12 @@ class ScriptWindows {
     virtual bool updateProgress(CharacterSheet& sheet, const ScriptProgressRequest& request);
     // Destroys the progress window when there is one.
     virtual void closeProgress();
+    // Lets the progress window answer its buttons while the script runs on.
+    virtual void pumpProgress();
+    // Shows the script dialog modally over the sheet's main window, filled
+    // from its variables, and stores the values back: 1 after OK, Cancel or
+    // a script button, 0 after a script error, -1 when it cannot be shown.
+    virtual int runScriptDialog(CharacterSheet& sheet, ScriptDialog& dialog);
 };
 
 // Not owned; none until start-up installs one.

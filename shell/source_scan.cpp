@@ -1,11 +1,16 @@
 #include "shell/source_scan.h"
 
+#include "core/source_files.h"
 #include "datasheets/data_sheet_loads.h"
 #include "files/file_catalogue.h"
 #include "rules/rule_file.h"
+#include "scripts/game_system_params.h"
+#include "scripts/script_menus.h"
 
 void scanSourceDirectory() {
     loadSelectionRuleFiles();
+    loadScriptMenus(shellDirectories().source);
+    loadGameSystemPreferences(shellDirectories().source);
     preloadDataSheets();
 }
 

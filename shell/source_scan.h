@@ -2,7 +2,8 @@
 // What the program reads from the source directory at start-up, and reads
 // again after Unload All Data Sheets.
 
-// The selection-rule files, then the data sheets of the start-up list.
+// The selection-rule files, the script menus, the game-system preferences,
+// then the data sheets of the start-up list.
 void scanSourceDirectory();
 
 // Unload All Data Sheets: every game system is emptied and the file

@@ -17,6 +17,11 @@ void setActiveModelessDialog(HWND window) {
         installedServices->setActiveModelessDialog(window);
 }
 
+void useScriptMenuAccelerators(HACCEL table) {
+    if (installedServices)
+        installedServices->useScriptMenuAccelerators(table);
+}
+
 void useAccelerators(AcceleratorKind kind) {
     if (installedServices)
         installedServices->useAccelerators(kind);

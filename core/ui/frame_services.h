@@ -21,6 +21,8 @@ class FrameServices {
     // The window whose controls Tab moves between; null clears it.
     virtual void setActiveModelessDialog(HWND window) = 0;
     virtual void useAccelerators(AcceleratorKind kind) = 0;
+    // The keys of the active sheet's script menus; null for none.
+    virtual void useScriptMenuAccelerators(HACCEL /*table*/) {}
     // Shows the string-table entry in the status bar.
     virtual void showStatusText(StringId stringId) = 0;
     // Puts the sheet menu, or the frame's own menu, on the frame.
@@ -49,6 +51,7 @@ FrameServices* setFrameServices(FrameServices* services);
 
 void setActiveModelessDialog(HWND window);
 void useAccelerators(AcceleratorKind kind);
+void useScriptMenuAccelerators(HACCEL table);
 void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
 void showDataSheetMenu();

@@ -7,7 +7,10 @@
 #include "resources/resource.h"
 #include "rules/ui/requirements_dialog.h"
 #include "rules/ui/unsatisfied_requirements_dialog.h"
+#include "scripts/script_dialog.h"
 #include "scripts/script_windows.h"
+#include "scripts/ui/script_dialog_window.h"
+#include "scripts/ui/user_progress_window.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -144,6 +147,24 @@ class WindowScriptHost : public ScriptWindows {
 
     bool sendMenuCommand(const std::string& name) override {
         return shellServices.sendMenuCommand && shellServices.sendMenuCommand(name);
+    }
+
+    bool updateProgress(CharacterSheet& sheet, const ScriptProgressRequest& request) override {
+        return updateUserProgress(ownerOf(sheet), request);
+    }
+
+    void closeProgress() override { closeUserProgress(); }
+
+    void pumpProgress() override { pumpUserProgress(); }
+
+    int runScriptDialog(CharacterSheet& sheet, ScriptDialog& dialog) override {
+        return static_cast<int>(runScriptDialogWindow(ownerOf(sheet), dialog));
+    }
+
+  private:
+    // The sheet's main window, else the active one.
+    static HWND ownerOf(const CharacterSheet& sheet) {
+        return sheet.sheetWindow ? static_cast<HWND>(sheet.sheetWindow) : GetActiveWindow();
     }
 };
 

@@ -14,7 +14,11 @@
 #include "resources/resource.h"
 #include "rules/ui/selection_rules_dialog.h"
 #include "rules/ui/unsatisfied_requirements_dialog.h"
+#include "scripts/script_menus.h"
+#include "scripts/ui/game_system_preferences_dialog.h"
+#include "scripts/ui/script_menu_items.h"
 #include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 #include "sheet/sheet_modified.h"
 #include "sheetfile/sheet_script.h"
 #include "sheetwindows/data_menu.h"
@@ -29,6 +33,10 @@
 #include "valuation/recalculation.h"
 
 namespace {
+
+std::string sheetGameSystemName(const CharacterSheet& sheet) {
+    return sheet.gameSystem != nullptr ? sheet.gameSystem->name : sheet.gameSystemName;
+}
 
 constexpr int kDataSubmenu = 3;
 
@@ -157,6 +165,9 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     case IDM_NOTES:
         openNotesWindow(sheet);
         return true;
+    case IDM_GAME_SYSTEM_PREFERENCES:
+        editGameSystemPreferences(window, sheetGameSystemName(sheet), std::string());
+        return true;
     case IDM_DETAILS:
         openDetailsWindow(sheet);
         return true;
@@ -184,6 +195,10 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         openListWindow(sheet, id - IDM_FIRST_DATA_LIST);
         return true;
     }
+    if (id >= kFirstScriptMenuCommand && id < kFirstScriptMenuCommand + kMaxScriptMenuCommands) {
+        runScriptMenuCommand(sheet, id);
+        return true;
+    }
     return false;
 }
 
@@ -199,9 +214,12 @@ void rebuildDataMenu(CharacterSheet& sheet, HMENU menu) {
         else
             AppendMenuA(data, MF_STRING, static_cast<UINT_PTR>(line.command), line.caption.c_str());
     }
+    appendScriptMenus(data, sheetGameSystemName(sheet));
 }
 
 void showSheetMenu(CharacterSheet& sheet, bool activated) {
+    useScriptMenuAccelerators(activated ? scriptMenuAcceleratorTable(sheetGameSystemName(sheet))
+                                        : nullptr);
     if (activated) {
         rebuildDataMenu(sheet, sheetMenu());
         showOverlapCheck();

@@ -30,6 +30,8 @@ class ShellFrameServices final : public FrameServices {
         }
     }
 
+    void useScriptMenuAccelerators(HACCEL table) override { shell.scriptMenuAccelerators = table; }
+
     void showStatusText(StringId stringId) override {
         if (shell.statusBar)
             setStatusTextId(stringId);

@@ -1,0 +1,161 @@
+// The sample game system's script menu and preferences in the real frame:
+// the Data menu offers the menu script's items, choosing one shows its
+// dialog, and the game system's preferences dialog stores what is chosen.
+
+#include "core/ui/frame_services.h"
+#include "resources/resource.h"
+#include "resources/script_windows_ids.h"
+#include "scripts/game_system_params.h"
+#include "scripts/script_menus.h"
+#include "sheet/character_sheet.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The progress window the sample shows after its dialog: read, then continued.
+std::string progressCaption, progressText;
+UINT_PTR progressTimer = 0;
+
+void CALLBACK readPausedProgress(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND window = findOpenDialog();
+    if (window == nullptr || GetDlgItem(window, IDC_PROGRESS_CONTINUE) == nullptr ||
+        !IsWindowEnabled(GetDlgItem(window, IDC_PROGRESS_CONTINUE)))
+        return;
+    KillTimer(nullptr, timer);
+    progressTimer = 0;
+    progressCaption = windowText(window);
+    progressText = windowText(GetDlgItem(window, IDC_PROGRESS_TEXT));
+    PostMessageA(window, WM_COMMAND, IDC_PROGRESS_CONTINUE, 0);
+}
+
+class ScriptMenuWindowTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        loadScriptMenus(VELL_SAMPLES_DIR);
+        loadGameSystemPreferences(VELL_SAMPLES_DIR);
+    }
+    void TearDown() override {
+        if (progressTimer != 0)
+            KillTimer(nullptr, progressTimer);
+        progressTimer = 0;
+        SheetFrameTest::TearDown();
+        loadScriptMenus(std::string());
+        loadGameSystemPreferences(std::string());
+    }
+
+    // The entries of a menu, with their ids (popups as -1).
+    static Texts menuLines(HMENU menu) {
+        Texts lines;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            char text[128] = "";
+            GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+            const UINT id = GetMenuItemID(menu, i);
+            lines.push_back(std::string(text) + " " + std::to_string(static_cast<int>(id)));
+        }
+        return lines;
+    }
+
+    static void clickRow(HWND list, int row, bool right = false) {
+        RECT rect{};
+        SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+        const LPARAM point =
+            MAKELPARAM(right ? rect.right - 4 : rect.left + 4, (rect.top + rect.bottom) / 2);
+        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageA(list, WM_LBUTTONUP, 0, point);
+    }
+
+    MessageRecorder messages;
+};
+
+TEST_F(ScriptMenuWindowTest, TheSamplePartyMenuShowsItsDialogAndTheParty) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    HMENU data = GetSubMenu(sheetMenu(), 3);
+    ASSERT_NE(data, nullptr);
+    const Texts lines = menuLines(data);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], " 0"); // the separator before the script menus
+    EXPECT_EQ(lines.back(), "&Party -1");
+    EXPECT_EQ(menuLines(GetSubMenu(data, GetMenuItemCount(data) - 1)),
+              Texts{"&Form a Party...\tCtrl+Shift+P 1900"});
+
+    std::string title, leader;
+    Texts candidates;
+    progressCaption.clear();
+    progressText.clear();
+    probeModalDialog(
+        [&] {
+            SendMessageA(frame, WM_COMMAND, MAKEWPARAM(1900, 0), 0);
+            return INT_PTR{0};
+        },
+        [&](HWND dialog) {
+            title = windowText(dialog);
+            HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+            leader = windowText(edit);
+            SetWindowTextA(edit, "Tamsin Reedwater");
+            HWND march = FindWindowExA(dialog, nullptr, "ComboBox", nullptr);
+            SendMessageA(march, CB_SETCURSEL, 2, 0);
+            HWND box = FindWindowExA(dialog, nullptr, "ListBox", nullptr);
+            HWND list = FindWindowExA(dialog, box, "ListBox", nullptr);
+            candidates = listBoxLines(dialog, GetDlgCtrlID(list));
+            clickRow(list, 0); // Brannoc to the first place
+            clickRow(list, 0); // Corvin to the second
+            clickRow(box, 0);  // Brannoc and Corvin change roles
+            clickRow(box, 1, true);
+            progressTimer = SetTimer(nullptr, 0, 10, readPausedProgress);
+            return IDOK;
+        });
+    EXPECT_EQ(messages.texts(), Texts{});
+    EXPECT_EQ(title, "Form a Party");
+    EXPECT_EQ(leader, "Tamsin");
+    EXPECT_EQ(candidates, (Texts{"Brannoc", "Corvin", "Ysolde"}));
+    EXPECT_EQ(progressCaption, "The party of Tamsin Reedwater");
+    EXPECT_EQ(progressText,
+              "Marching order: Single file\r\nBrannoc, healer\r\nCorvin, scout\r\nguard");
+}
+
+TEST_F(ScriptMenuWindowTest, GameSystemPreferencesStoreTheChosenValues) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(enabled(IDM_GAME_SYSTEM_PREFERENCES));
+    std::string title;
+    bool checked = false;
+    probeModalDialog(
+        [&] {
+            SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_GAME_SYSTEM_PREFERENCES, 0), 0);
+            return INT_PTR{0};
+        },
+        [&](HWND dialog) {
+            title = windowText(dialog);
+            HWND box = FindWindowExA(dialog, nullptr, "Button", "Show coin totals on printouts");
+            checked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
+            SendMessageA(FindWindowExA(dialog, nullptr, "ComboBox", nullptr), CB_SETCURSEL, 2, 0);
+            return IDOK;
+        });
+    EXPECT_EQ(title, "Emberfall Preferences");
+    EXPECT_TRUE(checked);
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(getGameSystemParam(*sheet, "ShowCoins").value_or("<none>"), "0");
+    EXPECT_EQ(getGameSystemParam(*sheet, "Difficulty").value_or("<none>"), "Grim");
+    // Read afresh from the settings.
+    loadGameSystemPreferences(VELL_SAMPLES_DIR);
+    EXPECT_EQ(getGameSystemParam(*sheet, "Difficulty").value_or("<none>"), "Grim");
+    setGameSystemParam(*sheet, "ShowCoins", "1");
+    setGameSystemParam(*sheet, "Difficulty", "Heroic");
+}
+
+} // namespace
