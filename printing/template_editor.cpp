@@ -596,8 +596,8 @@ bool TemplateEditor::pasteHeld(const HeldObjects& held) {
     return true;
 }
 
-PrintTemplateObject* TemplateEditor::pasteText(const std::string& text, int32_t width,
-                                               int32_t height, DevicePoint centre) {
+PrintTemplateObject* TemplateEditor::pasteText(const std::string& text, int32_t widthTwips,
+                                               int32_t heightTwips, DevicePoint centre) {
     if (!roomFor(1))
         return nullptr;
     remember();
@@ -606,12 +606,15 @@ PrintTemplateObject* TemplateEditor::pasteText(const std::string& text, int32_t 
     pasted->attributes = edited_.defaultAttributes;
     pasted->textStyle = edited_.defaultTextStyle;
     pasted->text = text;
-    int32_t widthTwips = deviceToTwips(width, edited_.pixelsPerInchX);
-    int32_t heightTwips = deviceToTwips(height, edited_.pixelsPerInchY);
+    // Room for the frame and the gap inside it that the text keeps, and a
+    // pixel for rounding, so that the text fits where it prints.
+    int32_t room = 1;
     if (pasted->attributes.flags & kAttributeFramed) {
-        widthTwips += pasted->attributes.penWidthTwips;
-        heightTwips += pasted->attributes.penWidthTwips;
+        const int32_t pen = twipsToDevice(pasted->attributes.penWidthTwips, edited_.pixelsPerInchX);
+        room += 2 * (pen / 2 + 1);
     }
+    widthTwips += deviceToTwips(room, edited_.pixelsPerInchX);
+    heightTwips += deviceToTwips(room, edited_.pixelsPerInchY);
     const int32_t cx = deviceToTwips(centre.x, edited_.pixelsPerInchX);
     const int32_t cy = deviceToTwips(centre.y, edited_.pixelsPerInchY);
     pasted->x1 = cx - widthTwips / 2;

@@ -74,8 +74,8 @@ class TemplateEditor {
     // Copies of the held objects added where they were and selected alone.
     bool pasteHeld(const HeldObjects& held);
     // A text object of the default formats with the text, its size given in
-    // device units, centred on the point.
-    PrintTemplateObject* pasteText(const std::string& text, int32_t width, int32_t height,
+    // twips, centred on the point.
+    PrintTemplateObject* pasteText(const std::string& text, int32_t widthTwips, int32_t heightTwips,
                                    DevicePoint centre);
     // Sets the text of a text or text-box object.
     bool setObjectText(PrintTemplateObject& object, const std::string& text);
@@ -91,6 +91,8 @@ class TemplateEditor {
     static bool isFormatCommand(int command);
 
     bool canUndo() const { return !history_.empty(); }
+    // Puts back the page as it was before the last edit, as new objects:
+    // pointers to the page's objects do not survive it.
     bool undo();
 
     // The area (page coordinates) that changed since the last call.

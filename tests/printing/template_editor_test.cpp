@@ -152,9 +152,9 @@ TEST_F(TemplateEditorTest, PastedTextIsCentredAndSizedToItsText) {
     ASSERT_TRUE(pasted);
     EXPECT_EQ(kObjectText, pasted->type);
     EXPECT_EQ(0, pasted->textBoxId);
-    EXPECT_EQ(845, pasted->x1);
-    EXPECT_EQ(1155, pasted->x2) << "its width plus the pen";
-    EXPECT_EQ(895, pasted->y1);
+    EXPECT_EQ(844, pasted->x1);
+    EXPECT_EQ(1157, pasted->x2) << "its width plus the frame and the gap inside it";
+    EXPECT_EQ(894, pasted->y1);
     EXPECT_TRUE(isSelected(*pasted));
 }
 
