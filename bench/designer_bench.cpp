@@ -1,8 +1,9 @@
 // What a mouse move costs in the print-template designer: hit testing the
-// point against every object of the page (a miss, so every object is
-// tried), and working out the area to repaint for the selection's outline
-// while it is dragged. Pages of 1k, 20k and 80k objects, shapes of every
-// kind laid out in a grid, every tenth selected.
+// point through the page's index, and working out the area to repaint for
+// the selection's outlines while it is dragged; and what building the index
+// again after an edit costs. Pages of 1k, 20k and 80k objects (beyond the
+// 1,000 a page takes, to show the growth), shapes of several kinds laid out
+// in a grid, every tenth selected.
 // Run: designer_bench --benchmark_min_time=0.05
 
 #include "printing/template_editor.h"
@@ -38,20 +39,21 @@ std::unique_ptr<PrintTemplate> gridTemplate(int count) {
     return made;
 }
 
-void BM_HitTestMiss(benchmark::State& state) {
+void BM_HitTest(benchmark::State& state) {
     auto made = gridTemplate(static_cast<int>(state.range(0)));
-    const PrintTemplatePage& page = *made->pages[0];
+    TemplateEditor editor(*made);
     int32_t x = 0;
     for (auto _ : state) {
-        // Between the grid's cells: nothing is hit.
-        HitResult hit = hitTestObjects(page, {12 + x % 5, 12});
+        // Over the grid, on objects and between them.
+        HitResult hit = editor.hitTest({(x * 37) % 4000, (x * 53) % 4000});
         benchmark::DoNotOptimize(hit);
         ++x;
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_HitTestMiss)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTest)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
+// The area the selection's outlines cover while it is dragged.
 void BM_DragOutlineArea(benchmark::State& state) {
     auto made = gridTemplate(static_cast<int>(state.range(0)));
     TemplateEditor editor(*made);
@@ -62,6 +64,17 @@ void BM_DragOutlineArea(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DragOutlineArea)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+
+void BM_RebuildIndex(benchmark::State& state) {
+    auto made = gridTemplate(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        HitIndex index;
+        index.build(*made->pages[0]);
+        benchmark::DoNotOptimize(index);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RebuildIndex)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

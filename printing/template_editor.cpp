@@ -222,6 +222,19 @@ PrintTemplateObject* TemplateEditor::firstSelected() {
 
 void TemplateEditor::damage(const PrintTemplateObject& object) {
     damage_ = unionOf(damage_, boundsOf(object));
+    indexed_ = false;
+}
+
+const HitIndex& TemplateEditor::index() const {
+    if (!indexed_) {
+        index_.build(page());
+        indexed_ = true;
+    }
+    return index_;
+}
+
+HitResult TemplateEditor::hitTest(DevicePoint point) const {
+    return index().hitTest(page(), point);
 }
 
 void TemplateEditor::clearSelection() {
@@ -278,12 +291,7 @@ bool TemplateEditor::selectNextInOrder(bool backward) {
 }
 
 DeviceRect TemplateEditor::selectionBounds() const {
-    DeviceRect area;
-    for (const auto& object : page().objects) {
-        if (isSelected(*object))
-            area = unionOf(area, boundsOf(*object));
-    }
-    return area;
+    return index().selectionArea();
 }
 
 void TemplateEditor::setCurrentPage(std::size_t index) {
@@ -291,6 +299,7 @@ void TemplateEditor::setCurrentPage(std::size_t index) {
         return;
     clearSelection();
     edited_.currentPage = index;
+    indexed_ = false;
 }
 
 void TemplateEditor::nextPage() {
@@ -506,9 +515,10 @@ bool TemplateEditor::bringToFront() {
     if (selectedCount() == 0)
         return false;
     remember();
+    damage_ = unionOf(damage_, selectionBounds());
     std::stable_partition(objects.begin(), objects.end(),
                           [](const auto& o) { return !isSelected(*o); });
-    damage_ = unionOf(damage_, selectionBounds());
+    indexed_ = false;
     markModified();
     return true;
 }
@@ -518,9 +528,10 @@ bool TemplateEditor::sendToBack() {
     if (selectedCount() == 0)
         return false;
     remember();
+    damage_ = unionOf(damage_, selectionBounds());
     std::stable_partition(objects.begin(), objects.end(),
                           [](const auto& o) { return isSelected(*o); });
-    damage_ = unionOf(damage_, selectionBounds());
+    indexed_ = false;
     markModified();
     return true;
 }
@@ -531,6 +542,7 @@ bool TemplateEditor::deleteSelection() {
     remember();
     damage_ = unionOf(damage_, selectionBounds());
     std::erase_if(page().objects, [](const auto& o) { return isSelected(*o); });
+    indexed_ = false;
     markModified();
     return true;
 }
@@ -764,6 +776,7 @@ bool TemplateEditor::undo() {
         clearSelection();
         edited_.currentPage = snapshot.pageIndex;
     }
+    indexed_ = false;
     for (const auto& object : page().objects)
         damage(*object);
     page().objects.clear();

@@ -50,6 +50,10 @@ class TemplateEditor {
     bool selectNextInOrder(bool backward);
     DeviceRect selectionBounds() const;
 
+    // What the point hits on the current page (hitTestObjects), through an
+    // index kept until the page or its selection next changes.
+    HitResult hitTest(DevicePoint point) const;
+
     // Pages: the current one changes with its selection cleared.
     void setCurrentPage(std::size_t index);
     void nextPage();
@@ -105,6 +109,7 @@ class TemplateEditor {
         std::vector<PrintTemplateObject> objects;
     };
 
+    const HitIndex& index() const;
     void remember();
     void markModified();
     void damage(const PrintTemplateObject& object);
@@ -116,6 +121,8 @@ class TemplateEditor {
     PrintTemplate& edited_;
     std::deque<Snapshot> history_;
     DeviceRect damage_;
+    mutable HitIndex index_;
+    mutable bool indexed_ = false;
     EditRefusal refusal_ = EditRefusal::none;
 };
 

@@ -316,3 +316,88 @@ HitResult hitTestObjects(const PrintTemplatePage& page, DevicePoint point) {
     }
     return {};
 }
+
+int32_t HitIndex::column(int32_t x) const {
+    return std::clamp((x - extent_.left) / cellWidth_, 0, kCellsAcross - 1);
+}
+
+int32_t HitIndex::row(int32_t y) const {
+    return std::clamp((y - extent_.top) / cellHeight_, 0, kCellsAcross - 1);
+}
+
+void HitIndex::build(const PrintTemplatePage& page) {
+    extent_ = {};
+    cells_.assign(static_cast<std::size_t>(kCellsAcross * kCellsAcross), {});
+    large_.clear();
+    selectionArea_ = {};
+    for (const auto& object : page.objects)
+        extent_ = unionOf(extent_, boundsOf(*object));
+    cellWidth_ =
+        std::max<int32_t>(1, (extent_.right - extent_.left + kCellsAcross - 1) / kCellsAcross);
+    cellHeight_ =
+        std::max<int32_t>(1, (extent_.bottom - extent_.top + kCellsAcross - 1) / kCellsAcross);
+    for (std::size_t i = 0; i < page.objects.size(); ++i) {
+        const PrintTemplateObject& object = *page.objects[i];
+        const auto index = static_cast<uint32_t>(i);
+        const DeviceRect b = boundsOf(object);
+        if (isSelected(object))
+            selectionArea_ = unionOf(selectionArea_, b);
+        if (b.empty())
+            continue;
+        const int32_t left = column(b.left), right = column(b.right - 1);
+        const int32_t top = row(b.top), bottom = row(b.bottom - 1);
+        if ((right - left + 1) * (bottom - top + 1) > kMaxCellsPerObject) {
+            large_.push_back(index);
+            continue;
+        }
+        for (int32_t y = top; y <= bottom; ++y) {
+            for (int32_t x = left; x <= right; ++x)
+                cells_[static_cast<std::size_t>(y * kCellsAcross + x)].push_back(index);
+        }
+    }
+}
+
+HitResult HitIndex::hitTest(const PrintTemplatePage& page, DevicePoint point) const {
+    if (!extent_.contains(point))
+        return {};
+    const auto& objects = page.objects;
+    const std::vector<uint32_t>& cell =
+        cells_[static_cast<std::size_t>(row(point.y) * kCellsAcross + column(point.x))];
+    // Every object whose bounds take in the point is in the cell's list or
+    // among the large ones; both lists are in drawing order, taken together
+    // from the front. Handles of selected objects first, then shapes.
+    auto frontToBack = [&](auto&& visit) -> HitResult {
+        std::size_t inCell = cell.size();
+        std::size_t inLarge = large_.size();
+        while (inCell > 0 || inLarge > 0) {
+            uint32_t index = 0;
+            if (inLarge == 0 || (inCell > 0 && cell[inCell - 1] > large_[inLarge - 1]))
+                index = cell[--inCell];
+            else
+                index = large_[--inLarge];
+            PrintTemplateObject& object = *objects[index];
+            if (!boundsOf(object).contains(point))
+                continue;
+            HitResult hit = visit(object, index);
+            if (hit.object)
+                return hit;
+        }
+        return {};
+    };
+    HitResult hit = frontToBack([&](PrintTemplateObject& object, uint32_t index) -> HitResult {
+        if (isSelected(object)) {
+            for (const auto& [handle, opposite] : hitHandles(object)) {
+                if (hitTestHandle(handle.x, handle.y, point.x, point.y))
+                    return {&object, index, true, handle, opposite};
+            }
+        }
+        return {};
+    });
+    if (hit.object)
+        return hit;
+    return frontToBack([&](PrintTemplateObject& object, uint32_t index) -> HitResult {
+        if (objectContainsPoint(object, point))
+            return {&object, index, false, {}, {}};
+        return {};
+    });
+}

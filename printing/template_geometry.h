@@ -96,3 +96,31 @@ struct HitResult {
 // The handles of selected objects first, then the objects themselves, each
 // from the front of the drawing order to the back.
 HitResult hitTestObjects(const PrintTemplatePage& page, DevicePoint point);
+
+// Where the objects of a page lie, so that a hit test looks only at those
+// near the point: the page's extent cut into a grid of cells, each listing
+// the objects whose bounds meet it in drawing order; objects over many
+// cells are listed apart. Built from the page as it is; rebuilt after any
+// change to its objects, their bounds or the selection.
+class HitIndex {
+  public:
+    void build(const PrintTemplatePage& page);
+    // As hitTestObjects, for the page the index was built from.
+    HitResult hitTest(const PrintTemplatePage& page, DevicePoint point) const;
+    // The area the selected objects cover.
+    const DeviceRect& selectionArea() const { return selectionArea_; }
+
+  private:
+    static constexpr int32_t kCellsAcross = 64;
+    static constexpr int32_t kMaxCellsPerObject = 16;
+
+    int32_t column(int32_t x) const;
+    int32_t row(int32_t y) const;
+
+    DeviceRect extent_;
+    int32_t cellWidth_ = 1;
+    int32_t cellHeight_ = 1;
+    std::vector<std::vector<uint32_t>> cells_;
+    std::vector<uint32_t> large_;
+    DeviceRect selectionArea_;
+};

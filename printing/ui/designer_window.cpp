@@ -253,7 +253,7 @@ void onButtonDown(HWND window, Designer& designer, WPARAM keys, LPARAM lParam) {
         drag.anchor = snapped(point);
         mode = DragMode::create;
     } else {
-        hit = hitTestObjects(editor.page(), point);
+        hit = editor.hitTest(point);
         if (!hit.object) {
             if (!drag.shift)
                 editor.clearSelection();
@@ -340,7 +340,7 @@ void finishCreation(HWND window, Designer& designer, DevicePoint released) {
             beginInPlaceEdit(designer, *created);
         return;
     }
-    const HitResult hit = hitTestObjects(editor.page(), drag.anchor);
+    const HitResult hit = editor.hitTest(drag.anchor);
     if (hit.object) {
         editor.selectOnly(*hit.object);
         selectDesignerTool(IDM_TOOL_CURSOR);
@@ -389,7 +389,7 @@ void onDoubleClick(HWND window, Designer& designer, LPARAM lParam) {
     if (GetCapture() == window)
         ReleaseCapture();
     drag.mode = DragMode::none;
-    const HitResult hit = hitTestObjects(designer.editor->page(), pagePoint(designer, lParam));
+    const HitResult hit = designer.editor->hitTest(pagePoint(designer, lParam));
     if (hit.object && hit.object->isTextType())
         beginInPlaceEdit(designer, *hit.object);
 }

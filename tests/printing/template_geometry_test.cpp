@@ -134,4 +134,36 @@ TEST(HitTesting, HandlesOfSelectedObjectsComeFirstAndTheFrontMostWins) {
     EXPECT_FALSE(hitTestHandle(200, 200, 203, 200));
 }
 
+// The index must answer as the plain scan does: random shapes, some large,
+// some selected, probed all over the page and beyond it.
+TEST(HitIndex, AnswersAsThePlainScanDoes) {
+    PrintTemplate made = deviceTemplate();
+    uint32_t seed = 12345;
+    auto next = [&seed](int32_t range) {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    constexpr int16_t kTypes[] = {
+        kObjectRectangle,    kObjectEllipse, kObjectLine, kObjectHorizontalLine,
+        kObjectVerticalLine, kObjectPolygon, kObjectText};
+    for (int i = 0; i < 600; ++i) {
+        const int32_t x = next(3000), y = next(3000);
+        const int32_t size = i % 50 == 0 ? 2500 : 20 + next(200);
+        auto& object = place(made, kTypes[i % 7], x, y, x + size, y + next(size) + 1,
+                             static_cast<int16_t>(next(12)), i % 3 ? kAttributeFilled : 0);
+        if (i % 17 == 0)
+            object.flags |= kObjectSelected;
+    }
+    const PrintTemplatePage& page = *made.pages[0];
+    HitIndex index;
+    index.build(page);
+    for (int probe = 0; probe < 4000; ++probe) {
+        const DevicePoint point{next(3600) - 100, next(3600) - 100};
+        const HitResult plain = hitTestObjects(page, point);
+        const HitResult indexed = index.hitTest(page, point);
+        ASSERT_EQ(plain.object, indexed.object) << point.x << "," << point.y;
+        ASSERT_EQ(plain.onHandle, indexed.onHandle);
+    }
+}
+
 } // namespace

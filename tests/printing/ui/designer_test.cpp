@@ -27,8 +27,11 @@ class DesignerTest : public SheetFrameTest {
   protected:
     void TearDown() override {
         SheetFrameTest::TearDown();
-        for (const std::string& copy : copies_)
+        for (const std::string& copy : copies_) {
             DeleteFileA(copy.c_str());
+            // Saving keeps the old file as a backup beside it.
+            DeleteFileA((copy.substr(0, copy.rfind('.')) + ".bak").c_str());
+        }
     }
 
     // A copy of the sample template in the samples folder under a name of
