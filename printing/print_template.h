@@ -76,6 +76,7 @@ enum PrintTextFlags : uint32_t {
 
 struct DevicePoints {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const DevicePoints&) const = default;
 };
 
 struct PrintTemplateObject {

@@ -47,6 +47,15 @@ void showTextMenu() {
         installedServices->showTextMenu();
 }
 
+void showPrintTemplateMenu() {
+    if (installedServices)
+        installedServices->showPrintTemplateMenu();
+}
+
+HWND showPrintTemplateBar(bool on) {
+    return installedServices ? installedServices->showPrintTemplateBar(on) : nullptr;
+}
+
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
 }

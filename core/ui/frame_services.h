@@ -13,7 +13,7 @@ struct SheetDialogRecord;
 struct SheetListRecord;
 
 // The frame's accelerator tables a document window can make current.
-enum class AcceleratorKind { frame, edit, list, text };
+enum class AcceleratorKind { frame, edit, list, text, printTemplate };
 
 class FrameServices {
   public:
@@ -31,6 +31,11 @@ class FrameServices {
     virtual void showDataSheetMenu() = 0;
     // Puts the text windows' menu on the frame.
     virtual void showTextMenu() {}
+    // Puts the print-template designer's menu on the frame.
+    virtual void showPrintTemplateMenu() {}
+    // The designer's button bar, shown while a designer window asks for it
+    // (true) and until the last one lets go (false); the bar, or null.
+    virtual HWND showPrintTemplateBar(bool /*on*/) { return nullptr; }
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
     // Brings up the window of the file when it is open, else opens it as
@@ -56,6 +61,8 @@ void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
 void showDataSheetMenu();
 void showTextMenu();
+void showPrintTemplateMenu();
+HWND showPrintTemplateBar(bool on);
 // Null without installed services.
 HMENU sheetMenu();
 // False without installed services.

@@ -3,6 +3,7 @@
 #include "dialogs/ui/picture_drawing.h"
 #include "dialogs/ui/text_block_drawing.h"
 #include "printing/sheet_page_services.h"
+#include "printing/template_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,28 +85,21 @@ void drawText(HDC dc, const PrintTemplateObject& object, std::string_view text, 
     drawTextBlock(dc, false, text, object.textStyle, midParagraph, true, rect, &position, nullptr);
 }
 
-// A regular polygon in the box, its first corner turned by the rotation
-// (tenths of a degree) from the top.
+// A regular polygon in the box, turned by its angle in degrees.
 void drawPolygon(HDC dc, const PrintTemplateObject& object) {
-    const int sides = std::clamp<int>(object.sides, 3, 360);
     const RECT box = boxOf(object);
-    const double cx = (box.left + box.right) / 2.0;
-    const double cy = (box.top + box.bottom) / 2.0;
-    const double rx = (box.right - box.left) / 2.0;
-    const double ry = (box.bottom - box.top) / 2.0;
     std::vector<POINT> corners;
-    for (int i = 0; i < sides; ++i) {
-        const double angle =
-            object.rotation * std::numbers::pi / 1800 + 2 * std::numbers::pi * i / sides;
-        corners.push_back({static_cast<LONG>(std::lround(cx + rx * std::sin(angle))),
-                           static_cast<LONG>(std::lround(cy - ry * std::cos(angle)))});
-    }
+    for (DevicePoint corner : makePolygonPoints(object.sides, object.rotation,
+                                                {box.left, box.top, box.right, box.bottom}))
+        corners.push_back({corner.x, corner.y});
     ObjectTools tools(dc, object, false);
     Polygon(dc, corners.data(), static_cast<int>(corners.size()));
 }
 
-void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool showRules) {
-    const PrintTemplateObject& object = entry.drawn();
+// Text comes from the caller: what flowed into a box when printing, the
+// object's own text in the designer.
+void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& object,
+                       const std::string_view* text, bool midParagraph, HDC dc, bool showRules) {
     const DevicePoints& d = object.device;
     switch (object.type) {
     case kObjectRectangle:
@@ -115,8 +109,8 @@ void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool sho
         ObjectTools tools(dc, object, false);
         const RECT box = boxOf(object);
         RoundRect(dc, box.left, box.top, box.right, box.bottom,
-                  twipsToDevice(object.cornerWidth, copy.source->pixelsPerInchX),
-                  twipsToDevice(object.cornerHeight, copy.source->pixelsPerInchY));
+                  twipsToDevice(object.cornerWidth, source.pixelsPerInchX),
+                  twipsToDevice(object.cornerHeight, source.pixelsPerInchY));
         break;
     }
     case kObjectEllipse: {
@@ -137,12 +131,12 @@ void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool sho
         drawPolygon(dc, object);
         break;
     case kObjectText:
-        drawText(dc, object, object.text.value_or(""), false);
-        break;
+    case kObjectTextBox:
     case kObjectFlowText:
-        if (entry.flow)
-            drawText(dc, object, copy.flowedText(*entry.flow),
-                     (object.textFlags & kTextMidParagraph) != 0);
+        if (text)
+            drawText(dc, object, *text, midParagraph);
+        else
+            drawBox(dc, object);
         break;
     case kObjectBitmap: {
         drawBox(dc, object);
@@ -159,7 +153,27 @@ void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool sho
         drawCells(dc, object);
 }
 
+void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool showRules) {
+    const PrintTemplateObject& object = entry.drawn();
+    if (object.type == kObjectText) {
+        const std::string_view text =
+            object.text ? std::string_view(*object.text) : std::string_view();
+        drawTemplateShape(*copy.source, object, &text, false, dc, showRules);
+    } else if (object.type == kObjectFlowText && entry.flow) {
+        const std::string_view text = copy.flowedText(*entry.flow);
+        drawTemplateShape(*copy.source, object, &text, (object.textFlags & kTextMidParagraph) != 0,
+                          dc, showRules);
+    } else if (object.type != kObjectFlowText) {
+        drawTemplateShape(*copy.source, object, nullptr, false, dc, showRules);
+    }
+}
+
 } // namespace
+
+void drawTemplateObject(const PrintTemplate& source, const PrintTemplateObject& object,
+                        std::string_view text, HDC dc, bool showRules) {
+    drawTemplateShape(source, object, &text, false, dc, showRules);
+}
 
 void drawPrintPage(const PrintCopy& copy, std::size_t pageIndex, HDC dc, bool showRules) {
     if (pageIndex >= copy.pages.size())

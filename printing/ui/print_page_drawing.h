@@ -7,8 +7,14 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <string_view>
 
 // Draws every object of the page in order: shapes, literal text, the text
 // that flowed into each text box, pictures. Cell lines are drawn when
 // showRules is set.
 void drawPrintPage(const PrintCopy& copy, std::size_t pageIndex, HDC dc, bool showRules);
+
+// One object of a template as it stands, at the resolution its device points
+// were worked out for; text and text-box objects show the text given.
+void drawTemplateObject(const PrintTemplate& source, const PrintTemplateObject& object,
+                        std::string_view text, HDC dc, bool showRules);

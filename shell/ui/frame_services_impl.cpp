@@ -1,6 +1,7 @@
 #include "shell/ui/frame_services_impl.h"
 
 #include "core/ui/frame_services.h"
+#include "shell/ui/frame_layout.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shortcut_window.h"
@@ -24,6 +25,9 @@ class ShellFrameServices final : public FrameServices {
         case AcceleratorKind::text:
             shell.currentAccelerators = tables.text;
             break;
+        case AcceleratorKind::printTemplate:
+            shell.currentAccelerators = tables.printTemplate;
+            break;
         case AcceleratorKind::frame:
             shell.currentAccelerators = tables.frame;
             break;
@@ -44,6 +48,13 @@ class ShellFrameServices final : public FrameServices {
     void showDataSheetMenu() override { showMenu(shell.menus.datasheet); }
 
     void showTextMenu() override { showMenu(shell.menus.text); }
+
+    void showPrintTemplateMenu() override { showMenu(shell.menus.printTemplate); }
+
+    HWND showPrintTemplateBar(bool on) override {
+        showPrintTemplateButtonBar(on);
+        return shell.printTemplateBar;
+    }
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
 

@@ -9,6 +9,7 @@
 #include "files/file_kinds.h"
 #include "filters/ui/text_file_window.h"
 #include "items/ui/selection_window.h"
+#include "printing/ui/designer_window.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
@@ -84,6 +85,10 @@ HWND newTextFile(HWND, const NewFileRequest&) {
     return newTextFileWindow(nextUntitledName());
 }
 
+HWND newPrintTemplateDocument(HWND, const NewFileRequest& request) {
+    return newPrintTemplateWindow(request.gameSystem, nextUntitledName());
+}
+
 // Each kind of document File | New can make; a kind joins the dialog when
 // its window can start a new document.
 struct DocumentMaker {
@@ -96,6 +101,7 @@ constexpr DocumentMaker kDocumentMakers[] = {
     {kFileTemplate, newSheetFromTemplate},
     {kFileText, newTextFile},
     {kFileDataSheet, newDataSheet},
+    {kFilePrintTemplate, newPrintTemplateDocument},
 };
 
 const DocumentMaker* makerOfKind(int kind) {

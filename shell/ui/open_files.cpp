@@ -16,6 +16,7 @@
 #include "files/file_kinds.h"
 #include "files/file_type.h"
 #include "filters/ui/text_file_window.h"
+#include "printing/ui/designer_window.h"
 #include "printing/ui/sheet_print.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -195,6 +196,11 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
         result = opened ? 1 : 0;
         break;
     case kFilePrintTemplate:
+        opened = openPrintTemplate(path, name);
+        if (opened)
+            addRecentFile(path);
+        result = opened ? 1 : 0;
+        break;
     case kFileMacroDataSheet:
     case kFileGroup:
         reportMissingWindow(name, kind);

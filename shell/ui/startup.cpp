@@ -29,6 +29,7 @@
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/list_line_drawing.h"
 #include "keywords/ui/screen_resolution.h"
+#include "printing/ui/designer_window.h"
 #include "resources/resource.h"
 #include "rules/rule_file.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -192,7 +193,8 @@ int registerWindowClasses() {
                       systemBrush(COLOR_BTNFACE)) &&
         registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) && registerShortcutClass() &&
         registerSheetWindowClasses(shell.instance) && registerSpinControlClass(shell.instance) &&
-        registerDataSheetWindowClass(shell.instance) && registerTextFileWindowClass(shell.instance);
+        registerDataSheetWindowClass(shell.instance) &&
+        registerTextFileWindowClass(shell.instance) && registerDesignerWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;

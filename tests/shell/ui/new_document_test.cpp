@@ -1,5 +1,6 @@
 #include "core/ui/document_messages.h"
 #include "files/file_kinds.h"
+#include "printing/ui/designer_window.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -86,7 +87,7 @@ TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBac
         // Only the kinds whose windows can start a document are offered.
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATE));
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_DATA_SHEET));
-        EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_PRINT_TEMPLATE));
+        EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_PRINT_TEMPLATE));
         EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_GROUP));
         clickType(dialog, IDC_NEWFILE_DATA_SHEET);
         EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATES));
@@ -185,6 +186,26 @@ TEST_F(NewDocumentTest, DataSheetWithoutGameSystemIsRefused) {
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Choose the game system of the new data sheet."});
     EXPECT_EQ(activeChild(), nullptr);
+}
+
+TEST_F(NewDocumentTest, ANewPrintTemplateOpensUntitledInTheDesigner) {
+    newThroughDialog([](HWND dialog) {
+        clickType(dialog, IDC_NEWFILE_PRINT_TEMPLATE);
+        SendMessageA(GetDlgItem(dialog, IDC_NEWFILE_GAME_SYSTEM), CB_SETCURSEL, 0, 0);
+        return IDOK;
+    });
+    HWND designer = activeChild();
+    ASSERT_TRUE(designerTemplate(designer));
+    const PrintTemplate& created = *designerTemplate(designer);
+    EXPECT_EQ(created.name, windowText(designer));
+    EXPECT_EQ(0u, created.name.rfind("Untitled", 0));
+    ASSERT_EQ(1u, created.pages.size());
+    EXPECT_EQ("Page 1", created.pages[0]->name.value_or(""));
+    EXPECT_TRUE(created.flags & kTemplateUntitled);
+    // These tests run without a printer: the page is laid out without one.
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{"No default printer has been selected. Make sure you "
+                                       "select a default printer in your Settings."});
 }
 
 } // namespace

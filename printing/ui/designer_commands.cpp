@@ -1,0 +1,482 @@
+#include "printing/ui/designer_commands.h"
+
+#include "core/messages.h"
+#include "core/source_files.h"
+#include "core/string_ids.h"
+#include "core/ui/document_messages.h"
+#include "core/ui/file_dialogs.h"
+#include "core/ui/frame_services.h"
+#include "core/ui/modal_dialog.h"
+#include "core/ui/program_context.h"
+#include "printing/print_template_writer.h"
+#include "resources/resource.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr DWORD kDesignerHelpContext = 125;
+constexpr int kInPlaceEditId = 1000;
+constexpr int kInPlaceEditLimit = 5000;
+
+// The object types of the Tools commands, from IDM_TOOL_CURSOR on.
+constexpr int16_t kToolTypes[] = {0,
+                                  kObjectRectangle,
+                                  kObjectRoundRectangle,
+                                  kObjectEllipse,
+                                  kObjectLine,
+                                  kObjectHorizontalLine,
+                                  kObjectVerticalLine,
+                                  kObjectText,
+                                  kObjectTextBox,
+                                  kObjectPictureReference,
+                                  kObjectBitmap,
+                                  kObjectPolygon};
+
+Designer* designerOfWindow(HWND window) {
+    return reinterpret_cast<Designer*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+// The objects the program put on the clipboard under "VornPTObjectFormat":
+// the format is announced without data and the objects stay here.
+HeldObjects& heldObjects() {
+    static HeldObjects held;
+    return held;
+}
+
+UINT objectFormat() {
+    static const UINT format = RegisterClipboardFormatA("VornPTObjectFormat");
+    return format;
+}
+
+void putText(const std::string& text) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!memory)
+        return;
+    if (void* bytes = GlobalLock(memory)) {
+        std::memcpy(bytes, text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_TEXT, memory))
+            return;
+    }
+    GlobalFree(memory);
+}
+
+// A single text object also goes on the clipboard as plain text.
+void putObjectsOnClipboard(HeldObjects objects) {
+    if (objects.empty())
+        return;
+    if (!OpenClipboard(programContext().frameWindow)) {
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_CLIPBOARD);
+        return;
+    }
+    EmptyClipboard();
+    SetClipboardData(objectFormat(), nullptr);
+    if (objects.size() == 1 && objects[0]->isTextType() && objects[0]->text)
+        putText(*objects[0]->text);
+    heldObjects() = std::move(objects);
+    CloseClipboard();
+}
+
+std::string clipboardText() {
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text = bytes;
+            GlobalUnlock(data);
+        }
+    }
+    return text;
+}
+
+// The size of the text in twips in the default style's font, measured on
+// the window with the font made at one pixel a twip: the screen's own sizes
+// are rounded for its coarse pixels and would not hold the text on paper.
+SIZE textExtentTwips(HWND window, const PrintTemplate& printTemplate, const std::string& text) {
+    const TextStyle& style = printTemplate.defaultTextStyle;
+    LOGFONTA font{};
+    font.lfHeight = -style.size;
+    font.lfWeight = (style.styleBits & kStyleBold) ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (style.styleBits & kStyleItalic) ? TRUE : FALSE;
+    font.lfUnderline = (style.styleBits & kStyleUnderline) ? TRUE : FALSE;
+    font.lfPitchAndFamily = style.pitchAndFamily;
+    lstrcpynA(font.lfFaceName, style.faceName, LF_FACESIZE);
+    HFONT created = CreateFontIndirectA(&font);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, created);
+    RECT rect{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+              DT_CALCRECT | DT_NOPREFIX | DT_LEFT);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    DeleteObject(created);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void pasteObjects(Designer& designer) {
+    TemplateEditor& editor = *designer.editor;
+    if (!OpenClipboard(programContext().frameWindow)) {
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_CLIPBOARD);
+        return;
+    }
+    const bool ownObjects = IsClipboardFormatAvailable(objectFormat()) &&
+                            GetClipboardOwner() == programContext().frameWindow &&
+                            !heldObjects().empty();
+    std::string text;
+    if (!ownObjects && IsClipboardFormatAvailable(CF_TEXT))
+        text = clipboardText();
+    CloseClipboard();
+    if (ownObjects) {
+        if (!editor.pasteHeld(heldObjects()) && editor.lastRefusal() == EditRefusal::pageFull)
+            showMessage("Can't paste object list");
+        return;
+    }
+    if (text.empty())
+        return;
+    RECT client;
+    GetClientRect(designer.window, &client);
+    const SIZE size = textExtentTwips(designer.window, designer.document(), text);
+    const DevicePoint centre{designer.scrollX + client.right / 2,
+                             designer.scrollY + client.bottom / 2};
+    if (!editor.pasteText(text, size.cx, size.cy, centre))
+        showMessage("Can't paste object");
+}
+
+bool editorHasFocus(const Designer& designer) {
+    return designer.inPlaceEdit && GetFocus() == designer.inPlaceEdit;
+}
+
+// The editor's own Cut, Copy, Paste and Clear while it has the focus.
+bool forwardToEditor(Designer& designer, int command) {
+    if (!editorHasFocus(designer))
+        return false;
+    switch (command) {
+    case IDM_CUT:
+        SendMessageA(designer.inPlaceEdit, WM_CUT, 0, 0);
+        return true;
+    case IDM_COPY:
+        SendMessageA(designer.inPlaceEdit, WM_COPY, 0, 0);
+        return true;
+    case IDM_PASTE:
+        SendMessageA(designer.inPlaceEdit, WM_PASTE, 0, 0);
+        return true;
+    case IDM_CLEAR:
+        SendMessageA(designer.inPlaceEdit, WM_CLEAR, 0, 0);
+        return true;
+    case IDM_UNDO:
+        SendMessageA(designer.inPlaceEdit, EM_UNDO, 0, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool editCommand(Designer& designer, int command) {
+    TemplateEditor& editor = *designer.editor;
+    switch (command) {
+    case IDM_UNDO:
+        editor.undo();
+        return true;
+    case IDM_CUT:
+        putObjectsOnClipboard(editor.cutSelection());
+        return true;
+    case IDM_COPY:
+        putObjectsOnClipboard(editor.copySelection());
+        return true;
+    case IDM_PASTE:
+        pasteObjects(designer);
+        return true;
+    case IDM_CLEAR:
+        editor.deleteSelection();
+        return true;
+    case IDM_SELECT_ALL:
+        editor.selectAll();
+        return true;
+    case IDM_BRING_TO_FRONT:
+        editor.bringToFront();
+        return true;
+    case IDM_SEND_TO_BACK:
+        editor.sendToBack();
+        return true;
+    case IDM_DUPLICATE:
+        if (!editor.duplicateSelection() && editor.lastRefusal() == EditRefusal::pageFull)
+            showMessage("Can't duplicate object");
+        return true;
+    case IDM_ALIGN_LEFT_SIDES:
+    case IDM_ALIGN_RIGHT_SIDES:
+    case IDM_ALIGN_TOPS:
+    case IDM_ALIGN_BOTTOMS:
+        editor.alignSelection(command);
+        return true;
+    case IDM_CENTER_VERTICALLY:
+    case IDM_CENTER_HORIZONTALLY:
+        editor.centerSelection(command, GetKeyState(VK_SHIFT) < 0);
+        return true;
+    case IDM_SMALLEST_HEIGHT:
+    case IDM_LARGEST_HEIGHT:
+    case IDM_SMALLEST_WIDTH:
+    case IDM_LARGEST_WIDTH:
+        editor.sizeSelection(command);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool pageCommand(Designer& designer, int command) {
+    PrintTemplate& printTemplate = designer.document();
+    const std::size_t count = printTemplate.pages.size();
+    switch (command) {
+    case IDM_NEXT_PAGE:
+        setCurrentDesignerPage(designer, (printTemplate.currentPage + 1) % count);
+        return true;
+    case IDM_PREVIOUS_PAGE:
+        setCurrentDesignerPage(designer, (printTemplate.currentPage + count - 1) % count);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void enable(HMENU menu, int id, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+void check(HMENU menu, int id, bool on) {
+    CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+int fontSizeCommand(int16_t size) {
+    constexpr int16_t kSizes[] = {120, 160, 180, 200, 240, 280, 320, 400, 480, 560};
+    for (int i = 0; i < 10; ++i) {
+        if (kSizes[i] == size)
+            return IDM_FONT_SIZE_FIRST + i;
+    }
+    return 0;
+}
+
+int lineWidthCommand(int16_t twips) {
+    switch (twips) {
+    case 5:
+        return IDM_LINE_HAIRLINE;
+    case 20:
+        return IDM_LINE_1_POINT;
+    case 40:
+        return IDM_LINE_2_POINT;
+    case 60:
+        return IDM_LINE_3_POINT;
+    case 80:
+        return IDM_LINE_4_POINT;
+    case 160:
+        return IDM_LINE_8_POINT;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+DesignerSettings& designerSettings() {
+    static DesignerSettings settings;
+    return settings;
+}
+
+void selectDesignerTool(int command) {
+    if (command < IDM_TOOL_CURSOR || command > IDM_TOOL_POLYGON)
+        return;
+    DesignerSettings& settings = designerSettings();
+    settings.currentTool = {kToolTypes[command - IDM_TOOL_CURSOR], command};
+    if (settings.bar && IsWindow(settings.bar))
+        SendMessageA(settings.bar, WM_USER + 1, static_cast<WPARAM>(command), 1);
+}
+
+PrintTemplateObject* createDesignerObject(Designer& designer, int16_t type, DevicePoint first,
+                                          DevicePoint second, bool square) {
+    PrintTemplateObject* created = designer.editor->createObject(type, first, second, square);
+    if (!created)
+        showMessage("Can't add object");
+    invalidateDesignerDamage(designer);
+    return created;
+}
+
+void closeInPlaceEditor(Designer& designer) {
+    if (designer.inPlaceEdit) {
+        HWND edit = std::exchange(designer.inPlaceEdit, nullptr);
+        DestroyWindow(edit);
+    }
+    if (designer.inPlaceFont)
+        DeleteObject(std::exchange(designer.inPlaceFont, nullptr));
+    designer.edited = nullptr;
+}
+
+void endInPlaceEdit(Designer& designer) {
+    if (!designer.inPlaceEdit)
+        return;
+    const int length = GetWindowTextLengthA(designer.inPlaceEdit);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    GetWindowTextA(designer.inPlaceEdit, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    PrintTemplateObject* edited = designer.edited;
+    closeInPlaceEditor(designer);
+    if (edited)
+        designer.editor->setObjectText(*edited, text);
+    invalidateDesignerDamage(designer);
+}
+
+void beginInPlaceEdit(Designer& designer, PrintTemplateObject& object) {
+    endInPlaceEdit(designer);
+    const PrintTemplate& printTemplate = designer.document();
+    const DevicePoints& d = object.device;
+    RECT rect{std::min(d.x1, d.x2), std::min(d.y1, d.y2), std::max(d.x1, d.x2),
+              std::max(d.y1, d.y2)};
+    if (object.attributes.flags & kAttributeFramed)
+        InflateRect(&rect, -(object.attributes.penWidth / 2 + 1),
+                    -(object.attributes.penWidth / 2 + 1));
+    OffsetRect(&rect, -designer.scrollX, -designer.scrollY);
+    DWORD align = ES_LEFT;
+    if (object.textStyle.justification == kJustifyRight)
+        align = ES_RIGHT;
+    else if (object.textStyle.justification == kJustifyCentre)
+        align = ES_CENTER;
+    HWND edit = CreateWindowExA(0, "EDIT", object.text.value_or("").c_str(),
+                                WS_CHILD | WS_CLIPSIBLINGS | ES_MULTILINE | ES_AUTOVSCROLL | align,
+                                rect.left, rect.top, std::max<int>(rect.right - rect.left, 40),
+                                std::max<int>(rect.bottom - rect.top, 16), designer.window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kInPlaceEditId)),
+                                programContext().instance, nullptr);
+    if (!edit) {
+        showMessage("Couldn't create edit box");
+        return;
+    }
+    LOGFONTA font{};
+    font.lfHeight = -twipsToDevice(object.textStyle.size, printTemplate.pixelsPerInchY);
+    font.lfWeight = (object.textStyle.styleBits & kStyleBold) ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (object.textStyle.styleBits & kStyleItalic) ? TRUE : FALSE;
+    lstrcpynA(font.lfFaceName, object.textStyle.faceName, LF_FACESIZE);
+    designer.inPlaceFont = CreateFontIndirectA(&font);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(designer.inPlaceFont), FALSE);
+    SendMessageA(edit, EM_LIMITTEXT, kInPlaceEditLimit, 0);
+    designer.inPlaceEdit = edit;
+    designer.edited = &object;
+    ShowWindow(edit, SW_SHOW);
+    SetFocus(edit);
+}
+
+bool saveDesignerTemplate(Designer& designer, bool askName) {
+    PrintTemplate& printTemplate = designer.document();
+    std::string path = printTemplate.path;
+    if (askName || (printTemplate.flags & kTemplateUntitled) || path.empty()) {
+        char chosen[MAX_PATH] = "";
+        lstrcpynA(chosen, printTemplate.name.c_str(), sizeof chosen);
+        const std::string directory = shellDirectories().source;
+        OPENFILENAMEA request{};
+        request.lStructSize = sizeof request;
+        request.hwndOwner = designer.window;
+        request.lpstrFilter = "Print Templates (*.prt)\0*.prt\0All Files (*.*)\0*.*\0";
+        request.nFilterIndex = 1;
+        request.lpstrFile = chosen;
+        request.nMaxFile = sizeof chosen;
+        request.lpstrInitialDir = directory.c_str();
+        request.lpstrTitle = "Save Print Template As";
+        request.lpstrDefExt = "prt";
+        request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+        DWORD error = 0;
+        if (!askSaveFileName(request, error)) {
+            if (error)
+                showMessage("Can't get save file name (error %ld)", static_cast<long>(error));
+            return false;
+        }
+        path = chosen;
+    }
+    if (!savePrintTemplateFile(printTemplate, path))
+        return false;
+    SendMessageA(designer.window, kMsgRefreshTitle, 0, 0); // the name may be new
+    return true;
+}
+
+int printTemplateCommand(HWND window, int command) {
+    Designer* designer = designerOfWindow(window);
+    if (!designer)
+        return 0;
+    if (command == kInPlaceEditId)
+        return 1; // its text is taken when the edit ends
+    if (forwardToEditor(*designer, command))
+        return 1;
+    endInPlaceEdit(*designer);
+    bool handled = true;
+    switch (command) {
+    case IDM_SAVE:
+        saveDesignerTemplate(*designer, false);
+        break;
+    case IDM_SAVE_AS:
+        saveDesignerTemplate(*designer, true);
+        break;
+    case IDM_SNAP_TO_GRID:
+        designerSettings().snapToGrid = !designerSettings().snapToGrid;
+        break;
+    case IDM_HELP:
+        showHelpContext(kDesignerHelpContext);
+        break;
+    default:
+        if (command >= IDM_TOOL_CURSOR && command <= IDM_TOOL_POLYGON)
+            selectDesignerTool(command);
+        else if (TemplateEditor::isFormatCommand(command))
+            designer->editor->applyFormatCommand(command);
+        else
+            handled = editCommand(*designer, command) || pageCommand(*designer, command);
+        break;
+    }
+    invalidateDesignerDamage(*designer);
+    return handled ? 1 : 0;
+}
+
+void updateDesignerMenus(Designer& designer, HMENU menu) {
+    TemplateEditor& editor = *designer.editor;
+    const std::size_t selected = editor.selectedCount();
+    const bool editing = editorHasFocus(designer);
+    enable(menu, IDM_SAVE, true);
+    enable(menu, IDM_SAVE_AS, true);
+    enable(menu, IDM_UNDO, editing || editor.canUndo());
+    for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR})
+        enable(menu, id, editing || selected > 0);
+    enable(menu, IDM_PASTE,
+           editing || IsClipboardFormatAvailable(objectFormat()) ||
+               IsClipboardFormatAvailable(CF_TEXT));
+    enable(menu, IDM_SELECT_ALL, true);
+    for (int id : {IDM_DUPLICATE, IDM_PASTE_FORMATS, IDM_BRING_TO_FRONT, IDM_SEND_TO_BACK})
+        enable(menu, id, selected > 0);
+    enable(menu, IDM_COPY_FORMATS, selected == 1);
+    for (int id = IDM_ALIGN_LEFT_SIDES; id <= IDM_LARGEST_WIDTH; ++id)
+        enable(menu, id, selected >= 2);
+    const bool severalPages = designer.document().pages.size() > 1;
+    enable(menu, IDM_NEXT_PAGE, severalPages);
+    enable(menu, IDM_PREVIOUS_PAGE, severalPages);
+    for (int id = IDM_TOOL_CURSOR; id <= IDM_TOOL_POLYGON; ++id)
+        check(menu, id, id == designerSettings().currentTool.command);
+    check(menu, IDM_SNAP_TO_GRID, designerSettings().snapToGrid);
+    const ObjectFormats formats = editor.currentFormats();
+    const uint16_t bits = formats.style.styleBits;
+    check(menu, IDM_PLAIN, (bits & (kStyleBold | kStyleItalic | kStyleUnderline)) == 0);
+    check(menu, IDM_BOLD, (bits & kStyleBold) != 0);
+    check(menu, IDM_ITALIC, (bits & kStyleItalic) != 0);
+    check(menu, IDM_UNDERLINE, (bits & kStyleUnderline) != 0);
+    const int16_t justification = formats.style.justification;
+    check(menu, IDM_ALIGN_LEFT, justification <= kJustifyLeft);
+    check(menu, IDM_ALIGN_RIGHT, justification == kJustifyRight);
+    check(menu, IDM_ALIGN_CENTER, justification == kJustifyCentre);
+    check(menu, IDM_JUSTIFY, justification == kJustifyFull);
+    const int sizeCommand = fontSizeCommand(formats.style.size);
+    for (int i = 0; i < 10; ++i)
+        check(menu, IDM_FONT_SIZE_FIRST + i, IDM_FONT_SIZE_FIRST + i == sizeCommand);
+    const int lineCommand = lineWidthCommand(formats.attributes.penWidthTwips);
+    for (int id : {IDM_LINE_HAIRLINE, IDM_LINE_1_POINT, IDM_LINE_2_POINT, IDM_LINE_3_POINT,
+                   IDM_LINE_4_POINT, IDM_LINE_8_POINT})
+        check(menu, id, id == lineCommand);
+    check(menu, IDM_FRAMED, (formats.attributes.flags & kAttributeFramed) != 0);
+    check(menu, IDM_FILLED, (formats.attributes.flags & kAttributeFilled) != 0);
+    check(menu, IDM_RULED, (formats.attributes.flags & kAttributeRuled) != 0);
+}

@@ -1,0 +1,286 @@
+// The print-template designer in the program's frame: the sample template
+// opened from File | Open, edited with the mouse and the designer's
+// commands, saved and read back; and a change saved there printed with the
+// sample character.
+#include "printing/print_template_reader.h"
+#include "printing/template_editor.h"
+#include "printing/ui/designer_window.h"
+#include "printing/ui/printer.h"
+#include "resources/resource.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/printing/ui/printed_output.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+using testing::HasSubstr;
+
+namespace {
+
+class DesignerTest : public SheetFrameTest {
+  protected:
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        for (const std::string& copy : copies_) {
+            DeleteFileA(copy.c_str());
+            // Saving keeps the old file as a backup beside it.
+            DeleteFileA((copy.substr(0, copy.rfind('.')) + ".bak").c_str());
+        }
+    }
+
+    // A copy of the sample template in the samples folder under a name of
+    // its own; its file name.
+    std::string copyOfSampleTemplate(const std::string& stem) {
+        const std::string name = uniqueDocumentName(stem) + ".prt";
+        const std::string copy = std::string(VELL_SAMPLES_DIR) + "/" + name;
+        EXPECT_TRUE(
+            CopyFileA((std::string(VELL_SAMPLES_DIR) + "/sheet.prt").c_str(), copy.c_str(), FALSE));
+        copies_.push_back(copy);
+        return name;
+    }
+
+    HWND openDesigner(const std::string& name) {
+        HWND window = open(name.c_str());
+        char className[64] = "";
+        GetClassNameA(window, className, sizeof className);
+        EXPECT_STREQ(kDesignerWindowClass, className);
+        return window;
+    }
+
+    // Mouse messages at a point of the page (device units).
+    static LPARAM at(DevicePoint point) { return MAKELPARAM(point.x, point.y); }
+    void press(HWND window, DevicePoint point, WPARAM keys = MK_LBUTTON) {
+        SendMessageA(window, WM_LBUTTONDOWN, keys, at(point));
+    }
+    void dragTo(HWND window, DevicePoint point) {
+        SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, at(point));
+    }
+    void release(HWND window, DevicePoint point) {
+        SendMessageA(window, WM_LBUTTONUP, 0, at(point));
+        pumpMessages();
+    }
+    void click(HWND window, DevicePoint point) {
+        press(window, point);
+        release(window, point);
+    }
+
+    static DevicePoint centreOf(const PrintTemplateObject& object) {
+        return {(object.device.x1 + object.device.x2) / 2,
+                (object.device.y1 + object.device.y2) / 2};
+    }
+
+    void putTextOnClipboard(const char* text) {
+        ASSERT_TRUE(OpenClipboard(frame));
+        EmptyClipboard();
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
+        std::memcpy(GlobalLock(memory), text, std::strlen(text) + 1);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_TEXT, memory);
+        CloseClipboard();
+    }
+
+    std::unique_ptr<PrintTemplate> readBack(const std::string& name) {
+        const std::string path = std::string(VELL_SAMPLES_DIR) + "/" + name;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            return nullptr;
+        auto read = readPrintTemplate(file, name);
+        std::fclose(file);
+        return read;
+    }
+
+    MessageRecorder messages;
+    std::vector<std::string> copies_;
+};
+
+TEST_F(DesignerTest, TheSampleTemplateOpensInTheDesignerWithItsMenuAndBar) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string name = copyOfSampleTemplate("vell-designer-open");
+    HWND window = openDesigner(name);
+    ASSERT_TRUE(window);
+    PrintTemplate* shown = designerTemplate(window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(4u, shown->pages.size());
+    char title[300] = "";
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_EQ(name + ": Frame", title);
+    EXPECT_TRUE(shell.printTemplateBar) << "the designer's button bar is shown";
+    EXPECT_TRUE(enabled(IDM_SAVE));
+    EXPECT_TRUE(enabled(IDM_NEXT_PAGE));
+    EXPECT_FALSE(enabled(IDM_UNDO));
+    EXPECT_FALSE(enabled(IDM_ALIGN_LEFT_SIDES));
+
+    command(IDM_NEXT_PAGE);
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_EQ(name + ": Character", title);
+    EXPECT_EQ(0u, shown->flags & kTemplateModified);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(shell.printTemplateBar) << "the bar goes with the last designer";
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(DesignerTest, MouseAndCommandsEditTheTemplateAndSaveReadsBackWhatWasShown) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string name = copyOfSampleTemplate("vell-designer-edit");
+    HWND window = openDesigner(name);
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    TemplateEditor& editor = *designerEditor(window);
+    auto& objects = shown.pages[0]->objects;
+    const std::size_t count = objects.size();
+    // The frame's title: literal text, hit anywhere inside.
+    PrintTemplateObject* title = objects[1].get();
+    ASSERT_EQ(kObjectText, title->type);
+
+    click(window, centreOf(*title));
+    EXPECT_EQ(title, editor.firstSelected());
+    EXPECT_EQ(1u, editor.selectedCount());
+
+    const DevicePoints before = title->device;
+    press(window, centreOf(*title));
+    dragTo(window, {centreOf(*title).x + 10, centreOf(*title).y + 5});
+    release(window, {centreOf(*title).x + 20, centreOf(*title).y + 12});
+    EXPECT_EQ(before.x1 + 20, title->device.x1);
+    EXPECT_EQ(before.y2 + 12, title->device.y2);
+    EXPECT_TRUE(shown.flags & kTemplateModified);
+
+    // The bottom-right handle resizes: the corner follows the mouse.
+    const DevicePoint corner{title->device.x2, title->device.y2};
+    press(window, corner);
+    dragTo(window, {corner.x + 15, corner.y + 4});
+    release(window, {corner.x + 30, corner.y + 10});
+    EXPECT_EQ(corner.x + 31, title->device.x2);
+    EXPECT_EQ(before.x1 + 20, title->device.x1) << "the opposite corner stays";
+
+    // A rectangle drawn with its tool, then the cursor tool again.
+    command(IDM_TOOL_RECTANGLE);
+    press(window, {300, 420});
+    dragTo(window, {330, 440});
+    release(window, {360, 450});
+    ASSERT_EQ(count + 1, objects.size());
+    EXPECT_EQ((DevicePoints{300, 420, 360, 450}), objects.back()->device);
+    EXPECT_EQ(kObjectRectangle, objects.back()->type);
+    HMENU menu = GetMenu(frame);
+    SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_TRUE(GetMenuState(menu, IDM_TOOL_CURSOR, MF_BYCOMMAND) & MF_CHECKED);
+
+    // Align the new rectangle's left side with the title's, then undo it.
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, at(centreOf(*title)));
+    release(window, centreOf(*title));
+    EXPECT_EQ(2u, editor.selectedCount()) << "Shift+click adds to the selection";
+    ASSERT_TRUE(enabled(IDM_ALIGN_LEFT_SIDES));
+    const DevicePoints drawn = objects.back()->device;
+    command(IDM_ALIGN_LEFT_SIDES);
+    EXPECT_NE(drawn.x1, objects.back()->device.x1);
+    command(IDM_UNDO);
+    EXPECT_EQ(drawn, objects.back()->device);
+    title = objects[1].get(); // undo put back copies
+
+    // Copy and paste the title; cut the copy; undo brings it back.
+    click(window, {150, 300});
+    EXPECT_EQ(0u, editor.selectedCount()) << "a click on empty space clears the selection";
+    click(window, centreOf(*title));
+    command(IDM_COPY);
+    command(IDM_PASTE);
+    ASSERT_EQ(count + 2, objects.size());
+    EXPECT_EQ(title->text, objects.back()->text);
+    EXPECT_EQ(title->device, objects.back()->device);
+    command(IDM_CUT);
+    EXPECT_EQ(count + 1, objects.size());
+    command(IDM_UNDO);
+    EXPECT_EQ(count + 2, objects.size());
+    title = objects[1].get();
+    command(IDM_CLEAR);
+    EXPECT_EQ(count + 1, objects.size());
+
+    command(IDM_SAVE);
+    EXPECT_EQ(0u, shown.flags & kTemplateModified);
+    auto read = readBack(name);
+    ASSERT_TRUE(read);
+    const auto& saved = read->pages[0]->objects;
+    ASSERT_EQ(count + 1, saved.size());
+    EXPECT_EQ(title->x1, saved[1]->x1);
+    EXPECT_EQ(title->x2, saved[1]->x2);
+    EXPECT_EQ(title->text, saved[1]->text);
+    EXPECT_EQ(kObjectRectangle, saved.back()->type);
+    EXPECT_EQ(objects.back()->x2, saved.back()->x2);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(DesignerTest, ClosingAChangedTemplateAsksAndCancelKeepsIt) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string name = copyOfSampleTemplate("vell-designer-close");
+    HWND window = openDesigner(name);
+    ASSERT_TRUE(window);
+    command(IDM_SELECT_ALL);
+    command(IDM_CLEAR);
+    messages.answer(IDCANCEL);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    ASSERT_TRUE(IsWindow(window));
+    ASSERT_EQ(1u, messages.texts().size());
+    EXPECT_THAT(messages.texts()[0], HasSubstr("has been changed"));
+    messages.answer(IDNO);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+    auto read = readBack(name);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->pages[0]->objects.empty()) << "No left the file as it was";
+}
+
+TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string name = copyOfSampleTemplate("vell-designer-print");
+    HWND designer = openDesigner(name);
+    ASSERT_TRUE(designer);
+    PrintTemplate& shown = *designerTemplate(designer);
+    const std::size_t count = shown.pages[0]->objects.size();
+    putTextOnClipboard("Designed by hand");
+    command(IDM_PASTE);
+    ASSERT_EQ(count + 1, shown.pages[0]->objects.size());
+    const PrintTemplateObject& pasted = *shown.pages[0]->objects.back();
+    EXPECT_EQ(kObjectText, pasted.type);
+    EXPECT_EQ("Designed by hand", pasted.text.value_or(""));
+    EXPECT_LT(pasted.x1, pasted.x2);
+    command(IDM_SAVE);
+    ASSERT_EQ(0u, shown.flags & kTemplateModified);
+    auto saved = readBack(name);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(count + 1, saved->pages[0]->objects.size());
+
+    const std::string sheetName = uniqueDocumentName("vell-designed") + ".chr";
+    const std::string sheetPath = std::string(VELL_SAMPLES_DIR) + "/" + sheetName;
+    ASSERT_TRUE(CopyFileA((std::string(VELL_SAMPLES_DIR) + "/tamsin.chr").c_str(),
+                          sheetPath.c_str(), FALSE));
+    copies_.push_back(sheetPath);
+    HWND sheetWindow = open(sheetName.c_str());
+    ASSERT_TRUE(sheetWindow);
+    CharacterSheet* sheet = getWindowSheet(sheetWindow);
+    ASSERT_TRUE(sheet);
+    sheet->printTemplateFile = name;
+    probeModalDialog(
+        [&] {
+            command(IDM_PRINT);
+            return INT_PTR(0);
+        },
+        [](HWND) { return IDOK; });
+    std::optional<PrintedDocument> printed = readPrintedDocument(sheetName);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_EQ(3u, printed->pages.size());
+    for (const std::string& page : printed->pages) {
+        EXPECT_THAT(page, HasSubstr("Designed by hand")) << "the background page carries it";
+        EXPECT_THAT(page, HasSubstr("Emberfall"));
+    }
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+} // namespace
