@@ -42,6 +42,11 @@ void showTextMenu() {
         installedServices->showTextMenu();
 }
 
+void showMacroDataSheetMenu() {
+    if (installedServices)
+        installedServices->showMacroDataSheetMenu();
+}
+
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
 }

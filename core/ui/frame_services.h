@@ -13,7 +13,7 @@ struct SheetDialogRecord;
 struct SheetListRecord;
 
 // The frame's accelerator tables a document window can make current.
-enum class AcceleratorKind { frame, edit, list, text };
+enum class AcceleratorKind { frame, edit, list, text, macroDataSheet };
 
 class FrameServices {
   public:
@@ -29,6 +29,8 @@ class FrameServices {
     virtual void showDataSheetMenu() = 0;
     // Puts the text windows' menu on the frame.
     virtual void showTextMenu() {}
+    // Puts the macro data sheet editor's menu on the frame.
+    virtual void showMacroDataSheetMenu() {}
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
     // Brings up the window of the file when it is open, else opens it as
@@ -53,6 +55,7 @@ void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
 void showDataSheetMenu();
 void showTextMenu();
+void showMacroDataSheetMenu();
 // Null without installed services.
 HMENU sheetMenu();
 // False without installed services.

@@ -24,6 +24,9 @@ class ShellFrameServices final : public FrameServices {
         case AcceleratorKind::text:
             shell.currentAccelerators = tables.text;
             break;
+        case AcceleratorKind::macroDataSheet:
+            shell.currentAccelerators = tables.macroDatasheet;
+            break;
         case AcceleratorKind::frame:
             shell.currentAccelerators = tables.frame;
             break;
@@ -42,6 +45,8 @@ class ShellFrameServices final : public FrameServices {
     void showDataSheetMenu() override { showMenu(shell.menus.datasheet); }
 
     void showTextMenu() override { showMenu(shell.menus.text); }
+
+    void showMacroDataSheetMenu() override { showMenu(shell.menus.tabbedDatasheet); }
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
 

@@ -6,6 +6,7 @@
 #include "core/string_ids.h"
 #include "core/ui/unique_handle.h"
 #include "datasheets/ui/data_sheet_window.h"
+#include "datasheets/ui/mds_editor_window.h"
 #include "files/file_kinds.h"
 #include "filters/ui/text_file_window.h"
 #include "items/ui/selection_window.h"
@@ -80,6 +81,18 @@ HWND newDataSheet(HWND frame, const NewFileRequest& request) {
     return createNewDataSheetWindow(request.gameSystem, nextUntitledName());
 }
 
+HWND newMacroDataSheet(HWND frame, const NewFileRequest& request) {
+    if (request.gameSystem.empty() && request.templateName.empty()) {
+        showMessageCaption(frame, "New Data Sheet", kMessageExclamation, "%s",
+                           "Choose the game system of the new data sheet.");
+        return nullptr;
+    }
+    const std::string templatePath =
+        request.templateName.empty() ? std::string()
+                                     : joinPath(shellDirectories().source, request.templateName);
+    return openMacroDataSheetWindow(nextUntitledName(), {}, true, request.gameSystem, templatePath);
+}
+
 HWND newTextFile(HWND, const NewFileRequest&) {
     return newTextFileWindow(nextUntitledName());
 }
@@ -96,6 +109,7 @@ constexpr DocumentMaker kDocumentMakers[] = {
     {kFileTemplate, newSheetFromTemplate},
     {kFileText, newTextFile},
     {kFileDataSheet, newDataSheet},
+    {kFileMacroDataSheet, newMacroDataSheet},
 };
 
 const DocumentMaker* makerOfKind(int kind) {
