@@ -11,6 +11,7 @@
 #include "datasheets/mds_file.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -50,13 +51,35 @@ void openAndFindThroughAll(benchmark::State& state) {
     setMessagePresenter(&silent);
     const std::string text = generatedFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        MacroDataSheet document;
+        auto opened = std::make_unique<MacroDataSheet>();
+        MacroDataSheet& document = *opened;
         if (!readMacroDataSheetBytes(document, text, false)) {
             state.SkipWithError("read failed");
             break;
         }
         // Starting in the middle of the wide folder: the search climbs out of
         // it, walks everything and wraps back.
+        MdsNode& start =
+            *document.categories[0]->children[document.categories[0]->children.size() / 2];
+        benchmark::DoNotOptimize(findNextMatch(document, start, "no such text"));
+        // Closing the document is not part of opening it.
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    freeAllGameSystems();
+    setMessagePresenter(nullptr);
+}
+
+// The search alone, over a document opened once.
+void findThroughAll(benchmark::State& state) {
+    SilentPresenter silent;
+    setMessagePresenter(&silent);
+    MacroDataSheet document;
+    if (!readMacroDataSheetBytes(document, generatedFile(static_cast<int>(state.range(0))), false))
+        state.SkipWithError("read failed");
+    for (auto _ : state) {
         MdsNode& start =
             *document.categories[0]->children[document.categories[0]->children.size() / 2];
         benchmark::DoNotOptimize(findNextMatch(document, start, "no such text"));
@@ -68,6 +91,7 @@ void openAndFindThroughAll(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(findThroughAll)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 BENCHMARK(openAndFindThroughAll)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
