@@ -10,7 +10,6 @@
 #include "core/ui/subclassed_window.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/ui/mds_editor.h"
-#include "macros/macro_arg_types.h"
 
 #include <algorithm>
 
@@ -261,28 +260,6 @@ void openEditor(MdsEditor& editor, CellKind kind, int row, int cell, const RECT&
     SetFocus(edit);
 }
 
-// A declared type other than text, asked in its own dialog; true when the
-// value changed.
-bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell) {
-    const MacroDefinition& definition = *node.definition;
-    MacroArgType* type = definition.userArgumentTypes[cell];
-    if (definition.argumentTypes[cell] != kMacroArgUserDefined || !type)
-        return false;
-    padArguments(node, cell);
-    std::string value = node.arguments[cell];
-    if (!type->askValue(editor.window, value, &editor, nullptr) || value == node.arguments[cell])
-        return false;
-    node.arguments[cell] = value;
-    markModified(editor);
-    return true;
-}
-
-bool isTyped(const MdsMacroNode& node, int cell) {
-    return !cellsAsText && node.definition && cell < cellCount(node) &&
-           node.definition->argumentTypes[cell] == kMacroArgUserDefined &&
-           node.definition->userArgumentTypes[cell];
-}
-
 } // namespace
 
 bool editCellsAsText() {
@@ -353,7 +330,7 @@ void openArgumentEditor(MdsEditor& editor, int row, int cell) {
     if (!node || node->kind != kMdsMacro || cell < 0)
         return;
     showInHeader(editor, node);
-    if (isTyped(*node, cell)) {
+    if (isTypedArgument(*node, cell)) {
         const bool changed = editTypedArgument(editor, *node, cell);
         invalidateRow(editor, row);
         if (changed && cell + 1 < cellCount(*node))

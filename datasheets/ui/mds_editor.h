@@ -100,6 +100,10 @@ void openNameEditor(MdsEditor& editor, int row);
 void openArgumentEditor(MdsEditor& editor, int row, int cell);
 void continueTypedEditing(MdsEditor& editor, int row, int cell);
 void closeAllEditors(MdsEditor& editor);
+// Typed arguments (mds_typed_arguments.cpp): whether the cell opens its
+// type's page or dialog, and running it; true when the value changed.
+bool isTypedArgument(const MdsMacroNode& node, int cell);
+bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell);
 
 // Node commands and the clipboard (mds_node_commands.cpp).
 void newCategory(MdsEditor& editor);

@@ -7,9 +7,11 @@
 #include "core/ui/windows_file_system.h"
 #include "datasheets/macro_data_sheet.h"
 #include "datasheets/mds_document.h"
+#include "datasheets/ui/datasheets_ui_seams.h"
 #include "datasheets/ui/mds_editor_window.h"
 #include "resources/resource.h"
 #include "shell/ui/new_document.h"
+#include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -44,6 +46,7 @@ class MdsEditorWindowTest : public SheetFrameTest {
         folder = std::string(directory) + "vell-mds-editor-test";
         CreateDirectoryA(folder.c_str(), nullptr);
         SheetFrameTest::SetUp();
+        installDataSheetsUiSeams();
     }
 
     void TearDown() override {
@@ -266,6 +269,60 @@ TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
     EXPECT_NE(saved.find("$$spell\tFrost\tfrost\tEvocation"), std::string::npos);
     command(IDM_CLOSE);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// The relic macro's arguments are typed: the school is chosen from its list,
+// the adjustment opens the Adjustments page, and cancelling it changes
+// nothing.
+TEST_F(MdsEditorWindowTest, TypedArgumentsOpenTheirDialogs) {
+    const std::string path = copySample("emberfall_spells.mds", "typed.mds");
+    HWND window = openPath(path, "typed.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    selectTreeFolder(window, "Relics");
+    focusGridRow(window, 0);
+    auto* relic = reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, 0, 0));
+    ASSERT_EQ(relic->name, "relic");
+    RECT box{};
+    SendMessageA(grid(window), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&box));
+    const auto doubleClickColumn = [&](int column) {
+        SendMessageA(grid(window), WM_LBUTTONDBLCLK, 0, MAKELPARAM(column * 100 + 50, box.top + 2));
+        pumpMessages();
+    };
+
+    std::string caption;
+    probeModalDialog(
+        [&] {
+            doubleClickColumn(6);
+            return 0;
+        },
+        [&](HWND dialog) {
+            caption = windowText(dialog);
+            SendDlgItemMessageA(dialog, IDC_CHOOSEVALUE_LIST, LB_SELECTSTRING, -1,
+                                reinterpret_cast<LPARAM>("Warding"));
+            notifyDialog(dialog, IDC_CHOOSEVALUE_LIST, LBN_SELCHANGE);
+            return IDOK;
+        });
+    EXPECT_EQ(caption, "School");
+    EXPECT_EQ(relic->arguments.at(5), "Warding");
+    EXPECT_TRUE(macroDataSheetOfWindow(window)->modified);
+
+    bool pageShown = false;
+    probeModalDialog(
+        [&] {
+            doubleClickColumn(3);
+            return 0;
+        },
+        [&](HWND dialog) {
+            pageShown = dialogShowsText(dialog, "Adjustments") ||
+                        windowText(dialog).find("bonus") != std::string::npos;
+            return IDCANCEL;
+        });
+    EXPECT_TRUE(pageShown);
+    EXPECT_EQ(relic->arguments.at(2), "");
+    EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
+    macroDataSheetOfWindow(window)->modified = false;
 }
 
 TEST_F(MdsEditorWindowTest, NewMacroDataSheetStartsFromTheGameSystemsFolders) {
