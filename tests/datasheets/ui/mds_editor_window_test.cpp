@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -268,6 +269,57 @@ TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
     EXPECT_NE(saved.find("$$spell\tFireball\tfirebolt"), std::string::npos);
     EXPECT_NE(saved.find("$$spell\tFrost\tfrost\tEvocation"), std::string::npos);
     command(IDM_CLOSE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(MdsEditorWindowTest, FindsTextAndGoesToALine) {
+    const std::string path = copySample("emberfall_spells.mds", "find.mds");
+    HWND window = openPath(path, "find.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    const auto selectedFolderName = [&] {
+        char text[128] = "";
+        TVITEMA data{};
+        data.mask = TVIF_TEXT;
+        data.hItem = TreeView_GetSelection(tree(window));
+        data.pszText = text;
+        data.cchTextMax = sizeof text;
+        TreeView_GetItem(tree(window), &data);
+        return std::string(text);
+    };
+    // From the tree's folder, in document order.
+    probeModalDialog(
+        [&] {
+            command(IDM_SEARCH);
+            return 0;
+        },
+        [&](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_FIND_TEXT, "LORE");
+            return IDOK;
+        });
+    EXPECT_EQ(selectedFolderName(), "Spell Lore");
+    EXPECT_EQ(TreeView_GetParent(tree(window), TreeView_GetSelection(tree(window))), nullptr);
+    // Search Again goes on to the category inside Rituals.
+    command(IDM_SEARCH_AGAIN);
+    EXPECT_NE(TreeView_GetParent(tree(window), TreeView_GetSelection(tree(window))), nullptr);
+
+    // The line of the Firebolt call, as the file has it.
+    const std::string bytes = readFile(path);
+    const auto at = bytes.find("$$spell\tFirebolt");
+    const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n')) + 1;
+    probeModalDialog(
+        [&] {
+            command(IDM_GO_TO_LINE);
+            return 0;
+        },
+        [&](HWND dialog) {
+            SetDlgItemInt(dialog, 100, line, FALSE);
+            return IDOK;
+        });
+    EXPECT_EQ(selectedFolderName(), "Spells");
+    auto* node = reinterpret_cast<MdsMacroNode*>(SendMessageA(
+        grid(window), LB_GETITEMDATA, SendMessageA(grid(window), LB_GETCURSEL, 0, 0), 0));
+    ASSERT_EQ(node->kind, kMdsMacro);
+    EXPECT_EQ(node->arguments.at(0), "Firebolt");
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
