@@ -124,3 +124,6 @@ void runFindDialog(MdsEditor& editor);
 void findAgain(MdsEditor& editor);
 void runGoToLineDialog(MdsEditor& editor);
 bool askToSaveOnClose(MdsEditor& editor);
+
+// Folder Properties of the folder in focus (mds_folder_properties.cpp).
+void showFolderProperties(MdsEditor& editor);

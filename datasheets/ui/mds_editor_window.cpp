@@ -245,6 +245,7 @@ void enableMenu(MdsEditor& editor, HMENU menu) {
         enable(id, folder != nullptr);
     enable(IDM_DELETE_ITEM, treeFocused ? folder != nullptr : hasChildren);
     enable(IDM_MODIFY_ITEM, hasChildren);
+    enable(IDM_NODE_PROPERTIES, folder != nullptr);
     for (const int id : {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN,
                          IDM_GO_TO_LINE, IDM_EDIT_CELLS_AS_TEXT})
         enable(id, true);
@@ -331,6 +332,9 @@ bool runCommand(MdsEditor& editor, int id) {
         return true;
     case IDM_EDIT_CELLS_AS_TEXT:
         setEditCellsAsText(!editCellsAsText());
+        return true;
+    case IDM_NODE_PROPERTIES:
+        showFolderProperties(editor);
         return true;
     default:
         return false;

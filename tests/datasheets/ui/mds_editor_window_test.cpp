@@ -323,6 +323,52 @@ TEST_F(MdsEditorWindowTest, FindsTextAndGoesToALine) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
+TEST_F(MdsEditorWindowTest, FolderPropertiesSetSortOrderAndRandomPips) {
+    const std::string path = copySample("emberfall_spells.mds", "folders.mds");
+    HWND window = openPath(path, "folders.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    auto& wards = static_cast<MdsFolderNode&>(*document.categories[0]->children[0]);
+    selectTreeFolder(window, "Wards");
+    SetFocus(tree(window));
+    bool pipsEnabled = false;
+    std::string pips;
+    probeModalDialog(
+        [&] {
+            command(IDM_NODE_PROPERTIES);
+            return 0;
+        },
+        [&](HWND dialog) {
+            pipsEnabled = IsWindowEnabled(GetDlgItem(dialog, 101));
+            char text[16] = "";
+            GetDlgItemTextA(dialog, 101, text, sizeof text);
+            pips = text;
+            SendDlgItemMessageA(dialog, 100, CB_SETCURSEL, 0, 0);
+            SetDlgItemTextA(dialog, 101, "-3");
+            return IDOK;
+        });
+    EXPECT_TRUE(pipsEnabled);
+    EXPECT_EQ(pips, "1");
+    EXPECT_EQ(wards.sortOrder, 0);
+    EXPECT_EQ(wards.rand, -3);
+    EXPECT_TRUE(document.modified);
+
+    // A category has no random pips.
+    selectTreeFolder(window, "Relics");
+    SetFocus(tree(window));
+    probeModalDialog(
+        [&] {
+            command(IDM_NODE_PROPERTIES);
+            return 0;
+        },
+        [&](HWND dialog) {
+            pipsEnabled = IsWindowEnabled(GetDlgItem(dialog, 101));
+            return IDCANCEL;
+        });
+    EXPECT_FALSE(pipsEnabled);
+    document.modified = false;
+}
+
 // The relic macro's arguments are typed: the school is chosen from its list,
 // the adjustment opens the Adjustments page, and cancelling it changes
 // nothing.
