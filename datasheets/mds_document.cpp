@@ -320,35 +320,80 @@ std::unique_ptr<MdsNode> detachNode(MacroDataSheet& document, MdsNode& node) {
     return detached;
 }
 
-void mergeNodeInto(MacroDataSheet& document, std::unique_ptr<MdsNode> node, MdsFolderNode* target) {
-    // Pairs of (incoming folder's children, existing folder) still to merge,
-    // so that deep folders cost no stack.
+void mergeNodesInto(MacroDataSheet& document, MdsNodes nodes, MdsFolderNode* target) {
+    // Folders by name, indexed once, and the folders whose children were
+    // appended to: they are put back in order (folders first) at the end, so
+    // that a paste of many nodes takes linear time.
+    MdsFolderIndex categories;
+    for (const auto& category : document.categories)
+        categories.try_emplace(category->name, category.get());
+    std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublists;
+    const auto sublistsOf = [&](MdsFolderNode& folder) -> MdsFolderIndex& {
+        auto [entry, made] = sublists.try_emplace(&folder);
+        if (made)
+            for (const auto& child : folder.children)
+                if (child->kind == kMdsSublist)
+                    entry->second.try_emplace(static_cast<MdsFolderNode&>(*child).name,
+                                              static_cast<MdsFolderNode*>(child.get()));
+        return entry->second;
+    };
+    std::vector<MdsFolderNode*> touched;
+    // Pairs of (incoming node, folder it goes into), so that deep folders
+    // cost no stack.
     std::vector<std::pair<std::unique_ptr<MdsNode>, MdsFolderNode*>> pending;
-    pending.emplace_back(std::move(node), target);
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+        pending.emplace_back(std::move(*node), target);
     while (!pending.empty()) {
         auto [incoming, into] = std::move(pending.back());
         pending.pop_back();
         MdsFolderNode* existing = nullptr;
-        if (incoming->kind == kMdsCategory)
-            existing =
-                findMdsCategory(document.categories, static_cast<MdsFolderNode&>(*incoming).name);
-        else if (incoming->kind == kMdsSublist && into)
-            for (const auto& child : into->children)
-                if (child->kind == kMdsSublist &&
-                    equalTextNoCase(static_cast<MdsFolderNode&>(*child).name,
-                                    static_cast<MdsFolderNode&>(*incoming).name))
-                    existing = static_cast<MdsFolderNode*>(child.get());
-        if (!existing) {
-            insertInto(document, into, std::move(incoming));
+        if (incoming->kind == kMdsCategory) {
+            const auto found = categories.find(static_cast<MdsFolderNode&>(*incoming).name);
+            existing = found == categories.end() ? nullptr : found->second;
+        } else if (incoming->kind == kMdsSublist && into) {
+            MdsFolderIndex& index = sublistsOf(*into);
+            const auto found = index.find(static_cast<MdsFolderNode&>(*incoming).name);
+            existing = found == index.end() ? nullptr : found->second;
+        }
+        if (existing) {
+            MdsNodes& children = static_cast<MdsFolderNode&>(*incoming).children;
+            // Reversed, so that the stack hands them out in their order.
+            for (auto child = children.rbegin(); child != children.rend(); ++child) {
+                (*child)->parent = nullptr;
+                pending.emplace_back(std::move(*child), existing);
+            }
             continue;
         }
-        MdsNodes& children = static_cast<MdsFolderNode&>(*incoming).children;
-        // Reversed, so that the stack hands them out in their order.
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            (*child)->parent = nullptr;
-            pending.emplace_back(std::move(*child), existing);
+        if (incoming->kind == kMdsOption)
+            static_cast<MdsOptionNode&>(*incoming).makeLabel();
+        if (incoming->kind == kMdsCategory) {
+            auto& category = static_cast<MdsFolderNode&>(*incoming);
+            categories.try_emplace(category.name, &category);
+            insertNode(document, nullptr, std::move(incoming));
+            continue;
         }
+        if (!into)
+            continue; // only categories stand outside every folder
+        if (incoming->kind == kMdsSublist)
+            sublistsOf(*into).try_emplace(static_cast<MdsFolderNode&>(*incoming).name,
+                                          static_cast<MdsFolderNode*>(incoming.get()));
+        incoming->parent = into;
+        setSubtreeDepths(*incoming, into->depth + 1);
+        into->children.push_back(std::move(incoming));
+        touched.push_back(into);
     }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    for (MdsFolderNode* folder : touched)
+        std::stable_partition(
+            folder->children.begin(), folder->children.end(),
+            [](const std::unique_ptr<MdsNode>& child) { return child->isFolder(); });
+}
+
+void mergeNodeInto(MacroDataSheet& document, std::unique_ptr<MdsNode> node, MdsFolderNode* target) {
+    MdsNodes nodes;
+    nodes.push_back(std::move(node));
+    mergeNodesInto(document, std::move(nodes), target);
 }
 
 void resolveMacro(MdsMacroNode& node, MacroDataSheet& document) {

@@ -81,6 +81,9 @@ std::size_t insertInto(MacroDataSheet& document, MdsFolderNode* folder,
 // Inserts the node, merging a category into the category of its name and a
 // sublist into the target's sublist of its name, child by child.
 void mergeNodeInto(MacroDataSheet& document, std::unique_ptr<MdsNode> node, MdsFolderNode* target);
+// Merges each node in turn as mergeNodeInto does, in time linear in the
+// nodes and the folders they merge into.
+void mergeNodesInto(MacroDataSheet& document, MdsNodes nodes, MdsFolderNode* target);
 // Takes the node out of its parent (or the categories) and hands it over.
 std::unique_ptr<MdsNode> detachNode(MacroDataSheet& document, MdsNode& node);
 

@@ -244,8 +244,8 @@ void pasteNodes(MdsEditor& editor) {
             resolveMacro(static_cast<MdsMacroNode&>(*node), editor.document);
         else if (node->isFolder())
             resolveAllMacros(static_cast<MdsFolderNode&>(*node), editor.document);
-        mergeNodeInto(editor.document, std::move(node), target);
     }
+    mergeNodesInto(editor.document, std::move(nodes), target);
     markModified(editor);
     rebuildTree(editor);
     selectFolder(editor, *target);

@@ -198,6 +198,35 @@ TEST_F(MdsTest, CopiedNodesPasteBackByMerging) {
     EXPECT_THROW(readNodesFromText(document, "sublist X bogus"), IOException);
 }
 
+// A paste of many sublists and items into a folder of many items keeps the
+// folders first and every node's order, in linear time.
+TEST_F(MdsTest, ALargePasteMergesInOrder) {
+    constexpr int kCount = 20000;
+    MacroDataSheet document;
+    std::string body;
+    for (int i = 0; i < kCount; ++i)
+        body += "\t$$old\t" + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(readMds(document, kMdsHead + "cat Big\r\n" + body + "end\r\nend\r\n"));
+    std::string pasted;
+    for (int i = 0; i < kCount; ++i)
+        pasted += "sublist S" + std::to_string(i) + " memlist $$in\t" + std::to_string(i) +
+                  "\r\nend\r\n$$new\t" + std::to_string(i) + "\r\n";
+    // A sublist named twice merges into the first.
+    pasted += "sublist s0 memlist $$again\t0\r\nend\r\n";
+    MdsFolderNode& big = folderAt(document, 0);
+    mergeNodesInto(document, readNodesFromText(document, pasted), &big);
+    ASSERT_EQ(big.children.size(), 3u * kCount);
+    EXPECT_EQ(firstLeafIndex(big), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(getLabel(*big.children[kCount - 1]), "S" + std::to_string(kCount - 1));
+    EXPECT_EQ(getLabel(*big.children[kCount]), "old");
+    EXPECT_EQ(static_cast<MdsMacroNode&>(*big.children[2 * kCount]).arguments[0], "0");
+    EXPECT_EQ(getLabel(*big.children[2 * kCount]), "new");
+    auto& first = static_cast<MdsFolderNode&>(*big.children[0]);
+    ASSERT_EQ(first.children.size(), 2u);
+    EXPECT_EQ(first.children[1]->parent, &first);
+    EXPECT_EQ(first.children[1]->depth, 2);
+}
+
 TEST_F(MdsTest, MacrosResolveAgainstTheDocumentsProcessor) {
     MessageRecorder recorder;
     MacroDataSheet document;
