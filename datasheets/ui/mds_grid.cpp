@@ -212,7 +212,6 @@ void createGridColumns(MdsEditor& editor, int count) {
 
 void ensureColumn(MdsEditor& editor, int column) {
     const bool added = static_cast<int>(editor.columnEdges.size()) <= column;
-    const int formerLast = editor.columnEdges.empty() ? 0 : editor.columnEdges.back();
     while (static_cast<int>(editor.columnEdges.size()) <= column) {
         const int left = editor.columnEdges.empty() ? 0 : editor.columnEdges.back();
         editor.columnEdges.push_back(left + kDefaultColumnWidth);
@@ -227,10 +226,8 @@ void ensureColumn(MdsEditor& editor, int column) {
     if (!added)
         return;
     setGridExtent(editor);
-    RECT client{};
-    GetClientRect(editor.grid, &client);
-    client.left = formerLast - gridScroll(editor);
-    InvalidateRect(editor.grid, &client, TRUE);
+    // Text lines and options reach to the last column: whole rows change.
+    InvalidateRect(editor.grid, nullptr, TRUE);
 }
 
 int columnLeft(MdsEditor& editor, int column) {
