@@ -26,6 +26,12 @@ struct MdsDefine {
 
 struct MacroDataSheet {
     std::string path; // named in the write error message
+    // The editor's view of the file: its name in the title bar and among the
+    // loaded data sheets, and whether it has a file of its own yet.
+    std::string fileName;
+    bool untitled = false;
+    bool neverSaved = false;
+    bool modified = false;
     std::string gameSystemName;
     GameSystemRecord* gameSystem = nullptr; // not owned: an entry of gameSystemList
     int32_t version = 0;

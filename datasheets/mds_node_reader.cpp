@@ -53,6 +53,7 @@ void readColumnWidths(KeywordFileContext& context, MdsFolderNode& folder) {
 template <typename Node>
 Node& appendMdsChild(MdsFolderNode& folder, std::unique_ptr<Node> node, int line) {
     node->line = line;
+    node->parent = &folder;
     Node& added = *node;
     folder.children.push_back(std::move(node));
     return added;

@@ -15,6 +15,8 @@
 #include <vector>
 
 struct MacroDataSheet;
+struct MacroDefinition;
+class MdsFolderNode;
 struct MdsReader;
 class MdsOutput;
 
@@ -46,6 +48,10 @@ class MdsNode {
     int depth;
     // The 1-based file line on which the node begins; -1 until read or written.
     int line = -1;
+    // The folder that holds the node; none for a top-level category. Not owned.
+    MdsFolderNode* parent = nullptr;
+    // Inserted by the user and not yet confirmed: a cancelled first edit removes it.
+    bool isNew = false;
 
   protected:
     MdsNode(int nodeKind, int nodeDepth) : kind(nodeKind), depth(nodeDepth) {}
@@ -97,6 +103,8 @@ class MdsMacroNode final : public MdsNode {
 
     std::string name;
     std::vector<std::string> arguments;
+    // The called macro in the document's processor; none when unknown. Not owned.
+    const MacroDefinition* definition = nullptr;
 };
 
 class MdsTextNode : public MdsNode {

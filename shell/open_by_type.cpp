@@ -6,8 +6,6 @@ std::string_view missingWindowOfKind(int kind) {
     switch (kind) {
     case kFilePrintTemplate:
         return "print template designer";
-    case kFileMacroDataSheet:
-        return "macro data sheet editor";
     case kFileDataSheet:
         return "data sheet window";
     case kFileGroup:

@@ -54,32 +54,35 @@ void showPrintTemplateMenu() {
 
 HWND showPrintTemplateBar(bool on) {
     return installedServices ? installedServices->showPrintTemplateBar(on) : nullptr;
-}
+    void showMacroDataSheetMenu() {
+        if (installedServices)
+            installedServices->showMacroDataSheetMenu();
+    }
 
-HMENU sheetMenu() {
-    return installedServices ? installedServices->sheetMenu() : nullptr;
-}
+    HMENU sheetMenu() {
+        return installedServices ? installedServices->sheetMenu() : nullptr;
+    }
 
-bool openDocument(HWND owner, const std::string& path) {
-    return installedServices && installedServices->openDocument(owner, path);
-}
+    bool openDocument(HWND owner, const std::string& path) {
+        return installedServices && installedServices->openDocument(owner, path);
+    }
 
-void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list) {
-    if (installedServices)
-        installedServices->setListShortcutContext(sheet, list);
-}
+    void setListShortcutContext(CharacterSheet & sheet, const SheetListRecord& list) {
+        if (installedServices)
+            installedServices->setListShortcutContext(sheet, list);
+    }
 
-void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& dialog) {
-    if (installedServices)
-        installedServices->setDialogShortcutContext(sheet, dialog);
-}
+    void setDialogShortcutContext(CharacterSheet & sheet, const SheetDialogRecord& dialog) {
+        if (installedServices)
+            installedServices->setDialogShortcutContext(sheet, dialog);
+    }
 
-void releaseShortcutSheet(const CharacterSheet& sheet) {
-    if (installedServices)
-        installedServices->releaseShortcutSheet(sheet);
-}
+    void releaseShortcutSheet(const CharacterSheet& sheet) {
+        if (installedServices)
+            installedServices->releaseShortcutSheet(sheet);
+    }
 
-void setMainShortcutContext() {
-    if (installedServices)
-        installedServices->setMainShortcutContext();
-}
+    void setMainShortcutContext() {
+        if (installedServices)
+            installedServices->setMainShortcutContext();
+    }

@@ -13,7 +13,7 @@ struct SheetDialogRecord;
 struct SheetListRecord;
 
 // The frame's accelerator tables a document window can make current.
-enum class AcceleratorKind { frame, edit, list, text, printTemplate };
+enum class AcceleratorKind { frame, edit, list, text, printTemplate, macroDataSheet };
 
 class FrameServices {
   public:
@@ -36,6 +36,8 @@ class FrameServices {
     // The designer's button bar, shown while a designer window asks for it
     // (true) and until the last one lets go (false); the bar, or null.
     virtual HWND showPrintTemplateBar(bool /*on*/) { return nullptr; }
+    // Puts the macro data sheet editor's menu on the frame.
+    virtual void showMacroDataSheetMenu() {}
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
     // Brings up the window of the file when it is open, else opens it as
@@ -63,6 +65,7 @@ void showDataSheetMenu();
 void showTextMenu();
 void showPrintTemplateMenu();
 HWND showPrintTemplateBar(bool on);
+void showMacroDataSheetMenu();
 // Null without installed services.
 HMENU sheetMenu();
 // False without installed services.

@@ -27,6 +27,8 @@ class ShellFrameServices final : public FrameServices {
             break;
         case AcceleratorKind::printTemplate:
             shell.currentAccelerators = tables.printTemplate;
+        case AcceleratorKind::macroDataSheet:
+            shell.currentAccelerators = tables.macroDatasheet;
             break;
         case AcceleratorKind::frame:
             shell.currentAccelerators = tables.frame;
@@ -55,6 +57,7 @@ class ShellFrameServices final : public FrameServices {
         showPrintTemplateButtonBar(on);
         return shell.printTemplateBar;
     }
+    void showMacroDataSheetMenu() override { showMenu(shell.menus.tabbedDatasheet); }
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
 

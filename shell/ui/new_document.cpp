@@ -6,6 +6,7 @@
 #include "core/string_ids.h"
 #include "core/ui/unique_handle.h"
 #include "datasheets/ui/data_sheet_window.h"
+#include "datasheets/ui/mds_editor_window.h"
 #include "files/file_kinds.h"
 #include "filters/ui/text_file_window.h"
 #include "items/ui/selection_window.h"
@@ -81,6 +82,18 @@ HWND newDataSheet(HWND frame, const NewFileRequest& request) {
     return createNewDataSheetWindow(request.gameSystem, nextUntitledName());
 }
 
+HWND newMacroDataSheet(HWND frame, const NewFileRequest& request) {
+    if (request.gameSystem.empty() && request.templateName.empty()) {
+        showMessageCaption(frame, "New Data Sheet", kMessageExclamation, "%s",
+                           "Choose the game system of the new data sheet.");
+        return nullptr;
+    }
+    const std::string templatePath =
+        request.templateName.empty() ? std::string()
+                                     : joinPath(shellDirectories().source, request.templateName);
+    return openMacroDataSheetWindow(nextUntitledName(), {}, true, request.gameSystem, templatePath);
+}
+
 HWND newTextFile(HWND, const NewFileRequest&) {
     return newTextFileWindow(nextUntitledName());
 }
@@ -102,6 +115,7 @@ constexpr DocumentMaker kDocumentMakers[] = {
     {kFileText, newTextFile},
     {kFileDataSheet, newDataSheet},
     {kFilePrintTemplate, newPrintTemplateDocument},
+    {kFileMacroDataSheet, newMacroDataSheet},
 };
 
 const DocumentMaker* makerOfKind(int kind) {

@@ -13,6 +13,7 @@
 #include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
 #include "datasheets/ui/data_sheet_window.h"
+#include "datasheets/ui/mds_editor_window.h"
 #include "files/file_kinds.h"
 #include "files/file_type.h"
 #include "filters/ui/text_file_window.h"
@@ -202,6 +203,12 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
         result = opened ? 1 : 0;
         break;
     case kFileMacroDataSheet:
+        opened = openMacroDataSheetWindow(name, path, false, {});
+        if (opened)
+            addRecentFile(path);
+        result = opened ? 1 : 0;
+        break;
+    case kFilePrintTemplate:
     case kFileGroup:
         reportMissingWindow(name, kind);
         break;

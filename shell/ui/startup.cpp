@@ -15,6 +15,7 @@
 #include "datasheets/ui/data_sheet_loading_window.h"
 #include "datasheets/ui/data_sheet_window.h"
 #include "datasheets/ui/macro_arg_dialog.h"
+#include "datasheets/ui/mds_editor_window.h"
 #include "datasheets/used_data_sheets.h"
 #include "dialogs/dlg_item_value.h"
 #include "dialogs/ui/spin_control.h"
@@ -194,6 +195,7 @@ int registerWindowClasses() {
         registerClass(kToolTipClass, toolTipWndProc, 0, 0, 0, nullptr) && registerShortcutClass() &&
         registerSheetWindowClasses(shell.instance) && registerSpinControlClass(shell.instance) &&
         registerDataSheetWindowClass(shell.instance) &&
+        registerTabbedDataSheetClass(shell.instance) &&
         registerTextFileWindowClass(shell.instance) && registerDesignerWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));

@@ -39,8 +39,14 @@ TEST_F(MdsTest, SampleReadsIntoItsTreeAndWritesBackUnchanged) {
     // The include's macros and the local ones are known.
     EXPECT_NE(findMacro(document.macros, "skill"), nullptr);
     EXPECT_NE(findMacro(document.macros, "spell"), nullptr);
+    // The relic macro declares an argument of every type.
+    const MacroDefinition* relic = findMacro(document.macros, "relic");
+    ASSERT_NE(relic, nullptr);
+    EXPECT_EQ(std::vector<int>(relic->argumentTypes.begin(), relic->argumentTypes.begin() + 6),
+              (std::vector<int>{0, 1, 2, 3, 4, kMacroArgUserDefined}));
+    EXPECT_NE(relic->userArgumentTypes[5], nullptr);
 
-    ASSERT_EQ(document.categories.size(), 2u);
+    ASSERT_EQ(document.categories.size(), 3u);
     const MdsCategoryNode& spells = *document.categories[0];
     EXPECT_EQ(spells.sortOrder, 1);
     ASSERT_EQ(firstLeafIndex(spells), 1u);

@@ -1,0 +1,129 @@
+#pragma once
+// The macro data sheet editor's window object, shared by the files that make
+// up the window: the frame of tree, header and grid, the grid's columns and
+// drawing, the cell editors, the node commands and the file commands.
+
+#include "datasheets/macro_data_sheet.h"
+#include "macros/macro_arg_types.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+constexpr int kMdsTreeId = 1;
+constexpr int kMdsGridId = 2;
+constexpr int kMdsHeaderId = 5;
+// Cell editors: macro name, argument, text line.
+constexpr int kMdsNameEditId = 3;
+constexpr int kMdsArgumentEditId = 4;
+constexpr int kMdsTextEditId = 7;
+// Posted to the window: continue typed argument editing (wParam the row,
+// lParam the cell).
+constexpr UINT kMsgContinueTypedEditing = 21522;
+
+class MdsCellEditor;
+
+struct MdsEditor final : MacroArgContext {
+    MacroDataSheet document;
+    HWND window = nullptr;
+    HWND tree = nullptr;
+    HWND grid = nullptr;
+    HWND header = nullptr;
+    HFONT font = nullptr;
+    HBITMAP folderBitmap = nullptr;
+    int rowHeight = 16;
+    int treeHeight = 0;
+    int headerHeight = 0;
+    // The child (tree or grid) that last had the focus.
+    HWND focusWindow = nullptr;
+    MdsFolderNode* shownFolder = nullptr;
+    bool labelEditing = false;
+    // Grid columns: right edges in grid pixels, and their titles.
+    std::vector<int> columnEdges;
+    // Set when the user resizes a column of the shown folder: only then do
+    // its widths change, so that a file saved unchanged stays as it was.
+    bool columnsResized = false;
+    // The macro whose argument names the header shows; empty for none.
+    std::string headerMacro;
+    std::unordered_map<const MdsFolderNode*, HTREEITEM> treeItems;
+    MdsCellEditor* cellEditor = nullptr; // owned by its edit control
+    POINT popupPoint{};
+
+    ~MdsEditor() override;
+    GameSystemRecord* gameSystem() override { return document.gameSystem; }
+    std::string gameSystemName() override { return document.gameSystemName; }
+};
+
+MdsEditor* mdsEditorOf(HWND window);
+void markModified(MdsEditor& editor);
+
+// The window (mds_editor_window.cpp).
+void showFolder(MdsEditor& editor, MdsFolderNode* folder);
+void addTreeItems(MdsEditor& editor, MdsFolderNode& folder, HTREEITEM parent);
+void rebuildTree(MdsEditor& editor);
+MdsFolderNode* selectedFolder(MdsEditor& editor);
+void selectFolder(MdsEditor& editor, MdsFolderNode& folder);
+void showNode(MdsEditor& editor, MdsNode& node);
+
+// The grid (mds_grid.cpp).
+void createGridColumns(MdsEditor& editor, int count);
+void ensureColumn(MdsEditor& editor, int column);
+int columnLeft(MdsEditor& editor, int column);
+int columnRight(MdsEditor& editor, int column);
+int columnAt(const MdsEditor& editor, int x);
+void setColumnWidth(MdsEditor& editor, int column, int width);
+void deleteAllColumns(MdsEditor& editor);
+void saveColumnWidths(MdsEditor& editor, MdsFolderNode& folder);
+void showInHeader(MdsEditor& editor, MdsNode* node);
+void alignHeaderToGrid(MdsEditor& editor);
+int gridScroll(const MdsEditor& editor);
+void drawGridRow(MdsEditor& editor, const DRAWITEMSTRUCT& draw);
+void attachGridHooks(MdsEditor& editor);
+int selectedRow(const MdsEditor& editor);
+MdsNode* rowNode(const MdsEditor& editor, int row);
+MdsNode* selectedNode(const MdsEditor& editor);
+void selectRow(MdsEditor& editor, int row);
+void invalidateRow(const MdsEditor& editor, int row);
+bool onHeaderNotify(MdsEditor& editor, const NMHEADERA& notice, LRESULT& result);
+
+// The cell editors (mds_cell_editor.cpp).
+bool editCellsAsText();
+void readEditCellsAsText();
+void setEditCellsAsText(bool on);
+void editCell(MdsEditor& editor, int row, int cell);
+void editAt(MdsEditor& editor, int row, POINT point);
+void openNameEditor(MdsEditor& editor, int row);
+void openArgumentEditor(MdsEditor& editor, int row, int cell);
+void continueTypedEditing(MdsEditor& editor, int row, int cell);
+void closeAllEditors(MdsEditor& editor);
+// Typed arguments (mds_typed_arguments.cpp): whether the cell opens its
+// type's page or dialog, and running it; true when the value changed.
+bool isTypedArgument(const MdsMacroNode& node, int cell);
+bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell);
+
+// Node commands and the clipboard (mds_node_commands.cpp).
+void newCategory(MdsEditor& editor);
+void newSublist(MdsEditor& editor);
+void newItem(MdsEditor& editor, const std::string& name);
+void newTextLine(MdsEditor& editor, bool comment);
+void deleteNode(MdsEditor& editor, bool confirm);
+void copyNode(MdsEditor& editor);
+void pasteNodes(MdsEditor& editor);
+bool clipboardHasNodes();
+UINT mdsClipboardFormat();
+
+// Saving, finding and going to a line (mds_file_commands.cpp).
+bool validateBeforeSaving(MdsEditor& editor);
+bool saveDocument(MdsEditor& editor);
+bool saveDocumentAs(MdsEditor& editor);
+void runFindDialog(MdsEditor& editor);
+void findAgain(MdsEditor& editor);
+void runGoToLineDialog(MdsEditor& editor);
+bool askToSaveOnClose(MdsEditor& editor);
+
+// Folder Properties of the folder in focus (mds_folder_properties.cpp).
+void showFolderProperties(MdsEditor& editor);

@@ -1,0 +1,190 @@
+// The file and search commands of the macro data sheet editor: the checks
+// before a save, Save and Save As, the close prompt, Find, Search Again and
+// Go to Line.
+
+#include "core/file_paths.h"
+#include "core/messages.h"
+#include "core/source_files.h"
+#include "core/string_ids.h"
+#include "core/ui/document_messages.h"
+#include "core/ui/file_dialogs.h"
+#include "core/ui/modal_dialog.h"
+#include "datasheets/mds_document.h"
+#include "datasheets/mds_file.h"
+#include "datasheets/ui/mds_editor.h"
+#include "resources/resource.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kLineNumberEdit = 100;
+
+// Shared by every editor window.
+std::string lastFindText;
+
+// The node a search starts after: the tree's folder when the tree has the
+// focus, else the grid's selected row.
+MdsNode* nodeInFocus(MdsEditor& editor) {
+    if (editor.focusWindow == editor.tree)
+        return selectedFolder(editor);
+    return selectedFolder(editor) ? selectedNode(editor) : nullptr;
+}
+
+bool findNext(MdsEditor& editor, HWND owner) {
+    MdsNode* start = nodeInFocus(editor);
+    MdsNode* found = start ? findNextMatch(editor.document, *start, lastFindText) : nullptr;
+    if (found) {
+        showNode(editor, *found);
+        return true;
+    }
+    showMessageCaption(owner, "Not Found", kMessageInformation, "Could not find the text \"%s\".",
+                       lastFindText.c_str());
+    return false;
+}
+
+INT_PTR onFindInit(HWND dialog, LPARAM lParam) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    SetDlgItemTextA(dialog, IDC_FIND_TEXT, lastFindText.c_str());
+    return TRUE;
+}
+
+INT_PTR onFindCommand(HWND dialog, int id, int) {
+    auto* editor = reinterpret_cast<MdsEditor*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (id == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (id != IDOK)
+        return FALSE;
+    char text[256] = "";
+    GetDlgItemTextA(dialog, IDC_FIND_TEXT, text, sizeof text);
+    lastFindText = text;
+    if (findNext(*editor, dialog))
+        EndDialog(dialog, IDOK);
+    else
+        SendDlgItemMessageA(dialog, IDC_FIND_TEXT, EM_SETSEL, 0, -1);
+    return TRUE;
+}
+
+INT_PTR onGoToLineInit(HWND dialog, LPARAM lParam) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    return TRUE;
+}
+
+INT_PTR onGoToLineCommand(HWND dialog, int id, int) {
+    auto* editor = reinterpret_cast<MdsEditor*>(GetWindowLongPtrA(dialog, DWLP_USER));
+    if (id == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (id != IDOK)
+        return FALSE;
+    BOOL read = FALSE;
+    const UINT number = GetDlgItemInt(dialog, kLineNumberEdit, &read, FALSE);
+    const int line = read ? static_cast<int>(number) : 0;
+    int closest = 0;
+    if (MdsNode* found = findNodeByLine(editor->document, line, closest)) {
+        showNode(*editor, *found);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    int ignored = 0;
+    if (MdsNode* nearest = findNodeByLine(editor->document, closest, ignored))
+        showNode(*editor, *nearest);
+    showMessageCaption(dialog, "Not Found", kMessageInformation,
+                       "Could not find line %d. The closest line found is %d.", line, closest);
+    SendDlgItemMessageA(dialog, kLineNumberEdit, EM_SETSEL, 0, -1);
+    return TRUE;
+}
+
+} // namespace
+
+bool validateBeforeSaving(MdsEditor& editor) {
+    std::vector<MdsError> errors;
+    if (!validateDocument(editor.document, errors))
+        return false;
+    showNode(editor, *errors.front().node);
+    std::string list;
+    for (std::size_t i = 0; i < errors.size() && i < 10; ++i)
+        list += "\r\n" + getLabel(*errors[i].node) + ": " + errors[i].message;
+    const int answer = showMessageCaption(
+        editor.window, "Data Sheet Errors", kMessageExclamation | kMessageYesNo,
+        "There are errors in the data sheet that may cause problems when it is loaded. You should "
+        "correct these errors before you save the data sheet.\r\n%s\r\n\r\nSave anyway?",
+        list.c_str());
+    return answer != kAnswerYes;
+}
+
+bool saveDocument(MdsEditor& editor) {
+    if (MdsFolderNode* folder = selectedFolder(editor))
+        saveColumnWidths(editor, *folder);
+    if (editor.document.neverSaved)
+        return saveDocumentAs(editor);
+    return saveMacroDataSheetDocument(editor.document);
+}
+
+bool saveDocumentAs(MdsEditor& editor) {
+    MacroDataSheet& document = editor.document;
+    char path[MAX_PATH] = "";
+    char title[MAX_PATH] = "";
+    std::string directory = shellDirectories().source;
+    if (!document.neverSaved) {
+        lstrcpynA(path, document.path.c_str(), sizeof path);
+        directory = getDirectoryPart(document.path);
+    }
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = editor.window;
+    request.lpstrFilter = "Data Sheet\0*.mds\0Data Sheet Template\0*.mdt\0";
+    request.nFilterIndex = 1;
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrFileTitle = title;
+    request.nMaxFileTitle = sizeof title;
+    request.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
+    request.lpstrTitle = "Save Data Sheet";
+    request.lpstrDefExt = "mds";
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
+    DWORD error = 0;
+    if (!askSaveFileName(request, error)) {
+        if (error)
+            showMessage("Can't get save file name (error %ld)", static_cast<long>(error));
+        return false;
+    }
+    document.path = path;
+    document.fileName = title;
+    document.neverSaved = false;
+    const bool saved = saveMacroDataSheetDocument(document);
+    SendMessageA(editor.window, kMsgRefreshTitle, 0, 0);
+    return saved;
+}
+
+bool askToSaveOnClose(MdsEditor& editor) {
+    if (!editor.document.modified)
+        return true;
+    const int answer = showMessageId(kMessageYesNoCancel | kMessageQuestion, IDS_SAVE_CHANGES,
+                                     editor.document.fileName.c_str());
+    if (answer == kAnswerNo)
+        return true;
+    if (answer != kAnswerYes || validateBeforeSaving(editor))
+        return false;
+    return saveDocument(editor);
+}
+
+void runFindDialog(MdsEditor& editor) {
+    runModalDialog(editor.window, "Find", routedDlgProc<onFindInit, onFindCommand>,
+                   reinterpret_cast<LPARAM>(&editor));
+}
+
+void findAgain(MdsEditor& editor) {
+    if (lastFindText.empty())
+        runFindDialog(editor);
+    else
+        findNext(editor, editor.window);
+}
+
+void runGoToLineDialog(MdsEditor& editor) {
+    runModalDialog(editor.window, "GOTOLINE", routedDlgProc<onGoToLineInit, onGoToLineCommand>,
+                   reinterpret_cast<LPARAM>(&editor));
+}

@@ -1,0 +1,443 @@
+// The macro data sheet editor in the program's frame: the sample opens as a
+// tree over a grid and saves back byte for byte; cells are edited in place,
+// items and sublists added, a sublist cut and pasted into another category,
+// and the saved file opens again as it was left.
+
+#include "core/file_system.h"
+#include "core/ui/windows_file_system.h"
+#include "datasheets/macro_data_sheet.h"
+#include "datasheets/mds_document.h"
+#include "datasheets/ui/datasheets_ui_seams.h"
+#include "datasheets/ui/mds_editor_window.h"
+#include "resources/resource.h"
+#include "shell/ui/new_document.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTreeId = 1;
+constexpr int kGridId = 2;
+constexpr int kNameEditId = 3;
+constexpr int kArgumentEditId = 4;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class MdsEditorWindowTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        previousFiles = &setFileSystem(windowsFileSystem());
+        char directory[MAX_PATH];
+        GetTempPathA(sizeof directory, directory);
+        folder = std::string(directory) + "vell-mds-editor-test";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        SheetFrameTest::SetUp();
+        installDataSheetsUiSeams();
+    }
+
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        for (const std::string& name : written)
+            DeleteFileA((folder + "\\" + name).c_str());
+        RemoveDirectoryA(folder.c_str());
+        setFileSystem(*previousFiles);
+    }
+
+    std::string copySample(const char* sample, const std::string& as) {
+        written.push_back(as);
+        const std::string path = folder + "\\" + as;
+        std::ofstream(path, std::ios::binary)
+            << readFile(std::string(VELL_SAMPLES_DIR) + "/" + sample);
+        return path;
+    }
+
+    HWND openPath(std::string path, const char* name) {
+        HWND opened = nullptr;
+        openFileByType(frame, path, name, opened);
+        pumpMessages();
+        return opened;
+    }
+
+    static HWND tree(HWND window) { return GetDlgItem(window, kTreeId); }
+    static HWND grid(HWND window) { return GetDlgItem(window, kGridId); }
+
+    // The folder names of the tree, indented by two spaces per level.
+    static std::vector<std::string> treeLines(HWND window) {
+        std::vector<std::string> lines;
+        std::vector<std::pair<HTREEITEM, int>> pending;
+        for (HTREEITEM item = TreeView_GetRoot(tree(window)); item;
+             item = TreeView_GetNextSibling(tree(window), item))
+            pending.emplace_back(item, 0);
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            auto [item, depth] = pending[i];
+            char text[128] = "";
+            TVITEMA data{};
+            data.mask = TVIF_TEXT;
+            data.hItem = item;
+            data.pszText = text;
+            data.cchTextMax = sizeof text;
+            TreeView_GetItem(tree(window), &data);
+            lines.push_back(std::string(2 * depth, ' ') + text);
+            std::size_t at = i + 1;
+            for (HTREEITEM child = TreeView_GetChild(tree(window), item); child;
+                 child = TreeView_GetNextSibling(tree(window), child))
+                pending.insert(pending.begin() + static_cast<std::ptrdiff_t>(at++),
+                               {child, depth + 1});
+        }
+        return lines;
+    }
+
+    static void selectTreeFolder(HWND window, const std::string& name) {
+        std::vector<HTREEITEM> pending;
+        for (HTREEITEM item = TreeView_GetRoot(tree(window)); item;
+             item = TreeView_GetNextSibling(tree(window), item))
+            pending.push_back(item);
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            char text[128] = "";
+            TVITEMA data{};
+            data.mask = TVIF_TEXT;
+            data.hItem = item;
+            data.pszText = text;
+            data.cchTextMax = sizeof text;
+            TreeView_GetItem(tree(window), &data);
+            if (name == text) {
+                TreeView_SelectItem(tree(window), item);
+                pumpMessages();
+                return;
+            }
+            for (HTREEITEM child = TreeView_GetChild(tree(window), item); child;
+                 child = TreeView_GetNextSibling(tree(window), child))
+                pending.push_back(child);
+        }
+        ADD_FAILURE() << "no folder " << name;
+    }
+
+    // Each grid row's label.
+    static std::vector<std::string> rows(HWND window) {
+        std::vector<std::string> labels;
+        const int count = static_cast<int>(SendMessageA(grid(window), LB_GETCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row)
+            labels.push_back(getLabel(
+                *reinterpret_cast<MdsNode*>(SendMessageA(grid(window), LB_GETITEMDATA, row, 0))));
+        return labels;
+    }
+
+    static int rowOf(HWND window, const std::string& label) {
+        const std::vector<std::string> all = rows(window);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == label)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    static void focusGridRow(HWND window, int row) {
+        SetFocus(grid(window));
+        SendMessageA(grid(window), LB_SETCURSEL, row, 0);
+        pumpMessages();
+    }
+
+    static void key(HWND target, int virtualKey) {
+        SendMessageA(target, WM_KEYDOWN, virtualKey, 0);
+        pumpMessages();
+    }
+
+    // Types the text into the open cell editor of that id and presses the key.
+    static void typeInCell(HWND window, int id, const char* text, int virtualKey) {
+        HWND edit = GetDlgItem(grid(window), id);
+        ASSERT_NE(edit, nullptr) << "no cell editor " << id;
+        SetWindowTextA(edit, text);
+        key(edit, virtualKey);
+    }
+
+    FileSystem* previousFiles = nullptr;
+    std::string folder;
+    std::vector<std::string> written;
+    MessageRecorder messages;
+};
+
+TEST_F(MdsEditorWindowTest, OpensTheSampleAndSavesItUnchangedByteForByte) {
+    const std::string path = copySample("emberfall_spells.mds", "spells.mds");
+    written.push_back("spells.bak");
+    HWND window = openPath(path, "spells.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(windowClassName(window), kTabbedDataSheetClass);
+    EXPECT_EQ(windowText(window), "spells.mds");
+    EXPECT_EQ(treeLines(window),
+              (std::vector<std::string>{"Spells", "  Wards", "Spell Lore", "  Rituals",
+                                        "    Spell Lore", "Relics"}));
+    // The first category shows, its sublist first.
+    EXPECT_EQ(rows(window),
+              (std::vector<std::string>{"Wards", "Evocations come first in the list.", "spell",
+                                        "spell", "cantrip", "define", "Focus (Staff)",
+                                        "Every spell costs $(SPELLRATE) points per "
+                                        "rank."}));
+    EXPECT_TRUE(enabled(IDM_SAVE));
+    EXPECT_TRUE(enabled(IDM_NEW_ITEM));
+    EXPECT_TRUE(enabled(IDM_NEW_CATEGORY));
+    command(IDM_SAVE);
+    EXPECT_EQ(readFile(path), readFile(std::string(VELL_SAMPLES_DIR) + "/emberfall_spells.mds"));
+    command(IDM_CLOSE);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
+    const std::string path = copySample("emberfall_spells.mds", "edit.mds");
+    written.push_back("edit.bak");
+    HWND window = openPath(path, "edit.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+
+    // A double click in the second column (160 to 200 pixels, as the file
+    // says) edits the first argument.
+    const int firebolt = rowOf(window, "spell") + 0;
+    focusGridRow(window, firebolt);
+    RECT box{};
+    SendMessageA(grid(window), LB_GETITEMRECT, firebolt, reinterpret_cast<LPARAM>(&box));
+    SendMessageA(grid(window), WM_LBUTTONDBLCLK, 0, MAKELPARAM(180, box.top + 2));
+    pumpMessages();
+    typeInCell(window, kArgumentEditId, "Fireball", VK_RETURN);
+    EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
+    EXPECT_TRUE(document.modified);
+
+    // A new item is named, then its arguments follow one by one.
+    command(IDM_NEW_ITEM);
+    typeInCell(window, kNameEditId, "spell", VK_RETURN);
+    typeInCell(window, kArgumentEditId, "Frost", VK_TAB);
+    typeInCell(window, kArgumentEditId, "frost", VK_TAB);
+    typeInCell(window, kArgumentEditId, "Evocation", VK_RETURN);
+    const int frost = rowOf(window, "spell") >= 0 ? firebolt + 1 : -1;
+    auto* added =
+        reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, frost, 0));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->arguments, (std::vector<std::string>{"Frost", "frost", "Evocation"}));
+
+    // Esc in the name of a new item takes it away again.
+    const auto count = SendMessageA(grid(window), LB_GETCOUNT, 0, 0);
+    command(IDM_NEW_ITEM);
+    EXPECT_EQ(SendMessageA(grid(window), LB_GETCOUNT, 0, 0), count + 1);
+    key(GetDlgItem(grid(window), kNameEditId), VK_ESCAPE);
+    EXPECT_EQ(SendMessageA(grid(window), LB_GETCOUNT, 0, 0), count);
+
+    // A new sublist goes before the items and is named "Untitled".
+    focusGridRow(window, firebolt);
+    command(IDM_NEW_SUBLIST);
+    TreeView_EndEditLabelNow(tree(window), TRUE);
+    pumpMessages();
+    EXPECT_EQ(treeLines(window)[2], "  Untitled");
+
+    // The Wards sublist is cut from Spells and pasted into Spell Lore.
+    selectTreeFolder(window, "Spells");
+    focusGridRow(window, rowOf(window, "Wards"));
+    command(IDM_CUT);
+    EXPECT_EQ(rowOf(window, "Wards"), -1);
+    selectTreeFolder(window, "Spell Lore");
+    SetFocus(tree(window));
+    command(IDM_PASTE);
+    EXPECT_EQ(treeLines(window),
+              (std::vector<std::string>{"Spells", "  Untitled", "Spell Lore", "  Rituals",
+                                        "    Spell Lore", "  Wards", "Relics"}));
+
+    command(IDM_SAVE);
+    EXPECT_FALSE(document.modified);
+    command(IDM_CLOSE);
+    ASSERT_FALSE(IsWindow(window));
+
+    window = openPath(path, "edit.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(treeLines(window),
+              (std::vector<std::string>{"Spells", "  Untitled", "Spell Lore", "  Rituals",
+                                        "    Spell Lore", "  Wards", "Relics"}));
+    const std::string saved = readFile(path);
+    EXPECT_NE(saved.find("$$spell\tFireball\tfirebolt"), std::string::npos);
+    EXPECT_NE(saved.find("$$spell\tFrost\tfrost\tEvocation"), std::string::npos);
+    command(IDM_CLOSE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(MdsEditorWindowTest, FindsTextAndGoesToALine) {
+    const std::string path = copySample("emberfall_spells.mds", "find.mds");
+    HWND window = openPath(path, "find.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    const auto selectedFolderName = [&] {
+        char text[128] = "";
+        TVITEMA data{};
+        data.mask = TVIF_TEXT;
+        data.hItem = TreeView_GetSelection(tree(window));
+        data.pszText = text;
+        data.cchTextMax = sizeof text;
+        TreeView_GetItem(tree(window), &data);
+        return std::string(text);
+    };
+    // From the tree's folder, in document order.
+    probeModalDialog(
+        [&] {
+            command(IDM_SEARCH);
+            return 0;
+        },
+        [&](HWND dialog) {
+            SetDlgItemTextA(dialog, IDC_FIND_TEXT, "LORE");
+            return IDOK;
+        });
+    EXPECT_EQ(selectedFolderName(), "Spell Lore");
+    EXPECT_EQ(TreeView_GetParent(tree(window), TreeView_GetSelection(tree(window))), nullptr);
+    // Search Again goes on to the category inside Rituals.
+    command(IDM_SEARCH_AGAIN);
+    EXPECT_NE(TreeView_GetParent(tree(window), TreeView_GetSelection(tree(window))), nullptr);
+
+    // The line of the Firebolt call, as the file has it.
+    const std::string bytes = readFile(path);
+    const auto at = bytes.find("$$spell\tFirebolt");
+    const int line = static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n')) + 1;
+    probeModalDialog(
+        [&] {
+            command(IDM_GO_TO_LINE);
+            return 0;
+        },
+        [&](HWND dialog) {
+            SetDlgItemInt(dialog, 100, line, FALSE);
+            return IDOK;
+        });
+    EXPECT_EQ(selectedFolderName(), "Spells");
+    auto* node = reinterpret_cast<MdsMacroNode*>(SendMessageA(
+        grid(window), LB_GETITEMDATA, SendMessageA(grid(window), LB_GETCURSEL, 0, 0), 0));
+    ASSERT_EQ(node->kind, kMdsMacro);
+    EXPECT_EQ(node->arguments.at(0), "Firebolt");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(MdsEditorWindowTest, FolderPropertiesSetSortOrderAndRandomPips) {
+    const std::string path = copySample("emberfall_spells.mds", "folders.mds");
+    HWND window = openPath(path, "folders.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    auto& wards = static_cast<MdsFolderNode&>(*document.categories[0]->children[0]);
+    selectTreeFolder(window, "Wards");
+    SetFocus(tree(window));
+    bool pipsEnabled = false;
+    std::string pips;
+    probeModalDialog(
+        [&] {
+            command(IDM_NODE_PROPERTIES);
+            return 0;
+        },
+        [&](HWND dialog) {
+            pipsEnabled = IsWindowEnabled(GetDlgItem(dialog, 101));
+            char text[16] = "";
+            GetDlgItemTextA(dialog, 101, text, sizeof text);
+            pips = text;
+            SendDlgItemMessageA(dialog, 100, CB_SETCURSEL, 0, 0);
+            SetDlgItemTextA(dialog, 101, "-3");
+            return IDOK;
+        });
+    EXPECT_TRUE(pipsEnabled);
+    EXPECT_EQ(pips, "1");
+    EXPECT_EQ(wards.sortOrder, 0);
+    EXPECT_EQ(wards.rand, -3);
+    EXPECT_TRUE(document.modified);
+
+    // A category has no random pips.
+    selectTreeFolder(window, "Relics");
+    SetFocus(tree(window));
+    probeModalDialog(
+        [&] {
+            command(IDM_NODE_PROPERTIES);
+            return 0;
+        },
+        [&](HWND dialog) {
+            pipsEnabled = IsWindowEnabled(GetDlgItem(dialog, 101));
+            return IDCANCEL;
+        });
+    EXPECT_FALSE(pipsEnabled);
+    document.modified = false;
+}
+
+// The relic macro's arguments are typed: the school is chosen from its list,
+// the adjustment opens the Adjustments page, and cancelling it changes
+// nothing.
+TEST_F(MdsEditorWindowTest, TypedArgumentsOpenTheirDialogs) {
+    const std::string path = copySample("emberfall_spells.mds", "typed.mds");
+    HWND window = openPath(path, "typed.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    selectTreeFolder(window, "Relics");
+    focusGridRow(window, 0);
+    auto* relic = reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, 0, 0));
+    ASSERT_EQ(relic->name, "relic");
+    RECT box{};
+    SendMessageA(grid(window), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&box));
+    const auto doubleClickColumn = [&](int column) {
+        SendMessageA(grid(window), WM_LBUTTONDBLCLK, 0, MAKELPARAM(column * 100 + 50, box.top + 2));
+        pumpMessages();
+    };
+
+    std::string caption;
+    probeModalDialog(
+        [&] {
+            doubleClickColumn(6);
+            return 0;
+        },
+        [&](HWND dialog) {
+            caption = windowText(dialog);
+            SendDlgItemMessageA(dialog, IDC_CHOOSEVALUE_LIST, LB_SELECTSTRING, -1,
+                                reinterpret_cast<LPARAM>("Warding"));
+            notifyDialog(dialog, IDC_CHOOSEVALUE_LIST, LBN_SELCHANGE);
+            return IDOK;
+        });
+    EXPECT_EQ(caption, "School");
+    EXPECT_EQ(relic->arguments.at(5), "Warding");
+    EXPECT_TRUE(macroDataSheetOfWindow(window)->modified);
+
+    bool pageShown = false;
+    probeModalDialog(
+        [&] {
+            doubleClickColumn(3);
+            return 0;
+        },
+        [&](HWND dialog) {
+            pageShown = dialogShowsText(dialog, "Adjustments") ||
+                        windowText(dialog).find("bonus") != std::string::npos;
+            return IDCANCEL;
+        });
+    EXPECT_TRUE(pageShown);
+    EXPECT_EQ(relic->arguments.at(2), "");
+    EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
+    macroDataSheetOfWindow(window)->modified = false;
+}
+
+TEST_F(MdsEditorWindowTest, NewMacroDataSheetStartsFromTheGameSystemsFolders) {
+    // Opening the sample loads the data sheets it names, which give the game
+    // system its categories.
+    const std::string path = copySample("emberfall_spells.mds", "names.mds");
+    HWND sample = openPath(path, "names.mds");
+    ASSERT_NE(sample, nullptr);
+    HWND window = openMacroDataSheetWindow("Untitled", {}, true, "Emberfall");
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> lines = treeLines(window);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Skills"), lines.end());
+    EXPECT_TRUE(macroDataSheetOfWindow(window)->neverSaved);
+    EXPECT_EQ(SendMessageA(grid(window), LB_GETCOUNT, 0, 0) >= 0, true);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+}
+
+} // namespace
