@@ -54,35 +54,37 @@ void showPrintTemplateMenu() {
 
 HWND showPrintTemplateBar(bool on) {
     return installedServices ? installedServices->showPrintTemplateBar(on) : nullptr;
-    void showMacroDataSheetMenu() {
-        if (installedServices)
-            installedServices->showMacroDataSheetMenu();
-    }
+}
 
-    HMENU sheetMenu() {
-        return installedServices ? installedServices->sheetMenu() : nullptr;
-    }
+void showMacroDataSheetMenu() {
+    if (installedServices)
+        installedServices->showMacroDataSheetMenu();
+}
 
-    bool openDocument(HWND owner, const std::string& path) {
-        return installedServices && installedServices->openDocument(owner, path);
-    }
+HMENU sheetMenu() {
+    return installedServices ? installedServices->sheetMenu() : nullptr;
+}
 
-    void setListShortcutContext(CharacterSheet & sheet, const SheetListRecord& list) {
-        if (installedServices)
-            installedServices->setListShortcutContext(sheet, list);
-    }
+bool openDocument(HWND owner, const std::string& path) {
+    return installedServices && installedServices->openDocument(owner, path);
+}
 
-    void setDialogShortcutContext(CharacterSheet & sheet, const SheetDialogRecord& dialog) {
-        if (installedServices)
-            installedServices->setDialogShortcutContext(sheet, dialog);
-    }
+void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list) {
+    if (installedServices)
+        installedServices->setListShortcutContext(sheet, list);
+}
 
-    void releaseShortcutSheet(const CharacterSheet& sheet) {
-        if (installedServices)
-            installedServices->releaseShortcutSheet(sheet);
-    }
+void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& dialog) {
+    if (installedServices)
+        installedServices->setDialogShortcutContext(sheet, dialog);
+}
 
-    void setMainShortcutContext() {
-        if (installedServices)
-            installedServices->setMainShortcutContext();
-    }
+void releaseShortcutSheet(const CharacterSheet& sheet) {
+    if (installedServices)
+        installedServices->releaseShortcutSheet(sheet);
+}
+
+void setMainShortcutContext() {
+    if (installedServices)
+        installedServices->setMainShortcutContext();
+}

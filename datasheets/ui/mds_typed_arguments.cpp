@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "core/ui/property_sheet.h"
 #include "datasheets/mds_document.h"
+#include "datasheets/ui/automatic_items_page.h"
 #include "datasheets/ui/item_property_pages.h"
 #include "datasheets/ui/mds_editor.h"
 #include "datasheets/ui/requirements_page.h"
@@ -53,7 +54,7 @@ std::unique_ptr<PropertyPage> pageOfKind(MdsEditor& editor, const MdsNode& node,
     case kArgAdjustment:
         return std::make_unique<AdjustmentsPage>(item);
     case kArgAutoItems:
-        return std::make_unique<AutomaticItemsPage>(item);
+        return std::make_unique<AutomaticItemsPage>(item, editor.document.gameSystem);
     default:
         return std::make_unique<CategoriesPage>(item);
     }

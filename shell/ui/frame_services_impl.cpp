@@ -57,6 +57,7 @@ class ShellFrameServices final : public FrameServices {
         showPrintTemplateButtonBar(on);
         return shell.printTemplateBar;
     }
+
     void showMacroDataSheetMenu() override { showMenu(shell.menus.tabbedDatasheet); }
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }

@@ -208,7 +208,6 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
             addRecentFile(path);
         result = opened ? 1 : 0;
         break;
-    case kFilePrintTemplate:
     case kFileGroup:
         reportMissingWindow(name, kind);
         break;
