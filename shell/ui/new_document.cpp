@@ -14,6 +14,7 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/new_file_request.h"
+#include "shell/ui/group_file_window.h"
 #include "shell/ui/new_file_dialog.h"
 #include "shell/ui/shell_state.h"
 
@@ -84,6 +85,10 @@ HWND newTextFile(HWND, const NewFileRequest&) {
     return newTextFileWindow(nextUntitledName());
 }
 
+HWND newGroupFile(HWND, const NewFileRequest& request) {
+    return newGroupFileWindow(nextUntitledName(), request.gameSystem, request.templateName);
+}
+
 // Each kind of document File | New can make; a kind joins the dialog when
 // its window can start a new document.
 struct DocumentMaker {
@@ -96,6 +101,7 @@ constexpr DocumentMaker kDocumentMakers[] = {
     {kFileTemplate, newSheetFromTemplate},
     {kFileText, newTextFile},
     {kFileDataSheet, newDataSheet},
+    {kFileGroup, newGroupFile},
 };
 
 const DocumentMaker* makerOfKind(int kind) {

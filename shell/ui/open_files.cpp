@@ -22,6 +22,7 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/open_by_type.h"
+#include "shell/ui/group_file_window.h"
 #include "shell/ui/shell_state.h"
 
 #include <commdlg.h>
@@ -194,9 +195,12 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
         opened = openDataSheetFile(path, name);
         result = opened ? 1 : 0;
         break;
+    case kFileGroup:
+        opened = openGroupFileWindow(path, name);
+        result = opened ? 1 : 0;
+        break;
     case kFilePrintTemplate:
     case kFileMacroDataSheet:
-    case kFileGroup:
         reportMissingWindow(name, kind);
         break;
     case kFileText:
