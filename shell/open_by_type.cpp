@@ -1,20 +1,5 @@
 #include "shell/open_by_type.h"
 
-#include "files/file_kinds.h"
-
-std::string_view missingWindowOfKind(int kind) {
-    switch (kind) {
-    case kFilePrintTemplate:
-        return "print template designer";
-    case kFileDataSheet:
-        return "data sheet window";
-    case kFileGroup:
-        return "group file window";
-    default:
-        return {};
-    }
-}
-
 std::string quotedCommandArgument(std::string_view text) {
     std::string quoted = "\"";
     std::size_t backslashes = 0;

@@ -22,6 +22,7 @@
 #include "shell/ui/dde_server.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/frame_layout.h"
+#include "shell/ui/group_filter_dialog.h"
 #include "shell/ui/new_document.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/preferences_dialog.h"
@@ -31,6 +32,7 @@
 #include "shell/ui/startup.h"
 #include "shell/ui/status_bar.h"
 #include "shell/ui/tips_window.h"
+#include "shell/ui/update_sheets_dialog.h"
 #include "shell/ui/utility_commands.h"
 
 #include <dde.h>
@@ -232,6 +234,12 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_RELOAD_ALL_DATA_SHEETS:
         reloadAllDataSheets();
+        return true;
+    case IDM_FILTER_CHARACTER_SHEETS:
+        runMultipleFilterDialog(frame, "");
+        return true;
+    case IDM_UPDATE_CHARACTER_SHEETS:
+        showUpdateCharsheetsDlg(frame);
         return true;
     default:
         return false;

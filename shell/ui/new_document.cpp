@@ -16,6 +16,7 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/new_file_request.h"
+#include "shell/ui/group_file_window.h"
 #include "shell/ui/new_file_dialog.h"
 #include "shell/ui/shell_state.h"
 
@@ -102,6 +103,10 @@ HWND newPrintTemplateDocument(HWND, const NewFileRequest& request) {
     return newPrintTemplateWindow(request.gameSystem, nextUntitledName());
 }
 
+HWND newGroupFile(HWND, const NewFileRequest& request) {
+    return newGroupFileWindow(nextUntitledName(), request.gameSystem, request.templateName);
+}
+
 // Each kind of document File | New can make; a kind joins the dialog when
 // its window can start a new document.
 struct DocumentMaker {
@@ -116,6 +121,7 @@ constexpr DocumentMaker kDocumentMakers[] = {
     {kFileDataSheet, newDataSheet},
     {kFilePrintTemplate, newPrintTemplateDocument},
     {kFileMacroDataSheet, newMacroDataSheet},
+    {kFileGroup, newGroupFile},
 };
 
 const DocumentMaker* makerOfKind(int kind) {

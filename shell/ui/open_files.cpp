@@ -24,6 +24,7 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/open_by_type.h"
+#include "shell/ui/group_file_window.h"
 #include "shell/ui/shell_state.h"
 
 #include <commdlg.h>
@@ -76,12 +77,6 @@ HWND openDataSheetFile(const std::string& path, const std::string& name) {
     if (window)
         addRecentFile(path);
     return window;
-}
-
-void reportMissingWindow(const std::string& name, int kind) {
-    showMessageCaption(nullptr, "Not Available", kMessageInformation,
-                       "%s cannot be opened: this version of the program has no %s yet.",
-                       name.c_str(), std::string(missingWindowOfKind(kind)).c_str());
 }
 
 // The "Editor" setting; "notepad.exe" as written means the program's own
@@ -196,6 +191,10 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
         opened = openDataSheetFile(path, name);
         result = opened ? 1 : 0;
         break;
+    case kFileGroup:
+        opened = openGroupFileWindow(path, name);
+        result = opened ? 1 : 0;
+        break;
     case kFilePrintTemplate:
         opened = openPrintTemplate(path, name);
         if (opened)
@@ -207,9 +206,6 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
         if (opened)
             addRecentFile(path);
         result = opened ? 1 : 0;
-        break;
-    case kFileGroup:
-        reportMissingWindow(name, kind);
         break;
     case kFileText:
     case kFileFilter:

@@ -16,9 +16,11 @@
 #include "resources/resource.h"
 #include "sheetfile/sheet_cache.h"
 #include "shell/ui/die_roller.h"
+#include "shell/ui/group_file_window.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shortcut_window.h"
 #include "shell/ui/tips_window.h"
+#include "shell/ui/update_sheets_dialog.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ void freeMenus(HWND frame) {
         kind->menu.reset();
     for (KindMenu* kind : {&menus.frame, &menus.charsheet, &menus.richEdit})
         kind->menu.reset();
+    freeGroupFileMenu();
 }
 
 } // namespace
@@ -112,6 +115,7 @@ void destroyFrame(HWND frame) {
     WinHelpA(frame, shell.helpFilePath.c_str(), HELP_QUIT, 0);
     closeDieRoller();
     closeTipWindow();
+    closeUpdateCharsheetsDlg();
     freeTipText();
     destroyShortcutWindow();
     writeSettingsBack(frame);

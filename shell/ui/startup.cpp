@@ -38,6 +38,7 @@
 #include "shell/ui/button_bar.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/frame_window.h"
+#include "shell/ui/group_file_window.h"
 #include "shell/ui/help_hook.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/program_seams.h"
@@ -196,7 +197,8 @@ int registerWindowClasses() {
         registerSheetWindowClasses(shell.instance) && registerSpinControlClass(shell.instance) &&
         registerDataSheetWindowClass(shell.instance) &&
         registerTabbedDataSheetClass(shell.instance) &&
-        registerTextFileWindowClass(shell.instance) && registerDesignerWindowClass(shell.instance);
+        registerTextFileWindowClass(shell.instance) &&
+        registerDesignerWindowClass(shell.instance) && registerGroupFileWindowClass(shell.instance);
     if (!registered) {
         showMessage("Error registering classes: error code %ld", static_cast<long>(GetLastError()));
         return 0;

@@ -105,7 +105,7 @@ TEST_F(ConvertSheetTest, TamsinMovesIntoTheJournalLayoutAndHerFileStaysAsItWas) 
         // The sheet's own template is offered first.
         EXPECT_EQ(selectedLine(dialog, IDC_CONVERT_TEMPLATES), "emberfall.cst");
         EXPECT_EQ(listBoxLines(dialog, IDC_CONVERT_SCRIPTS),
-                  (Lines{"(None)", "emberfall_journal.cnv"}));
+                  (Lines{"(None)", "emberfall_journal.cnv", "emberfall_update.cnv"}));
         chooseLine(dialog, IDC_CONVERT_TEMPLATES, "emberfall_journal.cst");
         EXPECT_TRUE(dialogShowsText(dialog, "A hero of Emberfall, journal layout"));
         // The script names levels the sheet and the template do not have.

@@ -88,7 +88,7 @@ TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBac
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATE));
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_DATA_SHEET));
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_PRINT_TEMPLATE));
-        EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_GROUP));
+        EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_GROUP));
         clickType(dialog, IDC_NEWFILE_DATA_SHEET);
         EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATES));
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_GAME_SYSTEM));

@@ -1,0 +1,165 @@
+#include "files/sheet_update.h"
+
+#include "core/file_paths.h"
+#include "core/messages.h"
+#include "core/preferences.h"
+#include "core/safe_replace.h"
+#include "core/source_files.h"
+#include "core/text_compare.h"
+#include "datasheets/data_sheet_registry.h"
+#include "files/sheet_header.h"
+#include "keywords/keyword_file.h"
+#include "keywords/keyword_file_target.h"
+#include "scripts/sheet_conversion.h"
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_opening.h"
+#include "sheetfile/sheet_reader.h"
+#include "sheetfile/sheet_writer.h"
+#include "valuation/sheet_release.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Updates always keep the old file as ".bak".
+class ForcedBackups {
+  public:
+    ForcedBackups() : previous_(makeBackupsPreference()) { setMakeBackupsPreference(true); }
+    ~ForcedBackups() { setMakeBackupsPreference(previous_); }
+    ForcedBackups(const ForcedBackups&) = delete;
+    ForcedBackups& operator=(const ForcedBackups&) = delete;
+
+  private:
+    bool previous_;
+};
+
+struct SheetDeleter {
+    void operator()(CharacterSheet* sheet) const {
+        freeCharacterSheetData(*sheet);
+        delete sheet;
+    }
+};
+using OwnedSheet = std::unique_ptr<CharacterSheet, SheetDeleter>;
+
+OwnedSheet own(std::unique_ptr<CharacterSheet> sheet) {
+    return OwnedSheet(sheet.release());
+}
+
+std::string updateTarget(const std::string& destination, const std::string& path) {
+    if (destination.empty())
+        return path;
+    return joinFilePath(destination, fileNamePart(path));
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && equalTextNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// A sheet that is also loaded as a data sheet must leave the registry first.
+bool unloadedAsDataSheet(const std::string& path) {
+    const std::string name(fileNamePart(path));
+    GameSystemRecord* gameSystem = nullptr;
+    const LoadedDataSheet* loaded = findLoadedDataSheet(name, &gameSystem);
+    if (!loaded || !gameSystem)
+        return true;
+    const int answer = showMessageCaption(
+        nullptr, "Unload Items", kMessageYesNoCancel | kMessageQuestion,
+        "The character sheet %s is loaded as a data sheet. To update it, all items in it must "
+        "be first unloaded. Do you wish to unload the items?",
+        name.c_str());
+    if (answer != kAnswerYes)
+        return false;
+    const std::string fileName = loaded->fileName;
+    unloadDataSheet(gameSystem->name, fileName);
+    return true;
+}
+
+OwnedSheet readTemplate(const std::string& templateName, const std::string& target) {
+    const std::string& source = shellDirectories().source;
+    const std::string path = source.empty() ? templateName : joinFilePath(source, templateName);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) {
+        showMessage("Cannot open template file %s", path.c_str());
+        return nullptr;
+    }
+    OwnedSheet sheet = own(readSheetWithoutWindow(file.get(), path));
+    if (!sheet)
+        return nullptr;
+    if (!sheetCanOpen(*sheet))
+        return nullptr;
+    sheet->kind = endsWithNoCase(target, ".cst") ? kSheetTemplate : kSheetCharacter;
+    sheet->flags |= kSheetUntitled;
+    sheet->title = std::string(fileNamePart(target));
+    return sheet;
+}
+
+bool writeUpdatedSheet(CharacterSheet& sheet, const std::string& target) {
+    sheet.path = target;
+    showHourglass(true);
+    const bool written = replaceFileSafely(target, [&sheet](FileWriter& writer) {
+        MemoryFileTarget bytes;
+        KeywordFileContext context;
+        context.file = &bytes;
+        context.fileName = sheet.title;
+        context.binary = preferences().binary && sheet.kind != kSheetTemplate;
+        if (!writeCharacterSheet(sheet, context))
+            return false;
+        return writer.write(bytes.bytes());
+    });
+    showHourglass(false);
+    return written;
+}
+
+} // namespace
+
+std::string differingUpdatePath(const std::string& path) {
+    const std::size_t nameStart = path.size() - fileNamePart(path).size();
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t end = dot == std::string::npos || dot < nameStart ? path.size() : dot;
+    return path.substr(0, end) + "_new" + path.substr(end);
+}
+
+int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& identical) {
+    ForcedBackups backups;
+    identical = true;
+    std::string target = updateTarget(request.destination, path);
+    if (!unloadedAsDataSheet(path))
+        return 0;
+    OwnedSheet oldSheet = own(openSheetHeader(path));
+    if (!oldSheet)
+        return 0;
+    const bool inPlace = request.destination.empty();
+    if (inPlace && !request.templateName.empty() &&
+        !equalTextNoCase(request.templateName, oldSheet->templateFile)) {
+        const int answer = showMessageCaption(
+            nullptr, "Overwrite Original?", kMessageYesNoCancel | kMessageQuestion,
+            "This will overwrite the orginal character sheet, %s. Do you want to overwrite it?",
+            target.c_str());
+        if (answer == kAnswerNo)
+            return 1;
+        if (answer != kAnswerYes)
+            return 0;
+    }
+    const std::string& templateName =
+        request.templateName.empty() ? oldSheet->templateFile : request.templateName;
+    OwnedSheet newSheet = readTemplate(templateName, target);
+    if (!newSheet)
+        return 0;
+    int sameAfterScript = 1;
+    const ConversionOutcome outcome = fillConvertedSheet(
+        *oldSheet, *newSheet, request.scriptName, request.compare ? &sameAfterScript : nullptr);
+    if (outcome != ConversionOutcome::kCopied)
+        return 0;
+    if (request.compare && !request.scriptName.empty() && sameAfterScript == 0) {
+        identical = false;
+        if (inPlace)
+            target = differingUpdatePath(target);
+    }
+    if (!writeUpdatedSheet(*newSheet, target))
+        return 0;
+    path = target;
+    return 1;
+}

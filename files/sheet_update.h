@@ -1,0 +1,27 @@
+#pragma once
+// Updating a character sheet on disk: the sheet is rebuilt from its template
+// (or a chosen one), filled from the old sheet directly or through an update
+// script, and written back through the safe replacement, keeping a ".bak" of
+// what it replaces. No window is opened.
+
+#include <string>
+
+struct SheetUpdateRequest {
+    // Where the updated file goes; empty: over the sheet itself.
+    std::string destination;
+    // Empty for no script: the whole sheet is copied.
+    std::string scriptName;
+    // Empty for the sheet's own template.
+    std::string templateName;
+    // Whether the script's "identical" variable decides about a "_new" file.
+    bool compare = false;
+};
+
+// 1 to go on with the next file, 0 to stop the batch (after a message). On
+// a write, path receives the written file's path; identical stays true
+// unless a comparing script reported a difference. A sheet the user chose
+// not to overwrite gives 1 and path unchanged.
+int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& identical);
+
+// The path with "_new" appended to its file name, before the extension.
+std::string differingUpdatePath(const std::string& path);

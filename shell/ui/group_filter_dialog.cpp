@@ -1,0 +1,508 @@
+#include "shell/ui/group_filter_dialog.h"
+
+#include "core/file_paths.h"
+#include "core/messages.h"
+#include "core/preferences.h"
+#include "core/settings_store.h"
+#include "core/source_files.h"
+#include "core/text_compare.h"
+#include "core/ui/file_dialogs.h"
+#include "core/ui/modal_dialog.h"
+#include "core/ui/window_ops.h"
+#include "files/file_kinds.h"
+#include "files/group_filter.h"
+#include "files/sheet_file_set.h"
+#include "files/ui/control_enabling.h"
+#include "files/ui/file_type_list.h"
+#include "files/ui/sheet_file_list.h"
+#include "filters/filter_loader.h"
+#include "filters/ui/filter_clipboard_output.h"
+#include "resources/group_work_ids.h"
+#include "shell/ui/shell_state.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr DWORD kMultipleFilterHelpContext = 185;
+constexpr DWORD kSelectFilesHelpContext = 186;
+constexpr DWORD kSaveFilteredHelpContext = 187;
+constexpr WORD kMaxFileNameOffset = 260;
+
+struct GroupFilterDialog {
+    bool printMode = false;
+    GroupFilterSetup setup;
+    SheetFileSet files;
+    bool includeAssociated = false;
+    std::string extension;
+    std::string gameSystem;
+    bool busy = false;
+    bool cancelled = false;
+};
+
+GroupFilterDialog& stateOf(HWND dialog) {
+    return *reinterpret_cast<GroupFilterDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+std::string controlText(HWND dialog, int id) {
+    char text[MAX_PATH] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+bool checked(HWND dialog, int id) {
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+int checkedMode(HWND dialog) {
+    for (int id = kGroupSingleFile; id <= kGroupClipboard; ++id)
+        if (checked(dialog, id))
+            return id;
+    return kGroupSingleFile;
+}
+
+std::string selectedFilter(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_GROUP_FILTERS);
+    const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR)
+        return {};
+    char text[MAX_PATH] = "";
+    if (SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0) >=
+        static_cast<LRESULT>(sizeof text))
+        return {};
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void showFilterDescription(HWND dialog) {
+    const LRESULT index = SendDlgItemMessageA(dialog, IDC_GROUP_FILTERS, LB_GETCURSEL, 0, 0);
+    const std::string description =
+        index == LB_ERR ? std::string()
+                        : getFileTypeListItemName(GetDlgItem(dialog, IDC_GROUP_FILTERS), false,
+                                                  static_cast<int>(index));
+    SetDlgItemTextA(dialog, IDC_GROUP_DESCRIPTION, description.c_str());
+}
+
+void fillFilterList(HWND dialog, const std::string& remembered) {
+    GroupFilterDialog& state = stateOf(dialog);
+    HWND list = GetDlgItem(dialog, IDC_GROUP_FILTERS);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    std::optional<std::string_view> gameSystem;
+    if (!state.gameSystem.empty())
+        gameSystem = state.gameSystem;
+    fillFileTypeList(list, false, gameSystem, "*.flt", kFileFilter);
+    LRESULT index = remembered.empty()
+                        ? LB_ERR
+                        : SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(remembered.c_str()));
+    SendMessageA(list, LB_SETCURSEL, index == LB_ERR ? 0 : static_cast<WPARAM>(index), 0);
+    showFilterDescription(dialog);
+}
+
+void enableGroupControls(HWND dialog) {
+    GroupFilterDialog& state = stateOf(dialog);
+    enableControlsExcept(dialog, !state.busy, GetDlgItem(dialog, IDCANCEL));
+    if (state.busy) {
+        EnableWindow(GetDlgItem(dialog, IDC_GROUP_STATUS), TRUE);
+        EnableWindow(GetDlgItem(dialog, IDC_GROUP_STATUS_LABEL), TRUE);
+        return;
+    }
+    const bool hasFiles = state.files.getSheetFileCount() > 0;
+    const bool hasFilter = !selectedFilter(dialog).empty();
+    EnableWindow(GetDlgItem(dialog, IDC_GROUP_REMOVE), hasFiles);
+    bool runnable = hasFiles && hasFilter;
+    if (!state.printMode) {
+        const int mode = checkedMode(dialog);
+        const auto show = [dialog](int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); };
+        show(IDC_GROUP_OUTPUT_NAME, mode == kGroupSingleFile);
+        show(IDC_GROUP_APPEND, mode == kGroupSingleFile);
+        show(IDC_GROUP_BROWSE, mode == kGroupSingleFile);
+        show(IDC_GROUP_EXTENSION, mode == kGroupMultipleFiles);
+        // Printing many sheets from here waits for group printing.
+        show(IDC_GROUP_MODE_PRINT_TEMPLATE, false);
+        show(IDC_GROUP_MODE_PRINT_FILTER, false);
+        show(IDC_GROUP_SAME_PAGE, false);
+        show(IDC_GROUP_PREVIEW, false);
+        show(IDC_GROUP_ASK_TEMPLATE, false);
+        if (mode == kGroupSingleFile)
+            runnable = runnable && !controlText(dialog, IDC_GROUP_OUTPUT_NAME).empty();
+        if (mode == kGroupMultipleFiles)
+            runnable = runnable && !controlText(dialog, IDC_GROUP_EXTENSION).empty();
+    }
+    EnableWindow(GetDlgItem(dialog, IDC_GROUP_RUN), runnable);
+    HWND focus = GetFocus();
+    if (focus && GetParent(focus) == dialog && !IsWindowEnabled(focus))
+        SetFocus(GetDlgItem(dialog, IDC_GROUP_SELECT_FILES));
+}
+
+void captionForMode(HWND dialog, int mode) {
+    switch (mode) {
+    case kGroupSingleFile:
+        SetWindowTextA(dialog, "Group Filter Save");
+        SetDlgItemTextA(dialog, IDC_GROUP_RUN, "Sa&ve");
+        break;
+    case kGroupClipboard:
+        SetWindowTextA(dialog, "Group Filter Copy");
+        SetDlgItemTextA(dialog, IDC_GROUP_RUN, "&Copy");
+        break;
+    default:
+        break;
+    }
+}
+
+INT_PTR onInit(HWND dialog, LPARAM parameter) {
+    auto* state = reinterpret_cast<GroupFilterDialog*>(parameter);
+    SetWindowLongPtrA(dialog, DWLP_USER, parameter);
+    centerWindow(dialog);
+    std::string filterName;
+    {
+        SettingsBatch settings;
+        const std::string& section = shell.mainSectionName;
+        state->includeAssociated = readSettingInt(settings, section, "IncludeAssociatedFiles",
+                                                  preferences().printAssociatedFiles ? 1 : 0) != 0;
+        state->extension = readSetting(settings, section, "MultiFilterExtension", "", MAX_PATH);
+        state->gameSystem = readSetting(settings, section, "MultiFilterGameSystem", "", 24);
+        filterName = readSetting(settings, section, "MultiFilterFilterName", "", MAX_PATH);
+        if (!state->printMode) {
+            state->setup.mode =
+                static_cast<int>(readSettingInt(settings, section, "MultiFilterType", 200));
+            if (state->setup.mode == kGroupPrintTemplate ||
+                state->setup.mode == kGroupPrintFilter || state->setup.mode < kGroupSingleFile ||
+                state->setup.mode > kGroupClipboard)
+                state->setup.mode = kGroupSingleFile;
+        }
+    }
+    if (state->gameSystem.empty())
+        state->gameSystem = preferences().gameSystem;
+    if (!state->setup.filterName.empty()) {
+        state->gameSystem.clear();
+        filterName = state->setup.filterName;
+    }
+    if (state->printMode) {
+        captionForMode(dialog, state->setup.mode);
+    } else {
+        CheckRadioButton(dialog, kGroupSingleFile, kGroupClipboard, state->setup.mode);
+        CheckDlgButton(dialog, IDC_GROUP_APPEND, BST_UNCHECKED);
+        SetDlgItemTextA(dialog, IDC_GROUP_EXTENSION, state->extension.c_str());
+    }
+    CheckDlgButton(dialog, IDC_GROUP_ASSOCIATED,
+                   state->includeAssociated ? BST_CHECKED : BST_UNCHECKED);
+    fillFilterList(dialog, filterName);
+    attachSheetFileList(state->files, GetDlgItem(dialog, IDC_GROUP_FILES));
+    // The group names exactly the files it wants.
+    for (const std::string& path : state->setup.files)
+        state->files.addSheetFile(path, false);
+    enableGroupControls(dialog);
+    return TRUE;
+}
+
+void saveSettings(HWND dialog) {
+    GroupFilterDialog& state = stateOf(dialog);
+    SettingsBatch settings;
+    const std::string& section = shell.mainSectionName;
+    writeSettingInt(settings, section, "IncludeAssociatedFiles",
+                    checked(dialog, IDC_GROUP_ASSOCIATED) ? 1 : 0);
+    writeSetting(settings, section, "MultiFilterFilterName", selectedFilter(dialog).c_str());
+    if (state.printMode)
+        return;
+    writeSettingInt(settings, section, "MultiFilterType", checkedMode(dialog));
+    writeSettingInt(settings, section, "MultiFilterPreview", checked(dialog, IDC_GROUP_PREVIEW));
+    writeSettingInt(settings, section, "MultiFilterSamePage", checked(dialog, IDC_GROUP_SAME_PAGE));
+    writeSetting(settings, section, "MultiFilterExtension",
+                 controlText(dialog, IDC_GROUP_EXTENSION).c_str());
+    writeSetting(settings, section, "MultiFilterGameSystem", state.gameSystem.c_str());
+}
+
+// The Save As dialog for filtered text; empty when none was chosen.
+std::string askFilteredTextName(HWND owner, int filterIndex, const std::string& folder,
+                                const std::string& proposed) {
+    char path[MAX_PATH] = "";
+    lstrcpynA(path, proposed.c_str(), sizeof path);
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = "Text Files\0*.txt;*.rtf;*.html;*.htm\0RTF Files\0*.rtf\0HTML "
+                          "Files\0*.html;*.htm\0Data Sheets\0*.mds\0All Files\0*.*\0";
+    request.nFilterIndex = static_cast<DWORD>(filterIndex);
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    request.lpstrTitle = "Save Filtered Text As";
+    request.lpstrDefExt = filterIndex == 2   ? "html"
+                          : filterIndex == 3 ? "rtf"
+                          : filterIndex == 4 ? "mds"
+                                             : "txt";
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
+    setCommonDialogHelpContext(kSaveFilteredHelpContext);
+    DWORD error = 0;
+    if (!askSaveFileName(request, error)) {
+        if (error)
+            showMessageCaption(owner, "Error", kMessageExclamation,
+                               "Can't get file names (error %ld)", static_cast<long>(error));
+        return {};
+    }
+    if (request.nFileOffset > kMaxFileNameOffset) {
+        showMessageCaption(owner, "Error", kMessageExclamation, "%s", "Illegal file name.");
+        return {};
+    }
+    return path;
+}
+
+std::vector<std::string> filePaths(GroupFilterDialog& state) {
+    std::vector<std::string> paths;
+    for (int i = 0, total = state.files.getSheetFileCount(); i < total; ++i)
+        if (std::optional<std::string> path = state.files.getSheetFilePath(i))
+            paths.push_back(*path);
+    return paths;
+}
+
+bool writeOutput(HWND dialog, const std::string& path, const std::string& text, bool append) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+        std::fopen(path.c_str(), append ? "ab" : "wb"), std::fclose);
+    if (!file) {
+        showMessageCaption(dialog, "Error", kMessageExclamation,
+                           "Error creating filter output file %s", path.c_str());
+        return false;
+    }
+    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+        showMessageCaption(dialog, "Error", kMessageExclamation, "%s",
+                           "An error occurred writing the filtered file.");
+        return false;
+    }
+    return true;
+}
+
+void pumpPendingMessages(HWND dialog) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (!IsDialogMessageA(dialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
+GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
+                             const std::string& filterPath, bool dropFormatting,
+                             const std::optional<std::string>& outputName) {
+    GroupFilterDialog& state = stateOf(dialog);
+    GroupFilterRun run;
+    run.sheetPaths = paths;
+    run.filterPath = filterPath;
+    run.dropFormatting = dropFormatting;
+    run.outputFileName = outputName;
+    run.cancelled = [dialog, &state] {
+        pumpPendingMessages(dialog);
+        return state.cancelled;
+    };
+    run.processing = [dialog](const std::string& path) {
+        const std::string text = "Processing " + std::string(fileNamePart(path)) + "...";
+        SetDlgItemTextA(dialog, IDC_GROUP_STATUS, text.c_str());
+    };
+    return filterGroup(run);
+}
+
+void putOnClipboard(HWND dialog, const std::string& filterPath, const std::string& text) {
+    FilterFile filter;
+    if (loadFilterFile(nullptr, filterPath, filter, true) != 1)
+        return;
+    putFilterOutputOnClipboard(dialog, filter, text);
+    freeFilterFile(filter);
+}
+
+// One file per sheet, beside it; false stops the group.
+bool filterToOwnFiles(HWND dialog, const std::vector<std::string>& paths,
+                      const std::string& filterPath, const std::string& extension) {
+    for (const std::string& path : paths) {
+        std::string target = path;
+        const std::size_t nameStart = target.size() - fileNamePart(target).size();
+        const std::size_t dot = target.find_last_of('.');
+        if (dot != std::string::npos && dot >= nameStart)
+            target.resize(dot);
+        target += "." + extension;
+        if (equalTextNoCase(target, path)) {
+            showMessage("Filtered file (%s) would overwrite original. Use a different extension.",
+                        target.c_str());
+            return false;
+        }
+        const GroupFilterOutcome outcome =
+            runFilter(dialog, {path}, filterPath, true, std::nullopt);
+        if (outcome.cancelled || !outcome.text)
+            return false;
+        if (outcome.processed == 0)
+            continue;
+        if (!writeOutput(dialog, target, *outcome.text, false))
+            return false;
+    }
+    return true;
+}
+
+void runGroup(HWND dialog) {
+    GroupFilterDialog& state = stateOf(dialog);
+    const int mode = state.printMode ? state.setup.mode : checkedMode(dialog);
+    const std::string filterName = selectedFilter(dialog);
+    const std::string filterPath = joinPath(shellDirectories().source, filterName);
+    std::string outputName;
+    bool append = false;
+    if (mode == kGroupSingleFile) {
+        if (state.printMode) {
+            outputName =
+                askFilteredTextName(dialog, state.setup.saveFilterIndex, state.setup.initialFolder,
+                                    state.setup.defaultOutputName);
+            if (outputName.empty())
+                return;
+        } else {
+            outputName = controlText(dialog, IDC_GROUP_OUTPUT_NAME);
+            if (outputName.empty()) {
+                showMessage("You must specify the name of the output file.");
+                return;
+            }
+            append = checked(dialog, IDC_GROUP_APPEND);
+        }
+    }
+    const std::string extension = controlText(dialog, IDC_GROUP_EXTENSION);
+    if (mode == kGroupMultipleFiles && extension.empty()) {
+        showMessage("You must specify an extension.");
+        return;
+    }
+    const std::vector<std::string> paths = filePaths(state);
+    state.busy = true;
+    state.cancelled = false;
+    enableGroupControls(dialog);
+    showHourglass(true);
+    if (mode == kGroupMultipleFiles) {
+        filterToOwnFiles(dialog, paths, filterPath, extension);
+    } else {
+        const GroupFilterOutcome outcome = runFilter(
+            dialog, paths, filterPath, mode == kGroupSingleFile,
+            mode == kGroupSingleFile ? std::optional<std::string>(outputName) : std::nullopt);
+        if (outcome.text) {
+            if (mode == kGroupSingleFile)
+                writeOutput(dialog, outputName, *outcome.text, append);
+            else
+                putOnClipboard(dialog, filterPath, *outcome.text);
+        }
+        if (!state.printMode && !state.cancelled) {
+            // What produced output leaves the list, so a second run takes the rest.
+            for (int i = state.files.getSheetFileCount() - 1; i >= 0; --i) {
+                const std::optional<std::string> path = state.files.getSheetFilePath(i);
+                if (path && std::find(outcome.skipped.begin(), outcome.skipped.end(), *path) ==
+                                outcome.skipped.end())
+                    state.files.removeSheetFile(i);
+            }
+        }
+    }
+    showHourglass(false);
+    SetDlgItemTextA(dialog, IDC_GROUP_STATUS, "");
+    state.busy = false;
+    if (!state.printMode) {
+        CheckDlgButton(dialog, IDC_GROUP_APPEND, BST_CHECKED);
+        enableGroupControls(dialog);
+        SetFocus(GetDlgItem(dialog, IDC_GROUP_SELECT_FILES));
+    }
+}
+
+INT_PTR onCommand(HWND dialog, int id, int code) {
+    GroupFilterDialog& state = stateOf(dialog);
+    switch (id) {
+    case IDC_GROUP_SELECT_FILES:
+        addSheetFilesFromDialog(state.files, dialog, "Select Files for Filtering",
+                                kSelectFilesHelpContext, checked(dialog, IDC_GROUP_ASSOCIATED));
+        break;
+    case IDC_GROUP_REMOVE:
+        state.files.removeSelectedSheetFile();
+        break;
+    case IDC_GROUP_FILES:
+        if (code == LBN_DBLCLK)
+            state.files.removeSelectedSheetFile();
+        break;
+    case IDC_GROUP_FILTERS:
+        if (code == LBN_SELCHANGE)
+            showFilterDescription(dialog);
+        break;
+    case IDC_GROUP_BROWSE: {
+        const std::string chosen = askFilteredTextName(dialog, 1, "", "");
+        if (!chosen.empty())
+            SetDlgItemTextA(dialog, IDC_GROUP_OUTPUT_NAME, chosen.c_str());
+        break;
+    }
+    case IDC_GROUP_OUTPUT_NAME:
+    case IDC_GROUP_EXTENSION:
+        if (code != EN_CHANGE)
+            return FALSE;
+        break;
+    case IDC_GROUP_RUN:
+        runGroup(dialog);
+        if (state.printMode) {
+            saveSettings(dialog);
+            state.files.detachLines();
+            EndDialog(dialog, IDOK);
+        }
+        return TRUE;
+    case IDCANCEL:
+        if (state.busy) {
+            state.cancelled = true;
+            return TRUE;
+        }
+        saveSettings(dialog);
+        state.files.detachLines();
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    case IDC_GROUP_HELP:
+        showHelpContext(kMultipleFilterHelpContext);
+        return TRUE;
+    default:
+        if (id >= kGroupSingleFile && id <= kGroupClipboard)
+            break;
+        return FALSE;
+    }
+    enableGroupControls(dialog);
+    return TRUE;
+}
+
+INT_PTR CALLBACK groupFilterDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG)
+        return onInit(dialog, lParam);
+    if (message == WM_COMMAND && GetWindowLongPtrA(dialog, DWLP_USER) &&
+        onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
+        return TRUE;
+    return commonDlgProc(dialog, message, wParam, lParam);
+}
+
+INT_PTR runDialog(HWND owner, const char* templateName, GroupFilterDialog& state) {
+    return runModalDialog(owner, templateName, groupFilterDlgProc,
+                          reinterpret_cast<LPARAM>(&state));
+}
+
+} // namespace
+
+INT_PTR runMultipleFilterDialog(HWND owner, const std::string& presetFilter) {
+    GroupFilterDialog state;
+    state.setup.filterName = presetFilter;
+    return runDialog(owner, "MultipleFilter", state);
+}
+
+INT_PTR runMultiplePrintDialog(HWND owner, const GroupFilterSetup& setup) {
+    GroupFilterDialog state;
+    state.printMode = true;
+    state.setup = setup;
+    return runDialog(owner, "MultiplePrint", state);
+}
+
+INT_PTR runGroupSaveDialog(HWND owner, const std::vector<std::string>& files,
+                           const std::string& filterName, int saveFilterIndex,
+                           const std::string& initialFolder, const std::string& defaultOutputName) {
+    GroupFilterSetup setup;
+    setup.mode = kGroupSingleFile;
+    setup.files = files;
+    setup.filterName = filterName;
+    setup.saveFilterIndex = saveFilterIndex;
+    setup.initialFolder = initialFolder;
+    setup.defaultOutputName = defaultOutputName;
+    return runMultiplePrintDialog(owner, setup);
+}

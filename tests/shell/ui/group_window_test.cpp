@@ -1,0 +1,283 @@
+// The group-file window and group work under Wine: the sample group opens,
+// files come in through Add Files and the clipboard, the group is saved and
+// filtered into one text file; Update Character Sheets rebuilds a sheet
+// whose data sheet changed.
+#include "core/source_files.h"
+#include "datasheets/data_sheet_reader.h"
+#include "resources/group_work_ids.h"
+#include "resources/resource.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "shell/ui/group_file_window.h"
+#include "shell/ui/shell_state.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <dlgs.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// Types the name into a file dialog and presses OK.
+int chooseFile(HWND dialog, const std::string& name) {
+    HWND field = GetDlgItem(dialog, cmb13);
+    SetWindowTextA(field ? field : GetDlgItem(dialog, edt1), name.c_str());
+    return IDOK;
+}
+
+void putTextOnClipboard(HWND owner, const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+}
+
+class GroupWindowTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        freeAllGameSystems();
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        directory = fs::path(temp) / "vell-group-window";
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        for (const auto& file : fs::directory_iterator(VELL_SAMPLES_DIR))
+            fs::copy(file.path(), directory / file.path().filename());
+        fs::copy(directory / "tamsin.chr", directory / "wren.chr");
+        shellDirectories().source = directory.string();
+        SetCurrentDirectoryA(directory.string().c_str());
+    }
+
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        SetCurrentDirectoryA(VELL_SAMPLES_DIR);
+        freeAllGameSystems();
+        std::error_code ignored;
+        fs::remove_all(directory, ignored);
+    }
+
+    std::string pathOf(const char* name) const { return (directory / name).string(); }
+
+    HWND openGroup(const char* name) {
+        std::string path = pathOf(name);
+        HWND window = nullptr;
+        openFileByType(frame, path, name, window);
+        pumpMessages();
+        return window;
+    }
+
+    Lines entries(HWND group) { return listBoxLines(group, 1); }
+
+    void groupCommand(HWND group, int id) {
+        SendMessageA(group, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        pumpMessages();
+    }
+
+    bool groupMenuEnabled(int id) {
+        HMENU menu = GetMenu(frame);
+        SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
+    }
+
+    fs::path directory;
+    MessageRecorder messages;
+};
+
+TEST_F(GroupWindowTest, TheSampleGroupTakesPastedFilesAndSavesThem) {
+    HWND group = openGroup("party.group");
+    ASSERT_NE(group, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(windowClassName(group), kGroupFileWindowClass);
+    EXPECT_EQ(windowText(group), "party.group");
+    EXPECT_EQ(entries(group), Lines{"tamsin.chr"});
+    EXPECT_TRUE(groupMenuEnabled(IDM_SAVE_GROUP_THROUGH_FILTER));
+    EXPECT_FALSE(groupMenuEnabled(IDM_RENAME_FILE)) << "nothing is selected";
+
+    // One pasted name is new, one listed already (in other letters), one missing.
+    putTextOnClipboard(group, "wren.chr\r\nTAMSIN.CHR\r\nnobody.chr\r\n");
+    groupCommand(group, IDM_PASTE);
+    EXPECT_EQ(entries(group), (Lines{"tamsin.chr", "wren.chr"}));
+    ASSERT_EQ(messages.messages().size(), 1u) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(messages.messages()[0].caption, "Files Don't Exist");
+    EXPECT_EQ(messages.texts()[0], "The following files do not exist and could not be added to "
+                                   "the group:\r\n\r\nnobody.chr");
+    messages.clear();
+    putTextOnClipboard(group, "wren.chr");
+    groupCommand(group, IDM_PASTE);
+    EXPECT_EQ(messages.texts(), Lines{"All the files pasted already exist in the group."});
+    messages.clear();
+
+    groupCommand(group, IDM_SAVE);
+    const std::string saved = fileText(pathOf("party.group"));
+    EXPECT_EQ(saved.rfind("?filelist 1\r\n?gamesystem Emberfall\r\n?template emberfall.cst\r\n", 0),
+              0u)
+        << saved;
+    EXPECT_NE(saved.find("?filter plain.flt\r\n?printtemplate sheet.prt\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\ntamsin.chr\r\nwren.chr\r\n"), std::string::npos) << saved;
+
+    // Removing the selection; Rename needs exactly one file.
+    SendDlgItemMessageA(group, 1, LB_SETSEL, TRUE, -1);
+    EXPECT_FALSE(groupMenuEnabled(IDM_RENAME_FILE));
+    groupCommand(group, IDM_RENAME_FILE);
+    EXPECT_EQ(messages.texts(), Lines{"Exactly one file must be selected for renaming."});
+    groupCommand(group, IDM_CLEAR);
+    EXPECT_EQ(entries(group), Lines{});
+    EXPECT_FALSE(groupMenuEnabled(IDM_SAVE_GROUP_THROUGH_FILTER));
+    messages.answer(kAnswerNo);
+    SendMessageA(group, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(group));
+    EXPECT_EQ(fileText(pathOf("party.group")), saved) << "No keeps the file as saved";
+}
+
+TEST_F(GroupWindowTest, ANewGroupGetsTamsinSavesAndFiltersIntoOneTextFile) {
+    HWND group = newGroupFileWindow("Untitled 4", "Emberfall", "emberfall.cst");
+    ASSERT_NE(group, nullptr);
+    pumpMessages();
+    const std::string tamsin = pathOf("tamsin.chr");
+    probeModalDialog(
+        [&] {
+            groupCommand(group, IDM_ADD_FILES);
+            return 0;
+        },
+        [&](HWND dialog) { return chooseFile(dialog, tamsin); });
+    EXPECT_EQ(entries(group), Lines{"tamsin.chr"});
+    probeModalDialog(
+        [&] {
+            groupCommand(group, IDM_SAVE);
+            return 0;
+        },
+        [&](HWND dialog) { return chooseFile(dialog, pathOf("heroes.group")); });
+    EXPECT_EQ(windowText(group), "heroes.group");
+    const std::string saved = fileText(pathOf("heroes.group"));
+    EXPECT_NE(saved.find("?gamesystem Emberfall\r\n?template emberfall.cst\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("\r\ntamsin.chr\r\n"), std::string::npos) << saved;
+
+    // Save Group through Filter, twice the same sheet's worth of output.
+    const std::string output = pathOf("heroes.txt");
+    bool probed = false;
+    probeModalDialog(
+        [&] {
+            groupCommand(group, IDM_SAVE_GROUP_THROUGH_FILTER);
+            return 0;
+        },
+        [&](HWND dialog) {
+            probed = true;
+            EXPECT_EQ(windowText(dialog), "Group Filter Save");
+            EXPECT_EQ(listBoxLines(dialog, IDC_GROUP_FILES), Lines{"tamsin.chr"});
+            // The group names no filter: the plain one is chosen here.
+            SendDlgItemMessageA(dialog, IDC_GROUP_FILTERS, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>("plain.flt"));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_GROUP_RUN)));
+            probeModalDialog([&] { return SendMessageA(dialog, WM_COMMAND, IDC_GROUP_RUN, 0); },
+                             [&](HWND saveAs) { return chooseFile(saveAs, output); });
+            return 0;
+        });
+    pumpMessages();
+    EXPECT_TRUE(probed);
+    EXPECT_EQ(messages.texts(), Lines{});
+    const std::string text = fileText(output);
+    EXPECT_EQ(occurrences(text, "=== tamsin.chr"), 1u) << text;
+    EXPECT_EQ(occurrences(text, "Mara Voss"), 1u) << text;
+    EXPECT_EQ(occurrences(text, "-- written by Veltrane"), 1u) << text;
+}
+
+TEST_F(GroupWindowTest, FilterCharacterSheetsOpensWithTheRememberedChoices) {
+    EXPECT_TRUE(enabled(IDM_FILTER_CHARACTER_SHEETS));
+    bool probed = false;
+    probeModalDialog(
+        [&] {
+            command(IDM_FILTER_CHARACTER_SHEETS);
+            return 0;
+        },
+        [&](HWND dialog) {
+            probed = true;
+            EXPECT_EQ(windowText(dialog), "Filter Character Sheets");
+            EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_GROUP_MODE_SINGLE_FILE), BST_CHECKED);
+            const Lines filters = listBoxLines(dialog, IDC_GROUP_FILTERS);
+            EXPECT_NE(std::find(filters.begin(), filters.end(), "plain.flt"), filters.end());
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_GROUP_RUN))) << "no files yet";
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_GROUP_OUTPUT_NAME)));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_GROUP_EXTENSION)));
+            CheckRadioButton(dialog, IDC_GROUP_MODE_SINGLE_FILE, IDC_GROUP_MODE_CLIPBOARD,
+                             IDC_GROUP_MODE_MULTIPLE_FILES);
+            notifyDialog(dialog, IDC_GROUP_MODE_MULTIPLE_FILES, BN_CLICKED);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_GROUP_OUTPUT_NAME)));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_GROUP_EXTENSION)));
+            return IDCANCEL;
+        });
+    EXPECT_TRUE(probed);
+    // Close keeps the choice for the next time.
+    char mode[16] = "";
+    GetPrivateProfileStringA(shell.mainSectionName.c_str(), "MultiFilterType", "", mode,
+                             sizeof mode, iniPath().c_str());
+    EXPECT_STREQ(mode, "201");
+}
+
+TEST_F(GroupWindowTest, UpdateCharacterSheetsRebuildsASheetWhoseDataSheetChanged) {
+    std::string skills = fileText(pathOf("emberfall_skills.cds"));
+    const std::string lore = "$$lore(Herbcraft, herbcraft)";
+    skills.replace(skills.find(lore), lore.size(), "$$skill(Herbcraft, herbcraft, Lore, 3)");
+    std::ofstream(pathOf("emberfall_skills.cds"), std::ios::binary) << skills;
+    const std::string before = fileText(pathOf("tamsin.chr"));
+
+    EXPECT_TRUE(enabled(IDM_UPDATE_CHARACTER_SHEETS));
+    command(IDM_UPDATE_CHARACTER_SHEETS);
+    HWND dialog = FindWindowA(nullptr, "Update Character Sheets");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK))) << "no files yet";
+    probeModalDialog([&] { return SendMessageA(dialog, WM_COMMAND, IDC_UPDATE_SELECT_FILES, 0); },
+                     [&](HWND open) { return chooseFile(open, pathOf("tamsin.chr")); });
+    EXPECT_EQ(listBoxLines(dialog, IDC_UPDATE_FILES), Lines{"tamsin.chr"});
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    pumpMessages();
+    EXPECT_EQ(messages.texts(), Lines{});
+    EXPECT_EQ(listBoxLines(dialog, IDC_UPDATE_FILES), Lines{}) << "updated files leave the list";
+    EXPECT_EQ(fileText(pathOf("tamsin.bak")), before);
+
+    std::string path = pathOf("tamsin.chr");
+    HWND opened = nullptr;
+    openFileByType(frame, path, "tamsin.chr", opened);
+    pumpMessages();
+    ASSERT_NE(opened, nullptr) << testing::PrintToString(messages.texts());
+    // Herbcraft at rank 1 now costs 3 instead of 2.
+    EXPECT_EQ(variableText(*getWindowSheet(opened), "skillPoints"), "23");
+    SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
+} // namespace
