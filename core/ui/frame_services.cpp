@@ -42,6 +42,21 @@ void showTextMenu() {
         installedServices->showTextMenu();
 }
 
+void showDialogEditorMenu() {
+    if (installedServices)
+        installedServices->showDialogEditorMenu();
+}
+
+void showDialogEditorBar(bool on) {
+    if (installedServices)
+        installedServices->showDialogEditorBar(on);
+}
+
+void setDesignModeButton(bool down) {
+    if (installedServices)
+        installedServices->setDesignModeButton(down);
+}
+
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
 }

@@ -29,6 +29,12 @@ class FrameServices {
     virtual void showDataSheetMenu() = 0;
     // Puts the text windows' menu on the frame.
     virtual void showTextMenu() {}
+    // Puts the dialog editor's menu on the frame.
+    virtual void showDialogEditorMenu() {}
+    // Shows or hides the dialog editor's button bar (counted per user) and
+    // sets the design-mode button of the main bar down or up.
+    virtual void showDialogEditorBar(bool /*on*/) {}
+    virtual void setDesignModeButton(bool /*down*/) {}
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
     // Brings up the window of the file when it is open, else opens it as
@@ -53,6 +59,9 @@ void showStatusText(StringId stringId);
 void showDocumentMenu(bool sheetMenu);
 void showDataSheetMenu();
 void showTextMenu();
+void showDialogEditorMenu();
+void showDialogEditorBar(bool on);
+void setDesignModeButton(bool down);
 // Null without installed services.
 HMENU sheetMenu();
 // False without installed services.
