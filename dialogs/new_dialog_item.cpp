@@ -108,6 +108,8 @@ std::unique_ptr<DialogItem> makeNewDlgItem(CharacterSheet& sheet, SheetDialogRec
         item->list->sheet = &sheet;
         item->list->flags |= kListReadOrAdded;
         item->list->name = "List Name";
+        // As a list read without a prompt gets it, so that a saved list reads back the same.
+        item->list->totalPrompt = "Total";
         item->list->varName = name;
         item->list->variable = item->variable;
     }

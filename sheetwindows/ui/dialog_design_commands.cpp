@@ -12,6 +12,7 @@
 #include "sheet/sheet_modified.h"
 #include "sheet/undo_history.h"
 #include "sheetwindows/ui/dialog_design_mode.h"
+#include "sheetwindows/ui/dialog_info_dialog.h"
 #include "sheetwindows/ui/dialog_item_properties.h"
 #include "sheetwindows/ui/sheet_commands.h"
 
@@ -23,7 +24,7 @@ constexpr DWORD kDesignHelpContext = 110;
 
 // The kinds the placing commands put down, in command order.
 constexpr int kPlacedKinds[] = {
-    kDlgItemText,     kDlgItemEditText, kDlgItemEditVar, kDlgItemFormula,
+    kDlgItemText,     kDlgItemEditText, kDlgItemEditVar,  kDlgItemFormula,
     kDlgItemComboBox, kDlgItemGroupBox, kDlgItemCheckbox, kDlgItemPicture,
     kDlgItemList,     kDlgItemButton,   kDlgItemDispBm,
 };
@@ -155,6 +156,9 @@ bool designCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog
     case IDM_DIALOG_ITEM_PROPERTIES:
         setDialogDesignMode(window, sheet, dialog, false, true, true);
         return true;
+    case IDM_WINDOW_INFORMATION:
+        editDialogInfo(window, sheet, static_cast<int>(&dialog - sheet.dialogs.data()));
+        return true;
     default:
         return sheetCommand(window, sheet, id, lParam);
     }
@@ -177,7 +181,6 @@ void initDesignMenu(HMENU menu, CharacterSheet& sheet, SheetDialogRecord& dialog
         enable(menu, id, selected >= 2);
     enable(menu, IDM_DISTRIBUTE_HORIZONTALLY, selected >= 3);
     enable(menu, IDM_DISTRIBUTE_VERTICALLY, selected >= 3);
-    enable(menu, IDM_WINDOW_INFORMATION, false);
     CheckMenuItem(menu, IDM_DIALOG_ITEM_PROPERTIES, MF_BYCOMMAND | MF_CHECKED);
 }
 

@@ -134,8 +134,8 @@ void drawTabNumber(HDC dc, const SheetDialogRecord& dialog, const DialogItem& it
 HBRUSH frameBrushFor() {
     // A silver background would hide the light grey frame.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    return static_cast<HBRUSH>(GetStockObject(face == RGB(192, 192, 192) ? GRAY_BRUSH
-                                                                          : LTGRAY_BRUSH));
+    return static_cast<HBRUSH>(
+        GetStockObject(face == RGB(192, 192, 192) ? GRAY_BRUSH : LTGRAY_BRUSH));
 }
 
 void paintDesignMarks(HWND window, SheetDialogRecord& dialog) {
@@ -450,8 +450,7 @@ class WindowDesignView final : public DialogDesignView {
         if (item.kind == kDlgItemEditText &&
             editControlIsMultiLine(oldHeight, dialog.charHeight) !=
                 editControlIsMultiLine(item.height, dialog.charHeight)) {
-            recreateDlgItemControl(window, *dialog.sheet, dialog, item,
-                                   dlgItemIndex(dialog, item));
+            recreateDlgItemControl(window, *dialog.sheet, dialog, item, dlgItemIndex(dialog, item));
         } else {
             MoveWindow(control, item.x, item.y, item.width, item.height, TRUE);
         }
@@ -466,7 +465,7 @@ class WindowDesignView final : public DialogDesignView {
 
 } // namespace
 
-void setDialogDesignMode(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog, bool on,
+void setDialogDesignMode(HWND window, CharacterSheet& /*sheet*/, SheetDialogRecord& dialog, bool on,
                          bool updateMenus, bool focus) {
     if ((dialog.designMode != 0) == on)
         return;
@@ -592,8 +591,8 @@ LRESULT CALLBACK dlgSubclass(HWND control, UINT message, WPARAM wParam, LPARAM l
     case WM_MOUSEACTIVATE:
         return message == WM_MOUSEACTIVATE ? MA_NOACTIVATE : 0;
     case WM_SETCURSOR:
-        SetCursor(LoadCursorA(nullptr,
-                              dialog->designState == kDesignPlacing ? IDC_CROSS : IDC_ARROW));
+        SetCursor(
+            LoadCursorA(nullptr, dialog->designState == kDesignPlacing ? IDC_CROSS : IDC_ARROW));
         return 1;
     default:
         return CallWindowProcA(saved, control, message, wParam, lParam);

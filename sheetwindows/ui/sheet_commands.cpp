@@ -20,6 +20,7 @@
 #include "sheetwindows/data_menu.h"
 #include "sheetwindows/ui/associated_files_dialog.h"
 #include "sheetwindows/ui/details_window.h"
+#include "sheetwindows/ui/dialog_info_dialog.h"
 #include "sheetwindows/ui/item_drag.h"
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/notes_window.h"
@@ -154,6 +155,12 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_NOTES:
         openNotesWindow(sheet);
+        return true;
+    case IDM_DATA_MENU:
+        editDataMenu(window, sheet);
+        return true;
+    case IDM_WINDOW_INFORMATION:
+        editDialogInfo(window, sheet, getWindowIndex(window));
         return true;
     case IDM_DETAILS:
         openDetailsWindow(sheet);

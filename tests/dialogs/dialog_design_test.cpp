@@ -3,6 +3,7 @@
 
 #include "dialogs/dialog_design.h"
 #include "dialogs/dialog_design_undo.h"
+#include "dialogs/dialog_item_edits.h"
 #include "dialogs/new_dialog_item.h"
 #include "tests/dialogs/dialog_sheet_fixture.h"
 
@@ -239,9 +240,73 @@ TEST_F(DialogDesignTest, NewItemsTakeTheirShapeAndAFreeVariableName) {
     ASSERT_TRUE(list->list);
     EXPECT_EQ(list->list->name, "List Name");
     EXPECT_EQ(list->list->varName, "variable2");
+    EXPECT_EQ(list->list->totalPrompt, "Total");
     EXPECT_EQ(list->list->variable, list->variable);
     EXPECT_EQ(makeNewDlgItem(sheet, dialog(), 0, 12345, 0, 0), nullptr);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Missing case in addDlgItem"});
+}
+
+} // namespace
+
+namespace {
+
+class DialogItemEditsTest : public DialogSheetTest {};
+
+TEST_F(DialogItemEditsTest, RenamingDefinesTheNewVariableFromTheShownValueAndDropsTheOld) {
+    DialogItem& field = addItem(kDlgItemEditVar, "Luck", "7");
+    ASSERT_EQ(renameDlgItemVariable(sheet, field, "Fortune"), 1);
+    EXPECT_EQ(textOrEmpty(field.name), "Fortune");
+    EXPECT_EQ(findOwnSymbol(*sheet.symbols, "Fortune"), field.variable);
+    EXPECT_EQ(valueOf(field), ExprValue(7));
+    EXPECT_EQ(findOwnSymbol(*sheet.symbols, "Luck"), nullptr);
+    // Case only: the same variable under the name as typed.
+    ExprSymbol* before = field.variable;
+    ASSERT_EQ(renameDlgItemVariable(sheet, field, "FORTUNE"), 1);
+    EXPECT_EQ(field.variable, before);
+    EXPECT_EQ(textOrEmpty(field.name), "FORTUNE");
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(DialogItemEditsTest, BadOrTakenNamesAreRefusedAndChangeNothing) {
+    DialogItem& field = addItem(kDlgItemEditVar, "Luck", "7");
+    addItem(kDlgItemFormula, "Wits", "3");
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"", "Illegal name: ''"},
+        {"2nd", "Illegal name: '2nd'"},
+        {"two words", "Illegal name: 'two words'"},
+        {"wits", "Variable wits is already defined."},
+    };
+    for (const auto& test : cases) {
+        messages.clear();
+        EXPECT_EQ(renameDlgItemVariable(sheet, field, test.name), 0) << test.name;
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{test.message});
+        EXPECT_EQ(textOrEmpty(field.name), "Luck");
+    }
+    EXPECT_TRUE(isLegalItemName("_x9"));
+}
+
+TEST_F(DialogItemEditsTest, AListRenameCarriesItsRecordAlong) {
+    dialog().charWidth = 7;
+    dialog().charHeight = 13;
+    DialogItem& list =
+        appendDlgItem(dialog(), makeNewDlgItem(sheet, dialog(), 0, kDlgItemList, 0, 0));
+    list.list->total = 12;
+    ASSERT_EQ(renameDlgItemVariable(sheet, list, "Gear"), 1);
+    EXPECT_EQ(list.list->varName, "Gear");
+    EXPECT_EQ(list.list->variable, list.variable);
+    EXPECT_EQ(valueOf(list), ExprValue(12.0));
+}
+
+TEST_F(DialogItemEditsTest, AFontIsFoundInTheListOrAppended) {
+    FontSpec bold{"Arial", 10 | 0x100, 0, 0, 0};
+    FontSpec plain{"Arial", 10, 0, 0, 0};
+    EXPECT_EQ(dialogFontIndex(dialog(), bold), 1);
+    EXPECT_EQ(dialogFontIndex(dialog(), plain), 2);
+    EXPECT_EQ(dialogFontIndex(dialog(), bold), 1);
+    EXPECT_EQ(dialog().fontCount(), 2);
 }
 
 } // namespace
