@@ -11,11 +11,13 @@
 #include "dialogs/ui/dialog_window_build.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
+#include "resources/dialog_editor_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_free.h"
 #include "sheet/undo_history.h"
 #include "sheetfile/sheet_writer.h"
+#include "sheetwindows/data_menu_editing.h"
 #include "sheetwindows/ui/dialog_design_commands.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
@@ -258,6 +260,35 @@ TEST_F(DialogDesignWindowTest, AFieldAddedAndSavedIsThereInANewCharacter) {
     ASSERT_TRUE(list->list);
     EXPECT_EQ(list->list->name, "List Name");
 
+    // A dialog from the data-menu editor, after the first line.
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    EXPECT_TRUE(enabled(IDM_DATA_MENU));
+    probeModalDialog(
+        [&] {
+            command(IDM_DATA_MENU);
+            return 0;
+        },
+        [&](HWND menu) {
+            EXPECT_EQ(listBoxLines(menu, IDC_DATAMENU_LIST),
+                      (std::vector<std::string>{"Portrait", "------", "Attributes", "Skills"}));
+            probeModalDialog(
+                [&] {
+                    SendMessageA(menu, WM_COMMAND, IDC_DATAMENU_NEW_DIALOG, 0);
+                    return 0;
+                },
+                [](HWND info) {
+                    EXPECT_EQ(windowText(GetDlgItem(info, IDC_DLGINFO_NAME)), "Untitled Dialog");
+                    SetDlgItemTextA(info, IDC_DLGINFO_NAME, "Hero");
+                    return IDOK;
+                });
+            EXPECT_EQ(
+                listBoxLines(menu, IDC_DATAMENU_LIST),
+                (std::vector<std::string>{"Portrait", "Hero", "------", "Attributes", "Skills"}));
+            return IDOK;
+        });
+    ASSERT_EQ(sheet->dialogCount, 2);
+    EXPECT_EQ(sheet->dialogs[1].name, "Hero");
+
     ASSERT_TRUE(saveCharsheet(window, *sheet, false)) << testing::PrintToString(messages.texts());
     const std::string saved = readFile(path);
     // Reading the saved template back and writing it gives the same bytes.
@@ -286,6 +317,10 @@ TEST_F(DialogDesignWindowTest, AFieldAddedAndSavedIsThereInANewCharacter) {
     for (DialogFontEntry& entry : readMain.fontList)
         deleteFontEntryFonts(entry);
     readMain.fontList.clear();
+    ASSERT_EQ(again->dialogCount, 2);
+    EXPECT_EQ(again->dialogs[1].name, "Hero");
+    removeDataMenuEntry(*again, 1);
+    deleteDialog(*again, 1);
     EXPECT_EQ(sheetBytes(*again), before);
     command(IDM_CLOSE);
 
