@@ -1,8 +1,11 @@
 #include "sheetwindows/ui/dialog_design_commands.h"
 
+#include "core/messages.h"
+#include "core/string_ids.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "dialogs/dialog_design.h"
+#include "dialogs/dialog_item_clipboard.h"
 #include "dialogs/new_dialog_item.h"
 #include "dialogs/ui/dialog_item_control.h"
 #include "dialogs/ui/dialog_window_build.h"
@@ -57,6 +60,69 @@ void clearSelectedItems(HWND window, CharacterSheet& sheet, SheetDialogRecord& d
         freeDialogItem(sheet.symbols.get(), std::move(item));
     }
     restack(window, sheet, dialog);
+}
+
+UINT dialogItemFormat() {
+    static const UINT format = RegisterClipboardFormatA("VornDlgItemFormat");
+    return format;
+}
+
+bool selectionHasList(SheetDialogRecord& dialog) {
+    for (DialogItem* item : selectedDlgItems(dialog))
+        if (item->kind == kDlgItemList)
+            return true;
+    return false;
+}
+
+// The items stay with the program; the system clipboard carries the mark
+// that makes Paste available, until something else is put there.
+bool copySelectedItems(HWND window, SheetDialogRecord& dialog) {
+    std::vector<std::unique_ptr<DialogItem>> copies;
+    for (DialogItem* item : selectedDlgItems(dialog)) {
+        std::unique_ptr<DialogItem> copy = duplicateDialogItem(*item);
+        if (!copy) {
+            showMessage("Insufficient memory.");
+            return false;
+        }
+        copies.push_back(std::move(copy));
+    }
+    if (copies.empty())
+        return false;
+    if (!OpenClipboard(window)) {
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_CLIPBOARD);
+        return false;
+    }
+    EmptyClipboard();
+    if (HGLOBAL mark = GlobalAlloc(GMEM_MOVEABLE, 1);
+        mark && !SetClipboardData(dialogItemFormat(), mark))
+        GlobalFree(mark);
+    CloseClipboard();
+    putDialogItemsOnClipboard(std::move(copies));
+    return true;
+}
+
+bool pasteAvailable() {
+    return clipboardHoldsDialogItems() && IsClipboardFormatAvailable(dialogItemFormat());
+}
+
+void pasteItems(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog) {
+    if (!pasteAvailable())
+        return;
+    const int dialogIndex = static_cast<int>(&dialog - sheet.dialogs.data());
+    setAllDlgItemsSelected(dialog, false);
+    for (auto& copy : getClipboardDialogItemsCopy()) {
+        if (!bindPastedDialogItem(sheet, dialog, dialogIndex, *copy))
+            break;
+        DialogItem& item = appendDlgItem(dialog, std::move(copy));
+        if (!addDlgItemControl(window, sheet, dialog, item)) {
+            setDlgItemSelected(item, true);
+            for (auto& failed : takeSelectedDlgItems(dialog))
+                freeDialogItem(sheet.symbols.get(), std::move(failed));
+            break;
+        }
+        setDlgItemSelected(item, true);
+    }
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 void editSelectedItems(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog) {
@@ -126,6 +192,17 @@ bool designCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog
     case IDM_CLEAR:
         clearSelectedItems(window, sheet, dialog);
         return true;
+    case IDM_COPY:
+        if (!selectionHasList(dialog))
+            copySelectedItems(window, dialog);
+        return true;
+    case IDM_CUT:
+        if (!selectionHasList(dialog) && copySelectedItems(window, dialog))
+            clearSelectedItems(window, sheet, dialog);
+        return true;
+    case IDM_PASTE:
+        pasteItems(window, sheet, dialog);
+        return true;
     case IDM_SELECT_ALL:
         setAllDlgItemsSelected(dialog, true);
         InvalidateRect(window, nullptr, TRUE);
@@ -171,10 +248,10 @@ void initDesignMenu(HMENU menu, CharacterSheet& sheet, SheetDialogRecord& dialog
     enable(menu, IDM_RELOAD_SHEET_SCRIPT, hasText(sheet.scriptFile));
     enable(menu, IDM_UNDO, !isUndoStackEmpty(sheet.undoStack.get()));
     enable(menu, IDM_CLEAR, selected >= 1);
-    // The dialog-item clipboard is not there yet.
-    enable(menu, IDM_CUT, false);
-    enable(menu, IDM_COPY, false);
-    enable(menu, IDM_PASTE, false);
+    // List items are not copied: their lists would go without their items.
+    enable(menu, IDM_CUT, selected >= 1 && !selectionHasList(dialog));
+    enable(menu, IDM_COPY, selected >= 1 && !selectionHasList(dialog));
+    enable(menu, IDM_PASTE, pasteAvailable());
     enable(menu, IDM_DUPLICATE, false);
     for (int id : {IDM_ALIGN_LEFT_SIDES, IDM_ALIGN_RIGHT_SIDES, IDM_ALIGN_TOPS, IDM_ALIGN_BOTTOMS,
                    IDM_SMALLEST_HEIGHT, IDM_LARGEST_HEIGHT, IDM_SMALLEST_WIDTH, IDM_LARGEST_WIDTH})

@@ -588,8 +588,7 @@ LRESULT CALLBACK dlgSubclass(HWND control, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-    case WM_MOUSEACTIVATE:
-        return message == WM_MOUSEACTIVATE ? MA_NOACTIVATE : 0;
+        return 0;
     case WM_SETCURSOR:
         SetCursor(
             LoadCursorA(nullptr, dialog->designState == kDesignPlacing ? IDC_CROSS : IDC_ARROW));

@@ -3,6 +3,7 @@
 
 #include "dialogs/dialog_design.h"
 #include "dialogs/dialog_design_undo.h"
+#include "dialogs/dialog_item_clipboard.h"
 #include "dialogs/dialog_item_edits.h"
 #include "dialogs/new_dialog_item.h"
 #include "tests/dialogs/dialog_sheet_fixture.h"
@@ -307,6 +308,46 @@ TEST_F(DialogItemEditsTest, AFontIsFoundInTheListOrAppended) {
     EXPECT_EQ(dialogFontIndex(dialog(), plain), 2);
     EXPECT_EQ(dialogFontIndex(dialog(), bold), 1);
     EXPECT_EQ(dialog().fontCount(), 2);
+}
+
+} // namespace
+
+namespace {
+
+class DialogItemClipboardTest : public DialogSheetTest {};
+
+TEST_F(DialogItemClipboardTest, PastedCopiesGetFreeNamesAndTheirOwnVariables) {
+    DialogItem& box = addItem(kDlgItemCheckbox, "brave", "1");
+    box.checkState = 1;
+    box.text = std::string("Brave");
+    setDlgItemSelected(box, true);
+    DialogItem& label = addItem(kDlgItemText, "", "Courage", false);
+    std::vector<std::unique_ptr<DialogItem>> copies;
+    for (DialogItem* item : {&box, &label})
+        copies.push_back(duplicateDialogItem(*item));
+    putDialogItemsOnClipboard(std::move(copies));
+    ASSERT_TRUE(clipboardHoldsDialogItems());
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::unique_ptr<DialogItem>> pasted = getClipboardDialogItemsCopy();
+        ASSERT_EQ(pasted.size(), 2u);
+        EXPECT_FALSE(pasted[0]->hasFlag(kDlgItemSelected));
+        EXPECT_EQ(pasted[0]->window, nullptr);
+        ASSERT_EQ(bindPastedDialogItem(sheet, dialog(), 0, *pasted[0]), 1);
+        ASSERT_EQ(bindPastedDialogItem(sheet, dialog(), 0, *pasted[1]), 1);
+        EXPECT_EQ(textOrEmpty(pasted[0]->name), round == 0 ? "brave0" : "brave1");
+        EXPECT_EQ(valueOf(*pasted[0]), ExprValue(1));
+        EXPECT_EQ(textOrEmpty(pasted[1]->text), "Courage");
+        EXPECT_EQ(pasted[1]->variable, nullptr);
+        for (auto& item : pasted)
+            appendDlgItem(dialog(), std::move(item));
+    }
+    // The original keeps its variable.
+    EXPECT_EQ(findOwnSymbol(*sheet.symbols, "brave"), box.variable);
+    // Lists are not copied.
+    DialogItem list;
+    list.kind = kDlgItemList;
+    EXPECT_EQ(duplicateDialogItem(list), nullptr);
+    putDialogItemsOnClipboard({});
 }
 
 } // namespace

@@ -209,6 +209,32 @@ TEST_F(DialogDesignWindowTest, AlignAndResizeMoveControlsAndUndoPutsThemBack) {
     sheet->flags &= ~kSheetModified;
 }
 
+TEST_F(DialogDesignWindowTest, CopyAndPasteMakeAnItemWithAVariableOfItsOwn) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    EXPECT_FALSE(enabled(IDM_COPY));
+    DialogItem* hp = itemNamed(main(), "hp");
+    ASSERT_NE(hp, nullptr);
+    setDlgItemSelected(*hp, true);
+    EXPECT_TRUE(enabled(IDM_COPY));
+    command(IDM_COPY);
+    EXPECT_TRUE(enabled(IDM_PASTE));
+    command(IDM_PASTE);
+    DialogItem* pasted = itemNamed(main(), "hp0");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted->window, nullptr);
+    EXPECT_EQ(selectedDlgItems(main()), std::vector<DialogItem*>{pasted});
+    EXPECT_EQ(variableText(*sheet, "hp0"), variableText(*sheet, "hp"));
+    // A list field is not copied.
+    setAllDlgItemsSelected(main(), false);
+    setDlgItemSelected(*itemNamed(main(), "gear"), true);
+    EXPECT_FALSE(enabled(IDM_COPY));
+    EXPECT_FALSE(enabled(IDM_CUT));
+    command(IDM_CLEAR);
+    EXPECT_EQ(itemNamed(main(), "gear"), nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    sheet->flags &= ~kSheetModified;
+}
+
 TEST_F(DialogDesignWindowTest, AFieldAddedAndSavedIsThereInANewCharacter) {
     const std::string before = sheetBytes(*sheet);
     command(IDM_DIALOG_ITEM_PROPERTIES);
