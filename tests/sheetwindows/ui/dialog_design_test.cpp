@@ -209,6 +209,25 @@ TEST_F(DialogDesignWindowTest, AlignAndResizeMoveControlsAndUndoPutsThemBack) {
     sheet->flags &= ~kSheetModified;
 }
 
+TEST_F(DialogDesignWindowTest, ClickingItemsInReverseTabOrderReversesTheChain) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    std::vector<DialogItem*> before = dialogItemsInOrder(main());
+    ASSERT_EQ(before.size(), 5u);
+    command(IDM_SET_TAB_ORDER);
+    // gear, the player field, "Player", hp, "Name"
+    for (POINT point :
+         {POINT{20, 170}, POINT{100, 34}, POINT{20, 35}, POINT{150, 15}, POINT{20, 15}})
+        click(point.x, point.y);
+    const std::vector<DialogItem*> after = dialogItemsInOrder(main());
+    EXPECT_EQ(after, std::vector<DialogItem*>(before.rbegin(), before.rend()));
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(GetDlgCtrlID(static_cast<HWND>(after[i]->window)), 10000 + static_cast<int>(i));
+    // Numbering the last item ended the mode: a click selects again.
+    click(20, 15);
+    EXPECT_EQ(selectedDlgItems(main()), std::vector<DialogItem*>{after.back()});
+    sheet->flags &= ~kSheetModified;
+}
+
 TEST_F(DialogDesignWindowTest, CopyAndPasteMakeAnItemWithAVariableOfItsOwn) {
     command(IDM_DIALOG_ITEM_PROPERTIES);
     EXPECT_FALSE(enabled(IDM_COPY));
