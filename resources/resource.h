@@ -352,6 +352,12 @@
 #define IDC_CONVERT_GAME_SYSTEM 105
 // itemNotes, the Item Notes dialog.
 #define IDC_ITEM_NOTES_TEXT 100
+// The dialog-item property dialogs (one template per item kind).
+#define IDC_ITEMDLG_TEXT 101
+#define IDC_ITEMDLG_NAME 102
+#define IDC_ITEMDLG_LIST_NAME 118
+#define IDC_ITEMDLG_FONTS 139
+#define IDC_ITEMDLG_FONT_DESCRIPTION 144
 
 // Menu and accelerator commands, from the command table.
 #ifdef RC_INVOKED

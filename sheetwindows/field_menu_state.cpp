@@ -44,9 +44,9 @@ std::vector<MenuEntryState> sheetMenuEntryStates(const SheetMenuFacts& facts) {
         {IDM_RESET_FIELD, facts.focus == FocusedFieldKind::editVariable},
         {IDM_RESET_ALL_FIELDS, true},
         {IDM_OVERLAP_WINDOWS, true, facts.overlappingWindows},
-        // The dialog information dialog is not there yet; a list window
-        // enables its own.
-        {IDM_WINDOW_INFORMATION, false},
+        {IDM_WINDOW_INFORMATION, true},
+        {IDM_DIALOG_ITEM_PROPERTIES, true},
+        {IDM_DATA_MENU, true},
     };
     const std::vector<MenuEntryState> sheet =
         sheetEntryStates(facts.sheetHasHelpFile, facts.sheetHasScript, facts.sheetCanGenerate);

@@ -61,6 +61,21 @@ void showMacroDataSheetMenu() {
         installedServices->showMacroDataSheetMenu();
 }
 
+void showDialogEditorMenu() {
+    if (installedServices)
+        installedServices->showDialogEditorMenu();
+}
+
+void showDialogEditorBar(bool on) {
+    if (installedServices)
+        installedServices->showDialogEditorBar(on);
+}
+
+void setDesignModeButton(bool down) {
+    if (installedServices)
+        installedServices->setDesignModeButton(down);
+}
+
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
 }

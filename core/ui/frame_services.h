@@ -38,6 +38,12 @@ class FrameServices {
     virtual HWND showPrintTemplateBar(bool /*on*/) { return nullptr; }
     // Puts the macro data sheet editor's menu on the frame.
     virtual void showMacroDataSheetMenu() {}
+    // Puts the dialog editor's menu on the frame.
+    virtual void showDialogEditorMenu() {}
+    // Shows or hides the dialog editor's button bar (counted per user) and
+    // sets the design-mode button of the main bar down or up.
+    virtual void showDialogEditorBar(bool /*on*/) {}
+    virtual void setDesignModeButton(bool /*down*/) {}
     // The sheet menu, whether shown or not.
     virtual HMENU sheetMenu() = 0;
     // Brings up the window of the file when it is open, else opens it as
@@ -66,6 +72,9 @@ void showTextMenu();
 void showPrintTemplateMenu();
 HWND showPrintTemplateBar(bool on);
 void showMacroDataSheetMenu();
+void showDialogEditorMenu();
+void showDialogEditorBar(bool on);
+void setDesignModeButton(bool down);
 // Null without installed services.
 HMENU sheetMenu();
 // False without installed services.

@@ -72,21 +72,24 @@ int buildDialogWindow(HWND window, CharacterSheet& sheet, int dialogIndex, SIZE&
     return built;
 }
 
+void releaseDlgItemControl(DialogItem& item) {
+    if (item.variable && (item.kind == kDlgItemFormula || item.kind == kDlgItemEditVar ||
+                          item.kind == kDlgItemDispBm))
+        setChangeCallback(item.variable, nullptr, nullptr);
+    if (item.kind == kDlgItemList)
+        detachDialogListBox(item);
+    item.window = nullptr;
+    releaseDlgItemPictures(item);
+    if (item.backBrush) {
+        DeleteObject(static_cast<HBRUSH>(item.backBrush));
+        item.backBrush = nullptr;
+    }
+}
+
 void releaseDialogWindowResources(SheetDialogRecord& dialog) {
     dialog.focusControl = nullptr;
-    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get()) {
-        if (item->variable && (item->kind == kDlgItemFormula || item->kind == kDlgItemEditVar ||
-                               item->kind == kDlgItemDispBm))
-            setChangeCallback(item->variable, nullptr, nullptr);
-        if (item->kind == kDlgItemList)
-            detachDialogListBox(*item);
-        item->window = nullptr;
-        releaseDlgItemPictures(*item);
-        if (item->backBrush) {
-            DeleteObject(static_cast<HBRUSH>(item->backBrush));
-            item->backBrush = nullptr;
-        }
-    }
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get())
+        releaseDlgItemControl(*item);
     deleteFontEntryFonts(dialog.font);
     for (DialogFontEntry& entry : dialog.fontList)
         deleteFontEntryFonts(entry);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 struct CharacterSheet;
+struct DialogItem;
 struct SheetDialogRecord;
 
 // Fills the window with the dialog's controls and sizes it to the dialog's
@@ -16,6 +17,10 @@ int buildDialogWindow(HWND window, CharacterSheet& sheet, int dialogIndex, SIZE&
 // Gives the window the outer size whose client area is the dialog's client
 // size, keeping its position.
 void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize, bool repaint);
+
+// Unbinds the item from its control and lets go of what the control held;
+// the control itself is left to the caller.
+void releaseDlgItemControl(DialogItem& item);
 
 // Unbinds the controls and frees the fonts, skin and brush the window held.
 void releaseDialogWindowResources(SheetDialogRecord& dialog);

@@ -24,6 +24,7 @@
 #include "sheetwindows/data_menu.h"
 #include "sheetwindows/ui/associated_files_dialog.h"
 #include "sheetwindows/ui/details_window.h"
+#include "sheetwindows/ui/dialog_info_dialog.h"
 #include "sheetwindows/ui/item_drag.h"
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/notes_window.h"
@@ -167,6 +168,12 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_GAME_SYSTEM_PREFERENCES:
         editGameSystemPreferences(window, sheetGameSystemName(sheet), std::string());
+        return true;
+    case IDM_DATA_MENU:
+        editDataMenu(window, sheet);
+        return true;
+    case IDM_WINDOW_INFORMATION:
+        editDialogInfo(window, sheet, getWindowIndex(window));
         return true;
     case IDM_DETAILS:
         openDetailsWindow(sheet);

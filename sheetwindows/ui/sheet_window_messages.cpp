@@ -22,6 +22,7 @@
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
+#include "sheetwindows/ui/dialog_design_mode.h"
 #include "sheetwindows/ui/dialog_item_scripts.h"
 #include "sheetwindows/ui/field_menu.h"
 #include "sheetwindows/ui/field_notifications.h"
@@ -264,6 +265,11 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     if (!sheet || !dialog)
         return message == WM_DESTROY ? onDestroy(window, nullptr)
                                      : DefMDIChildProcA(window, message, wParam, lParam);
+    if (dialog->designMode) {
+        LRESULT result = 0;
+        if (dlgDesignProc(*sheet, *dialog, window, message, wParam, lParam, result))
+            return result;
+    }
     if (dragMouseMessage(window, message, wParam, lParam))
         return 0;
     HDC dc = reinterpret_cast<HDC>(wParam);
@@ -305,6 +311,10 @@ LRESULT handleSheetWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
         return onMeasureItem(*sheet, *dialog, *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam),
                              window);
     case WM_COMMAND:
+        if (LOWORD(wParam) == IDM_DIALOG_ITEM_PROPERTIES && !lParam) {
+            setDialogDesignMode(window, *sheet, *dialog, true, true, false);
+            return 0;
+        }
         return handleFieldCommand(window, *sheet, *dialog, wParam, lParam);
     case WM_INITMENU:
         initSheetMenu(reinterpret_cast<HMENU>(wParam), *sheet, *dialog);

@@ -1,6 +1,8 @@
 #include "shell/ui/frame_services_impl.h"
 
 #include "core/ui/frame_services.h"
+#include "resources/resource.h"
+#include "shell/ui/button_bar.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
@@ -59,6 +61,16 @@ class ShellFrameServices final : public FrameServices {
     }
 
     void showMacroDataSheetMenu() override { showMenu(shell.menus.tabbedDatasheet); }
+
+    void showDialogEditorMenu() override { showMenu(shell.menus.dialogEditor); }
+
+    void showDialogEditorBar(bool on) override { showDialogEditorButtonBar(on); }
+
+    void setDesignModeButton(bool down) override {
+        if (shell.mainBar)
+            SendMessageA(shell.mainBar, kBarSetButtonState, IDM_DIALOG_ITEM_PROPERTIES,
+                         down ? 1 : 0);
+    }
 
     HMENU sheetMenu() override { return shell.menus.charsheet.menu.get(); }
 

@@ -1,0 +1,388 @@
+// Design mode on the sample template in the real frame: placing, moving and
+// editing items with the mouse and the menus, saving the template and making
+// a character from it.
+
+#include "core/file_system.h"
+#include "core/preferences.h"
+#include "core/source_files.h"
+#include "core/ui/windows_file_system.h"
+#include "dialogs/dialog_design.h"
+#include "dialogs/ui/dialog_fonts.h"
+#include "dialogs/ui/dialog_window_build.h"
+#include "keywords/keyword_file.h"
+#include "keywords/keyword_file_target.h"
+#include "resources/dialog_editor_ids.h"
+#include "resources/resource.h"
+#include "sheet/character_sheet.h"
+#include "sheet/dialog_free.h"
+#include "sheet/undo_history.h"
+#include "sheetfile/sheet_writer.h"
+#include "sheetwindows/data_menu_editing.h"
+#include "sheetwindows/ui/dialog_design_commands.h"
+#include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_save.h"
+#include "sheetwindows/ui/sheet_windows.h"
+#include "shell/ui/new_document.h"
+#include "shell/ui/shell_state.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/ui/window_test.h"
+
+#include <dlgs.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string sheetBytes(CharacterSheet& sheet) {
+    MemoryFileTarget target;
+    KeywordFileContext context;
+    context.file = &target;
+    context.fileName = sheet.title;
+    context.binary = preferences().binary;
+    EXPECT_TRUE(writeCharacterSheet(sheet, context));
+    return target.takeBytes();
+}
+
+// Picks the line in a combo box of the font dialog as a click would; the
+// line's text, or empty when the box has no such line.
+std::string chooseInCombo(HWND dialog, int id, const char* text) {
+    HWND combo = GetDlgItem(dialog, id);
+    const LRESULT found = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text));
+    if (found == CB_ERR)
+        return {};
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    return text;
+}
+
+DialogItem* itemNamed(SheetDialogRecord& dialog, const char* name) {
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get())
+        if (textOrEmpty(item->name) == name)
+            return item;
+    return nullptr;
+}
+
+class DialogDesignWindowTest : public SheetFrameTest {
+  protected:
+    void SetUp() override {
+        previousFiles = &setFileSystem(windowsFileSystem());
+        char directory[MAX_PATH];
+        GetTempPathA(sizeof directory, directory);
+        folder = std::string(directory) + "vell-design-test";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        path = folder + "\\emberfall.cst";
+        original = readFile(std::string(VELL_SAMPLES_DIR) + "/emberfall.cst");
+        std::ofstream(path, std::ios::binary) << original;
+        SheetFrameTest::SetUp();
+        shellDirectories().source = folder;
+        HWND opened = nullptr;
+        openFileByType(frame, path, "emberfall.cst", opened);
+        pumpMessages();
+        window = opened;
+        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+        sheet = getWindowSheet(window);
+        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+        pumpMessages();
+    }
+
+    void TearDown() override {
+        SheetFrameTest::TearDown();
+        DeleteFileA(path.c_str());
+        DeleteFileA((folder + "\\emberfall.bak").c_str());
+        RemoveDirectoryA(folder.c_str());
+        setFileSystem(*previousFiles);
+    }
+
+    SheetDialogRecord& main() { return sheet->dialogs[0]; }
+
+    void mouse(HWND target, UINT message, int x, int y, WPARAM keys = 0) {
+        SendMessageA(target, message, keys, MAKELPARAM(x, y));
+        pumpMessages();
+    }
+
+    // A click in the dialog window's client area.
+    void click(int x, int y) {
+        mouse(window, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        mouse(window, WM_LBUTTONUP, x, y);
+    }
+
+    // A drag that starts on a control, as the mouse reaches it there.
+    void dragControl(HWND control, int dx, int dy) {
+        // Away from the corner handles.
+        mouse(control, WM_LBUTTONDOWN, 8, 6, MK_LBUTTON);
+        POINT end{8, 6};
+        MapWindowPoints(control, window, &end, 1);
+        mouse(window, WM_MOUSEMOVE, end.x + dx, end.y + dy, MK_LBUTTON);
+        mouse(window, WM_LBUTTONUP, end.x + dx, end.y + dy);
+    }
+
+    FileSystem* previousFiles = nullptr;
+    std::string folder;
+    std::string path;
+    std::string original;
+    HWND window = nullptr;
+    CharacterSheet* sheet = nullptr;
+    MessageRecorder messages;
+};
+
+TEST_F(DialogDesignWindowTest, DesignModeSwapsMenusAndTurnsControlsIntoObjects) {
+    EXPECT_TRUE(enabled(IDM_DIALOG_ITEM_PROPERTIES));
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    ASSERT_TRUE(main().designMode);
+    EXPECT_EQ(GetMenu(frame), shell.menus.dialogEditor.menu.get());
+    EXPECT_NE(shell.dialogEditorBar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(shell.dialogEditorBar));
+
+    // Typing into the player field no longer reaches it.
+    HWND player = static_cast<HWND>(itemNamed(main(), "player")->window);
+    SendMessageA(player, WM_CHAR, 'x', 0);
+    pumpMessages();
+    EXPECT_EQ(windowText(player), "");
+
+    // A click selects, a click on nothing deselects, a band selects what it meets.
+    mouse(player, WM_LBUTTONDOWN, 2, 2, MK_LBUTTON);
+    mouse(window, WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(selectedDlgItems(main()), std::vector<DialogItem*>{itemNamed(main(), "player")});
+    EXPECT_FALSE(enabled(IDM_ALIGN_LEFT_SIDES));
+    click(290, 230);
+    EXPECT_EQ(selectedDlgItemCount(main()), 0);
+    mouse(window, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
+    mouse(window, WM_MOUSEMOVE, 60, 35, MK_LBUTTON);
+    mouse(window, WM_LBUTTONUP, 60, 35);
+    EXPECT_EQ(selectedDlgItemCount(main()), 3); // Name, Player and the player field
+    EXPECT_TRUE(enabled(IDM_ALIGN_LEFT_SIDES));
+    EXPECT_TRUE(enabled(IDM_DISTRIBUTE_VERTICALLY));
+
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    EXPECT_FALSE(main().designMode);
+    EXPECT_EQ(selectedDlgItemCount(main()), 0);
+    EXPECT_EQ(GetMenu(frame), shell.menus.charsheet.menu.get());
+    EXPECT_FALSE(IsWindow(shell.dialogEditorBar) && IsWindowVisible(shell.dialogEditorBar));
+    SetWindowTextA(player, "Ada");
+    EXPECT_EQ(windowText(player), "Ada");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(DialogDesignWindowTest, AlignAndResizeMoveControlsAndUndoPutsThemBack) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    DialogItem* name = dlgItemAt(main(), 0);
+    DialogItem* player = dlgItemAt(main(), 3);
+    ASSERT_EQ(textOrEmpty(player->name), "player");
+    setDlgItemSelected(*name, true);
+    setDlgItemSelected(*player, true);
+    command(IDM_ALIGN_RIGHT_SIDES);
+    EXPECT_EQ(name->x, 56);
+    EXPECT_EQ(player->x, 56);
+    RECT placed;
+    GetWindowRect(static_cast<HWND>(name->window), &placed);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 56);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    command(IDM_UNDO);
+    EXPECT_EQ(name->x, 10);
+    EXPECT_EQ(player->x, 56);
+
+    // The bottom-right handle of the selected name text drags its corner.
+    setDlgItemSelected(*player, false);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    mouse(window, WM_LBUTTONDOWN, 130, 22, MK_LBUTTON);
+    mouse(window, WM_MOUSEMOVE, 150, 30, MK_LBUTTON);
+    mouse(window, WM_LBUTTONUP, 150, 30);
+    EXPECT_EQ(dlgItemRect(*name), (DesignRect{10, 10, 150, 30}));
+    command(IDM_UNDO);
+    EXPECT_EQ(dlgItemRect(*name), (DesignRect{10, 10, 130, 22}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, ClickingItemsInReverseTabOrderReversesTheChain) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    std::vector<DialogItem*> before = dialogItemsInOrder(main());
+    ASSERT_EQ(before.size(), 5u);
+    command(IDM_SET_TAB_ORDER);
+    // gear, the player field, "Player", hp, "Name"
+    for (POINT point :
+         {POINT{20, 170}, POINT{100, 34}, POINT{20, 35}, POINT{150, 15}, POINT{20, 15}})
+        click(point.x, point.y);
+    const std::vector<DialogItem*> after = dialogItemsInOrder(main());
+    EXPECT_EQ(after, std::vector<DialogItem*>(before.rbegin(), before.rend()));
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(GetDlgCtrlID(static_cast<HWND>(after[i]->window)), 10000 + static_cast<int>(i));
+    // Numbering the last item ended the mode: a click selects again.
+    click(20, 15);
+    EXPECT_EQ(selectedDlgItems(main()), std::vector<DialogItem*>{after.back()});
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, CopyAndPasteMakeAnItemWithAVariableOfItsOwn) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    EXPECT_FALSE(enabled(IDM_COPY));
+    DialogItem* hp = itemNamed(main(), "hp");
+    ASSERT_NE(hp, nullptr);
+    setDlgItemSelected(*hp, true);
+    EXPECT_TRUE(enabled(IDM_COPY));
+    command(IDM_COPY);
+    EXPECT_TRUE(enabled(IDM_PASTE));
+    command(IDM_PASTE);
+    DialogItem* pasted = itemNamed(main(), "hp0");
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted->window, nullptr);
+    EXPECT_EQ(selectedDlgItems(main()), std::vector<DialogItem*>{pasted});
+    EXPECT_EQ(variableText(*sheet, "hp0"), variableText(*sheet, "hp"));
+    // A list field is not copied.
+    setAllDlgItemsSelected(main(), false);
+    setDlgItemSelected(*itemNamed(main(), "gear"), true);
+    EXPECT_FALSE(enabled(IDM_COPY));
+    EXPECT_FALSE(enabled(IDM_CUT));
+    command(IDM_CLEAR);
+    EXPECT_EQ(itemNamed(main(), "gear"), nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, AFieldAddedAndSavedIsThereInANewCharacter) {
+    const std::string before = sheetBytes(*sheet);
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    std::string chosenFace;
+
+    // An edit variable placed with a click, renamed and given a font.
+    command(IDM_PLACE_EDIT_VARIABLE);
+    click(200, 60);
+    DialogItem* field = itemNamed(main(), "variable");
+    ASSERT_NE(field, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(field->x, 200);
+    EXPECT_EQ(selectedDlgItems(main()), std::vector<DialogItem*>{field});
+    const int fieldIndex = dlgItemIndex(main(), *field);
+    const INT_PTR confirmed =
+        probeModalDialog([&] { return editDlgItem(window, *sheet, main(), fieldIndex, *field); },
+                         [&](HWND dialog) {
+                             SetDlgItemTextA(dialog, IDC_ITEMDLG_NAME, "luck");
+                             probeModalDialog(
+                                 [&] {
+                                     SendMessageA(dialog, WM_COMMAND, IDC_ITEMDLG_FONTS, 0);
+                                     return 0;
+                                 },
+                                 [&](HWND fonts) {
+                                     chosenFace = chooseInCombo(fonts, cmb1, "Liberation Sans");
+                                     chooseInCombo(fonts, cmb3, "12");
+                                     return IDOK;
+                                 });
+                             return IDOK;
+                         });
+    EXPECT_EQ(confirmed, 1);
+    field = itemNamed(main(), "luck");
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(main().fontCount(), 1);
+    EXPECT_EQ(main().fontList[0].spec.face, chosenFace);
+    EXPECT_FALSE(chosenFace.empty());
+    EXPECT_EQ(main().fontList[0].spec.sizeAndStyle & 0xFF, 12);
+    EXPECT_EQ(field->fontIndex, 1);
+
+    // Dragged by the mouse 20 right and 10 down.
+    dragControl(static_cast<HWND>(field->window), 20, 10);
+    EXPECT_EQ(field->x, 220);
+    EXPECT_EQ(field->y, 70);
+
+    // A list box below it.
+    command(IDM_PLACE_LIST_BOX);
+    click(10, 90);
+    DialogItem* list = itemNamed(main(), "variable");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->list);
+    EXPECT_EQ(list->list->name, "List Name");
+
+    // A dialog from the data-menu editor, after the first line.
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    EXPECT_TRUE(enabled(IDM_DATA_MENU));
+    probeModalDialog(
+        [&] {
+            command(IDM_DATA_MENU);
+            return 0;
+        },
+        [&](HWND menu) {
+            EXPECT_EQ(listBoxLines(menu, IDC_DATAMENU_LIST),
+                      (std::vector<std::string>{"Portrait", "------", "Attributes", "Skills"}));
+            probeModalDialog(
+                [&] {
+                    SendMessageA(menu, WM_COMMAND, IDC_DATAMENU_NEW_DIALOG, 0);
+                    return 0;
+                },
+                [](HWND info) {
+                    EXPECT_EQ(windowText(GetDlgItem(info, IDC_DLGINFO_NAME)), "Untitled Dialog");
+                    SetDlgItemTextA(info, IDC_DLGINFO_NAME, "Hero");
+                    return IDOK;
+                });
+            EXPECT_EQ(
+                listBoxLines(menu, IDC_DATAMENU_LIST),
+                (std::vector<std::string>{"Portrait", "Hero", "------", "Attributes", "Skills"}));
+            return IDOK;
+        });
+    ASSERT_EQ(sheet->dialogCount, 2);
+    EXPECT_EQ(sheet->dialogs[1].name, "Hero");
+
+    ASSERT_TRUE(saveCharsheet(window, *sheet, false)) << testing::PrintToString(messages.texts());
+    const std::string saved = readFile(path);
+    // Reading the saved template back and writing it gives the same bytes.
+    command(IDM_CLOSE);
+    HWND reopened = nullptr;
+    openFileByType(frame, path, "emberfall.cst", reopened);
+    pumpMessages();
+    ASSERT_NE(reopened, nullptr);
+    CharacterSheet* again = getWindowSheet(reopened);
+    EXPECT_EQ(sheetBytes(*again), saved);
+    DialogItem* read = itemNamed(again->dialogs[0], "luck");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->x, 220);
+    EXPECT_EQ(read->kind, kDlgItemEditVar);
+    // The rest of the template is as it was: dropping the new items gives
+    // the bytes written before the changes.
+    SheetDialogRecord& readMain = again->dialogs[0];
+    for (DialogItem* each : {read, itemNamed(readMain, "variable")})
+        setDlgItemSelected(*each, true);
+    for (auto& dropped : takeSelectedDlgItems(readMain)) {
+        HWND control = static_cast<HWND>(dropped->window);
+        releaseDlgItemControl(*dropped);
+        DestroyWindow(control);
+        freeDialogItem(again->symbols.get(), std::move(dropped));
+    }
+    for (DialogFontEntry& entry : readMain.fontList)
+        deleteFontEntryFonts(entry);
+    readMain.fontList.clear();
+    ASSERT_EQ(again->dialogCount, 2);
+    EXPECT_EQ(again->dialogs[1].name, "Hero");
+    removeDataMenuEntry(*again, 1);
+    deleteDialog(*again, 1);
+    EXPECT_EQ(sheetBytes(*again), before);
+    command(IDM_CLOSE);
+
+    // A new character from the saved template takes what is typed in the field.
+    HWND character = newDocument(frame, {"chr", "Emberfall", "emberfall.cst"});
+    ASSERT_NE(character, nullptr) << testing::PrintToString(messages.texts());
+    CharacterSheet* hero = getWindowSheet(character);
+    DialogItem* luck = itemNamed(hero->dialogs[0], "luck");
+    ASSERT_NE(luck, nullptr);
+    HWND luckField = static_cast<HWND>(luck->window);
+    SetFocus(luckField);
+    SetWindowTextA(luckField, "7");
+    SendMessageA(character, WM_COMMAND, IDOK, 0);
+    pumpMessages();
+    EXPECT_EQ(variableText(*hero, "luck"), "7");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    hero->flags &= ~kSheetModified;
+}
+
+} // namespace
