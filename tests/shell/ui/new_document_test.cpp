@@ -202,10 +202,12 @@ TEST_F(NewDocumentTest, ANewPrintTemplateOpensUntitledInTheDesigner) {
     ASSERT_EQ(1u, created.pages.size());
     EXPECT_EQ("Page 1", created.pages[0]->name.value_or(""));
     EXPECT_TRUE(created.flags & kTemplateUntitled);
-    // These tests run without a printer: the page is laid out without one.
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"No default printer has been selected. Make sure you "
-                                       "select a default printer in your Settings."});
+    // The test printer may or may not be there while this runs: without it
+    // the page is laid out without a printer, after one message.
+    const std::vector<std::string> noPrinter{"No default printer has been selected. Make sure "
+                                             "you select a default printer in your Settings."};
+    EXPECT_TRUE(messages.texts().empty() || messages.texts() == noPrinter)
+        << testing::PrintToString(messages.texts());
 }
 
 } // namespace
