@@ -159,7 +159,9 @@ TEST_F(FilterCopyTest, SetCopyPrintFiltersChangesTheSheetsFiltersOnlyOnOk) {
         return IDCANCEL;
     });
     EXPECT_EQ(caption, "Set Copy/Print Filters");
-    EXPECT_EQ(copyFilters, "emberfall_html.flt;emberfall_print.flt;emberfall_rtf.flt;plain.flt; shows plain.flt");
+    EXPECT_EQ(
+        copyFilters,
+        "emberfall_html.flt;emberfall_print.flt;emberfall_rtf.flt;plain.flt; shows plain.flt");
     EXPECT_EQ(sheet->filterFile, "plain.flt");
     EXPECT_EQ(sheet->flags & kSheetModified, 0u);
 
