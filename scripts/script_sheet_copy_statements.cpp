@@ -89,6 +89,12 @@ ScriptDataSheets* scriptDataSheets() {
 }
 
 const char* executeCopyall(ScriptContext& context, const char* position) {
+    // Copying a sheet onto itself would walk its lists while it adds to them.
+    if (context.source == context.destination) {
+        scriptError("Copyall can be used only when converting from one character sheet to "
+                    "another.");
+        return nullptr;
+    }
     CharacterSheet& to = *context.destination;
     CharacterSheet& from = *context.source;
     const bool ok = copySheetInfo(to, from) && copyScriptVariables(to, from) &&

@@ -249,6 +249,8 @@ TEST_F(SheetConversionTest, SheetStatementsOnOneSheet) {
     } refused[] = {
         {"copydefines;", "Copydefines can be used only when converting from one character sheet "
                          "to another."},
+        {"copyall;", "Copyall can be used only when converting from one character sheet "
+                     "to another."},
         {"copydialog Portrait Nowhere;",
          "copyDialog: dialog 'Nowhere' doesn't exist in new character sheet."},
         {"copydialog Nowhere Portrait;",
