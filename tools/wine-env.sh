@@ -28,6 +28,16 @@ vell_prepare_wine_prefix() {
   fi
 }
 
+# Starts the prefix's server and its service processes here, with no output
+# of ours to hold: started by a test instead, they outlive it holding its
+# output pipe, and ctest then waits for them (until they end with the last
+# Wine process, or until its timeout) although the test has long ended.
+# Stopped with `wineserver -k`.
+vell_start_wine_services() {
+  wineserver -p >/dev/null 2>&1 </dev/null
+  wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
+}
+
 # Makes the samples folder the program's source directory, where it looks for
 # data sheets, pictures and scripts first (as an installed program's setting
 # would).

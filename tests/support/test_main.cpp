@@ -1,9 +1,12 @@
 #include "tests/support/message_recorder.h"
+#include "tests/support/test_watchdog.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     installUnexpectedMessageGuard();
+    // Well inside ctest's 300 s, and far above the slowest single test.
+    installTestWatchdog(std::chrono::seconds(120));
     return RUN_ALL_TESTS();
 }
