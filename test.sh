@@ -66,6 +66,8 @@ fi
 vell_prepare_wine_prefix
 vell_start_wine_services
 tools/test-printer.sh hold || status=1
+# The window tests share one X server and desktop, and some follow the real
+# pointer: a test program that fails once runs once more; twice is a fault.
 run_tests build/win --repeat until-pass:2
 tools/test-printer.sh release
 [ -n "$vell_xvfb_pid" ] && kill "$vell_xvfb_pid" 2>/dev/null

@@ -119,8 +119,11 @@ void clickSelected(HWND dialog, bool onImage) {
     TreeView_GetItemRect(tree, TreeView_GetSelection(tree), &label, TRUE);
     const int x = onImage ? label.left - 6 : label.left + 4;
     const LPARAM at = MAKELPARAM(x, (label.top + label.bottom) / 2);
+    // A press makes the tree follow the mouse, reading the queue until a
+    // button message comes: the release waits there already, or the tree
+    // would wait for the real mouse (and a still one never comes).
+    PostMessageA(tree, WM_LBUTTONUP, 0, at);
     SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(tree, WM_LBUTTONUP, 0, at);
 }
 
 void pressSpace(HWND dialog) {
