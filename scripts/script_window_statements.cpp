@@ -148,6 +148,8 @@ bool ScriptWindows::sendMenuCommand(const std::string&) {
     return false;
 }
 
+void ScriptWindows::openPictureLibrary(CharacterSheet&, int, DialogItem*) {}
+
 bool ScriptWindows::updateProgress(CharacterSheet&, const ScriptProgressRequest&) {
     return true;
 }
@@ -272,25 +274,25 @@ const char* executeOpenwindow(ScriptContext& context, const char* position) {
     return position;
 }
 
-// The names are checked so that a script learns of a wrong one now; the
-// library window itself does not exist yet.
 const char* executePicturelibrary(ScriptContext& context, const char* position) {
     std::string text;
     position = readExpandedArgument(context, position, ";", text);
     if (position == nullptr)
         return nullptr;
     CharacterSheet& sheet = *context.destination;
+    int dialog = -1;
+    DialogItem* item = nullptr;
     if (!text.empty()) {
         const std::size_t dot = text.find('.');
         const std::string dialogName = trimWhiteSpace(std::string_view(text).substr(0, dot));
-        const int dialog = findSheetDialog(sheet, dialogName);
+        dialog = findSheetDialog(sheet, dialogName);
         if (dialog < 0) {
             scriptError("No dialog named %s exists in this character sheet.", dialogName.c_str());
             return nullptr;
         }
         if (dot != std::string::npos) {
             const std::string field = trimWhiteSpace(std::string_view(text).substr(dot + 1));
-            const DialogItem* item = sheet.dialogs[dialog].firstItem.get();
+            item = sheet.dialogs[dialog].firstItem.get();
             while (item && !(item->kind == kDlgItemPicture &&
                              equalTextNoCase(textOrEmpty(item->name), field)))
                 item = item->next.get();
@@ -301,8 +303,9 @@ const char* executePicturelibrary(ScriptContext& context, const char* position) 
             }
         }
     }
-    scriptError("The picture library cannot be opened from scripts in this version.");
-    return nullptr;
+    if (ScriptWindows* windows = scriptWindows())
+        windows->openPictureLibrary(sheet, dialog, item);
+    return position;
 }
 
 const char* executeMenucommand(ScriptContext&, const char* position) {

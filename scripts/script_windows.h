@@ -11,6 +11,7 @@
 
 struct CharacterSheet;
 struct DataSheetCategory;
+struct DialogItem;
 struct ItemRecord;
 struct ScriptDialog;
 struct SheetListRecord;
@@ -64,6 +65,10 @@ class ScriptWindows {
     // Sends the frame the menu command of that name, as if chosen from its
     // menu; false when no command has that name.
     virtual bool sendMenuCommand(const std::string& name);
+    // The picture library: for the picture item, to choose its picture; for
+    // the dialog (item null), for its window, opened first; with neither
+    // (index -1), for the active window.
+    virtual void openPictureLibrary(CharacterSheet& sheet, int dialogIndex, DialogItem* item);
     // The script progress window, owned by the sheet's main window: made and
     // shown when missing (false when it cannot be made), then given the
     // request's caption and text. A pause waits until the user continues or

@@ -7,6 +7,7 @@
 #include "dialogs/ui/picture_clipboard.h"
 #include "dialogs/ui/picture_drawing.h"
 #include "dialogs/ui/picture_file_dialogs.h"
+#include "dialogs/ui/picture_library.h"
 #include "resources/resource.h"
 #include "sheet/dialog_records.h"
 #include "sheet/sheet_modified.h"

@@ -7,6 +7,7 @@
 #include "core/string_ids.h"
 #include "core/ui/file_dialogs.h"
 #include "dialogs/picture_imaging.h"
+#include "dialogs/picture_library_settings.h"
 #include "dialogs/picture_save_choice.h"
 #include "dialogs/skin_pictures.h"
 #include "sheet/character_sheet.h"
@@ -59,10 +60,6 @@ bool askPictureFile(HWND owner, const char* title, const char* directory, std::s
     return true;
 }
 
-std::string pictureLibraryDirectory() {
-    return shellDirectories().source + kPathSeparator + "Pictures";
-}
-
 } // namespace
 
 void readPictureFileIntoItem(CharacterSheet* sheet, HWND window, DialogItem& item) {
@@ -73,15 +70,12 @@ void readPictureFileIntoItem(CharacterSheet* sheet, HWND window, DialogItem& ite
         loadFileIntoItem(sheet, item, path);
 }
 
-void runPictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item) {
+void browsePictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item) {
+    readPictureLibraryDirectory();
     const std::string directory = pictureLibraryDirectory();
     std::string path;
     if (askPictureFile(window, "Browse Picture Library", directory.c_str(), path) && item)
         loadFileIntoItem(sheet, *item, path);
-}
-
-void showPictureLibrary(HWND window) {
-    runPictureLibrary(nullptr, window, nullptr);
 }
 
 void savePictureAs(CharacterSheet* sheet, HWND window, DialogItem& item) {

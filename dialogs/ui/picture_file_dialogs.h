@@ -1,7 +1,7 @@
 #pragma once
 // The file dialogs of the picture control's menu: reading a picture file
-// into a picture item, saving its picture, and choosing one from the
-// picture library directory.
+// into a picture item, saving its picture, and browsing the picture library
+// directory for one.
 
 #include <windows.h>
 
@@ -10,7 +10,6 @@ struct DialogItem;
 
 void readPictureFileIntoItem(CharacterSheet* sheet, HWND window, DialogItem& item);
 void savePictureAs(CharacterSheet* sheet, HWND window, DialogItem& item);
-// Chooses a picture from the library directory for the item; without an
+// Chooses a picture file of the library directory for the item; without an
 // item the library is only browsed.
-void runPictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item);
-void showPictureLibrary(HWND window);
+void browsePictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item);

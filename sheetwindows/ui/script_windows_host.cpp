@@ -1,6 +1,8 @@
 #include "sheetwindows/ui/script_windows_host.h"
 
 #include "core/ui/file_dialogs.h"
+#include "core/ui/program_context.h"
+#include "dialogs/ui/picture_library.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/select_item_dialog.h"
 #include "itemtree/sheet_view.h"
@@ -13,6 +15,7 @@
 #include "scripts/ui/user_progress_window.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/list_window.h"
+#include "sheetwindows/ui/sheet_picture_library.h"
 #include "sheetwindows/ui/sheet_windows.h"
 
 #include <windows.h>
@@ -159,6 +162,19 @@ class WindowScriptHost : public ScriptWindows {
 
     int runScriptDialog(CharacterSheet& sheet, ScriptDialog& dialog) override {
         return static_cast<int>(runScriptDialogWindow(ownerOf(sheet), dialog));
+    }
+
+    void openPictureLibrary(CharacterSheet& sheet, int dialogIndex, DialogItem* item) override {
+        if (dialogIndex < 0) {
+            SendMessageA(programContext().frameWindow, WM_COMMAND, IDM_PICTURE_LIBRARY, 0);
+            return;
+        }
+        ::openDialogWindow(sheet, dialogIndex);
+        HWND window = static_cast<HWND>(sheet.dialogs[dialogIndex].window);
+        if (item)
+            runPictureLibrary(&sheet, window, item);
+        else
+            runSheetPictureLibrary(window, sheet);
     }
 
   private:

@@ -29,6 +29,7 @@
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/notes_window.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_picture_library.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "valuation/recalculation.h"
@@ -184,6 +185,9 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     case IDM_PACK_WINDOWS:
         packSheetWindows(sheet);
         SetFocus(window);
+        return true;
+    case IDM_PICTURE_LIBRARY:
+        runSheetPictureLibrary(window, sheet);
         return true;
     case IDM_OVERLAP_WINDOWS:
         preferences().overlappingWindows = !preferences().overlappingWindows;

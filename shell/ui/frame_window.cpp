@@ -197,6 +197,7 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         return true;
     case IDM_DIE_ROLLER:
     case IDM_NAME_FINDER:
+    case IDM_PICTURE_LIBRARY:
     case IDM_SHOW_TIPS:
     case IDM_GAME_SYSTEM_CONTENTS:
     case IDM_GAME_SYSTEM_TUTORIAL:

@@ -1,5 +1,6 @@
 #include "shell/ui/utility_commands.h"
 
+#include "dialogs/ui/picture_library.h"
 #include "resources/resource.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/game_system_help.h"
@@ -21,6 +22,9 @@ bool commonUtilityCommand(HWND window, int commandId) {
         return true;
     case IDM_SHOW_TIPS:
         openTipsWindow();
+        return true;
+    case IDM_PICTURE_LIBRARY:
+        showPictureLibrary(window);
         return true;
     case IDM_GAME_SYSTEM_CONTENTS:
         showGameSystemContents(window);

@@ -62,6 +62,11 @@ class RecordingWindows : public ScriptWindows {
         return progressWorks;
     }
     void closeProgress() override { asked.push_back("close progress"); }
+    void openPictureLibrary(CharacterSheet& sheet, int dialogIndex, DialogItem* item) override {
+        asked.push_back("pictures" +
+                        (dialogIndex < 0 ? std::string() : " " + sheet.dialogs[dialogIndex].name) +
+                        (item ? "." + textOrEmpty(item->name) : std::string()));
+    }
 
     Texts asked;
     std::string chosenPath;
@@ -266,14 +271,13 @@ TEST_F(ScriptWindowStatementsTest, ProgressStatementsWriteToOneWindow) {
     });
 }
 
-TEST_F(ScriptWindowStatementsTest, PicturelibraryChecksItsNamesAndSaysItIsMissing) {
+TEST_F(ScriptWindowStatementsTest, PicturelibraryChecksItsNamesAndOpensTheLibrary) {
     const std::string picture = pictureFieldOfPortrait();
     ASSERT_FALSE(picture.empty());
-    const std::string missing =
-        "The picture library cannot be opened from scripts in this version.";
     runCases({
-        {"picturelibrary;", 0, {}, {}, {missing}},
-        {"picturelibrary Portrait." + picture + ";", 0, {}, {}, {missing}},
+        {"picturelibrary;", 1, {"pictures"}, {}, {}},
+        {"picturelibrary portrait;", 1, {"pictures Portrait"}, {}, {}},
+        {"picturelibrary Portrait." + picture + ";", 1, {"pictures Portrait." + picture}, {}, {}},
         {"picturelibrary Nowhere;",
          0,
          {},
