@@ -6,7 +6,8 @@
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     installUnexpectedMessageGuard();
-    // Well inside ctest's 300 s, and far above the slowest single test.
-    installTestWatchdog(std::chrono::seconds(120));
+    // Inside ctest's 300 s, and far above the slowest single test even under
+    // the sanitizers on a loaded machine.
+    installTestWatchdog(std::chrono::seconds(240));
     return RUN_ALL_TESTS();
 }
