@@ -5,6 +5,8 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
+#include "datasheets/data_sheet_loads.h"
+#include "datasheets/data_sheet_registry.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/mds_file.h"
 #include "datasheets/ui/mds_editor.h"
@@ -246,8 +248,9 @@ void enableMenu(MdsEditor& editor, HMENU menu) {
     enable(IDM_DELETE_ITEM, treeFocused ? folder != nullptr : hasChildren);
     enable(IDM_MODIFY_ITEM, hasChildren);
     enable(IDM_NODE_PROPERTIES, folder != nullptr);
-    for (const int id : {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN,
-                         IDM_GO_TO_LINE, IDM_EDIT_CELLS_AS_TEXT})
+    for (const int id :
+         {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_GO_TO_LINE,
+          IDM_EDIT_CELLS_AS_TEXT, IDM_LOAD_THIS_DATA_SHEET, IDM_UNLOAD_THIS_DATA_SHEET})
         enable(id, true);
     CheckMenuItem(menu, IDM_EDIT_CELLS_AS_TEXT,
                   MF_BYCOMMAND | (editCellsAsText() ? MF_CHECKED : MF_UNCHECKED));
@@ -277,6 +280,20 @@ void modifySelected(MdsEditor& editor) {
         openNameEditor(editor, row);
     else
         editCell(editor, row, 0);
+}
+
+bool saveIfModified(MdsEditor& editor) {
+    if (!editor.document.modified && !editor.document.neverSaved)
+        return true;
+    if (validateBeforeSaving(editor))
+        return false;
+    return saveDocument(editor);
+}
+
+// The registry reads the file, so what the window shows is saved first.
+void loadThisDataSheet(MdsEditor& editor) {
+    if (saveIfModified(editor))
+        loadDataSheetFile(editor.document.path, editor.document.fileName);
 }
 
 bool runCommand(MdsEditor& editor, int id) {
@@ -336,6 +353,12 @@ bool runCommand(MdsEditor& editor, int id) {
     case IDM_NODE_PROPERTIES:
         showFolderProperties(editor);
         return true;
+    case IDM_LOAD_THIS_DATA_SHEET:
+        loadThisDataSheet(editor);
+        return true;
+    case IDM_UNLOAD_THIS_DATA_SHEET:
+        unloadDataSheet(editor.document.gameSystemName, editor.document.fileName);
+        return true;
     default:
         return false;
     }
@@ -358,14 +381,6 @@ LRESULT onCommand(MdsEditor& editor, WPARAM wParam, LPARAM lParam) {
     if (runCommand(editor, id))
         return 0;
     return DefMDIChildProcA(editor.window, WM_COMMAND, wParam, lParam);
-}
-
-bool saveIfModified(MdsEditor& editor) {
-    if (!editor.document.modified && !editor.document.neverSaved)
-        return true;
-    if (validateBeforeSaving(editor))
-        return false;
-    return saveDocument(editor);
 }
 
 } // namespace

@@ -5,11 +5,15 @@
 
 #include "core/file_system.h"
 #include "core/ui/windows_file_system.h"
+#include "datasheets/data_sheet_registry.h"
 #include "datasheets/macro_data_sheet.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/ui/datasheets_ui_seams.h"
 #include "datasheets/ui/mds_editor_window.h"
 #include "resources/resource.h"
+#include "sheet/data_sheet_category.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_record.h"
 #include "shell/ui/new_document.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
@@ -438,6 +442,48 @@ TEST_F(MdsEditorWindowTest, NewMacroDataSheetStartsFromTheGameSystemsFolders) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     pumpMessages();
     EXPECT_FALSE(IsWindow(window));
+}
+
+// Load This Data Sheet saves a changed document first and loads what was
+// saved; Unload takes it out of the registry again.
+TEST_F(MdsEditorWindowTest, LoadsAndUnloadsItselfSavingChangesFirst) {
+    written.push_back("gems.mds");
+    written.push_back("gems.bak");
+    const std::string path = folder + "\\gems.mds";
+    std::ofstream(path, std::ios::binary)
+        << "\"Macro Data Sheet file v. 1\" gamesystem Emberfall\r\n"
+           "$$macro gem(name) {{item \"$(name)\" cost 1 }}\r\n"
+           "cat Gems\r\n\t$$gem\tRuby\r\nend\r\nend\r\n";
+    HWND window = openPath(path, "gems.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    EXPECT_TRUE(enabled(IDM_LOAD_THIS_DATA_SHEET));
+    EXPECT_TRUE(enabled(IDM_UNLOAD_THIS_DATA_SHEET));
+    GameSystemRecord* gameSystem = nullptr;
+    EXPECT_EQ(findLoadedDataSheet("gems.mds", &gameSystem), nullptr);
+
+    focusGridRow(window, 0);
+    command(IDM_NEW_ITEM);
+    typeInCell(window, kNameEditId, "gem", VK_RETURN);
+    typeInCell(window, kArgumentEditId, "Opal", VK_RETURN);
+    ASSERT_TRUE(document.modified);
+    command(IDM_LOAD_THIS_DATA_SHEET);
+    EXPECT_FALSE(document.modified);
+    EXPECT_NE(readFile(path).find("$$gem\tOpal"), std::string::npos);
+    ASSERT_NE(findLoadedDataSheet("gems.mds", &gameSystem), nullptr);
+    const DataSheetCategory* gems = findGameSystemCategory(*gameSystem, "Gems", true);
+    ASSERT_NE(gems, nullptr);
+    std::vector<std::string> names;
+    for (const ItemRecord* item = gems->firstItem.get(); item; item = item->next.get())
+        names.push_back(textOrEmpty(item->name));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Opal", "Ruby"}));
+
+    command(IDM_UNLOAD_THIS_DATA_SHEET);
+    EXPECT_EQ(findLoadedDataSheet("gems.mds", &gameSystem), nullptr);
+    command(IDM_CLOSE);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 } // namespace
