@@ -128,6 +128,7 @@ void buildChildWindows(MdsEditor& editor) {
     createGridColumns(editor, kInitialColumns);
     ShowWindow(editor.grid, SW_SHOW);
     attachGridHooks(editor);
+    attachTreeHook(editor);
     for (const auto& category : editor.document.categories)
         addTreeItems(editor, *category, TVI_ROOT);
     layOut(editor, client.right, client.bottom);
@@ -248,9 +249,9 @@ void enableMenu(MdsEditor& editor, HMENU menu) {
     enable(IDM_DELETE_ITEM, treeFocused ? folder != nullptr : hasChildren);
     enable(IDM_MODIFY_ITEM, hasChildren);
     enable(IDM_NODE_PROPERTIES, folder != nullptr);
-    for (const int id :
-         {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_GO_TO_LINE,
-          IDM_EDIT_CELLS_AS_TEXT, IDM_LOAD_THIS_DATA_SHEET, IDM_UNLOAD_THIS_DATA_SHEET})
+    for (const int id : {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN,
+                         IDM_GO_TO_LINE, IDM_EDIT_CELLS_AS_TEXT, IDM_LOAD_THIS_DATA_SHEET,
+                         IDM_UNLOAD_THIS_DATA_SHEET, IDM_DATA_SHEET_FONT})
         enable(id, true);
     CheckMenuItem(menu, IDM_EDIT_CELLS_AS_TEXT,
                   MF_BYCOMMAND | (editCellsAsText() ? MF_CHECKED : MF_UNCHECKED));
@@ -353,6 +354,12 @@ bool runCommand(MdsEditor& editor, int id) {
     case IDM_NODE_PROPERTIES:
         showFolderProperties(editor);
         return true;
+    case IDM_EDIT_CELL:
+        editCellAtPopupPoint(editor);
+        return true;
+    case IDM_DATA_SHEET_FONT:
+        chooseEditorFont(editor);
+        return true;
     case IDM_LOAD_THIS_DATA_SHEET:
         loadThisDataSheet(editor);
         return true;
@@ -375,6 +382,10 @@ LRESULT onCommand(MdsEditor& editor, WPARAM wParam, LPARAM lParam) {
     }
     if (id == kMdsArgumentEditId || id == kMdsTextEditId || id == kMdsNameEditId)
         return 0;
+    if (id == IDM_GAME_SYSTEM_INFO) {
+        showMacroHelp(editor);
+        return 0;
+    }
     if (forwardEditCommand(editor, id))
         return 0;
     closeAllEditors(editor);
@@ -442,6 +453,23 @@ void rebuildTree(MdsEditor& editor) {
         selectFolder(editor, *selected);
     else if (!editor.document.categories.empty())
         selectFolder(editor, *editor.document.categories.front());
+}
+
+void rebuildChildWindows(MdsEditor& editor) {
+    closeAllEditors(editor);
+    for (HWND child : {editor.tree, editor.grid, editor.header})
+        if (child)
+            DestroyWindow(child);
+    if (editor.font)
+        DeleteObject(editor.font);
+    editor.tree = editor.grid = editor.header = nullptr;
+    editor.font = nullptr;
+    editor.focusWindow = nullptr;
+    editor.shownFolder = nullptr;
+    editor.treeItems.clear();
+    editor.columnEdges.clear();
+    editor.headerMacro.clear();
+    buildChildWindows(editor);
 }
 
 MdsFolderNode* selectedFolder(MdsEditor& editor) {
