@@ -6,7 +6,6 @@
 #include "keywords/keyword_file_target.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -15,7 +14,8 @@ namespace {
 bool containsNoCase(std::string_view text, std::string_view part) {
     if (part.empty())
         return true;
-    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    // ASCII folding inline: a search visits every byte of the document.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return std::search(text.begin(), text.end(), part.begin(), part.end(),
                        [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
 }

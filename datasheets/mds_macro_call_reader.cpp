@@ -7,6 +7,8 @@
 #include "keywords/keyword_raw_bytes.h"
 #include "macros/macro_processor.h"
 
+#include <iterator>
+
 namespace {
 
 bool isCallNameByte(int c) {
@@ -187,5 +189,12 @@ void MdsMacroNode::read(MdsReader& in) {
     }
     if (c != '\t' && c != '(')
         throwIo(kIoUnrecognized);
-    MdsCallReader(context, c == '(').readArguments(arguments);
+    // Gathered in the reader's scratch list and copied once at their exact
+    // count: a list grown argument by argument would cost a document of many
+    // calls several allocations each.
+    std::vector<std::string>& scratch = in.scratchArguments;
+    scratch.clear();
+    MdsCallReader(context, c == '(').readArguments(scratch);
+    arguments.assign(std::make_move_iterator(scratch.begin()),
+                     std::make_move_iterator(scratch.end()));
 }

@@ -8,6 +8,8 @@
 #include "sheetformat/item_keywords.h"
 #include "sheetformat/sheet_format_io.h"
 
+#include <algorithm>
+
 namespace {
 
 // A word of a folder body this long or longer is no keyword.
@@ -75,10 +77,10 @@ void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
     MdsFolderIndex& index = sublistIndex(in, folder);
     auto found = index.find(name);
     if (found == index.end()) {
-        auto sublist = initMdsSublistNode(name, folder.depth + 1);
         // Placed before the other children once the read is over.
-        found =
-            index.emplace(std::move(name), &appendMdsChild(folder, std::move(sublist), line)).first;
+        MdsFolderNode& sublist =
+            appendMdsChild(folder, initMdsSublistNode(std::move(name), folder.depth + 1), line);
+        found = index.emplace(sublist.name, &sublist).first;
     }
     found->second->read(in);
 }
@@ -256,9 +258,10 @@ MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name) {
     }
     if (auto found = in.categoriesByName.find(name); found != in.categoriesByName.end())
         return static_cast<MdsCategoryNode&>(*found->second);
-    MdsCategoryNode& category = *document.categories.emplace_back(initMdsCategoryNode(name, 0));
+    MdsCategoryNode& category =
+        *document.categories.emplace_back(initMdsCategoryNode(std::move(name), 0));
     category.line = currentLineNumber(in.context);
-    in.categoriesByName.emplace(std::move(name), &category);
+    in.categoriesByName.emplace(category.name, &category);
     return category;
 }
 
@@ -266,25 +269,29 @@ void orderFolderChildren(MacroDataSheet& document) {
     std::vector<MdsFolderNode*> pending;
     for (const auto& category : document.categories)
         pending.push_back(category.get());
+    // Shared by every folder: most folders are in order already and cost no
+    // allocation at all.
+    std::vector<bool> first;
+    MdsNodes ordered;
     while (!pending.empty()) {
         MdsFolderNode& folder = *pending.back();
         pending.pop_back();
         bool leafSeen = false;
-        std::vector<bool> first;
-        first.reserve(folder.children.size());
+        first.clear();
         for (const auto& child : folder.children) {
             first.push_back(sublistsFirst(*child, leafSeen));
             leafSeen = leafSeen || !child->isFolder();
             if (child->isFolder())
                 pending.push_back(static_cast<MdsFolderNode*>(child.get()));
         }
-        MdsNodes ordered;
-        ordered.reserve(folder.children.size());
+        if (std::is_partitioned(first.begin(), first.end(), [](bool value) { return value; }))
+            continue;
+        ordered.clear();
         for (const bool wantFirst : {true, false})
             for (std::size_t i = 0; i < folder.children.size(); ++i)
                 if (first[i] == wantFirst)
                     ordered.push_back(std::move(folder.children[i]));
-        folder.children = std::move(ordered);
+        folder.children.swap(ordered);
     }
 }
 

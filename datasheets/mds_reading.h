@@ -9,7 +9,9 @@
 #include "keywords/keyword_file.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct MacroDataSheet;
 
@@ -17,8 +19,10 @@ struct MacroDataSheet;
 // so that no file can exhaust the reader's stack.
 constexpr int kMaxMdsNesting = 64;
 
+// Keyed by the folders' own names, which stay put while an index is in use,
+// so that indexing copies no text.
 using MdsFolderIndex =
-    std::unordered_map<std::string, MdsFolderNode*, TextNoCaseHash, TextNoCaseEqual>;
+    std::unordered_map<std::string_view, MdsFolderNode*, TextNoCaseHash, TextNoCaseEqual>;
 
 struct MdsReader {
     MdsReader(MacroDataSheet& read, KeywordFileContext& file, bool merging)
@@ -33,6 +37,8 @@ struct MdsReader {
     MdsFolderIndex categoriesByName;
     bool categoriesIndexed = false;
     std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublistsByFolder;
+    // Arguments of the macro call being read.
+    std::vector<std::string> scratchArguments;
 };
 
 [[noreturn]] inline void throwIo(IOException code) {

@@ -65,6 +65,8 @@ void markModified(MdsEditor& editor);
 void showFolder(MdsEditor& editor, MdsFolderNode* folder);
 void addTreeItems(MdsEditor& editor, MdsFolderNode& folder, HTREEITEM parent);
 void rebuildTree(MdsEditor& editor);
+// Makes tree, header and grid anew, in the document's font.
+void rebuildChildWindows(MdsEditor& editor);
 MdsFolderNode* selectedFolder(MdsEditor& editor);
 void selectFolder(MdsEditor& editor, MdsFolderNode& folder);
 void showNode(MdsEditor& editor, MdsNode& node);
@@ -84,6 +86,8 @@ int gridScroll(const MdsEditor& editor);
 void drawGridRow(MdsEditor& editor, const DRAWITEMSTRUCT& draw);
 void attachGridHooks(MdsEditor& editor);
 int selectedRow(const MdsEditor& editor);
+// The row under a grid point, or -1.
+int gridRowAt(const MdsEditor& editor, POINT point);
 MdsNode* rowNode(const MdsEditor& editor, int row);
 MdsNode* selectedNode(const MdsEditor& editor);
 void selectRow(MdsEditor& editor, int row);
@@ -127,3 +131,16 @@ bool askToSaveOnClose(MdsEditor& editor);
 
 // Folder Properties of the folder in focus (mds_folder_properties.cpp).
 void showFolderProperties(MdsEditor& editor);
+
+// The right-button menus (mds_popup_menus.cpp): the grid's, with its entries
+// set for a click over a row or below the last; the tree's.
+HMENU makeGridToolsMenu(MdsEditor& editor, bool overRow);
+HMENU makeTreeToolsMenu(MdsEditor& editor);
+void showGridToolsMenu(MdsEditor& editor, bool overRow);
+void attachTreeHook(MdsEditor& editor);
+void editCellAtPopupPoint(MdsEditor& editor);
+// Opens the document's help file at the selected macro call's topic.
+void showMacroHelp(MdsEditor& editor);
+
+// The font dialog for the editor's font (mds_font.cpp).
+void chooseEditorFont(MdsEditor& editor);

@@ -5,6 +5,8 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
+#include "datasheets/data_sheet_loads.h"
+#include "datasheets/data_sheet_registry.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/mds_file.h"
 #include "datasheets/ui/mds_editor.h"
@@ -126,6 +128,7 @@ void buildChildWindows(MdsEditor& editor) {
     createGridColumns(editor, kInitialColumns);
     ShowWindow(editor.grid, SW_SHOW);
     attachGridHooks(editor);
+    attachTreeHook(editor);
     for (const auto& category : editor.document.categories)
         addTreeItems(editor, *category, TVI_ROOT);
     layOut(editor, client.right, client.bottom);
@@ -247,7 +250,8 @@ void enableMenu(MdsEditor& editor, HMENU menu) {
     enable(IDM_MODIFY_ITEM, hasChildren);
     enable(IDM_NODE_PROPERTIES, folder != nullptr);
     for (const int id : {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN,
-                         IDM_GO_TO_LINE, IDM_EDIT_CELLS_AS_TEXT})
+                         IDM_GO_TO_LINE, IDM_EDIT_CELLS_AS_TEXT, IDM_LOAD_THIS_DATA_SHEET,
+                         IDM_UNLOAD_THIS_DATA_SHEET, IDM_DATA_SHEET_FONT})
         enable(id, true);
     CheckMenuItem(menu, IDM_EDIT_CELLS_AS_TEXT,
                   MF_BYCOMMAND | (editCellsAsText() ? MF_CHECKED : MF_UNCHECKED));
@@ -277,6 +281,20 @@ void modifySelected(MdsEditor& editor) {
         openNameEditor(editor, row);
     else
         editCell(editor, row, 0);
+}
+
+bool saveIfModified(MdsEditor& editor) {
+    if (!editor.document.modified && !editor.document.neverSaved)
+        return true;
+    if (validateBeforeSaving(editor))
+        return false;
+    return saveDocument(editor);
+}
+
+// The registry reads the file, so what the window shows is saved first.
+void loadThisDataSheet(MdsEditor& editor) {
+    if (saveIfModified(editor))
+        loadDataSheetFile(editor.document.path, editor.document.fileName);
 }
 
 bool runCommand(MdsEditor& editor, int id) {
@@ -336,6 +354,18 @@ bool runCommand(MdsEditor& editor, int id) {
     case IDM_NODE_PROPERTIES:
         showFolderProperties(editor);
         return true;
+    case IDM_EDIT_CELL:
+        editCellAtPopupPoint(editor);
+        return true;
+    case IDM_DATA_SHEET_FONT:
+        chooseEditorFont(editor);
+        return true;
+    case IDM_LOAD_THIS_DATA_SHEET:
+        loadThisDataSheet(editor);
+        return true;
+    case IDM_UNLOAD_THIS_DATA_SHEET:
+        unloadDataSheet(editor.document.gameSystemName, editor.document.fileName);
+        return true;
     default:
         return false;
     }
@@ -352,20 +382,16 @@ LRESULT onCommand(MdsEditor& editor, WPARAM wParam, LPARAM lParam) {
     }
     if (id == kMdsArgumentEditId || id == kMdsTextEditId || id == kMdsNameEditId)
         return 0;
+    if (id == IDM_GAME_SYSTEM_INFO) {
+        showMacroHelp(editor);
+        return 0;
+    }
     if (forwardEditCommand(editor, id))
         return 0;
     closeAllEditors(editor);
     if (runCommand(editor, id))
         return 0;
     return DefMDIChildProcA(editor.window, WM_COMMAND, wParam, lParam);
-}
-
-bool saveIfModified(MdsEditor& editor) {
-    if (!editor.document.modified && !editor.document.neverSaved)
-        return true;
-    if (validateBeforeSaving(editor))
-        return false;
-    return saveDocument(editor);
 }
 
 } // namespace
@@ -427,6 +453,23 @@ void rebuildTree(MdsEditor& editor) {
         selectFolder(editor, *selected);
     else if (!editor.document.categories.empty())
         selectFolder(editor, *editor.document.categories.front());
+}
+
+void rebuildChildWindows(MdsEditor& editor) {
+    closeAllEditors(editor);
+    for (HWND child : {editor.tree, editor.grid, editor.header})
+        if (child)
+            DestroyWindow(child);
+    if (editor.font)
+        DeleteObject(editor.font);
+    editor.tree = editor.grid = editor.header = nullptr;
+    editor.font = nullptr;
+    editor.focusWindow = nullptr;
+    editor.shownFolder = nullptr;
+    editor.treeItems.clear();
+    editor.columnEdges.clear();
+    editor.headerMacro.clear();
+    buildChildWindows(editor);
 }
 
 MdsFolderNode* selectedFolder(MdsEditor& editor) {

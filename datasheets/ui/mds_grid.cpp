@@ -183,7 +183,7 @@ class GridHook final : public SubclassedWindow {
         }
         case WM_RBUTTONDOWN:
             SetFocus(window);
-            rowAt(window, lParam);
+            showGridToolsMenu(editor_, rowAt(window, lParam));
             return 0;
         default:
             break;
@@ -192,18 +192,33 @@ class GridHook final : public SubclassedWindow {
     }
 
   private:
-    void rowAt(HWND window, LPARAM lParam) {
-        const LRESULT hit = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
-        if (!HIWORD(hit))
-            selectRow(editor_, LOWORD(hit));
+    // Selects the row under the point, if any, and remembers the point.
+    bool rowAt(HWND, LPARAM lParam) {
         editor_.popupPoint =
             POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const int row = gridRowAt(editor_, editor_.popupPoint);
+        if (row >= 0)
+            selectRow(editor_, row);
+        return row >= 0;
     }
 
     MdsEditor& editor_;
 };
 
 } // namespace
+
+int gridRowAt(const MdsEditor& editor, POINT point) {
+    // Below the last row the list box still names the nearest one.
+    const LRESULT hit =
+        SendMessageA(editor.grid, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    const int row = LOWORD(hit);
+    RECT box{};
+    if (HIWORD(hit) ||
+        SendMessageA(editor.grid, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&box)) == LB_ERR ||
+        !PtInRect(&box, point))
+        return -1;
+    return row;
+}
 
 void createGridColumns(MdsEditor& editor, int count) {
     for (int column = 0; column < count; ++column)

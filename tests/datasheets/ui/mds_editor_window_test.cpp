@@ -3,13 +3,21 @@
 // items and sublists added, a sublist cut and pasted into another category,
 // and the saved file opens again as it was left.
 
+#include "core/file_paths.h"
 #include "core/file_system.h"
+#include "core/source_files.h"
+#include "core/ui/help.h"
 #include "core/ui/windows_file_system.h"
+#include "datasheets/data_sheet_registry.h"
 #include "datasheets/macro_data_sheet.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/ui/datasheets_ui_seams.h"
+#include "datasheets/ui/mds_editor.h"
 #include "datasheets/ui/mds_editor_window.h"
 #include "resources/resource.h"
+#include "sheet/data_sheet_category.h"
+#include "sheet/game_systems.h"
+#include "sheet/item_record.h"
 #include "shell/ui/new_document.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
@@ -438,6 +446,164 @@ TEST_F(MdsEditorWindowTest, NewMacroDataSheetStartsFromTheGameSystemsFolders) {
     SendMessageA(window, WM_CLOSE, 0, 0);
     pumpMessages();
     EXPECT_FALSE(IsWindow(window));
+}
+
+// Load This Data Sheet saves a changed document first and loads what was
+// saved; Unload takes it out of the registry again.
+TEST_F(MdsEditorWindowTest, LoadsAndUnloadsItselfSavingChangesFirst) {
+    written.push_back("gems.mds");
+    written.push_back("gems.bak");
+    const std::string path = folder + "\\gems.mds";
+    std::ofstream(path, std::ios::binary)
+        << "\"Macro Data Sheet file v. 1\" gamesystem Emberfall\r\n"
+           "$$macro gem(name) {{item \"$(name)\" cost 1 }}\r\n"
+           "cat Gems\r\n\t$$gem\tRuby\r\nend\r\nend\r\n";
+    HWND window = openPath(path, "gems.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    EXPECT_TRUE(enabled(IDM_LOAD_THIS_DATA_SHEET));
+    EXPECT_TRUE(enabled(IDM_UNLOAD_THIS_DATA_SHEET));
+    GameSystemRecord* gameSystem = nullptr;
+    EXPECT_EQ(findLoadedDataSheet("gems.mds", &gameSystem), nullptr);
+
+    focusGridRow(window, 0);
+    command(IDM_NEW_ITEM);
+    typeInCell(window, kNameEditId, "gem", VK_RETURN);
+    typeInCell(window, kArgumentEditId, "Opal", VK_RETURN);
+    ASSERT_TRUE(document.modified);
+    command(IDM_LOAD_THIS_DATA_SHEET);
+    EXPECT_FALSE(document.modified);
+    EXPECT_NE(readFile(path).find("$$gem\tOpal"), std::string::npos);
+    ASSERT_NE(findLoadedDataSheet("gems.mds", &gameSystem), nullptr);
+    const DataSheetCategory* gems = findGameSystemCategory(*gameSystem, "Gems", true);
+    ASSERT_NE(gems, nullptr);
+    std::vector<std::string> names;
+    for (const ItemRecord* item = gems->firstItem.get(); item; item = item->next.get())
+        names.push_back(textOrEmpty(item->name));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Opal", "Ruby"}));
+
+    command(IDM_UNLOAD_THIS_DATA_SHEET);
+    EXPECT_EQ(findLoadedDataSheet("gems.mds", &gameSystem), nullptr);
+    command(IDM_CLOSE);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// The grid's right-button menu follows the row under the pointer; Edit Cell
+// opens the cell the menu opened over; Macro Help opens the selected call's
+// topic in the document's help file; the tree has a menu of its own.
+TEST_F(MdsEditorWindowTest, RightButtonMenusEditCellAndMacroHelp) {
+    const std::string path = copySample("emberfall_spells.mds", "menus.mds");
+    HWND window = openPath(path, "menus.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MdsEditor& editor = *mdsEditorOf(window);
+    selectTreeFolder(window, "Spells");
+    const int firebolt = rowOf(window, "spell");
+    RECT box{};
+    SendMessageA(grid(window), LB_GETITEMRECT, firebolt, reinterpret_cast<LPARAM>(&box));
+    static int menusOpened = 0;
+    menusOpened = 0;
+    const auto endMenuSoon = [] {
+        SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR timer, DWORD) {
+            KillTimer(nullptr, timer);
+            ++menusOpened;
+            EndMenu();
+        });
+    };
+    endMenuSoon();
+    SendMessageA(grid(window), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(180, box.top + 2));
+    pumpMessages();
+    EXPECT_EQ(menusOpened, 1);
+    EXPECT_EQ(GetFocus(), grid(window));
+    EXPECT_EQ(SendMessageA(grid(window), LB_GETCURSEL, 0, 0), firebolt);
+
+    // Over the second column: the call's first argument.
+    command(IDM_EDIT_CELL);
+    typeInCell(window, kArgumentEditId, "Fireball", VK_RETURN);
+    auto* call =
+        reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, firebolt, 0));
+    EXPECT_EQ(call->arguments.at(0), "Fireball");
+
+    const auto isEnabled = [](HMENU menu, int id) {
+        return !(GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+    };
+    struct Case {
+        const char* row;
+        bool overRow;
+        bool rowEntries;
+        bool macroHelp;
+    };
+    for (const Case& c : {Case{"spell", true, true, true}, Case{"spell", false, false, true},
+                          Case{"Evocations come first in the list.", true, true, false}}) {
+        focusGridRow(window, rowOf(window, c.row));
+        HMENU menu = makeGridToolsMenu(editor, c.overRow);
+        HMENU tools = GetSubMenu(menu, 0);
+        for (const int id : {IDM_CUT, IDM_COPY, IDM_DELETE_ITEM, IDM_EDIT_CELL})
+            EXPECT_EQ(isEnabled(tools, id), c.rowEntries) << c.row << " " << id;
+        EXPECT_EQ(isEnabled(tools, IDM_GAME_SYSTEM_INFO), c.macroHelp) << c.row;
+        EXPECT_FALSE(isEnabled(tools, IDM_INSERT_OPTION));
+        DestroyMenu(menu);
+    }
+
+    std::vector<std::string> opened;
+    setHelpKeywordOpener([&](const std::string& helpPath, const std::string& keyword) {
+        opened.push_back(helpPath + " | " + keyword);
+    });
+    const std::string helpPath = joinPath(shellDirectories().source, "emberfall.hlp");
+    setFileExistsCheck([&](const std::string& candidate) { return candidate == helpPath; });
+    focusGridRow(window, rowOf(window, "cantrip"));
+    command(IDM_GAME_SYSTEM_INFO);
+    setHelpKeywordOpener(nullptr);
+    setFileExistsCheck(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{helpPath + " | Macro: cantrip"});
+
+    // The tree's menu opens over a folder's label and selects it.
+    HTREEITEM relics = TreeView_GetNextSibling(
+        tree(window), TreeView_GetNextSibling(tree(window), TreeView_GetRoot(tree(window))));
+    RECT label{};
+    TreeView_GetItemRect(tree(window), relics, &label, TRUE);
+    endMenuSoon();
+    SendMessageA(tree(window), WM_RBUTTONDOWN, MK_RBUTTON,
+                 MAKELPARAM(label.left + 3, label.top + 3));
+    pumpMessages();
+    EXPECT_EQ(menusOpened, 2);
+    EXPECT_EQ(TreeView_GetSelection(tree(window)), relics);
+    EXPECT_EQ(rows(window), std::vector<std::string>{"relic"});
+    macroDataSheetOfWindow(window)->modified = false;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// A new font is the document's and rebuilds tree, header and grid in it.
+TEST_F(MdsEditorWindowTest, FontChangesRebuildTheWindow) {
+    const std::string path = copySample("emberfall_spells.mds", "font.mds");
+    HWND window = openPath(path, "font.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    EXPECT_TRUE(enabled(IDM_DATA_SHEET_FONT));
+    HWND oldTree = tree(window);
+    probeModalDialog(
+        [&] {
+            command(IDM_DATA_SHEET_FONT);
+            return 0;
+        },
+        [&](HWND dialog) {
+            // The size box of the common font dialog.
+            constexpr int kSizeBox = 1138;
+            SendDlgItemMessageA(dialog, kSizeBox, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                reinterpret_cast<LPARAM>("14"));
+            notifyDialog(dialog, kSizeBox, CBN_SELCHANGE);
+            return IDOK;
+        });
+    EXPECT_EQ(document.pointSize, 14);
+    EXPECT_TRUE(document.modified);
+    EXPECT_NE(tree(window), oldTree);
+    EXPECT_EQ(treeLines(window),
+              (std::vector<std::string>{"Spells", "  Wards", "Spell Lore", "  Rituals",
+                                        "    Spell Lore", "Relics"}));
+    EXPECT_FALSE(rows(window).empty());
+    document.modified = false;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 } // namespace
