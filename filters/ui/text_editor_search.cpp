@@ -19,6 +19,8 @@ constexpr int kMatchCaseCheck = 102;
 constexpr int kWholeWordCheck = 103;
 constexpr int kLineNumberEdit = 100;
 constexpr std::size_t kMaxSearchText = 255;
+constexpr DWORD kSearchHelpContext = 224;
+constexpr DWORD kReplaceHelpContext = 223;
 
 std::string lastSearchText;
 std::string lastReplacement;
@@ -149,6 +151,9 @@ INT_PTR onSearchCommand(HWND dialog, int id, int) {
     }
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    case IDC_HELP_BUTTON:
+        showHelpContext(search->replacing ? kReplaceHelpContext : kSearchHelpContext);
         return TRUE;
     default:
         return FALSE;
