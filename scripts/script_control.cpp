@@ -20,6 +20,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
+#include "valuation/list_totals.h"
 
 #include <cctype>
 #include <fstream>
@@ -549,6 +550,8 @@ const char* executeForeach(ScriptContext& context, const char* position) {
     const int endLine = state.line;
     {
         ItemScope scope;
+        // A body setting a value on every item must not sum the list per item.
+        const RunningListTotals totals;
         const bool ok =
             dataSheetList
                 ? visitDataSheetItems(context, name, bodyStart, bodyLine, foreachLine)

@@ -161,14 +161,16 @@ void assignScriptMenuIds(std::vector<ScriptMenuNode>& menu, int& next,
     }
 }
 
-const ScriptMenuNode* findItem(const std::vector<ScriptMenuNode>& menu, int index) {
+// The first item, depth first, that matches.
+template <typename Matches>
+const ScriptMenuNode* findItem(const std::vector<ScriptMenuNode>& menu, Matches matches) {
     std::vector<const ScriptMenuNode*> pending;
     for (auto node = menu.rbegin(); node != menu.rend(); ++node)
         pending.push_back(&*node);
     while (!pending.empty()) {
         const ScriptMenuNode* node = pending.back();
         pending.pop_back();
-        if (node->kind == ScriptMenuNode::item && node->commandIndex == index)
+        if (node->kind == ScriptMenuNode::item && matches(*node))
             return node;
         for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
             pending.push_back(&*child);
@@ -317,12 +319,37 @@ int runScriptMenuCommand(CharacterSheet& sheet, int commandId) {
                 return runScriptMenuItem(sheet, entry.fileName, std::string(), std::string());
             continue;
         }
-        if (const ScriptMenuNode* item = findItem(entry.menu, index)) {
+        const auto hasIndex = [index](const ScriptMenuNode& node) {
+            return node.commandIndex == index;
+        };
+        if (const ScriptMenuNode* item = findItem(entry.menu, hasIndex)) {
             const std::string fileName = entry.fileName, text = item->text, script = item->script;
             return runScriptMenuItem(sheet, fileName, text, script);
         }
     }
     return 0;
+}
+
+const ScriptMenuNode* findScriptMenuItem(std::string_view gameSystem, std::string_view fileName,
+                                         std::string_view name) {
+    const std::string wanted = trimWhiteSpace(name);
+    const auto named = [&wanted](const ScriptMenuNode& node) {
+        return equalTextNoCase(scriptMenuItemName(node.text), wanted);
+    };
+    for (const ScriptMenuEntry& entry : scriptMenuEntries(gameSystem))
+        if (equalTextNoCase(entry.fileName, fileName))
+            return findItem(entry.menu, named);
+    return nullptr;
+}
+
+int runScriptFileCommand(CharacterSheet& sheet, const std::string& fileName,
+                         const std::string& entryName, const std::string& command) {
+    if (const ScriptMenuNode* item = findScriptMenuItem(gameSystemOf(sheet), fileName, command)) {
+        // The entries may be read afresh while the script runs.
+        const std::string text = item->text, script = item->script;
+        return runScriptMenuItem(sheet, fileName, text, script);
+    }
+    return runScriptMenuItem(sheet, fileName, entryName, command);
 }
 
 int runScriptMenuItem(CharacterSheet& sheet, const std::string& fileName,

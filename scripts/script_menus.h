@@ -75,3 +75,13 @@ int runScriptMenuCommand(CharacterSheet& sheet, int commandId);
 // subroutines exist), then the item's script. 1 or 0.
 int runScriptMenuItem(CharacterSheet& sheet, const std::string& fileName,
                       const std::string& itemText, const std::string& script);
+
+// The item of the game system's menus from the file whose name, without its
+// mnemonic marks and case, is the text; null when there is none.
+const ScriptMenuNode* findScriptMenuItem(std::string_view gameSystem, std::string_view fileName,
+                                         std::string_view name);
+// What a shortcut naming a command of a script file runs: the file's menu
+// item of that name, else the command as statements after the file's body,
+// under the entry's name. 1 or 0.
+int runScriptFileCommand(CharacterSheet& sheet, const std::string& fileName,
+                         const std::string& entryName, const std::string& command);

@@ -46,6 +46,7 @@ bool detachFromChain(std::unique_ptr<ItemRecord>& head, ItemRecord& item,
     detached = std::move(*place.slot);
     *place.slot = std::move(detached->next);
     chainRecordLeft(head, place, *detached);
+    listChainChanged(head);
     return true;
 }
 
@@ -56,6 +57,7 @@ void linkAfter(std::unique_ptr<ItemRecord>& head, ItemRecord* previous,
     item->next = std::move(slot);
     slot = std::move(item);
     chainRecordJoined(head, previous, *slot);
+    listChainChanged(head);
 }
 
 // Children of a sublist that moved or was linked follow it.

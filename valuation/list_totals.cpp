@@ -12,6 +12,8 @@
 #include "valuation/item_values.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,8 +34,16 @@ void totalWhenBatchEnds(SheetListRecord& list, CharacterSheet* sheet) {
         pendingTotals.push_back({&list, sheet});
 }
 
-// What a chain of records adds to the total of the list or sublist that
-// holds it. A sublist whose children are costed apart adds both.
+// What a record adds to the total of the list or sublist that holds it. A
+// sublist whose children are costed apart adds both, in this order.
+double contributionOf(const ItemRecord& record) {
+    if (record.hasFlag(kItemExcluded))
+        return 0.0;
+    if (record.isSublist() && record.hasFlag(kItemChildCostsSeparate))
+        return record.totalCost + record.childrenTotal;
+    return record.totalCost;
+}
+
 double sumOfRecords(const ItemRecord* first) {
     double total = 0.0;
     for (const ItemRecord* record = first; record; record = record->next.get()) {
@@ -46,10 +56,71 @@ double sumOfRecords(const ItemRecord* first) {
     return total;
 }
 
-void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
-    list.total = sumOfRecords(list.firstItem.get());
+void publishListTotal(CharacterSheet* sheet, SheetListRecord& list) {
     if (sheet && sheet->symbols && list.variable)
         setVariableValue(*sheet->symbols, list.variable, ExprValue(list.total));
+}
+
+// While the sum of the magnitudes stays below this, every partial sum of
+// whole numbers is exact, in whatever order they are added.
+constexpr double kExactSumLimit = 4503599627370496.0; // 2^52
+
+bool wholeNumber(double value) {
+    return std::fabs(value) < kExactSumLimit && std::floor(value) == value;
+}
+
+// A list counted record by record while RunningListTotals is open.
+struct RunningTotal {
+    CharacterSheet* sheet = nullptr; // not owned
+    bool exact = false;              // every counted contribution a whole number
+    double magnitude = 0.0;          // the sum of their magnitudes
+    std::unordered_map<const ItemRecord*, double> counted;
+};
+
+int runningDepth = 0;
+std::unordered_map<SheetListRecord*, RunningTotal> runningTotals;
+
+void countListAfresh(SheetListRecord& list, RunningTotal& running) {
+    running.counted.clear();
+    running.exact = true;
+    running.magnitude = 0.0;
+    for (const ItemRecord* record = list.firstItem.get(); record; record = record->next.get()) {
+        const double contribution = contributionOf(*record);
+        running.counted[record] = contribution;
+        running.exact = running.exact && (contribution == 0.0 || wholeNumber(contribution));
+        running.magnitude += std::fabs(contribution);
+    }
+    running.exact = running.exact && running.magnitude < kExactSumLimit;
+    list.total = sumOfRecords(list.firstItem.get());
+}
+
+// The list's total after the top-level record changed, by the difference it
+// makes when that is exact.
+void storeRunningListTotal(CharacterSheet* sheet, SheetListRecord& list, const ItemRecord& item) {
+    RunningTotal& running = runningTotals[&list];
+    running.sheet = sheet;
+    const auto counted = running.counted.find(&item);
+    const double now = contributionOf(item);
+    if (counted != running.counted.end() && running.exact && wholeNumber(now)) {
+        const double magnitude = running.magnitude - std::fabs(counted->second) + std::fabs(now);
+        if (magnitude < kExactSumLimit) {
+            list.total += now - counted->second;
+            running.magnitude = magnitude;
+            counted->second = now;
+            publishListTotal(sheet, list);
+            return;
+        }
+    }
+    countListAfresh(list, running);
+    publishListTotal(sheet, list);
+}
+
+void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
+    if (runningDepth > 0)
+        if (const auto running = runningTotals.find(&list); running != runningTotals.end())
+            running->second.counted.clear();
+    list.total = sumOfRecords(list.firstItem.get());
+    publishListTotal(sheet, list);
 }
 
 // The sublist's own total from its children, without climbing further.
@@ -118,6 +189,34 @@ bool listTotalsBatched() {
     return totalsBatchDepth > 0;
 }
 
+RunningListTotals::RunningListTotals() {
+    ++runningDepth;
+}
+
+RunningListTotals::~RunningListTotals() {
+    if (--runningDepth > 0)
+        return;
+    const auto lists = std::exchange(runningTotals, {});
+    for (const auto& [list, running] : lists) {
+        const double total = sumOfRecords(list->firstItem.get());
+        if (total == list->total)
+            continue;
+        list->total = total;
+        publishListTotal(running.sheet, *list);
+        invalidateListFooter(*list);
+    }
+}
+
+void listChainChanged(const std::unique_ptr<ItemRecord>& head) {
+    if (runningDepth == 0)
+        return;
+    for (auto at = runningTotals.begin(); at != runningTotals.end(); ++at)
+        if (&at->first->firstItem == &head) {
+            at->second.counted.clear();
+            return;
+        }
+}
+
 void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
     storeListTotal(&sheet, list);
 }
@@ -143,7 +242,11 @@ void updateListTotals(ItemRecord& item) {
             totalWhenBatchEnds(list, list.sheet ? list.sheet : item.sheet);
             return;
         }
-        storeListTotal(list.sheet ? list.sheet : item.sheet, list);
+        CharacterSheet* sheet = list.sheet ? list.sheet : item.sheet;
+        if (runningDepth > 0)
+            storeRunningListTotal(sheet, list, item);
+        else
+            storeListTotal(sheet, list);
         if (item.listBox)
             invalidateListFooter(list);
     } else if (item.parent) {

@@ -2,6 +2,8 @@
 // The points spent: a sublist sums its children, a list its records, and the
 // list's total variable lets the sheet's formulas see the sum.
 
+#include <memory>
+
 struct CharacterSheet;
 struct ItemRecord;
 struct SheetListRecord;
@@ -36,6 +38,26 @@ class BatchedListTotals {
     BatchedListTotals& operator=(const BatchedListTotals&) = delete;
 };
 bool listTotalsBatched();
+
+// While one of these is open, a top-level record's change moves its list's
+// total by the difference the record makes instead of summing the list
+// again: what a script loop setting a value on every item of a long list
+// needs to stay linear. The difference is taken only where it gives the very
+// sum a full pass gives (whole numbers within a double's exact range); a
+// record joining or leaving the list, or any other number, sums the list in
+// full. When the outermost scope closes, every list changed so is summed in
+// full once more, which takes in records changed without a total update
+// meanwhile. Scopes nest.
+class RunningListTotals {
+  public:
+    RunningListTotals();
+    ~RunningListTotals();
+    RunningListTotals(const RunningListTotals&) = delete;
+    RunningListTotals& operator=(const RunningListTotals&) = delete;
+};
+// After a record joined or left the chain from head: a running total of the
+// list it heads counts its records afresh at the next change.
+void listChainChanged(const std::unique_ptr<ItemRecord>& head);
 
 // After a record's total cost changed: the total of its list, or of its
 // parent sublist and so on up to the list. Nothing while a sheet is read or

@@ -8,6 +8,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/recent_files_menu.h"
+#include "filters/ui/text_editor_search.h"
 #include "resources/resource.h"
 
 #include <richedit.h>
@@ -78,7 +79,9 @@ void enable(HMENU menu, int id, bool on) {
 
 } // namespace
 
-TextEditorBase::TextEditorBase() : font_(createEditorFont()) {}
+TextEditorBase::TextEditorBase() : font_(createEditorFont()) {
+    forgetTextSearch();
+}
 
 TextEditorBase::~TextEditorBase() {
     if (font_)
@@ -191,6 +194,10 @@ void TextEditorBase::updateMenu(HMENU menu) {
     enable(menu, IDM_COPY, selected);
     enable(menu, IDM_CLEAR, selected);
     enable(menu, IDM_PASTE, SendMessageA(control_, EM_CANPASTE, 0, 0) != 0);
+    enable(menu, IDM_SEARCH, true);
+    enable(menu, IDM_SEARCH_AGAIN, true);
+    enable(menu, IDM_GO_TO_LINE, true);
+    enable(menu, IDM_REPLACE, true);
 }
 
 bool TextEditorBase::command(WPARAM wParam, LPARAM) {
@@ -218,6 +225,18 @@ bool TextEditorBase::command(WPARAM wParam, LPARAM) {
         return true;
     case IDM_SELECT_ALL:
         SendMessageA(control_, EM_SETSEL, 0, -1);
+        return true;
+    case IDM_SEARCH:
+        runTextSearchDialog(window_, control_);
+        return true;
+    case IDM_SEARCH_AGAIN:
+        searchTextAgain(window_, control_);
+        return true;
+    case IDM_REPLACE:
+        runTextReplaceDialog(window_, control_);
+        return true;
+    case IDM_GO_TO_LINE:
+        runTextGoToLineDialog(window_, control_);
         return true;
     case IDM_HELP:
         showHelpContext(kTextEditorHelpContext);

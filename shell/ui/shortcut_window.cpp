@@ -10,6 +10,7 @@
 #include "core/ui/subclassed_window.h"
 #include "core/ui/unique_handle.h"
 #include "scripts/script_file.h"
+#include "scripts/script_menus.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"
@@ -193,11 +194,9 @@ void runInlineScript(CharacterSheet& sheet, const ShortcutInlineScript& entry) {
     execScript(sheet, nullptr, entry.name, entry.scriptText, nullptr, nullptr);
 }
 
-// A script file of the source folder run as a whole; entries that name one
-// of its commands wait for the script menus.
+// A script file of the source folder, run as a whole, or one command of it:
+// an item of its script menu by name, or statements run after its body.
 void runScriptFile(CharacterSheet& sheet, const ShortcutScriptFile& entry) {
-    if (!entry.command.empty())
-        return;
     std::string path;
     std::string text;
     if (!scriptFilePath(entry.scriptFile, path)) {
@@ -206,10 +205,13 @@ void runScriptFile(CharacterSheet& sheet, const ShortcutScriptFile& entry) {
                            entry.scriptFile.c_str(), shellDirectories().source.c_str());
         return;
     }
-    if (!loadScriptText(path, text))
-        return;
     commitActiveSheetEdit(sheet);
-    execScript(sheet, nullptr, entry.scriptFile, text, nullptr, nullptr);
+    if (!entry.command.empty()) {
+        runScriptFileCommand(sheet, entry.scriptFile, entry.name, entry.command);
+        return;
+    }
+    if (loadScriptText(path, text))
+        execScript(sheet, nullptr, entry.scriptFile, text, nullptr, nullptr);
 }
 
 void runLine(ShortcutWindow& object, std::size_t lineIndex) {

@@ -142,4 +142,39 @@ TEST_F(ScriptMenuFilesTest, AScriptOfAnotherGameSystemRunsNothing) {
               "Source game system in script (Orvel) doesn't match original file (Emberfall)");
 }
 
+// A shortcut names a command of a script file: an item of the file's menu by
+// its name (mnemonics and case aside), else statements run after the body.
+TEST_F(ScriptMenuFilesTest, AShortcutRunsTheMenuItemItNames) {
+    directory->write("menu.scp", header() + "submenu &Camp;\r\n"
+                                            "  menuitem &Say, Ctrl+S { warn \"said $$word\"; }\r\n"
+                                            "  menuitem Save && &Rest { warn rested; }\r\n"
+                                            "endsubmenu\r\n"
+                                            "var word = \"hello\";\r\n");
+    loadScriptMenus(directory->path());
+    struct Case {
+        const char* file;
+        const char* command;
+        int result;
+        Texts messages;
+    };
+    const std::vector<Case> cases = {
+        {"menu.scp", "Say", 1, {"said hello"}},
+        {"menu.scp", "  sAY ", 1, {"said hello"}},
+        {"menu.scp", "Save & Rest", 1, {"rested"}},
+        // Not an item: the text runs as statements, the file's variables known.
+        {"menu.scp", "warn \"own $$word\";", 1, {"own hello"}},
+        {"menu.scp", "Camp", 0, {}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        EXPECT_EQ(runScriptFileCommand(sheet, c.file, "Shortcut", c.command), c.result)
+            << c.command;
+        if (c.result)
+            EXPECT_EQ(messages.texts(), c.messages) << c.command;
+        else
+            EXPECT_FALSE(messages.texts().empty()) << c.command;
+    }
+    EXPECT_EQ(findScriptMenuItem("Emberfall", "other.scp", "Say"), nullptr);
+}
+
 } // namespace

@@ -548,4 +548,42 @@ TEST_F(ScriptStatementsTest, TheSampleTrainScriptRaisesEverySkill) {
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// A foreach keeps its lists' totals by the difference each change makes; a
+// body that reads the total after every change must see what item blocks,
+// which sum the whole list each time, see. Each body runs once through
+// foreach and once through an item block per item on a freshly read sheet.
+TEST_F(ScriptStatementsTest, ForeachTotalsMatchTotallingTheWholeList) {
+    const char* const walked[] = {"Swordplay", "Lore", "Herbcraft", "Starlore", "Juggling"};
+    const std::string start = "k = 1; seen = 0; each = \"\";\r\n";
+    const std::vector<std::string> bodies = {
+        // Whole costs: counted by difference.
+        "set cost = k * 3; seen = seen + $@skillPoints * k; k = k + 1;",
+        // Fractions: summed in full.
+        "set cost = k / 4 + 0.1; seen = seen + $@skillPoints * k; k = k + 1;",
+        // A record leaving the list mid-walk, and a level that costs by formula.
+        "set level = k; if (\"$n\" = \"Swordplay\") deleteitem; endif "
+        "seen = seen + $@skillPoints * k; k = k + 1;",
+        // Whole costs after fractions and back.
+        "if (k = 2) set cost = 0.5; else set cost = k; endif "
+        "t = $@skillPoints; each = concat(each, \"$$t,\"); k = k + 1;",
+    };
+    for (const std::string& body : bodies) {
+        std::string blocks = start;
+        for (const char* name : walked)
+            blocks += std::string("item (Skills, \"") + name + "\") " + body + " enditem\r\n";
+        ASSERT_EQ(run(blocks), 1) << body << testing::PrintToString(errors());
+        const SheetState byBlocks = state();
+        const std::string seenByBlocks = value("seen") + " " + value("each");
+
+        TearDown();
+        SetUp();
+        ASSERT_EQ(run(start + "foreach (Skills) " + body + " endforeach"), 1)
+            << body << testing::PrintToString(errors());
+        EXPECT_EQ(state(), byBlocks) << body;
+        EXPECT_EQ(value("seen") + " " + value("each"), seenByBlocks) << body;
+        TearDown();
+        SetUp();
+    }
+}
+
 } // namespace

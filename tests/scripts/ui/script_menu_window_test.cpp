@@ -89,7 +89,7 @@ TEST_F(ScriptMenuWindowTest, TheSamplePartyMenuShowsItsDialogAndTheParty) {
     EXPECT_EQ(lines[lines.size() - 2], " 0"); // the separator before the script menus
     EXPECT_EQ(lines.back(), "&Party -1");
     EXPECT_EQ(menuLines(GetSubMenu(data, GetMenuItemCount(data) - 1)),
-              Texts{"&Form a Party...\tCtrl+Shift+P 1900"});
+              (Texts{"&Form a Party...\tCtrl+Shift+P 1900", "&Roll Call 1901"}));
 
     std::string title, leader;
     Texts candidates;

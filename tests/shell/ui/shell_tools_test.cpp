@@ -4,6 +4,7 @@
 #include "core/source_files.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
+#include "scripts/script_menus.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"
 #include "sheetwindows/ui/list_window.h"
@@ -369,6 +370,18 @@ TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheShe
     clickShortcut(window, "Count Skills");
     EXPECT_EQ(recorder.texts(),
               std::vector<std::string>{"Skills are counted at the next recalculation."});
+
+    // A script entry naming an item of the sample's script menu runs that
+    // item after the menu file's body, which names the leader.
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
+    pumpMessages();
+    ASSERT_TRUE(listsLine(shortcutLines(window), "Roll Call"));
+    loadScriptMenus(VELL_SAMPLES_DIR);
+    recorder.clear();
+    clickShortcut(window, "Roll Call");
+    loadScriptMenus(std::string());
+    EXPECT_EQ(recorder.texts(),
+              std::vector<std::string>{"Roll call: Tamsin leads, marching order Close."});
 
     // With the sheet window left alone its section comes back; once it is
     // closed, the main shortcuts.

@@ -11,6 +11,7 @@
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
+#include <richedit.h>
 
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,130 @@ TEST_F(TextFileWindowTest, SaveAllAsksANameForANewText) {
         });
     EXPECT_TRUE(asked) << "an untitled text is saved even when unchanged";
     EXPECT_TRUE(IsWindow(window));
+}
+
+// The selection of the window's control, as character positions.
+CHARRANGE selectionOf(HWND control) {
+    CHARRANGE range{};
+    SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return range;
+}
+
+bool selects(HWND control, LONG from, LONG to) {
+    const CHARRANGE range = selectionOf(control);
+    return range.cpMin == from && range.cpMax == to;
+}
+
+// Search finds downwards and wraps; Search Again repeats it; a failed search
+// says so; Go to Line puts the caret at a line's start or the text's end.
+TEST_F(TextFileWindowTest, SearchAndGoToLineMoveTheSelection) {
+    HWND window = open();
+    ASSERT_NE(window, nullptr);
+    typeAtEnd(window, "line three");
+    HWND edit = control(window);
+    // "$$define first", "second line", "line three": lines start at 0, 15, 27.
+    SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(frame)), 0);
+    for (int id : {IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_GO_TO_LINE})
+        EXPECT_FALSE(GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED) << id;
+
+    const auto search = [&](const char* text, bool matchCase) {
+        std::string shown;
+        probeModalDialog(
+            [&] {
+                SendMessageA(window, WM_COMMAND, IDM_SEARCH, 0);
+                return 0;
+            },
+            [&](HWND dialog) {
+                char before[64] = "";
+                GetDlgItemTextA(dialog, 100, before, sizeof before);
+                shown = before;
+                SetDlgItemTextA(dialog, 100, text);
+                CheckDlgButton(dialog, 102, matchCase ? BST_CHECKED : BST_UNCHECKED);
+                SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                return IDCANCEL;
+            });
+        return shown;
+    };
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    EXPECT_EQ(search("LINE", false), "");
+    EXPECT_TRUE(selects(edit, 22, 26));
+    SendMessageA(window, WM_COMMAND, IDM_SEARCH_AGAIN, 0);
+    EXPECT_TRUE(selects(edit, 27, 31));
+    SendMessageA(window, WM_COMMAND, IDM_SEARCH_AGAIN, 0);
+    EXPECT_TRUE(selects(edit, 22, 26)) << "wrapped to the start";
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(search("LINE", true), "LINE") << "the last search text is offered";
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"The text \"LINE\" could not be found."});
+    EXPECT_TRUE(selects(edit, 22, 26));
+
+    const auto goToLine = [&](const char* line) {
+        std::string shown;
+        probeModalDialog(
+            [&] {
+                SendMessageA(window, WM_COMMAND, IDM_GO_TO_LINE, 0);
+                return 0;
+            },
+            [&](HWND dialog) {
+                char before[16] = "";
+                GetDlgItemTextA(dialog, 100, before, sizeof before);
+                shown = before;
+                SetDlgItemTextA(dialog, 100, line);
+                return IDOK;
+            });
+        return shown;
+    };
+    EXPECT_EQ(goToLine("3"), "2") << "the caret's line, counted from 1";
+    EXPECT_TRUE(selects(edit, 27, 27));
+    EXPECT_EQ(goToLine("99"), "3");
+    EXPECT_TRUE(selects(edit, 37, 37)) << "past the last line: the end of the text";
+    goToLine("0");
+    EXPECT_TRUE(selects(edit, 27, 27)) << "line 0: the start of the caret's line";
+
+    // Replace All goes on after each replacement, which holds the text
+    // again; Replace changes one match and selects the next.
+    const auto replace = [&](const char* text, const char* with, int button) {
+        probeModalDialog(
+            [&] {
+                SendMessageA(window, WM_COMMAND, IDM_REPLACE, 0);
+                return 0;
+            },
+            [&](HWND dialog) {
+                SetDlgItemTextA(dialog, 100, text);
+                SetDlgItemTextA(dialog, 101, with);
+                CheckDlgButton(dialog, 102, BST_CHECKED);
+                SendMessageA(dialog, WM_COMMAND, button, 0);
+                return IDCANCEL;
+            });
+    };
+    messages.clear();
+    replace("line", "lines", 104);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"2 replacement(s) were made."});
+    EXPECT_EQ(windowText(edit), "$$define first\r\nsecond lines\r\nlines three");
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    replace("lines", "row", 105);
+    EXPECT_EQ(windowText(edit), "$$define first\r\nsecond row\r\nlines three");
+    EXPECT_TRUE(selects(edit, 26, 31)) << "the next match selected";
+    messages.clear();
+    replace("absent", "x", 104);
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"The text \"absent\" was not found.",
+                                        "The text \"absent\" could not be found."}));
+
+    // Another text window forgets the search: Search Again asks for one.
+    ASSERT_NE(newTextFileWindow("Untitled 8"), nullptr);
+    bool asked = false;
+    probeModalDialog(
+        [&] {
+            SendMessageA(window, WM_COMMAND, IDM_SEARCH_AGAIN, 0);
+            return 0;
+        },
+        [&](HWND dialog) {
+            char shown[64] = "?";
+            GetDlgItemTextA(dialog, 100, shown, sizeof shown);
+            asked = std::string(shown).empty();
+            return IDCANCEL;
+        });
+    EXPECT_TRUE(asked);
 }
 
 } // namespace
