@@ -113,11 +113,21 @@ ExprSymbol* bindName(SymbolTable& table, CompiledExpression& compiled, const std
 }
 
 // Compiles the text with its changing names bound to holders; false with
-// the error left when it does not compile.
+// the error left when it does not compile. Looking a name up may evaluate
+// other formulas of the table: those compile as they always do, for their
+// code may be kept where the holders do not reach.
 bool compileWithHolders(SymbolTable& table, const std::string& text, CompiledExpression& compiled) {
     compiled = CompiledExpression();
-    NameBinder previous = std::exchange(
-        table.nameBinder, [&](const std::string& name) { return bindName(table, compiled, name); });
+    bool lookingUp = false;
+    NameBinder previous =
+        std::exchange(table.nameBinder, [&](const std::string& name) -> ExprSymbol* {
+            if (lookingUp || !compiled.reusable)
+                return nullptr;
+            lookingUp = true;
+            ExprSymbol* holder = bindName(table, compiled, name);
+            lookingUp = false;
+            return holder;
+        });
     bool constant = false;
     const int length = compileExpression(&table, text, compiled.code, {}, constant);
     table.nameBinder = std::move(previous);
