@@ -63,16 +63,31 @@ enum FilterCommand : int {
     kCmdUnknown = -1
 };
 
-constexpr std::array<const char*, kCmdCount> kCommandWords = {
+constexpr std::array<std::string_view, kCmdCount> kCommandWords = {
 #define VELL_FILTER_COMMAND_WORD(id, word) word,
     VELL_FILTER_COMMANDS(VELL_FILTER_COMMAND_WORD)
 #undef VELL_FILTER_COMMAND_WORD
 };
 static_assert(kCommandWords.size() == 27);
 
+// Whether the command word of a line is that word. Every line of a run asks
+// this many times: a word of printable ASCII (every one in practice) is
+// matched by folding letters, which is what the full comparison makes of it.
+bool isWord(std::string_view word, std::string_view name) {
+    const bool plain =
+        std::all_of(word.begin(), word.end(), [](char c) { return c > ' ' && c < 127; });
+    if (!plain)
+        return equalTextNoCase(word, name);
+    if (word.size() != name.size())
+        return false;
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(word.begin(), word.end(), name.begin(),
+                      [&fold](char a, char b) { return fold(a) == fold(b); });
+}
+
 int findCommand(std::string_view word) {
     for (int i = 0; i < kCmdCount; ++i)
-        if (equalTextNoCase(word, kCommandWords[i]))
+        if (isWord(word, kCommandWords[i]))
             return i;
     return kCmdUnknown;
 }
@@ -294,11 +309,11 @@ bool handleIfLine(std::string_view line, std::string_view word, const std::strin
                   int& result) {
     FilterBlock& block = topBlock();
     result = 1;
-    if (equalTextNoCase(word, "endif") || equalTextNoCase(word, "end")) {
+    if (isWord(word, "endif") || isWord(word, "end")) {
         filterRunState().blocks.pop_back();
         return true;
     }
-    if (equalTextNoCase(word, "elseif")) {
+    if (isWord(word, "elseif")) {
         if (block.executing) {
             block.executing = false;
         } else if (!block.taken) {
@@ -312,7 +327,7 @@ bool handleIfLine(std::string_view line, std::string_view word, const std::strin
         }
         return true;
     }
-    if (equalTextNoCase(word, "else")) {
+    if (isWord(word, "else")) {
         if (block.executing)
             block.executing = false;
         else if (!block.taken)
@@ -610,23 +625,22 @@ int endOptionsItem() {
 // The words that end the block a command opens; none for a command that
 // opens no block.
 bool endsBlock(std::string_view opener, std::string_view word) {
-    if (equalTextNoCase(opener, "if"))
-        return equalTextNoCase(word, "end") || equalTextNoCase(word, "endif");
-    if (equalTextNoCase(opener, "for"))
-        return equalTextNoCase(word, "endfor");
-    if (equalTextNoCase(opener, "foreach"))
-        return equalTextNoCase(word, "endfor") || equalTextNoCase(word, "endforeach");
-    if (equalTextNoCase(opener, "while"))
-        return equalTextNoCase(word, "endwhile");
-    if (equalTextNoCase(opener, "options"))
-        return equalTextNoCase(word, "endoptions");
+    if (isWord(opener, "if"))
+        return isWord(word, "end") || isWord(word, "endif");
+    if (isWord(opener, "for"))
+        return isWord(word, "endfor");
+    if (isWord(opener, "foreach"))
+        return isWord(word, "endfor") || isWord(word, "endforeach");
+    if (isWord(opener, "while"))
+        return isWord(word, "endwhile");
+    if (isWord(opener, "options"))
+        return isWord(word, "endoptions");
     return false;
 }
 
 bool opensBlock(std::string_view word) {
-    return equalTextNoCase(word, "if") || equalTextNoCase(word, "for") ||
-           equalTextNoCase(word, "foreach") || equalTextNoCase(word, "while") ||
-           equalTextNoCase(word, "options");
+    return isWord(word, "if") || isWord(word, "for") || isWord(word, "foreach") ||
+           isWord(word, "while") || isWord(word, "options");
 }
 
 // Splits a command line: the command and the text of its argument.
@@ -734,7 +748,7 @@ int dispatchFilterCommand(std::string_view line) {
             return result;
     }
     if (topIs(FilterBlockKind::kForeach) && split.word.size() >= 6 &&
-        equalTextNoCase(split.word.substr(0, 6), "endfor"))
+        isWord(split.word.substr(0, 6), "endfor"))
         return endForeachItem();
     switch (split.command) {
     case kCmdEndwhile:

@@ -1,7 +1,6 @@
 #include "filters/filter_run.h"
 
 #include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "filters/filter_run_state.h"
@@ -228,11 +227,6 @@ bool putFilterText(std::string_view text) {
     return putFilterBytes(translated);
 }
 
-bool evaluateFilterExpression(const std::string& text, ExprValue& value) {
-    CharacterSheet* sheet = filterRunState().sheet;
-    return parseExp(sheet ? sheet->symbols.get() : nullptr, text, value) == 0;
-}
-
 bool filterConditionTrue(const ExprValue& value) {
     if (value.isString())
         return !value.string().empty();
@@ -385,6 +379,7 @@ int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& 
     state.blocks.clear();
     resetFilterScopes();
     clearFilterSubroutines();
+    clearFilterExpressions();
     int result = 0;
     std::unique_ptr<SymbolTable> base = createSymbolTable();
     if (base) {
@@ -420,6 +415,7 @@ int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& 
     }
     clearFilterSubroutines();
     resetFilterScopes();
+    clearFilterExpressions();
     table.overlay = previousOverlay;
     state.text = nullptr;
     state.output = nullptr;

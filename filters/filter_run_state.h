@@ -125,8 +125,12 @@ bool putFilterBytes(std::string_view bytes); // untranslated
 std::string& currentSectionText();
 
 // Evaluates an expression in the current sheet's table; false with the
-// expression error text when it fails.
+// expression error text when it fails. A text is compiled once in a run.
 bool evaluateFilterExpression(const std::string& text, ExprValue& value);
+// The same for the item as the current one and second context.
+bool evaluateFilterExpressionFor(ItemRecord* item, const std::string& text, ExprValue& value);
+// Forgets the compiled texts: their code refers to the run's symbols.
+void clearFilterExpressions();
 bool filterConditionTrue(const ExprValue& value);
 
 // The body commands: a line from its "@"; 1 to go on, 0 to end the run.

@@ -1,6 +1,5 @@
 // Local variables and subroutines of a filter run: a stack of scopes laid
 // over the sheet's symbol table, and calls kept as blocks of the run.
-#include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
@@ -288,12 +287,11 @@ int callFilterSubroutine(const std::string& argument) {
         }
         for (std::size_t i = 0; i < arguments.size(); ++i) {
             ExprValue value;
-            const int evaluated =
+            const bool evaluated =
                 state.currentItem
-                    ? evaluateForItem(state.sheet->symbols.get(), state.currentItem,
-                                      state.sheet->symbols->secondContext, arguments[i], value)
-                    : parseExp(state.sheet->symbols.get(), arguments[i], value);
-            if (evaluated != 0) {
+                    ? evaluateFilterExpressionFor(state.currentItem, arguments[i], value)
+                    : evaluateFilterExpression(arguments[i], value);
+            if (!evaluated) {
                 reportFilterError("Error in argument expression: %s", arguments[i].c_str());
                 return 0;
             }

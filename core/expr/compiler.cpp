@@ -38,6 +38,7 @@ static_assert(kInstructionLengths[kOpVariable] == 1 + kSymbolOperandSize);
 static_assert(kInstructionLengths[kOpArray] == 1 + kSymbolOperandSize);
 static_assert(kInstructionLengths[kOpValueLessBonus] == 1 + kSymbolOperandSize);
 static_assert(kInstructionLengths[kOpBonus] == 1 + kSymbolOperandSize);
+static_assert(kInstructionLengths[kOpBoundValue] == 1 + kSymbolOperandSize);
 static_assert(kInstructionLengths[kOpBuiltin1] == 2 && kInstructionLengths[kOpBuiltin2] == 2 &&
               kInstructionLengths[kOpBuiltin3] == 2 && kInstructionLengths[kOpBuiltin4] == 2);
 static_assert(kInstructionLengths[kOpParameter] == 2 && kInstructionLengths[kOpLocal] == 2 &&
@@ -425,6 +426,11 @@ int ExpressionCompiler::compileName(const ExprToken& token) {
         entry.precedence = precedenceOf(builtin->argumentClass);
         entry.builtinId = static_cast<uint8_t>(builtin->id);
         return handleOperator(entry);
+    }
+
+    if (table.nameBinder) {
+        if (const ExprSymbol* holder = table.nameBinder(name))
+            return emitSymbolOperand(kOpBoundValue, holder);
     }
 
     if (table.nameResolver) {

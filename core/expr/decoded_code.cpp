@@ -178,6 +178,7 @@ bool CodeDecoder::decodeOne() {
     case kOpArray:
     case kOpValueLessBonus:
     case kOpBonus:
+    case kOpBoundValue:
         if (Instruction* read = push(op))
             read->symbol = readSymbolOperand(operands_);
         return true;

@@ -95,6 +95,7 @@ std::string operandsOf(const uint8_t* instruction, const std::vector<std::size_t
     case kOpArray:
     case kOpValueLessBonus:
     case kOpBonus:
+    case kOpBoundValue:
         return symbolName(operand);
     case kOpCallFunction:
         return symbolName(operand) + " " + std::to_string(operand[kSymbolOperandSize]);

@@ -155,6 +155,9 @@ int Run::execute(const Instruction* code, ExprValue& result) {
         case kOpConditional:
             conditional();
             break;
+        case kOpBoundValue:
+            status = pushCopy(at->symbol->value);
+            break;
         case kOpArray:
             push(ExprValue::arrayRef(at->symbol));
             break;

@@ -69,7 +69,8 @@ constexpr std::size_t kSymbolOperandSize = sizeof(void*);
     X(55, kOpBuiltin4, "builtin4", 2)                                                              \
     X(56, kOpPlus, "plus", 1)                                                                      \
     X(57, kTokWhile, "while", 0)                                                                   \
-    X(58, kTokEndWhile, "endwhile", 0)
+    X(58, kTokEndWhile, "endwhile", 0)                                                             \
+    X(59, kOpBoundValue, "bound", 1 + kSymbolOperandSize) /* the holder's value, as a constant */
 
 enum Opcode : uint8_t {
 #define VELL_OPCODE_ENUM(value, name, mnemonic, length) name = value,
@@ -78,7 +79,7 @@ enum Opcode : uint8_t {
 };
 
 // Highest token kind; a code byte above it (or 0) is illegal.
-constexpr int kMaxTokenKind = 58;
+constexpr int kMaxTokenKind = 59;
 
 // A compiled formula may not grow beyond this many bytes.
 constexpr std::size_t kMaxCodeSize = 65000;

@@ -62,6 +62,13 @@ struct ExprSymbol {
 // the value and answers whether it knows the name.
 using NameResolver = std::function<bool(const std::string& name, ExprValue& value)>;
 
+// Asked by the compiler, before the resolver, for every name that is not a
+// built-in function: a holder it returns makes the name compile to a read of
+// the holder's value as a constant (kOpBoundValue), so that code compiled
+// once can be run again after the owner of the binder has set the value the
+// name has now. Null lets the name compile as usual.
+using NameBinder = std::function<ExprSymbol*(const std::string& name)>;
+
 struct SymbolTable {
     SymbolTable();
     ~SymbolTable();
@@ -70,6 +77,7 @@ struct SymbolTable {
 
     SymbolSet symbols; // in no order: see symbolsInNameOrder
     NameResolver nameResolver;
+    NameBinder nameBinder;
     CharacterSheet* owner = nullptr;     // not owned
     ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
     ItemRecord* secondContext = nullptr; // not owned

@@ -1,0 +1,209 @@
+// The expressions of a filter run. A body line runs once for every item of a
+// list, so each expression text is compiled once in a run and its code run
+// again for every item. The names such code reads whose values change from
+// one item or call to the next (local variables, "@" names) compile to reads
+// of holders that are set anew before every run of the code; names the
+// compiler binds to the sheet's own symbols stay bound as compiled. Before
+// each run the names are looked up again as the compiler would look them up:
+// when one of them would now compile to another kind of instruction (a local
+// defined since, a name gone out of scope) the text is compiled afresh.
+#include "core/expr/builtin_variables.h"
+#include "core/expr/compiler.h"
+#include "core/expr/expr_eval.h"
+#include "core/expr/interpreter.h"
+#include "filters/filter_run_state.h"
+#include "sheet/character_sheet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// What the compiler makes of a name at a given moment.
+enum class NameBinding {
+    kValue,  // a value that changes: read from a holder
+    kSymbol, // a symbol of the sheet (or a built-in's or procedure's own)
+    kOther,  // anything the holders cannot stand for: compiled each time
+};
+
+bool isHeldKind(const ExprValue& value) {
+    return value.kind() == kExprInteger || value.kind() == kExprReal || value.kind() == kExprString;
+}
+
+// The name as the compiler would take it now, with its value for kValue.
+// This follows the compiler's order: the resolver, then "@" names.
+NameBinding bindingOf(SymbolTable& table, const std::string& name, ExprValue& value) {
+    if (table.nameResolver && table.nameResolver(name, value)) {
+        // An array of a scope lives only as long as the scope.
+        if (!isHeldKind(value))
+            return NameBinding::kOther;
+    } else if (!name.empty() && name[0] == '@' && table.owner != nullptr) {
+        if (getBuiltinVariable(table.owner, name.substr(1), value) != 1)
+            value = ExprValue(int32_t{0});
+        if (!isHeldKind(value))
+            return NameBinding::kOther;
+    } else {
+        // The compiler looks in the overlay, a scope that ends, first.
+        const bool marked = !name.empty() && (name[0] == '~' || name[0] == '&');
+        const std::string target = marked ? name.substr(1) : name;
+        if (table.overlay != nullptr && findOwnSymbol(*table.overlay, target) != nullptr)
+            return NameBinding::kOther;
+        return NameBinding::kSymbol;
+    }
+    // A text constant in code ends at its first NUL.
+    if (value.isString()) {
+        const std::string& text = value.string();
+        const std::size_t length = std::strlen(text.c_str());
+        if (length < text.size())
+            value = ExprValue(text.substr(0, length));
+    }
+    return NameBinding::kValue;
+}
+
+struct BoundName {
+    std::string name;
+    NameBinding binding = NameBinding::kSymbol;
+    std::unique_ptr<ExprSymbol> holder;
+};
+
+struct CompiledExpression {
+    ExprCode code;
+    std::vector<BoundName> names;
+    // False for a text that names nothing (parseExp keeps such values) and
+    // for one with a name no holder can stand for.
+    bool reusable = true;
+};
+
+// Texts come from the filter's body, whose size is bounded; this bounds
+// what a run keeps all the same.
+constexpr std::size_t kMostExpressions = 4096;
+
+std::unordered_map<std::string, CompiledExpression>& compiledExpressions() {
+    // Filters run on the window thread only.
+    static std::unordered_map<std::string, CompiledExpression> expressions;
+    return expressions;
+}
+
+ExprSymbol* bindName(SymbolTable& table, CompiledExpression& compiled, const std::string& name) {
+    ExprValue value;
+    const NameBinding binding = bindingOf(table, name, value);
+    if (binding == NameBinding::kOther) {
+        compiled.reusable = false;
+        return nullptr;
+    }
+    auto bound = std::find_if(compiled.names.begin(), compiled.names.end(),
+                              [&](const BoundName& known) { return known.name == name; });
+    if (bound == compiled.names.end()) {
+        compiled.names.push_back({name, binding, nullptr});
+        bound = compiled.names.end() - 1;
+        if (binding == NameBinding::kValue) {
+            bound->holder = std::make_unique<ExprSymbol>();
+            bound->holder->name = name;
+            bound->holder->flags = kSymbolEvaluated | kSymbolConstant;
+        }
+    }
+    if (!bound->holder)
+        return nullptr;
+    bound->holder->value = std::move(value);
+    return bound->holder.get();
+}
+
+// Compiles the text with its changing names bound to holders; false with
+// the error left when it does not compile. Looking a name up may evaluate
+// other formulas of the table: those compile as they always do, for their
+// code may be kept where the holders do not reach.
+bool compileWithHolders(SymbolTable& table, const std::string& text, CompiledExpression& compiled) {
+    compiled = CompiledExpression();
+    bool lookingUp = false;
+    NameBinder previous =
+        std::exchange(table.nameBinder, [&](const std::string& name) -> ExprSymbol* {
+            if (lookingUp || !compiled.reusable)
+                return nullptr;
+            lookingUp = true;
+            ExprSymbol* holder = bindName(table, compiled, name);
+            lookingUp = false;
+            return holder;
+        });
+    bool constant = false;
+    const int length = compileExpression(&table, text, compiled.code, {}, constant);
+    table.nameBinder = std::move(previous);
+    if (length < 0)
+        return false;
+    if (constant)
+        compiled.reusable = false;
+    return true;
+}
+
+// Sets the holders to the names' values now; false when a name would now
+// compile otherwise.
+bool rebindNames(SymbolTable& table, CompiledExpression& compiled) {
+    for (BoundName& bound : compiled.names) {
+        ExprValue value;
+        if (bindingOf(table, bound.name, value) != bound.binding)
+            return false;
+        if (bound.holder)
+            bound.holder->value = std::move(value);
+    }
+    return true;
+}
+
+int runCompiled(SymbolTable& table, const CompiledExpression& compiled, ExprValue& value) {
+    value = ExprValue();
+    return runExprCode(table, "Expression", compiled.code, value, nullptr, 0, nullptr) < 0 ? -1 : 0;
+}
+
+int evaluateInTable(SymbolTable& table, const std::string& text, ExprValue& value) {
+    auto& expressions = compiledExpressions();
+    auto found = expressions.find(text);
+    if (found != expressions.end()) {
+        CompiledExpression& compiled = found->second;
+        if (!compiled.reusable)
+            return parseExp(&table, text, value);
+        if (rebindNames(table, compiled))
+            return runCompiled(table, compiled, value);
+        expressions.erase(found);
+    }
+    CompiledExpression compiled;
+    if (!compileWithHolders(table, text, compiled))
+        return -1;
+    if (expressions.size() >= kMostExpressions)
+        expressions.clear();
+    CompiledExpression& kept =
+        expressions.insert_or_assign(text, std::move(compiled)).first->second;
+    if (!kept.reusable) {
+        // Compiled once more as before: only the text's mark is kept.
+        kept.code.clear();
+        kept.names.clear();
+        return parseExp(&table, text, value);
+    }
+    return runCompiled(table, kept, value);
+}
+
+} // namespace
+
+bool evaluateFilterExpression(const std::string& text, ExprValue& value) {
+    CharacterSheet* sheet = filterRunState().sheet;
+    SymbolTable* table = sheet ? sheet->symbols.get() : nullptr;
+    if (table == nullptr)
+        return parseExp(nullptr, text, value) == 0;
+    return evaluateInTable(*table, text, value) == 0;
+}
+
+bool evaluateFilterExpressionFor(ItemRecord* item, const std::string& text, ExprValue& value) {
+    CharacterSheet* sheet = filterRunState().sheet;
+    if (sheet == nullptr || !sheet->symbols)
+        return false;
+    SymbolTable& table = *sheet->symbols;
+    ItemRecord* const savedItem = std::exchange(table.currentItem, item);
+    const int result = evaluateInTable(table, text, value);
+    table.currentItem = savedItem;
+    return result == 0;
+}
+
+void clearFilterExpressions() {
+    compiledExpressions().clear();
+}
