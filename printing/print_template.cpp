@@ -74,3 +74,39 @@ void prepareTemplateForDevice(PrintTemplate& printTemplate, int32_t pixelsPerInc
 std::string defaultPageName(std::size_t index) {
     return "Page " + std::to_string(index + 1);
 }
+
+std::unique_ptr<PrintTemplate> copyPrintTemplate(const PrintTemplate& printTemplate) {
+    auto copy = std::make_unique<PrintTemplate>();
+    copy->flags = printTemplate.flags;
+    copy->name = printTemplate.name;
+    copy->level = printTemplate.level;
+    copy->path = printTemplate.path;
+    copy->gameSystem = printTemplate.gameSystem;
+    copy->sheetType = printTemplate.sheetType;
+    copy->defaultTextStyle = printTemplate.defaultTextStyle;
+    copy->defaultAttributes = printTemplate.defaultAttributes;
+    copy->rulerTabKind = printTemplate.rulerTabKind;
+    copy->customColours = printTemplate.customColours;
+    copy->pixelsPerInchX = printTemplate.pixelsPerInchX;
+    copy->pixelsPerInchY = printTemplate.pixelsPerInchY;
+    copy->currentPage = printTemplate.currentPage;
+    copy->description = printTemplate.description;
+    copy->includeFile = printTemplate.includeFile;
+    copy->textBoxCounter = printTemplate.textBoxCounter;
+    copy->formWidth = printTemplate.formWidth;
+    copy->formHeight = printTemplate.formHeight;
+    copy->promptForMargins = printTemplate.promptForMargins;
+    copy->pages.reserve(printTemplate.pages.size());
+    for (const auto& page : printTemplate.pages) {
+        auto pageCopy = std::make_unique<PrintTemplatePage>();
+        pageCopy->type = page->type;
+        pageCopy->expression = page->expression;
+        pageCopy->backgroundPageName = page->backgroundPageName;
+        pageCopy->name = page->name;
+        pageCopy->objects.reserve(page->objects.size());
+        for (const auto& object : page->objects)
+            pageCopy->objects.push_back(std::make_unique<PrintTemplateObject>(*object));
+        copy->pages.push_back(std::move(pageCopy));
+    }
+    return copy;
+}

@@ -157,5 +157,8 @@ std::unique_ptr<PrintTemplate> newPrintTemplate();
 void prepareTemplateForDevice(PrintTemplate& printTemplate, int32_t pixelsPerInchX,
                               int32_t pixelsPerInchY);
 
+// A copy of the template with copies of its pages and objects.
+std::unique_ptr<PrintTemplate> copyPrintTemplate(const PrintTemplate& printTemplate);
+
 // "Page %d" with the page's position from 1.
 std::string defaultPageName(std::size_t index);

@@ -176,6 +176,20 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
         if (style)
             style->justification = s.justification;
         break;
+    case IDM_FONT:
+        if (style) {
+            style->styleBits = s.styleBits;
+            setFaceName(*style, s.faceName);
+            style->size = s.size;
+            style->pitchAndFamily = s.pitchAndFamily;
+            style->textColor = s.textColor;
+            style->charSet = s.charSet;
+        }
+        break;
+    case IDM_TEXT_PROPERTIES:
+        if (style)
+            *style = s;
+        break;
     default: // the font sizes
         if (style)
             style->size = s.size;
@@ -183,10 +197,14 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
     }
 }
 
+bool isStyleDialogCommand(int command) {
+    return command == IDM_FONT || command == IDM_TEXT_PROPERTIES;
+}
+
 bool isTextOnly(int command) {
     return command == IDM_PLAIN || command == IDM_BOLD || command == IDM_ITALIC ||
            command == IDM_UNDERLINE || command == IDM_ALIGN_LEFT || command == IDM_ALIGN_CENTER ||
-           command == IDM_ALIGN_RIGHT || command == IDM_JUSTIFY ||
+           command == IDM_ALIGN_RIGHT || command == IDM_JUSTIFY || isStyleDialogCommand(command) ||
            (command >= IDM_FONT_SIZE_FIRST && command < IDM_FONT_SIZE_FIRST + 10);
 }
 
@@ -673,7 +691,28 @@ ObjectFormats TemplateEditor::currentFormats() const {
 bool TemplateEditor::isFormatCommand(int command) {
     return command == IDM_COPY_FORMATS || command == IDM_PASTE_FORMATS ||
            (command >= IDM_LINE_HAIRLINE && command <= IDM_LINE_8_POINT) || command == IDM_FRAMED ||
-           command == IDM_FILLED || command == IDM_RULED || isTextOnly(command);
+           command == IDM_FILLED || command == IDM_RULED ||
+           (isTextOnly(command) && !isStyleDialogCommand(command));
+}
+
+bool TemplateEditor::applyChangedFormats(int command, const ObjectFormats& changed) {
+    return isStyleDialogCommand(command) && applyToSelection(command, changed);
+}
+
+void TemplateEditor::updateObject(PrintTemplateObject& object, const PrintTemplateObject& changed) {
+    remember();
+    damage(object);
+    const uint32_t flags = object.flags;
+    object = changed;
+    object.flags = flags;
+    refresh(object);
+    markModified();
+}
+
+void TemplateEditor::pagesChanged() {
+    history_.clear();
+    indexed_ = false;
+    markModified();
 }
 
 bool TemplateEditor::applyFormatCommand(int command) {

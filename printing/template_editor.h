@@ -83,6 +83,12 @@ class TemplateEditor {
                                    DevicePoint centre);
     // Sets the text of a text or text-box object.
     bool setObjectText(PrintTemplateObject& object, const std::string& text);
+    // The object takes the changed record's contents (an edited copy of it),
+    // keeping its selection, with its device points worked out again.
+    void updateObject(PrintTemplateObject& object, const PrintTemplateObject& changed);
+    // Pages were added, removed or reordered: what undo kept of them no
+    // longer fits, and the current page may be another.
+    void pagesChanged();
 
     // The formats a format command starts from: the one selected object's,
     // the defaults when none is, the selection's merged ones otherwise.
@@ -93,6 +99,9 @@ class TemplateEditor {
     // command is none of them or changed nothing on the template.
     bool applyFormatCommand(int command);
     static bool isFormatCommand(int command);
+    // A format command whose dialog (Font, Text Properties) changed the
+    // formats that currentFormats gave; as applyFormatCommand.
+    bool applyChangedFormats(int command, const ObjectFormats& changed);
 
     bool canUndo() const { return !history_.empty(); }
     // Puts back the page as it was before the last edit, as new objects:

@@ -1,6 +1,7 @@
 #include "printing/ui/designer_commands.h"
 
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
@@ -8,7 +9,11 @@
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
+#include "printing/margin_measure.h"
 #include "printing/print_template_writer.h"
+#include "printing/ui/designer_dialogs.h"
+#include "printing/ui/designer_page_dialogs.h"
+#include "printing/ui/designer_print.h"
 #include "resources/resource.h"
 
 #include <commdlg.h>
@@ -242,6 +247,82 @@ bool pageCommand(Designer& designer, int command) {
     }
 }
 
+// Pages added, removed or reordered: the window shows the current page again.
+void showChangedPages(Designer& designer) {
+    designer.editor->pagesChanged();
+    setCurrentDesignerPage(designer, designer.document().currentPage);
+}
+
+void editSelectedObject(Designer& designer) {
+    TemplateEditor& editor = *designer.editor;
+    PrintTemplateObject* object = editor.selectedCount() == 1 ? editor.firstSelected() : nullptr;
+    if (!object)
+        return;
+    const PrintTemplate& printTemplate = designer.document();
+    ObjectEditRequest request{*object, marginUnit(preferences().measure),
+                              printTemplate.pixelsPerInchX, printTemplate.pixelsPerInchY};
+    if (editObjectDlg(designer.window, request))
+        editor.updateObject(*object, request.object);
+}
+
+void editSelectedLink(Designer& designer) {
+    TemplateEditor& editor = *designer.editor;
+    PrintTemplateObject* box = editor.selectedCount() == 1 ? editor.firstSelected() : nullptr;
+    if (!box || box->type != kObjectTextBox)
+        return;
+    PrintTemplateObject changed = *box;
+    if (editTextLinkDlg(designer.window, designer.document(), changed))
+        editor.updateObject(*box, changed);
+}
+
+void chooseFontOfFormats(Designer& designer) {
+    TemplateEditor& editor = *designer.editor;
+    ObjectFormats formats = editor.currentFormats();
+    if (!chooseTextFont(designer.window, formats.style))
+        return;
+    if (editor.selectedCount() == 0)
+        designer.document().defaultTextStyle = formats.style;
+    else
+        editor.applyChangedFormats(IDM_FONT, formats);
+}
+
+bool dialogCommand(Designer& designer, int command) {
+    PrintTemplate& printTemplate = designer.document();
+    switch (command) {
+    case IDM_NEW_PAGE:
+        if (addTemplatePage(designer.window, printTemplate, printTemplate.currentPage + 1)) {
+            printTemplate.currentPage += 1;
+            showChangedPages(designer);
+        }
+        return true;
+    case IDM_PAGES: {
+        const bool changed = templatePagesDlg(designer.window, printTemplate);
+        if (changed)
+            showChangedPages(designer);
+        else
+            setCurrentDesignerPage(designer, printTemplate.currentPage);
+        return true;
+    }
+    case IDM_EDIT_OBJECT:
+        editSelectedObject(designer);
+        return true;
+    case IDM_LINK:
+        editSelectedLink(designer);
+        return true;
+    case IDM_FONT:
+        chooseFontOfFormats(designer);
+        return true;
+    case IDM_PRINT:
+        printWithSheet(designer, nullptr);
+        return true;
+    case IDM_PRINT_PREVIEW:
+        previewWithSheet(designer);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void enable(HMENU menu, int id, bool on) {
     EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
@@ -427,7 +508,8 @@ int printTemplateCommand(HWND window, int command) {
         else if (TemplateEditor::isFormatCommand(command))
             designer->editor->applyFormatCommand(command);
         else
-            handled = editCommand(*designer, command) || pageCommand(*designer, command);
+            handled = editCommand(*designer, command) || pageCommand(*designer, command) ||
+                      dialogCommand(*designer, command);
         break;
     }
     invalidateDesignerDamage(*designer);
@@ -450,6 +532,11 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
     for (int id : {IDM_DUPLICATE, IDM_PASTE_FORMATS, IDM_BRING_TO_FRONT, IDM_SEND_TO_BACK})
         enable(menu, id, selected > 0);
     enable(menu, IDM_COPY_FORMATS, selected == 1);
+    enable(menu, IDM_EDIT_OBJECT, selected == 1);
+    const PrintTemplateObject* only = selected == 1 ? editor.firstSelected() : nullptr;
+    enable(menu, IDM_LINK, only && only->type == kObjectTextBox);
+    for (int id : {IDM_NEW_PAGE, IDM_PAGES, IDM_FONT, IDM_PRINT, IDM_PRINT_PREVIEW})
+        enable(menu, id, true);
     for (int id = IDM_ALIGN_LEFT_SIDES; id <= IDM_LARGEST_WIDTH; ++id)
         enable(menu, id, selected >= 2);
     const bool severalPages = designer.document().pages.size() > 1;

@@ -312,10 +312,10 @@ bool takeScreenGeometry(HWND window, bool landscape, PrinterMetrics& metrics) {
     return true;
 }
 
-INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet) {
-    std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
-    if (!print)
-        return IDCANCEL;
+} // namespace
+
+INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& opened) {
+    TemplatePrint* print = &opened;
     PreviewState state;
     if (!takeScreenGeometry(window, print->landscape(), state.metrics))
         return IDCANCEL;
@@ -324,11 +324,13 @@ INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet) {
     ReleaseDC(window, screen);
     if (!laidOut)
         return IDCANCEL;
-    state.print = print.get();
+    state.print = print;
     state.pageCount = print->pageCount();
     preview = state;
     return showPreviewDialog(window);
 }
+
+namespace {
 
 INT_PTR previewThroughFilter(HWND window, CharacterSheet& sheet) {
     FilterFile filter;
@@ -359,8 +361,10 @@ INT_PTR previewThroughFilter(HWND window, CharacterSheet& sheet) {
 
 INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
     switch (command) {
-    case IDM_PRINT_PREVIEW:
-        return previewThroughTemplate(window, sheet);
+    case IDM_PRINT_PREVIEW: {
+        std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
+        return print ? previewThroughTemplate(window, sheet, *print) : IDCANCEL;
+    }
     case IDM_PRINT_PREVIEW_THROUGH_FILTER:
         return previewThroughFilter(window, sheet);
     default:

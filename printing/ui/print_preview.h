@@ -6,6 +6,7 @@
 #include <windows.h>
 
 struct CharacterSheet;
+struct TemplatePrint;
 
 // The "PrintPreview" dialog's result: IDC_PREVIEW_PRINT when the user chose
 // Print, IDCANCEL when closed or when no preview could be shown (after a
@@ -14,3 +15,7 @@ INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command);
 
 // Previews the sheet and prints it when the user asks to.
 void previewCharsheet(HWND window, CharacterSheet& sheet, int command);
+
+// Previews the sheet through a template already opened for it; as
+// runPrintPreview.
+INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& print);

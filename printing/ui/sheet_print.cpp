@@ -49,9 +49,11 @@ bool printTemplatePages(PrintJob& job, TemplatePrint& print, PageRange range) {
     return true;
 }
 
-int printThroughTemplate(HWND window, CharacterSheet& sheet) {
-    std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
-    if (!print || !layOutForDefaultPrinter(*print, sheet, window))
+} // namespace
+
+int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& opened) {
+    TemplatePrint* print = &opened;
+    if (!layOutForDefaultPrinter(*print, sheet, window))
         return 0;
     const PrintTemplate& printTemplate = *print->printTemplate;
     FormSettings form;
@@ -78,12 +80,12 @@ int printThroughTemplate(HWND window, CharacterSheet& sheet) {
     return printed ? 1 : 0;
 }
 
-} // namespace
-
 int runPrintCommand(HWND window, CharacterSheet& sheet, int command) {
     switch (command) {
-    case IDM_PRINT:
-        return printThroughTemplate(window, sheet);
+    case IDM_PRINT: {
+        std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
+        return print ? printThroughTemplate(window, sheet, *print) : 0;
+    }
     case IDM_PRINT_THROUGH_FILTER:
         return printThroughFilter(window, sheet);
     default:

@@ -14,6 +14,17 @@ std::unique_ptr<TemplatePrint> openTemplatePrint(CharacterSheet& sheet, const st
     return print;
 }
 
+std::unique_ptr<TemplatePrint> templatePrintOf(CharacterSheet& sheet,
+                                               const PrintTemplate& printTemplate) {
+    auto print = std::make_unique<TemplatePrint>();
+    print->printTemplate = copyPrintTemplate(printTemplate);
+    print->documentName = printTemplate.name;
+    if (!checkTemplateForSheet(sheet, *print->printTemplate))
+        return nullptr;
+    loadTemplateInclude(*print->printTemplate, print->macros);
+    return print;
+}
+
 bool layOutTemplatePrint(TemplatePrint& print, CharacterSheet& sheet, HDC dc) {
     print.copy.reset();
     prepareTemplateForDevice(*print.printTemplate, GetDeviceCaps(dc, LOGPIXELSX),

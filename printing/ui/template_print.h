@@ -29,6 +29,11 @@ struct TemplatePrint {
 // sheet; none after a message or when the user declined.
 std::unique_ptr<TemplatePrint> openTemplatePrint(CharacterSheet& sheet, const std::string* name);
 
+// A copy of a template being designed, checked against the sheet; none
+// after a message or when the user declined.
+std::unique_ptr<TemplatePrint> templatePrintOf(CharacterSheet& sheet,
+                                               const PrintTemplate& printTemplate);
+
 // Prepares the template for the device's resolution and builds its pages,
 // measuring text on the device. False after a message.
 bool layOutTemplatePrint(TemplatePrint& print, CharacterSheet& sheet, HDC dc);

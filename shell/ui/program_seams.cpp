@@ -12,6 +12,7 @@
 #include "items/items_seams.h"
 #include "items/ui/items_ui_seams.h"
 #include "items/ui/selection_window.h"
+#include "printing/ui/designer_print.h"
 #include "printing/ui/text_window_printing.h"
 #include "scripts/scripts_seams.h"
 #include "sheet/sheet_seams.h"
@@ -67,6 +68,7 @@ void installShellUiSeams() {
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
     installTextWindowPrinting();
+    setDesignerSheetFinder(getWindowSheet);
     setSheetConversionCommand(sheetConversionCommand);
     installShortDatePattern([] { return shell.windowsSettingsTick; });
     setScriptShellServices({rollDiceForScript, sendMenuCommandByName});

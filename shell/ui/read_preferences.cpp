@@ -10,6 +10,8 @@
 #include "core/ui/number_separators.h"
 #include "core/ui/settings_backends.h"
 #include "core/ui/windows_file_system.h"
+#include "printing/designer_switches.h"
+#include "printing/ui/designer_state.h"
 #include "shell/ui/shell_state.h"
 
 #include <windows.h>
@@ -39,6 +41,9 @@ void readPreferences(int& x, int& y, int& width, int& height) {
         SettingsBatch settings;
         readStartupPreferences(settings, shell.mainSectionName, screenWidth, screenHeight,
                                directories.program, directories.source, prefs);
+        const DesignerSwitches switches = readDesignerSwitches(settings, shell.mainSectionName);
+        designerSettings().snapToGrid = switches.snapToGrid;
+        designerSettings().showRuler = switches.showRuler;
     }
     findHelpFile();
     initDeferredDeletion(directories.source);

@@ -13,6 +13,8 @@
 #include "datasheets/data_sheet_reader.h"
 #include "files/file_catalogue.h"
 #include "items/ui/list_line_drawing.h"
+#include "printing/designer_switches.h"
+#include "printing/ui/designer_state.h"
 #include "resources/resource.h"
 #include "sheetfile/sheet_cache.h"
 #include "shell/ui/die_roller.h"
@@ -52,6 +54,8 @@ void writeSettingsBack(HWND frame) {
     SettingsBatch settings;
     writeExitPreferences(settings, shell.mainSectionName, preferences(), frameRect(frame),
                          currentDirectory());
+    writeDesignerSwitches(settings, shell.mainSectionName,
+                          {designerSettings().snapToGrid, designerSettings().showRuler});
 }
 
 void freeMenus(HWND frame) {

@@ -2,102 +2,21 @@
 // opened from File | Open, edited with the mouse and the designer's
 // commands, saved and read back; and a change saved there printed with the
 // sample character.
-#include "printing/print_template_reader.h"
 #include "printing/template_editor.h"
 #include "printing/ui/designer_window.h"
 #include "printing/ui/printer.h"
 #include "resources/resource.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/printing/ui/designer_fixture.h"
 #include "tests/printing/ui/printed_output.h"
-#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
-#include "tests/support/message_recorder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-
 using testing::HasSubstr;
 
 namespace {
-
-class DesignerTest : public SheetFrameTest {
-  protected:
-    void TearDown() override {
-        SheetFrameTest::TearDown();
-        for (const std::string& copy : copies_) {
-            DeleteFileA(copy.c_str());
-            // Saving keeps the old file as a backup beside it.
-            DeleteFileA((copy.substr(0, copy.rfind('.')) + ".bak").c_str());
-        }
-    }
-
-    // A copy of the sample template in the samples folder under a name of
-    // its own; its file name.
-    std::string copyOfSampleTemplate(const std::string& stem) {
-        const std::string name = uniqueDocumentName(stem) + ".prt";
-        const std::string copy = std::string(VELL_SAMPLES_DIR) + "/" + name;
-        EXPECT_TRUE(
-            CopyFileA((std::string(VELL_SAMPLES_DIR) + "/sheet.prt").c_str(), copy.c_str(), FALSE));
-        copies_.push_back(copy);
-        return name;
-    }
-
-    HWND openDesigner(const std::string& name) {
-        HWND window = open(name.c_str());
-        char className[64] = "";
-        GetClassNameA(window, className, sizeof className);
-        EXPECT_STREQ(kDesignerWindowClass, className);
-        return window;
-    }
-
-    // Mouse messages at a point of the page (device units).
-    static LPARAM at(DevicePoint point) { return MAKELPARAM(point.x, point.y); }
-    void press(HWND window, DevicePoint point, WPARAM keys = MK_LBUTTON) {
-        SendMessageA(window, WM_LBUTTONDOWN, keys, at(point));
-    }
-    void dragTo(HWND window, DevicePoint point) {
-        SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, at(point));
-    }
-    void release(HWND window, DevicePoint point) {
-        SendMessageA(window, WM_LBUTTONUP, 0, at(point));
-        pumpMessages();
-    }
-    void click(HWND window, DevicePoint point) {
-        press(window, point);
-        release(window, point);
-    }
-
-    static DevicePoint centreOf(const PrintTemplateObject& object) {
-        return {(object.device.x1 + object.device.x2) / 2,
-                (object.device.y1 + object.device.y2) / 2};
-    }
-
-    void putTextOnClipboard(const char* text) {
-        ASSERT_TRUE(OpenClipboard(frame));
-        EmptyClipboard();
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-        std::memcpy(GlobalLock(memory), text, std::strlen(text) + 1);
-        GlobalUnlock(memory);
-        SetClipboardData(CF_TEXT, memory);
-        CloseClipboard();
-    }
-
-    std::unique_ptr<PrintTemplate> readBack(const std::string& name) {
-        const std::string path = std::string(VELL_SAMPLES_DIR) + "/" + name;
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file)
-            return nullptr;
-        auto read = readPrintTemplate(file, name);
-        std::fclose(file);
-        return read;
-    }
-
-    MessageRecorder messages;
-    std::vector<std::string> copies_;
-};
 
 TEST_F(DesignerTest, TheSampleTemplateOpensInTheDesignerWithItsMenuAndBar) {
     ASSERT_EQ(1, readDefaultPrinter());

@@ -1,0 +1,355 @@
+// The designer's object and page dialogs opened from its commands, driven
+// with messages, and what they changed read back from the saved file.
+#include "printing/template_editor.h"
+#include "printing/ui/designer_window.h"
+#include "printing/ui/printer.h"
+#include "resources/resource.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/printing/ui/designer_fixture.h"
+#include "tests/printing/ui/printed_output.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+// One dialog of a script: the caption it must show and what is done to it;
+// the command returned (0 for none) is posted to it.
+struct DialogStep {
+    std::string caption;
+    std::function<int(HWND)> act;
+};
+
+std::deque<DialogStep>* pendingSteps = nullptr;
+
+std::string captionOf(HWND window) {
+    char text[128] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+void CALLBACK scriptTimer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (!dialog || !pendingSteps || pendingSteps->empty() ||
+        captionOf(dialog) != pendingSteps->front().caption)
+        return;
+    DialogStep step = std::move(pendingSteps->front());
+    pendingSteps->pop_front();
+    if (const int command = step.act(dialog))
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+// Runs the designer command through dialogs that open one after another
+// (nested or in turn); the steps left undone.
+std::size_t runDialogScript(const std::function<void()>& open, std::deque<DialogStep> steps) {
+    pendingSteps = &steps;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, scriptTimer);
+    open();
+    KillTimer(nullptr, timer);
+    pendingSteps = nullptr;
+    return steps.size();
+}
+
+void setText(HWND dialog, int id, const char* text) {
+    SetDlgItemTextA(dialog, id, text);
+}
+
+std::string textOf(HWND dialog, int id) {
+    char text[256] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+void selectLine(HWND dialog, int id, int line, bool combo) {
+    SendDlgItemMessageA(dialog, id, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(line),
+                        0);
+    notifyDialog(dialog, id, combo ? CBN_SELCHANGE : LBN_SELCHANGE);
+}
+
+class DesignerDialogsTest : public DesignerTest {
+  protected:
+    HWND openCopy(const char* stem) {
+        EXPECT_EQ(1, readDefaultPrinter());
+        name_ = copyOfSampleTemplate(stem);
+        return openDesigner(name_);
+    }
+    std::unique_ptr<PrintTemplate> saveAndReadBack() {
+        command(IDM_SAVE);
+        return readBack(name_);
+    }
+    static std::vector<std::string> pageNames(const PrintTemplate& printTemplate) {
+        std::vector<std::string> names;
+        for (const auto& page : printTemplate.pages)
+            names.push_back(page->name.value_or("") + "/" + page->backgroundPageName.value_or(""));
+        return names;
+    }
+
+    std::string name_;
+};
+
+TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItBack) {
+    HWND window = openCopy("vell-designer-object");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    PrintTemplateObject* title = shown.pages[0]->objects[1].get();
+    const int32_t width = title->x2 - title->x1;
+    const std::string text = title->text.value_or("");
+    EXPECT_FALSE(enabled(IDM_EDIT_OBJECT)) << "nothing selected";
+    click(window, centreOf(*title));
+    ASSERT_TRUE(enabled(IDM_EDIT_OBJECT));
+    EXPECT_FALSE(enabled(IDM_LINK)) << "literal text has no link";
+
+    std::string shownText;
+    const std::size_t left = runDialogScript([&] { command(IDM_EDIT_OBJECT); },
+                                             {{"Edit Text Object",
+                                               [&](HWND dialog) {
+                                                   shownText = textOf(dialog, 108);
+                                                   setText(dialog, 103, "1 inch or so");
+                                                   return IDOK;
+                                               }},
+                                              {"Edit Text Object", [&](HWND dialog) {
+                                                   setText(dialog, 103, "1in");
+                                                   setText(dialog, 104, "0.75in");
+                                                   setText(dialog, 108, "Renamed title");
+                                                   return IDOK;
+                                               }}});
+    EXPECT_EQ(0u, left);
+    EXPECT_EQ(text, shownText);
+    ASSERT_THAT(messages.texts(), ElementsAre("Invalid measurement: 1 inch or so"));
+    title = shown.pages[0]->objects[1].get();
+    EXPECT_EQ(1440, title->x1);
+    EXPECT_EQ(1440 + width, title->x2) << "the width was left as it was";
+    EXPECT_EQ(1080, title->y1);
+    EXPECT_EQ("Renamed title", title->text.value_or(""));
+    EXPECT_EQ(1440 * shown.pixelsPerInchX / 1440, title->device.x1);
+
+    command(IDM_UNDO);
+    title = shown.pages[0]->objects[1].get();
+    EXPECT_EQ(text, title->text.value_or(""));
+    EXPECT_NE(1440, title->x1);
+
+    click(window, centreOf(*title));
+    runDialogScript([&] { command(IDM_EDIT_OBJECT); }, {{"Edit Text Object", [&](HWND dialog) {
+                                                             setText(dialog, 103, "1in");
+                                                             return IDOK;
+                                                         }}});
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(1440, read->pages[0]->objects[1]->x1);
+    EXPECT_EQ(text, read->pages[0]->objects[1]->text.value_or(""));
+}
+
+TEST_F(DesignerDialogsTest, PagesAreRenamedReorderedDeletedAndAddedAndTheirBackgroundsFollow) {
+    HWND window = openCopy("vell-designer-pages");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    ASSERT_TRUE(enabled(IDM_PAGES));
+    std::vector<std::string> firstLines, lastLines;
+    std::string offeredName;
+    messages.answer(IDYES); // follow the background's new name
+    messages.answer(IDYES); // delete Gear
+    const std::size_t left = runDialogScript(
+        [&] { command(IDM_PAGES); }, {{"Modify Print Template Pages",
+                                       [&](HWND dialog) {
+                                           firstLines = listBoxLines(dialog, 100);
+                                           selectLine(dialog, 100, 0, false);
+                                           return 106; // Edit
+                                       }},
+                                      {"Edit Page Info",
+                                       [&](HWND dialog) {
+                                           setText(dialog, 100, "Border");
+                                           return IDOK;
+                                       }},
+                                      {"Modify Print Template Pages",
+                                       [&](HWND dialog) {
+                                           selectLine(dialog, 100, 2, false);
+                                           notifyDialog(dialog, 103, BN_CLICKED); // More Skills up
+                                           selectLine(dialog, 100, 3, false);
+                                           notifyDialog(dialog, 102, BN_CLICKED); // Gear goes
+                                           selectLine(dialog, 100, 1, false);
+                                           return 101; // Add after More Skills
+                                       }},
+                                      {"Edit Page Info",
+                                       [&](HWND dialog) {
+                                           offeredName = textOf(dialog, 100);
+                                           selectLine(dialog, 101, kPageOptional, true);
+                                           setText(dialog, 102, "notesCount > 0");
+                                           selectLine(dialog, 103, 1, true); // Border
+                                           return IDOK;
+                                       }},
+                                      {"Modify Print Template Pages", [&](HWND dialog) {
+                                           lastLines = listBoxLines(dialog, 100);
+                                           selectLine(dialog, 100, 2, false);
+                                           return IDCANCEL; // Close shows the selected page
+                                       }}});
+    ASSERT_EQ(0u, left);
+    EXPECT_THAT(firstLines,
+                ElementsAre("4	Frame", "5	Character", "1	More Skills", "1	Gear"));
+    EXPECT_EQ("Page 3", offeredName);
+    EXPECT_THAT(lastLines, ElementsAre("4	Border", "1	More Skills", "0	Page 3",
+                                       "5	Character"));
+    ASSERT_EQ(2u, messages.texts().size());
+    EXPECT_THAT(messages.texts()[0],
+                HasSubstr("old page name (Frame) to the new page name (Border)"));
+    EXPECT_EQ("Delete page Gear?", messages.texts()[1]);
+    EXPECT_EQ(2u, shown.currentPage);
+    EXPECT_EQ(name_ + ": Page 3", captionOf(window));
+    EXPECT_TRUE(shown.flags & kTemplateModified);
+
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_THAT(pageNames(*read),
+                ElementsAre("Border/", "More Skills/Border", "Page 3/Border", "Character/Border"));
+    EXPECT_EQ(kPageOptional, read->pages[2]->type);
+    EXPECT_EQ("notesCount > 0", read->pages[2]->expression.value_or(""));
+}
+
+TEST_F(DesignerDialogsTest, NewPageRefusesATakenNameAndShowsTheAddedPage) {
+    HWND window = openCopy("vell-designer-new-page");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    std::vector<std::string> types;
+    const std::size_t left = runDialogScript(
+        [&] { command(IDM_NEW_PAGE); }, {{"Edit Page Info",
+                                          [&](HWND dialog) {
+                                              EXPECT_EQ("Page 2", textOf(dialog, 100));
+                                              EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 102)))
+                                                  << "Normal: no condition";
+                                              setText(dialog, 100, "gear");
+                                              return IDOK;
+                                          }},
+                                         {"Edit Page Info", [&](HWND dialog) {
+                                              setText(dialog, 100, "Notes");
+                                              selectLine(dialog, 103, 1, true);
+                                              return IDOK;
+                                          }}});
+    ASSERT_EQ(0u, left);
+    ASSERT_THAT(
+        messages.texts(),
+        ElementsAre("Another page is already named 'gear'. Each page name must be unique."));
+    ASSERT_EQ(5u, shown.pages.size());
+    EXPECT_EQ(1u, shown.currentPage);
+    EXPECT_EQ(name_ + ": Notes", captionOf(window));
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ("Notes/Frame", pageNames(*read)[1]);
+}
+
+TEST_F(DesignerDialogsTest, LinkMakesATextBoxAContinuationAfterBothWarnings) {
+    HWND window = openCopy("vell-designer-link");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    command(IDM_NEXT_PAGE); // Character
+    PrintTemplateObject* box = shown.pages[1]->objects[0].get();
+    ASSERT_EQ(kObjectTextBox, box->type);
+    ASSERT_FALSE(box->text.value_or("").empty());
+    click(window, centreOf(*box));
+    ASSERT_TRUE(enabled(IDM_LINK));
+    std::vector<bool> okEnabled;
+    std::vector<std::string> tags;
+    messages.answer(IDYES); // no box starts the chain: go on
+    messages.answer(IDYES); // throw the text away
+    const std::size_t left = runDialogScript(
+        [&] { command(IDM_LINK); },
+        {{"Edit Text Link", [&](HWND dialog) {
+              HWND ok = GetDlgItem(dialog, IDOK);
+              okEnabled.push_back(IsWindowEnabled(ok));
+              CheckDlgButton(dialog, 101, BST_CHECKED);
+              notifyDialog(dialog, 101, BN_CLICKED);
+              okEnabled.push_back(IsWindowEnabled(ok));
+              setText(dialog, 100, "portrait");
+              notifyDialog(dialog, 100, CBN_EDITCHANGE);
+              okEnabled.push_back(IsWindowEnabled(ok));
+              for (int i = 0; i < 4; ++i) {
+                  char tag[32] = "";
+                  if (SendDlgItemMessageA(dialog, 100, CB_GETLBTEXT, i, (LPARAM)tag) != CB_ERR)
+                      tags.push_back(tag);
+              }
+              return IDOK;
+          }}});
+    ASSERT_EQ(0u, left);
+    EXPECT_EQ((std::vector<bool>{true, false, true}), okEnabled);
+    EXPECT_THAT(tags, ElementsAre("skills"));
+    ASSERT_EQ(2u, messages.texts().size());
+    EXPECT_THAT(messages.texts()[0], HasSubstr("no starting text box with the continuation tag "
+                                               "'portrait'"));
+    box = shown.pages[1]->objects[0].get();
+    EXPECT_TRUE(box->textFlags & kTextContinuationBox);
+    EXPECT_EQ("portrait", box->continuationTag.value_or(""));
+    EXPECT_FALSE(box->text);
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ("portrait", read->pages[1]->objects[0]->continuationTag.value_or(""));
+    EXPECT_TRUE(read->pages[1]->objects[0]->textFlags & kTextContinuationBox);
+}
+
+TEST_F(DesignerDialogsTest, FontSetsTheSizeOfTheSelectedText) {
+    HWND window = openCopy("vell-designer-font");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    PrintTemplateObject* title = shown.pages[0]->objects[1].get();
+    click(window, centreOf(*title));
+    ASSERT_TRUE(enabled(IDM_FONT));
+    const std::size_t left =
+        runDialogScript([&] { command(IDM_FONT); }, {{"Font", [&](HWND dialog) {
+                                                          // The size list.
+                                                          const int sizes = 0x472;
+                                                          const LRESULT at = SendDlgItemMessageA(
+                                                              dialog, sizes, CB_FINDSTRINGEXACT,
+                                                              WPARAM(-1), LPARAM("20"));
+                                                          selectLine(dialog, sizes, int(at), true);
+                                                          return IDOK;
+                                                      }}});
+    ASSERT_EQ(0u, left);
+    title = shown.pages[0]->objects[1].get();
+    EXPECT_EQ(400, title->textStyle.size);
+    EXPECT_STREQ("Liberation Sans", title->textStyle.faceName);
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(400, read->pages[0]->objects[1]->textStyle.size);
+}
+
+TEST_F(DesignerDialogsTest, PrintAndPreviewUseTheTemplateAsEditedWithTheOpenSheet) {
+    HWND window = openCopy("vell-designer-print-using");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    command(IDM_PRINT);
+    ASSERT_EQ(1u, messages.texts().size());
+    EXPECT_EQ("No character sheets using the " + shown.gameSystem +
+                  " game system are currently open.",
+              messages.texts()[0]);
+    messages.clear();
+
+    const std::string sheetName = uniqueDocumentName("vell-print-using") + ".chr";
+    const std::string sheetPath = std::string(VELL_SAMPLES_DIR) + "/" + sheetName;
+    ASSERT_TRUE(CopyFileA((std::string(VELL_SAMPLES_DIR) + "/tamsin.chr").c_str(),
+                          sheetPath.c_str(), FALSE));
+    copies_.push_back(sheetPath);
+    ASSERT_TRUE(open(sheetName.c_str()));
+    SendMessageA(GetParent(window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    putTextOnClipboard("Not saved yet");
+    command(IDM_PASTE);
+    ASSERT_TRUE(shown.flags & kTemplateModified);
+
+    const std::size_t left =
+        runDialogScript([&] { command(IDM_PRINT_PREVIEW); },
+                        {{"Print Preview", [](HWND) { return IDC_PREVIEW_PRINT; }},
+                         {"Print", [](HWND) { return IDOK; }}});
+    EXPECT_EQ(0u, left);
+    std::optional<PrintedDocument> printed = readPrintedDocument(sheetName);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_FALSE(printed->pages.empty());
+    EXPECT_THAT(printed->pages[0], HasSubstr("Not saved yet"));
+    EXPECT_THAT(printed->pages[0], HasSubstr("Emberfall"));
+    EXPECT_EQ(0u, shown.flags & kTemplateShowsMessage) << "the page is shown again";
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+} // namespace
