@@ -93,6 +93,9 @@ class TemplateEditor {
     // command is none of them or changed nothing on the template.
     bool applyFormatCommand(int command);
     static bool isFormatCommand(int command);
+    // Gives the selected text objects (the defaults when none is selected)
+    // the style that Text Properties edited.
+    bool applyTextProperties(const TextStyle& style);
 
     bool canUndo() const { return !history_.empty(); }
     // Puts back the page as it was before the last edit, as new objects:
