@@ -126,6 +126,7 @@ TEST_F(TakeTextProperties, TheFirstRefusalStopsAndKeepsWhatWasTakenBefore) {
         void (*spoil)(TextPropertiesFields&);
         const char* message;
         int16_t columnsAfter;
+        int32_t angleAfter = 0; // taken just before the default tab
     } cases[] = {
         {[](TextPropertiesFields& f) { f.columns = "0"; },
          "Number of columns must be non-negative integer value", 0},
@@ -139,8 +140,8 @@ TEST_F(TakeTextProperties, TheFirstRefusalStopsAndKeepsWhatWasTakenBefore) {
          "Left indent must be zero or greater.", 2},
         {[](TextPropertiesFields& f) { f.firstIndent = "-1mm"; },
          "First indent must be zero or greater.", 2},
-        {[](TextPropertiesFields& f) { f.defaultTab = "1 foot"; }, "Invalid measurement: 1 foot",
-         2},
+        {[](TextPropertiesFields& f) { f.defaultTab = "1 foot"; }, "Invalid measurement: 1 foot", 2,
+         1800},
     };
     for (const auto& c : cases) {
         TextPropertiesFields spoilt = fields;
@@ -148,9 +149,7 @@ TEST_F(TakeTextProperties, TheFirstRefusalStopsAndKeepsWhatWasTakenBefore) {
         TextStyle taken;
         EXPECT_EQ(c.message, takeTextProperties(spoilt, kMeasureInches, taken));
         EXPECT_EQ(c.columnsAfter, taken.columns) << c.message;
-        EXPECT_EQ(c.columnsAfter == 2 && taken.firstIndent == 0 && c.message[0] == 'I' ? 1800 : 0,
-                  taken.angle)
-            << "the angle is taken just before the default tab";
+        EXPECT_EQ(c.angleAfter, taken.angle) << c.message;
     }
 }
 
