@@ -144,6 +144,10 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
         if (style)
             *style = s;
         break;
+    case IDM_TEXT_PROPERTIES:
+        if (style)
+            *style = s;
+        break;
     case IDM_LINE_HAIRLINE:
     case IDM_LINE_1_POINT:
     case IDM_LINE_2_POINT:
@@ -185,10 +189,6 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
             style->textColor = s.textColor;
             style->charSet = s.charSet;
         }
-        break;
-    case IDM_TEXT_PROPERTIES:
-        if (style)
-            *style = s;
         break;
     default: // the font sizes
         if (style)
@@ -780,13 +780,19 @@ bool TemplateEditor::applyFormatCommand(int command) {
     return applyToSelection(command, changed);
 }
 
+bool TemplateEditor::applyTextProperties(const TextStyle& style) {
+    ObjectFormats changed = currentFormats();
+    changed.style = style;
+    return applyToSelection(IDM_TEXT_PROPERTIES, changed);
+}
+
 bool TemplateEditor::applyToSelection(int command, const ObjectFormats& changed) {
     if (selectedCount() == 0) {
         // The defaults for new objects; the template itself is unchanged.
         copyFormat(command, changed, edited_.defaultAttributes, &edited_.defaultTextStyle);
         return false;
     }
-    const bool textOnly = isTextOnly(command);
+    const bool textOnly = isTextOnly(command) || command == IDM_TEXT_PROPERTIES;
     bool remembered = false;
     for (const auto& object : page().objects) {
         if (!isSelected(*object) || (textOnly && !object->isTextType()))

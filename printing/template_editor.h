@@ -102,6 +102,9 @@ class TemplateEditor {
     // A format command whose dialog (Font, Text Properties) changed the
     // formats that currentFormats gave; as applyFormatCommand.
     bool applyChangedFormats(int command, const ObjectFormats& changed);
+    // Gives the selected text objects (the defaults when none is selected)
+    // the style that Text Properties edited.
+    bool applyTextProperties(const TextStyle& style);
 
     bool canUndo() const { return !history_.empty(); }
     // Puts back the page as it was before the last edit, as new objects:

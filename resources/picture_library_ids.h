@@ -25,3 +25,8 @@
 #define IDC_PICOPTIONS_BROWSE 103
 #define IDC_PICOPTIONS_ADD_TO 104
 #define IDC_PICOPTIONS_DIRECTORY 105
+
+// "PictureLibrary", the picture file browser's part of the open dialog.
+#define IDC_PICLIB_FILE_DIALOG_AREA 1119 // where the open dialog puts its own controls
+#define IDC_PICLIB_SET_DIRECTORY 100
+#define IDC_PICLIB_PREVIEW 101

@@ -10,6 +10,7 @@
 #include "dialogs/picture_library_settings.h"
 #include "dialogs/picture_save_choice.h"
 #include "dialogs/skin_pictures.h"
+#include "dialogs/ui/picture_library_browser.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"
 #include "sheet/sheet_modified.h"
@@ -37,7 +38,7 @@ void loadFileIntoItem(CharacterSheet* sheet, DialogItem& item, const std::string
     markSheetModified(sheet, 1);
 }
 
-bool askPictureFile(HWND owner, const char* title, const char* directory, std::string& path) {
+bool askPictureFile(HWND owner, const char* title, std::string& path) {
     std::string filters;
     loadSeparatedStrings(IDS_PICTURE_FILE_FILTERS, filters);
     char file[MAX_PATH] = "";
@@ -49,7 +50,6 @@ bool askPictureFile(HWND owner, const char* title, const char* directory, std::s
     dialog.lpstrFile = file;
     dialog.nMaxFile = sizeof file;
     dialog.lpstrTitle = title;
-    dialog.lpstrInitialDir = directory;
     dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     DWORD error = 0;
     if (!askOpenFileName(dialog, error)) {
@@ -66,15 +66,19 @@ void readPictureFileIntoItem(CharacterSheet* sheet, HWND window, DialogItem& ite
     std::string title;
     loadStringToString(IDS_READ_PICTURE_TITLE, title);
     std::string path;
-    if (askPictureFile(window, title.c_str(), nullptr, path))
+    if (askPictureFile(window, title.c_str(), path))
         loadFileIntoItem(sheet, item, path);
 }
 
 void browsePictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item) {
     readPictureLibraryDirectory();
-    const std::string directory = pictureLibraryDirectory();
     std::string path;
-    if (askPictureFile(window, "Browse Picture Library", directory.c_str(), path) && item)
+    DWORD error = 0;
+    if (!askLibraryPictureFile(window, pictureLibraryDirectory(), path, error)) {
+        reportDialogError(error);
+        return;
+    }
+    if (item)
         loadFileIntoItem(sheet, *item, path);
 }
 

@@ -10,6 +10,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "printing/margin_measure.h"
+#include "dialogs/ui/text_properties_dialog.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/designer_dialogs.h"
 #include "printing/ui/designer_page_dialogs.h"
@@ -359,6 +360,13 @@ int lineWidthCommand(int16_t twips) {
     }
 }
 
+// Text Properties on the selected text objects, or on the defaults.
+void editDesignerTextProperties(Designer& designer) {
+    TextStyle style = designer.editor->currentFormats().style;
+    if (editTextProperties(designer.window, style))
+        designer.editor->applyTextProperties(style);
+}
+
 } // namespace
 
 DesignerSettings& designerSettings() {
@@ -495,6 +503,9 @@ int printTemplateCommand(HWND window, int command) {
         break;
     case IDM_SAVE_AS:
         saveDesignerTemplate(*designer, true);
+        break;
+    case IDM_TEXT_PROPERTIES:
+        editDesignerTextProperties(*designer);
         break;
     case IDM_SNAP_TO_GRID:
         designerSettings().snapToGrid = !designerSettings().snapToGrid;

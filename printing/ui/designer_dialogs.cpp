@@ -20,7 +20,6 @@ namespace {
 constexpr DWORD kEditObjectHelpContext = 154;
 constexpr DWORD kRoundRectHelpContext = 170;
 constexpr DWORD kTextLinkHelpContext = 190;
-constexpr DWORD kFontHelpContext = 183;
 constexpr int kTextLimit = 5000;
 constexpr int kTagLimit = 23;
 
@@ -267,45 +266,4 @@ int editTextLinkDlg(HWND owner, const PrintTemplate& printTemplate, PrintTemplat
                           reinterpret_cast<LPARAM>(&state)) == IDOK
                ? 1
                : 0;
-}
-
-int chooseTextFont(HWND owner, TextStyle& style) {
-    HDC screen = GetDC(owner);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(owner, screen);
-    LOGFONTA font{};
-    font.lfHeight = -MulDiv(style.size, pixelsPerInch, 1440);
-    font.lfWeight = (style.styleBits & kStyleBold) ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = (style.styleBits & kStyleItalic) != 0;
-    font.lfUnderline = (style.styleBits & kStyleUnderline) != 0;
-    font.lfStrikeOut = (style.styleBits & kStyleStrikeOut) != 0;
-    font.lfCharSet = style.charSet;
-    font.lfPitchAndFamily = style.pitchAndFamily;
-    lstrcpynA(font.lfFaceName, style.faceName, LF_FACESIZE);
-    CHOOSEFONTA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpLogFont = &font;
-    dialog.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    dialog.rgbColors = style.textColor;
-    setCommonDialogHelpContext(kFontHelpContext);
-    if (!ChooseFontA(&dialog) || font.lfFaceName[0] == '\0')
-        return 0;
-    setFaceName(style, font.lfFaceName);
-    // Tenths of a point; a twip is a twentieth.
-    style.size = static_cast<int16_t>(dialog.iPointSize * 2);
-    uint16_t bits = 0;
-    if (font.lfWeight > FW_NORMAL)
-        bits |= kStyleBold;
-    if (font.lfItalic)
-        bits |= kStyleItalic;
-    if (font.lfUnderline)
-        bits |= kStyleUnderline;
-    if (font.lfStrikeOut)
-        bits |= kStyleStrikeOut;
-    style.styleBits = bits;
-    style.textColor = dialog.rgbColors;
-    style.charSet = font.lfCharSet;
-    style.pitchAndFamily = font.lfPitchAndFamily;
-    return 1;
 }

@@ -25,7 +25,3 @@ int editObjectDlg(HWND owner, ObjectEditRequest& request);
 // A text box's link: its tag and whether it continues another box. The
 // template gives the tags offered and tells whether the tag starts a chain.
 int editTextLinkDlg(HWND owner, const PrintTemplate& printTemplate, PrintTemplateObject& box);
-
-// The common font dialog on the style's face, size, style bits, colour,
-// character set and pitch; 1 with them changed.
-int chooseTextFont(HWND owner, TextStyle& style);

@@ -149,8 +149,9 @@ TEST(HitIndex, AnswersAsThePlainScanDoes) {
     for (int i = 0; i < 600; ++i) {
         const int32_t x = next(3000), y = next(3000);
         const int32_t size = i % 50 == 0 ? 2500 : 20 + next(200);
-        auto& object = place(made, kTypes[i % 7], x, y, x + size, y + next(size) + 1,
-                             static_cast<int16_t>(next(12)), i % 3 ? kAttributeFilled : 0);
+        auto& object =
+            place(made, kTypes[i % 7], x, y, x + size, y + next(size) + 1,
+                  static_cast<int16_t>(next(12)), i % 3 ? static_cast<int>(kAttributeFilled) : 0);
         if (i % 17 == 0)
             object.flags |= kObjectSelected;
     }
