@@ -15,18 +15,18 @@ constexpr const char* kBreakpointSection = "Debug\\Breakpoints";
 constexpr std::size_t kLineBreakpointsRead = 5000;
 constexpr std::size_t kTabWidth = 4;
 
-std::string upperName(std::string_view name) {
+std::string debugUpperName(std::string_view name) {
     std::string upper(name);
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
-bool isNameCharacter(char c) {
+bool isSubNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-bool isBlank(char c) {
+bool isLineBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
@@ -34,30 +34,31 @@ bool isBlank(char c) {
 // A '#' ends the line's statements.
 std::string findSubDefinition(std::string_view line) {
     for (std::size_t i = 0; i + 3 < line.size() && line[i] != '#'; ++i) {
-        if (i > 0 && isNameCharacter(line[i - 1]))
+        if (i > 0 && isSubNameCharacter(line[i - 1]))
             continue;
         if (std::tolower(static_cast<unsigned char>(line[i])) != 's' ||
             std::tolower(static_cast<unsigned char>(line[i + 1])) != 'u' ||
-            std::tolower(static_cast<unsigned char>(line[i + 2])) != 'b' || !isBlank(line[i + 3]))
+            std::tolower(static_cast<unsigned char>(line[i + 2])) != 'b' ||
+            !isLineBlank(line[i + 3]))
             continue;
         std::size_t start = i + 3;
-        while (start < line.size() && isBlank(line[start]))
+        while (start < line.size() && isLineBlank(line[start]))
             ++start;
         std::size_t end = start;
-        while (end < line.size() && isNameCharacter(line[end]))
+        while (end < line.size() && isSubNameCharacter(line[end]))
             ++end;
         if (end > start)
-            return upperName(line.substr(start, end - start));
+            return debugUpperName(line.substr(start, end - start));
     }
     return {};
 }
 
-bool isStatementLine(std::string_view line) {
+bool isDebugStatementLine(std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t\r");
     return first != std::string_view::npos && line[first] != '#';
 }
 
-bool containsNoCase(std::string_view line, std::string_view text) {
+bool lineContainsNoCase(std::string_view line, std::string_view text) {
     if (text.empty() || text.size() > line.size())
         return false;
     const auto same = [](char a, char b) {
@@ -70,21 +71,21 @@ bool containsNoCase(std::string_view line, std::string_view text) {
 } // namespace
 
 void BreakpointNameSet::add(std::string_view name) {
-    if (name.empty() || !upperNames_.insert(upperName(name)).second)
+    if (name.empty() || !upperNames_.insert(debugUpperName(name)).second)
         return;
     text_.append(name);
     text_ += ';';
 }
 
 void BreakpointNameSet::remove(std::string_view name) {
-    if (upperNames_.erase(upperName(name)) == 0)
+    if (upperNames_.erase(debugUpperName(name)) == 0)
         return;
-    const std::string wanted = upperName(name);
+    const std::string wanted = debugUpperName(name);
     std::size_t start = 0;
     while (start < text_.size()) {
         const std::size_t end = text_.find(';', start);
         const std::size_t length = (end == std::string::npos ? text_.size() : end) - start;
-        if (upperName(std::string_view(text_).substr(start, length)) == wanted) {
+        if (debugUpperName(std::string_view(text_).substr(start, length)) == wanted) {
             text_.erase(start, length + (end == std::string::npos ? 0 : 1));
             return;
         }
@@ -93,7 +94,7 @@ void BreakpointNameSet::remove(std::string_view name) {
 }
 
 bool BreakpointNameSet::contains(std::string_view name) const {
-    return !upperNames_.empty() && upperNames_.count(upperName(name)) != 0;
+    return !upperNames_.empty() && upperNames_.count(debugUpperName(name)) != 0;
 }
 
 void BreakpointNameSet::clear() {
@@ -235,7 +236,7 @@ std::size_t debugCharacterAtColumn(std::string_view line, std::size_t column) {
 }
 
 DebugScript& DebugScriptRegistry::registerScript(std::string_view name, std::string_view text) {
-    const std::string key = upperName(name);
+    const std::string key = debugUpperName(name);
     auto found = scripts_.find(key);
     if (found == scripts_.end()) {
         found = scripts_.emplace(key, DebugScript{}).first;
@@ -249,12 +250,12 @@ DebugScript& DebugScriptRegistry::registerScript(std::string_view name, std::str
 }
 
 DebugScript* DebugScriptRegistry::find(std::string_view name) const {
-    const auto found = scripts_.find(upperName(name));
+    const auto found = scripts_.find(debugUpperName(name));
     return found == scripts_.end() ? nullptr : const_cast<DebugScript*>(&found->second);
 }
 
 bool DebugScriptRegistry::selectDebugScript(std::string_view name) {
-    if (current_ != nullptr && upperName(current_->name) == upperName(name))
+    if (current_ != nullptr && debugUpperName(current_->name) == debugUpperName(name))
         return true;
     DebugScript* script = find(name);
     if (script == nullptr) {
@@ -298,7 +299,7 @@ void DebugScriptRegistry::setCaretLine(int line) {
 void DebugScriptRegistry::toggleBreakpoint() {
     if (current_ == nullptr || caretLine_ < 0 ||
         static_cast<std::size_t>(caretLine_) >= current_->lines.size() ||
-        !isStatementLine(current_->lineText(caretLine_)))
+        !isDebugStatementLine(current_->lineText(caretLine_)))
         return;
     DebugLine& line = current_->lines[static_cast<std::size_t>(caretLine_)];
     const std::string sub = current_->subDefinedOn(caretLine_);
@@ -315,7 +316,7 @@ void DebugScriptRegistry::toggleBreakpoint() {
 }
 
 void DebugScriptRegistry::subMark(std::string_view name, bool on) {
-    const std::string key = upperName(name);
+    const std::string key = debugUpperName(name);
     for (auto& [unused, script] : scripts_) {
         const auto found = script.subs.find(key);
         if (found == script.subs.end())
@@ -365,7 +366,7 @@ int DebugScriptRegistry::findTextInScript(std::string_view name, std::string_vie
     int found = -1;
     for (int step = 0; step < count && found < 0; ++step) {
         const int line = (first + step) % count;
-        if (containsNoCase(current_->lineText(line), text))
+        if (lineContainsNoCase(current_->lineText(line), text))
             found = line;
     }
     showHourglass(false);

@@ -12,31 +12,31 @@
 
 namespace {
 
-bool isLetter(char c) {
+bool isTipLetter(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
-bool isNameCharacter(char c) {
+bool isTipNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-bool isWordCharacter(char c) {
-    return isNameCharacter(c) || c == '$' || c == '@' || c == '*' || c == '`';
+bool isTipWordCharacter(char c) {
+    return isTipNameCharacter(c) || c == '$' || c == '@' || c == '*' || c == '`';
 }
 
-std::size_t skipName(std::string_view line, std::size_t at) {
-    while (at < line.size() && isNameCharacter(line[at]))
+std::size_t skipTipName(std::string_view line, std::size_t at) {
+    while (at < line.size() && isTipNameCharacter(line[at]))
         ++at;
     return at;
 }
 
-std::string valueText(const ExprValue& value) {
+std::string tipValueText(const ExprValue& value) {
     std::string text;
     formatValueToString(value, text);
     return text;
 }
 
-std::string formatArray(const ExprSymbol& array) {
+std::string formatDebugArray(const ExprSymbol& array) {
     std::string line = array.name + "[" + std::to_string(array.elements.size()) + "]";
     if (array.elements.empty())
         return line;
@@ -45,20 +45,20 @@ std::string formatArray(const ExprSymbol& array) {
         if (i > 0)
             line += ", ";
         const ExprValue& element = array.elements[i];
-        line += element.isString() ? "\"" + element.string() + "\"" : valueText(element);
+        line += element.isString() ? "\"" + element.string() + "\"" : tipValueText(element);
     }
     return line;
 }
 
-SymbolTable* sheetTable(CharacterSheet* sheet) {
+SymbolTable* tipSheetTable(CharacterSheet* sheet) {
     return sheet != nullptr ? sheet->symbols.get() : nullptr;
 }
 
-const ExprSymbol* findIn(const SymbolTable* table, const std::string& name) {
+const ExprSymbol* findTipSymbol(const SymbolTable* table, const std::string& name) {
     return table != nullptr ? findSymbol(*table, name) : nullptr;
 }
 
-std::string itemReference(CharacterSheet* sheet, std::string_view word) {
+std::string tipItemReference(CharacterSheet* sheet, std::string_view word) {
     ItemRecord* item = liveRecord(scriptRunState().currentItem);
     if (item == nullptr || word.size() < 2)
         return {};
@@ -72,7 +72,7 @@ std::string itemReference(CharacterSheet* sheet, std::string_view word) {
         const int id = findAtPropertyIndex(word.substr(1));
         if (id == kUnknownItemProperty || getItemProperty(*item, nullptr, id, value) == 0)
             return {};
-        text = valueText(value);
+        text = tipValueText(value);
     }
     return std::string(word) + ": " + text;
 }
@@ -88,13 +88,13 @@ std::string formatDebugSymbol(const ExprSymbol& symbol) {
         if ((value.isInteger() && value.integer() == 0) || (value.isReal() && value.real() == 0.0))
             return symbol.name + ": " + formatNumber(symbol.bonus);
         if (value.kind() == kExprArray && value.array() != nullptr)
-            return formatArray(*value.array());
-        return symbol.name + ": " + valueText(value);
+            return formatDebugArray(*value.array());
+        return symbol.name + ": " + tipValueText(value);
     }
     case kSymbolFunction:
         return symbol.name + "()";
     case kSymbolArray:
-        return formatArray(symbol);
+        return formatDebugArray(symbol);
     default:
         return {};
     }
@@ -113,16 +113,16 @@ std::vector<std::string> debugSymbolLines(const SymbolTable* table) {
 }
 
 std::string debugWordAt(std::string_view line, std::size_t index) {
-    if (index >= line.size() || !isWordCharacter(line[index]))
+    if (index >= line.size() || !isTipWordCharacter(line[index]))
         return {};
     std::size_t start = index;
-    while (start > 0 && isWordCharacter(line[start - 1]))
+    while (start > 0 && isTipWordCharacter(line[start - 1]))
         --start;
     std::size_t at = start;
     if (line[at] == '*') {
         ++at;
         if (at >= line.size() ||
-            !(line[at] == '$' || line[at] == '@' || isLetter(line[at]) || line[at] == '_'))
+            !(line[at] == '$' || line[at] == '@' || isTipLetter(line[at]) || line[at] == '_'))
             return {};
     }
     const std::size_t wordStart = at;
@@ -133,7 +133,7 @@ std::string debugWordAt(std::string_view line, std::size_t index) {
         ++at;
         if (at < line.size() && (line[at] == '@' || line[at] == '*'))
             ++at;
-        at = skipName(line, at);
+        at = skipTipName(line, at);
     } else if (line[at] == '@') {
         ++at;
         if (at < line.size() && line[at] == '`') {
@@ -142,12 +142,12 @@ std::string debugWordAt(std::string_view line, std::size_t index) {
                 return {};
             at = close + 1;
         } else {
-            at = skipName(line, at);
+            at = skipTipName(line, at);
         }
     } else {
-        if (!isLetter(line[at]) && line[at] != '_')
+        if (!isTipLetter(line[at]) && line[at] != '_')
             return {};
-        at = skipName(line, at);
+        at = skipTipName(line, at);
     }
     return std::string(line.substr(wordStart, at - wordStart));
 }
@@ -158,28 +158,28 @@ std::string debugValueTip(const DebugFrame& frame, std::string_view word) {
     if (word.substr(0, 2) == "$$") {
         word.remove_prefix(2);
     } else if (word.substr(0, 2) == "$*") {
-        chosen = sheetTable(frame.source);
+        chosen = tipSheetTable(frame.source);
         word.remove_prefix(2);
     } else if (word.substr(0, 2) == "$@") {
-        chosen = sheetTable(frame.destination);
+        chosen = tipSheetTable(frame.destination);
         sheet = frame.destination;
         word.remove_prefix(2);
     }
     if (word.empty())
         return {};
     if (word[0] == '@')
-        return itemReference(sheet, word);
+        return tipItemReference(sheet, word);
     const std::string name(word);
     const ExprSymbol* symbol = nullptr;
     if (chosen != nullptr) {
-        symbol = findIn(chosen, name);
+        symbol = findTipSymbol(chosen, name);
     } else {
         for (const SymbolTable* table :
              {static_cast<const SymbolTable*>(frame.locals),
               static_cast<const SymbolTable*>(frame.table),
-              static_cast<const SymbolTable*>(sheetTable(frame.source)),
-              static_cast<const SymbolTable*>(sheetTable(frame.destination))}) {
-            if ((symbol = findIn(table, name)) != nullptr)
+              static_cast<const SymbolTable*>(tipSheetTable(frame.source)),
+              static_cast<const SymbolTable*>(tipSheetTable(frame.destination))}) {
+            if ((symbol = findTipSymbol(table, name)) != nullptr)
                 break;
         }
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kDebugSection = "Debug";
+constexpr const char* kDebuggerSection = "Debug";
 constexpr std::size_t kNameSetRead = 2000;
 
 } // namespace
@@ -156,16 +156,17 @@ const DebugFrame& ScriptDebugger::frameAt(int depth) const {
 
 void ScriptDebugger::loadBreakpoints() {
     SettingsBatch settings;
-    subBreakpoints_.load(readSetting(settings, kDebugSection, "SubBreakpoints", "", kNameSetRead));
+    subBreakpoints_.load(
+        readSetting(settings, kDebuggerSection, "SubBreakpoints", "", kNameSetRead));
     scriptBreakpoints_.load(
-        readSetting(settings, kDebugSection, "ScriptBreakpoints", "", kNameSetRead));
+        readSetting(settings, kDebuggerSection, "ScriptBreakpoints", "", kNameSetRead));
 }
 
 void ScriptDebugger::saveBreakpoints() const {
     {
         SettingsBatch settings;
-        writeSetting(settings, kDebugSection, "SubBreakpoints", subBreakpoints_.text().c_str());
-        writeSetting(settings, kDebugSection, "ScriptBreakpoints",
+        writeSetting(settings, kDebuggerSection, "SubBreakpoints", subBreakpoints_.text().c_str());
+        writeSetting(settings, kDebuggerSection, "ScriptBreakpoints",
                      scriptBreakpoints_.text().c_str());
     }
     scripts_.saveAllLineBreakpoints();

@@ -14,6 +14,7 @@
 #include "files/file_catalogue.h"
 #include "items/ui/list_line_drawing.h"
 #include "resources/resource.h"
+#include "scripts/ui/script_debugger_window.h"
 #include "sheetfile/sheet_cache.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/group_file_window.h"
@@ -95,7 +96,7 @@ void sendToDocumentWindows(UINT message) {
 }
 
 LRESULT closeFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (shell.debuggerScriptStopped) {
+    if (scriptDebuggerStopped()) {
         showMessageCaption(frame, "Debugger Active", kMessageExclamation,
                            "The debugger must be closed before the application can exit.");
         return 0;
@@ -113,6 +114,7 @@ LRESULT closeFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 void destroyFrame(HWND frame) {
     // The help viewer outlives the program unless it is told to go.
     WinHelpA(frame, shell.helpFilePath.c_str(), HELP_QUIT, 0);
+    closeScriptDebugger();
     closeDieRoller();
     closeTipWindow();
     closeUpdateCharsheetsDlg();
