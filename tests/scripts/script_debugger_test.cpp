@@ -172,6 +172,16 @@ TEST_F(ScriptDebuggerTest, AScriptErrorStopsInTheDebuggerAndTheRunFails) {
     EXPECT_EQ(debugger.depth(), 0);
 }
 
+TEST_F(ScriptDebuggerTest, AMenuRunFromInsideItsFileShowsTheWholeFile) {
+    const std::string text = "menu header;\r\nx = 0;\r\ny = 1;\r\nz = 2;";
+    view.commands = {kGo};
+    ASSERT_EQ(runMenuScript(sheet, "menu.scp", text, text.find("y ="), 3, subroutines, context), 1);
+    EXPECT_EQ(view.stops, Texts{"menu.scp:3"});
+    const DebugScript* script = debugger.scripts().find("menu.scp");
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->lineText(2), "y = 1;");
+}
+
 TEST_F(ScriptDebuggerTest, BreakpointsAreKeptInTheSettings) {
     debugger.subBreakpoints().add("Dice");
     debugger.scriptBreakpoints().add("menu.scr");
