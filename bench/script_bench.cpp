@@ -8,6 +8,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "scripts/script_debugger.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -74,6 +75,34 @@ void walkListScript(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(walkListScript)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// A view that never has to wait: with Go and no breakpoint nothing stops.
+class RunningView : public ScriptDebuggerView {
+  public:
+    void framesChanged() override {}
+    void waitWhileStopped(const char*) override {}
+};
+
+// The same walk with the debugger open and running: every statement asks it
+// whether to stop.
+void walkListScriptUnderDebugger(benchmark::State& state) {
+    setMessagesSuppressed(true);
+    CharacterSheet sheet;
+    fillSheet(sheet, static_cast<int>(state.range(0)));
+    RunningView view;
+    ScriptDebugger debugger(view);
+    debugger.go();
+    for (auto _ : state) {
+        if (!execScript(sheet, nullptr, "bench", kScript, nullptr, nullptr))
+            state.SkipWithError("the script failed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(walkListScriptUnderDebugger)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond);
 
 // The same walk in Lua 5.4, timed by the Lua interpreter itself over the
 // same number of items, when lua5.4 is on the path.

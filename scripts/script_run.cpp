@@ -180,6 +180,9 @@ struct OneSheetRun {
     SymbolTable* table = nullptr;          // not owned
     SubroutineList* subroutines = nullptr; // not owned
     const char* debugLabel = "";
+    // What the debugger shows, when the run starts inside a longer text
+    // whose lines it counts: the whole text.
+    std::string_view debugText;
 };
 
 bool scriptAlreadyRunning() {
@@ -208,7 +211,8 @@ bool runOnOneSheet(const OneSheetRun& run) {
     state.currentItem = run.item;
     state.lastItemAdded = run.item;
     state.text = std::string(run.text.substr(0, run.text.find('\0')));
-    debugRegisterScript(run.scriptName, state.text);
+    debugRegisterScript(run.scriptName,
+                        run.debugText.empty() ? std::string_view(state.text) : run.debugText);
 
     ScriptContext context;
     context.table = run.table;
@@ -312,6 +316,7 @@ int runMenuScript(CharacterSheet& sheet, std::string_view scriptName, std::strin
     run.table = scriptContext.get();
     run.subroutines = subroutines.get();
     run.debugLabel = "<menu>";
+    run.debugText = text;
     return runOnOneSheet(run) ? 1 : 0;
 }
 

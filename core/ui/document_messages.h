@@ -12,4 +12,5 @@ enum DocumentMessage : UINT {
     kMsgCloseSelectionWindow = 21511,    // to the frame: close the item selection window
     kMsgRunDlgItemScript = 21512,        // lParam: the dialog item whose script runs
     kMsgSaveIfModified = 21513,          // to every document window
+    kMsgCloseScriptDebugger = 21523,     // to the frame: close the script debugger
 };

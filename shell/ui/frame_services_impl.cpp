@@ -29,6 +29,7 @@ class ShellFrameServices final : public FrameServices {
             break;
         case AcceleratorKind::printTemplate:
             shell.currentAccelerators = tables.printTemplate;
+            break;
         case AcceleratorKind::macroDataSheet:
             shell.currentAccelerators = tables.macroDatasheet;
             break;

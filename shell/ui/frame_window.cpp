@@ -15,6 +15,7 @@
 #include "items/ui/selection_window.h"
 #include "printing/ui/print_aux_files_dialog.h"
 #include "resources/resource.h"
+#include "scripts/ui/script_debugger_window.h"
 #include "shell/command_table.h"
 #include "shell/menu_help.h"
 #include "shell/source_scan.h"
@@ -202,9 +203,13 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
     case IDM_GAME_SYSTEM_CONTENTS:
     case IDM_GAME_SYSTEM_TUTORIAL:
     case IDM_SELECTION_RULES:
+    case IDM_GAME_SYSTEM_PREFERENCES:
         return commonUtilityCommand(frame, id);
     case IDM_SAVE_ALL:
         sendToDocumentWindows(kMsgSaveIfModified);
+        return true;
+    case IDM_DEBUGGER:
+        openScriptDebugger(frame);
         return true;
     case IDM_STATUS_BAR:
         toggleStatusBar();
@@ -406,6 +411,9 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case kMsgCloseTipsWindow:
         closeTipWindow();
+        return 0;
+    case kMsgCloseScriptDebugger:
+        closeScriptDebugger();
         return 0;
     case kMsgHideShortcuts:
         closeShortcutWindow();

@@ -13,6 +13,7 @@
 #include "items/ui/selection_window.h"
 #include "rules/ui/selection_rules_dialog.h"
 #include "scripts/game_system_params.h"
+#include "scripts/ui/game_system_preferences_dialog.h"
 #include "sheet/game_systems.h"
 #include "shell/game_system_help.h"
 
@@ -233,4 +234,12 @@ void editGameSystemSelectionRules(HWND owner) {
                        reinterpret_cast<LPARAM>(&choice)) == kChosen &&
         choice.chosen)
         showSelectionRulesDialog(owner, *choice.chosen, {}, nullptr);
+}
+
+void editChosenGameSystemPreferences(HWND owner) {
+    GameSystemChoice choice;
+    if (runModalDialog(owner, "GameSystemPreferences", chooseGameSystemDlg,
+                       reinterpret_cast<LPARAM>(&choice)) == kChosen &&
+        choice.chosen)
+        editGameSystemPreferences(owner, choice.chosen->name, std::string());
 }

@@ -24,3 +24,7 @@ INT_PTR CALLBACK chooseGameSystemDlg(HWND dialog, UINT message, WPARAM wParam, L
 
 // Selection Rules with no sheet: the rules of a game system the user picks.
 void editGameSystemSelectionRules(HWND owner);
+
+// Game System Preferences with no sheet: the preferences of a game system
+// the user picks among those that have any.
+void editChosenGameSystemPreferences(HWND owner);

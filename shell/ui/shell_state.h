@@ -66,9 +66,6 @@ struct ShellState : ProgramContext {
     HWND activeModelessDialog = nullptr;     // gets dialog keyboard handling in the loop
     UniqueHook helpHook;
     DWORD windowsSettingsTick = 0; // when Windows last announced a settings change
-    // Set by the script debugger while a stopped script runs its own loop;
-    // the frame may not close then.
-    bool debuggerScriptStopped = false;
 };
 
 extern ShellState shell;

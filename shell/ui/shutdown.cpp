@@ -16,6 +16,7 @@
 #include "printing/designer_switches.h"
 #include "printing/ui/designer_state.h"
 #include "resources/resource.h"
+#include "scripts/ui/script_debugger_window.h"
 #include "sheetfile/sheet_cache.h"
 #include "shell/ui/die_roller.h"
 #include "shell/ui/group_file_window.h"
@@ -99,7 +100,7 @@ void sendToDocumentWindows(UINT message) {
 }
 
 LRESULT closeFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (shell.debuggerScriptStopped) {
+    if (scriptDebuggerStopped()) {
         showMessageCaption(frame, "Debugger Active", kMessageExclamation,
                            "The debugger must be closed before the application can exit.");
         return 0;
@@ -117,6 +118,7 @@ LRESULT closeFrame(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
 void destroyFrame(HWND frame) {
     // The help viewer outlives the program unless it is told to go.
     WinHelpA(frame, shell.helpFilePath.c_str(), HELP_QUIT, 0);
+    closeScriptDebugger();
     closeDieRoller();
     closeTipWindow();
     closeUpdateCharsheetsDlg();

@@ -33,6 +33,7 @@
 #include "printing/ui/designer_window.h"
 #include "resources/resource.h"
 #include "rules/rule_file.h"
+#include "scripts/ui/script_debugger_window.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/source_scan.h"
 #include "shell/ui/button_bar.h"
@@ -153,6 +154,8 @@ bool handleModelessDialogKey(MSG& message) {
 }
 
 void dispatchLoopMessage(MSG& message) {
+    if (translateScriptDebuggerMessage(message))
+        return;
     if (shell.currentAccelerators &&
         TranslateAcceleratorA(shell.frameWindow, shell.currentAccelerators, &message))
         return;

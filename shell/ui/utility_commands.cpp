@@ -35,6 +35,9 @@ bool commonUtilityCommand(HWND window, int commandId) {
     case IDM_SELECTION_RULES:
         editGameSystemSelectionRules(window);
         return true;
+    case IDM_GAME_SYSTEM_PREFERENCES:
+        editChosenGameSystemPreferences(window);
+        return true;
     default:
         return false;
     }

@@ -221,8 +221,9 @@ TEST_F(DataSheetWindowTest, SavesUnchangedByteForByte) {
             EXPECT_FALSE(IsWindow(window));
         }
         EXPECT_EQ(saves[1], saves[0]);
-        if (binary)
+        if (binary) {
             EXPECT_EQ(saves[0], readFile(std::string(VELL_SAMPLES_DIR) + "/" + sample));
+        }
         EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     }
 }

@@ -89,7 +89,8 @@ TEST_F(ScriptMenuWindowTest, TheSamplePartyMenuShowsItsDialogAndTheParty) {
     EXPECT_EQ(lines[lines.size() - 2], " 0"); // the separator before the script menus
     EXPECT_EQ(lines.back(), "&Party -1");
     EXPECT_EQ(menuLines(GetSubMenu(data, GetMenuItemCount(data) - 1)),
-              (Texts{"&Form a Party...\tCtrl+Shift+P 1900", "&Roll Call 1901"}));
+              (Texts{"&Form a Party...	Ctrl+Shift+P 1900", "&Keep Watch	Ctrl+Shift+W 1901",
+                     "&Roll Call 1902"}));
 
     std::string title, leader;
     Texts candidates;
@@ -156,6 +157,22 @@ TEST_F(ScriptMenuWindowTest, GameSystemPreferencesStoreTheChosenValues) {
     EXPECT_EQ(getGameSystemParam(*sheet, "Difficulty").value_or("<none>"), "Grim");
     setGameSystemParam(*sheet, "ShowCoins", "1");
     setGameSystemParam(*sheet, "Difficulty", "Heroic");
+}
+
+TEST_F(ScriptMenuWindowTest, TheFrameOffersThePreferencesOfTheOnlyGameSystemThatHasThem) {
+    ASSERT_TRUE(enabled(IDM_GAME_SYSTEM_PREFERENCES));
+    std::string title;
+    probeModalDialog(
+        [&] {
+            SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_GAME_SYSTEM_PREFERENCES, 0), 0);
+            return INT_PTR{0};
+        },
+        [&](HWND dialog) {
+            title = windowText(dialog);
+            return IDCANCEL;
+        });
+    EXPECT_EQ(title, "Emberfall Preferences");
+    EXPECT_EQ(messages.texts(), Texts{});
 }
 
 } // namespace

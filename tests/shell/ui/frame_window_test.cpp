@@ -64,7 +64,6 @@ class FrameWindowTest : public ShellFrameTest {
     }
 
     void TearDown() override {
-        shell.debuggerScriptStopped = false;
         documents.agreesToClose = true;
         closeFrame();
     }
@@ -256,20 +255,6 @@ TEST_F(FrameWindowTest, EveryMenuEntryHasAHelpLine) {
             EXPECT_NE(statusText(), "Press F1 for help.") << id;
         }
     }
-}
-
-TEST_F(FrameWindowTest, CloseIsRefusedWhileTheDebuggerHoldsAScript) {
-    shell.debuggerScriptStopped = true;
-    MessageRecorder recorder;
-    SendMessageA(frame, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(IsWindow(frame));
-    EXPECT_EQ(SendMessageA(frame, WM_QUERYENDSESSION, 0, 0), 0);
-    ASSERT_EQ(recorder.messages().size(), 2u);
-    for (const MessageRequest& message : recorder.messages()) {
-        EXPECT_EQ(message.text, "The debugger must be closed before the application can exit.");
-        EXPECT_EQ(message.caption, "Debugger Active");
-    }
-    EXPECT_EQ(iniValue("zentor", "maximized"), "<none>");
 }
 
 TEST_F(FrameWindowTest, DocumentThatRefusesKeepsTheProgramOpen) {

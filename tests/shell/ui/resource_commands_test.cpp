@@ -33,9 +33,14 @@ void collectMenuCommands(HMENU menu, const std::string& table,
     }
 }
 
-// Context menus of dialogs send the dialog's own control ids, not commands.
+// Context menus and keys of dialogs send the dialog's own control ids, not
+// commands.
 bool isDialogContextMenu(const std::string& name) {
-    return name == "SELECTIONCONTEXT" || name == "PICTUREPOPUP";
+    return name == "SELECTIONCONTEXT" || name == "PICTUREPOPUP" || name == "DEBUGMENU";
+}
+
+bool isDialogAcceleratorTable(const std::string& name) {
+    return name == "DEBUGACCEL";
 }
 
 BOOL CALLBACK addMenu(HMODULE module, LPCSTR, LPSTR name, LONG_PTR commands) {
@@ -50,6 +55,8 @@ BOOL CALLBACK addMenu(HMODULE module, LPCSTR, LPSTR name, LONG_PTR commands) {
 }
 
 BOOL CALLBACK addAccelerators(HMODULE module, LPCSTR, LPSTR name, LONG_PTR commands) {
+    if (isDialogAcceleratorTable(resourceName(name)))
+        return TRUE;
     HACCEL table = LoadAcceleratorsA(module, name);
     std::vector<ACCEL> keys(CopyAcceleratorTableA(table, nullptr, 0));
     CopyAcceleratorTableA(table, keys.data(), static_cast<int>(keys.size()));
