@@ -25,7 +25,9 @@ void CALLBACK probeTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     if (!dialog || !currentProbe)
         return;
     KillTimer(nullptr, timer);
-    int command = currentProbe(dialog);
+    // A probe that opens a nested dialog replaces currentProbe while it runs.
+    const std::function<int(HWND)> probe = currentProbe;
+    int command = probe(dialog);
     if (command)
         PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
