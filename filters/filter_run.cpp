@@ -32,7 +32,8 @@ bool outputExceeded() {
     FilterRunState& state = filterRunState();
     if (state.outputBytes <= state.limits.maxOutputBytes)
         return false;
-    reportFilterError("The filter's output is larger than %zu bytes.", state.limits.maxOutputBytes);
+    reportFilterError("The filter's output is larger than %llu bytes.",
+                      static_cast<unsigned long long>(state.limits.maxOutputBytes));
     state.stopped = true;
     return true;
 }

@@ -49,17 +49,41 @@ void splitDefinition(const DataSheetDefine& define, char open, char close, std::
 
 } // namespace
 
+void splitDefineText(const DataSheetDefine& define, std::string& header, std::string& body) {
+    switch (define.kind) {
+    case kKeywordFunc:
+        splitDefinition(define, '(', ')', header, body);
+        return;
+    case kKeywordArray:
+        splitDefinition(define, '[', ']', header, body);
+        return;
+    default:
+        header = define.name;
+        body = define.text;
+        return;
+    }
+}
+
+void setDefineText(DataSheetDefine& define, const std::string& header, const std::string& body) {
+    if (define.kind != kKeywordFunc && define.kind != kKeywordArray) {
+        define.name = header;
+        define.text = body;
+        return;
+    }
+    define.name = defineKey(header);
+    define.text = header + " " + body;
+}
+
 ExprSymbol* compileDefine(SymbolTable& table, const DataSheetDefine& define) {
     std::string header;
     std::string body;
+    splitDefineText(define, header, body);
     switch (define.kind) {
     case kKeywordVar:
-        return defineVariable(table, define.name, define.text, nullptr, nullptr, nullptr);
+        return defineVariable(table, header, body, nullptr, nullptr, nullptr);
     case kKeywordFunc:
-        splitDefinition(define, '(', ')', header, body);
         return defineFunction(table, header, body);
     case kKeywordArray:
-        splitDefinition(define, '[', ']', header, body);
         return defineArray(table, header, body);
     default:
         return nullptr;

@@ -22,6 +22,15 @@ struct DataSheetDefine {
 // "(", at most 255 characters.
 std::string defineKey(const std::string& name);
 
+// The define as its editor shows it: the header (a variable's name, a
+// function's "name(a, b)", an array's "name[3]") and the body (the initial
+// value, the function's formula, the array's elements).
+void splitDefineText(const DataSheetDefine& define, std::string& header, std::string& body);
+
+// The inverse of splitDefineText: a function or array keeps its bare name
+// and carries its header at the front of its text, as sheet files hold it.
+void setDefineText(DataSheetDefine& define, const std::string& header, const std::string& body);
+
 // Compiles the definition into the table: a variable (no callback, no item),
 // a user function or an array. The symbol, or null with the expression
 // language's error set; null without an error for an unknown kind.

@@ -51,7 +51,7 @@ PageDialogState& pageStateOf(HWND dialog) {
 
 int16_t chosenType(HWND dialog) {
     const LRESULT at = SendDlgItemMessageA(dialog, kTypeList, CB_GETCURSEL, 0, 0);
-    return at == CB_ERR ? kPageNormal : static_cast<int16_t>(at);
+    return at == CB_ERR ? static_cast<int16_t>(kPageNormal) : static_cast<int16_t>(at);
 }
 
 void enableExpression(HWND dialog) {

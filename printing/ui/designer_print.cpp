@@ -114,11 +114,8 @@ std::string sheetTitle(const CharacterSheet& sheet) {
 // While it prints the designer shows what it is doing instead of the page.
 class DesignerMessage {
   public:
-    DesignerMessage(Designer& designer, const char* format, const std::string& title)
-        : designer_(designer) {
-        char text[512];
-        std::snprintf(text, sizeof text, format, title.c_str());
-        designer_.message = text;
+    DesignerMessage(Designer& designer, std::string text) : designer_(designer) {
+        designer_.message = std::move(text);
         designer_.document().flags |= kTemplateShowsMessage;
         repaint();
     }
@@ -171,8 +168,8 @@ void printWithSheet(Designer& designer, CharacterSheet* sheet) {
     std::unique_ptr<TemplatePrint> print = templatePrintOf(*sheet, printTemplate);
     if (!print)
         return;
-    DesignerMessage shown(designer, "This print template is printing the character sheet %s.",
-                          sheetTitle(*sheet));
+    DesignerMessage shown(designer, "This print template is printing the character sheet " +
+                                        sheetTitle(*sheet) + ".");
     printThroughTemplate(designer.window, *sheet, *print);
 }
 
@@ -184,8 +181,8 @@ void previewWithSheet(Designer& designer) {
         return;
     INT_PTR result = IDCANCEL;
     if (std::unique_ptr<TemplatePrint> print = templatePrintOf(*sheet, printTemplate)) {
-        DesignerMessage shown(designer, "This print template is previewing the character sheet %s.",
-                              sheetTitle(*sheet));
+        DesignerMessage shown(designer, "This print template is previewing the character sheet " +
+                                            sheetTitle(*sheet) + ".");
         result = previewThroughTemplate(designer.window, *sheet, *print);
     }
     if (result == IDC_PREVIEW_PRINT)

@@ -23,12 +23,14 @@
 #include "sheetfile/sheet_script.h"
 #include "sheetwindows/data_menu.h"
 #include "sheetwindows/ui/associated_files_dialog.h"
+#include "sheetwindows/ui/defines_dialog.h"
 #include "sheetwindows/ui/details_window.h"
 #include "sheetwindows/ui/dialog_info_dialog.h"
 #include "sheetwindows/ui/item_drag.h"
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/notes_window.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_info_dialog.h"
 #include "sheetwindows/ui/sheet_picture_library.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -172,6 +174,12 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_DATA_MENU:
         editDataMenu(window, sheet);
+        return true;
+    case IDM_DEFINES:
+        editDefines(window, sheet);
+        return true;
+    case IDM_SHEET_INFO:
+        editCharsheetInfo(window, sheet);
         return true;
     case IDM_WINDOW_INFORMATION:
         editDialogInfo(window, sheet, getWindowIndex(window));

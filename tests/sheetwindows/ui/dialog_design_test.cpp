@@ -25,7 +25,7 @@
 #include "shell/ui/new_document.h"
 #include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
-#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/sheetwindows/ui/template_copy_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
@@ -38,21 +38,6 @@
 #include <string>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string sheetBytes(CharacterSheet& sheet) {
-    MemoryFileTarget target;
-    KeywordFileContext context;
-    context.file = &target;
-    context.fileName = sheet.title;
-    context.binary = preferences().binary;
-    EXPECT_TRUE(writeCharacterSheet(sheet, context));
-    return target.takeBytes();
-}
 
 // Picks the line in a combo box of the font dialog as a click would; the
 // line's text, or empty when the box has no such line.
@@ -75,37 +60,8 @@ DialogItem* itemNamed(SheetDialogRecord& dialog, const char* name) {
     return nullptr;
 }
 
-class DialogDesignWindowTest : public SheetFrameTest {
+class DialogDesignWindowTest : public TemplateCopyTest {
   protected:
-    void SetUp() override {
-        previousFiles = &setFileSystem(windowsFileSystem());
-        char directory[MAX_PATH];
-        GetTempPathA(sizeof directory, directory);
-        folder = std::string(directory) + "vell-design-test";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        path = folder + "\\emberfall.cst";
-        original = readFile(std::string(VELL_SAMPLES_DIR) + "/emberfall.cst");
-        std::ofstream(path, std::ios::binary) << original;
-        SheetFrameTest::SetUp();
-        shellDirectories().source = folder;
-        HWND opened = nullptr;
-        openFileByType(frame, path, "emberfall.cst", opened);
-        pumpMessages();
-        window = opened;
-        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-        sheet = getWindowSheet(window);
-        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
-        pumpMessages();
-    }
-
-    void TearDown() override {
-        SheetFrameTest::TearDown();
-        DeleteFileA(path.c_str());
-        DeleteFileA((folder + "\\emberfall.bak").c_str());
-        RemoveDirectoryA(folder.c_str());
-        setFileSystem(*previousFiles);
-    }
-
     SheetDialogRecord& main() { return sheet->dialogs[0]; }
 
     void mouse(HWND target, UINT message, int x, int y, WPARAM keys = 0) {
@@ -128,14 +84,6 @@ class DialogDesignWindowTest : public SheetFrameTest {
         mouse(window, WM_MOUSEMOVE, end.x + dx, end.y + dy, MK_LBUTTON);
         mouse(window, WM_LBUTTONUP, end.x + dx, end.y + dy);
     }
-
-    FileSystem* previousFiles = nullptr;
-    std::string folder;
-    std::string path;
-    std::string original;
-    HWND window = nullptr;
-    CharacterSheet* sheet = nullptr;
-    MessageRecorder messages;
 };
 
 TEST_F(DialogDesignWindowTest, DesignModeSwapsMenusAndTurnsControlsIntoObjects) {
@@ -335,7 +283,7 @@ TEST_F(DialogDesignWindowTest, AFieldAddedAndSavedIsThereInANewCharacter) {
     EXPECT_EQ(sheet->dialogs[1].name, "Hero");
 
     ASSERT_TRUE(saveCharsheet(window, *sheet, false)) << testing::PrintToString(messages.texts());
-    const std::string saved = readFile(path);
+    const std::string saved = readFileBytes(path);
     // Reading the saved template back and writing it gives the same bytes.
     command(IDM_CLOSE);
     HWND reopened = nullptr;

@@ -1,0 +1,53 @@
+#pragma once
+// Control ids of the defines editor and of the Character Sheet Info pages.
+
+// editVariables, the Modify Defines dialog.
+#define IDC_DEFINES_LIST 101
+#define IDC_DEFINES_VARIABLE 102
+#define IDC_DEFINES_ARRAY 103
+#define IDC_DEFINES_FUNCTION 104
+#define IDC_DEFINES_EDIT 105
+#define IDC_DEFINES_DELETE 106
+#define IDC_DEFINES_PASTE 107
+#define IDC_DEFINES_COPY 108
+#define IDC_DEFINES_CUT 109
+// editVarDef, editFuncDef and editArrayDef, the editors of one define.
+#define IDC_DEFINE_NAME 101
+#define IDC_DEFINE_FORMULA 102
+#define IDC_DEFINE_CURRENT_VALUE 103
+#define IDC_DEFINE_ELEMENTS 104
+#define IDC_DEFINE_COUNT 105
+#define IDC_DEFINE_ADD 106
+#define IDC_DEFINE_CHANGE 107
+#define IDC_DEFINE_DELETE 108
+#define IDC_DEFINE_SET 109
+#define IDC_DEFINE_ELEMENT 110
+#define IDC_DEFINE_COPY 111
+#define IDC_DEFINE_CUT 112
+#define IDC_DEFINE_PASTE 113
+#define IDC_DEFINE_SCRIPT_ADDED 114
+// EditCharsheetBasic, EditCharsheetCalc, EditCharsheetData and
+// EditCharsheetFiles, the pages of Character Sheet Info.
+#define IDC_INFO_GAME_SYSTEM 100
+#define IDC_INFO_TEMPLATE 101
+#define IDC_INFO_LEVEL 111
+#define IDC_INFO_DESCRIPTION 118
+#define IDC_INFO_SHEET_TYPE 119
+#define IDC_INFO_COPYRIGHT 124
+#define IDC_INFO_ROUND_UP 106
+#define IDC_INFO_ROUND_DOWN 107
+#define IDC_INFO_ROUND_FLOOR 108
+#define IDC_INFO_ROUND_CEILING 109
+#define IDC_INFO_CONSTANT_COST 110
+#define IDC_INFO_TOTAL_COST 113
+#define IDC_INFO_MAX_ATTEMPTS 117
+#define IDC_INFO_LOADED 102
+#define IDC_INFO_AVAILABLE 103
+#define IDC_INFO_ADD 104
+#define IDC_INFO_REMOVE 105
+#define IDC_INFO_HELP_FILE 112
+#define IDC_INFO_CHARGEN_TEMPLATE 114
+#define IDC_INFO_CHARGEN_SCRIPT 115
+#define IDC_INFO_RUN_ON_NEW 122
+#define IDC_INFO_LOAD_SCRIPT 123
+#define IDC_INFO_SHORTCUTS 125
