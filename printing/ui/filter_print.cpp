@@ -13,6 +13,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 namespace {
@@ -107,10 +108,11 @@ bool printTextPages(PrintJob& job, const std::string& text, const PageFormat& fo
 
 } // namespace
 
-std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter) {
+std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter,
+                                               const std::string* name) {
     TemporaryDirectoryCurrent temporary;
     setFilterFileVariables(sheet, nullptr);
-    return runCharsheetFilter(sheet, filter, false);
+    return runCharsheetFilter(sheet, filter, false, name);
 }
 
 RECT textPageArea(const PageFormat& format, int pixelsPerInchX, int pixelsPerInchY, int pageWidth,
@@ -174,25 +176,30 @@ int printThroughApplication(HWND window, const char* verb, const FilterFile& fil
     return 1;
 }
 
-int printThroughFilter(HWND window, CharacterSheet& sheet) {
+int printFilterText(HWND window, const std::string& title, const FilterFile& filter,
+                    const std::string& text, PrintJob* sharedJob) {
+    if (printThroughApplication(window, "print", filter, text))
+        return 1;
+    std::optional<PrintJob> own;
+    PrintJob& job = sharedJob ? *sharedJob : own.emplace(window);
+    if (job.needsSetup() && !job.setup(filter.landscape != 0, 0, {}))
+        return 0;
+    const PageFormat format = filterPageFormat(filter);
+    bool printed = job.documentStarted() || job.startDocument(title);
+    for (int copy = 0; printed && copy < job.copies(); ++copy)
+        printed = printTextPages(job, text, format, job.pageRange());
+    if (own)
+        printed = job.endJob() && printed;
+    if (!printed && !job.cancelled())
+        showMessage("Could not print %s", title.c_str());
+    return printed ? 1 : 0;
+}
+
+int printThroughFilter(HWND window, CharacterSheet& sheet, PrintJob* sharedJob,
+                       const std::string* filterName) {
     FilterFile filter;
-    const std::optional<std::string> text = runSheetPrintFilter(sheet, filter);
-    int printed = 0;
-    if (text && printThroughApplication(window, "print", filter, *text)) {
-        printed = 1;
-    } else if (text) {
-        PrintJob job(window);
-        if (job.setup(filter.landscape != 0, 0, {})) {
-            const PageFormat format = filterPageFormat(filter);
-            bool ok = job.startDocument(sheet.title);
-            for (int copy = 0; ok && copy < job.copies(); ++copy)
-                ok = printTextPages(job, *text, format, job.pageRange());
-            ok = job.endJob() && ok;
-            if (!ok && !job.cancelled())
-                showMessage("Could not print %s", sheet.title.c_str());
-            printed = ok ? 1 : 0;
-        }
-    }
+    const std::optional<std::string> text = runSheetPrintFilter(sheet, filter, filterName);
+    const int printed = text ? printFilterText(window, sheet.title, filter, *text, sharedJob) : 0;
     freeFilterFile(filter);
     return printed;
 }

@@ -333,29 +333,32 @@ INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet) {
 INT_PTR previewThroughFilter(HWND window, CharacterSheet& sheet) {
     FilterFile filter;
     const std::optional<std::string> output = runSheetPrintFilter(sheet, filter);
-    PreviewState state;
-    std::optional<TextBlockPages> text;
-    if (output && !printThroughApplication(window, "open", filter, *output) &&
-        takeScreenGeometry(window, filter.landscape != 0, state.metrics)) {
-        const PageFormat format = filterPageFormat(filter);
-        HDC screen = GetDC(window);
-        state.textArea = textPageArea(
-            format, GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY),
-            state.metrics.screenPageWidth, state.metrics.screenPageHeight);
-        text.emplace(*output, format.style);
-        state.textPages = layOutTextPages(*text, screen, state.textArea);
-        ReleaseDC(window, screen);
-        state.text = &*text;
-        state.pageCount = static_cast<int>(state.textPages.size());
-    }
+    const INT_PTR result = output ? previewFilterText(window, filter, *output) : IDCANCEL;
     freeFilterFile(filter);
-    if (!state.text)
-        return IDCANCEL;
-    preview = state;
-    return showPreviewDialog(window);
+    return result;
 }
 
 } // namespace
+
+INT_PTR previewFilterText(HWND window, const FilterFile& filter, const std::string& output) {
+    if (printThroughApplication(window, "open", filter, output))
+        return IDCANCEL;
+    PreviewState state;
+    if (!takeScreenGeometry(window, filter.landscape != 0, state.metrics))
+        return IDCANCEL;
+    const PageFormat format = filterPageFormat(filter);
+    HDC screen = GetDC(window);
+    state.textArea =
+        textPageArea(format, GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY),
+                     state.metrics.screenPageWidth, state.metrics.screenPageHeight);
+    TextBlockPages text(output, format.style);
+    state.textPages = layOutTextPages(text, screen, state.textArea);
+    ReleaseDC(window, screen);
+    state.text = &text;
+    state.pageCount = static_cast<int>(state.textPages.size());
+    preview = state;
+    return showPreviewDialog(window);
+}
 
 INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
     switch (command) {
@@ -371,7 +374,7 @@ INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
 
 void previewCharsheet(HWND window, CharacterSheet& sheet, int command) {
     if (runPrintPreview(window, sheet, command) == IDC_PREVIEW_PRINT)
-        runPrintCommand(window, sheet,
-                        command == IDM_PRINT_PREVIEW_THROUGH_FILTER ? IDM_PRINT_THROUGH_FILTER
-                                                                    : IDM_PRINT);
+        printCharsheetGroup(window, sheet,
+                            command == IDM_PRINT_PREVIEW_THROUGH_FILTER ? IDM_PRINT_THROUGH_FILTER
+                                                                        : IDM_PRINT);
 }

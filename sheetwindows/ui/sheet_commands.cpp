@@ -132,7 +132,7 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_PRINT:
     case IDM_PRINT_THROUGH_FILTER:
-        runPrintCommand(window, sheet, id);
+        printCharsheetGroup(window, sheet, id);
         return true;
     case IDM_PRINT_PREVIEW:
     case IDM_PRINT_PREVIEW_THROUGH_FILTER:
