@@ -6,6 +6,7 @@
 #include "core/source_files.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_loader.h"
+#include "printing/text_page_area.h"
 #include "printing/ui/print_job.h"
 #include "printing/ui/text_block_pages.h"
 #include "sheet/character_sheet.h"
@@ -85,10 +86,11 @@ bool printTextPages(PrintJob& job, const std::string& text, const PageFormat& fo
                     PageRange range) {
     HDC dc = job.getDC();
     const PrinterMetrics& metrics = job.metrics();
+    const TextBlockRect page = textPageArea(format, metrics.pixelsPerInchX, metrics.pixelsPerInchY,
+                                            metrics.physicalWidth, metrics.physicalHeight);
     // The printer's origin is the printable area's corner, not the paper's.
-    RECT area = textPageArea(format, metrics.pixelsPerInchX, metrics.pixelsPerInchY,
-                             metrics.physicalWidth, metrics.physicalHeight);
-    OffsetRect(&area, -metrics.offsetX, -metrics.offsetY);
+    const RECT area{page.left - metrics.offsetX, page.top - metrics.offsetY,
+                    page.right - metrics.offsetX, page.bottom - metrics.offsetY};
     TextBlockPages pages(text, format.style);
     for (int page = 1; page <= range.to && !pages.atEnd(); ++page) {
         const bool render = page >= range.from;
@@ -113,14 +115,6 @@ std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile
     TemporaryDirectoryCurrent temporary;
     setFilterFileVariables(sheet, nullptr);
     return runCharsheetFilter(sheet, filter, false, name);
-}
-
-RECT textPageArea(const PageFormat& format, int pixelsPerInchX, int pixelsPerInchY, int pageWidth,
-                  int pageHeight) {
-    return {twipsToDevice(format.leftMargin, pixelsPerInchX),
-            twipsToDevice(format.topMargin, pixelsPerInchY),
-            pageWidth - twipsToDevice(format.rightMargin, pixelsPerInchX),
-            pageHeight - twipsToDevice(format.bottomMargin, pixelsPerInchY)};
 }
 
 PageFormat filterPageFormat(const FilterFile& filter) {

@@ -32,11 +32,6 @@ PageFormat filterPageFormat(const FilterFile& filter);
 int printThroughApplication(HWND window, const char* verb, const FilterFile& filter,
                             const std::string& text);
 
-// The rectangle text pages fill, in the device's pixels from the paper's
-// corner: the paper less the format's margins.
-RECT textPageArea(const PageFormat& format, int pixelsPerInchX, int pixelsPerInchY, int pageWidth,
-                  int pageHeight);
-
 // Prints the filter's output as text pages in the filter's format, or hands
 // it to the program that prints its kind of file. With a shared job the text
 // goes into the job's document (the first print sets the job up and starts

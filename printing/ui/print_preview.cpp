@@ -5,6 +5,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "filters/filter_loader.h"
+#include "printing/text_page_area.h"
 #include "printing/ui/filter_print.h"
 #include "printing/ui/print_page_drawing.h"
 #include "printing/ui/printer.h"
@@ -348,9 +349,10 @@ INT_PTR previewFilterText(HWND window, const FilterFile& filter, const std::stri
         return IDCANCEL;
     const PageFormat format = filterPageFormat(filter);
     HDC screen = GetDC(window);
-    state.textArea =
+    const TextBlockRect page =
         textPageArea(format, GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY),
                      state.metrics.screenPageWidth, state.metrics.screenPageHeight);
+    state.textArea = {page.left, page.top, page.right, page.bottom};
     TextBlockPages text(output, format.style);
     state.textPages = layOutTextPages(text, screen, state.textArea);
     ReleaseDC(window, screen);
