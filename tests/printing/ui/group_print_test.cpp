@@ -156,11 +156,16 @@ TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument)
     EXPECT_THAT(squeezed(printed->pages[2]), HasSubstr("Tinderbox"));
     EXPECT_THAT(squeezed(printed->pages[3]), HasSubstr("Mara Voss"));
     EXPECT_THAT(squeezed(printed->pages[5]), Not(HasSubstr("Tinderbox")));
+    // The footer's blank may be lost in reading the layout back.
+    const auto footer = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
     for (int page = 1; page <= 3; ++page) {
-        EXPECT_THAT(squeezed(printed->pages[static_cast<std::size_t>(page - 1)]),
-                    HasSubstr(stem_ + "-oren.chr, page " + std::to_string(page)));
-        EXPECT_THAT(squeezed(printed->pages[static_cast<std::size_t>(page + 2)]),
-                    HasSubstr(stem_ + "-tamsin.chr, page " + std::to_string(page)));
+        EXPECT_THAT(footer(squeezed(printed->pages[static_cast<std::size_t>(page - 1)])),
+                    HasSubstr(stem_ + "-oren.chr,page" + std::to_string(page)));
+        EXPECT_THAT(footer(squeezed(printed->pages[static_cast<std::size_t>(page + 2)])),
+                    HasSubstr(stem_ + "-tamsin.chr,page" + std::to_string(page)));
     }
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
