@@ -35,6 +35,8 @@ std::optional<std::string> localSheetPath(const std::string& directory, const st
     return path;
 }
 
+} // namespace
+
 std::vector<std::string> associatedSheetPaths(const CharacterSheet& sheet) {
     std::vector<std::string> paths;
     if (!sheet.associatedFiles)
@@ -45,8 +47,6 @@ std::vector<std::string> associatedSheetPaths(const CharacterSheet& sheet) {
             paths.push_back(std::move(*path));
     return paths;
 }
-
-} // namespace
 
 void SheetFileSet::attachLines(std::unique_ptr<SheetFileLines> lines) {
     detachLines();

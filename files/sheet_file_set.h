@@ -13,6 +13,12 @@
 
 // The list that shows the set: one line per file. The window code puts a
 // list box behind it; tests a plain list.
+struct CharacterSheet;
+
+// The full paths of the files the sheet names as associated files that lie
+// on a local drive.
+std::vector<std::string> associatedSheetPaths(const CharacterSheet& sheet);
+
 class SheetFileLines {
   public:
     virtual ~SheetFileLines() = default;

@@ -6,6 +6,7 @@
 #include "core/source_files.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_loader.h"
+#include "printing/text_page_area.h"
 #include "printing/ui/print_job.h"
 #include "printing/ui/text_block_pages.h"
 #include "sheet/character_sheet.h"
@@ -13,6 +14,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 namespace {
@@ -84,10 +86,11 @@ bool printTextPages(PrintJob& job, const std::string& text, const PageFormat& fo
                     PageRange range) {
     HDC dc = job.getDC();
     const PrinterMetrics& metrics = job.metrics();
+    const TextBlockRect page = textPageArea(format, metrics.pixelsPerInchX, metrics.pixelsPerInchY,
+                                            metrics.physicalWidth, metrics.physicalHeight);
     // The printer's origin is the printable area's corner, not the paper's.
-    RECT area = textPageArea(format, metrics.pixelsPerInchX, metrics.pixelsPerInchY,
-                             metrics.physicalWidth, metrics.physicalHeight);
-    OffsetRect(&area, -metrics.offsetX, -metrics.offsetY);
+    const RECT area{page.left - metrics.offsetX, page.top - metrics.offsetY,
+                    page.right - metrics.offsetX, page.bottom - metrics.offsetY};
     TextBlockPages pages(text, format.style);
     for (int page = 1; page <= range.to && !pages.atEnd(); ++page) {
         const bool render = page >= range.from;
@@ -107,18 +110,11 @@ bool printTextPages(PrintJob& job, const std::string& text, const PageFormat& fo
 
 } // namespace
 
-std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter) {
+std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter,
+                                               const std::string* name) {
     TemporaryDirectoryCurrent temporary;
     setFilterFileVariables(sheet, nullptr);
-    return runCharsheetFilter(sheet, filter, false);
-}
-
-RECT textPageArea(const PageFormat& format, int pixelsPerInchX, int pixelsPerInchY, int pageWidth,
-                  int pageHeight) {
-    return {twipsToDevice(format.leftMargin, pixelsPerInchX),
-            twipsToDevice(format.topMargin, pixelsPerInchY),
-            pageWidth - twipsToDevice(format.rightMargin, pixelsPerInchX),
-            pageHeight - twipsToDevice(format.bottomMargin, pixelsPerInchY)};
+    return runCharsheetFilter(sheet, filter, false, name);
 }
 
 PageFormat filterPageFormat(const FilterFile& filter) {
@@ -174,25 +170,30 @@ int printThroughApplication(HWND window, const char* verb, const FilterFile& fil
     return 1;
 }
 
-int printThroughFilter(HWND window, CharacterSheet& sheet) {
+int printFilterText(HWND window, const std::string& title, const FilterFile& filter,
+                    const std::string& text, PrintJob* sharedJob) {
+    if (printThroughApplication(window, "print", filter, text))
+        return 1;
+    std::optional<PrintJob> own;
+    PrintJob& job = sharedJob ? *sharedJob : own.emplace(window);
+    if (job.needsSetup() && !job.setup(filter.landscape != 0, 0, {}))
+        return 0;
+    const PageFormat format = filterPageFormat(filter);
+    bool printed = job.documentStarted() || job.startDocument(title);
+    for (int copy = 0; printed && copy < job.copies(); ++copy)
+        printed = printTextPages(job, text, format, job.pageRange());
+    if (own)
+        printed = job.endJob() && printed;
+    if (!printed && !job.cancelled())
+        showMessage("Could not print %s", title.c_str());
+    return printed ? 1 : 0;
+}
+
+int printThroughFilter(HWND window, CharacterSheet& sheet, PrintJob* sharedJob,
+                       const std::string* filterName) {
     FilterFile filter;
-    const std::optional<std::string> text = runSheetPrintFilter(sheet, filter);
-    int printed = 0;
-    if (text && printThroughApplication(window, "print", filter, *text)) {
-        printed = 1;
-    } else if (text) {
-        PrintJob job(window);
-        if (job.setup(filter.landscape != 0, 0, {})) {
-            const PageFormat format = filterPageFormat(filter);
-            bool ok = job.startDocument(sheet.title);
-            for (int copy = 0; ok && copy < job.copies(); ++copy)
-                ok = printTextPages(job, *text, format, job.pageRange());
-            ok = job.endJob() && ok;
-            if (!ok && !job.cancelled())
-                showMessage("Could not print %s", sheet.title.c_str());
-            printed = ok ? 1 : 0;
-        }
-    }
+    const std::optional<std::string> text = runSheetPrintFilter(sheet, filter, filterName);
+    const int printed = text ? printFilterText(window, sheet.title, filter, *text, sharedJob) : 0;
     freeFilterFile(filter);
     return printed;
 }

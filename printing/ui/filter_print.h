@@ -12,12 +12,14 @@
 #include <string>
 
 struct CharacterSheet;
+class PrintJob;
 
-// Runs the sheet's filter (the one it names, or the one the user chooses)
-// with the program's temporary directory current, keeping formatting lines;
-// the filter's settings stay in the record. None when cancelled or failed
-// (after the message).
-std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter);
+// Runs the sheet's filter (the one named, else the one the sheet names or
+// the user chooses) with the program's temporary directory current, keeping
+// formatting lines; the filter's settings stay in the record. None when
+// cancelled or failed (after the message).
+std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter,
+                                               const std::string* name = nullptr);
 
 // The margins and style the filter's header gives its text pages.
 PageFormat filterPageFormat(const FilterFile& filter);
@@ -30,10 +32,14 @@ PageFormat filterPageFormat(const FilterFile& filter);
 int printThroughApplication(HWND window, const char* verb, const FilterFile& filter,
                             const std::string& text);
 
-// The rectangle text pages fill, in the device's pixels from the paper's
-// corner: the paper less the format's margins.
-RECT textPageArea(const PageFormat& format, int pixelsPerInchX, int pixelsPerInchY, int pageWidth,
-                  int pageHeight);
+// Prints the filter's output as text pages in the filter's format, or hands
+// it to the program that prints its kind of file. With a shared job the text
+// goes into the job's document (the first print sets the job up and starts
+// it; the caller ends it), else into a job of its own. 1 printed, 0 not.
+int printFilterText(HWND window, const std::string& title, const FilterFile& filter,
+                    const std::string& text, PrintJob* sharedJob = nullptr);
 
-// Print | Through Filter: 1 printed (or handed over), 0 not.
-int printThroughFilter(HWND window, CharacterSheet& sheet);
+// Print | Through Filter, through the named filter or the sheet's own: 1
+// printed (or handed over), 0 not.
+int printThroughFilter(HWND window, CharacterSheet& sheet, PrintJob* sharedJob = nullptr,
+                       const std::string* filterName = nullptr);

@@ -152,8 +152,12 @@ PrinterName PrintJob::chosenPrinter() const {
 }
 
 PageRange PrintJob::pageRange() const {
+    return pageRange(documentPages_);
+}
+
+PageRange PrintJob::pageRange(int documentPages) const {
     return choosePageRange((dialog_.Flags & PD_PAGENUMS) != 0, dialog_.nFromPage, dialog_.nToPage,
-                           documentPages_);
+                           documentPages);
 }
 
 bool PrintJob::cancelled() const {

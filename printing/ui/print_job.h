@@ -29,6 +29,7 @@ class PrintJob {
     bool setup(bool landscape, int documentPages, const PageMargins& marginTwips,
                int32_t formWidth = 0, int32_t formHeight = 0);
     bool needsSetup() const { return needsSetup_; }
+    bool documentStarted() const { return documentOpen_; }
 
     // The offsets block, then driver, device and port, each terminated, in a
     // zero-filled movable block; null unless all three are known.
@@ -54,6 +55,9 @@ class PrintJob {
     HDC getDC() const { return dialog_.hDC; }
     const PrinterMetrics& metrics() const { return metrics_; }
     PageRange pageRange() const;
+    // The range for one of several documents in the job: without chosen
+    // pages, all of its own.
+    PageRange pageRange(int documentPages) const;
     int copies() const { return dialog_.nCopies > 0 ? dialog_.nCopies : 1; }
     // The printer chosen in the print dialog.
     PrinterName chosenPrinter() const;

@@ -5,6 +5,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "filters/filter_loader.h"
+#include "printing/text_page_area.h"
 #include "printing/ui/filter_print.h"
 #include "printing/ui/print_page_drawing.h"
 #include "printing/ui/printer.h"
@@ -335,29 +336,33 @@ namespace {
 INT_PTR previewThroughFilter(HWND window, CharacterSheet& sheet) {
     FilterFile filter;
     const std::optional<std::string> output = runSheetPrintFilter(sheet, filter);
-    PreviewState state;
-    std::optional<TextBlockPages> text;
-    if (output && !printThroughApplication(window, "open", filter, *output) &&
-        takeScreenGeometry(window, filter.landscape != 0, state.metrics)) {
-        const PageFormat format = filterPageFormat(filter);
-        HDC screen = GetDC(window);
-        state.textArea = textPageArea(
-            format, GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY),
-            state.metrics.screenPageWidth, state.metrics.screenPageHeight);
-        text.emplace(*output, format.style);
-        state.textPages = layOutTextPages(*text, screen, state.textArea);
-        ReleaseDC(window, screen);
-        state.text = &*text;
-        state.pageCount = static_cast<int>(state.textPages.size());
-    }
+    const INT_PTR result = output ? previewFilterText(window, filter, *output) : IDCANCEL;
     freeFilterFile(filter);
-    if (!state.text)
-        return IDCANCEL;
-    preview = state;
-    return showPreviewDialog(window);
+    return result;
 }
 
 } // namespace
+
+INT_PTR previewFilterText(HWND window, const FilterFile& filter, const std::string& output) {
+    if (printThroughApplication(window, "open", filter, output))
+        return IDCANCEL;
+    PreviewState state;
+    if (!takeScreenGeometry(window, filter.landscape != 0, state.metrics))
+        return IDCANCEL;
+    const PageFormat format = filterPageFormat(filter);
+    HDC screen = GetDC(window);
+    const TextBlockRect page =
+        textPageArea(format, GetDeviceCaps(screen, LOGPIXELSX), GetDeviceCaps(screen, LOGPIXELSY),
+                     state.metrics.screenPageWidth, state.metrics.screenPageHeight);
+    state.textArea = {page.left, page.top, page.right, page.bottom};
+    TextBlockPages text(output, format.style);
+    state.textPages = layOutTextPages(text, screen, state.textArea);
+    ReleaseDC(window, screen);
+    state.text = &text;
+    state.pageCount = static_cast<int>(state.textPages.size());
+    preview = state;
+    return showPreviewDialog(window);
+}
 
 INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
     switch (command) {
@@ -375,7 +380,7 @@ INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
 
 void previewCharsheet(HWND window, CharacterSheet& sheet, int command) {
     if (runPrintPreview(window, sheet, command) == IDC_PREVIEW_PRINT)
-        runPrintCommand(window, sheet,
-                        command == IDM_PRINT_PREVIEW_THROUGH_FILTER ? IDM_PRINT_THROUGH_FILTER
-                                                                    : IDM_PRINT);
+        printCharsheetGroup(window, sheet,
+                            command == IDM_PRINT_PREVIEW_THROUGH_FILTER ? IDM_PRINT_THROUGH_FILTER
+                                                                        : IDM_PRINT);
 }

@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#include "textformat/filter_file.h"
+
+#include <string>
+
 struct CharacterSheet;
 struct TemplatePrint;
 
@@ -12,6 +16,10 @@ struct TemplatePrint;
 // Print, IDCANCEL when closed or when no preview could be shown (after a
 // message).
 INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command);
+
+// Previews a filter's output as the filter prints it; a filter that writes
+// a kind of file another program shows is handed to that program instead.
+INT_PTR previewFilterText(HWND window, const FilterFile& filter, const std::string& output);
 
 // Previews the sheet and prints it when the user asks to.
 void previewCharsheet(HWND window, CharacterSheet& sheet, int command);

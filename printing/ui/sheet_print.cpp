@@ -2,6 +2,8 @@
 
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/text_compare.h"
+#include "files/associated_sheets.h"
 #include "printing/form_settings.h"
 #include "printing/ui/filter_print.h"
 #include "printing/ui/page_setup_dialogs.h"
@@ -11,8 +13,10 @@
 #include "printing/ui/template_print.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -49,47 +53,95 @@ bool printTemplatePages(PrintJob& job, TemplatePrint& print, PageRange range) {
     return true;
 }
 
+// The first sheet of a job chooses the printer and the form margins; the
+// template is laid out for the chosen printer.
+bool setUpTemplateJob(HWND window, PrintJob& job, TemplatePrint& print, CharacterSheet& sheet) {
+    if (!layOutForDefaultPrinter(print, sheet, window))
+        return false;
+    const PrintTemplate& printTemplate = *print.printTemplate;
+    FormSettings form;
+    form.landscape = print.landscape();
+    if (printTemplate.promptForMargins &&
+        !runFormSetup(window, print.documentName, printTemplate.formWidth, printTemplate.formHeight,
+                      form))
+        return false;
+    if (!job.setup(form.landscape, print.pageCount(), form.margins, printTemplate.formWidth,
+                   printTemplate.formHeight))
+        return false;
+    // Another printer measures text its own way.
+    return lstrcmpiA(job.chosenPrinter().device.c_str(), defaultPrinter().device.c_str()) == 0 ||
+           layOutTemplatePrint(print, sheet, job.getDC());
+}
+
+// Opens the sheet's print template (or the one the shared print names) and
+// prints through it.
+int printTemplateSheet(HWND window, CharacterSheet& sheet, SharedPrint* shared) {
+    const std::string* name = shared && !shared->name.empty() ? &shared->name : nullptr;
+    std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, name);
+    return print ? printThroughTemplate(window, sheet, *print, shared) : 0;
+}
+
+bool sameKindOfSheet(const CharacterSheet& a, const CharacterSheet& b) {
+    const auto systemName = [](const CharacterSheet& sheet) {
+        return sheet.gameSystem ? sheet.gameSystem->name : std::string();
+    };
+    return equalTextNoCase(systemName(a), systemName(b)) &&
+           equalTextNoCase(a.sheetType, b.sheetType);
+}
+
 } // namespace
 
-int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& opened) {
+int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& opened,
+                         SharedPrint* shared) {
     TemplatePrint* print = &opened;
-    if (!layOutForDefaultPrinter(*print, sheet, window))
-        return 0;
-    const PrintTemplate& printTemplate = *print->printTemplate;
-    FormSettings form;
-    form.landscape = print->landscape();
-    if (printTemplate.promptForMargins &&
-        !runFormSetup(window, print->documentName, printTemplate.formWidth,
-                      printTemplate.formHeight, form))
-        return 0;
-    PrintJob job(window);
-    if (!job.setup(form.landscape, print->pageCount(), form.margins, printTemplate.formWidth,
-                   printTemplate.formHeight))
-        return 0;
-    // Another printer measures text its own way.
-    if (lstrcmpiA(job.chosenPrinter().device.c_str(), defaultPrinter().device.c_str()) != 0 &&
-        !layOutTemplatePrint(*print, sheet, job.getDC()))
+    if (shared)
+        shared->usedTemplate = print->documentName;
+    std::optional<PrintJob> own;
+    PrintJob& job = shared && shared->job ? *shared->job : own.emplace(window);
+    if (job.needsSetup() ? !setUpTemplateJob(window, job, *print, sheet)
+                         : !layOutTemplatePrint(*print, sheet, job.getDC()))
         return 0;
     const std::string& title = sheet.title;
-    bool printed = job.startDocument(title);
+    bool printed = job.documentStarted() || job.startDocument(title);
     for (int copy = 0; printed && copy < job.copies(); ++copy)
-        printed = printTemplatePages(job, *print, job.pageRange());
-    printed = job.endJob() && printed;
+        printed = printTemplatePages(job, *print, job.pageRange(print->pageCount()));
+    if (own)
+        printed = job.endJob() && printed;
     if (!printed && !job.cancelled())
         showMessage("Could not print %s", title.c_str());
     return printed ? 1 : 0;
 }
 
-int runPrintCommand(HWND window, CharacterSheet& sheet, int command) {
+int runPrintCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint* shared) {
     switch (command) {
-    case IDM_PRINT: {
-        std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
-        return print ? printThroughTemplate(window, sheet, *print) : 0;
-    }
+    case IDM_PRINT:
+        return printTemplateSheet(window, sheet, shared);
     case IDM_PRINT_THROUGH_FILTER:
-        return printThroughFilter(window, sheet);
+        return printThroughFilter(window, sheet, shared ? shared->job : nullptr,
+                                  shared && !shared->name.empty() ? &shared->name : nullptr);
     default:
         showMessage("Unexpected command");
         return 0;
     }
+}
+
+int printCharsheetGroup(HWND window, CharacterSheet& sheet, int command) {
+    PrintJob job(window);
+    SharedPrint shared;
+    shared.job = &job;
+    int printed = runPrintCommand(window, sheet, command, &shared);
+    if (printed == 1 && preferences().printAssociatedFiles) {
+        const std::string firstTemplate = shared.usedTemplate;
+        walkAssociatedSheets(sheet, [&](CharacterSheet& other) {
+            shared.name =
+                command == IDM_PRINT && sameKindOfSheet(sheet, other) ? firstTemplate : "";
+            printed = runPrintCommand(window, other, command, &shared);
+            return printed == 1;
+        });
+    }
+    if (!job.endJob() && printed == 1 && !job.cancelled()) {
+        showMessage("Could not print %s", sheet.title.c_str());
+        printed = 0;
+    }
+    return printed;
 }

@@ -1,16 +1,41 @@
 #pragma once
-// Printing a character sheet into a print job of its own: through its print
-// template (Print, Ctrl+P, and the command line's /p) or through its filter.
+// Printing character sheets: through their print templates (Print, Ctrl+P,
+// and the command line's /p) or through their filters, one sheet to a job
+// or several sheets into one printed document.
 
 #include <windows.h>
 
+#include <string>
+
 struct CharacterSheet;
+class PrintJob;
 struct TemplatePrint;
+
+// What one print shares with the prints around it.
+struct SharedPrint {
+    // The job several sheets print into: the first print sets it up (the
+    // print dialog) and starts its document; the owner ends it. None: a job
+    // of the print's own.
+    PrintJob* job = nullptr;
+    // The print template or filter to use; empty: the sheet's own, or the
+    // one the user chooses.
+    std::string name;
+    // The print template that printed, for the sheets that follow.
+    std::string usedTemplate;
+};
 
 // Prints the sheet for the command; 1 printed, 0 not (after a message, or
 // quietly when the user cancelled).
-int runPrintCommand(HWND window, CharacterSheet& sheet, int command);
+int runPrintCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint* shared = nullptr);
 
 // Prints the sheet through a template already opened for it; as
 // runPrintCommand.
-int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& print);
+int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& print,
+                         SharedPrint* shared = nullptr);
+
+// Prints the sheet, then, when the "PrintAssociatedFiles" preference is on,
+// the sheets it reaches through its associated files, each once, into the
+// same printed document. A sheet of the first one's game system and type
+// prints through the first one's print template; the others through their
+// own. The result of the last print.
+int printCharsheetGroup(HWND window, CharacterSheet& sheet, int command);

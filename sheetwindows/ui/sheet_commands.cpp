@@ -8,6 +8,7 @@
 #include "core/ui/program_context.h"
 #include "filters/filter_choice.h"
 #include "filters/ui/filter_clipboard_output.h"
+#include "printing/ui/details_printing.h"
 #include "printing/ui/page_setup_dialogs.h"
 #include "printing/ui/print_preview.h"
 #include "printing/ui/sheet_print.h"
@@ -135,7 +136,7 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_PRINT:
     case IDM_PRINT_THROUGH_FILTER:
-        runPrintCommand(window, sheet, id);
+        printCharsheetGroup(window, sheet, id);
         return true;
     case IDM_PRINT_PREVIEW:
     case IDM_PRINT_PREVIEW_THROUGH_FILTER:
@@ -143,6 +144,11 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         return true;
     case IDM_PAGE_SETUP:
         editFilterPageSetup(window, sheet);
+        return true;
+    case IDM_PRINT_DETAILS:
+        // The open details window's text is the one to print.
+        keepDetailsText(sheet);
+        printCharsheetDetails(window, sheet);
         return true;
     case IDM_FILTER_COPY:
         copyCharsheetThroughFilter(window, sheet);

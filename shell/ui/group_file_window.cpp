@@ -439,8 +439,9 @@ void GroupFileWindow::installMenu() {
 
 void GroupFileWindow::updateMenu(HMENU menu) {
     const bool empty = count() <= 0;
-    enable(menu, IDM_SAVE_GROUP_THROUGH_FILTER, !empty);
-    enable(menu, IDM_FILTER_COPY, !empty);
+    for (int id : {IDM_SAVE_GROUP_THROUGH_FILTER, IDM_FILTER_COPY, IDM_PRINT_THROUGH_FILTER,
+                   IDM_PRINT, IDM_PRINT_PREVIEW})
+        enable(menu, id, !empty);
     const std::size_t chosen = selected().size();
     for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR, IDM_OPEN_FILES})
         enable(menu, id, chosen > 0);
@@ -679,6 +680,15 @@ bool GroupFileWindow::command(WPARAM wParam, LPARAM) {
     switch (id) {
     case IDM_FILTER_COPY:
         runGroupDialog(kGroupClipboard, false);
+        return true;
+    case IDM_PRINT_THROUGH_FILTER:
+        runGroupDialog(kGroupPrintFilter, false);
+        return true;
+    case IDM_PRINT_PREVIEW:
+        runGroupDialog(kGroupPrintFilter, true);
+        return true;
+    case IDM_PRINT:
+        runGroupDialog(kGroupPrintTemplate, false);
         return true;
     case IDM_SELECT_ALL:
         SendMessageA(list_, LB_SETSEL, TRUE, -1);

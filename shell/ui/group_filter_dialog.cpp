@@ -18,6 +18,8 @@
 #include "filters/filter_loader.h"
 #include "filters/ui/filter_clipboard_output.h"
 #include "resources/group_work_ids.h"
+#include "resources/resource.h"
+#include "shell/ui/group_print.h"
 #include "shell/ui/shell_state.h"
 
 #include <commdlg.h>
@@ -33,6 +35,7 @@ constexpr DWORD kMultipleFilterHelpContext = 185;
 constexpr DWORD kSelectFilesHelpContext = 186;
 constexpr DWORD kSaveFilteredHelpContext = 187;
 constexpr WORD kMaxFileNameOffset = 260;
+constexpr char kDefaultTemplates[] = "(Use Default Print Templates)";
 
 struct GroupFilterDialog {
     bool printMode = false;
@@ -41,6 +44,7 @@ struct GroupFilterDialog {
     bool includeAssociated = false;
     std::string extension;
     std::string gameSystem;
+    bool samePage = false;
     bool busy = false;
     bool cancelled = false;
 };
@@ -76,7 +80,12 @@ std::string selectedFilter(HWND dialog) {
         static_cast<LRESULT>(sizeof text))
         return {};
     SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
-    return text;
+    return text == std::string_view(kDefaultTemplates) ? std::string() : text;
+}
+
+// The group's print templates are listed in place of filters.
+bool listsTemplates(const GroupFilterDialog& state) {
+    return state.printMode && state.setup.mode == kGroupPrintTemplate;
 }
 
 void showFilterDescription(HWND dialog) {
@@ -95,7 +104,12 @@ void fillFilterList(HWND dialog, const std::string& remembered) {
     std::optional<std::string_view> gameSystem;
     if (!state.gameSystem.empty())
         gameSystem = state.gameSystem;
-    fillFileTypeList(list, false, gameSystem, "*.flt", kFileFilter);
+    if (listsTemplates(state)) {
+        fillFileTypeList(list, false, gameSystem, "*.prt", kFilePrintTemplate);
+        SendMessageA(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(kDefaultTemplates));
+    } else {
+        fillFileTypeList(list, false, gameSystem, "*.flt", kFileFilter);
+    }
     LRESULT index = remembered.empty()
                         ? LB_ERR
                         : SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -115,7 +129,7 @@ void enableGroupControls(HWND dialog) {
     const bool hasFiles = state.files.getSheetFileCount() > 0;
     const bool hasFilter = !selectedFilter(dialog).empty();
     EnableWindow(GetDlgItem(dialog, IDC_GROUP_REMOVE), hasFiles);
-    bool runnable = hasFiles && hasFilter;
+    bool runnable = hasFiles && (hasFilter || listsTemplates(state));
     if (!state.printMode) {
         const int mode = checkedMode(dialog);
         const auto show = [dialog](int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on); };
@@ -123,12 +137,13 @@ void enableGroupControls(HWND dialog) {
         show(IDC_GROUP_APPEND, mode == kGroupSingleFile);
         show(IDC_GROUP_BROWSE, mode == kGroupSingleFile);
         show(IDC_GROUP_EXTENSION, mode == kGroupMultipleFiles);
-        // Printing many sheets from here waits for group printing.
-        show(IDC_GROUP_MODE_PRINT_TEMPLATE, false);
-        show(IDC_GROUP_MODE_PRINT_FILTER, false);
-        show(IDC_GROUP_SAME_PAGE, false);
-        show(IDC_GROUP_PREVIEW, false);
-        show(IDC_GROUP_ASK_TEMPLATE, false);
+        show(IDC_GROUP_SAME_PAGE, mode == kGroupPrintFilter);
+        show(IDC_GROUP_PREVIEW, mode == kGroupPrintFilter && checked(dialog, IDC_GROUP_SAME_PAGE));
+        show(IDC_GROUP_ASK_TEMPLATE, mode == kGroupPrintTemplate);
+        // Each sheet prints through its own template.
+        show(IDC_GROUP_FILTERS, mode != kGroupPrintTemplate);
+        if (mode == kGroupPrintTemplate)
+            runnable = hasFiles;
         if (mode == kGroupSingleFile)
             runnable = runnable && !controlText(dialog, IDC_GROUP_OUTPUT_NAME).empty();
         if (mode == kGroupMultipleFiles)
@@ -149,6 +164,16 @@ void captionForMode(HWND dialog, int mode) {
     case kGroupClipboard:
         SetWindowTextA(dialog, "Group Filter Copy");
         SetDlgItemTextA(dialog, IDC_GROUP_RUN, "&Copy");
+        break;
+    case kGroupPrintTemplate:
+        SetWindowTextA(dialog, "Group Print");
+        SetDlgItemTextA(dialog, IDC_GROUP_RUN, "&Print");
+        break;
+    case kGroupPrintFilter:
+        if (stateOf(dialog).setup.preview) {
+            SetWindowTextA(dialog, "Group Print Preview");
+            SetDlgItemTextA(dialog, IDC_GROUP_RUN, "&Preview");
+        }
         break;
     default:
         break;
@@ -171,10 +196,14 @@ INT_PTR onInit(HWND dialog, LPARAM parameter) {
         if (!state->printMode) {
             state->setup.mode =
                 static_cast<int>(readSettingInt(settings, section, "MultiFilterType", 200));
-            if (state->setup.mode == kGroupPrintTemplate ||
-                state->setup.mode == kGroupPrintFilter || state->setup.mode < kGroupSingleFile ||
-                state->setup.mode > kGroupClipboard)
+            if (state->setup.mode < kGroupSingleFile || state->setup.mode > kGroupClipboard)
                 state->setup.mode = kGroupSingleFile;
+            state->setup.preview = readSettingInt(settings, section, "MultiFilterPreview", 0) != 0;
+            state->samePage = readSettingInt(settings, section, "MultiFilterSamePage", 0) != 0;
+            if (!state->setup.filterName.empty()) {
+                state->setup.mode = kGroupPrintFilter;
+                state->samePage = true;
+            }
         }
     }
     if (state->gameSystem.empty())
@@ -188,6 +217,9 @@ INT_PTR onInit(HWND dialog, LPARAM parameter) {
     } else {
         CheckRadioButton(dialog, kGroupSingleFile, kGroupClipboard, state->setup.mode);
         CheckDlgButton(dialog, IDC_GROUP_APPEND, BST_UNCHECKED);
+        CheckDlgButton(dialog, IDC_GROUP_SAME_PAGE, state->samePage ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dialog, IDC_GROUP_PREVIEW,
+                       state->setup.preview ? BST_CHECKED : BST_UNCHECKED);
         SetDlgItemTextA(dialog, IDC_GROUP_EXTENSION, state->extension.c_str());
     }
     CheckDlgButton(dialog, IDC_GROUP_ASSOCIATED,
@@ -287,15 +319,10 @@ void pumpPendingMessages(HWND dialog) {
     }
 }
 
-GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
-                             const std::string& filterPath, bool dropFormatting,
-                             const std::optional<std::string>& outputName) {
+// Waiting messages are handled before each sheet, so that Close can cancel.
+template <class Run>
+void followRun(HWND dialog, Run& run) {
     GroupFilterDialog& state = stateOf(dialog);
-    GroupFilterRun run;
-    run.sheetPaths = paths;
-    run.filterPath = filterPath;
-    run.dropFormatting = dropFormatting;
-    run.outputFileName = outputName;
     run.cancelled = [dialog, &state] {
         pumpPendingMessages(dialog);
         return state.cancelled;
@@ -304,7 +331,40 @@ GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
         const std::string text = "Processing " + std::string(fileNamePart(path)) + "...";
         SetDlgItemTextA(dialog, IDC_GROUP_STATUS, text.c_str());
     };
+}
+
+GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
+                             const std::string& filterPath, bool dropFormatting,
+                             const std::optional<std::string>& outputName) {
+    GroupFilterRun run;
+    run.sheetPaths = paths;
+    run.filterPath = filterPath;
+    run.dropFormatting = dropFormatting;
+    run.outputFileName = outputName;
+    followRun(dialog, run);
     return filterGroup(run);
+}
+
+// Each sheet printed into one printed document; the paths printed.
+std::vector<std::string> printEachSheet(HWND dialog, const std::vector<std::string>& paths,
+                                        int command, const std::string& name, bool askTemplate) {
+    GroupPrintRun run;
+    run.paths = paths;
+    run.command = command;
+    run.name = name;
+    followRun(dialog, run);
+    // The print dialog is not a wait.
+    showHourglass(false);
+    // Asking for a template per sheet is the run's choice, not the preference's.
+    const bool askForFilters = preferences().askForFilters;
+    preferences().askForFilters = askTemplate;
+    std::vector<std::string> printed = printSheetGroup(dialog, run);
+    preferences().askForFilters = askForFilters;
+    return printed;
+}
+
+bool listed(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
 void putOnClipboard(HWND dialog, const std::string& filterPath, const std::string& text) {
@@ -375,8 +435,27 @@ void runGroup(HWND dialog) {
     state.cancelled = false;
     enableGroupControls(dialog);
     showHourglass(true);
+    const bool samePage = state.printMode || checked(dialog, IDC_GROUP_SAME_PAGE);
+    const bool preview = state.printMode ? state.setup.preview : checked(dialog, IDC_GROUP_PREVIEW);
+    // Sheets that gave output leave the dialog's own list.
+    std::optional<std::vector<std::string>> done;
     if (mode == kGroupMultipleFiles) {
         filterToOwnFiles(dialog, paths, filterPath, extension);
+    } else if (mode == kGroupPrintTemplate) {
+        done = printEachSheet(dialog, paths, IDM_PRINT, state.printMode ? filterName : "",
+                              !state.printMode && checked(dialog, IDC_GROUP_ASK_TEMPLATE));
+    } else if (mode == kGroupPrintFilter && !samePage) {
+        done = printEachSheet(dialog, paths, IDM_PRINT_THROUGH_FILTER, filterName,
+                              preferences().askForFilters);
+    } else if (mode == kGroupPrintFilter) {
+        const GroupFilterOutcome outcome =
+            runFilter(dialog, paths, filterPath, false, std::nullopt);
+        showHourglass(false);
+        if (outcome.text && !state.cancelled)
+            printJoinedFilterOutput(dialog, filterName, *outcome.text, preview);
+        done = paths;
+        std::erase_if(*done,
+                      [&](const std::string& path) { return listed(outcome.skipped, path); });
     } else {
         const GroupFilterOutcome outcome = runFilter(
             dialog, paths, filterPath, mode == kGroupSingleFile,
@@ -387,14 +466,16 @@ void runGroup(HWND dialog) {
             else
                 putOnClipboard(dialog, filterPath, *outcome.text);
         }
-        if (!state.printMode && !state.cancelled) {
-            // What produced output leaves the list, so a second run takes the rest.
-            for (int i = state.files.getSheetFileCount() - 1; i >= 0; --i) {
-                const std::optional<std::string> path = state.files.getSheetFilePath(i);
-                if (path && std::find(outcome.skipped.begin(), outcome.skipped.end(), *path) ==
-                                outcome.skipped.end())
-                    state.files.removeSheetFile(i);
-            }
+        done = paths;
+        std::erase_if(*done,
+                      [&](const std::string& path) { return listed(outcome.skipped, path); });
+    }
+    if (done && !state.printMode && !state.cancelled) {
+        // What produced output leaves the list, so a second run takes the rest.
+        for (int i = state.files.getSheetFileCount() - 1; i >= 0; --i) {
+            const std::optional<std::string> path = state.files.getSheetFilePath(i);
+            if (path && listed(*done, *path))
+                state.files.removeSheetFile(i);
         }
     }
     showHourglass(false);
@@ -457,7 +538,7 @@ INT_PTR onCommand(HWND dialog, int id, int code) {
         showHelpContext(kMultipleFilterHelpContext);
         return TRUE;
     default:
-        if (id >= kGroupSingleFile && id <= kGroupClipboard)
+        if ((id >= kGroupSingleFile && id <= kGroupClipboard) || id == IDC_GROUP_SAME_PAGE)
             break;
         return FALSE;
     }

@@ -297,7 +297,7 @@ int openCommandLineFile(HWND owner, const char* commandLine) {
         CharacterSheet* sheet = opened ? getWindowSheet(opened) : nullptr;
         // Data sheets print as listings, which this version cannot make yet.
         if (sheet && sheet->kind != kSheetDataSheet)
-            runPrintCommand(owner, *sheet, IDM_PRINT);
+            printCharsheetGroup(owner, *sheet, IDM_PRINT);
         else
             showMessage("Cannot print file %s", name.c_str());
         PostMessageA(owner, WM_CLOSE, 0, 0);

@@ -73,7 +73,7 @@ class GroupFilterTest : public testing::Test {
 };
 
 TEST_F(GroupFilterTest, TheSampleGroupFiltersIntoOneOutput) {
-    ASSERT_EQ(group.entries.paths().size(), 1u);
+    ASSERT_EQ(group.entries.paths().size(), 2u);
     EXPECT_EQ(group.filterName, "plain.flt");
     const std::string tamsin = openable(group.entries.paths()[0]);
     const GroupFilterOutcome outcome = filterGroup(run({tamsin, tamsin}));

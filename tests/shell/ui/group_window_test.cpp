@@ -120,14 +120,14 @@ TEST_F(GroupWindowTest, TheSampleGroupTakesPastedFilesAndSavesThem) {
     ASSERT_NE(group, nullptr) << testing::PrintToString(messages.texts());
     EXPECT_EQ(windowClassName(group), kGroupFileWindowClass);
     EXPECT_EQ(windowText(group), "party.group");
-    EXPECT_EQ(entries(group), Lines{"tamsin.chr"});
+    EXPECT_EQ(entries(group), (Lines{"oren.chr", "tamsin.chr"}));
     EXPECT_TRUE(groupMenuEnabled(IDM_SAVE_GROUP_THROUGH_FILTER));
     EXPECT_FALSE(groupMenuEnabled(IDM_RENAME_FILE)) << "nothing is selected";
 
     // One pasted name is new, one listed already (in other letters), one missing.
     putTextOnClipboard(group, "wren.chr\r\nTAMSIN.CHR\r\nnobody.chr\r\n");
     groupCommand(group, IDM_PASTE);
-    EXPECT_EQ(entries(group), (Lines{"tamsin.chr", "wren.chr"}));
+    EXPECT_EQ(entries(group), (Lines{"oren.chr", "tamsin.chr", "wren.chr"}));
     ASSERT_EQ(messages.messages().size(), 1u) << testing::PrintToString(messages.texts());
     EXPECT_EQ(messages.messages()[0].caption, "Files Don't Exist");
     EXPECT_EQ(messages.texts()[0], "The following files do not exist and could not be added to "
@@ -144,7 +144,7 @@ TEST_F(GroupWindowTest, TheSampleGroupTakesPastedFilesAndSavesThem) {
               0u)
         << saved;
     EXPECT_NE(saved.find("?filter plain.flt\r\n?printtemplate sheet.prt\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("\r\ntamsin.chr\r\nwren.chr\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\r\noren.chr\r\ntamsin.chr\r\nwren.chr\r\n"), std::string::npos) << saved;
 
     // Removing the selection; Rename needs exactly one file.
     SendDlgItemMessageA(group, 1, LB_SETSEL, TRUE, -1);
