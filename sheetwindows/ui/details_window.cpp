@@ -135,7 +135,7 @@ bool registerDetailsWindowClass(HINSTANCE instance) {
     return RegisterClassA(&windowClass) != 0;
 }
 
-int openDetailsWindow(CharacterSheet& sheet) {
+int showDetailsWindow(CharacterSheet& sheet) {
     if (HWND open = static_cast<HWND>(sheet.detailsWindow); open && IsWindow(open)) {
         bringFamilyWindowUp(open);
         return 1;

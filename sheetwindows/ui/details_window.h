@@ -12,7 +12,7 @@ bool registerDetailsWindowClass(HINSTANCE instance);
 
 // Opens the sheet's details window, or brings it up when it is open; 1 when
 // the window exists.
-int openDetailsWindow(CharacterSheet& sheet);
+int showDetailsWindow(CharacterSheet& sheet);
 
 // Puts the text of the sheet's open details window (when it was changed)
 // into the sheet, before the sheet is saved.

@@ -191,7 +191,7 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         editDialogInfo(window, sheet, getWindowIndex(window));
         return true;
     case IDM_DETAILS:
-        openDetailsWindow(sheet);
+        showDetailsWindow(sheet);
         return true;
     case IDM_OPEN_ALL:
         openAllSheetWindows(sheet);

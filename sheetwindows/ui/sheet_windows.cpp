@@ -236,7 +236,7 @@ void reopenSheetWindows(CharacterSheet& sheet) {
     if (sheet.flags & kSheetNotesOpen)
         openNotesWindow(sheet);
     if (sheet.flags & kSheetDetailsOpen)
-        openDetailsWindow(sheet);
+        showDetailsWindow(sheet);
 }
 
 int openDialogWindow(CharacterSheet& sheet, int dialogIndex) {
