@@ -24,6 +24,12 @@ int getDlgItemCString(HWND dialog, int id, std::string& text) {
     return static_cast<int>(text.size());
 }
 
+std::string dialogItemText(HWND dialog, int id) {
+    std::string text;
+    getDlgItemCString(dialog, id, text);
+    return text;
+}
+
 void showDlgItem(HWND dialog, int id, bool on) {
     HWND control = GetDlgItem(dialog, id);
     EnableWindow(control, on);

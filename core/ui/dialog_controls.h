@@ -15,6 +15,7 @@ void setDefaultButton(HWND dialog, int& currentId, int newId);
 
 // The control's whole text; returns its length.
 int getDlgItemCString(HWND dialog, int id, std::string& text);
+std::string dialogItemText(HWND dialog, int id);
 
 void getWindowTextString(HWND window, std::string& text);
 

@@ -127,13 +127,6 @@ void showEntryHelp(int command, const CharacterSheet& sheet, const SheetListReco
         showHelpContext(context);
 }
 
-std::string dialogItemText(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1);
-    GetWindowTextA(control, text.data(), static_cast<int>(text.size()));
-    return text.data();
-}
-
 void showNumber(HWND dialog, int id, double number) {
     SetDlgItemTextA(dialog, id, formatNumber(number).c_str());
 }

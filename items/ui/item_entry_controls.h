@@ -3,6 +3,7 @@
 // keyboard stepping, the arrow stepping of a field, the option part that
 // folds away, the lookup combo box and help.
 
+#include "core/ui/dialog_controls.h"
 #include "resources/resource.h"
 #include "valuation/lookup_entries.h"
 
@@ -55,7 +56,6 @@ void selectLookupComboEntry(HWND combo, ItemRecord& item);
 void showEntryHelp(int command, const CharacterSheet& sheet, const SheetListRecord* list,
                    DWORD context);
 
-std::string dialogItemText(HWND dialog, int id);
 void showNumber(HWND dialog, int id, double number);
 void selectFieldText(HWND dialog, int id);
 

@@ -38,12 +38,6 @@ enum LinkDialogControl { kTagCombo = 100, kContinuationCheck = 101 };
 constexpr std::array<int, 6> kLengthFields = {kWidthField, kHeightField,      kLeftField,
                                               kTopField,   kCornerWidthField, kCornerHeightField};
 
-std::string itemText(HWND dialog, int id) {
-    std::string text;
-    getWindowTextString(GetDlgItem(dialog, id), text);
-    return text;
-}
-
 // The object editor's copy and what its fields showed when it opened, so
 // that only a changed length is read back.
 struct ObjectDialogState {
@@ -94,7 +88,7 @@ bool readLengths(HWND dialog, ObjectDialogState& state) {
     for (std::size_t i = 0; i < kLengthFields.size(); ++i) {
         if (!GetDlgItem(dialog, kLengthFields[i]))
             continue;
-        const std::string text = itemText(dialog, kLengthFields[i]);
+        const std::string text = dialogItemText(dialog, kLengthFields[i]);
         if (text == state.shown[i])
             continue;
         int16_t twips = 0;
@@ -121,7 +115,7 @@ INT_PTR onObjectCommand(HWND dialog, int id, int) {
         if (!readLengths(dialog, state))
             return TRUE;
         if (GetDlgItem(dialog, kTextField))
-            object.text = itemText(dialog, kTextField);
+            object.text = dialogItemText(dialog, kTextField);
         EndDialog(dialog, IDOK);
         return TRUE;
     case kNaturalSizeButton:
@@ -164,7 +158,7 @@ std::string comboText(HWND dialog, int id, int notification) {
             return text;
         }
     }
-    return itemText(dialog, id);
+    return dialogItemText(dialog, id);
 }
 
 void enableLinkOk(HWND dialog, int notification) {
@@ -217,7 +211,7 @@ INT_PTR onLinkCommand(HWND dialog, int id, int notification) {
         enableLinkOk(dialog, 0);
         return FALSE;
     case IDOK: {
-        const std::string tag = itemText(dialog, kTagCombo);
+        const std::string tag = dialogItemText(dialog, kTagCombo);
         const bool continuation = IsDlgButtonChecked(dialog, kContinuationCheck) == BST_CHECKED;
         if (continuation && !confirmLink(dialog, state, tag))
             return TRUE;

@@ -34,12 +34,6 @@ enum PagesDialogControl {
     kEditButton = 106,
 };
 
-std::string itemText(HWND dialog, int id) {
-    std::string text;
-    getWindowTextString(GetDlgItem(dialog, id), text);
-    return text;
-}
-
 struct PageDialogState {
     PrintTemplate* printTemplate = nullptr;
     PrintTemplatePage* page = nullptr;
@@ -89,12 +83,12 @@ INT_PTR onPageInit(HWND dialog, LPARAM lParam) {
 PageFields fieldsShown(HWND dialog) {
     PageFields fields;
     fields.type = chosenType(dialog);
-    fields.name = itemText(dialog, kNameField);
+    fields.name = dialogItemText(dialog, kNameField);
     if (pageTypeUsesExpression(fields.type))
-        fields.expression = itemText(dialog, kExpressionField);
+        fields.expression = dialogItemText(dialog, kExpressionField);
     const LRESULT at = SendDlgItemMessageA(dialog, kBackgroundList, CB_GETCURSEL, 0, 0);
     if (at != CB_ERR && at > 0)
-        fields.background = itemText(dialog, kBackgroundList);
+        fields.background = dialogItemText(dialog, kBackgroundList);
     return fields;
 }
 
