@@ -36,6 +36,23 @@ void releaseScopeTable(std::unique_ptr<SymbolTable> table) {
     destroySymbolTable(std::move(table));
 }
 
+// "@var" lines inside loops define the same locals again for every item,
+// mostly with a constant ("@var shown = 0"). A formula that names nothing
+// has one value whatever runs, so it is compiled once in a run.
+constexpr std::size_t kMostConstantFormulas = 1024;
+
+int setLocalFormula(SymbolTable& table, ExprSymbol* symbol, const std::string& formula) {
+    auto& constants = filterRunState().constantFormulas;
+    const auto known = constants.find(formula);
+    if (known != constants.end())
+        return setVariableValue(table, symbol, known->second);
+    if (setVariableFormula(table, symbol, formula) != 0)
+        return -1;
+    if (symbol->code.empty() && constants.size() < kMostConstantFormulas)
+        constants.emplace(formula, symbol->value);
+    return 0;
+}
+
 ExprSymbol* defineOneLocal(const std::string& name, const std::string& formula) {
     SymbolTable& table = *filterRunState().scopes.back().table;
     if (ExprSymbol* existing = findOwnSymbol(table, name)) {
@@ -43,7 +60,7 @@ ExprSymbol* defineOneLocal(const std::string& name, const std::string& formula) 
             reportFilterError("%s is not a variable and cannot be defined.", name.c_str());
             return nullptr;
         }
-        if (setVariableFormula(table, existing, formula) != 0) {
+        if (setLocalFormula(table, existing, formula) != 0) {
             reportFilterError("Error setting %s to %s", name.c_str(), formula.c_str());
             return nullptr;
         }
@@ -227,14 +244,15 @@ int defineFilterSubroutine(const std::string& argument) {
     }
     subroutine->body = currentFilterPosition();
     subroutine->line = state.debugLine;
-    std::string line;
     for (;;) {
         bool failed = false;
-        if (!readFilterLine(line, failed)) {
+        const FilterLine* read = readFilterLine(failed);
+        if (read == nullptr) {
             if (!failed)
                 reportFilterError("Missing endsub for %s", name.c_str());
             return 0;
         }
+        const std::string& line = read->text;
         std::size_t at = line.find_first_not_of(" \t");
         if (at == std::string::npos || line[at] != '@')
             continue;
