@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "filters/filter_run_state.h"
 #include "scripts/game_system_params.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_state.h"
 #include "sheet/character_sheet.h"
 #include "textformat/filter_errors.h"
@@ -95,9 +96,16 @@ bool insideUntakenBranch() {
 }
 
 int processLine(FilterLine& line) {
-    if (line.atLine && line.formatting == 0)
+    const bool commandLine = line.atLine && line.formatting == 0;
+    // Lines of text in a branch not taken are passed over unseen.
+    const bool passedOver = !commandLine && insideUntakenBranch();
+    if (!passedOver) {
+        const FilterRunState& state = filterRunState();
+        debugBeforeLine(state.filterName, state.debugLine, nullptr);
+    }
+    if (commandLine)
         return dispatchFilterCommand(line);
-    if (insideUntakenBranch())
+    if (passedOver)
         return 1;
     if (line.atLine) {
         if (line.formatting == kFormatTrans)
@@ -424,7 +432,18 @@ int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& 
         state.debugLine = 0;
         const int savedLine = filterErrorLine();
         showHourglass(true);
+        debugRegisterScript(state.filterName, text);
+        ScriptDebugFrame frame;
+        frame.label = "<filter>";
+        frame.scriptName = state.filterName;
+        frame.line = 1;
+        frame.table = state.scopes.front().table.get();
+        frame.source = frame.destination = sheet;
+        const bool debugEntered = debugEnterSub(frame) != 0;
         result = runLineLoop();
+        leaveOpenFilterCalls();
+        if (debugEntered)
+            debugLeaveSub(nullptr);
         showHourglass(false);
         if (state.stopped)
             result = 0;

@@ -94,6 +94,7 @@ struct FilterBlock {
     // call
     const FilterSubroutine* subroutine = nullptr;
     FilterPosition returnTo;
+    bool debugEntered = false; // the script debugger entered a frame for it
 };
 
 struct FilterScope {
@@ -206,6 +207,9 @@ bool pushFilterScope(std::unique_ptr<SymbolTable> table);
 void popFilterScope();
 void resetFilterScopes();
 void clearFilterSubroutines();
+// Tells the script debugger that the calls still open are left, innermost
+// first, as a run ends.
+void leaveOpenFilterCalls();
 int callFilterSubroutine(const std::string& argument);
 int defineFilterSubroutine(const std::string& argument);
 int endFilterSubroutine(const std::string& argument);

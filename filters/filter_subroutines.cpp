@@ -4,6 +4,7 @@
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "filters/filter_run_state.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_state.h"
 #include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
@@ -115,6 +116,13 @@ bool readCallArguments(const char* position, std::vector<std::string>& arguments
     }
 }
 
+// The table the debugger shows as local for the frame whose innermost scope
+// is at that index: the base scope is the filter's own, not a call's.
+SymbolTable* callerLocals(std::size_t scope) {
+    const std::vector<FilterScope>& scopes = filterRunState().scopes;
+    return scope > 0 && scope < scopes.size() ? scopes[scope].table.get() : nullptr;
+}
+
 } // namespace
 
 ExprSymbol* findLocalSymbol(const std::string& name) {
@@ -187,6 +195,20 @@ void resetFilterScopes() {
             state.sheet->symbols->overlay = state.scopes.back().previousOverlay;
         releaseScopeTable(std::move(state.scopes.back().table));
         state.scopes.pop_back();
+    }
+}
+
+void leaveOpenFilterCalls() {
+    FilterRunState& state = filterRunState();
+    // Every call pushed one scope over the base scope.
+    std::size_t scope = state.scopes.size() - 1;
+    for (auto block = state.blocks.rbegin(); block != state.blocks.rend(); ++block) {
+        if (block->kind != FilterBlockKind::kCall)
+            continue;
+        if (block->debugEntered)
+            debugLeaveSub(callerLocals(scope - 1));
+        block->debugEntered = false;
+        --scope;
     }
 }
 
@@ -332,6 +354,14 @@ int callFilterSubroutine(const std::string& argument) {
     frame.returnTo = currentFilterPosition();
     if (!pushFilterScope(std::move(table)))
         return 0;
+    ScriptDebugFrame debugFrame;
+    debugFrame.label = subroutine.name;
+    debugFrame.scriptName = state.filterName;
+    debugFrame.line = subroutine.line;
+    debugFrame.table = state.scopes.front().table.get();
+    debugFrame.locals = state.scopes.back().table.get();
+    debugFrame.source = debugFrame.destination = state.sheet;
+    frame.debugEntered = debugEnterSub(debugFrame) != 0;
     state.blocks.push_back(std::move(frame));
     gotoFilterPosition(subroutine.body);
     return 1;
@@ -349,6 +379,8 @@ int endFilterSubroutine(const std::string& argument) {
     const FilterBlock frame = std::move(state.blocks.back());
     state.blocks.pop_back();
     popFilterScope();
+    if (frame.debugEntered)
+        debugLeaveSub(callerLocals(state.scopes.size() - 1));
     const std::string given = trimWhiteSpace(argument);
     if (!given.empty() && !equalTextNoCase(given, frame.subroutine->name)) {
         reportFilterError("The name on @endsub (%s) does not match the current subroutine (%s)",
