@@ -146,10 +146,8 @@ int runLineLoop() {
 
 } // namespace
 
-FilterRunState& filterRunState() {
-    static FilterRunState state;
-    return state;
-}
+// Filters run on the window thread only.
+FilterRunState theFilterRunState;
 
 FilterRunLimits setFilterRunLimits(const FilterRunLimits& limits) {
     FilterRunLimits previous = runLimits();

@@ -139,7 +139,12 @@ struct FilterRunState {
     FilterRunLimits limits;
 };
 
-FilterRunState& filterRunState();
+// Every line, character run and substitution asks for it: an object of
+// its own, not one made on first use, so that asking costs nothing.
+extern FilterRunState theFilterRunState;
+inline FilterRunState& filterRunState() {
+    return theFilterRunState;
+}
 
 // Where the run reads next, and jumping there.
 FilterPosition currentFilterPosition();
