@@ -305,40 +305,39 @@ int commandIf(const std::string& argument) {
 
 // Lines of an if block: the block's own words, and any other line while no
 // branch runs. Answers whether the line was handled here, with the result.
-bool handleIfLine(std::string_view line, std::string_view word, const std::string& argument,
-                  int& result) {
+bool handleIfLine(const FilterLine& line, int& result) {
     FilterBlock& block = topBlock();
     result = 1;
-    if (isWord(word, "endif") || isWord(word, "end")) {
+    switch (line.blockWord) {
+    case kBlockWordEndif:
         filterRunState().blocks.pop_back();
         return true;
-    }
-    if (isWord(word, "elseif")) {
+    case kBlockWordElseif:
         if (block.executing) {
             block.executing = false;
         } else if (!block.taken) {
             ExprValue value;
-            if (!evaluateFilterExpression(argument, value)) {
-                reportFilterError("Bad if conditional in elseif: %s", argument.c_str());
+            if (!evaluateFilterExpression(line.trimmedArgument, value)) {
+                reportFilterError("Bad if conditional in elseif: %s", line.trimmedArgument.c_str());
                 result = 0;
             } else if (filterConditionTrue(value)) {
                 block.executing = block.taken = true;
             }
         }
         return true;
-    }
-    if (isWord(word, "else")) {
+    case kBlockWordElse:
         if (block.executing)
             block.executing = false;
         else if (!block.taken)
             block.executing = block.taken = true;
         return true;
+    default:
+        break;
     }
     if (block.executing)
         return false;
-    if (!word.empty())
-        result = skipFilterBlock(word);
-    (void)line;
+    if (!line.word.empty())
+        result = skipFilterBlock(line.word);
     return true;
 }
 
@@ -674,8 +673,31 @@ SplitCommand splitCommand(std::string_view line) {
     return split;
 }
 
-int runCommand(const SplitCommand& split) {
-    const std::string argument = trimmed(split.argument);
+// The words an open block looks for in its lines.
+int blockWordOf(std::string_view word) {
+    if (isWord(word, "endif") || isWord(word, "end"))
+        return kBlockWordEndif;
+    if (isWord(word, "elseif"))
+        return kBlockWordElseif;
+    if (isWord(word, "else"))
+        return kBlockWordElse;
+    if (word.size() >= 6 && isWord(word.substr(0, 6), "endfor"))
+        return kBlockWordEndfor;
+    return kBlockWordNone;
+}
+
+void splitCommandLine(FilterLine& line) {
+    const SplitCommand split = splitCommand(line.text);
+    line.command = split.command;
+    line.word = split.word;
+    line.argument = split.argument;
+    line.trimmedArgument = trimmed(split.argument);
+    line.blockWord = blockWordOf(split.word);
+}
+
+int runCommand(const FilterLine& line) {
+    const std::string& argument = line.trimmedArgument;
+    const SplitCommand split{line.command, line.word, line.argument};
     switch (split.command) {
     case kCmdArray:
         return defineArrayIn(*filterRunState().sheet->symbols, argument);
@@ -739,47 +761,50 @@ bool isBodyCommand(std::string_view word) {
     return findCommand(word) != kCmdUnknown;
 }
 
-int dispatchFilterCommand(std::string_view line) {
-    FilterRunState& state = filterRunState();
-    const SplitCommand split = splitCommand(line);
+int dispatchFilterCommand(FilterLine& line) {
+    if (line.command == kLineNotSplit)
+        splitCommandLine(line);
     if (topIs(FilterBlockKind::kIf)) {
         int result = 1;
-        if (handleIfLine(line, split.word, trimmed(split.argument), result))
+        if (handleIfLine(line, result))
             return result;
     }
-    if (topIs(FilterBlockKind::kForeach) && split.word.size() >= 6 &&
-        isWord(split.word.substr(0, 6), "endfor"))
+    if (topIs(FilterBlockKind::kForeach) && line.blockWord == kBlockWordEndfor)
         return endForeachItem();
-    switch (split.command) {
+    switch (line.command) {
     case kCmdEndwhile:
-        return topIs(FilterBlockKind::kWhile) ? endLoopIteration() : failBadCommand(split.word);
+        return topIs(FilterBlockKind::kWhile) ? endLoopIteration() : failBadCommand(line.word);
     case kCmdEndfor:
-        return topIs(FilterBlockKind::kFor) ? endLoopIteration() : failBadCommand(split.word);
+        return topIs(FilterBlockKind::kFor) ? endLoopIteration() : failBadCommand(line.word);
     case kCmdEndoptions:
-        return topIs(FilterBlockKind::kOptions) ? endOptionsItem() : failBadCommand(split.word);
+        return topIs(FilterBlockKind::kOptions) ? endOptionsItem() : failBadCommand(line.word);
     case kCmdElse:
     case kCmdElseif:
     case kCmdEndforeach:
-        return failBadCommand(split.word);
+        return failBadCommand(line.word);
     default:
-        (void)state;
-        return runCommand(split);
+        return runCommand(line);
     }
 }
-
-int processTextLineInBlock(std::string_view line, bool& handled);
 
 int skipFilterBlock(std::string_view word) {
     if (!opensBlock(word))
         return 1;
     FilterRunState& state = filterRunState();
+    // The line that opens the block was read last; where its block ends
+    // depends on the text alone.
+    FilterLine& openerLine = currentFilterLine();
+    if (openerLine.skipEnd.valid) {
+        gotoFilterPosition(openerLine.skipEnd);
+        return 1;
+    }
     const std::string opener(word);
     const int openingLine = state.lineNumber;
     std::vector<std::string> open{opener};
-    std::string line;
     while (!open.empty()) {
         bool failed = false;
-        if (!readFilterLine(line, failed)) {
+        const FilterLine* line = readFilterLine(failed);
+        if (line == nullptr) {
             if (!failed) {
                 showMessageCaption(
                     nullptr, "Filter Processing Error", kMessageExclamation,
@@ -789,7 +814,7 @@ int skipFilterBlock(std::string_view word) {
             }
             return 0;
         }
-        const std::string_view inner = commandWordOfLine(line);
+        const std::string_view inner = commandWordOfLine(line->text);
         if (inner.empty())
             continue;
         if (endsBlock(open.back(), inner))
@@ -797,6 +822,7 @@ int skipFilterBlock(std::string_view word) {
         else if (opensBlock(inner))
             open.emplace_back(inner);
     }
+    openerLine.skipEnd = currentFilterPosition();
     return 1;
 }
 

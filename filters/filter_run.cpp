@@ -5,6 +5,7 @@
 #include "core/text_compare.h"
 #include "filters/filter_run_state.h"
 #include "scripts/game_system_params.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_state.h"
 #include "sheet/character_sheet.h"
 #include "textformat/filter_errors.h"
@@ -94,22 +95,25 @@ bool insideUntakenBranch() {
            !blocks.back().executing;
 }
 
-int processLine(std::string_view line) {
-    const std::string_view start = skipFilterBlanks(line);
-    const bool atLine = !start.empty() && start[0] == '@';
-    const int command =
-        atLine ? lookupFormattingCommand(std::string(start.substr(0, 160)).c_str()) : 0;
-    if (atLine && command == 0)
-        return dispatchFilterCommand(start);
-    if (insideUntakenBranch())
+int processLine(FilterLine& line) {
+    const bool commandLine = line.atLine && line.formatting == 0;
+    // Lines of text in a branch not taken are passed over unseen.
+    const bool passedOver = !commandLine && insideUntakenBranch();
+    if (!passedOver) {
+        const FilterRunState& state = filterRunState();
+        debugBeforeLine(state.filterName, state.debugLine, nullptr);
+    }
+    if (commandLine)
+        return dispatchFilterCommand(line);
+    if (passedOver)
         return 1;
-    if (atLine) {
-        if (command == kFormatTrans)
-            return installRunTranslation(start);
+    if (line.atLine) {
+        if (line.formatting == kFormatTrans)
+            return installRunTranslation(skipFilterBlanks(line.text));
         if (filterRunState().dropFormatting)
             return 1;
     }
-    return processFilterText(line);
+    return processFilterText(line.text);
 }
 
 FilterRunLimits& runLimits() {
@@ -129,12 +133,12 @@ bool preferenceSaysOn(CharacterSheet& sheet, std::string_view name) {
 
 int runLineLoop() {
     FilterRunState& state = filterRunState();
-    std::string line;
     while (!state.stopped) {
         bool failed = false;
-        if (!readFilterLine(line, failed))
+        FilterLine* line = readFilterLine(failed);
+        if (line == nullptr)
             return failed ? 0 : closeFilterBlocksAtEnd();
-        if (!processLine(line))
+        if (!processLine(*line))
             return 0;
     }
     return 0;
@@ -142,10 +146,8 @@ int runLineLoop() {
 
 } // namespace
 
-FilterRunState& filterRunState() {
-    static FilterRunState state;
-    return state;
-}
+// Filters run on the window thread only.
+FilterRunState theFilterRunState;
 
 FilterRunLimits setFilterRunLimits(const FilterRunLimits& limits) {
     FilterRunLimits previous = runLimits();
@@ -251,48 +253,81 @@ void gotoFilterPosition(const FilterPosition& position) {
     setFilterErrorLine(state.lineNumber);
 }
 
-bool readFilterLine(std::string& line, bool& failed) {
+namespace {
+
+// The line of the text that starts at the offset, as readFilterLine gives it.
+FilterLine parseFilterLine(const std::string& text, std::size_t offset) {
+    FilterLine line;
+    std::size_t end = text.find('\n', offset);
+    end = end == std::string::npos ? text.size() : end + 1;
+    line.next = end;
+    const std::size_t length = end - offset;
+    const std::size_t lineEnd = text[end - 1] == '\n' ? length - 1 : length;
+    if (lineEnd >= kFilterLineBuffer - 1) {
+        line.tooLong = true;
+        return line;
+    }
+    line.text.assign(text, offset, length);
+    if (!line.text.empty() && line.text[0] == '#') {
+        line.comment = true;
+        return line;
+    }
+    const std::size_t hash = line.text.find('#');
+    if (hash != std::string::npos && (hash == 0 || line.text[hash - 1] != '\\')) {
+        line.text.resize(hash);
+        line.text += "\r\n";
+    }
+    const std::string_view start = skipFilterBlanks(line.text);
+    line.atLine = !start.empty() && start[0] == '@';
+    if (line.atLine)
+        line.formatting = lookupFormattingCommand(std::string(start.substr(0, 160)).c_str());
+    return line;
+}
+
+} // namespace
+
+FilterLine* readFilterLine(bool& failed) {
     FilterRunState& state = filterRunState();
     const std::string& text = *state.text;
     for (;;) {
         if (state.position >= text.size())
-            return false;
+            return nullptr;
         if (++state.linesRun > state.limits.maxLines) {
             reportFilterError("The filter ran more than %llu lines.",
                               static_cast<unsigned long long>(state.limits.maxLines));
             failed = true;
-            return false;
+            return nullptr;
         }
         if (state.linesRun % kCancelPollLines == 0 && checkFilterCancel()) {
             failed = true;
-            return false;
+            return nullptr;
         }
-        std::size_t end = text.find('\n', state.position);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::size_t length = end - state.position;
-        const std::size_t lineEnd = text[end - 1] == '\n' ? length - 1 : length;
+        // Lines are read in order from the start, and a jump only goes back
+        // to a line read before: the next new line is always the next index.
+        const std::size_t index = static_cast<std::size_t>(state.debugLine);
+        if (index == state.lines.size())
+            state.lines.push_back(parseFilterLine(text, state.position));
+        FilterLine& line = state.lines[index];
         ++state.lineNumber;
         ++state.debugLine;
         setFilterErrorLine(state.lineNumber);
-        if (lineEnd >= kFilterLineBuffer - 1) {
+        if (line.tooLong) {
             showMessageCaption(nullptr, "Error", kMessageStop,
                                "Filter line too long. Maximum line length is %d.",
                                static_cast<int>(kFilterLineBuffer));
             scriptRunState().messageShown = true;
             failed = true;
-            return false;
+            return nullptr;
         }
-        line.assign(text, state.position, length);
-        state.position = end;
-        if (!line.empty() && line[0] == '#')
-            continue;
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos && (hash == 0 || line[hash - 1] != '\\')) {
-            line.resize(hash);
-            line += "\r\n";
-        }
-        return true;
+        state.position = line.next;
+        if (!line.comment)
+            return &line;
     }
+}
+
+FilterLine& currentFilterLine() {
+    FilterRunState& state = filterRunState();
+    return state.lines[static_cast<std::size_t>(state.debugLine - 1)];
 }
 
 int processFilterText(std::string_view text, bool allowConditional) {
@@ -378,6 +413,8 @@ int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& 
         state.outputBytes += section.text.size();
     state.section = getOutputSection(output, kSectionBody, "");
     state.blocks.clear();
+    state.lines.clear();
+    state.constantFormulas.clear();
     resetFilterScopes();
     clearFilterSubroutines();
     clearFilterExpressions();
@@ -393,7 +430,18 @@ int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& 
         state.debugLine = 0;
         const int savedLine = filterErrorLine();
         showHourglass(true);
+        debugRegisterScript(state.filterName, text);
+        ScriptDebugFrame frame;
+        frame.label = "<filter>";
+        frame.scriptName = state.filterName;
+        frame.line = 1;
+        frame.table = state.scopes.front().table.get();
+        frame.source = frame.destination = sheet;
+        const bool debugEntered = debugEnterSub(frame) != 0;
         result = runLineLoop();
+        leaveOpenFilterCalls();
+        if (debugEntered)
+            debugLeaveSub(nullptr);
         showHourglass(false);
         if (state.stopped)
             result = 0;
@@ -419,6 +467,8 @@ int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& 
     clearFilterExpressions();
     table.overlay = previousOverlay;
     state.text = nullptr;
+    state.lines.clear();
+    state.constantFormulas.clear();
     state.output = nullptr;
     state.sheet = previousSheet;
     state.currentItem = nullptr;

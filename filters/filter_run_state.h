@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,38 @@ struct FilterPosition {
     int line = 0;
     int debugLine = 0;
     bool valid = false;
+};
+
+// The words an open block looks for in a command line.
+enum FilterBlockWord : int {
+    kBlockWordNone,
+    kBlockWordEndif, // endif or end
+    kBlockWordElseif,
+    kBlockWordElse,
+    kBlockWordEndfor, // any word that starts with endfor
+};
+
+constexpr int kLineNotSplit = -2;
+
+// A line of the body as the run first read it. A body line runs once for
+// every item of a list, so what can be known of it from its text alone is
+// worked out once in a run and kept here.
+struct FilterLine {
+    std::string text;     // remark cut, with its line end
+    std::size_t next = 0; // where the following line starts
+    bool comment = false; // a "#" line: passed over
+    bool tooLong = false; // refused when reached
+    bool atLine = false;  // its first non-blank is "@"
+    int formatting = 0;   // the formatting command of an "@" line, or 0
+    // A body command line split into its command, word and argument (views
+    // into text), with the argument trimmed and the block word it is.
+    int command = kLineNotSplit;
+    std::string_view word;
+    std::string_view argument;
+    std::string trimmedArgument;
+    int blockWord = kBlockWordNone;
+    // After the end of the block the line opens, once a skip found it.
+    FilterPosition skipEnd;
 };
 
 struct FilterSubroutine {
@@ -61,6 +94,7 @@ struct FilterBlock {
     // call
     const FilterSubroutine* subroutine = nullptr;
     FilterPosition returnTo;
+    bool debugEntered = false; // the script debugger entered a frame for it
 };
 
 struct FilterScope {
@@ -77,6 +111,9 @@ struct FilterRunState {
     std::array<std::optional<std::string>, 256> translations;
     int translationCount = 0;
     const std::string* text = nullptr;
+    // The lines read so far, by their index from the start of the text (the
+    // debugger line before it is read); a deque, so views into them last.
+    std::deque<FilterLine> lines;
     std::size_t position = 0;
     int lineNumber = 0;
     int debugLine = 0;
@@ -89,6 +126,8 @@ struct FilterRunState {
     std::vector<FilterScope> scopes;
     std::unordered_map<std::string, std::unique_ptr<FilterSubroutine>> subroutines;
     std::vector<FilterBlock> blocks;
+    // Formulas of "@var" lines that name nothing, with their values.
+    std::unordered_map<std::string, ExprValue> constantFormulas;
     std::string filterName = "<string>";
     int pageNumber = 0;
     bool suppressedNoteShown = false;
@@ -100,16 +139,23 @@ struct FilterRunState {
     FilterRunLimits limits;
 };
 
-FilterRunState& filterRunState();
+// Every line, character run and substitution asks for it: an object of
+// its own, not one made on first use, so that asking costs nothing.
+extern FilterRunState theFilterRunState;
+inline FilterRunState& filterRunState() {
+    return theFilterRunState;
+}
 
 // Where the run reads next, and jumping there.
 FilterPosition currentFilterPosition();
 void gotoFilterPosition(const FilterPosition& position);
 
 // The next line of the body with its line end (comments dropped, a "#"
-// remark cut); false at the end of the text or after an error (then
-// `failed` is set).
-bool readFilterLine(std::string& line, bool& failed);
+// remark cut); none at the end of the text or after an error (then `failed`
+// is set). It lives as long as the run.
+FilterLine* readFilterLine(bool& failed);
+// The line read last.
+FilterLine& currentFilterLine();
 
 // Processes a text as a line: escapes, substitutions and conditionals
 // (unless allowConditional is false); 1 or 0.
@@ -134,7 +180,7 @@ void clearFilterExpressions();
 bool filterConditionTrue(const ExprValue& value);
 
 // The body commands: a line from its "@"; 1 to go on, 0 to end the run.
-int dispatchFilterCommand(std::string_view line);
+int dispatchFilterCommand(FilterLine& line);
 // Skips to the end of the block the command word opens; 1, or 0 after the
 // message.
 int skipFilterBlock(std::string_view word);
@@ -166,6 +212,9 @@ bool pushFilterScope(std::unique_ptr<SymbolTable> table);
 void popFilterScope();
 void resetFilterScopes();
 void clearFilterSubroutines();
+// Tells the script debugger that the calls still open are left, innermost
+// first, as a run ends.
+void leaveOpenFilterCalls();
 int callFilterSubroutine(const std::string& argument);
 int defineFilterSubroutine(const std::string& argument);
 int endFilterSubroutine(const std::string& argument);

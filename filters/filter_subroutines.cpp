@@ -4,6 +4,7 @@
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "filters/filter_run_state.h"
+#include "scripts/script_debug_hooks.h"
 #include "scripts/script_state.h"
 #include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
@@ -36,6 +37,23 @@ void releaseScopeTable(std::unique_ptr<SymbolTable> table) {
     destroySymbolTable(std::move(table));
 }
 
+// "@var" lines inside loops define the same locals again for every item,
+// mostly with a constant ("@var shown = 0"). A formula that names nothing
+// has one value whatever runs, so it is compiled once in a run.
+constexpr std::size_t kMostConstantFormulas = 1024;
+
+int setLocalFormula(SymbolTable& table, ExprSymbol* symbol, const std::string& formula) {
+    auto& constants = filterRunState().constantFormulas;
+    const auto known = constants.find(formula);
+    if (known != constants.end())
+        return setVariableValue(table, symbol, known->second);
+    if (setVariableFormula(table, symbol, formula) != 0)
+        return -1;
+    if (symbol->code.empty() && constants.size() < kMostConstantFormulas)
+        constants.emplace(formula, symbol->value);
+    return 0;
+}
+
 ExprSymbol* defineOneLocal(const std::string& name, const std::string& formula) {
     SymbolTable& table = *filterRunState().scopes.back().table;
     if (ExprSymbol* existing = findOwnSymbol(table, name)) {
@@ -43,7 +61,7 @@ ExprSymbol* defineOneLocal(const std::string& name, const std::string& formula) 
             reportFilterError("%s is not a variable and cannot be defined.", name.c_str());
             return nullptr;
         }
-        if (setVariableFormula(table, existing, formula) != 0) {
+        if (setLocalFormula(table, existing, formula) != 0) {
             reportFilterError("Error setting %s to %s", name.c_str(), formula.c_str());
             return nullptr;
         }
@@ -96,6 +114,13 @@ bool readCallArguments(const char* position, std::vector<std::string>& arguments
         }
         position = next;
     }
+}
+
+// The table the debugger shows as local for the frame whose innermost scope
+// is at that index: the base scope is the filter's own, not a call's.
+SymbolTable* callerLocals(std::size_t scope) {
+    const std::vector<FilterScope>& scopes = filterRunState().scopes;
+    return scope > 0 && scope < scopes.size() ? scopes[scope].table.get() : nullptr;
 }
 
 } // namespace
@@ -173,6 +198,20 @@ void resetFilterScopes() {
     }
 }
 
+void leaveOpenFilterCalls() {
+    FilterRunState& state = filterRunState();
+    // Every call pushed one scope over the base scope.
+    std::size_t scope = state.scopes.size() - 1;
+    for (auto block = state.blocks.rbegin(); block != state.blocks.rend(); ++block) {
+        if (block->kind != FilterBlockKind::kCall)
+            continue;
+        if (block->debugEntered)
+            debugLeaveSub(callerLocals(scope - 1));
+        block->debugEntered = false;
+        --scope;
+    }
+}
+
 void clearFilterSubroutines() {
     filterRunState().subroutines.clear();
 }
@@ -227,14 +266,15 @@ int defineFilterSubroutine(const std::string& argument) {
     }
     subroutine->body = currentFilterPosition();
     subroutine->line = state.debugLine;
-    std::string line;
     for (;;) {
         bool failed = false;
-        if (!readFilterLine(line, failed)) {
+        const FilterLine* read = readFilterLine(failed);
+        if (read == nullptr) {
             if (!failed)
                 reportFilterError("Missing endsub for %s", name.c_str());
             return 0;
         }
+        const std::string& line = read->text;
         std::size_t at = line.find_first_not_of(" \t");
         if (at == std::string::npos || line[at] != '@')
             continue;
@@ -314,6 +354,14 @@ int callFilterSubroutine(const std::string& argument) {
     frame.returnTo = currentFilterPosition();
     if (!pushFilterScope(std::move(table)))
         return 0;
+    ScriptDebugFrame debugFrame;
+    debugFrame.label = subroutine.name;
+    debugFrame.scriptName = state.filterName;
+    debugFrame.line = subroutine.line;
+    debugFrame.table = state.scopes.front().table.get();
+    debugFrame.locals = state.scopes.back().table.get();
+    debugFrame.source = debugFrame.destination = state.sheet;
+    frame.debugEntered = debugEnterSub(debugFrame) != 0;
     state.blocks.push_back(std::move(frame));
     gotoFilterPosition(subroutine.body);
     return 1;
@@ -331,6 +379,8 @@ int endFilterSubroutine(const std::string& argument) {
     const FilterBlock frame = std::move(state.blocks.back());
     state.blocks.pop_back();
     popFilterScope();
+    if (frame.debugEntered)
+        debugLeaveSub(callerLocals(state.scopes.size() - 1));
     const std::string given = trimWhiteSpace(argument);
     if (!given.empty() && !equalTextNoCase(given, frame.subroutine->name)) {
         reportFilterError("The name on @endsub (%s) does not match the current subroutine (%s)",

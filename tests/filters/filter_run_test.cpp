@@ -74,6 +74,14 @@ TEST_F(FilterRunTest, LinesWriteTheirTextWithEscapesSubstitutionsAndConditionals
         {"@var a, b\r\n@var c = a + 4\r\n%c%\r\n", "4\r\n"},
         {"@array list[3] = 1,2,3\r\n%list[1] + list[3]%\r\n", "4\r\n"},
         {"@var pair[2] = 8,9\r\n%pair[2]%\r\n", "9\r\n"},
+        // A block is skipped from the same line again, once run and once not.
+        {"@for (i = 0; i < 3; i = i + 1)\r\n@if i - 1\r\n@while 0\r\n@endwhile\r\n%i%\\\r\n"
+         "@endif\r\n@endfor\r\n!\r\n",
+         "02!\r\n"},
+        // A local defined again gets its formula's value again each time.
+        {"@for (i = 0; i < 3; i = i + 1)\r\n@var n = 5\r\n@assign n = n + i\r\n%n%\\\r\n"
+         "@endfor\r\n!\r\n",
+         "567!\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
