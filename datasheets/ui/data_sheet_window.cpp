@@ -425,13 +425,15 @@ void sortAfterSearch(DataSheetWindow& data) {
     showHourglass(false);
 }
 
-// The search marks the record modified when it changed something.
+// The search marks the record modified when it changed something; only
+// then can it have renamed an item.
 void search(HWND window, DataSheetWindow& data, bool openDialog) {
     CharacterSheet& sheet = data.document.record;
     sheet.flags &= ~kSheetModified;
     runDataSheetSearchDialog(window, *data.lines, sheet, data.document.topLevel.get(), openDialog);
-    if (sheet.flags & kSheetModified)
-        markModified(data);
+    if (!(sheet.flags & kSheetModified))
+        return;
+    markModified(data);
     sortAfterSearch(data);
 }
 

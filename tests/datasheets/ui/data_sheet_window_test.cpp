@@ -11,6 +11,7 @@
 #include "items/search_and_change.h"
 #include "items/ui/select_item_dialog.h"
 #include "resources/resource.h"
+#include "scripts/game_system_params.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
@@ -1001,6 +1002,8 @@ TEST_F(DataSheetWindowTest, SearchAndChangeRenamesAndSearchAgainWalksTheFinds) {
 // The frame's own utilities are reached from the data-sheet window and the
 // macro data sheet editor, whose menus list them.
 TEST_F(DataSheetWindowTest, SelectionRulesAndPreferencesOpenFromEditorWindows) {
+    // With one game system of preferences loaded, neither command asks which.
+    loadGameSystemPreferences(VELL_SAMPLES_DIR);
     for (const char* sample : {"emberfall_gear.cds", "emberfall_spells.mds"}) {
         SCOPED_TRACE(sample);
         HWND window = openCopy(sample);
@@ -1013,10 +1016,8 @@ TEST_F(DataSheetWindowTest, SelectionRulesAndPreferencesOpenFromEditorWindows) {
                               return IDCANCEL;
                           }});
         }
-        // Preferences first ask for the game system; the rules go to the only
-        // one loaded.
         EXPECT_EQ(captions, (std::vector<std::string>{"Selection Rules for Emberfall",
-                                                      "Game System Preferences"}));
+                                                      "Emberfall Preferences"}));
         SendMessageA(window, WM_CLOSE, 0, 0);
         pumpMessages();
     }
