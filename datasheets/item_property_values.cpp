@@ -1,8 +1,5 @@
 #include "datasheets/item_property_values.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/number_text.h"
-
 #include <charconv>
 
 std::optional<int> parseRandomPips(std::string_view text) {
@@ -12,17 +9,4 @@ std::optional<int> parseRandomPips(std::string_view text) {
     if (text.empty() || error != std::errc() || stop != end || value < -1 || value > 255)
         return std::nullopt;
     return value;
-}
-
-bool evaluateCostText(const std::string& text, double& cost) {
-    ExprValue value;
-    if (parseExp(nullptr, text, value) != 0)
-        return false;
-    if (value.isInteger())
-        cost = value.integer();
-    else if (value.isReal())
-        cost = value.real();
-    else if (value.isString())
-        cost = parseDecimal(value.string().c_str());
-    return true;
 }

@@ -13,16 +13,23 @@ SearchSettings& searchSettings() {
 }
 
 SearchRun::SearchRun(CharacterSheet& sheet, SheetListRecord& list, SearchSettings& settings)
-    : sheet_(sheet), list_(list), settings_(settings) {}
+    : sheet_(sheet), list_(&list), settings_(settings) {}
+
+SearchRun::SearchRun(CharacterSheet& dataSheet, ItemRecord* firstCategory, SearchSettings& settings)
+    : sheet_(dataSheet), firstCategory_(firstCategory), settings_(settings) {}
 
 SearchRun::~SearchRun() = default;
 
+ItemRecord* SearchRun::listFirst() const {
+    return list_ ? list_->firstItem.get() : firstCategory_;
+}
+
 ItemRecord* SearchRun::successorOf(ItemRecord* item) const {
-    return nextSearchItem(item, list_.firstItem.get(), start_, settings_.currentListOnly);
+    return nextSearchItem(item, listFirst(), start_, settings_.currentListOnly);
 }
 
 bool SearchRun::start(ItemRecord* lineItem, bool afterLine) {
-    ItemRecord* line = lineItem ? lineItem : list_.firstItem.get();
+    ItemRecord* line = lineItem ? lineItem : listFirst();
     start_ = nullptr;
     item_ = line && (afterLine || line->isSublist()) ? successorOf(line) : line;
     if (!item_ && settings_.currentListOnly) {

@@ -49,6 +49,10 @@ SearchSettings& searchSettings();
 class SearchRun {
   public:
     SearchRun(CharacterSheet& sheet, SheetListRecord& list, SearchSettings& settings);
+    // A data sheet's tree of categories, from its first one: its items are
+    // definitions, so a change sets their texts without pricing or binding
+    // them.
+    SearchRun(CharacterSheet& dataSheet, ItemRecord* firstCategory, SearchSettings& settings);
     ~SearchRun();
     SearchRun(const SearchRun&) = delete;
     SearchRun& operator=(const SearchRun&) = delete;
@@ -84,6 +88,7 @@ class SearchRun {
     OptionRecord* foundOption() const { return found_ ? option_ : nullptr; }
 
   private:
+    ItemRecord* listFirst() const;
     bool allFields() const { return settings_.searchRow == kSearchAllFields; }
     ItemRecord* successorOf(ItemRecord* item) const;
     void enterItem();
@@ -96,6 +101,7 @@ class SearchRun {
     bool wholeFieldChanges() const;
     int changeField(int row);
     int changeLevelOrCost(int row, const std::string& text);
+    int changeDefinitionLevelOrCost(int row, const std::string& text);
     void setFieldText(int row, const std::string& text);
     int changeOptions();
     int addHeldOption(bool onOption);
@@ -105,7 +111,8 @@ class SearchRun {
     int changeWithEffectsWithdrawn(Change&& change, TakeBack&& takeBack);
 
     CharacterSheet& sheet_;
-    SheetListRecord& list_;
+    SheetListRecord* list_ = nullptr;     // none in a data sheet; not owned
+    ItemRecord* firstCategory_ = nullptr; // of a data sheet; not owned
     SearchSettings& settings_;
     SearchPattern pattern_;
     std::unique_ptr<RegexpProgram> regexp_;

@@ -1,9 +1,12 @@
 // Changing what Search and Change found: the field's text, or the item's
 // options. The item's effects are withdrawn before and bound again after the
 // change, as an entry dialog does, and the sheet is marked modified; a
-// change the item does not bind with is taken back.
+// change the item does not bind with is taken back. A data sheet's items are
+// definitions: their texts change alone.
+#include "core/expr/expr_errors.h"
 #include "core/messages.h"
 #include "core/string_ids.h"
+#include "items/cost_text.h"
 #include "items/item_entry_apply.h"
 #include "items/search_and_change.h"
 #include "sheet/item_record.h"
@@ -132,6 +135,8 @@ int SearchRun::changeField(int row) {
 // Through the entry dialog's step, which checks and prices the item and
 // takes a refused value back.
 int SearchRun::changeLevelOrCost(int row, const std::string& text) {
+    if (!list_)
+        return changeDefinitionLevelOrCost(row, text.empty() ? "0" : text);
     QuietItem quiet(*item_);
     ItemEntryInput input;
     input.levelText = row == kFieldValue ? text : textOrEmpty(item_->levelText);
@@ -139,9 +144,26 @@ int SearchRun::changeLevelOrCost(int row, const std::string& text) {
     input.focus = row == kFieldCost ? EntryField::cost : EntryField::level;
     input.previousLevelText = textOrEmpty(item_->levelText);
     ItemEntryResult result;
-    if (!applyItemEntry(sheet_, &list_, *item_, input, result))
+    if (!applyItemEntry(sheet_, list_, *item_, input, result))
         return 0;
     item_->levelText = result.levelText;
+    return 1;
+}
+
+// A definition's cost is the value of its formula, which may use no
+// variable; its level is only text.
+int SearchRun::changeDefinitionLevelOrCost(int row, const std::string& text) {
+    if (row == kFieldValue) {
+        setFieldText(row, text);
+        return 1;
+    }
+    double cost = 0;
+    if (!evaluateCostText(text, cost)) {
+        showExprError(text.c_str());
+        return 0;
+    }
+    item_->cost = cost;
+    item_->totalCost = cost;
     return 1;
 }
 
@@ -151,7 +173,7 @@ void SearchRun::setFieldText(int row, const std::string& text) {
         slot->reset();
     else
         *slot = text;
-    if (bindsVariables(row))
+    if (list_ && bindsVariables(row))
         releaseItemSymbols(sheet_, *item_);
 }
 
@@ -162,15 +184,17 @@ void SearchRun::setFieldText(int row, const std::string& text) {
 // is never left to be saved.
 template <typename Change, typename TakeBack>
 int SearchRun::changeWithEffectsWithdrawn(Change&& change, TakeBack&& takeBack) {
+    if (!list_)
+        return change();
     QuietItem quiet(*item_);
-    applyItemEffects(sheet_, &list_, *item_, false, item_->value, item_->totalCost, false);
+    applyItemEffects(sheet_, list_, *item_, false, item_->value, item_->totalCost, false);
     const int changed = change();
     const std::string levelText = textOrEmpty(item_->levelText);
-    if (setItemValue(sheet_, &list_, *item_, levelText, false, false))
+    if (setItemValue(sheet_, list_, *item_, levelText, false, false))
         return changed;
     if (changed) {
         takeBack();
-        setItemValue(sheet_, &list_, *item_, levelText, false, false);
+        setItemValue(sheet_, list_, *item_, levelText, false, false);
     }
     return 0;
 }

@@ -6,21 +6,11 @@
 
 namespace {
 
-// Its operation (item properties) is not there yet.
-constexpr int kUnavailableListCommands[] = {
-    IDM_EDIT_PROPERTIES,
-};
-
 bool full(const ListMenuFacts& facts) {
     return facts.maxItems != 0 && facts.lines >= facts.maxItems;
 }
 
 } // namespace
-
-bool listCommandAvailable(int id) {
-    return std::find(std::begin(kUnavailableListCommands), std::end(kUnavailableListCommands),
-                     id) == std::end(kUnavailableListCommands);
-}
 
 std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inWindow) {
     const bool one = facts.selectedLines == 1;
@@ -54,8 +44,6 @@ std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inW
         {IDM_SUBTRACT_ONE, steps},
         {IDM_LIST_SUMMARY, true},
     };
-    for (MenuEntryState& state : states)
-        state.enabled = state.enabled && listCommandAvailable(state.id);
     return states;
 }
 
@@ -90,8 +78,6 @@ std::vector<MenuEntryState> listToolsEntryStates(const ListMenuFacts& facts) {
         {IDM_PASTE, facts.clipboardHasItems},
         {IDM_CHECK_REQUIREMENTS, true},
     };
-    for (MenuEntryState& state : states)
-        state.enabled = state.enabled && listCommandAvailable(state.id);
     return states;
 }
 
@@ -103,7 +89,7 @@ std::vector<MenuEntryState> listWindowMenuEntryStates(const ListWindowMenuFacts&
         {IDM_DIALOG_ITEM_PROPERTIES, false},
         {IDM_WINDOW_INFORMATION, true},
         {IDM_ONLINE_SUPPORT, true},
-        {IDM_SELECTION_RULES, listCommandAvailable(IDM_SELECTION_RULES)},
+        {IDM_SELECTION_RULES, true},
         {IDM_OVERLAP_WINDOWS, true, facts.overlappingWindows},
     };
     states.insert(states.end(), std::begin(window), std::end(window));

@@ -25,10 +25,6 @@ struct ListMenuFacts {
     bool undoHistoryHasEntries = false;
 };
 
-// Whether the list command does something yet; the others stay greyed and
-// are not passed to the list's command handler.
-bool listCommandAvailable(int id);
-
 // The list commands' states for a list window, or, with inWindow false, for
 // a list field that has the focus.
 std::vector<MenuEntryState> listEntryStates(const ListMenuFacts& facts, bool inWindow);

@@ -14,3 +14,9 @@ enum DocumentMessage : UINT {
     kMsgSaveIfModified = 21513,          // to every document window
     kMsgCloseScriptDebugger = 21523,     // to the frame: close the script debugger
 };
+
+// What a document window answers to a command it does not handle, so that the
+// frame offers the command to its shared utilities (Selection Rules, Game
+// System Preferences and the like) and to its default handling. The default
+// MDI child procedure answers 0 to every command, which would swallow them.
+constexpr LRESULT kCommandNotAnswered = 1;

@@ -20,8 +20,11 @@
 #include "datasheets/ui/item_property_sheet.h"
 #include "datasheets/ui/sublist_name_dialog.h"
 #include "items/item_clipboard.h"
+#include "items/item_sort.h"
+#include "items/open_parent_sublists.h"
 #include "items/ui/item_list_box_window.h"
 #include "items/ui/list_line_drawing.h"
+#include "items/ui/search_dialog.h"
 #include "itemtree/item_compare.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"
@@ -402,6 +405,38 @@ void paste(DataSheetWindow& data) {
     markModified(data);
 }
 
+// Search and Change may rename items: a tree out of order is sorted again,
+// shown anew, and the selected item shown where it went.
+void sortAfterSearch(DataSheetWindow& data) {
+    if (isDataSheetTreeSorted(data.document.topLevel.get()))
+        return;
+    showHourglass(true);
+    ItemRecord* selected = selectedRecord(data);
+    for (ItemRecord* category = data.document.topLevel.get(); category;
+         category = category->next.get())
+        closeIfOpen(data, *category);
+    sortSublistRemovingDuplicates(data.document.topLevel, kCatalogueByName, false, nullptr);
+    fillList(data);
+    if (selected) {
+        openParentSublists(*data.lines, *selected, {}, {});
+        if (selected->line >= 0)
+            selectListBoxLine(*data.lines, selected->line);
+    }
+    showHourglass(false);
+}
+
+// The search marks the record modified when it changed something; only
+// then can it have renamed an item.
+void search(HWND window, DataSheetWindow& data, bool openDialog) {
+    CharacterSheet& sheet = data.document.record;
+    sheet.flags &= ~kSheetModified;
+    runDataSheetSearchDialog(window, *data.lines, sheet, data.document.topLevel.get(), openDialog);
+    if (!(sheet.flags & kSheetModified))
+        return;
+    markModified(data);
+    sortAfterSearch(data);
+}
+
 void editOptions(HWND window, DataSheetWindow& data) {
     DataSheetOptionsTarget target{data.document.record.gameSystem->optionDefinitions,
                                   &data.document.record, [&data] { markModified(data); }};
@@ -445,6 +480,8 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     enable(IDM_DATA_SHEET_INFO, true);
     enable(IDM_DATA_SHEET_GAME_SYSTEM, true);
     enable(IDM_CLEAR, hasItems);
+    enable(IDM_SEARCH, hasItems);
+    enable(IDM_SEARCH_AGAIN, hasItems);
     enable(IDM_UNDO, !isUndoStackEmpty(data.document.record.undoStack.get()));
     enable(IDM_DELETE_ITEM, hasItems);
     enable(IDM_OPEN_CLOSE_SUBLIST, hasItems);
@@ -459,7 +496,7 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     enable(IDM_PASTE, held && (itemsFit || held->isSublist()));
 }
 
-LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lParam) {
+LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam) {
     const int id = LOWORD(wParam);
     if (id == kListBoxId) {
         if (HIWORD(wParam) == LBN_DBLCLK)
@@ -495,6 +532,10 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lPar
     case IDM_PASTE:
         paste(data);
         return 0;
+    case IDM_SEARCH:
+    case IDM_SEARCH_AGAIN:
+        search(window, data, id == IDM_SEARCH);
+        return 0;
     case IDM_NEW_ITEM:
         newItem(window, data);
         return 0;
@@ -522,7 +563,7 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam, LPARAM lPar
             markModified(data);
         return 0;
     default:
-        return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
+        return kCommandNotAnswered;
     }
 }
 
@@ -652,7 +693,7 @@ LRESULT CALLBACK datasheetWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         onMdiActivate(window, lParam);
         return 0;
     case WM_COMMAND:
-        return onCommand(window, *data, wParam, lParam);
+        return onCommand(window, *data, wParam);
     case kMsgRefreshTitle:
         SetWindowTextA(window, data->document.fileTitle.c_str());
         return 0;

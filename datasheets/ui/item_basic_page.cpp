@@ -5,6 +5,7 @@
 #include "core/string_ids.h"
 #include "datasheets/item_property_values.h"
 #include "datasheets/ui/item_property_pages.h"
+#include "items/cost_text.h"
 #include "items/ui/alt_format_dialog.h"
 
 #include <cstdlib>

@@ -371,7 +371,7 @@ bool runCommand(MdsEditor& editor, int id) {
     }
 }
 
-LRESULT onCommand(MdsEditor& editor, WPARAM wParam, LPARAM lParam) {
+LRESULT onCommand(MdsEditor& editor, WPARAM wParam) {
     const int id = LOWORD(wParam);
     if (id == kMdsGridId) {
         if (HIWORD(wParam) == LBN_SELCHANGE)
@@ -391,7 +391,7 @@ LRESULT onCommand(MdsEditor& editor, WPARAM wParam, LPARAM lParam) {
     closeAllEditors(editor);
     if (runCommand(editor, id))
         return 0;
-    return DefMDIChildProcA(editor.window, WM_COMMAND, wParam, lParam);
+    return kCommandNotAnswered;
 }
 
 } // namespace
@@ -640,7 +640,7 @@ LRESULT CALLBACK tabbedDataSheetWndProc(HWND window, UINT message, WPARAM wParam
         onMdiActivate(*editor, lParam);
         return 0;
     case WM_COMMAND:
-        return onCommand(*editor, wParam, lParam);
+        return onCommand(*editor, wParam);
     case kMsgContinueTypedEditing:
         continueTypedEditing(*editor, static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;

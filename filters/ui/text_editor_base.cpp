@@ -271,8 +271,7 @@ LRESULT TextEditorBase::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_COMMAND:
-        command(wParam, lParam);
-        return 0;
+        return command(wParam, lParam) ? 0 : kCommandNotAnswered;
     case WM_INITMENU:
         updateMenu(reinterpret_cast<HMENU>(wParam));
         break;

@@ -7,6 +7,7 @@
 #include "core/ui/window_ops.h"
 #include "items/search_and_change.h"
 #include "items/search_dialog_state.h"
+#include "items/ui/item_list_box_window.h"
 #include "itemtree/item_list_box.h"
 #include "resources/resource.h"
 #include "sheet/item_record.h"
@@ -33,7 +34,8 @@ struct SearchDialog {
     SearchSettings& settings;
     ItemListBox& listBox;
     CharacterSheet& sheet;
-    SheetListRecord& list;
+    SheetListRecord* list; // none in a data sheet; not owned
+    HWND listWindow;       // redrawn after changes in a data sheet
 };
 
 SearchDialog& dialogOf(HWND dialog) {
@@ -155,10 +157,15 @@ void takeTexts(HWND dialog) {
         settings.newValue = controlText(dialog, IDC_SEARCH_NEW_VALUE);
 }
 
-// The list's total follows the items the search changed.
+// The list's total follows the items the search changed; a data sheet has
+// no totals, only lines to draw again.
 void afterChanges(SearchDialog& search) {
-    computeListTotal(search.sheet, search.list);
-    invalidateListFooter(search.list);
+    if (!search.list) {
+        InvalidateRect(search.listWindow, nullptr, TRUE);
+        return;
+    }
+    computeListTotal(search.sheet, *search.list);
+    invalidateListFooter(*search.list);
 }
 
 void findNext(HWND dialog) {
@@ -400,21 +407,38 @@ INT_PTR CALLBACK searchDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return routedDlgProc<onInitDialog, onCommand>(dialog, message, wParam, lParam);
 }
 
-void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, SheetListRecord& list,
-                     bool openDialog) {
-    SearchSettings& settings = searchSettings();
-    SearchRun run(sheet, list, settings);
-    const int line = listBox.currentLine();
-    ItemRecord* lineItem = line >= 0 ? listBox.itemData(line) : nullptr;
+namespace {
+
+void runSearch(HWND owner, SearchDialog& search, bool openDialog) {
+    const int line = search.listBox.currentLine();
+    ItemRecord* lineItem = line >= 0 ? search.listBox.itemData(line) : nullptr;
+    const SearchSettings& settings = search.settings;
     const bool again = !openDialog && (settings.matchAnything || !settings.searchText.empty());
-    if (!run.start(lineItem, again)) {
+    if (!search.run.start(lineItem, again)) {
         showMessageId(kMessageInformation, IDS_NOTHING_TO_SEARCH);
         return;
     }
     if (again) {
-        searchAgain(run, listBox);
+        searchAgain(search.run, search.listBox);
         return;
     }
-    SearchDialog search{run, settings, listBox, sheet, list};
     runModalDialog(owner, "SearchDlg", searchDlg, reinterpret_cast<LPARAM>(&search));
+}
+
+} // namespace
+
+void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, SheetListRecord& list,
+                     bool openDialog) {
+    SearchSettings& settings = searchSettings();
+    SearchRun run(sheet, list, settings);
+    SearchDialog search{run, settings, listBox, sheet, &list, nullptr};
+    runSearch(owner, search, openDialog);
+}
+
+void runDataSheetSearchDialog(HWND owner, ItemListBoxWindow& lines, CharacterSheet& dataSheet,
+                              ItemRecord* firstCategory, bool openDialog) {
+    SearchSettings& settings = searchSettings();
+    SearchRun run(dataSheet, firstCategory, settings);
+    SearchDialog search{run, settings, lines, dataSheet, nullptr, lines.window()};
+    runSearch(owner, search, openDialog);
 }

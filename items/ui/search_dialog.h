@@ -5,7 +5,9 @@
 #include <windows.h>
 
 class ItemListBox;
+class ItemListBoxWindow;
 struct CharacterSheet;
+struct ItemRecord;
 struct SheetListRecord;
 
 // Search and Change (openDialog) runs the dialog over the owner, starting at
@@ -14,6 +16,11 @@ struct SheetListRecord;
 // search for yet.
 void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, SheetListRecord& list,
                      bool openDialog);
+
+// Both commands in a data-sheet window, whose tree of categories belongs to
+// no list: changes set the items' texts, and the lines are drawn again.
+void runDataSheetSearchDialog(HWND owner, ItemListBoxWindow& lines, CharacterSheet& dataSheet,
+                              ItemRecord* firstCategory, bool openDialog);
 
 // The procedure of "SearchDlg"; lParam of WM_INITDIALOG is the dialog's
 // search.

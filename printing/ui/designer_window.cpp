@@ -551,7 +551,7 @@ LRESULT designerMessage(HWND window, Designer& designer, UINT message, WPARAM wP
         }
         // Not handled: the frame offers it to the common utility commands.
         if (LOWORD(wParam) < 0xF000)
-            return printTemplateCommand(window, LOWORD(wParam)) ? 0 : 1;
+            return printTemplateCommand(window, LOWORD(wParam)) ? 0 : kCommandNotAnswered;
         break;
     case WM_INITMENU:
         updateDesignerMenus(designer, reinterpret_cast<HMENU>(wParam));

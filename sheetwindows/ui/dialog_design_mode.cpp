@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/string_ids.h"
+#include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "dialogs/dialog_design.h"
 #include "dialogs/dialog_design_undo.h"
@@ -548,7 +549,8 @@ bool dlgDesignProc(CharacterSheet& sheet, SheetDialogRecord& dialog, HWND window
         if (lParam)
             return true;
         endCurrentMode(window, dialog);
-        result = designCommand(window, sheet, dialog, LOWORD(wParam), lParam) ? 0 : 1;
+        result =
+            designCommand(window, sheet, dialog, LOWORD(wParam), lParam) ? 0 : kCommandNotAnswered;
         return true;
     case WM_DESTROY:
         setDialogDesignMode(window, sheet, dialog, false, false, false);

@@ -2,6 +2,7 @@
 
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
+#include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
 #include "dialogs/checkbox_value.h"
@@ -194,7 +195,7 @@ LRESULT handleFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord
     } else if (!runFieldCommand(window, sheet, dialog, id)) {
         commitFocusedEdit(window);
         if (!sheetCommand(window, sheet, id, lParam))
-            return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
+            return kCommandNotAnswered;
     }
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "sheet/sheet_modified.h"
 #include "sheet/undo_history.h"
 #include "sheetwindows/list_menu_state.h"
+#include "sheetwindows/ui/item_properties_command.h"
 #include "sheetwindows/ui/sheet_commands.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/line_format.h"
@@ -268,6 +269,10 @@ void runListCommand(const ListCommand& command, int id) {
     case IDM_MODIFY_ITEM:
         editCurrentLine(command);
         return;
+    case IDM_EDIT_PROPERTIES:
+        showItemProperties(command.window, command.sheet, command.list, command.lines,
+                           command.lines.currentLine());
+        return;
     case IDM_SHOW_REQUIREMENTS:
         showCurrentRequirements(command);
         return;
@@ -315,7 +320,7 @@ void runListCommand(const ListCommand& command, int id) {
 void listProcCommand(HWND window, int id, CharacterSheet& sheet, SheetListRecord& list,
                      HWND listBox) {
     ItemListBoxSubclass* subclass = ItemListBoxSubclass::of(listBox);
-    if (!subclass || !listCommandAvailable(id))
+    if (!subclass)
         return;
     runListCommand({window, sheet, list, listBox, subclass->lines()}, id);
 }

@@ -312,7 +312,7 @@ LRESULT onCommand(HWND window, CharacterSheet& sheet, SheetListRecord& list, WPA
     }
     if (sheetCommand(window, sheet, id, lParam))
         return 0;
-    return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
+    return kCommandNotAnswered;
 }
 
 LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, const SheetListRecord& list,

@@ -136,7 +136,7 @@ LRESULT onCommand(HWND window, CharacterSheet& sheet, WPARAM wParam, LPARAM lPar
     }
     if (sheetCommand(window, sheet, id, 0))
         return 0;
-    return DefMDIChildProcA(window, WM_COMMAND, wParam, lParam);
+    return kCommandNotAnswered;
 }
 
 void enable(HMENU menu, int id, bool on) {

@@ -1,4 +1,5 @@
 #include "datasheets/item_property_values.h"
+#include "items/cost_text.h"
 
 #include <gtest/gtest.h>
 

@@ -61,6 +61,7 @@ TEST(ListMenuStateTest, TheCurrentLineDecidesItsCommands) {
             EXPECT_EQ(enabled[IDM_ADD_ONE], c.step) << name;
             EXPECT_EQ(enabled[IDM_SUBTRACT_ONE], c.step) << name;
             EXPECT_TRUE(enabled[IDM_LIST_SUMMARY]) << name;
+            EXPECT_EQ(enabled[IDM_EDIT_PROPERTIES], c.openClose) << name;
         }
     }
 }
@@ -90,46 +91,6 @@ TEST(ListMenuStateTest, UndoFollowsTheHistory) {
         facts.undoHistoryHasEntries = history;
         EXPECT_EQ(enabledStates(listEntryStates(facts, true))[IDM_UNDO], history);
     }
-}
-
-// Until their operations are there, an enabled entry would do nothing.
-TEST(ListMenuStateTest, CommandsWithoutTheirOperationsStayGreyed) {
-    ListMenuFacts facts = oneItemSelected();
-    facts.clipboardHasItems = true;
-    for (bool inWindow : {true, false}) {
-        std::map<int, bool> enabled = enabledStates(listEntryStates(facts, inWindow));
-        for (int id : {IDM_EDIT_PROPERTIES}) {
-            ASSERT_TRUE(enabled.count(id)) << id;
-            EXPECT_FALSE(enabled[id]) << id;
-            EXPECT_FALSE(listCommandAvailable(id)) << id;
-        }
-    }
-    for (int id : {IDM_UNDO,
-                   IDM_CUT,
-                   IDM_COPY,
-                   IDM_PASTE,
-                   IDM_CLEAR,
-                   IDM_DELETE_ITEM,
-                   IDM_MOVE_UP,
-                   IDM_MOVE_DOWN,
-                   IDM_SELECT_ALL,
-                   IDM_SEARCH,
-                   IDM_SEARCH_AGAIN,
-                   IDM_SORT,
-                   IDM_OPEN_CLOSE_SUBLIST,
-                   IDM_MODIFY_ITEM,
-                   IDM_SHOW_REQUIREMENTS,
-                   IDM_LIST_SUMMARY,
-                   IDM_ADD_ONE,
-                   IDM_SUBTRACT_ONE,
-                   IDM_SELECTION_RULES,
-                   IDM_NEW_ITEM,
-                   IDM_NEW_SUBLIST,
-                   IDM_ITEM_INFO,
-                   IDM_ITEM_NOTES,
-                   IDM_SELECT_FROM_MASTER_LIST,
-                   IDM_FIRST_LIST_FORMAT + 3})
-        EXPECT_TRUE(listCommandAvailable(id)) << id;
 }
 
 TEST(ListMenuStateTest, AListWindowGreysTheFieldCommands) {
@@ -171,9 +132,9 @@ TEST(ListMenuStateTest, TheContextMenuFollowsTheListsLinesAndSelection) {
          0,
          true,
          {IDM_NEW_ITEM, IDM_SELECT_FROM_MASTER_LIST, IDM_NEW_SUBLIST, IDM_MODIFY_ITEM,
-          IDM_OPEN_CLOSE_SUBLIST, IDM_ITEM_NOTES, IDM_ITEM_INFO, IDM_SHOW_REQUIREMENTS, IDM_ADD_ONE,
-          IDM_SUBTRACT_ONE, IDM_LIST_SUMMARY, IDM_DELETE_ITEM, IDM_COPY, IDM_CUT, IDM_SORT,
-          IDM_PASTE, IDM_CHECK_REQUIREMENTS}},
+          IDM_OPEN_CLOSE_SUBLIST, IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES, IDM_ITEM_INFO,
+          IDM_SHOW_REQUIREMENTS, IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_LIST_SUMMARY, IDM_DELETE_ITEM,
+          IDM_COPY, IDM_CUT, IDM_SORT, IDM_PASTE, IDM_CHECK_REQUIREMENTS}},
         {"full list, two selected",
          3,
          2,

@@ -8,8 +8,10 @@
 #include "datasheets/data_sheet_document.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/ui/data_sheet_window.h"
+#include "items/search_and_change.h"
 #include "items/ui/select_item_dialog.h"
 #include "resources/resource.h"
+#include "scripts/game_system_params.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
@@ -899,6 +901,126 @@ TEST_F(DataSheetWindowTest, InfoAndGameSystemDialogsChangeTheDataSheet) {
     EXPECT_EQ(textOrEmpty(readBack.record.copyright), "(c) The Camp");
     EXPECT_EQ(readBack.record.level, 40000 - 65536);
     EXPECT_EQ(readBack.record.gameSystemName, "Highmoor");
+}
+
+std::string selectedName(HWND window) {
+    const int line =
+        static_cast<int>(SendMessageA(GetDlgItem(window, kTreeListId), LB_GETCURSEL, 0, 0));
+    if (line < 0)
+        return "<none>";
+    return textOrEmpty(reinterpret_cast<const ItemRecord*>(
+                           SendMessageA(GetDlgItem(window, kTreeListId), LB_GETITEMDATA, line, 0))
+                           ->name);
+}
+
+// Search and Change renames an item of a closed sublist, which opens to show
+// it; the tree is sorted again and saved. Search Again then walks the finds
+// from the selected line without the dialog.
+TEST_F(DataSheetWindowTest, SearchAndChangeRenamesAndSearchAgainWalksTheFinds) {
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(enabled(IDM_SEARCH));
+    EXPECT_TRUE(enabled(IDM_SEARCH_AGAIN));
+    std::vector<std::string> shown;
+    answerDialogs([&] { send(window, IDM_SEARCH); }, {[&](HWND dialog) {
+                      click(dialog, IDC_SEARCH_REPLACE);
+                      SendDlgItemMessageA(dialog, IDC_SEARCH_FIELD, CB_SETCURSEL, kFieldName, 0);
+                      notifyDialog(dialog, IDC_SEARCH_FIELD, CBN_SELCHANGE);
+                      SetDlgItemTextA(dialog, IDC_SEARCH_TEXT, "Dagger");
+                      SetDlgItemTextA(dialog, IDC_SEARCH_NEW_VALUE, "Stiletto");
+                      click(dialog, IDOK); // Find Next
+                      shown.push_back(windowText(GetDlgItem(dialog, IDC_SEARCH_FOUND_ITEM)));
+                      shown.push_back(selectedName(window));
+                      click(dialog, IDC_SEARCH_CHANGE);
+                      shown.push_back(windowText(GetDlgItem(dialog, IDC_SEARCH_FOUND_ITEM)));
+                      return IDCANCEL;
+                  }});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Dagger", "Dagger", "(None found)"}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"No more matches found."});
+    messages.clear();
+    const std::vector<std::string> weapons{"  Weapons", "    Short Sword", "    Sling",
+                                           "    Stiletto"};
+    const std::vector<std::string> all = lines(window);
+    const int at = lineOf(window, "  Weapons");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + at, all.begin() + at + 4), weapons);
+    EXPECT_EQ(selectedName(window), "Stiletto");
+    send(window, IDM_SAVE);
+    EXPECT_NE(readFile(folder + "\\emberfall_gear.cds").find("Stiletto"), std::string::npos);
+
+    answerDialogs([&] { send(window, IDM_SEARCH); }, {[&](HWND dialog) {
+                      SendDlgItemMessageA(dialog, IDC_SEARCH_FIELD, CB_SETCURSEL, kFieldClass, 0);
+                      notifyDialog(dialog, IDC_SEARCH_FIELD, CBN_SELCHANGE);
+                      SetDlgItemTextA(dialog, IDC_SEARCH_TEXT, "blade");
+                      return IDCANCEL; // the text is kept for Search Again
+                  }});
+    SendMessageA(tree(window), LB_SETCURSEL, 0, 0);
+    std::vector<std::string> again;
+    for (int press = 0; press < 3; ++press) {
+        send(window, IDM_SEARCH_AGAIN);
+        again.push_back(selectedName(window));
+    }
+    EXPECT_EQ(again, (std::vector<std::string>{"Short Sword", "Stiletto", "Short Sword"}));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    // New makes the option that Add then gives every find.
+    std::string held;
+    answerDialogs([&] { send(window, IDM_SEARCH); }, {[&](HWND dialog) {
+                      click(dialog, IDC_SEARCH_ADD);
+                      HWND targets = GetDlgItem(dialog, IDC_SEARCH_TARGET);
+                      SendMessageA(targets, CB_SETCURSEL,
+                                   SendMessageA(targets, CB_GETCOUNT, 0, 0) - 1, 0);
+                      notifyDialog(dialog, IDC_SEARCH_TARGET, CBN_SELCHANGE);
+                      answerDialogs([&] { click(dialog, IDC_SEARCH_NEW_OPTION); },
+                                    {[&](HWND chooser) {
+                                         click(chooser, 104); // Addition
+                                         return IDOK;
+                                     },
+                                     [&](HWND editor) {
+                                         SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Worn");
+                                         SetDlgItemTextA(editor, IDC_OPTEDIT_VALUE, "-1");
+                                         return IDOK;
+                                     }});
+                      held = windowText(GetDlgItem(dialog, IDC_SEARCH_NEW_VALUE));
+                      click(dialog, IDOK);
+                      click(dialog, IDC_SEARCH_CHANGE_ALL);
+                      return IDCANCEL;
+                  }});
+    EXPECT_NE(held.find("Worn"), std::string::npos) << held;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"2 change(s) made."});
+    for (const char* name : {"    Short Sword", "    Stiletto"}) {
+        const ItemRecord* blade = lineItem(window, lineOf(window, name));
+        int worn = 0;
+        for (const OptionRecord* option = blade->options.get(); option; option = option->next.get())
+            worn += textOrEmpty(option->name) == "Worn";
+        EXPECT_EQ(worn, 1) << name;
+    }
+    searchSettings() = SearchSettings{};
+}
+
+// The frame's own utilities are reached from the data-sheet window and the
+// macro data sheet editor, whose menus list them.
+TEST_F(DataSheetWindowTest, SelectionRulesAndPreferencesOpenFromEditorWindows) {
+    // With one game system of preferences loaded, neither command asks which.
+    loadGameSystemPreferences(VELL_SAMPLES_DIR);
+    for (const char* sample : {"emberfall_gear.cds", "emberfall_spells.mds"}) {
+        SCOPED_TRACE(sample);
+        HWND window = openCopy(sample);
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> captions;
+        for (int id : {IDM_SELECTION_RULES, IDM_GAME_SYSTEM_PREFERENCES}) {
+            EXPECT_TRUE(enabled(id)) << id;
+            answerDialogs([&] { command(id); }, {[&](HWND dialog) {
+                              captions.push_back(windowText(dialog));
+                              return IDCANCEL;
+                          }});
+        }
+        EXPECT_EQ(captions, (std::vector<std::string>{"Selection Rules for Emberfall",
+                                                      "Emberfall Preferences"}));
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        pumpMessages();
+    }
 }
 
 } // namespace

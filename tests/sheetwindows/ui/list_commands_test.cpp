@@ -21,8 +21,11 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -317,6 +320,48 @@ TEST_F(ListHelpCommandsTest, OnlineSupportOpensThePageInTheSourceDirectory) {
     command(IDM_ONLINE_SUPPORT);
     ASSERT_EQ(messages.texts().size(), 1u);
     EXPECT_TRUE(messages.texts()[0].starts_with("The web page cannot be found."));
+}
+
+// Edit Properties (the list's context menu, Alt+Enter) puts the edited copy
+// where the item stood, bound anew; Cancel leaves the sheet as it was.
+TEST_F(ListCommandsTest, EditPropertiesReplacesTheItemWhereItStood) {
+    const std::vector<std::string> before = itemNames(kSkills);
+    const std::string points = valueOf("skillPoints");
+    const std::string level = valueOf("swordplay");
+    std::vector<std::string> captions;
+    for (int answer : {IDCANCEL, IDOK}) {
+        select(kSkills, "Swordplay");
+        probeModalDialog(
+            [&] {
+                command(IDM_EDIT_PROPERTIES);
+                return INT_PTR{0};
+            },
+            [&](HWND properties) {
+                captions.push_back(windowText(properties));
+                SendMessageA(properties, PSM_SETCURSEL, 0, 0);
+                HWND basic =
+                    reinterpret_cast<HWND>(SendMessageA(properties, PSM_GETCURRENTPAGEHWND, 0, 0));
+                SetDlgItemTextA(basic, 101, "Knife Work");
+                return answer;
+            });
+        if (answer == IDCANCEL) {
+            EXPECT_EQ(itemNames(kSkills), before);
+            EXPECT_FALSE(modified());
+        }
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Edit Properties: Swordplay",
+                                                  "Edit Properties: Swordplay"}));
+    std::vector<std::string> after = before;
+    std::replace(after.begin(), after.end(), std::string("Swordplay"), std::string("Knife Work"));
+    EXPECT_EQ(itemNames(kSkills), after);
+    const int line = lineOf(kSkills, "Knife Work");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(SendMessageA(listBox(kSkills), LB_GETCARETINDEX, 0, 0), line);
+    EXPECT_EQ(SendMessageA(listBox(kSkills), LB_GETSEL, line, 0), 1);
+    EXPECT_EQ(valueOf("swordplay"), level);
+    EXPECT_EQ(valueOf("skillPoints"), points);
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 TEST_F(ListCommandsTest, UnknownCommandsAreReported) {

@@ -50,7 +50,7 @@ TEST_F(ListContextMenuTest, EntriesFollowTheListAndItsSelection) {
         {IDM_NEW_SUBLIST, false},       {IDM_MODIFY_ITEM, true},
         {IDM_ITEM_INFO, true},          {IDM_DELETE_ITEM, true},
         {IDM_CHECK_REQUIREMENTS, true}, {IDM_SORT, true},
-        {IDM_EDIT_PROPERTIES, false},   {IDM_ITEM_NOTES, true},
+        {IDM_EDIT_PROPERTIES, true},    {IDM_ITEM_NOTES, true},
     };
     for (const auto& [id, on] : expected)
         EXPECT_EQ(isEnabled(menu, id), on) << id << " (Attributes has a maximum of 6)";

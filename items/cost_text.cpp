@@ -1,0 +1,17 @@
+#include "items/cost_text.h"
+
+#include "core/expr/expr_eval.h"
+#include "core/number_text.h"
+
+bool evaluateCostText(const std::string& text, double& cost) {
+    ExprValue value;
+    if (parseExp(nullptr, text, value) != 0)
+        return false;
+    if (value.isInteger())
+        cost = value.integer();
+    else if (value.isReal())
+        cost = value.real();
+    else if (value.isString())
+        cost = parseDecimal(value.string().c_str());
+    return true;
+}
