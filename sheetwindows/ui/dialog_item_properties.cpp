@@ -8,9 +8,11 @@
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
 #include "dialogs/dialog_item_edits.h"
+#include "dialogs/dlg_item_font.h"
 #include "dialogs/font_description.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/font_chooser.h"
+#include "resources/item_dialog_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/combo_entries.h"
@@ -150,9 +152,45 @@ INT_PTR CALLBACK scriptEditDlg(HWND editor, UINT message, WPARAM wParam, LPARAM 
     return commonDlgProc(editor, message, wParam, lParam);
 }
 
+// The field's text taken into the item's text (an empty one as none); true
+// when that changed it. Nothing without the field.
+bool takeText(HWND dialog, int id, ItemText& text) {
+    if (!GetDlgItem(dialog, id))
+        return false;
+    const std::string typed = dialogItemText(dialog, id);
+    if (typed == textOrEmpty(text))
+        return false;
+    if (typed.empty())
+        text.reset();
+    else
+        text = typed;
+    return true;
+}
+
+// The item's texts that its dialog shows in plain fields.
+struct TextField {
+    int id;
+    ItemText DialogItem::*text;
+};
+
+constexpr TextField kTextFields[] = {
+    {IDC_ITEMDLG_SCRIPT, &DialogItem::script},
+    {IDC_ITEMDLG_CHECK_EXP, &DialogItem::checkExp},
+    {IDC_ITEMDLG_CHECK_MSG, &DialogItem::checkMsg},
+    {IDC_ITEMDLG_FORMULA, &DialogItem::inputFormula},
+    {IDC_ITEMDLG_FORMAT, &DialogItem::displayFormat},
+    {IDC_ITEMDLG_DEFAULT, &DialogItem::defaultText},
+};
+
+constexpr int kMaxDefaultText = 255;
+
 INT_PTR onInit(HWND dialog) {
     const DialogItem& item = *session.item;
-    SetDlgItemTextA(dialog, IDC_ITEMDLG_SCRIPT, textOrEmpty(item.script).c_str());
+    for (const TextField& field : kTextFields)
+        SetDlgItemTextA(dialog, field.id, textOrEmpty(item.*field.text).c_str());
+    SendDlgItemMessageA(dialog, IDC_ITEMDLG_DEFAULT, EM_LIMITTEXT, kMaxDefaultText, 0);
+    CheckDlgButton(dialog, IDC_ITEMDLG_FORCE_CONST,
+                   item.hasFlag(kDlgItemForceConst) ? BST_CHECKED : BST_UNCHECKED);
     SendDlgItemMessageA(dialog, IDC_ITEMDLG_EXPRESSION, EM_LIMITTEXT, kMaxItemText, 0);
     SetDlgItemTextA(dialog, IDC_ITEMDLG_EXPRESSION, textOrEmpty(item.text).c_str());
     CheckRadioButton(dialog, IDC_ITEMDLG_LEFT, IDC_ITEMDLG_CENTER,
@@ -214,6 +252,14 @@ int saveDlgFields(HWND dialog) {
             expression = std::move(typed);
         }
     }
+    if (GetDlgItem(dialog, IDC_ITEMDLG_DEFAULT)) {
+        const std::string typed = dialogItemText(dialog, IDC_ITEMDLG_DEFAULT);
+        ExprValue value;
+        if (!typed.empty() && parseExp(sheet.symbols.get(), typed, value) < 0) {
+            showMessage("Default value is illegal");
+            return 0;
+        }
+    }
     std::optional<std::string> definition;
     if (GetDlgItem(dialog, IDC_ITEMDLG_VALUES)) {
         definition = buildComboDefinition(comboValueListLines(dialog));
@@ -272,16 +318,13 @@ int saveDlgFields(HWND dialog) {
             changed = recreate = true;
         }
     }
-    if (GetDlgItem(dialog, IDC_ITEMDLG_SCRIPT)) {
-        const std::string script = dialogItemText(dialog, IDC_ITEMDLG_SCRIPT);
-        if (script != textOrEmpty(item.script)) {
-            if (script.empty())
-                item.script.reset();
-            else
-                item.script = script;
+    for (const TextField& field : kTextFields)
+        if (takeText(dialog, field.id, item.*field.text))
             changed = true;
-        }
-    }
+    if (takeFlag(dialog, IDC_ITEMDLG_FORCE_CONST, item, kDlgItemForceConst))
+        changed = true;
+    if (item.kind == kDlgItemEditVar)
+        updateDefaultValueFont(item);
     if (hasList && listName != item.list->name) {
         item.list->name = listName;
         changed = true;

@@ -12,6 +12,7 @@
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/dialog_editor_ids.h"
+#include "resources/item_dialog_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_free.h"
@@ -329,6 +330,41 @@ TEST_F(DialogDesignWindowTest, ComboValuesAndFormulaExpressionsAreCheckedBeforeT
     EXPECT_EQ(variableText(*sheet, "hp"), "42");
     EXPECT_EQ(hp->alignment, kAlignCenter);
     EXPECT_EQ(windowText(static_cast<HWND>(hp->window)), "42");
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, AnEditVariablesDefaultMustEvaluateAndItsChecksAreKept) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    command(IDM_PLACE_EDIT_VARIABLE);
+    click(200, 60);
+    DialogItem* field = itemNamed(main(), "variable");
+    ASSERT_NE(field, nullptr);
+    editItem(*field, [](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_DEFAULT, "3 *");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_CHECK_EXP, "x >= 0");
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(IsWindow(dialog));
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_DEFAULT, "5");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_CHECK_MSG, "No debts.");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_FORMAT, "x gp");
+        CheckDlgButton(dialog, IDC_ITEMDLG_FORCE_CONST, BST_CHECKED);
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Default value is illegal"});
+    EXPECT_EQ(textOrEmpty(field->defaultText), "5");
+    EXPECT_EQ(textOrEmpty(field->checkExp), "x >= 0");
+    EXPECT_EQ(textOrEmpty(field->checkMsg), "No debts.");
+    EXPECT_EQ(textOrEmpty(field->displayFormat), "x gp");
+    EXPECT_FALSE(field->inputFormula);
+    EXPECT_TRUE(field->hasFlag(kDlgItemForceConst));
+    // The dialog shows what was kept; an emptied field keeps nothing.
+    editItem(*field, [](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_CHECK_MSG)), "No debts.");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ITEMDLG_FORCE_CONST), BST_CHECKED);
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_FORMAT, "");
+        return IDOK;
+    });
+    EXPECT_FALSE(field->displayFormat);
     sheet->flags &= ~kSheetModified;
 }
 
