@@ -21,6 +21,7 @@
 #include "sheetwindows/ui/combo_values_list.h"
 #include "sheetwindows/ui/dialog_design_commands.h"
 #include "sheetwindows/ui/dialog_design_mode.h"
+#include "sheetwindows/ui/list_item_fields.h"
 
 #include <optional>
 #include <string>
@@ -184,6 +185,10 @@ constexpr TextField kTextFields[] = {
 
 constexpr int kMaxDefaultText = 255;
 
+bool isCheckField(int id) {
+    return id == IDC_ITEMDLG_CHECK_EXP || id == IDC_ITEMDLG_CHECK_MSG;
+}
+
 INT_PTR onInit(HWND dialog) {
     const DialogItem& item = *session.item;
     for (const TextField& field : kTextFields)
@@ -206,6 +211,8 @@ INT_PTR onInit(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_ITEMDLG_NAME, textOrEmpty(item.name).c_str());
     if (item.list)
         SetDlgItemTextA(dialog, IDC_ITEMDLG_LIST_NAME, item.list->name.c_str());
+    if (item.list)
+        showListItemFields(dialog, *session.sheet, *item.list);
     CheckDlgButton(dialog, IDC_ITEMDLG_SORT,
                    item.hasFlag(kDlgItemSorted) ? BST_CHECKED : BST_UNCHECKED);
     if (GetDlgItem(dialog, IDC_ITEMDLG_VALUES) && !fillComboValueList(dialog, item))
@@ -236,7 +243,7 @@ int saveDlgFields(HWND dialog) {
     std::string listName;
     if (hasList) {
         listName = dialogItemText(dialog, IDC_ITEMDLG_LIST_NAME);
-        if (listNameConflicts(listName))
+        if (listNameConflicts(listName) || !listItemFieldsAcceptable(dialog))
             return 0;
     }
     // An expression must evaluate before anything is changed.
@@ -318,9 +325,12 @@ int saveDlgFields(HWND dialog) {
             changed = recreate = true;
         }
     }
+    // A list's checks are its list's.
     for (const TextField& field : kTextFields)
-        if (takeText(dialog, field.id, item.*field.text))
+        if (!(hasList && isCheckField(field.id)) && takeText(dialog, field.id, item.*field.text))
             changed = true;
+    if (hasList && takeListItemFields(dialog, *item.list))
+        changed = true;
     if (takeFlag(dialog, IDC_ITEMDLG_FORCE_CONST, item, kDlgItemForceConst))
         changed = true;
     if (item.kind == kDlgItemEditVar)

@@ -368,6 +368,39 @@ TEST_F(DialogDesignWindowTest, AnEditVariablesDefaultMustEvaluateAndItsChecksAre
     sheet->flags &= ~kSheetModified;
 }
 
+TEST_F(DialogDesignWindowTest, AListBoxsDialogEditsItsListAndRefusesABadMaximum) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    DialogItem* gear = itemNamed(main(), "gear");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->list);
+    const SheetListRecord& list = *gear->list;
+    const std::string checkBefore = textOrEmpty(gear->checkExp);
+    editItem(*gear, [&](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_MAX_ITEMS)),
+                  std::to_string(list.maxItems));
+        for (const char* bad : {"", "-1", "12a"}) {
+            SetDlgItemTextA(dialog, IDC_ITEMDLG_MAX_ITEMS, bad);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(IsWindow(dialog)) << bad;
+        }
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_MAX_ITEMS, "12");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_LEVEL_PROMPT, "Weight");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_CHECK_EXP, "count < 13");
+        SendDlgItemMessageA(dialog, IDC_ITEMDLG_ENTRY_DIALOG, CB_SETCURSEL, 1, 0);
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>(3, "Max items value is improperly formed"));
+    EXPECT_EQ(list.maxItems, 12);
+    EXPECT_EQ(list.levelPrompt, "Weight");
+    EXPECT_EQ(textOrEmpty(list.checkExp), "count < 13");
+    EXPECT_EQ(list.editDlg(), 1);
+    // The check belongs to the list, not to the item that shows it.
+    EXPECT_EQ(textOrEmpty(gear->checkExp), checkBefore);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    sheet->flags &= ~kSheetModified;
+}
+
 TEST_F(DialogDesignWindowTest, ALargerDialogFontRescalesTheItemsAndTheWindow) {
     SheetDialogRecord& dialog = main();
     DialogItem* hp = itemNamed(dialog, "hp");
