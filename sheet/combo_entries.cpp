@@ -83,3 +83,34 @@ std::optional<std::vector<ComboLine>> comboBoxLines(std::string_view entries) {
         return std::nullopt;
     return lines;
 }
+
+std::optional<std::vector<std::string>> comboValueLines(std::string_view entries) {
+    std::vector<std::string> lines;
+    const bool complete = visitEntries(entries, [&](int, const EntrySpan& span) {
+        std::string line(span.value);
+        line += '\t';
+        line += span.label;
+        lines.push_back(std::move(line));
+        return false;
+    });
+    if (!complete)
+        return std::nullopt;
+    return lines;
+}
+
+std::optional<std::string> buildComboDefinition(const std::vector<std::string>& lines) {
+    if (lines.empty())
+        return std::nullopt;
+    std::string definition;
+    for (const std::string& line : lines) {
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos)
+            return std::nullopt;
+        if (!definition.empty())
+            definition += ';';
+        definition.append(line, tab + 1, std::string::npos);
+        definition += ';';
+        definition.append(line, 0, tab);
+    }
+    return definition;
+}

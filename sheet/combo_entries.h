@@ -27,3 +27,11 @@ struct ComboLine {
 // Every entry as a line, in definition order; nothing when a label has no
 // ";" after it (the box cannot be filled from such a text).
 std::optional<std::vector<ComboLine>> comboBoxLines(std::string_view entries);
+
+// Every entry as the line "value<tab>label", in definition order; nothing for
+// a malformed text (as comboBoxLines).
+std::optional<std::vector<std::string>> comboValueLines(std::string_view entries);
+
+// The entry text made from "value<tab>label" lines, in their order; nothing
+// when there is no line or a line has no tab.
+std::optional<std::string> buildComboDefinition(const std::vector<std::string>& lines);

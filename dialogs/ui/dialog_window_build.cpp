@@ -40,13 +40,22 @@ void acquireSkin(CharacterSheet& sheet, SheetDialogRecord& dialog) {
 
 } // namespace
 
-void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize, bool repaint) {
+namespace {
+
+// The outer size whose client area is the dialog's client size.
+SIZE outerSizeFor(HWND window, const SheetDialogRecord& dialog) {
     RECT outer{};
     RECT client{};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
-    outerSize.cx = dialog.clientWidth + (outer.right - outer.left) - client.right;
-    outerSize.cy = dialog.clientHeight + (outer.bottom - outer.top) - client.bottom;
+    return {dialog.clientWidth + (outer.right - outer.left) - client.right,
+            dialog.clientHeight + (outer.bottom - outer.top) - client.bottom};
+}
+
+} // namespace
+
+void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize, bool repaint) {
+    outerSize = outerSizeFor(window, dialog);
     UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW);
     SetWindowPos(window, nullptr, 0, 0, outerSize.cx, outerSize.cy, flags);
 }
@@ -70,6 +79,37 @@ int buildDialogWindow(HWND window, CharacterSheet& sheet, int dialogIndex, SIZE&
     }
     sheet.flags = (sheet.flags & ~kSheetModified) | modified;
     return built;
+}
+
+int applyDialogFont(CharacterSheet& sheet, HWND window, SheetDialogRecord& dialog) {
+    HFONT font = createFontFromSpec(window, dialog.font.spec);
+    if (!font) {
+        showMessage("Can't create font for dialog.");
+        return 0;
+    }
+    const SIZE metrics = getFontMetrics(font, window);
+    rescaleDialogLayout(dialog, dialog.charWidth, dialog.charHeight, metrics.cx, metrics.cy);
+    dialog.charWidth = static_cast<uint16_t>(metrics.cx);
+    dialog.charHeight = static_cast<uint16_t>(metrics.cy);
+    HFONT old = static_cast<HFONT>(dialog.font.normalFont);
+    dialog.font.normalFont = nullptr;
+    deleteFontEntryFonts(dialog.font);
+    dialog.font.normalFont = font;
+    // The window keeps to the record's outer size: the record takes the new one first.
+    const SIZE outerSize = outerSizeFor(window, dialog);
+    dialog.outerWidth = outerSize.cx;
+    dialog.outerHeight = outerSize.cy;
+    SetWindowPos(window, nullptr, 0, 0, outerSize.cx, outerSize.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get()) {
+        if (HWND control = static_cast<HWND>(item->window))
+            MoveWindow(control, item->x, item->y, item->width, item->height, TRUE);
+        applyDlgItemFont(sheet, dialog, *item);
+    }
+    InvalidateRect(window, nullptr, TRUE);
+    if (old)
+        DeleteObject(old);
+    return 1;
 }
 
 void releaseDlgItemControl(DialogItem& item) {

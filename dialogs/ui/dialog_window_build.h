@@ -18,6 +18,13 @@ int buildDialogWindow(HWND window, CharacterSheet& sheet, int dialogIndex, SIZE&
 // size, keeping its position.
 void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerSize, bool repaint);
 
+// Makes the dialog's font anew from its description and rescales the dialog
+// to it: the client size and every item follow the ratio of the new
+// character cell to the old one, the window and the controls move with them
+// and take their fonts again. 0 after "Can't create font for dialog.", with
+// nothing changed.
+int applyDialogFont(CharacterSheet& sheet, HWND window, SheetDialogRecord& dialog);
+
 // Unbinds the item from its control and lets go of what the control held;
 // the control itself is left to the caller.
 void releaseDlgItemControl(DialogItem& item);

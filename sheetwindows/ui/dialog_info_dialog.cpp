@@ -5,6 +5,7 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "dialogs/font_description.h"
+#include "dialogs/ui/dialog_window_build.h"
 #include "dialogs/ui/font_chooser.h"
 #include "resources/dialog_editor_ids.h"
 #include "resources/resource.h"
@@ -291,6 +292,8 @@ void editDialogInfo(HWND owner, CharacterSheet& sheet, int dialogIndex) {
     HWND window = static_cast<HWND>(dialog.window);
     if (window && (changes & kDialogNameChanged))
         SendMessageA(window, kMsgRefreshTitle, 0, 0);
+    if (window && (changes & kDialogFontChanged))
+        applyDialogFont(sheet, window, dialog);
     if (window && (changes & kDialogLookChanged))
         InvalidateRect(window, nullptr, TRUE);
     markSheetModified(&sheet, 1);

@@ -5,10 +5,13 @@
 #include "dialogs/dialog_design_undo.h"
 #include "dialogs/dialog_item_clipboard.h"
 #include "dialogs/dialog_item_edits.h"
+#include "dialogs/dialog_layout.h"
 #include "dialogs/new_dialog_item.h"
 #include "tests/dialogs/dialog_sheet_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -207,6 +210,23 @@ TEST_F(DialogDesignTest, DialogSizeUndoResizesTheWindowWithoutRecordingAgain) {
     undo();
     EXPECT_EQ(dialog().outerWidth, 120);
     EXPECT_EQ(dialog().outerHeight, 80);
+}
+
+TEST_F(DialogDesignTest, ANewDialogFontScalesPlacesAndSizesByEachDirectionsRatio) {
+    DialogItem& item = placed(10, 20, 31, 15);
+    dialog().clientWidth = 250;
+    dialog().clientHeight = 100;
+    // Twice as wide, 1.5 times as high: 15 * 1.5 rounds half up.
+    rescaleDialogLayout(dialog(), 6, 12, 12, 18);
+    using Place = std::array<int, 4>;
+    auto place = [&] { return Place{item.x, item.y, item.width, item.height}; };
+    EXPECT_EQ(place(), (Place{20, 30, 62, 23}));
+    EXPECT_EQ(dialog().clientWidth, 500);
+    EXPECT_EQ(dialog().clientHeight, 150);
+    // An unmeasured old font leaves that direction alone; a huge ratio stops at the range.
+    rescaleDialogLayout(dialog(), 0, 1, 5, 2000);
+    EXPECT_EQ(place(), (Place{20, 32767, 62, 32767}));
+    EXPECT_EQ(dialog().clientWidth, 500);
 }
 
 TEST_F(DialogDesignTest, NewItemsTakeTheirShapeAndAFreeVariableName) {

@@ -28,3 +28,15 @@ TEST(ComboEntriesTest, LabelsAndLinesFollowTheDefinitionOrder) {
     EXPECT_EQ(comboBoxLines(""), std::vector<ComboLine>{});
     EXPECT_FALSE(comboBoxLines("A;1;B")) << "a label without a value cannot be filled";
 }
+
+TEST(ComboEntriesTest, ValueLinesAndTheDefinitionBuiltFromThemRoundTrip) {
+    using Lines = std::vector<std::string>;
+    const Lines lines = comboValueLines("Low;1;Mid;\"two\";High;3").value();
+    EXPECT_EQ(lines, (Lines{"1\tLow", "\"two\"\tMid", "3\tHigh"}));
+    EXPECT_EQ(buildComboDefinition(lines), "Low;1;Mid;\"two\";High;3");
+    EXPECT_FALSE(comboValueLines("A;1;B"));
+    // A label may hold a tab: only the first one splits the line.
+    EXPECT_EQ(buildComboDefinition({"-2\tFar\tAway"}), "Far\tAway;-2");
+    EXPECT_FALSE(buildComboDefinition({})) << "a combo box needs a value";
+    EXPECT_FALSE(buildComboDefinition({"1\tOne", "no tab"}));
+}

@@ -12,6 +12,7 @@
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/dialog_editor_ids.h"
+#include "resources/item_dialog_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_free.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -73,6 +75,13 @@ class DialogDesignWindowTest : public TemplateCopyTest {
     void click(int x, int y) {
         mouse(window, WM_LBUTTONDOWN, x, y, MK_LBUTTON);
         mouse(window, WM_LBUTTONUP, x, y);
+    }
+
+    // Runs the item's property dialog; the probe names the button that ends it.
+    INT_PTR editItem(DialogItem& item, const std::function<int(HWND)>& probe) {
+        const int index = dlgItemIndex(main(), item);
+        return probeModalDialog([&] { return editDlgItem(window, *sheet, main(), index, item); },
+                                probe);
     }
 
     // A drag that starts on a control, as the mouse reaches it there.
@@ -198,6 +207,246 @@ TEST_F(DialogDesignWindowTest, CopyAndPasteMakeAnItemWithAVariableOfItsOwn) {
     EXPECT_FALSE(enabled(IDM_CUT));
     command(IDM_CLEAR);
     EXPECT_EQ(itemNamed(main(), "gear"), nullptr);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, ScriptsAreEditedInPlaceOrThroughTheScriptEditor) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    // The sheet's own commands are in the dialog editor's menu.
+    EXPECT_TRUE(enabled(IDM_DEFINES));
+    EXPECT_TRUE(enabled(IDM_SHEET_INFO));
+
+    command(IDM_PLACE_CHECKBOX);
+    click(200, 60);
+    DialogItem* box = itemNamed(main(), "variable");
+    ASSERT_NE(box, nullptr);
+    HWND boxControl = static_cast<HWND>(box->window);
+    EXPECT_EQ(editItem(*box,
+                       [](HWND dialog) {
+                           SetDlgItemTextA(dialog, IDC_ITEMDLG_SCRIPT, "x = 1;\r\ny = 2;");
+                           return IDOK;
+                       }),
+              1);
+    EXPECT_EQ(textOrEmpty(box->script), "x = 1;\r\ny = 2;");
+    // A new script needs no new control.
+    EXPECT_EQ(box->window, boxControl);
+    editItem(*box, [](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_SCRIPT)), "x = 1;\r\ny = 2;");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_SCRIPT, "");
+        return IDOK;
+    });
+    EXPECT_FALSE(box->script);
+
+    // A combo box's script is edited in the script editor; its Cancel keeps the text.
+    command(IDM_PLACE_COMBO_BOX);
+    click(200, 100);
+    DialogItem* combo = itemNamed(main(), "variable0");
+    ASSERT_NE(combo, nullptr);
+    auto openEditor = [&](HWND dialog, const char* typed, int end) {
+        probeModalDialog(
+            [&] {
+                SendMessageA(dialog, WM_COMMAND, IDC_ITEMDLG_EDIT_SCRIPT, 0);
+                return 0;
+            },
+            [&](HWND editor) {
+                EXPECT_EQ(windowText(editor), "Edit Script");
+                SetDlgItemTextA(editor, IDC_ITEMDLG_SCRIPT, typed);
+                return end;
+            });
+    };
+    editItem(*combo, [&](HWND dialog) {
+        openEditor(dialog, "pick = 1;", IDOK);
+        openEditor(dialog, "dropped", IDCANCEL);
+        return IDOK;
+    });
+    EXPECT_EQ(textOrEmpty(combo->script), "pick = 1;");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, ComboValuesAndFormulaExpressionsAreCheckedBeforeTheyAreKept) {
+    using Lines = std::vector<std::string>;
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    command(IDM_PLACE_COMBO_BOX);
+    click(200, 100);
+    DialogItem* combo = itemNamed(main(), "variable");
+    ASSERT_NE(combo, nullptr);
+    auto newValue = [](HWND dialog, const std::function<int(HWND)>& probe) {
+        probeModalDialog(
+            [&] {
+                SendMessageA(dialog, WM_COMMAND, IDC_ITEMDLG_NEW_VALUE, 0);
+                return 0;
+            },
+            probe);
+    };
+    Lines opened, after;
+    editItem(*combo, [&](HWND dialog) {
+        opened = listBoxLines(dialog, IDC_ITEMDLG_VALUES);
+        newValue(dialog, [](HWND entry) {
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(entry, IDOK)));
+            SetDlgItemTextA(entry, IDC_COMBOENTRY_LABEL, "High");
+            SetDlgItemTextA(entry, IDC_COMBOENTRY_VALUE, "high");
+            SendMessageA(entry, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(IsWindow(entry)) << "a name is no constant";
+            SetDlgItemTextA(entry, IDC_COMBOENTRY_VALUE, "3");
+            return IDOK;
+        });
+        newValue(dialog, [](HWND) { return IDCANCEL; });
+        after = listBoxLines(dialog, IDC_ITEMDLG_VALUES);
+        return IDOK;
+    });
+    EXPECT_EQ(opened, Lines{"0\tValue"});
+    EXPECT_EQ(after, (Lines{"0\tValue", "3\tHigh"}));
+    EXPECT_EQ(textOrEmpty(combo->comboEntries), "Value;0;High;3");
+    EXPECT_EQ(messages.texts(), Lines{"Value is not valid constant."});
+    // With no value left OK is disabled, and Cancel keeps the values.
+    editItem(*combo, [](HWND dialog) {
+        SendMessageA(dialog, WM_COMMAND, IDC_ITEMDLG_DELETE_VALUE, 0);
+        SendMessageA(dialog, WM_COMMAND, IDC_ITEMDLG_DELETE_VALUE, 0);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(textOrEmpty(combo->comboEntries), "Value;0;High;3");
+
+    // A formula's expression must evaluate; its justification is kept.
+    DialogItem* hp = itemNamed(main(), "hp");
+    ASSERT_NE(hp, nullptr);
+    const std::string expression = textOrEmpty(hp->text);
+    messages.clear();
+    editItem(*hp, [&](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_EXPRESSION)), expression);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ITEMDLG_RIGHT), BST_CHECKED);
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_EXPRESSION, "1 +");
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(IsWindow(dialog));
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_EXPRESSION, "2 * 21");
+        CheckRadioButton(dialog, IDC_ITEMDLG_LEFT, IDC_ITEMDLG_CENTER, IDC_ITEMDLG_CENTER);
+        return IDOK;
+    });
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind("Expression error", 0), 0u) << messages.texts()[0];
+    EXPECT_EQ(textOrEmpty(hp->text), "2 * 21");
+    EXPECT_EQ(variableText(*sheet, "hp"), "42");
+    EXPECT_EQ(hp->alignment, kAlignCenter);
+    EXPECT_EQ(windowText(static_cast<HWND>(hp->window)), "42");
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, AnEditVariablesDefaultMustEvaluateAndItsChecksAreKept) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    command(IDM_PLACE_EDIT_VARIABLE);
+    click(200, 60);
+    DialogItem* field = itemNamed(main(), "variable");
+    ASSERT_NE(field, nullptr);
+    editItem(*field, [](HWND dialog) {
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_DEFAULT, "3 *");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_CHECK_EXP, "x >= 0");
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(IsWindow(dialog));
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_DEFAULT, "5");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_CHECK_MSG, "No debts.");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_FORMAT, "x gp");
+        CheckDlgButton(dialog, IDC_ITEMDLG_FORCE_CONST, BST_CHECKED);
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Default value is illegal"});
+    EXPECT_EQ(textOrEmpty(field->defaultText), "5");
+    EXPECT_EQ(textOrEmpty(field->checkExp), "x >= 0");
+    EXPECT_EQ(textOrEmpty(field->checkMsg), "No debts.");
+    EXPECT_EQ(textOrEmpty(field->displayFormat), "x gp");
+    EXPECT_FALSE(field->inputFormula);
+    EXPECT_TRUE(field->hasFlag(kDlgItemForceConst));
+    // The dialog shows what was kept; an emptied field keeps nothing.
+    editItem(*field, [](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_CHECK_MSG)), "No debts.");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ITEMDLG_FORCE_CONST), BST_CHECKED);
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_FORMAT, "");
+        return IDOK;
+    });
+    EXPECT_FALSE(field->displayFormat);
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, AListBoxsDialogEditsItsListAndRefusesABadMaximum) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    DialogItem* gear = itemNamed(main(), "gear");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->list);
+    const SheetListRecord& list = *gear->list;
+    const std::string checkBefore = textOrEmpty(gear->checkExp);
+    editItem(*gear, [&](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_MAX_ITEMS)),
+                  std::to_string(list.maxItems));
+        for (const char* bad : {"", "-1", "12a"}) {
+            SetDlgItemTextA(dialog, IDC_ITEMDLG_MAX_ITEMS, bad);
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(IsWindow(dialog)) << bad;
+        }
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_MAX_ITEMS, "12");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_LEVEL_PROMPT, "Weight");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_CHECK_EXP, "count < 13");
+        SendDlgItemMessageA(dialog, IDC_ITEMDLG_ENTRY_DIALOG, CB_SETCURSEL, 1, 0);
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>(3, "Max items value is improperly formed"));
+    EXPECT_EQ(list.maxItems, 12);
+    EXPECT_EQ(list.levelPrompt, "Weight");
+    EXPECT_EQ(textOrEmpty(list.checkExp), "count < 13");
+    EXPECT_EQ(list.editDlg(), 1);
+    // The check belongs to the list, not to the item that shows it.
+    EXPECT_EQ(textOrEmpty(gear->checkExp), checkBefore);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, ALargerDialogFontRescalesTheItemsAndTheWindow) {
+    SheetDialogRecord& dialog = main();
+    DialogItem* hp = itemNamed(dialog, "hp");
+    ASSERT_NE(hp, nullptr);
+    const int oldWidth = dialog.charWidth, oldHeight = dialog.charHeight;
+    const DesignRect before = dlgItemRect(*hp);
+    const int clientWidth = dialog.clientWidth;
+    probeModalDialog(
+        [&] {
+            command(IDM_WINDOW_INFORMATION);
+            return 0;
+        },
+        [&](HWND info) {
+            probeModalDialog(
+                [&] {
+                    SendMessageA(info, WM_COMMAND, IDC_DLGINFO_CHANGE_FONT, 0);
+                    return 0;
+                },
+                [&](HWND fonts) {
+                    EXPECT_FALSE(chooseInCombo(fonts, cmb3, "20").empty());
+                    return IDOK;
+                });
+            return IDOK;
+        });
+    ASSERT_GT(dialog.charWidth, oldWidth);
+    ASSERT_GT(dialog.charHeight, oldHeight);
+    auto across = [&](int value) {
+        return (value * dialog.charWidth * 2 + oldWidth) / (2 * oldWidth);
+    };
+    auto down = [&](int value) {
+        return (value * dialog.charHeight * 2 + oldHeight) / (2 * oldHeight);
+    };
+    EXPECT_EQ(hp->x, across(before.left));
+    EXPECT_EQ(hp->width, across(before.right - before.left));
+    EXPECT_EQ(hp->y, down(before.top));
+    EXPECT_EQ(hp->height, down(before.bottom - before.top));
+    EXPECT_EQ(dialog.clientWidth, across(clientWidth));
+    RECT placed;
+    GetWindowRect(static_cast<HWND>(hp->window), &placed);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, hp->x);
+    EXPECT_EQ(placed.top, hp->y);
+    RECT client;
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, dialog.clientWidth);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     sheet->flags &= ~kSheetModified;
 }
