@@ -432,10 +432,15 @@ PrintTemplateObject* createDesignerObject(Designer& designer, int16_t type, Devi
     if (type == kObjectPolygon &&
         !polygonInfoDialog(designer.window, settings.polygonSides, settings.polygonAngle))
         return nullptr;
+    PictureRecord picture;
+    if (type == kObjectBitmap && !chooseBitmapFile(designer.window, picture))
+        return nullptr;
     PrintTemplateObject* created = designer.editor->createObject(
         type, first, second, square, settings.polygonSides, settings.polygonAngle);
     if (!created)
         showMessage("Can't add object");
+    else if (type == kObjectBitmap)
+        created->picture = std::move(picture);
     invalidateDesignerDamage(designer);
     return created;
 }

@@ -2,11 +2,17 @@
 
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/resource_strings.h"
+#include "core/string_ids.h"
 #include "core/ui/dialog_controls.h"
+#include "core/ui/file_dialogs.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
+#include "dialogs/skin_pictures.h"
 #include "printing/designer_values.h"
 #include "resources/resource.h"
+
+#include <commdlg.h>
 
 #include <string>
 
@@ -239,5 +245,35 @@ int selectFontDlg(HWND owner, TextStyle& style) {
                        reinterpret_cast<LPARAM>(&edited)) != IDOK)
         return 0;
     style = edited;
+    return 1;
+}
+
+int chooseBitmapFile(HWND owner, PictureRecord& picture) {
+    std::string filters;
+    std::string title;
+    loadSeparatedStrings(IDS_PICTURE_FILE_FILTERS, filters);
+    loadStringToString(IDS_READ_PICTURE_TITLE, title);
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.lpstrFilter = filters.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrTitle = title.c_str();
+    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    DWORD error = 0;
+    if (!askOpenFileName(request, error)) {
+        if (error)
+            showMessage("Can't open picture file (%ld).", static_cast<long>(error));
+        return 0;
+    }
+    PictureRecord read;
+    if (!loadPictureFile(file, read)) {
+        showMessage("Cannot read image file '%s'.", file);
+        return 0;
+    }
+    picture = std::move(read);
     return 1;
 }

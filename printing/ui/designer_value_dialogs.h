@@ -18,6 +18,10 @@ int gridLinesDlg(HWND owner, ObjectAttributes& attributes);
 int askSizeValue(HWND owner, const char* templateName, double initial, double minimum,
                  double maximum, double& result);
 
+// A picture file chosen in the open dialog and read into the record; 1
+// when read, 0 after a message (or silently when cancelled).
+int chooseBitmapFile(HWND owner, PictureRecord& picture);
+
 // The face, with the character set and pitch and family of the listed face
 // chosen.
 int selectFontDlg(HWND owner, TextStyle& style);

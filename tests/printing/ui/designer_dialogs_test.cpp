@@ -9,9 +9,14 @@
 #include "tests/printing/ui/designer_fixture.h"
 #include "tests/printing/ui/printed_output.h"
 
+#include <windows.h>
+
+#include <dlgs.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -495,6 +500,38 @@ TEST_F(DesignerDialogsTest, CellLinesWidthsSizesAndFacesTypedInReachTheSelection
     EXPECT_EQ(50, read->pages[0]->objects.back()->attributes.penWidthTwips);
     EXPECT_EQ(270, read->pages[0]->objects[1]->textStyle.size);
     EXPECT_STREQ("Liberation Mono", read->pages[0]->objects[1]->textStyle.faceName);
+}
+
+TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
+    HWND window = openCopy("vell-designer-bitmap");
+    ASSERT_TRUE(window);
+    auto& objects = designerTemplate(window)->pages[0]->objects;
+    const std::size_t count = objects.size();
+    auto drawWithFile = [&](const char* file) {
+        // The file dialog wants a drive: the Unix root is Z:.
+        std::string path = "Z:" + std::string(VELL_SAMPLES_DIR) + "/" + file;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return runDialogScript(
+            [&] {
+                command(IDM_TOOL_BITMAP);
+                press(window, {300, 420});
+                dragTo(window, {330, 440});
+                release(window, {360, 480});
+            },
+            {{"Read Picture File", [path](HWND dialog) {
+                  HWND field = GetDlgItem(dialog, cmb13);
+                  SetWindowTextA(field ? field : GetDlgItem(dialog, edt1), path.c_str());
+                  return IDOK;
+              }}});
+    };
+    ASSERT_EQ(0u, drawWithFile("parchment.bmp"));
+    ASSERT_EQ(count + 1, objects.size());
+    EXPECT_EQ(kObjectBitmap, objects.back()->type);
+    EXPECT_TRUE(objects.back()->picture.hasPicture());
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(objects.back()->picture.bytes, read->pages[0]->objects.back()->picture.bytes);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
 } // namespace
