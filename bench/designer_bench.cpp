@@ -1,7 +1,7 @@
 // What a mouse move costs in the print-template designer: hit testing the
 // point through the page's index, and working out the area to repaint for
 // the selection's outlines while it is dragged; and what building the index
-// again after an edit costs. Pages of 1k, 20k and 80k objects (beyond the
+// again after an edit costs. Pages of 1k, 5k, 20k and 80k objects (beyond the
 // 1,000 a page takes, to show the growth), shapes of several kinds laid out
 // in a grid, every tenth selected.
 // Run: designer_bench --benchmark_min_time=0.05
@@ -51,7 +51,7 @@ void BM_HitTest(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_HitTest)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTest)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // The area the selection's outlines cover while it is dragged.
 void BM_DragOutlineArea(benchmark::State& state) {
@@ -63,7 +63,12 @@ void BM_DragOutlineArea(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_DragOutlineArea)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragOutlineArea)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RebuildIndex(benchmark::State& state) {
     auto made = gridTemplate(static_cast<int>(state.range(0)));
@@ -74,7 +79,12 @@ void BM_RebuildIndex(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_RebuildIndex)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildIndex)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

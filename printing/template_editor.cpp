@@ -17,7 +17,6 @@ namespace {
 constexpr std::size_t kUndoDepth = 20;
 constexpr int32_t kDuplicateOffset = 16;
 constexpr int16_t kRoundCornerTwips = 144;
-constexpr int16_t kPolygonSides = 6;
 
 bool isFramed(const PrintTemplateObject& object) {
     return (object.attributes.flags & kAttributeFramed) != 0;
@@ -154,6 +153,7 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
     case IDM_LINE_3_POINT:
     case IDM_LINE_4_POINT:
     case IDM_LINE_8_POINT:
+    case IDM_LINE_OTHER:
         attributes.penWidth = a.penWidth;
         attributes.penWidthTwips = a.penWidthTwips;
         break;
@@ -165,6 +165,16 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
         break;
     case IDM_RULED:
         copyBit(kAttributeRuled);
+        break;
+    case IDM_CELL_LINES:
+        setCells(attributes, cellsAcross(a), cellsDown(a));
+        break;
+    case IDM_FONT_FACE:
+        if (style) {
+            setFaceName(*style, s.faceName);
+            style->pitchAndFamily = s.pitchAndFamily;
+            style->charSet = s.charSet;
+        }
         break;
     case IDM_PLAIN:
     case IDM_BOLD:
@@ -198,7 +208,13 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
 }
 
 bool isStyleDialogCommand(int command) {
-    return command == IDM_FONT || command == IDM_TEXT_PROPERTIES;
+    return command == IDM_FONT || command == IDM_TEXT_PROPERTIES || command == IDM_FONT_FACE ||
+           command == IDM_FONT_SIZE_OTHER;
+}
+
+// Format commands whose values a dialog asks for.
+bool isFormatDialogCommand(int command) {
+    return isStyleDialogCommand(command) || command == IDM_LINE_OTHER || command == IDM_CELL_LINES;
 }
 
 bool isTextOnly(int command) {
@@ -398,7 +414,8 @@ bool TemplateEditor::resizeObject(std::size_t index, DevicePoint anchor, DeviceP
 }
 
 PrintTemplateObject* TemplateEditor::createObject(int16_t type, DevicePoint first,
-                                                  DevicePoint second, bool square) {
+                                                  DevicePoint second, bool square, int16_t sides,
+                                                  int16_t angle) {
     if (!roomFor(1))
         return nullptr;
     remember();
@@ -414,7 +431,8 @@ PrintTemplateObject* TemplateEditor::createObject(int16_t type, DevicePoint firs
         created->cornerWidth = kRoundCornerTwips;
         created->cornerHeight = kRoundCornerTwips;
     } else if (type == kObjectPolygon) {
-        created->sides = kPolygonSides;
+        created->sides = sides;
+        created->rotation = angle;
     }
     setObjectGeometry(edited_, *created, first, second, square);
     PrintTemplateObject& placed = *created;
@@ -696,7 +714,7 @@ bool TemplateEditor::isFormatCommand(int command) {
 }
 
 bool TemplateEditor::applyChangedFormats(int command, const ObjectFormats& changed) {
-    return isStyleDialogCommand(command) && applyToSelection(command, changed);
+    return isFormatDialogCommand(command) && applyToSelection(command, changed);
 }
 
 void TemplateEditor::updateObject(PrintTemplateObject& object, const PrintTemplateObject& changed) {

@@ -63,9 +63,10 @@ class TemplateEditor {
     // modified and can be undone.
     bool moveSelection(int32_t dx, int32_t dy, bool square);
     bool resizeObject(std::size_t index, DevicePoint anchor, DevicePoint current, bool square);
-    // The new object, selected alone, or null when the page is full.
+    // The new object, selected alone, or null when the page is full. A
+    // polygon takes the sides and angle.
     PrintTemplateObject* createObject(int16_t type, DevicePoint first, DevicePoint second,
-                                      bool square);
+                                      bool square, int16_t sides = 6, int16_t angle = 0);
     bool alignSelection(int command);
     bool centerSelection(int command, bool shift);
     bool sizeSelection(int command);
@@ -99,8 +100,9 @@ class TemplateEditor {
     // command is none of them or changed nothing on the template.
     bool applyFormatCommand(int command);
     static bool isFormatCommand(int command);
-    // A format command whose dialog (Font, Text Properties) changed the
-    // formats that currentFormats gave; as applyFormatCommand.
+    // A format command whose dialog (Font, Font Face, Text Properties, a
+    // font size or line width typed in, Cell Lines) changed the formats that
+    // currentFormats gave; as applyFormatCommand.
     bool applyChangedFormats(int command, const ObjectFormats& changed);
     // Gives the selected text objects (the defaults when none is selected)
     // the style that Text Properties edited.

@@ -37,6 +37,25 @@ RulerScale rulerScale(const RulerLayout& layout, bool centimetres, int32_t width
     return scale;
 }
 
+RulerTarget rulerTargetAt(const TextStyle& style, const RulerLayout& layout, int32_t x, int32_t y) {
+    const int32_t w = layout.markerWidth;
+    const int32_t h = layout.markerHeight;
+    const int32_t boxTop = (kRulerHeight - h) / 2 - 2;
+    if (x >= 2 && x < 2 + w + 4 && y >= boxTop && y < boxTop + h + 4)
+        return RulerTarget::kindBox;
+    auto onMarker = [&](int16_t indent) {
+        const int32_t left = layout.margin() + layout.toPixels(indent);
+        return x >= left && x < left + layout.indentWidth;
+    };
+    if (onMarker(style.firstIndent) && y >= 3 && y < 9)
+        return RulerTarget::firstIndent;
+    if (onMarker(style.leftIndent) && y >= 9 && y < 14)
+        return RulerTarget::leftIndent;
+    if (y > 23 - h && x > layout.margin())
+        return RulerTarget::tabStops;
+    return RulerTarget::none;
+}
+
 int32_t nextTabKind(int32_t kind) {
     return (kind + 1) % 4;
 }

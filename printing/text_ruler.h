@@ -15,6 +15,7 @@ struct RulerLayout {
     int32_t markerWidth = 0;  // W: the width of a tab-stop marker
     int32_t markerHeight = 0; // H
     int32_t pixelsPerInch = 96;
+    int32_t indentWidth = 0; // the width of an indent marker
 
     int32_t margin() const { return markerWidth + 10; }
     int32_t toPixels(int32_t twips) const;
@@ -39,6 +40,13 @@ struct RulerScale {
 // The scale over the text's width (pixels): centimetres in quarters with a
 // longer tick at each half, or inches in eighths with one at each half.
 RulerScale rulerScale(const RulerLayout& layout, bool centimetres, int32_t width);
+
+constexpr int32_t kRulerHeight = 25;
+
+// What a press on the ruler takes: the tab-kind box, the first-line indent's
+// marker (its upper half), the left indent's, or the row of tab stops.
+enum class RulerTarget { none, kindBox, firstIndent, leftIndent, tabStops };
+RulerTarget rulerTargetAt(const TextStyle& style, const RulerLayout& layout, int32_t x, int32_t y);
 
 // The tab kind after the one shown in the ruler's kind box.
 int32_t nextTabKind(int32_t kind);

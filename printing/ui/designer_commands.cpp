@@ -10,11 +10,14 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "dialogs/ui/text_properties_dialog.h"
+#include "printing/designer_values.h"
 #include "printing/margin_measure.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/designer_dialogs.h"
 #include "printing/ui/designer_page_dialogs.h"
 #include "printing/ui/designer_print.h"
+#include "printing/ui/designer_value_dialogs.h"
+#include "printing/ui/text_ruler_window.h"
 #include "resources/resource.h"
 
 #include <commdlg.h>
@@ -287,6 +290,40 @@ void chooseFontOfFormats(Designer& designer) {
         editor.applyChangedFormats(IDM_FONT, formats);
 }
 
+// A format whose value a dialog asks for, on the selection or the defaults.
+void askFormat(Designer& designer, int command) {
+    TemplateEditor& editor = *designer.editor;
+    ObjectFormats formats = editor.currentFormats();
+    double points = 0;
+    switch (command) {
+    case IDM_FONT_FACE:
+        if (!selectFontDlg(designer.window, formats.style))
+            return;
+        break;
+    case IDM_FONT_SIZE_OTHER:
+        if (!askSizeValue(designer.window, "FontSizeDlg", formats.style.size / 20.0, 3, 127,
+                          points))
+            return;
+        formats.style.size = pointsToTwips(points);
+        break;
+    case IDM_LINE_OTHER:
+        if (!askSizeValue(designer.window, "LineThicknessDlg",
+                          formats.attributes.penWidthTwips / 20.0, 0.01, 32, points))
+            return;
+        formats.attributes.penWidthTwips = pointsToTwips(points);
+        formats.attributes.penWidth = static_cast<int16_t>(
+            twipsToDevice(formats.attributes.penWidthTwips, designer.document().pixelsPerInchX));
+        break;
+    case IDM_CELL_LINES:
+        if (!gridLinesDlg(designer.window, formats.attributes))
+            return;
+        break;
+    default:
+        return;
+    }
+    editor.applyChangedFormats(command, formats);
+}
+
 bool dialogCommand(Designer& designer, int command) {
     PrintTemplate& printTemplate = designer.document();
     switch (command) {
@@ -312,6 +349,12 @@ bool dialogCommand(Designer& designer, int command) {
         return true;
     case IDM_FONT:
         chooseFontOfFormats(designer);
+        return true;
+    case IDM_FONT_FACE:
+    case IDM_FONT_SIZE_OTHER:
+    case IDM_LINE_OTHER:
+    case IDM_CELL_LINES:
+        askFormat(designer, command);
         return true;
     case IDM_PRINT:
         printWithSheet(designer, nullptr);
@@ -385,9 +428,19 @@ void selectDesignerTool(int command) {
 
 PrintTemplateObject* createDesignerObject(Designer& designer, int16_t type, DevicePoint first,
                                           DevicePoint second, bool square) {
-    PrintTemplateObject* created = designer.editor->createObject(type, first, second, square);
+    DesignerSettings& settings = designerSettings();
+    if (type == kObjectPolygon &&
+        !polygonInfoDialog(designer.window, settings.polygonSides, settings.polygonAngle))
+        return nullptr;
+    PictureRecord picture;
+    if (type == kObjectBitmap && !chooseBitmapFile(designer.window, picture))
+        return nullptr;
+    PrintTemplateObject* created = designer.editor->createObject(
+        type, first, second, square, settings.polygonSides, settings.polygonAngle);
     if (!created)
         showMessage("Can't add object");
+    else if (type == kObjectBitmap)
+        created->picture = std::move(picture);
     invalidateDesignerDamage(designer);
     return created;
 }
@@ -510,6 +563,10 @@ int printTemplateCommand(HWND window, int command) {
     case IDM_SNAP_TO_GRID:
         designerSettings().snapToGrid = !designerSettings().snapToGrid;
         break;
+    case IDM_SHOW_RULERS:
+        designerSettings().showRuler = !designerSettings().showRuler;
+        break; // the ruler follows the switch as the damage is shown
+
     case IDM_HELP:
         showHelpContext(kDesignerHelpContext);
         break;
@@ -556,6 +613,7 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
     for (int id = IDM_TOOL_CURSOR; id <= IDM_TOOL_POLYGON; ++id)
         check(menu, id, id == designerSettings().currentTool.command);
     check(menu, IDM_SNAP_TO_GRID, designerSettings().snapToGrid);
+    check(menu, IDM_SHOW_RULERS, designerSettings().showRuler);
     const ObjectFormats formats = editor.currentFormats();
     const uint16_t bits = formats.style.styleBits;
     check(menu, IDM_PLAIN, (bits & (kStyleBold | kStyleItalic | kStyleUnderline)) == 0);
@@ -570,10 +628,12 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
     const int sizeCommand = fontSizeCommand(formats.style.size);
     for (int i = 0; i < 10; ++i)
         check(menu, IDM_FONT_SIZE_FIRST + i, IDM_FONT_SIZE_FIRST + i == sizeCommand);
+    check(menu, IDM_FONT_SIZE_OTHER, sizeCommand == 0);
     const int lineCommand = lineWidthCommand(formats.attributes.penWidthTwips);
     for (int id : {IDM_LINE_HAIRLINE, IDM_LINE_1_POINT, IDM_LINE_2_POINT, IDM_LINE_3_POINT,
                    IDM_LINE_4_POINT, IDM_LINE_8_POINT})
         check(menu, id, id == lineCommand);
+    check(menu, IDM_LINE_OTHER, lineCommand == 0);
     check(menu, IDM_FRAMED, (formats.attributes.flags & kAttributeFramed) != 0);
     check(menu, IDM_FILLED, (formats.attributes.flags & kAttributeFilled) != 0);
     check(menu, IDM_RULED, (formats.attributes.flags & kAttributeRuled) != 0);

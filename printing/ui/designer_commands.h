@@ -15,7 +15,8 @@ int printTemplateCommand(HWND window, int command);
 void updateDesignerMenus(Designer& designer, HMENU menu);
 
 // The object of the type from the first point to the second, selected
-// alone; null after a message when the page is full.
+// alone; null after a message when the page is full, or when the Polygon
+// dialog a polygon asks first, or the file a bitmap asks, was cancelled.
 PrintTemplateObject* createDesignerObject(Designer& designer, int16_t type, DevicePoint first,
                                           DevicePoint second, bool square);
 

@@ -22,6 +22,10 @@ struct Designer {
     std::unique_ptr<TemplateEditor> editor;
     HWND window = nullptr;
     HWND bar = nullptr; // not owned: the designer's button bar
+    // The text ruler, a child window, and the object it is over (not owned:
+    // compared with the page's objects before it is used).
+    HWND ruler = nullptr;
+    PrintTemplateObject* rulerObject = nullptr;
     // The edit control of in-place text editing, its font and its object.
     HWND inPlaceEdit = nullptr;
     HFONT inPlaceFont = nullptr;
@@ -45,6 +49,9 @@ struct DesignerSettings {
     DesignerTool lastTool;
     bool snapToGrid = false;
     bool showRuler = true;
+    // What the Polygon dialog last confirmed: the next polygon's shape.
+    int16_t polygonSides = 6;
+    int16_t polygonAngle = 0;
     HWND bar = nullptr; // not owned: the button bar, while designers show it
 };
 DesignerSettings& designerSettings();

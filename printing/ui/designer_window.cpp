@@ -12,6 +12,7 @@
 #include "printing/ui/designer_drawing.h"
 #include "printing/ui/designer_state.h"
 #include "printing/ui/printer.h"
+#include "printing/ui/text_ruler_window.h"
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -174,6 +175,7 @@ void scrollDesigner(HWND window, Designer& designer, int bar, int request, int t
     position += moved;
     ScrollWindow(window, vertical ? 0 : -moved, vertical ? -moved : 0, nullptr, nullptr);
     SetScrollPos(window, bar, position, TRUE);
+    syncDesignerRuler(designer);
     UpdateWindow(window);
 }
 
@@ -268,7 +270,7 @@ void onButtonDown(HWND window, Designer& designer, WPARAM keys, LPARAM lParam) {
                 editor.selectOnly(*hit.object);
             mode = DragMode::move;
         }
-        invalidatePageRect(window, designer, editor.takeDamage());
+        invalidateDesignerDamage(designer);
     }
     if (mode == DragMode::none || GetCapture() == window)
         return;
@@ -277,7 +279,7 @@ void onButtonDown(HWND window, Designer& designer, WPARAM keys, LPARAM lParam) {
     drag.mode = mode;
     if (mode == DragMode::create) {
         editor.clearSelection();
-        invalidatePageRect(window, designer, editor.takeDamage());
+        invalidateDesignerDamage(designer);
         UpdateWindow(window);
     }
     drag.current = drag.anchor;
@@ -382,7 +384,7 @@ void onButtonUp(HWND window, Designer& designer, LPARAM lParam) {
     }
     drag.mode = DragMode::none;
     drag.shift = false;
-    invalidatePageRect(window, designer, editor.takeDamage());
+    invalidateDesignerDamage(designer);
 }
 
 void onDoubleClick(HWND window, Designer& designer, LPARAM lParam) {
@@ -434,7 +436,7 @@ void onKeyDown(HWND window, Designer& designer, WPARAM key) {
     default:
         break;
     }
-    invalidatePageRect(window, designer, editor.takeDamage());
+    invalidateDesignerDamage(designer);
 }
 
 void onActivate(HWND window, bool activated) {
@@ -503,6 +505,7 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
 }
 
 void onDestroy(HWND window, Designer* designer) {
+    destroyDesignerRuler(*designer);
     showPrintTemplateBar(false);
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     closeInPlaceEditor(*designer);
@@ -518,6 +521,7 @@ LRESULT designerMessage(HWND window, Designer& designer, UINT message, WPARAM wP
     case WM_SIZE:
         endInPlaceEdit(designer);
         setDesignerScrollRanges(window, designer);
+        syncDesignerRuler(designer);
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -624,10 +628,12 @@ void setCurrentDesignerPage(Designer& designer, std::size_t index) {
     designer.editor->takeDamage();
     InvalidateRect(designer.window, nullptr, TRUE);
     setDesignerTitle(designer.window, designer.document());
+    syncDesignerRuler(designer);
 }
 
 void invalidateDesignerDamage(Designer& designer) {
     invalidatePageRect(designer.window, designer, designer.editor->takeDamage());
+    syncDesignerRuler(designer);
 }
 
 Designer::Designer(std::unique_ptr<PrintTemplate> edited)
@@ -644,7 +650,7 @@ bool registerDesignerWindowClass(HINSTANCE instance) {
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszClassName = kDesignerWindowClass;
-    return RegisterClassA(&windowClass) != 0;
+    return RegisterClassA(&windowClass) != 0 && registerRulerWindowClass(instance);
 }
 
 HWND newPrintTemplateWindow(const std::string& gameSystem, const std::string& name) {

@@ -83,4 +83,32 @@ TEST(TextRuler, TheScaleHasHalvesAndFinerTicksPerUnit) {
     EXPECT_EQ("2", centimetres.numbers[1].text);
 }
 
+TEST(TextRuler, APressTakesTheBoxTheIndentMarkersOrTheStopRow) {
+    // Indent markers 9 wide; the first line indented half an inch (48
+    // pixels), the left indent at the text's edge.
+    RulerLayout layout = kLayout;
+    layout.indentWidth = 9;
+    TextStyle style;
+    style.firstIndent = 720;
+    const struct {
+        int32_t x, y;
+        RulerTarget target;
+    } cases[] = {
+        {2, 7, RulerTarget::kindBox},
+        {13, 16, RulerTarget::kindBox},
+        {14, 7, RulerTarget::none},
+        {18 + 48, 3, RulerTarget::firstIndent},
+        {18 + 56, 8, RulerTarget::firstIndent},
+        {18 + 57, 5, RulerTarget::none},
+        {18, 9, RulerTarget::leftIndent},
+        {18 + 48, 10, RulerTarget::none},
+        {18 + 48, 18, RulerTarget::tabStops},
+        {18, 20, RulerTarget::none},
+        {19, 17, RulerTarget::none},
+        {19, 18, RulerTarget::tabStops},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.target, rulerTargetAt(style, layout, c.x, c.y)) << c.x << "," << c.y;
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The designer's object and page dialogs opened from its commands, driven
 // with messages, and what they changed read back from the saved file.
+#include "core/number_text.h"
 #include "printing/template_editor.h"
 #include "printing/ui/designer_window.h"
 #include "printing/ui/printer.h"
@@ -8,9 +9,14 @@
 #include "tests/printing/ui/designer_fixture.h"
 #include "tests/printing/ui/printed_output.h"
 
+#include <windows.h>
+
+#include <dlgs.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -349,6 +355,182 @@ TEST_F(DesignerDialogsTest, PrintAndPreviewUseTheTemplateAsEditedWithTheOpenShee
     EXPECT_THAT(printed->pages[0], HasSubstr("Not saved yet"));
     EXPECT_THAT(printed->pages[0], HasSubstr("Emberfall"));
     EXPECT_EQ(0u, shown.flags & kTemplateShowsMessage) << "the page is shown again";
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(DesignerDialogsTest, APolygonAsksItsShapeFirstAndTheNextStartsFromIt) {
+    HWND window = openCopy("vell-designer-polygon");
+    ASSERT_TRUE(window);
+    auto& objects = designerTemplate(window)->pages[0]->objects;
+    const std::size_t count = objects.size();
+    auto drawPolygon = [&] {
+        command(IDM_TOOL_POLYGON);
+        press(window, {300, 420});
+        dragTo(window, {330, 440});
+        release(window, {360, 480});
+    };
+    std::vector<std::string> shown;
+    std::size_t left =
+        runDialogScript(drawPolygon, {{"Polygon",
+                                       [&](HWND dialog) {
+                                           shown = {textOf(dialog, 100), textOf(dialog, 101)};
+                                           setText(dialog, 100, "2");
+                                           return IDOK;
+                                       }},
+                                      {"Polygon",
+                                       [&](HWND dialog) {
+                                           setText(dialog, 100, "5");
+                                           setText(dialog, 101, "-30 degrees");
+                                           return IDOK;
+                                       }},
+                                      {"Polygon", [&](HWND dialog) {
+                                           setText(dialog, 101, "-30");
+                                           return IDOK;
+                                       }}});
+    ASSERT_EQ(0u, left);
+    EXPECT_THAT(shown, ElementsAre("6", "0"));
+    EXPECT_THAT(messages.texts(),
+                ElementsAre("The number of sides specified for the polygon is not "
+                            "correct.\r\n\r\nThere must be at least three sides.",
+                            "The angle of rotation specified for the polygon is not correct."));
+    ASSERT_EQ(count + 1, objects.size());
+    EXPECT_EQ(kObjectPolygon, objects.back()->type);
+    EXPECT_EQ(5, objects.back()->sides);
+    EXPECT_EQ(-30, objects.back()->rotation);
+
+    // The next one starts from the shape confirmed; cancelled, none is made.
+    left = runDialogScript(drawPolygon, {{"Polygon", [&](HWND dialog) {
+                                              shown = {textOf(dialog, 100), textOf(dialog, 101)};
+                                              return IDCANCEL;
+                                          }}});
+    ASSERT_EQ(0u, left);
+    EXPECT_THAT(shown, ElementsAre("5", "-30"));
+    EXPECT_EQ(count + 1, objects.size());
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(-30, read->pages[0]->objects.back()->rotation);
+}
+
+TEST_F(DesignerDialogsTest, CellLinesWidthsSizesAndFacesTypedInReachTheSelection) {
+    HWND window = openCopy("vell-designer-values");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    auto& objects = shown.pages[0]->objects;
+    command(IDM_TOOL_RECTANGLE);
+    press(window, {300, 420});
+    dragTo(window, {330, 440});
+    release(window, {360, 480});
+    PrintTemplateObject* box = objects.back().get();
+    ASSERT_EQ(kObjectRectangle, box->type);
+
+    std::string shownWidth;
+    std::size_t left = runDialogScript(
+        [&] {
+            command(IDM_CELL_LINES);
+            command(IDM_LINE_OTHER);
+        },
+        {{"Cell Lines",
+          [&](HWND dialog) {
+              setText(dialog, 101, "100");
+              return IDOK;
+          }},
+         {"Cell Lines",
+          [&](HWND dialog) {
+              setText(dialog, 101, "1");
+              setText(dialog, 102, "3");
+              return IDOK;
+          }},
+         {"Line Thickness",
+          [&](HWND dialog) {
+              shownWidth = textOf(dialog, 101);
+              setText(dialog, 101, "40");
+              return IDOK;
+          }},
+         {"Line Thickness", [&](HWND dialog) {
+              setText(dialog, 101, "2.5");
+              return IDOK;
+          }}});
+    ASSERT_EQ(0u, left);
+    EXPECT_THAT(messages.texts(), ElementsAre("Horizontal cell count must be less than 100",
+                                              "The value must be in the range 0.010000 to "
+                                              "32.000000"));
+    box = objects.back().get();
+    EXPECT_EQ(0, cellsAcross(box->attributes)) << "one cell is no lines";
+    EXPECT_EQ(3, cellsDown(box->attributes));
+    EXPECT_EQ(formatNumber(shown.defaultAttributes.penWidthTwips / 20.0), shownWidth);
+    EXPECT_EQ(50, box->attributes.penWidthTwips);
+    HMENU menu = GetMenu(frame);
+    SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_TRUE(GetMenuState(menu, IDM_LINE_OTHER, MF_BYCOMMAND) & MF_CHECKED);
+
+    PrintTemplateObject* title = objects[1].get();
+    click(window, centreOf(*title));
+    std::string shownFace;
+    left = runDialogScript(
+        [&] {
+            command(IDM_FONT_SIZE_OTHER);
+            command(IDM_FONT_FACE);
+        },
+        {{"Font Size",
+          [&](HWND dialog) {
+              setText(dialog, 101, "13.5");
+              return IDOK;
+          }},
+         {"Font Face", [&](HWND dialog) {
+              shownFace = textOf(dialog, 100);
+              const LRESULT at = SendDlgItemMessageA(dialog, 100, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                                     LPARAM("Liberation Mono"));
+              EXPECT_NE(CB_ERR, at) << "the screen's fonts are listed";
+              selectLine(dialog, 100, int(at), true);
+              SetDlgItemTextA(dialog, 100, "Liberation Mono");
+              return IDOK;
+          }}});
+    ASSERT_EQ(0u, left);
+    title = objects[1].get();
+    EXPECT_EQ(270, title->textStyle.size);
+    EXPECT_STREQ("Liberation Mono", title->textStyle.faceName);
+    EXPECT_FALSE(shownFace.empty());
+    EXPECT_EQ(FIXED_PITCH, title->textStyle.pitchAndFamily & 3) << "the face's pitch came along";
+    SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    EXPECT_TRUE(GetMenuState(menu, IDM_FONT_SIZE_OTHER, MF_BYCOMMAND) & MF_CHECKED);
+
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(3, cellsDown(read->pages[0]->objects.back()->attributes));
+    EXPECT_EQ(50, read->pages[0]->objects.back()->attributes.penWidthTwips);
+    EXPECT_EQ(270, read->pages[0]->objects[1]->textStyle.size);
+    EXPECT_STREQ("Liberation Mono", read->pages[0]->objects[1]->textStyle.faceName);
+}
+
+TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
+    HWND window = openCopy("vell-designer-bitmap");
+    ASSERT_TRUE(window);
+    auto& objects = designerTemplate(window)->pages[0]->objects;
+    const std::size_t count = objects.size();
+    auto drawWithFile = [&](const char* file) {
+        // The file dialog wants a drive: the Unix root is Z:.
+        std::string path = "Z:" + std::string(VELL_SAMPLES_DIR) + "/" + file;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return runDialogScript(
+            [&] {
+                command(IDM_TOOL_BITMAP);
+                press(window, {300, 420});
+                dragTo(window, {330, 440});
+                release(window, {360, 480});
+            },
+            {{"Read Picture File", [path](HWND dialog) {
+                  HWND field = GetDlgItem(dialog, cmb13);
+                  SetWindowTextA(field ? field : GetDlgItem(dialog, edt1), path.c_str());
+                  return IDOK;
+              }}});
+    };
+    ASSERT_EQ(0u, drawWithFile("parchment.bmp"));
+    ASSERT_EQ(count + 1, objects.size());
+    EXPECT_EQ(kObjectBitmap, objects.back()->type);
+    EXPECT_TRUE(objects.back()->picture.hasPicture());
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(objects.back()->picture.bytes, read->pages[0]->objects.back()->picture.bytes);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
