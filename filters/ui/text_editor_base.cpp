@@ -271,8 +271,8 @@ LRESULT TextEditorBase::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_COMMAND:
-        command(wParam, lParam);
-        return 0;
+        // What the window leaves to others (the utilities) the frame answers.
+        return command(wParam, lParam) ? 0 : 1;
     case WM_INITMENU:
         updateMenu(reinterpret_cast<HMENU>(wParam));
         break;
