@@ -8,6 +8,7 @@
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
 #include "scripts/script_windows.h"
+#include "sheet/character_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -255,5 +256,6 @@ const char* executeDialog(ScriptContext& context, const char* position) {
     ScriptWindows* windows = scriptWindows();
     if (windows == nullptr || context.destination == nullptr)
         return position;
+    dialog.helpFile = context.destination->helpFile;
     return windows->runScriptDialog(*context.destination, dialog) != 0 ? position : nullptr;
 }

@@ -69,7 +69,8 @@ ItemRecord* liveRecord(ItemRecord* record) {
 
 int pollCancel() {
     ScriptRunState& state = scriptRunState();
-    if (state.progressShown && scriptWindows() != nullptr)
+    // The script's progress window or a conversion's: their Cancel buttons.
+    if (scriptWindows() != nullptr)
         scriptWindows()->pumpProgress();
     // With the progress window up, Esc is the script's to answer ("$+canceled").
     if (cancelKeyPressed()) {

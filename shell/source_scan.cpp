@@ -4,6 +4,7 @@
 #include "datasheets/data_sheet_loads.h"
 #include "files/file_catalogue.h"
 #include "rules/rule_file.h"
+#include "scripts/external_converters.h"
 #include "scripts/game_system_params.h"
 #include "scripts/script_menus.h"
 
@@ -11,6 +12,7 @@ void scanSourceDirectory() {
     loadSelectionRuleFiles();
     loadScriptMenus(shellDirectories().source);
     loadGameSystemPreferences(shellDirectories().source);
+    conversionEntries() = loadConversionDescriptions(shellDirectories().source);
     preloadDataSheets();
 }
 

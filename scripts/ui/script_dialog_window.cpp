@@ -2,6 +2,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"
 #include "scripts/script_state.h"
@@ -643,12 +644,11 @@ void runDialogButton(HWND window, ScriptDialog& dialog, const ScriptControl& con
     finish(window, dialog, value);
 }
 
-void showDialogHelp(HWND window, const ScriptDialog& dialog) {
+void showDialogHelp(const ScriptDialog& dialog) {
     if (dialog.helpFile.empty())
         return;
-    const std::string& keyword = dialog.helpKeyword.empty() ? dialog.title : dialog.helpKeyword;
-    WinHelpA(window, dialog.helpFile.c_str(), HELP_KEY,
-             reinterpret_cast<ULONG_PTR>(keyword.c_str()));
+    showHelpAtKeyword(dialog.helpFile,
+                      dialog.helpKeyword.empty() ? dialog.title : dialog.helpKeyword);
 }
 
 const ScriptControl* controlOfWindow(const ScriptDialog& dialog, HWND item) {
@@ -669,7 +669,7 @@ INT_PTR onCommand(HWND window, ScriptDialog& dialog, int id, int notification, H
         finish(window, dialog, ExprValue(int32_t{0}));
         return TRUE;
     case IDC_HELP_BUTTON:
-        showDialogHelp(window, dialog);
+        showDialogHelp(dialog);
         return TRUE;
     default:
         break;

@@ -11,6 +11,7 @@
 #include "rules/ui/unsatisfied_requirements_dialog.h"
 #include "scripts/script_dialog.h"
 #include "scripts/script_windows.h"
+#include "scripts/ui/conversion_progress_window.h"
 #include "scripts/ui/script_dialog_window.h"
 #include "scripts/ui/user_progress_window.h"
 #include "sheet/character_sheet.h"
@@ -158,7 +159,10 @@ class WindowScriptHost : public ScriptWindows {
 
     void closeProgress() override { closeUserProgress(); }
 
-    void pumpProgress() override { pumpUserProgress(); }
+    void pumpProgress() override {
+        pumpUserProgress();
+        pumpConversionProgress();
+    }
 
     int runScriptDialog(CharacterSheet& sheet, ScriptDialog& dialog) override {
         return static_cast<int>(runScriptDialogWindow(ownerOf(sheet), dialog));

@@ -176,7 +176,7 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         openNotesWindow(sheet);
         return true;
     case IDM_GAME_SYSTEM_PREFERENCES:
-        editGameSystemPreferences(window, sheetGameSystemName(sheet), std::string());
+        editGameSystemPreferences(window, sheetGameSystemName(sheet), sheet.helpFile);
         return true;
     case IDM_DATA_MENU:
         editDataMenu(window, sheet);

@@ -11,6 +11,7 @@
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"
 #include "scripts/sheet_conversion.h"
+#include "scripts/ui/conversion_progress_window.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -59,11 +60,15 @@ CharacterSheet* convertCharsheet(CharacterSheet& oldSheet, const ConversionChoic
     if (!sheet)
         return nullptr;
     HWND window = static_cast<HWND>(sheet->sheetWindow);
-    showHourglass(true);
-    EnableWindow(shell.mdiClient, FALSE);
-    const ConversionOutcome outcome = fillConvertedSheet(oldSheet, *sheet, choice.scriptName);
-    EnableWindow(shell.mdiClient, TRUE);
-    showHourglass(false);
+    ConversionOutcome outcome = ConversionOutcome::kFailed;
+    {
+        const ConversionProgressWindow progress(window, "ConversionProgress");
+        showHourglass(true);
+        EnableWindow(shell.mdiClient, FALSE);
+        outcome = fillConvertedSheet(oldSheet, *sheet, choice.scriptName);
+        EnableWindow(shell.mdiClient, TRUE);
+        showHourglass(false);
+    }
     if (outcome == ConversionOutcome::kFailed) {
         SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
         return nullptr;
@@ -83,14 +88,17 @@ void generateCharacter(CharacterSheet& sheet) {
     if (!generated)
         return;
     HWND window = static_cast<HWND>(generated->sheetWindow);
-    showHourglass(true);
-    EnableWindow(shell.mdiClient, FALSE);
-    scriptRunState().messageShown = false;
-    scriptRunState().scriptName = sheet.chargenScript;
-    const bool ok =
-        runConversionScript(sheet, *generated, sheet.chargenScript, false, nullptr, 0) != 0;
-    EnableWindow(shell.mdiClient, TRUE);
-    showHourglass(false);
+    bool ok = false;
+    {
+        const ConversionProgressWindow progress(window, "GenerationProgress");
+        showHourglass(true);
+        EnableWindow(shell.mdiClient, FALSE);
+        scriptRunState().messageShown = false;
+        scriptRunState().scriptName = sheet.chargenScript;
+        ok = runConversionScript(sheet, *generated, sheet.chargenScript, false, nullptr, 0) != 0;
+        EnableWindow(shell.mdiClient, TRUE);
+        showHourglass(false);
+    }
     if (!ok) {
         SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
         if (!scriptRunState().messageShown)

@@ -206,6 +206,12 @@ INT_PTR onGameSystemChoiceCommand(HWND dialog, int id, int notification) {
     return FALSE;
 }
 
+std::string preferencesHelpFile(const std::string& gameSystem) {
+    GameSystemHelpList list;
+    loadGameSystemHelpList(list);
+    return gameSystemPreferencesHelpFile(list, gameSystem);
+}
+
 } // namespace
 
 void showGameSystemContents(HWND owner) {
@@ -241,5 +247,6 @@ void editChosenGameSystemPreferences(HWND owner) {
     if (runModalDialog(owner, "GameSystemPreferences", chooseGameSystemDlg,
                        reinterpret_cast<LPARAM>(&choice)) == kChosen &&
         choice.chosen)
-        editGameSystemPreferences(owner, choice.chosen->name, std::string());
+        editGameSystemPreferences(owner, choice.chosen->name,
+                                  preferencesHelpFile(choice.chosen->name));
 }

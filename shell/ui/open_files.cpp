@@ -20,10 +20,12 @@
 #include "printing/ui/designer_window.h"
 #include "printing/ui/sheet_print.h"
 #include "resources/resource.h"
+#include "scripts/external_converters.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
 #include "shell/open_by_type.h"
+#include "shell/ui/external_conversion.h"
 #include "shell/ui/group_file_window.h"
 #include "shell/ui/shell_state.h"
 
@@ -179,6 +181,12 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
     opened = nullptr;
     showHourglass(true);
     std::replace(path.begin(), path.end(), '/', '\\');
+    if (const ConversionEntry* entry = findConversionEntry(conversionEntries(), path);
+        entry && !forceText) {
+        const int converted = runExternalConversion(owner, path, *entry);
+        showHourglass(false);
+        return converted;
+    }
     const int kind = forceText ? kFileText : identifyFileType(path);
     int result = 0;
     switch (kind) {
@@ -234,6 +242,7 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
 int openFileWithDialog(HWND owner) {
     std::string filter;
     loadFilterList(filter, {IDS_OPEN_FILTER_FIRST, IDS_OPEN_FILTER_SECOND});
+    filter = buildConversionFilter(filter, conversionEntries());
     std::string title;
     loadStringToString(IDS_OPEN_TITLE, title);
     char path[MAX_PATH] = "";

@@ -222,7 +222,7 @@ void loadMenus() {
         menus.printTemplateMenus[1] = GetSubMenu(menu, 6);
         menus.printTemplateMenus[2] = GetSubMenu(menus.printTemplateMenus[1], 7);
     }
-    loadKindMenu(menus.text, "VornText", 3);
+    loadKindMenu(menus.text, "VornText", 4);
     loadKindMenu(menus.datasheet, "VornDATA", 5);
     loadKindMenu(menus.tabbedDatasheet, "LumTDS", 5);
     loadKindMenu(menus.dialogEditor, "VornDLGED", 6);

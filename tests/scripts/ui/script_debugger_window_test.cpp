@@ -1,7 +1,8 @@
 // The script debugger in the real frame, driven by messages while the sample's
 // Keep Watch script is stopped in it: a sub breakpoint set by double-clicking
 // the sub's line, the stop inside the sub with its variables and a value tip,
-// a step, a step out to the caller, and the run to the end.
+// a step, a step out to the caller, and the run to the end; and its split
+// bar with no script running.
 
 #include "resources/resource.h"
 #include "resources/script_debugger_ids.h"
@@ -153,6 +154,13 @@ int sampleLine(const std::string& text) {
     return -1;
 }
 
+RECT childRect(HWND dialog, int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 class ScriptDebuggerWindowTest : public SheetFrameTest {
   protected:
     void SetUp() override {
@@ -278,6 +286,32 @@ TEST_F(ScriptDebuggerWindowTest, TheFrameWaitsForTheDebuggerWhoseCloseLetsTheScr
     EXPECT_EQ(scriptDebuggerWindow(), nullptr);
     EXPECT_NE(driver.progressText.find("Watch 3: 3 hours"), std::string::npos);
     EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
+TEST_F(ScriptDebuggerWindowTest, DraggingTheSplitBarMovesThePanesBetweenItsEdges) {
+    command(IDM_DEBUGGER);
+    HWND debugger = scriptDebuggerWindow();
+    ASSERT_NE(debugger, nullptr);
+    HWND split = GetDlgItem(debugger, IDC_DEBUG_SPLIT);
+    const RECT source = childRect(debugger, IDC_DEBUG_SOURCE);
+    const RECT variables = childRect(debugger, IDC_DEBUG_VARIABLES);
+    const RECT tabs = childRect(debugger, IDC_DEBUG_TABS);
+    const auto drag = [split](int distance) {
+        SendMessageA(split, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 10));
+        SendMessageA(split, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2 + distance, 10));
+        SendMessageA(split, WM_LBUTTONUP, 0, MAKELPARAM(2 + distance, 10));
+    };
+    drag(-40);
+    const RECT sourceMoved = childRect(debugger, IDC_DEBUG_SOURCE);
+    const RECT variablesMoved = childRect(debugger, IDC_DEBUG_VARIABLES);
+    EXPECT_EQ(sourceMoved.right, source.right - 40);
+    EXPECT_EQ(sourceMoved.left, source.left);
+    EXPECT_EQ(variablesMoved.left, variables.left - 40);
+    EXPECT_EQ(variablesMoved.right, variables.right);
+    EXPECT_EQ(childRect(debugger, IDC_DEBUG_TABS).left, tabs.left - 40);
+    // A drag past the window's edge leaves the panes where they are.
+    drag(-10000);
+    EXPECT_EQ(childRect(debugger, IDC_DEBUG_SOURCE).right, sourceMoved.right);
 }
 
 } // namespace

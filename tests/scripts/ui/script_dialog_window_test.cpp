@@ -3,6 +3,8 @@
 // variables received.
 
 #include "core/expr/symbol_table.h"
+#include "core/source_files.h"
+#include "core/ui/help.h"
 #include "resources/resource.h"
 #include "resources/script_windows_ids.h"
 #include "scripts/script_run.h"
@@ -28,6 +30,8 @@ class ScriptDialogWindowTest : public SheetFrameTest {
   protected:
     void TearDown() override {
         closeScriptProgress();
+        setHelpKeywordOpener(nullptr);
+        setFileExistsCheck(nullptr);
         SheetFrameTest::TearDown();
     }
 
@@ -146,6 +150,33 @@ TEST_F(ScriptDialogWindowTest, ScriptButtonsEndTheDialogWithTheirValues) {
     EXPECT_EQ(buttons, 2); // the script's OK and Cancel; the template's Help is gone
     EXPECT_EQ(value(*sheet, "answer"), "7");
     EXPECT_EQ(value(*sheet, "word"), "seven");
+}
+
+TEST_F(ScriptDialogWindowTest, HelpOpensTheSheetsHelpFileAtTheDialogsKeywordElseItsTitle) {
+    CharacterSheet* sheet = openTamsin();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->helpFile, "emberfall.hlp");
+    const std::string helpPath = joinPath(shellDirectories().source, "emberfall.hlp");
+    setFileExistsCheck([&](const std::string& path) { return path == helpPath; });
+    Texts opened;
+    setHelpKeywordOpener([&](const std::string& path, const std::string& keyword) {
+        opened.push_back(path + " | " + keyword);
+    });
+    for (const char* script :
+         {"dialog a, Packing List; edittext w, Word; end",
+          "dialog a, Packing List; keyword Travel Gear; edittext w, Word; end"}) {
+        probeModalDialog(
+            [&] {
+                return static_cast<INT_PTR>(
+                    execScript(*sheet, nullptr, "test", script, nullptr, nullptr));
+            },
+            [](HWND dialog) {
+                SendMessageA(dialog, WM_COMMAND, IDC_HELP_BUTTON, 0);
+                return IDCANCEL;
+            });
+    }
+    EXPECT_EQ(opened, (Texts{helpPath + " | Packing List", helpPath + " | Travel Gear"}));
+    EXPECT_EQ(messages.texts(), Texts{});
 }
 
 TEST_F(ScriptDialogWindowTest, AMatchListWithoutAMatchBoxFailsTheStatement) {

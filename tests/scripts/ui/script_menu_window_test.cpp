@@ -2,7 +2,9 @@
 // the Data menu offers the menu script's items, choosing one shows its
 // dialog, and the game system's preferences dialog stores what is chosen.
 
+#include "core/source_files.h"
 #include "core/ui/frame_services.h"
+#include "core/ui/help.h"
 #include "resources/resource.h"
 #include "resources/script_windows_ids.h"
 #include "scripts/game_system_params.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,8 @@ class ScriptMenuWindowTest : public SheetFrameTest {
         loadGameSystemPreferences(VELL_SAMPLES_DIR);
     }
     void TearDown() override {
+        setHelpKeywordOpener(nullptr);
+        setFileExistsCheck(nullptr);
         if (progressTimer != 0)
             KillTimer(nullptr, progressTimer);
         progressTimer = 0;
@@ -172,6 +177,36 @@ TEST_F(ScriptMenuWindowTest, TheFrameOffersThePreferencesOfTheOnlyGameSystemThat
             return IDCANCEL;
         });
     EXPECT_EQ(title, "Emberfall Preferences");
+    EXPECT_EQ(messages.texts(), Texts{});
+}
+
+TEST_F(ScriptMenuWindowTest, TextAndSheetWindowsOpenThePreferencesWhoseHelpShowsTheirTopic) {
+    const std::string helpPath = joinPath(shellDirectories().source, "emberfall.hlp");
+    // The help file is not shipped with the samples; the sheet's data sheets are.
+    setFileExistsCheck(
+        [&](const std::string& path) { return path == helpPath || std::filesystem::exists(path); });
+    Texts opened;
+    setHelpKeywordOpener([&](const std::string& path, const std::string& keyword) {
+        opened.push_back(path + " | " + keyword);
+    });
+    for (const char* file : {"campaign.txt", "tamsin.chr"}) {
+        SCOPED_TRACE(file);
+        ASSERT_NE(open(file), nullptr);
+        EXPECT_TRUE(enabled(IDM_GAME_SYSTEM_PREFERENCES));
+        std::string title;
+        probeModalDialog(
+            [&] {
+                SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_GAME_SYSTEM_PREFERENCES, 0), 0);
+                return INT_PTR{0};
+            },
+            [&](HWND dialog) {
+                title = windowText(dialog);
+                SendMessageA(dialog, WM_COMMAND, IDC_HELP_BUTTON, 0);
+                return IDCANCEL;
+            });
+        EXPECT_EQ(title, "Emberfall Preferences");
+    }
+    EXPECT_EQ(opened, Texts(2, helpPath + " | Emberfall Preferences"));
     EXPECT_EQ(messages.texts(), Texts{});
 }
 

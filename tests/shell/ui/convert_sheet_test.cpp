@@ -1,8 +1,11 @@
 #include "files/conversion_choice.h"
 #include "resources/resource.h"
+#include "scripts/external_converters.h"
+#include "scripts/ui/conversion_progress_window.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "shell/ui/convert_sheet.h"
+#include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
@@ -50,6 +53,33 @@ std::string fieldText(CharacterSheet& sheet, const char* name) {
         if (textOrEmpty(item->name) == name && item->window)
             return windowText(static_cast<HWND>(item->window));
     return "<no field " + std::string(name) + ">";
+}
+
+// The script's dialog during a generation, told apart from the progress
+// window (a dialog too, shown first and never disabled).
+std::function<int(HWND)> scriptDialogProbe;
+
+void CALLBACK probeScriptDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM result) {
+            char name[16] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) != "#32770" || !IsWindowVisible(window) ||
+                !IsWindowEnabled(window) || window == conversionProgressWindow())
+                return TRUE;
+            *reinterpret_cast<HWND*>(result) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr || !scriptDialogProbe)
+        return;
+    KillTimer(nullptr, timer);
+    const std::function<int(HWND)> probe = std::move(scriptDialogProbe);
+    scriptDialogProbe = nullptr;
+    if (const int command = probe(found))
+        PostMessageA(found, WM_COMMAND, static_cast<WPARAM>(command), 0);
 }
 
 class ConvertSheetTest : public SheetFrameTest {
@@ -105,7 +135,8 @@ TEST_F(ConvertSheetTest, TamsinMovesIntoTheJournalLayoutAndHerFileStaysAsItWas) 
         // The sheet's own template is offered first.
         EXPECT_EQ(selectedLine(dialog, IDC_CONVERT_TEMPLATES), "emberfall.cst");
         EXPECT_EQ(listBoxLines(dialog, IDC_CONVERT_SCRIPTS),
-                  (Lines{"(None)", "emberfall_journal.cnv", "emberfall_update.cnv"}));
+                  (Lines{"(None)", "emberfall_generate.cnv", "emberfall_journal.cnv",
+                         "emberfall_update.cnv"}));
         chooseLine(dialog, IDC_CONVERT_TEMPLATES, "emberfall_journal.cst");
         EXPECT_TRUE(dialogShowsText(dialog, "A hero of Emberfall, journal layout"));
         // The script names levels the sheet and the template do not have.
@@ -171,6 +202,105 @@ TEST_F(ConvertSheetTest, AFailingScriptLeavesNoNewWindowAndTheOriginalAsItWas) {
     EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
     EXPECT_EQ(sampleBytes("tamsin.chr"), before);
     std::filesystem::remove_all(source);
+}
+
+TEST_F(ConvertSheetTest, TheJournalTemplateGeneratesAHeroAndItsProgressWindowCancelsTheRun) {
+    HWND journal = open("emberfall_journal.cst");
+    ASSERT_NE(journal, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_TRUE(enabled(IDM_GENERATE_CHARACTER));
+    // The script's dialog waits for the user; the progress window is up.
+    const auto generate = [&](bool cancel, int calling) {
+        std::string caption;
+        scriptDialogProbe = [&](HWND dialog) {
+            HWND progress = conversionProgressWindow();
+            caption = progress ? windowText(progress) : "<no progress window>";
+            if (progress && cancel)
+                SendMessageA(progress, WM_COMMAND, IDCANCEL, 0);
+            SendMessageA(FindWindowExA(dialog, nullptr, "ComboBox", nullptr), CB_SETCURSEL, calling,
+                         0);
+            return IDOK;
+        };
+        const UINT_PTR timer = SetTimer(nullptr, 0, 10, probeScriptDialog);
+        command(IDM_GENERATE_CHARACTER);
+        KillTimer(nullptr, timer);
+        scriptDialogProbe = nullptr;
+        pumpMessages();
+        return caption;
+    };
+    EXPECT_EQ(generate(true, 1), "Generating character sheet...");
+    ASSERT_EQ(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
+    EXPECT_NE(messages.texts()[0].find("User canceled."), std::string::npos) << messages.texts()[0];
+    EXPECT_EQ(sheetWindowCount(), 1);
+    EXPECT_EQ(conversionProgressWindow(), nullptr);
+
+    messages.clear();
+    EXPECT_EQ(generate(false, 1), "Generating character sheet...");
+    EXPECT_EQ(messages.texts(), Lines{});
+    EXPECT_EQ(conversionProgressWindow(), nullptr);
+    ASSERT_EQ(sheetWindowCount(), 2);
+    HWND hero = activeChild();
+    ASSERT_NE(hero, journal);
+    CharacterSheet* sheet = getWindowSheet(hero);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->templateFile, "emberfall.cst");
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+}
+
+// A copy of the samples with the sample converter beside them.
+class ExternalConversionTest : public ConvertSheetTest {
+  protected:
+    void SetUp() override {
+        ConvertSheetTest::SetUp();
+        folder_ = std::filesystem::temp_directory_path() / "vell-external-conversion";
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        for (const auto& file : std::filesystem::directory_iterator(VELL_SAMPLES_DIR))
+            if (file.is_regular_file())
+                std::filesystem::copy(file.path(), folder_ / file.path().filename());
+        std::filesystem::copy(VELL_HERO_CONVERTER, folder_ / "herocv.exe");
+        shellDirectories().source = folder_.string();
+        conversionEntries() = loadConversionDescriptions(folder_.string());
+    }
+    void TearDown() override {
+        freeConversionEntries();
+        ConvertSheetTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+
+    int openHero(const char* name, const std::string& text, HWND& opened) {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+        std::string path = (folder_ / name).string();
+        return openFileByType(frame, path, name, opened);
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ExternalConversionTest, AHeroFileOpensAsANewSheetNamedAfterIt) {
+    ASSERT_EQ(conversionEntries().size(), 1u);
+    HWND opened = nullptr;
+    EXPECT_EQ(openHero("wenna.hero", "Hero=Bran Tiller\r\nPlayer=Wenna Hale\r\n", opened), 1)
+        << testing::PrintToString(messages.texts());
+    pumpMessages();
+    EXPECT_EQ(messages.texts(), Lines{});
+    ASSERT_EQ(sheetWindowCount(), 1);
+    CharacterSheet* sheet = getWindowSheet(activeChild());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title, "wenna.chr");
+    EXPECT_EQ(sheet->path, (folder_ / "wenna.chr").string());
+    EXPECT_FALSE(sheet->flags & kSheetUntitled);
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_EQ(fieldText(*sheet, "player"), "Wenna Hale");
+}
+
+TEST_F(ExternalConversionTest, AConverterThatFailsShowsItsOwnLineAndOpensNothing) {
+    HWND opened = nullptr;
+    EXPECT_EQ(openHero("nobody.hero", "Hero=Nobody\r\n", opened), 0);
+    pumpMessages();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Conversion Error");
+    EXPECT_EQ(messages.texts(), Lines{"The hero file names no Player."});
+    EXPECT_EQ(sheetWindowCount(), 0);
 }
 
 } // namespace
