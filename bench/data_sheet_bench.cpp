@@ -168,6 +168,37 @@ void binaryDataSheet(benchmark::State& state) {
     loadDataSheet(state, true);
 }
 
+// Data sheets of one game system that add to the same category, loaded one
+// after the other: each must cost what it would alone.
+std::string stockSheet(int number, int items) {
+    const std::string n = std::to_string(number);
+    std::string text = "\"Data Sheet file v. 1\"\ngamesystem Stock title \"Stock " + n +
+                       "\" version 253 level 1\ncat Stock sort 1\n";
+    for (int i = 0; i < items; ++i)
+        text += "item Stock" + n + "x" + std::to_string(i) + " cat Stock cost 1\n";
+    return text + "end\nend\n";
+}
+
+void loadSheetsIntoOneCategory(benchmark::State& state) {
+    SilentPresenter silent;
+    MessagePresenter* previous = setMessagePresenter(&silent);
+    std::vector<std::string> sheets;
+    for (int i = 0; i < state.range(0); ++i)
+        sheets.push_back(stockSheet(i, 4000));
+    for (auto _ : state) {
+        GameSystemList list;
+        int32_t serial = 0;
+        for (const std::string& sheet : sheets)
+            if (!readInto(list, sheet, serial))
+                state.SkipWithError("a data sheet did not load");
+        state.PauseTiming();
+        for (auto& gameSystem : list)
+            freeGameSystemContents(*gameSystem);
+        state.ResumeTiming();
+    }
+    setMessagePresenter(previous);
+}
+
 #ifdef VELL_HAVE_EXPAT
 struct XmlForm {
     std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<datasheet "
@@ -252,4 +283,10 @@ BENCHMARK(expatDataSheet)
     ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 #endif
+BENCHMARK(loadSheetsIntoOneCategory)
+    ->Arg(1)
+    ->Arg(10)
+    ->ArgName("sheets")
+    ->MinWarmUpTime(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

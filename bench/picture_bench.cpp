@@ -68,8 +68,9 @@ class CountingDevice : public TextBlockDevice {
 };
 
 // Lines of prose, tabs and command lines laid out in two columns of a
-// rectangle tall enough for all of them.
-void layOutLines(benchmark::State& state) {
+// rectangle tall enough for all of them; with tab stops each line's first
+// cell is shortened or wrapped before its stop.
+void layOutLines(benchmark::State& state, bool tabStops) {
     const int lines = static_cast<int>(state.range(0));
     std::string text;
     for (int i = 0; i < lines; ++i) {
@@ -81,20 +82,48 @@ void layOutLines(benchmark::State& state) {
     style.columns = 2;
     style.columnSpacing = 360;
     style.justification = kJustifyFull;
+    if (tabStops) {
+        style.tabStops = {{540, kTabLeft}, {2160, kTabRight}};
+        style.paragraphFlags = kParagraphWrapTabs;
+    }
     for (auto _ : state) {
         CountingDevice device;
         TextStyle current;
         benchmark::DoNotOptimize(layoutTextBlock(device, false, text, style, false, true,
-                                                 {0, 0, 800, 16 * 2 * lines}, nullptr, &current));
+                                                 {0, 0, 800, 16 * 4 * lines}, nullptr, &current));
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }
-BENCHMARK(layOutLines)
+BENCHMARK_CAPTURE(layOutLines, prose, false)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(20000)
     ->Arg(80000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(layOutLines, tabStops, true)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond);
+
+// One paragraph of n words and no tab, in a style with tab stops: looking for
+// the end of a table cell must not rescan the rest of the paragraph per word.
+void layOutOneParagraph(benchmark::State& state) {
+    const int words = static_cast<int>(state.range(0));
+    std::string text;
+    for (int i = 0; i < words; ++i)
+        text += "word ";
+    TextStyle style;
+    style.tabStops = {{720, kTabLeft}};
+    for (auto _ : state) {
+        CountingDevice device;
+        TextStyle current;
+        benchmark::DoNotOptimize(layoutTextBlock(device, false, text, style, false, true,
+                                                 {0, 0, 800, 1 << 30}, nullptr, &current));
+    }
+    state.SetItemsProcessed(state.iterations() * words);
+}
+BENCHMARK(layOutOneParagraph)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "textformat/formatting_commands.h"
+#include "valuation/line_geometry.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +19,9 @@ struct Word {
     std::size_t end = 0;
     int x = 0;
     int blanksBefore = 0;
+    // A table cell too wide for its column, shortened with an ellipsis.
+    std::string shortened = {};
+    bool isShortened = false;
 };
 
 bool isBlank(char c) {
@@ -47,7 +51,13 @@ class BlockLayout {
     bool lineFits() const { return y_ + lineHeight_ <= bottom_; }
     bool startNextColumn();
     void outputLine(bool lastOfParagraph);
+    std::string_view wordText(const Word& word) const;
+    std::size_t wordEnd(bool& tabUnit);
+    bool placeTableCell(std::size_t end, int width);
     void advanceTab();
+    const TabStop* nextTabStop(int x) const;
+    int tabTarget(const TabStop& stop, std::size_t tab) const;
+    void moveToTabStop(const TabStop& stop);
     int tabStopX(const TabStop& stop) const;
     void drawRun(int x, int y, std::string_view run);
     void drawVerticalRules(int toY);
@@ -81,6 +91,15 @@ class BlockLayout {
     int lineStartX_ = 0;
     int rulesTop_ = 0;
     int lastFilledY_ = -1;
+    // Set while a table cell wraps inside its column: how far the cell's
+    // stop lies left of the right edge.
+    int wrapAtTabOffset_ = 0;
+    // The stop the last right, centred or decimal cell was placed against:
+    // the next cell's stop lies beyond it.
+    int placedStopX_ = 0;
+    // Where the next tab, CR or LF lies, so that finding the end of each
+    // table cell does not scan the rest of a long paragraph again.
+    std::size_t nextCellBreak_ = std::string_view::npos;
 };
 
 bool BlockLayout::commandLineAt(std::size_t at) const {
@@ -249,8 +268,7 @@ bool BlockLayout::startNextColumn() {
 void BlockLayout::outputLine(bool lastOfParagraph) {
     if (!words_.empty()) {
         const Word& last = words_.back();
-        const int lineEnd =
-            last.x + device_.textWidth(text_.substr(last.start, last.end - last.start));
+        const int lineEnd = last.x + device_.textWidth(wordText(last));
         const int width = lineEnd - lineStartX_;
         int shift = 0;
         bool spread = false;
@@ -273,7 +291,7 @@ void BlockLayout::outputLine(bool lastOfParagraph) {
         const int extra = right_ - lineEnd;
         for (const Word& word : words_) {
             const int offset = spread ? extra * word.blanksBefore / counted : shift;
-            drawRun(word.x + offset, y_, text_.substr(word.start, word.end - word.start));
+            drawRun(word.x + offset, y_, wordText(word));
         }
     }
     y_ += lineHeight_;
@@ -281,6 +299,67 @@ void BlockLayout::outputLine(bool lastOfParagraph) {
     lineStartX_ = x_;
     words_.clear();
     blanks_ = 0;
+    placedStopX_ = 0;
+}
+
+std::string_view BlockLayout::wordText(const Word& word) const {
+    if (word.isShortened)
+        return word.shortened;
+    return text_.substr(word.start, word.end - word.start);
+}
+
+// Where the word at pos_ ends. With tab stops, the text up to a tab is one
+// unit, a table cell, unless a cell is already wrapping in its column.
+std::size_t BlockLayout::wordEnd(bool& tabUnit) {
+    tabUnit = false;
+    if (!style_.tabStops.empty() && wrapAtTabOffset_ == 0) {
+        if (nextCellBreak_ == std::string_view::npos || nextCellBreak_ < pos_) {
+            nextCellBreak_ = text_.find_first_of("\t\r\n", pos_);
+            if (nextCellBreak_ == std::string_view::npos)
+                nextCellBreak_ = text_.size();
+        }
+        if (nextCellBreak_ < text_.size() && text_[nextCellBreak_] == '\t') {
+            tabUnit = true;
+            return nextCellBreak_;
+        }
+    }
+    std::size_t end = pos_;
+    while (end < text_.size() && !endsWord(text_[end]))
+        ++end;
+    return end;
+}
+
+// Places the table cell pos_..end (ending at a tab) before its stop. A cell
+// that reaches the stop wraps inside its column with wrap at tabs, and is
+// shortened with an ellipsis otherwise. False when the cell is to be laid
+// out again word by word.
+bool BlockLayout::placeTableCell(std::size_t end, int width) {
+    const TabStop* stop = nextTabStop(std::max(x_, placedStopX_));
+    const int target = stop ? tabTarget(*stop, end) : right_;
+    const bool hanging = stop && x_ < leftMargin_ && tabStopX(*stop) > leftMargin_;
+    if (!stop || hanging || x_ + width < target) {
+        if (end > pos_)
+            words_.push_back({pos_, end, x_, blanks_});
+        x_ += width;
+        pos_ = end;
+        advanceTab();
+        return true;
+    }
+    const bool wrapTabs = (style_.paragraphFlags & kParagraphWrapTabs) != 0;
+    if (wrapTabs && target > x_ && width < right_ - leftMargin_) {
+        wrapAtTabOffset_ = right_ - target;
+        return false;
+    }
+    Word cell{pos_, end, x_, blanks_};
+    cell.shortened = fitColumnText(text_.substr(pos_, end - pos_), std::max(0, target - x_),
+                                   [this](std::string_view run) { return device_.textWidth(run); });
+    cell.isShortened = true;
+    if (device_.textWidth(cell.shortened) > target - x_)
+        cell.shortened.clear();
+    words_.push_back(std::move(cell));
+    pos_ = end;
+    moveToTabStop(*stop);
+    return true;
 }
 
 int BlockLayout::tabStopX(const TabStop& stop) const {
@@ -289,49 +368,66 @@ int BlockLayout::tabStopX(const TabStop& stop) const {
     return std::min(x, right_ - 1);
 }
 
-// The tab at pos_ moves x to the next stop; for right, centred and decimal
-// stops the text after the tab is placed against the stop.
-void BlockLayout::advanceTab() {
-    ++pos_;
-    const TabStop* stop = nullptr;
+const TabStop* BlockLayout::nextTabStop(int x) const {
     for (const TabStop& candidate : style_.tabStops)
-        if (tabStopX(candidate) > x_) {
-            stop = &candidate;
-            break;
-        }
-    if (!stop) {
-        if (x_ < leftMargin_) {
-            x_ = leftMargin_;
-            return;
-        }
-        x_ = ((x_ - leftMargin_ + 1) / defaultTab_ + 1) * defaultTab_ + leftMargin_;
-        return;
-    }
-    const int target = tabStopX(*stop);
-    std::size_t end = text_.find_first_of("\t\r\n", pos_);
+        if (tabStopX(candidate) > x)
+            return &candidate;
+    return nullptr;
+}
+
+// Where the text after a tab starts at the stop: right, centred and decimal
+// stops place it against the stop.
+int BlockLayout::tabTarget(const TabStop& stop, std::size_t tab) const {
+    const int stopX = tabStopX(stop);
+    std::size_t end = text_.find_first_of("\t\r\n", tab + 1);
     if (end == std::string_view::npos)
         end = text_.size();
-    const std::string_view after = text_.substr(pos_, end - pos_);
-    switch (stop->kind) {
+    const std::string_view after = text_.substr(tab + 1, end - tab - 1);
+    switch (stop.kind) {
     case kTabRight:
-        x_ = std::max(x_, target - device_.textWidth(after));
-        break;
+        return stopX - device_.textWidth(after);
     case kTabCentre:
-        x_ = std::max(x_, target - device_.textWidth(after) / 2);
-        break;
+        return stopX - device_.textWidth(after) / 2;
     case kTabDecimal: {
         std::size_t digits = after.find_first_of("0123456789");
         if (digits != std::string_view::npos)
             while (digits < after.size() && after[digits] >= '0' && after[digits] <= '9')
                 ++digits;
-        x_ = std::max(x_,
-                      target - device_.textWidth(after.substr(0, std::min(digits, after.size()))));
-        break;
+        return stopX - device_.textWidth(after.substr(0, std::min(digits, after.size())));
     }
     default:
-        x_ = target;
-        break;
+        return stopX;
     }
+}
+
+// Takes the tab at pos_ to the stop.
+void BlockLayout::moveToTabStop(const TabStop& stop) {
+    const int target = tabTarget(stop, pos_);
+    ++pos_;
+    if (stop.kind == kTabLeft) {
+        x_ = target;
+        return;
+    }
+    x_ = std::max(x_, target);
+    placedStopX_ = tabStopX(stop);
+}
+
+// The tab at pos_ moves x to the next stop, or the next default position.
+void BlockLayout::advanceTab() {
+    wrapAtTabOffset_ = 0;
+    const TabStop* stop = nextTabStop(std::max(x_, placedStopX_));
+    // A tab in a hanging first line reaches the left indent first.
+    if (x_ < leftMargin_ && (!stop || tabStopX(*stop) > leftMargin_)) {
+        ++pos_;
+        x_ = leftMargin_;
+        return;
+    }
+    if (stop) {
+        moveToTabStop(*stop);
+        return;
+    }
+    ++pos_;
+    x_ = ((x_ - leftMargin_ + 1) / defaultTab_ + 1) * defaultTab_ + leftMargin_;
 }
 
 std::optional<std::size_t> BlockLayout::run(const TextStyle& defaultStyle, bool continuation,
@@ -385,23 +481,31 @@ std::optional<std::size_t> BlockLayout::run(const TextStyle& defaultStyle, bool 
             }
             continue;
         }
-        std::size_t end = pos_;
-        while (end < text_.size() && !endsWord(text_[end]))
-            ++end;
+        bool tableCell = false;
+        std::size_t end = wordEnd(tableCell);
         int wordWidth = device_.textWidth(text_.substr(pos_, end - pos_));
-        if (end > pos_ && x_ + wordWidth >= right_) {
+        if (end > pos_ && x_ + wordWidth >= right_ - wrapAtTabOffset_) {
             if (!words_.empty()) {
                 outputLine(false);
                 lineStart_ = pos_;
                 continue;
             }
             // A word wider than the line is cut where it stops fitting.
-            while (end - pos_ > 1 && x_ + wordWidth >= right_)
+            while (end - pos_ > 1 && x_ + wordWidth >= right_ - wrapAtTabOffset_)
                 wordWidth = device_.textWidth(text_.substr(pos_, --end - pos_));
             words_.push_back({pos_, end, x_, blanks_});
             pos_ = end;
             outputLine(false);
             lineStart_ = pos_;
+            continue;
+        }
+        if (tableCell) {
+            if (!placeTableCell(end, wordWidth))
+                continue;
+            if (pos_ >= text_.size()) {
+                outputLine(true);
+                break;
+            }
             continue;
         }
         if (end > pos_)

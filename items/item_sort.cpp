@@ -296,6 +296,33 @@ int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b, int mode) {
     }
 }
 
+namespace {
+
+// A category that a data sheet adds to is in order already, with the new
+// data sheet's items after it: sorting only those and merging the two keeps a
+// load's cost in step with that data sheet rather than with all that is
+// loaded.
+void sortCatalogueRecords(std::vector<ItemRecord*>& order, int mode) {
+    const auto before = [mode](const ItemRecord* a, const ItemRecord* b) {
+        return compareCatalogueItems(*a, *b, mode) < 0;
+    };
+    std::size_t sorted = 1;
+    while (sorted < order.size() && !before(order[sorted], order[sorted - 1]))
+        ++sorted;
+    if (sorted == order.size())
+        return;
+    std::vector<ItemRecord*> added(order.begin() + static_cast<std::ptrdiff_t>(sorted),
+                                   order.end());
+    shellSort(added, [mode](const ItemRecord* a, const ItemRecord* b) {
+        return compareCatalogueItems(*a, *b, mode);
+    });
+    std::copy(added.begin(), added.end(), order.begin() + static_cast<std::ptrdiff_t>(sorted));
+    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(sorted),
+                       order.end(), before);
+}
+
+} // namespace
+
 void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
                                    bool dropDuplicates, CategoryIndex* index) {
     if (!chain)
@@ -310,9 +337,7 @@ void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
     }
     if (order.empty())
         return;
-    shellSort(order, [mode](const ItemRecord* a, const ItemRecord* b) {
-        return compareCatalogueItems(*a, *b, mode);
-    });
+    sortCatalogueRecords(order, mode);
     detachChain(chain, order);
     for (ItemRecord* record : order)
         records.emplace_back(record);

@@ -135,6 +135,54 @@ TEST(TextBlockLayoutTest, TabsMoveToStopsAndDefaultPositions) {
               (std::vector<DrawnRun>{{0, 0, "a"}, {100, 0, "b"}, {280, 0, "cc"}, {720, 0, "d"}}));
 }
 
+// A cell of a table (the text up to a tab) that reaches its stop is
+// shortened with an ellipsis, or, with wrap at tabs, wraps inside its column;
+// a tab in a hanging first line goes to the left indent.
+TEST(TextBlockLayoutTest, TableCellsThatReachTheirStop) {
+    struct Case {
+        const char* text;
+        uint32_t paragraphFlags;
+        int16_t leftIndent;
+        std::vector<DrawnRun> runs;
+    };
+    const Case cases[] = {
+        {"abcdefghijkl\tx", 0, 0, {{0, 0, "abcdefg..."}, {100, 0, "x"}}},
+        {"aa bb cc dd\tx",
+         kParagraphWrapTabs,
+         0,
+         {{0, 0, "aa"}, {30, 0, "bb"}, {60, 0, "cc"}, {0, 20, "dd"}, {100, 20, "x"}}},
+        {"short\tx", kParagraphWrapTabs, 0, {{0, 0, "short"}, {100, 0, "x"}}},
+        {"1.\tText", 0, 50, {{0, 0, "1."}, {50, 0, "Text"}}},
+    };
+    for (const Case& c : cases) {
+        TextStyle style;
+        style.tabStops = {{100, kTabLeft}, {300, kTabLeft}};
+        style.paragraphFlags = c.paragraphFlags;
+        style.leftIndent = c.leftIndent;
+        EXPECT_EQ(layOut(c.text, {0, 0, 1000, 100}, style).runs, c.runs) << c.text;
+    }
+}
+
+// Measuring must end where drawing does, or a page break lands elsewhere
+// than the text that was measured for it.
+TEST(TextBlockLayoutTest, MeasuringEndsWhereDrawingDoes) {
+    TextStyle style;
+    style.tabStops = {{100, kTabLeft}};
+    const std::string text = "abcdefghijkl\tsome words\tthat wrap into a second line";
+    std::optional<std::size_t> stops[2];
+    TextBlockPoint ends[2];
+    for (bool draw : {false, true}) {
+        FixedWidthDevice device;
+        TextStyle current;
+        stops[draw] = layoutTextBlock(device, false, text, style, false, draw, {0, 0, 300, 20},
+                                      &ends[draw], &current);
+    }
+    ASSERT_TRUE(stops[0]);
+    EXPECT_EQ(text.substr(*stops[0]), "that wrap into a second line");
+    EXPECT_EQ(stops[0], stops[1]);
+    EXPECT_EQ(ends[0].y, ends[1].y);
+}
+
 TEST(TextBlockLayoutTest, ColumnsThatDoNotFitAreRefused) {
     MessageRecorder messages;
     TextStyle style;
