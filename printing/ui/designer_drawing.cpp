@@ -115,7 +115,7 @@ void drawObjHandles(HDC dc, const PrintTemplateObject& object) {
 void drawDragOutline(HDC dc, int16_t type, DevicePoint first, DevicePoint second, bool square) {
     InvertingTools tools(dc, PS_DOT, false);
     const DevicePoints points =
-        geometryFromPoints(type == 0 ? kObjectRectangle : type, first, second, square);
+        geometryFromPoints(type == 0 ? int16_t{kObjectRectangle} : type, first, second, square);
     switch (type) {
     case kObjectLine:
     case kObjectHorizontalLine:
