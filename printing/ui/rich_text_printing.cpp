@@ -154,6 +154,14 @@ bool printRichEditPages(PrintJob& job, HWND richEdit, const std::string& name,
     return printed;
 }
 
+int countRichEditPages(PrintJob& job, HWND richEdit, const PageFormat& format) {
+    int pages = 0;
+    // A range that starts after the last page draws nothing.
+    printRichEditPages(job, richEdit, std::string(), format,
+                       {kOpenEndedLastPage + 1, kOpenEndedLastPage}, pages);
+    return pages;
+}
+
 int printRichEditText(HWND owner, HWND richEdit, const std::string& documentName,
                       const PageFormat& format) {
     PrintJob job(owner);

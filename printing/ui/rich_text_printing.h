@@ -31,6 +31,10 @@ void drawPageFooter(const std::string& name, HDC dc, HFONT font, const RECT& pri
 bool printRichEditPages(PrintJob& job, HWND richEdit, const std::string& name,
                         const PageFormat& format, PageRange range, int& pageNumber);
 
+// How many pages the control's text fills in the job's printer and the
+// format (measured only).
+int countRichEditPages(PrintJob& job, HWND richEdit, const PageFormat& format);
+
 // Prints the control's text in a print job of its own: the print dialog,
 // the progress dialog, footers when the format shows them. 1 printed, 0 not
 // (after "Could not print %s", or quietly when the user cancelled).

@@ -5,11 +5,14 @@
 #include "core/text_compare.h"
 #include "files/associated_sheets.h"
 #include "printing/form_settings.h"
+#include "printing/text_file_format.h"
+#include "printing/ui/details_printing.h"
 #include "printing/ui/filter_print.h"
 #include "printing/ui/page_setup_dialogs.h"
 #include "printing/ui/print_job.h"
 #include "printing/ui/print_page_drawing.h"
 #include "printing/ui/printer.h"
+#include "printing/ui/rich_text_printing.h"
 #include "printing/ui/template_print.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -51,6 +54,17 @@ bool printTemplatePages(PrintJob& job, TemplatePrint& print, PageRange range) {
             return false;
     }
     return true;
+}
+
+// The details pages numbered on from the template's pages. A sheet of
+// tiled forms still open is ended first, and the forms' origin undone.
+bool printDetailsAfterForms(PrintJob& job, HWND details, const std::string& title,
+                            const PageFormat& format, PageRange range, int templatePages) {
+    if (!job.endPage())
+        return false;
+    SetWindowOrgEx(job.getDC(), 0, 0, nullptr);
+    int pageNumber = templatePages;
+    return printRichEditPages(job, details, title, format, range, pageNumber);
 }
 
 // The first sheet of a job chooses the printer and the form margins; the
@@ -102,9 +116,23 @@ int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& open
                          : !layOutTemplatePrint(*print, sheet, job.getDC()))
         return 0;
     const std::string& title = sheet.title;
+    // The details follow the template's pages unless the template keeps
+    // them off.
+    std::optional<HiddenRichEdit> details;
+    if (!(print->printTemplate->flags & kTemplateInhibitDetails) && hasDetails(sheet))
+        details.emplace(*sheet.detailsText);
+    const PageFormat detailsFormat = readTextFileFormat();
+    const int detailsPages = details && details->control()
+                                 ? countRichEditPages(job, details->control(), detailsFormat)
+                                 : 0;
     bool printed = job.documentStarted() || job.startDocument(title);
-    for (int copy = 0; printed && copy < job.copies(); ++copy)
-        printed = printTemplatePages(job, *print, job.pageRange(print->pageCount()));
+    for (int copy = 0; printed && copy < job.copies(); ++copy) {
+        const PageRange range = job.pageRange(print->pageCount() + detailsPages);
+        printed = printTemplatePages(job, *print, range);
+        if (printed && detailsPages > 0 && range.to > print->pageCount())
+            printed = printDetailsAfterForms(job, details->control(), title, detailsFormat, range,
+                                             print->pageCount());
+    }
     if (own)
         printed = job.endJob() && printed;
     if (!printed && !job.cancelled())

@@ -1,6 +1,7 @@
 // Printing the sample character through its print template to the test
 // printer, from the command line and from the sheet's menu, and reading the
 // PDF back.
+#include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/printer.h"
 #include "resources/resource.h"
@@ -60,12 +61,12 @@ class SheetPrintTest : public SheetFrameTest {
     }
 
     // The three pages of the sample template with Tamsin's texts where
-    // they belong.
+    // they belong, then her details on a page numbered on from them.
     void expectTamsinPrinted() {
         std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
         ASSERT_TRUE(printed) << "no PDF file arrived";
-        ASSERT_EQ(3, printed->pageCount);
-        ASSERT_EQ(3u, printed->pages.size());
+        ASSERT_EQ(4, printed->pageCount);
+        ASSERT_EQ(4u, printed->pages.size());
         const std::string first = squeezed(printed->pages[0]);
         const std::string second = squeezed(printed->pages[1]);
         const std::string third = squeezed(printed->pages[2]);
@@ -81,6 +82,11 @@ class SheetPrintTest : public SheetFrameTest {
         for (int page = 1; page <= 3; ++page)
             EXPECT_THAT(squeezed(printed->pages[page - 1]),
                         HasSubstr(documentName_ + ", page " + std::to_string(page)));
+        EXPECT_THAT(third, Not(HasSubstr("journal")));
+        const std::string details = squeezed(printed->pages[3]);
+        EXPECT_THAT(details, HasSubstr("Tamsin keeps a journal of every river she crosses."));
+        EXPECT_THAT(details, HasSubstr(", Page 4"));
+        EXPECT_THAT(details, Not(HasSubstr("Mara Voss")));
     }
 
     MessageRecorder messages;
@@ -117,6 +123,39 @@ TEST_F(SheetPrintTest, PrintInTheSheetMenuPrintsThroughTheTemplate) {
         },
         [](HWND) { return IDOK; });
     expectTamsinPrinted();
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(SheetPrintTest, ATemplateThatKeepsTheDetailsOffPrintsOnlyItsOwnPages) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    std::ifstream in(std::string(VELL_SAMPLES_DIR) + "/sheet.prt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MessageRecorder decoding;
+    std::unique_ptr<PrintTemplate> withoutDetails = decodePrintTemplate(bytes, "sheet.prt");
+    ASSERT_TRUE(withoutDetails);
+    withoutDetails->flags |= kTemplateInhibitDetails;
+    const std::string templateName = documentName_ + ".prt";
+    const std::string templatePath = std::string(VELL_SAMPLES_DIR) + "/" + templateName;
+    std::ofstream(templatePath, std::ios::binary) << encodePrintTemplate(*withoutDetails);
+    copies_.push_back(templatePath);
+    HWND window = nullptr;
+    std::string name = documentName_;
+    std::string opened = path;
+    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
+    pumpMessages();
+    getWindowSheet(window)->printTemplateFile = templateName;
+    probeModalDialog(
+        [&] {
+            command(IDM_PRINT);
+            return INT_PTR(0);
+        },
+        [](HWND) { return IDOK; });
+    std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_EQ(3, printed->pageCount);
+    for (const std::string& page : printed->pages)
+        EXPECT_THAT(squeezed(page), Not(HasSubstr("Tamsin keeps a journal")));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
