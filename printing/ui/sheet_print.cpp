@@ -23,9 +23,20 @@
 
 namespace {
 
+// The details after the template's pages, in the text file's page format.
+struct FollowingDetails {
+    HWND text = nullptr; // none: the template's pages alone
+    PageFormat format;
+};
+
+int countDetailsPages(const FollowingDetails& details, HDC printer) {
+    return details.text ? countRichEditPages(details.text, printer, details.format) : 0;
+}
+
 // Lays the template out on the default printer before the print dialog, so
-// that the dialog offers its pages.
-bool layOutForDefaultPrinter(TemplatePrint& print, CharacterSheet& sheet, HWND window) {
+// that the dialog offers its pages and the details' after them.
+bool layOutForDefaultPrinter(TemplatePrint& print, CharacterSheet& sheet, HWND window,
+                             const FollowingDetails& details, int& documentPages) {
     std::string error;
     HDC dc = createPrinterDC(print.landscape(), error);
     if (!dc) {
@@ -33,6 +44,7 @@ bool layOutForDefaultPrinter(TemplatePrint& print, CharacterSheet& sheet, HWND w
         return false;
     }
     const bool laidOut = layOutTemplatePrint(print, sheet, dc);
+    documentPages = laidOut ? print.pageCount() + countDetailsPages(details, dc) : 0;
     DeleteDC(dc);
     return laidOut;
 }
@@ -69,8 +81,10 @@ bool printDetailsAfterForms(PrintJob& job, HWND details, const std::string& titl
 
 // The first sheet of a job chooses the printer and the form margins; the
 // template is laid out for the chosen printer.
-bool setUpTemplateJob(HWND window, PrintJob& job, TemplatePrint& print, CharacterSheet& sheet) {
-    if (!layOutForDefaultPrinter(print, sheet, window))
+bool setUpTemplateJob(HWND window, PrintJob& job, TemplatePrint& print, CharacterSheet& sheet,
+                      const FollowingDetails& details) {
+    int documentPages = 0;
+    if (!layOutForDefaultPrinter(print, sheet, window, details, documentPages))
         return false;
     const PrintTemplate& printTemplate = *print.printTemplate;
     FormSettings form;
@@ -79,7 +93,7 @@ bool setUpTemplateJob(HWND window, PrintJob& job, TemplatePrint& print, Characte
         !runFormSetup(window, print.documentName, printTemplate.formWidth, printTemplate.formHeight,
                       form))
         return false;
-    if (!job.setup(form.landscape, print.pageCount(), form.margins, printTemplate.formWidth,
+    if (!job.setup(form.landscape, documentPages, form.margins, printTemplate.formWidth,
                    printTemplate.formHeight))
         return false;
     // Another printer measures text its own way.
@@ -105,6 +119,10 @@ bool sameKindOfSheet(const CharacterSheet& a, const CharacterSheet& b) {
 
 } // namespace
 
+bool detailsFollowTemplate(const CharacterSheet& sheet, const TemplatePrint& print) {
+    return !(print.printTemplate->flags & kTemplateInhibitDetails) && hasDetails(sheet);
+}
+
 int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& opened,
                          SharedPrint* shared) {
     TemplatePrint* print = &opened;
@@ -112,25 +130,22 @@ int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& open
         shared->usedTemplate = print->documentName;
     std::optional<PrintJob> own;
     PrintJob& job = shared && shared->job ? *shared->job : own.emplace(window);
-    if (job.needsSetup() ? !setUpTemplateJob(window, job, *print, sheet)
+    std::optional<HiddenRichEdit> detailsText;
+    if (detailsFollowTemplate(sheet, *print))
+        detailsText.emplace(*sheet.detailsText);
+    const FollowingDetails details{detailsText ? detailsText->control() : nullptr,
+                                   readTextFileFormat()};
+    if (job.needsSetup() ? !setUpTemplateJob(window, job, *print, sheet, details)
                          : !layOutTemplatePrint(*print, sheet, job.getDC()))
         return 0;
     const std::string& title = sheet.title;
-    // The details follow the template's pages unless the template keeps
-    // them off.
-    std::optional<HiddenRichEdit> details;
-    if (!(print->printTemplate->flags & kTemplateInhibitDetails) && hasDetails(sheet))
-        details.emplace(*sheet.detailsText);
-    const PageFormat detailsFormat = readTextFileFormat();
-    const int detailsPages = details && details->control()
-                                 ? countRichEditPages(job, details->control(), detailsFormat)
-                                 : 0;
+    const int detailsPages = countDetailsPages(details, job.getDC());
     bool printed = job.documentStarted() || job.startDocument(title);
     for (int copy = 0; printed && copy < job.copies(); ++copy) {
         const PageRange range = job.pageRange(print->pageCount() + detailsPages);
         printed = printTemplatePages(job, *print, range);
         if (printed && detailsPages > 0 && range.to > print->pageCount())
-            printed = printDetailsAfterForms(job, details->control(), title, detailsFormat, range,
+            printed = printDetailsAfterForms(job, details.text, title, details.format, range,
                                              print->pageCount());
     }
     if (own)

@@ -13,6 +13,8 @@
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 
+#include <dlgs.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -240,12 +242,15 @@ bool confirmFilterChoice(HWND dialog) {
 }
 
 // What the user does to the dialogs that come up one after the other: the
-// preview's label as each page shows, then Print, then OK in the print
-// dialog.
+// preview's label as each page shows while Next is pressed so many times,
+// then Previous once, then Print, then OK in the print dialog (noting the
+// last page it offers).
 struct PreviewSession {
+    int nextPresses = 2;
     std::vector<std::string> labels;
     std::vector<bool> nextEnabled;
     std::vector<bool> previousEnabled;
+    std::string offeredLastPage;
     bool printConfirmed = false;
 };
 PreviewSession* session = nullptr;
@@ -257,6 +262,7 @@ void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (windowText(dialog) == "Print") {
         if (!session->printConfirmed) {
             session->printConfirmed = true;
+            session->offeredLastPage = windowText(GetDlgItem(dialog, edt2));
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         }
         return;
@@ -266,9 +272,10 @@ void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
     session->labels.push_back(windowText(GetDlgItem(dialog, IDC_PREVIEW_PAGE)));
     session->nextEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_NEXT)));
     session->previousEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_PREVIOUS)));
-    if (session->labels.size() < 3)
+    const auto pressed = static_cast<std::size_t>(session->nextPresses);
+    if (session->labels.size() <= pressed)
         SendMessageA(dialog, WM_COMMAND, IDC_PREVIEW_NEXT, 0);
-    else if (session->labels.size() == 3)
+    else if (session->labels.size() == pressed + 1)
         SendMessageA(dialog, WM_COMMAND, IDC_PREVIEW_PREVIOUS, 0);
     else
         PostMessageA(dialog, WM_COMMAND, IDC_PREVIEW_PRINT, 0);
@@ -283,16 +290,21 @@ TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
     ASSERT_EQ(1, openFileByType(frame, opened, name, window));
     pumpMessages();
     EXPECT_TRUE(enabled(IDM_PRINT_PREVIEW));
+    // The template's three pages, then the page of her details; the print
+    // dialog offers all four.
     PreviewSession steps;
+    steps.nextPresses = 3;
     session = &steps;
     UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
     command(IDM_PRINT_PREVIEW);
     KillTimer(nullptr, timer);
     session = nullptr;
-    EXPECT_EQ(steps.labels, (std::vector<std::string>{"1 of 3", "2 of 3", "3 of 3", "2 of 3"}));
-    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, false, true}));
-    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(steps.labels,
+              (std::vector<std::string>{"1 of 4", "2 of 4", "3 of 4", "4 of 4", "3 of 4"}));
+    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, true, false, true}));
+    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true, true}));
     EXPECT_TRUE(steps.printConfirmed);
+    EXPECT_EQ("4", steps.offeredLastPage);
     expectTamsinPrinted();
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
