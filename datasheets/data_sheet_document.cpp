@@ -72,14 +72,8 @@ bool readDataSheetForEditing(DataSheetDocument& document, const std::string& byt
     return document.record.gameSystem != nullptr;
 }
 
-void startNewDataSheet(DataSheetDocument& document, const std::string& gameSystemName,
-                       const std::string& fileTitle) {
-    document.fileTitle = fileTitle;
-    document.record.title = fileTitle;
-    document.record.gameSystemName = gameSystemName;
-    document.record.gameSystem = findOrAddGameSystem(gameSystemName, document.gameSystems);
-    DataSheetPageFormat& format = document.pageFormat;
-    format = DataSheetPageFormat{};
+DataSheetPageFormat newDataSheetPageFormat() {
+    DataSheetPageFormat format;
     format.left = format.right = format.top = format.bottom = 1080;
     format.faceName = "Times New Roman";
     format.pointSize = 220;
@@ -87,6 +81,16 @@ void startNewDataSheet(DataSheetDocument& document, const std::string& gameSyste
     format.firstIndent = 720;
     format.defaultTab = 720;
     format.tabs = {{360, 0}};
+    return format;
+}
+
+void startNewDataSheet(DataSheetDocument& document, const std::string& gameSystemName,
+                       const std::string& fileTitle) {
+    document.fileTitle = fileTitle;
+    document.record.title = fileTitle;
+    document.record.gameSystemName = gameSystemName;
+    document.record.gameSystem = findOrAddGameSystem(gameSystemName, document.gameSystems);
+    document.pageFormat = newDataSheetPageFormat();
     document.untitled = true;
 }
 

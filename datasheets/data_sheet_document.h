@@ -32,6 +32,10 @@ struct DataSheetDocument {
 // top-level sublists, sorted by name. False after a message.
 bool readDataSheetForEditing(DataSheetDocument& document, const std::string& bytes);
 
+// The page format a new data sheet starts with: 3/4-inch margins, 11-point
+// Times New Roman.
+DataSheetPageFormat newDataSheetPageFormat();
+
 // A new, empty data sheet of the game system with the default page format.
 void startNewDataSheet(DataSheetDocument& document, const std::string& gameSystemName,
                        const std::string& fileTitle);

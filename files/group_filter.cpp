@@ -29,29 +29,53 @@ bool sameGameSystem(const CharacterSheet& sheet, const FilterFile& filter) {
     return equalTextNoCase(sheet.gameSystem->name, filter.gameSystem);
 }
 
-// Runs the filter on one sheet into the shared output; false after the
-// failure was reported.
-bool filterSheet(const std::string& path, FilterFile& filter, const GroupFilterRun& run,
-                 std::size_t processed, bool& variablesSet, FilterOutput& output) {
+// Asks whether the group goes on after a sheet that gave no output; only Yes
+// does.
+bool continueAfter(const char* caption, const std::string& text) {
+    return showMessageCaption(
+               nullptr, caption, kMessageYesNoCancel | kMessageExclamation, "%s",
+               (text + "\r\nDo you wish to continue processing other files?").c_str()) ==
+           kAnswerYes;
+}
+
+bool continueAfterMismatch(const std::string& path, const FilterFile& filter,
+                           const GroupFilterRun& run) {
+    if (run.printingQuestions)
+        return continueAfter("Game System Mismatch",
+                             "The file " + path +
+                                 " does not use the same game system as the filter (" +
+                                 filter.gameSystem + ").");
+    return continueAfter("Incompatible File",
+                         "The file " + path + " is incompatible with the selected filter.");
+}
+
+enum class SheetResult { Filtered, Skipped, Stop };
+
+// Runs the filter on one sheet into the shared output.
+SheetResult filterSheet(const std::string& path, FilterFile& filter, const GroupFilterRun& run,
+                        std::size_t processed, bool& variablesSet, FilterOutput& output) {
     std::unique_ptr<CharacterSheet> sheet = openSheetHeader(path);
     if (!sheet)
-        return false;
-    bool done = false;
+        return SheetResult::Skipped;
+    SheetResult result = SheetResult::Filtered;
     if (!sameGameSystem(*sheet, filter)) {
-        showMessage("The file %s is incompatible with the selected filter.", path.c_str());
+        result =
+            continueAfterMismatch(path, filter, run) ? SheetResult::Skipped : SheetResult::Stop;
     } else {
         if (!variablesSet) {
             setFilterFileVariables(*sheet, run.outputFileName ? &*run.outputFileName : nullptr);
             variablesSet = true;
         }
         setCurrentFileNumber(*sheet, processed);
-        done = runFilterIntoSections(sheet.get(), filter, output, run.dropFormatting) == 1;
-        if (!done)
-            showMessage("Errors occurred while processing %s.", path.c_str());
+        if (runFilterIntoSections(sheet.get(), filter, output, run.dropFormatting) != 1)
+            result =
+                continueAfter("Errors Occurred", "Errors occurred while processing " + path + ".")
+                    ? SheetResult::Skipped
+                    : SheetResult::Stop;
         setCurrentFileNumber(*sheet, 0);
     }
     freeCharacterSheetData(*sheet);
-    return done;
+    return result;
 }
 
 } // namespace
@@ -70,15 +94,23 @@ GroupFilterOutcome filterGroup(const GroupFilterRun& run) {
         }
         if (run.processing)
             run.processing(path);
-        if (filterSheet(path, filter, run, outcome.processed, variablesSet, output))
+        const SheetResult result =
+            filterSheet(path, filter, run, outcome.processed, variablesSet, output);
+        if (result == SheetResult::Filtered) {
             ++outcome.processed;
-        else
-            outcome.skipped.push_back(path);
+            continue;
+        }
+        outcome.skipped.push_back(path);
+        if (result == SheetResult::Stop) {
+            outcome.stopped = true;
+            break;
+        }
     }
     outcome.text = joinOutputSections(output);
     freeOutputSections(output);
     freeFilterFile(filter);
-    if (!outcome.cancelled && !outcome.skipped.empty())
-        showMessage("Some character sheets were not processed.");
+    if (!outcome.cancelled && outcome.processed < run.sheetPaths.size())
+        showMessageCaption(nullptr, "Note", kMessageInformation,
+                           "Some character sheets were not processed.");
     return outcome;
 }

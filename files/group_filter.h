@@ -18,6 +18,9 @@ struct GroupFilterRun {
     std::optional<std::string> outputFileName;
     // Polled before each sheet (each run polls the cancel key itself).
     std::function<bool()> cancelled;
+    // A printed group asks "Game System Mismatch" for a sheet of another game
+    // system instead of "Incompatible File".
+    bool printingQuestions = false;
     // Told each sheet's path before it is read.
     std::function<void(const std::string& path)> processing;
 };
@@ -26,13 +29,17 @@ struct GroupFilterOutcome {
     // The joined output; none when the filter could not be loaded.
     std::optional<std::string> text;
     std::size_t processed = 0;
-    // Sheets left out, each reported once: unreadable, of another game
-    // system, or whose run failed.
+    // Sheets left out: unreadable (reported), or of another game system or
+    // whose run failed (asked whether to go on).
     std::vector<std::string> skipped;
+    // The user answered No or Cancel to such a question: the sheets after
+    // the last one skipped did not run.
+    bool stopped = false;
     bool cancelled = false;
 };
 
-// A sheet that fails is reported and left out; the others still run. When
-// some were left out of a run that was not cancelled, "Some character sheets
-// were not processed." follows.
+// An unreadable sheet is reported and left out; the others still run. A sheet
+// of another game system or whose run fails asks whether to go on. When fewer
+// sheets gave output than were listed in a run that was not cancelled,
+// "Some character sheets were not processed." follows.
 GroupFilterOutcome filterGroup(const GroupFilterRun& run);

@@ -4,6 +4,8 @@
 // or a counted run of raw bytes). Shared by the probe, the reader and the
 // writer.
 
+#include "sheet/game_systems.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -96,8 +98,8 @@ constexpr uint32_t kPrintTemplateMagic = 0x56239921;
 constexpr int16_t kPrintTemplateVersion = 3;
 // The program version the writer records; newer files are refused.
 constexpr int16_t kPrintProgramVersion = 78;
-// Fixed-size fields of the record: at most this many bytes.
-constexpr std::size_t kMaxGameSystemName = 23;
+// Fixed-size fields of the record: at most this many bytes (the game
+// system's name as sheet/game_systems.h cuts it).
 constexpr std::size_t kMaxSheetType = 23;
 constexpr std::size_t kMaxPrintFaceName = 31;
 

@@ -16,6 +16,7 @@
 #include "datasheets/data_sheet_tree.h"
 #include "datasheets/ui/data_sheet_info_dialog.h"
 #include "datasheets/ui/data_sheet_options_dialog.h"
+#include "datasheets/ui/data_sheet_printing_seam.h"
 #include "datasheets/ui/game_system_choice_dialog.h"
 #include "datasheets/ui/item_property_sheet.h"
 #include "datasheets/ui/sublist_name_dialog.h"
@@ -466,6 +467,19 @@ bool askToSave(HWND window, DataSheetWindow& data) {
     }
 }
 
+// A page format without a font is set up before the first print.
+void printListing(HWND window, DataSheetWindow& data) {
+    const DataSheetPrinting& printing = dataSheetPrinting();
+    if (!printing.pageSetup || !printing.print)
+        return;
+    if (data.document.pageFormat.faceName.empty()) {
+        if (!printing.pageSetup(window, data.document))
+            return;
+        markModified(data);
+    }
+    printing.print(window, data.document);
+}
+
 void enableMenu(HMENU menu, const DataSheetWindow& data) {
     const bool hasItems = data.document.topLevel != nullptr;
     auto enable = [menu](int id, bool on) {
@@ -479,6 +493,8 @@ void enableMenu(HMENU menu, const DataSheetWindow& data) {
     enable(IDM_DATA_SHEET_OPTIONS, true);
     enable(IDM_DATA_SHEET_INFO, true);
     enable(IDM_DATA_SHEET_GAME_SYSTEM, true);
+    enable(IDM_PAGE_SETUP, bool(dataSheetPrinting().pageSetup));
+    enable(IDM_PRINT, dataSheetPrinting().pageSetup && dataSheetPrinting().print);
     enable(IDM_CLEAR, hasItems);
     enable(IDM_SEARCH, hasItems);
     enable(IDM_SEARCH_AGAIN, hasItems);
@@ -561,6 +577,13 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam) {
     case IDM_DATA_SHEET_INFO:
         if (runDataSheetInfoDialog(window, data.document.record))
             markModified(data);
+        return 0;
+    case IDM_PAGE_SETUP:
+        if (dataSheetPrinting().pageSetup && dataSheetPrinting().pageSetup(window, data.document))
+            markModified(data);
+        return 0;
+    case IDM_PRINT:
+        printListing(window, data);
         return 0;
     default:
         return kCommandNotAnswered;

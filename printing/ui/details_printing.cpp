@@ -29,36 +29,31 @@ DWORD CALLBACK readRtf(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given
     return 0;
 }
 
-// A rich-edit control no one sees, holding the text; destroyed with it.
-class HiddenRichEdit {
-  public:
-    explicit HiddenRichEdit(const std::string& rtf) {
-        control_ = CreateWindowExA(0, "RichEdit20A", "", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300,
-                                   nullptr, nullptr, programContext().instance, nullptr);
-        if (!control_)
-            return;
-        RtfSource source{&rtf};
-        EDITSTREAM stream{};
-        stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
-        stream.pfnCallback = readRtf;
-        SendMessageA(control_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-    }
-    ~HiddenRichEdit() {
-        if (control_)
-            DestroyWindow(control_);
-    }
-    HiddenRichEdit(const HiddenRichEdit&) = delete;
-    HiddenRichEdit& operator=(const HiddenRichEdit&) = delete;
-    HWND control() const { return control_; }
-
-  private:
-    HWND control_ = nullptr;
-};
-
 } // namespace
 
+HiddenRichEdit::HiddenRichEdit(const std::string& rtf) {
+    control_ = CreateWindowExA(0, "RichEdit20A", "", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300,
+                               nullptr, nullptr, programContext().instance, nullptr);
+    if (!control_)
+        return;
+    RtfSource source{&rtf};
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
+    stream.pfnCallback = readRtf;
+    SendMessageA(control_, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+}
+
+HiddenRichEdit::~HiddenRichEdit() {
+    if (control_)
+        DestroyWindow(control_);
+}
+
+bool hasDetails(const CharacterSheet& sheet) {
+    return sheet.detailsText && !sheet.detailsText->empty();
+}
+
 int printCharsheetDetails(HWND owner, const CharacterSheet& sheet) {
-    if (!sheet.detailsText || sheet.detailsText->empty()) {
+    if (!hasDetails(sheet)) {
         showMessageCaption(owner, "Print Details", kMessageOk | kMessageInformation,
                            "%s has no details to print.", sheet.title.c_str());
         return 0;

@@ -6,8 +6,6 @@
 #include "core/source_files.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_loader.h"
-#include "printing/text_page_area.h"
-#include "printing/ui/print_job.h"
 #include "printing/ui/text_block_pages.h"
 #include "sheet/character_sheet.h"
 
@@ -80,34 +78,6 @@ bool writeWholeText(HANDLE file, const std::string& text) {
     return true;
 }
 
-// Lays out the text page by page and prints the pages in the range; the
-// pages before it are measured only.
-bool printTextPages(PrintJob& job, const std::string& text, const PageFormat& format,
-                    PageRange range) {
-    HDC dc = job.getDC();
-    const PrinterMetrics& metrics = job.metrics();
-    const TextBlockRect page = textPageArea(format, metrics.pixelsPerInchX, metrics.pixelsPerInchY,
-                                            metrics.physicalWidth, metrics.physicalHeight);
-    // The printer's origin is the printable area's corner, not the paper's.
-    const RECT area{page.left - metrics.offsetX, page.top - metrics.offsetY,
-                    page.right - metrics.offsetX, page.bottom - metrics.offsetY};
-    TextBlockPages pages(text, format.style);
-    for (int page = 1; page <= range.to && !pages.atEnd(); ++page) {
-        const bool render = page >= range.from;
-        if (render) {
-            job.showPrintingPage();
-            if (!job.startPage())
-                return false;
-        }
-        const bool took = pages.nextPage(dc, area, render);
-        if (render && (!job.endPage() || job.cancelled()))
-            return false;
-        if (!took)
-            break;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile& filter,
@@ -174,19 +144,8 @@ int printFilterText(HWND window, const std::string& title, const FilterFile& fil
                     const std::string& text, PrintJob* sharedJob) {
     if (printThroughApplication(window, "print", filter, text))
         return 1;
-    std::optional<PrintJob> own;
-    PrintJob& job = sharedJob ? *sharedJob : own.emplace(window);
-    if (job.needsSetup() && !job.setup(filter.landscape != 0, 0, {}))
-        return 0;
-    const PageFormat format = filterPageFormat(filter);
-    bool printed = job.documentStarted() || job.startDocument(title);
-    for (int copy = 0; printed && copy < job.copies(); ++copy)
-        printed = printTextPages(job, text, format, job.pageRange());
-    if (own)
-        printed = job.endJob() && printed;
-    if (!printed && !job.cancelled())
-        showMessage("Could not print %s", title.c_str());
-    return printed ? 1 : 0;
+    return printFormattedText(window, title, text, filterPageFormat(filter), filter.landscape != 0,
+                              sharedJob);
 }
 
 int printThroughFilter(HWND window, CharacterSheet& sheet, PrintJob* sharedJob,

@@ -5,8 +5,10 @@
 #include "core/preferences.h"
 #include "core/source_files.h"
 #include "core/ui/dialog_base.h"
+#include "dialogs/ui/text_properties_dialog.h"
 #include "filters/filter_loader.h"
 #include "printing/margin_measure.h"
+#include "printing/ui/filter_print.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 
@@ -81,31 +83,42 @@ void setMargins(PageFormat& format, const Margins& margins) {
     format.bottomMargin = margins[3];
 }
 
-class FilterPageSetupDialog : public MarginsDialog {
+// "PageSetup": the margins and, through Text Format..., the text style of a
+// filter's or a data sheet's pages. Edits a copy: Cancel leaves the format
+// as it was.
+class PageSetupDialog : public MarginsDialog {
   public:
-    FilterPageSetupDialog(HWND parent, const std::string& filterName, Margins margins)
-        : MarginsDialog("PageSetup", parent, 146, margins), filterName_(filterName) {}
+    PageSetupDialog(HWND parent, const std::string& name, const PageFormat& format)
+        : MarginsDialog("PageSetup", parent, 146, marginsOf(format)), name_(name), format_(format) {
+    }
+
+    const PageFormat& format() const { return format_; }
 
   protected:
     BOOL onInitDialog() override {
         centerDialog();
-        setItemText(IDC_PAGE_FILTER_NAME, filterName_);
-        // The text properties dialog is not there yet.
-        EnableWindow(getItem(IDC_PAGE_TEXT_FORMAT), FALSE);
+        setItemText(IDC_PAGE_FILTER_NAME, name_);
         showMargins();
         return TRUE;
     }
     BOOL onCommand(int id, WPARAM wParam, LPARAM lParam) override {
+        if (id == IDC_PAGE_TEXT_FORMAT) {
+            editTextProperties(window_, format_.style);
+            return TRUE;
+        }
         if (id == IDOK) {
-            if (readMargins())
+            if (readMargins()) {
+                setMargins(format_, margins());
                 end(IDOK);
+            }
             return TRUE;
         }
         return MarginsDialog::onCommand(id, wParam, lParam);
     }
 
   private:
-    std::string filterName_;
+    std::string name_;
+    PageFormat format_;
 };
 
 class TextPageSetupDialog : public MarginsDialog {
@@ -199,17 +212,24 @@ void editFilterPageSetup(HWND window, CharacterSheet& sheet) {
         freeFilterFile(filter);
         return;
     }
-    FilterPageSetupDialog dialog(window, sheet.filterFile,
-                                 {filter.margins[kMarginLeft], filter.margins[kMarginRight],
-                                  filter.margins[kMarginTop], filter.margins[kMarginBottom]});
-    if (dialog.doModal() == IDOK) {
-        filter.margins[kMarginLeft] = dialog.margins()[0];
-        filter.margins[kMarginRight] = dialog.margins()[1];
-        filter.margins[kMarginTop] = dialog.margins()[2];
-        filter.margins[kMarginBottom] = dialog.margins()[3];
+    PageFormat format = filterPageFormat(filter);
+    if (runPageSetup(window, sheet.filterFile, format) == 1) {
+        filter.margins[kMarginLeft] = format.leftMargin;
+        filter.margins[kMarginRight] = format.rightMargin;
+        filter.margins[kMarginTop] = format.topMargin;
+        filter.margins[kMarginBottom] = format.bottomMargin;
+        filter.style = format.style;
         writeFilterHeader(path, filter);
     }
     freeFilterFile(filter);
+}
+
+int runPageSetup(HWND parent, const std::string& name, PageFormat& format) {
+    PageSetupDialog dialog(parent, name, format);
+    if (dialog.doModal() != IDOK)
+        return 0;
+    format = dialog.format();
+    return 1;
 }
 
 int runTextPageSetup(PageFormat& format, HWND parent) {

@@ -1,6 +1,7 @@
 #pragma once
-// The setup dialogs of printing: the page setup of a sheet's text filter,
-// of text-file printing, and the margins of a print template's forms.
+// The setup dialogs of printing: the page setup of a sheet's text filter or
+// a data sheet's listing, of text-file printing, and the margins of a print
+// template's forms.
 
 #include "printing/form_settings.h"
 #include "printing/page_format.h"
@@ -11,9 +12,14 @@
 
 struct CharacterSheet;
 
-// "Text Filter Page Setup" for the sheet's filter; the filter file's header
-// is written back unless cancelled.
+// "Text Filter Page Setup" for the sheet's filter: its margins and style; the
+// filter file's header is written back unless cancelled.
 void editFilterPageSetup(HWND window, CharacterSheet& sheet);
+
+// "PageSetup" on the margins and text style of pages, the name shown above
+// them; Text Format... opens Text Properties on the style. 1 when confirmed,
+// the format replaced; 0 leaves it as it was.
+int runPageSetup(HWND parent, const std::string& name, PageFormat& format);
 
 // "Text File Page Setup": the margins and the footer switch of the format,
 // changed in place. 1 when confirmed.

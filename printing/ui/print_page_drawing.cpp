@@ -96,6 +96,30 @@ void drawPolygon(HDC dc, const PrintTemplateObject& object) {
     Polygon(dc, corners.data(), static_cast<int>(corners.size()));
 }
 
+// The metafile plays in its own mapping mode from the rectangle's corner;
+// the scaling modes stretch it over the rectangle. The context is left as it
+// was found.
+void playMetafile(HDC dc, const PrintTemplateObject& object) {
+    if (object.metafileBits.empty())
+        return;
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(object.metafileBits.size()),
+                                           object.metafileBits.data());
+    if (!metafile)
+        return;
+    const DevicePoints& d = object.device;
+    POINT corner{std::min(d.x1, d.x2), std::min(d.y1, d.y2)};
+    LPtoDP(dc, &corner, 1);
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, object.mappingMode);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, corner.x, corner.y, nullptr);
+    if (object.mappingMode == MM_ISOTROPIC || object.mappingMode == MM_ANISOTROPIC)
+        SetViewportExtEx(dc, std::abs(d.x2 - d.x1), std::abs(d.y2 - d.y1), nullptr);
+    PlayMetaFile(dc, metafile);
+    RestoreDC(dc, saved);
+    DeleteMetaFile(metafile);
+}
+
 // Text comes from the caller: what flowed into a box when printing, the
 // object's own text in the designer.
 void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& object,
@@ -144,8 +168,11 @@ void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& o
         drawPicture(dc, object.picture, {inside.left, inside.top, inside.right, inside.bottom});
         break;
     }
+    case kObjectMetafile:
+        playMetafile(dc, object);
+        break;
     default:
-        // Metafiles and picture references show their frame.
+        // Picture references show their frame.
         drawBox(dc, object);
         break;
     }

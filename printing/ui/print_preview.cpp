@@ -5,14 +5,18 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "filters/filter_loader.h"
+#include "printing/text_file_format.h"
 #include "printing/text_page_area.h"
+#include "printing/ui/details_printing.h"
 #include "printing/ui/filter_print.h"
 #include "printing/ui/print_page_drawing.h"
 #include "printing/ui/printer.h"
+#include "printing/ui/rich_text_printing.h"
 #include "printing/ui/sheet_print.h"
 #include "printing/ui/template_print.h"
 #include "printing/ui/text_block_pages.h"
 #include "resources/resource.h"
+#include "sheet/character_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +33,14 @@ constexpr int kScrollLine = 8;
 // One preview at a time.
 struct PreviewState {
     TemplatePrint* print = nullptr;
+    // The sheet's details after the template's pages: their pages laid out
+    // on the screen, the rectangle they fill (twips from the paper's corner)
+    // and their footers.
+    RichEditPages* details = nullptr;
+    RECT detailsArea{};
+    std::string detailsName;
+    bool detailsFooters = false;
+    int templatePages = 0;
     // Filter text instead of a template: where each page begins, and the
     // rectangle the text fills, in screen pixels from the paper's corner.
     TextBlockPages* text = nullptr;
@@ -128,6 +140,16 @@ void scrollDisplay(HWND display, int bar, WPARAM request) {
                    nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
 }
 
+void drawDetailsPage(HDC dc) {
+    const int page = preview.page - preview.templatePages;
+    preview.details->draw(dc, page);
+    if (!preview.detailsFooters)
+        return;
+    HFONT font = createFooterFont(dc);
+    drawPageFooter(preview.detailsName, dc, font, preview.detailsArea, preview.page);
+    DeleteObject(font);
+}
+
 void paintDisplay(HWND display) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(display, &paint);
@@ -139,7 +161,9 @@ void paintDisplay(HWND display) {
     const RECT printable{m.screenPrintableLeft, m.screenPrintableTop, m.screenPrintableRight,
                          m.screenPrintableBottom};
     FrameRect(dc, &printable, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
-    if (preview.print && preview.print->copy) {
+    if (preview.details && preview.page > preview.templatePages) {
+        drawDetailsPage(dc);
+    } else if (preview.print && preview.print->copy) {
         drawPrintPage(*preview.print->copy, static_cast<std::size_t>(preview.page - 1), dc,
                       preferences().showRules);
     } else if (preview.text && preview.page <= static_cast<int>(preview.textPages.size())) {
@@ -320,13 +344,33 @@ INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint
     PreviewState state;
     if (!takeScreenGeometry(window, print->landscape(), state.metrics))
         return IDCANCEL;
+    std::optional<HiddenRichEdit> detailsText;
+    if (detailsFollowTemplate(sheet, *print))
+        detailsText.emplace(*sheet.detailsText);
+    const PageFormat detailsFormat = readTextFileFormat();
+    // On the screen the page's corner is the origin, not the printable
+    // area's.
+    PrinterMetrics paper = state.metrics;
+    paper.offsetX = 0;
+    paper.offsetY = 0;
+    state.detailsArea = richTextPrintRect(paper, detailsFormat);
+    std::optional<RichEditPages> details;
     HDC screen = GetDC(window);
     const bool laidOut = layOutTemplatePrint(*print, sheet, screen);
+    if (laidOut && detailsText && detailsText->control())
+        details.emplace(detailsText->control(), screen, state.detailsArea, detailsFormat.style);
     ReleaseDC(window, screen);
     if (!laidOut)
         return IDCANCEL;
     state.print = print;
-    state.pageCount = print->pageCount();
+    state.templatePages = print->pageCount();
+    state.pageCount = state.templatePages;
+    if (details) {
+        state.details = &*details;
+        state.detailsName = sheet.title;
+        state.detailsFooters = detailsFormat.showFooters;
+        state.pageCount += details->count();
+    }
     preview = state;
     return showPreviewDialog(window);
 }

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "filters/filter_variables.h"
 #include "printing/ui/print_job.h"
+#include "printing/ui/printer.h"
 #include "printing/ui/text_block_pages.h"
 
 #include <richedit.h>
@@ -90,68 +91,99 @@ void drawPageFooter(const std::string& name, HDC dc, HFONT font, const RECT& pri
     SelectObject(dc, previous);
 }
 
-bool printRichEditPages(PrintJob& job, HWND richEdit, const std::string& name,
-                        const PageFormat& format, PageRange range, int& pageNumber) {
-    HDC dc = job.getDC();
-    FORMATRANGE pages{};
-    pages.hdc = dc;
-    pages.hdcTarget = dc;
-    pages.rc = richTextPrintRect(job.metrics(), format);
-    pages.rcPage = pages.rc;
-    HFONT footerFont = format.showFooters ? createFooterFont(dc) : nullptr;
-    const LONG length = textLength(richEdit);
-    LONG position = 0;
-    pages.chrg = {0, length};
+RichEditPages::RichEditPages(HWND richEdit, HDC dc, const RECT& twipsArea, const TextStyle& style)
+    : richEdit_(richEdit), twipsArea_(twipsArea), length_(textLength(richEdit)) {
+    FORMATRANGE range = formatRange(dc, 0);
     // Wine's control answers EM_FORMATRANGE with 0: then the program lays the
     // words and paragraphs out itself, without the control's character
     // formatting.
-    std::optional<TextBlockPages> plain;
-    if (length > 0 &&
-        SendMessageA(richEdit, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&pages)) <= 0)
-        plain.emplace(controlText(richEdit), format.style);
-    bool printed = true;
-    while (pageNumber < range.to) {
-        ++pageNumber;
-        const bool render = pageNumber >= range.from;
-        if (render) {
-            job.showPrintingPage();
-            if (!job.startPage()) {
-                printed = false;
+    if (length_ > 0 &&
+        SendMessageA(richEdit_, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&range)) <= 0)
+        plain_.emplace(controlText(richEdit_), style);
+    for (;;) {
+        if (plain_) {
+            starts_.push_back({0, plain_->mark()});
+            if (!plain_->nextPage(dc, deviceArea(dc), false) || plain_->atEnd())
                 break;
-            }
-        }
-        LONG next = position;
-        bool more = false;
-        if (plain) {
-            const int perInchX = GetDeviceCaps(dc, LOGPIXELSX);
-            const int perInchY = GetDeviceCaps(dc, LOGPIXELSY);
-            const RECT area{toDevice(pages.rc.left, perInchX), toDevice(pages.rc.top, perInchY),
-                            toDevice(pages.rc.right, perInchX),
-                            toDevice(pages.rc.bottom, perInchY)};
-            more = plain->nextPage(dc, area, render) && !plain->atEnd();
         } else {
-            pages.chrg = {position, length};
-            next = static_cast<LONG>(
-                SendMessageA(richEdit, EM_FORMATRANGE, render, reinterpret_cast<LPARAM>(&pages)));
+            const LONG position = starts_.empty() ? 0 : nextPosition_;
+            starts_.push_back({position, {}});
+            range = formatRange(dc, position);
+            nextPosition_ = static_cast<LONG>(
+                SendMessageA(richEdit_, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&range)));
             // A page that takes nothing would come again without end.
-            more = next > position && next < length;
-        }
-        if (render) {
-            if (footerFont)
-                drawPageFooter(name, dc, footerFont, pages.rc, pageNumber);
-            if (!job.endPage() || job.cancelled()) {
-                printed = false;
+            if (nextPosition_ <= position || nextPosition_ >= length_)
                 break;
-            }
         }
-        if (!more)
-            break;
-        position = next;
     }
-    SendMessageA(richEdit, EM_FORMATRANGE, FALSE, 0);
+    SendMessageA(richEdit_, EM_FORMATRANGE, FALSE, 0);
+}
+
+FORMATRANGE RichEditPages::formatRange(HDC dc, LONG from) const {
+    FORMATRANGE range{};
+    range.hdc = dc;
+    range.hdcTarget = dc;
+    range.rc = twipsArea_;
+    range.rcPage = twipsArea_;
+    range.chrg = {from, length_};
+    return range;
+}
+
+RECT RichEditPages::deviceArea(HDC dc) const {
+    const int perInchX = GetDeviceCaps(dc, LOGPIXELSX);
+    const int perInchY = GetDeviceCaps(dc, LOGPIXELSY);
+    return {toDevice(twipsArea_.left, perInchX), toDevice(twipsArea_.top, perInchY),
+            toDevice(twipsArea_.right, perInchX), toDevice(twipsArea_.bottom, perInchY)};
+}
+
+void RichEditPages::draw(HDC dc, int page) {
+    if (page < 1 || page > count())
+        return;
+    const Start& start = starts_[static_cast<std::size_t>(page - 1)];
+    if (plain_) {
+        plain_->goTo(start.mark);
+        plain_->nextPage(dc, deviceArea(dc), true);
+        return;
+    }
+    FORMATRANGE range = formatRange(dc, start.position);
+    SendMessageA(richEdit_, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
+    SendMessageA(richEdit_, EM_FORMATRANGE, FALSE, 0);
+}
+
+bool printRichEditPages(PrintJob& job, HWND richEdit, const std::string& name,
+                        const PageFormat& format, PageRange range, int& pageNumber) {
+    HDC dc = job.getDC();
+    const RECT area = richTextPrintRect(job.metrics(), format);
+    RichEditPages pages(richEdit, dc, area, format.style);
+    HFONT footerFont = format.showFooters ? createFooterFont(dc) : nullptr;
+    const int first = pageNumber;
+    bool printed = true;
+    for (int page = 1; page <= pages.count() && pageNumber < range.to; ++page) {
+        pageNumber = first + page;
+        if (pageNumber < range.from)
+            continue;
+        job.showPrintingPage();
+        if (!job.startPage()) {
+            printed = false;
+            break;
+        }
+        pages.draw(dc, page);
+        if (footerFont)
+            drawPageFooter(name, dc, footerFont, area, pageNumber);
+        if (!job.endPage() || job.cancelled()) {
+            printed = false;
+            break;
+        }
+    }
     if (footerFont)
         DeleteObject(footerFont);
     return printed;
+}
+
+int countRichEditPages(HWND richEdit, HDC dc, const PageFormat& format) {
+    return RichEditPages(richEdit, dc, richTextPrintRect(getPrinterMetrics(dc), format),
+                         format.style)
+        .count();
 }
 
 int printRichEditText(HWND owner, HWND richEdit, const std::string& documentName,

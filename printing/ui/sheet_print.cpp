@@ -5,11 +5,14 @@
 #include "core/text_compare.h"
 #include "files/associated_sheets.h"
 #include "printing/form_settings.h"
+#include "printing/text_file_format.h"
+#include "printing/ui/details_printing.h"
 #include "printing/ui/filter_print.h"
 #include "printing/ui/page_setup_dialogs.h"
 #include "printing/ui/print_job.h"
 #include "printing/ui/print_page_drawing.h"
 #include "printing/ui/printer.h"
+#include "printing/ui/rich_text_printing.h"
 #include "printing/ui/template_print.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -20,9 +23,20 @@
 
 namespace {
 
+// The details after the template's pages, in the text file's page format.
+struct FollowingDetails {
+    HWND text = nullptr; // none: the template's pages alone
+    PageFormat format;
+};
+
+int countDetailsPages(const FollowingDetails& details, HDC printer) {
+    return details.text ? countRichEditPages(details.text, printer, details.format) : 0;
+}
+
 // Lays the template out on the default printer before the print dialog, so
-// that the dialog offers its pages.
-bool layOutForDefaultPrinter(TemplatePrint& print, CharacterSheet& sheet, HWND window) {
+// that the dialog offers its pages and the details' after them.
+bool layOutForDefaultPrinter(TemplatePrint& print, CharacterSheet& sheet, HWND window,
+                             const FollowingDetails& details, int& documentPages) {
     std::string error;
     HDC dc = createPrinterDC(print.landscape(), error);
     if (!dc) {
@@ -30,6 +44,7 @@ bool layOutForDefaultPrinter(TemplatePrint& print, CharacterSheet& sheet, HWND w
         return false;
     }
     const bool laidOut = layOutTemplatePrint(print, sheet, dc);
+    documentPages = laidOut ? print.pageCount() + countDetailsPages(details, dc) : 0;
     DeleteDC(dc);
     return laidOut;
 }
@@ -53,10 +68,23 @@ bool printTemplatePages(PrintJob& job, TemplatePrint& print, PageRange range) {
     return true;
 }
 
+// The details pages numbered on from the template's pages. A sheet of
+// tiled forms still open is ended first, and the forms' origin undone.
+bool printDetailsAfterForms(PrintJob& job, HWND details, const std::string& title,
+                            const PageFormat& format, PageRange range, int templatePages) {
+    if (!job.endPage())
+        return false;
+    SetWindowOrgEx(job.getDC(), 0, 0, nullptr);
+    int pageNumber = templatePages;
+    return printRichEditPages(job, details, title, format, range, pageNumber);
+}
+
 // The first sheet of a job chooses the printer and the form margins; the
 // template is laid out for the chosen printer.
-bool setUpTemplateJob(HWND window, PrintJob& job, TemplatePrint& print, CharacterSheet& sheet) {
-    if (!layOutForDefaultPrinter(print, sheet, window))
+bool setUpTemplateJob(HWND window, PrintJob& job, TemplatePrint& print, CharacterSheet& sheet,
+                      const FollowingDetails& details) {
+    int documentPages = 0;
+    if (!layOutForDefaultPrinter(print, sheet, window, details, documentPages))
         return false;
     const PrintTemplate& printTemplate = *print.printTemplate;
     FormSettings form;
@@ -65,7 +93,7 @@ bool setUpTemplateJob(HWND window, PrintJob& job, TemplatePrint& print, Characte
         !runFormSetup(window, print.documentName, printTemplate.formWidth, printTemplate.formHeight,
                       form))
         return false;
-    if (!job.setup(form.landscape, print.pageCount(), form.margins, printTemplate.formWidth,
+    if (!job.setup(form.landscape, documentPages, form.margins, printTemplate.formWidth,
                    printTemplate.formHeight))
         return false;
     // Another printer measures text its own way.
@@ -91,6 +119,10 @@ bool sameKindOfSheet(const CharacterSheet& a, const CharacterSheet& b) {
 
 } // namespace
 
+bool detailsFollowTemplate(const CharacterSheet& sheet, const TemplatePrint& print) {
+    return !(print.printTemplate->flags & kTemplateInhibitDetails) && hasDetails(sheet);
+}
+
 int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& opened,
                          SharedPrint* shared) {
     TemplatePrint* print = &opened;
@@ -98,13 +130,24 @@ int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& open
         shared->usedTemplate = print->documentName;
     std::optional<PrintJob> own;
     PrintJob& job = shared && shared->job ? *shared->job : own.emplace(window);
-    if (job.needsSetup() ? !setUpTemplateJob(window, job, *print, sheet)
+    std::optional<HiddenRichEdit> detailsText;
+    if (detailsFollowTemplate(sheet, *print))
+        detailsText.emplace(*sheet.detailsText);
+    const FollowingDetails details{detailsText ? detailsText->control() : nullptr,
+                                   readTextFileFormat()};
+    if (job.needsSetup() ? !setUpTemplateJob(window, job, *print, sheet, details)
                          : !layOutTemplatePrint(*print, sheet, job.getDC()))
         return 0;
     const std::string& title = sheet.title;
+    const int detailsPages = countDetailsPages(details, job.getDC());
     bool printed = job.documentStarted() || job.startDocument(title);
-    for (int copy = 0; printed && copy < job.copies(); ++copy)
-        printed = printTemplatePages(job, *print, job.pageRange(print->pageCount()));
+    for (int copy = 0; printed && copy < job.copies(); ++copy) {
+        const PageRange range = job.pageRange(print->pageCount() + detailsPages);
+        printed = printTemplatePages(job, *print, range);
+        if (printed && detailsPages > 0 && range.to > print->pageCount())
+            printed = printDetailsAfterForms(job, details.text, title, details.format, range,
+                                             print->pageCount());
+    }
     if (own)
         printed = job.endJob() && printed;
     if (!printed && !job.cancelled())

@@ -28,6 +28,10 @@ struct SharedPrint {
 // quietly when the user cancelled).
 int runPrintCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint* shared = nullptr);
 
+// The sheet's details follow its template's pages when it has some and the
+// template does not keep them off.
+bool detailsFollowTemplate(const CharacterSheet& sheet, const TemplatePrint& print);
+
 // Prints the sheet through a template already opened for it; as
 // runPrintCommand.
 int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& print,

@@ -3,12 +3,16 @@
 // where the previous one stopped, mid-paragraph when a page broke one, with
 // the style the text had reached.
 
+#include "printing/page_format.h"
+#include "printing/print_job_layout.h"
 #include "textformat/text_style.h"
 
 #include <windows.h>
 
 #include <cstddef>
 #include <string>
+
+class PrintJob;
 
 class TextBlockPages {
   public:
@@ -33,3 +37,16 @@ class TextBlockPages {
     std::size_t position_ = 0;
     TextStyle style_;
 };
+
+// Lays out the text page by page in the format's margins and style and
+// prints the pages in the range; the pages before it are measured only.
+// False when a printer call failed or the user cancelled.
+bool printTextPages(PrintJob& job, const std::string& text, const PageFormat& format,
+                    PageRange range);
+
+// Prints the text as pages in the format. With a shared job the text goes
+// into the job's document (the first print sets the job up and starts it;
+// the caller ends it), else into a job of its own. 1 printed, 0 not (after
+// "Could not print %s", or quietly when the user cancelled).
+int printFormattedText(HWND window, const std::string& title, const std::string& text,
+                       const PageFormat& format, bool landscape, PrintJob* sharedJob = nullptr);

@@ -335,8 +335,9 @@ void followRun(HWND dialog, Run& run) {
 
 GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
                              const std::string& filterPath, bool dropFormatting,
-                             const std::optional<std::string>& outputName) {
+                             const std::optional<std::string>& outputName, bool printingQuestions) {
     GroupFilterRun run;
+    run.printingQuestions = printingQuestions;
     run.sheetPaths = paths;
     run.filterPath = filterPath;
     run.dropFormatting = dropFormatting;
@@ -391,8 +392,8 @@ bool filterToOwnFiles(HWND dialog, const std::vector<std::string>& paths,
             return false;
         }
         const GroupFilterOutcome outcome =
-            runFilter(dialog, {path}, filterPath, true, std::nullopt);
-        if (outcome.cancelled || !outcome.text)
+            runFilter(dialog, {path}, filterPath, true, std::nullopt, false);
+        if (outcome.cancelled || outcome.stopped || !outcome.text)
             return false;
         if (outcome.processed == 0)
             continue;
@@ -449,7 +450,7 @@ void runGroup(HWND dialog) {
                               preferences().askForFilters);
     } else if (mode == kGroupPrintFilter) {
         const GroupFilterOutcome outcome =
-            runFilter(dialog, paths, filterPath, false, std::nullopt);
+            runFilter(dialog, paths, filterPath, false, std::nullopt, true);
         showHourglass(false);
         if (outcome.text && !state.cancelled)
             printJoinedFilterOutput(dialog, filterName, *outcome.text, preview);
@@ -459,7 +460,8 @@ void runGroup(HWND dialog) {
     } else {
         const GroupFilterOutcome outcome = runFilter(
             dialog, paths, filterPath, mode == kGroupSingleFile,
-            mode == kGroupSingleFile ? std::optional<std::string>(outputName) : std::nullopt);
+            mode == kGroupSingleFile ? std::optional<std::string>(outputName) : std::nullopt,
+            state.printMode);
         if (outcome.text) {
             if (mode == kGroupSingleFile)
                 writeOutput(dialog, outputName, *outcome.text, append);

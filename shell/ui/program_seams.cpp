@@ -12,6 +12,7 @@
 #include "items/items_seams.h"
 #include "items/ui/items_ui_seams.h"
 #include "items/ui/selection_window.h"
+#include "printing/ui/data_sheet_printing.h"
 #include "printing/ui/designer_print.h"
 #include "printing/ui/text_window_printing.h"
 #include "scripts/scripts_seams.h"
@@ -68,6 +69,7 @@ void installShellUiSeams() {
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
     installTextWindowPrinting();
+    installDataSheetListingPrinting();
     setDesignerSheetFinder(getWindowSheet);
     setSheetConversionCommand(sheetConversionCommand);
     installShortDatePattern([] { return shell.windowsSettingsTick; });

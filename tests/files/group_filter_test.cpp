@@ -124,4 +124,75 @@ TEST_F(GroupFilterTest, AFilterThatCannotBeLoadedRunsNoSheet) {
     EXPECT_EQ(messages.texts().size(), 1u);
 }
 
+// A copy of the sample filter with one line changed.
+std::string variantFilter(const std::string& from, const std::string& to) {
+    std::ifstream in(kSamples + "/plain.flt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    const std::string path = testing::TempDir() + "variant.flt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TEST_F(GroupFilterTest, ASheetThatGivesNoOutputAsksWhetherToGoOn) {
+    struct Case {
+        const char* name;
+        std::string from, to;
+        bool printing;
+        int answer;
+        const char* caption;
+        const char* question;
+        std::size_t processed;
+        bool stopped;
+    };
+    const std::string fail = "@endif\r\n";
+    const std::string failAlways = "@endif\r\n@fail Nothing today.\r\n";
+    const Case cases[] = {
+        {"mismatch, yes", "@gamesystem Emberfall", "@gamesystem Orvel", false, kAnswerYes,
+         "Incompatible File", "is incompatible with the selected filter.", 0, false},
+        {"mismatch, no", "@gamesystem Emberfall", "@gamesystem Orvel", false, kAnswerNo,
+         "Incompatible File", "is incompatible with the selected filter.", 0, true},
+        {"mismatch printed, cancel", "@gamesystem Emberfall", "@gamesystem Orvel", true,
+         kAnswerCancel, "Game System Mismatch",
+         "does not use the same game system as the filter (Orvel).", 0, true},
+        {"errors, yes", fail, failAlways, false, kAnswerYes, "Errors Occurred",
+         "Errors occurred while processing", 0, false},
+        {"errors, no", fail, failAlways, false, kAnswerNo, "Errors Occurred",
+         "Errors occurred while processing", 0, true},
+    };
+    const std::string tamsin = openable(group.entries.paths()[0]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder messages;
+        GroupFilterRun variant = run({tamsin, tamsin});
+        variant.filterPath = variantFilter(c.from, c.to);
+        variant.printingQuestions = c.printing;
+        // Each failing run may report its own error first; every question
+        // gets the case's answer.
+        for (int i = 0; i < 8; ++i)
+            messages.answer(c.answer);
+        const GroupFilterOutcome outcome = filterGroup(variant);
+        std::remove(variant.filterPath.c_str());
+        EXPECT_EQ(outcome.processed, c.processed);
+        EXPECT_EQ(outcome.stopped, c.stopped);
+        EXPECT_EQ(outcome.skipped.size(), c.stopped ? 1u : 2u);
+        std::vector<std::string> questions;
+        for (const MessageRequest& message : messages.messages()) {
+            if (message.caption != c.caption)
+                continue;
+            EXPECT_THAT(message.text, HasSubstr(c.question));
+            EXPECT_THAT(message.text, HasSubstr("Do you wish to continue processing other files?"));
+            EXPECT_EQ(message.type & 0x0F, unsigned(kMessageYesNoCancel));
+            questions.push_back(message.text);
+        }
+        EXPECT_EQ(questions.size(), c.stopped ? 1u : 2u)
+            << testing::PrintToString(messages.texts());
+        ASSERT_FALSE(messages.messages().empty());
+        EXPECT_EQ(messages.messages().back().text, "Some character sheets were not processed.");
+        EXPECT_EQ(messages.messages().back().caption, "Note");
+    }
+}
+
 } // namespace

@@ -194,10 +194,12 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
         [](HWND) { return IDOK; });
     std::optional<PrintedDocument> printed = readPrintedDocument(sheetName);
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    ASSERT_EQ(3u, printed->pages.size());
-    for (const std::string& page : printed->pages) {
-        EXPECT_THAT(page, HasSubstr("Designed by hand")) << "the background page carries it";
-        EXPECT_THAT(page, HasSubstr("Emberfall"));
+    // The template's three pages, then the sheet's details.
+    ASSERT_EQ(4u, printed->pages.size());
+    for (std::size_t page = 0; page < 3; ++page) {
+        EXPECT_THAT(printed->pages[page], HasSubstr("Designed by hand"))
+            << "the background page carries it";
+        EXPECT_THAT(printed->pages[page], HasSubstr("Emberfall"));
     }
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }

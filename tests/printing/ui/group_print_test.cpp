@@ -146,16 +146,18 @@ TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument)
     EXPECT_TRUE(steps.printConfirmed);
 
     // The document takes the first sheet's name; each sheet has its own three
-    // pages, numbered from one.
+    // pages, numbered from one, and a page of its details after them.
     std::optional<PrintedDocument> printed = readPrintedDocument(stem_ + "-oren.chr");
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    ASSERT_EQ(printed->pageCount, 6);
-    ASSERT_EQ(printed->pages.size(), 6u);
+    ASSERT_EQ(printed->pageCount, 8);
+    ASSERT_EQ(printed->pages.size(), 8u);
     EXPECT_THAT(squeezed(printed->pages[0]), HasSubstr("Ilka Brandt"));
     EXPECT_THAT(squeezed(printed->pages[0]), Not(HasSubstr("Mara Voss")));
     EXPECT_THAT(squeezed(printed->pages[2]), HasSubstr("Tinderbox"));
-    EXPECT_THAT(squeezed(printed->pages[3]), HasSubstr("Mara Voss"));
-    EXPECT_THAT(squeezed(printed->pages[5]), Not(HasSubstr("Tinderbox")));
+    EXPECT_THAT(squeezed(printed->pages[3]), HasSubstr(", Page 4"));
+    EXPECT_THAT(squeezed(printed->pages[4]), HasSubstr("Mara Voss"));
+    EXPECT_THAT(squeezed(printed->pages[6]), Not(HasSubstr("Tinderbox")));
+    EXPECT_THAT(squeezed(printed->pages[7]), HasSubstr("Tamsin keeps a journal"));
     // The footer's blank may be lost in reading the layout back.
     const auto footer = [](std::string text) {
         std::erase(text, ' ');
@@ -164,7 +166,7 @@ TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument)
     for (int page = 1; page <= 3; ++page) {
         EXPECT_THAT(footer(squeezed(printed->pages[static_cast<std::size_t>(page - 1)])),
                     HasSubstr(stem_ + "-oren.chr,page" + std::to_string(page)));
-        EXPECT_THAT(footer(squeezed(printed->pages[static_cast<std::size_t>(page + 2)])),
+        EXPECT_THAT(footer(squeezed(printed->pages[static_cast<std::size_t>(page + 3)])),
                     HasSubstr(stem_ + "-tamsin.chr,page" + std::to_string(page)));
     }
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -245,9 +247,10 @@ TEST_F(GroupPrintTest, ASheetPrintsWithTheSheetsItNamesAsAssociatedFilesEachOnce
     EXPECT_TRUE(steps.printConfirmed);
     std::optional<PrintedDocument> printed = readPrintedDocument(first);
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    ASSERT_EQ(printed->pageCount, 6);
+    // Three template pages and one of details each.
+    ASSERT_EQ(printed->pageCount, 8);
     EXPECT_THAT(squeezed(printed->pages[0]), HasSubstr("Mara Voss"));
-    EXPECT_THAT(squeezed(printed->pages[3]), HasSubstr("Ilka Brandt"));
+    EXPECT_THAT(squeezed(printed->pages[4]), HasSubstr("Ilka Brandt"));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

@@ -5,6 +5,7 @@
 #include "core/memory_settings_backend.h"
 #include "core/preferences.h"
 #include "resources/resource.h"
+#include "resources/text_properties_ids.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
 #include "tests/support/message_recorder.h"
@@ -99,6 +100,35 @@ TEST_F(PageSetupTest, FormMarginsAreKeptUnderTheTemplatesName) {
                          }));
     EXPECT_EQ("0.5\"", shownLeft);
     EXPECT_EQ(720, readFormSettings("cards.prt", false).margins.left);
+}
+
+TEST_F(PageSetupTest, TextFormatEditsTheStyleThatOkKeepsAndCancelDrops) {
+    setFaceName(format.style, "Times New Roman");
+    format.style.size = 220;
+    const auto edit = [&](int button) {
+        return probeModalDialog(
+            [&] { return INT_PTR(runPageSetup(nullptr, "ledger.cds", format)); },
+            [&](HWND dialog) {
+                EXPECT_TRUE(dialogShowsText(dialog, "ledger.cds"));
+                probeModalDialog(
+                    [&] {
+                        SendMessageA(dialog, WM_COMMAND, IDC_PAGE_TEXT_FORMAT, 0);
+                        return INT_PTR(0);
+                    },
+                    [](HWND properties) {
+                        SetDlgItemTextA(properties, IDC_TEXTPROP_LEFT_INDENT, "1");
+                        return IDOK;
+                    });
+                return button;
+            });
+    };
+    EXPECT_EQ(0, edit(IDCANCEL));
+    EXPECT_EQ(0, format.style.leftIndent);
+    EXPECT_EQ(1, edit(IDOK));
+    EXPECT_EQ(1440, format.style.leftIndent);
+    EXPECT_STREQ("Times New Roman", format.style.faceName);
+    EXPECT_EQ(1080, format.leftMargin);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Printing the sample character through its print template to the test
 // printer, from the command line and from the sheet's menu, and reading the
 // PDF back.
+#include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/printer.h"
 #include "resources/resource.h"
@@ -11,6 +12,8 @@
 #include "tests/printing/ui/printed_output.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
+
+#include <dlgs.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,12 +63,12 @@ class SheetPrintTest : public SheetFrameTest {
     }
 
     // The three pages of the sample template with Tamsin's texts where
-    // they belong.
+    // they belong, then her details on a page numbered on from them.
     void expectTamsinPrinted() {
         std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
         ASSERT_TRUE(printed) << "no PDF file arrived";
-        ASSERT_EQ(3, printed->pageCount);
-        ASSERT_EQ(3u, printed->pages.size());
+        ASSERT_EQ(4, printed->pageCount);
+        ASSERT_EQ(4u, printed->pages.size());
         const std::string first = squeezed(printed->pages[0]);
         const std::string second = squeezed(printed->pages[1]);
         const std::string third = squeezed(printed->pages[2]);
@@ -81,6 +84,11 @@ class SheetPrintTest : public SheetFrameTest {
         for (int page = 1; page <= 3; ++page)
             EXPECT_THAT(squeezed(printed->pages[page - 1]),
                         HasSubstr(documentName_ + ", page " + std::to_string(page)));
+        EXPECT_THAT(third, Not(HasSubstr("journal")));
+        const std::string details = squeezed(printed->pages[3]);
+        EXPECT_THAT(details, HasSubstr("Tamsin keeps a journal of every river she crosses."));
+        EXPECT_THAT(details, HasSubstr(", Page 4"));
+        EXPECT_THAT(details, Not(HasSubstr("Mara Voss")));
     }
 
     MessageRecorder messages;
@@ -117,6 +125,39 @@ TEST_F(SheetPrintTest, PrintInTheSheetMenuPrintsThroughTheTemplate) {
         },
         [](HWND) { return IDOK; });
     expectTamsinPrinted();
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(SheetPrintTest, ATemplateThatKeepsTheDetailsOffPrintsOnlyItsOwnPages) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string path = copyOfSampleCharacter();
+    std::ifstream in(std::string(VELL_SAMPLES_DIR) + "/sheet.prt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MessageRecorder decoding;
+    std::unique_ptr<PrintTemplate> withoutDetails = decodePrintTemplate(bytes, "sheet.prt");
+    ASSERT_TRUE(withoutDetails);
+    withoutDetails->flags |= kTemplateInhibitDetails;
+    const std::string templateName = documentName_ + ".prt";
+    const std::string templatePath = std::string(VELL_SAMPLES_DIR) + "/" + templateName;
+    std::ofstream(templatePath, std::ios::binary) << encodePrintTemplate(*withoutDetails);
+    copies_.push_back(templatePath);
+    HWND window = nullptr;
+    std::string name = documentName_;
+    std::string opened = path;
+    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
+    pumpMessages();
+    getWindowSheet(window)->printTemplateFile = templateName;
+    probeModalDialog(
+        [&] {
+            command(IDM_PRINT);
+            return INT_PTR(0);
+        },
+        [](HWND) { return IDOK; });
+    std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_EQ(3, printed->pageCount);
+    for (const std::string& page : printed->pages)
+        EXPECT_THAT(squeezed(page), Not(HasSubstr("Tamsin keeps a journal")));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
@@ -201,12 +242,15 @@ bool confirmFilterChoice(HWND dialog) {
 }
 
 // What the user does to the dialogs that come up one after the other: the
-// preview's label as each page shows, then Print, then OK in the print
-// dialog.
+// preview's label as each page shows while Next is pressed so many times,
+// then Previous once, then Print, then OK in the print dialog (noting the
+// last page it offers).
 struct PreviewSession {
+    int nextPresses = 2;
     std::vector<std::string> labels;
     std::vector<bool> nextEnabled;
     std::vector<bool> previousEnabled;
+    std::string offeredLastPage;
     bool printConfirmed = false;
 };
 PreviewSession* session = nullptr;
@@ -218,6 +262,7 @@ void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (windowText(dialog) == "Print") {
         if (!session->printConfirmed) {
             session->printConfirmed = true;
+            session->offeredLastPage = windowText(GetDlgItem(dialog, edt2));
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         }
         return;
@@ -227,9 +272,10 @@ void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
     session->labels.push_back(windowText(GetDlgItem(dialog, IDC_PREVIEW_PAGE)));
     session->nextEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_NEXT)));
     session->previousEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_PREVIOUS)));
-    if (session->labels.size() < 3)
+    const auto pressed = static_cast<std::size_t>(session->nextPresses);
+    if (session->labels.size() <= pressed)
         SendMessageA(dialog, WM_COMMAND, IDC_PREVIEW_NEXT, 0);
-    else if (session->labels.size() == 3)
+    else if (session->labels.size() == pressed + 1)
         SendMessageA(dialog, WM_COMMAND, IDC_PREVIEW_PREVIOUS, 0);
     else
         PostMessageA(dialog, WM_COMMAND, IDC_PREVIEW_PRINT, 0);
@@ -244,16 +290,21 @@ TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
     ASSERT_EQ(1, openFileByType(frame, opened, name, window));
     pumpMessages();
     EXPECT_TRUE(enabled(IDM_PRINT_PREVIEW));
+    // The template's three pages, then the page of her details; the print
+    // dialog offers all four.
     PreviewSession steps;
+    steps.nextPresses = 3;
     session = &steps;
     UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
     command(IDM_PRINT_PREVIEW);
     KillTimer(nullptr, timer);
     session = nullptr;
-    EXPECT_EQ(steps.labels, (std::vector<std::string>{"1 of 3", "2 of 3", "3 of 3", "2 of 3"}));
-    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, false, true}));
-    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true}));
+    EXPECT_EQ(steps.labels,
+              (std::vector<std::string>{"1 of 4", "2 of 4", "3 of 4", "4 of 4", "3 of 4"}));
+    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, true, false, true}));
+    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true, true}));
     EXPECT_TRUE(steps.printConfirmed);
+    EXPECT_EQ("4", steps.offeredLastPage);
     expectTamsinPrinted();
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }

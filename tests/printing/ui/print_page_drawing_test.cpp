@@ -1,0 +1,89 @@
+// Template objects drawn on a bitmap and read back pixel by pixel.
+#include "printing/print_template.h"
+#include "printing/ui/print_page_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A metafile picture (its mapping mode set by who plays it) that maps a 100
+// by 100 window and fills its left half black.
+std::vector<unsigned char> leftHalfMetafile() {
+    HDC recording = CreateMetaFileA(nullptr);
+    SetWindowExtEx(recording, 100, 100, nullptr);
+    SelectObject(recording, GetStockObject(BLACK_BRUSH));
+    SelectObject(recording, GetStockObject(NULL_PEN));
+    Rectangle(recording, 0, 0, 51, 101);
+    HMETAFILE metafile = CloseMetaFile(recording);
+    std::vector<unsigned char> bits(GetMetaFileBitsEx(metafile, 0, nullptr));
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(bits.size()), bits.data());
+    DeleteMetaFile(metafile);
+    return bits;
+}
+
+// A white 200 by 200 bitmap to draw on, its origin moved as a page's is.
+class Canvas {
+  public:
+    Canvas() {
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bitmap_ = CreateCompatibleBitmap(screen, 200, 200);
+        ReleaseDC(nullptr, screen);
+        previous_ = SelectObject(dc_, bitmap_);
+        const RECT all{0, 0, 200, 200};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~Canvas() {
+        SelectObject(dc_, previous_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    bool black(int x, int y) const { return (GetPixel(dc_, x, y) & 0xFFFFFF) == 0; }
+
+  private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ previous_;
+};
+
+TEST(PrintPageDrawingTest, AMetafilePlaysStretchedOverItsRectangleWhereverThePageStarts) {
+    PrintTemplate source;
+    PrintTemplateObject metafile;
+    metafile.type = kObjectMetafile;
+    metafile.mappingMode = MM_ANISOTROPIC;
+    metafile.metafileBits = leftHalfMetafile();
+    metafile.device = {20, 30, 120, 90};
+    Canvas canvas;
+    // The page's corner a margin in from the bitmap's.
+    SetViewportOrgEx(canvas.dc(), 10, 10, nullptr);
+    drawTemplateObject(source, metafile, {}, canvas.dc(), false);
+    // The context's own mapping is back for what follows.
+    EXPECT_EQ(MM_TEXT, GetMapMode(canvas.dc()));
+    POINT origin{};
+    GetViewportOrgEx(canvas.dc(), &origin);
+    EXPECT_EQ(10, origin.x);
+    // Pixels are read at the bitmap's own coordinates.
+    SetViewportOrgEx(canvas.dc(), 0, 0, nullptr);
+    EXPECT_TRUE(canvas.black(35, 45));
+    EXPECT_TRUE(canvas.black(75, 95));
+    EXPECT_FALSE(canvas.black(85, 70)) << "the right half stays white";
+    EXPECT_FALSE(canvas.black(25, 35)) << "nothing left of the rectangle";
+    EXPECT_FALSE(canvas.black(50, 105)) << "nothing below it";
+}
+
+TEST(PrintPageDrawingTest, DamagedMetafileBitsDrawNothing) {
+    PrintTemplate source;
+    PrintTemplateObject metafile;
+    metafile.type = kObjectMetafile;
+    metafile.mappingMode = MM_ANISOTROPIC;
+    metafile.metafileBits = {1, 2, 3, 4, 5};
+    metafile.device = {0, 0, 100, 100};
+    Canvas canvas;
+    drawTemplateObject(source, metafile, {}, canvas.dc(), false);
+    EXPECT_FALSE(canvas.black(50, 50));
+}
+
+} // namespace
