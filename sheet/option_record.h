@@ -37,6 +37,8 @@ struct OptionRecord {
     ~OptionRecord();
     OptionRecord(const OptionRecord&) = delete;
     OptionRecord& operator=(const OptionRecord&) = delete;
+    OptionRecord(OptionRecord&&) noexcept = default;
+    OptionRecord& operator=(OptionRecord&&) noexcept = default;
 
     std::unique_ptr<OptionRecord> next;
     int32_t dataSheetSerial = 0;

@@ -82,7 +82,9 @@ ExprSymbol* SymbolSet::constructSymbol() {
         return reused;
     }
     if (blocks_.empty() || usedInLastBlock_ == kSymbolsPerBlock) {
-        blocks_.emplace_back(new Storage[kSymbolsPerBlock]);
+        // Owned before the list grows, so that a list that cannot grow frees it.
+        auto block = std::make_unique_for_overwrite<Storage[]>(kSymbolsPerBlock);
+        blocks_.push_back(std::move(block));
         usedInLastBlock_ = 0;
     }
     return new (blocks_.back()[usedInLastBlock_++].bytes) ExprSymbol();

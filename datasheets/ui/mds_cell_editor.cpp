@@ -288,6 +288,10 @@ void editCell(MdsEditor& editor, int row, int cell) {
             openArgumentEditor(editor, row, cell);
         return;
     }
+    if (node->kind == kMdsOption) {
+        editOptionNode(editor, static_cast<MdsOptionNode&>(*node), row);
+        return;
+    }
     if (node->kind == kMdsText || node->kind == kMdsComment) {
         scrollToColumn(editor, 1);
         RECT box = rowBox(editor, row);

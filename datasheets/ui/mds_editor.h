@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,7 @@
 constexpr int kMdsTreeId = 1;
 constexpr int kMdsGridId = 2;
 constexpr int kMdsHeaderId = 5;
+constexpr int kMdsSplitterHeight = 4;
 // Cell editors: macro name, argument, text line.
 constexpr int kMdsNameEditId = 3;
 constexpr int kMdsArgumentEditId = 4;
@@ -26,6 +28,8 @@ constexpr int kMdsTextEditId = 7;
 constexpr UINT kMsgContinueTypedEditing = 21522;
 
 class MdsCellEditor;
+struct CharacterSheet;
+struct ItemRecord;
 
 struct MdsEditor final : MacroArgContext {
     MacroDataSheet document;
@@ -52,6 +56,13 @@ struct MdsEditor final : MacroArgContext {
     std::unordered_map<const MdsFolderNode*, HTREEITEM> treeItems;
     MdsCellEditor* cellEditor = nullptr; // owned by its edit control
     POINT popupPoint{};
+    // What the option dialogs evaluate against: a sheet of the document's
+    // game system holding one item. Made when first needed.
+    std::unique_ptr<CharacterSheet> scratchSheet;
+    std::unique_ptr<ItemRecord> scratchItem;
+    // The splitter bar between tree and header while it is dragged.
+    bool draggingSplitter = false;
+    RECT dragRect{};
 
     ~MdsEditor() override;
     GameSystemRecord* gameSystem() override { return document.gameSystem; }
@@ -65,6 +76,10 @@ void markModified(MdsEditor& editor);
 void showFolder(MdsEditor& editor, MdsFolderNode* folder);
 void addTreeItems(MdsEditor& editor, MdsFolderNode& folder, HTREEITEM parent);
 void rebuildTree(MdsEditor& editor);
+// Places tree, header and grid in the client area.
+void layOutEditor(MdsEditor& editor);
+// The splitter bar (mds_splitter.cpp): true when it handled the message.
+bool onSplitterMessage(MdsEditor& editor, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes tree, header and grid anew, in the document's font.
 void rebuildChildWindows(MdsEditor& editor);
 MdsFolderNode* selectedFolder(MdsEditor& editor);
@@ -110,6 +125,10 @@ bool isTypedArgument(const MdsMacroNode& node, int cell);
 bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell);
 
 // Node commands and the clipboard (mds_node_commands.cpp).
+void expandFolder(MdsEditor& editor, MdsFolderNode& folder);
+// Inserts a node into the target and gives it a grid row when the target is
+// shown; the row's index. Marks the document modified.
+int insertNodeRow(MdsEditor& editor, MdsFolderNode& target, std::unique_ptr<MdsNode> node);
 void newCategory(MdsEditor& editor);
 void newSublist(MdsEditor& editor);
 void newItem(MdsEditor& editor, const std::string& name);
@@ -128,6 +147,17 @@ void runFindDialog(MdsEditor& editor);
 void findAgain(MdsEditor& editor);
 void runGoToLineDialog(MdsEditor& editor);
 bool askToSaveOnClose(MdsEditor& editor);
+bool mergeDocument(MdsEditor& editor);
+
+// Options and option nodes (mds_option_commands.cpp): the data sheet's
+// option list, inserting a chosen or a new option, editing an option node.
+void runOptionsDialog(MdsEditor& editor);
+void insertOption(MdsEditor& editor);
+void insertNewOption(MdsEditor& editor);
+void editOptionNode(MdsEditor& editor, MdsOptionNode& node, int row);
+
+// The Info sheet (mds_info_sheet.cpp): changes the document when confirmed.
+void runInfoSheet(MdsEditor& editor);
 
 // Folder Properties of the folder in focus (mds_folder_properties.cpp).
 void showFolderProperties(MdsEditor& editor);

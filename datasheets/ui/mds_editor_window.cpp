@@ -12,6 +12,7 @@
 #include "datasheets/ui/mds_editor.h"
 #include "datasheets/used_data_sheets.h"
 #include "resources/resource.h"
+#include "sheet/character_sheet.h"
 #include "sheet/data_sheet_category.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kSplitterHeight = 4;
 constexpr int kInitialColumns = 10;
 
 // Sort order of a master sublist: bits 26 to 29 of its first flag word.
@@ -85,8 +85,8 @@ int fontHeight(HFONT font) {
 
 void layOut(MdsEditor& editor, int width, int height) {
     if (height < editor.treeHeight + editor.headerHeight + 8)
-        editor.treeHeight = (height - kSplitterHeight - editor.headerHeight) / 2;
-    const int headerTop = editor.treeHeight + kSplitterHeight;
+        editor.treeHeight = (height - kMdsSplitterHeight - editor.headerHeight) / 2;
+    const int headerTop = editor.treeHeight + kMdsSplitterHeight;
     const int gridTop = headerTop + editor.headerHeight;
     MoveWindow(editor.tree, 0, 0, width, editor.treeHeight, TRUE);
     const int scroll = gridScroll(editor);
@@ -137,6 +137,17 @@ void buildChildWindows(MdsEditor& editor) {
     if (!editor.document.categories.empty())
         selectFolder(editor, *editor.document.categories.front());
 }
+
+} // namespace
+
+void layOutEditor(MdsEditor& editor) {
+    RECT client{};
+    GetClientRect(editor.window, &client);
+    layOut(editor, client.right, client.bottom);
+    InvalidateRect(editor.window, nullptr, TRUE);
+}
+
+namespace {
 
 LRESULT onCreate(HWND window, LPARAM lParam) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -249,9 +260,14 @@ void enableMenu(MdsEditor& editor, HMENU menu) {
     enable(IDM_DELETE_ITEM, treeFocused ? folder != nullptr : hasChildren);
     enable(IDM_MODIFY_ITEM, hasChildren);
     enable(IDM_NODE_PROPERTIES, folder != nullptr);
-    for (const int id : {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN,
-                         IDM_GO_TO_LINE, IDM_EDIT_CELLS_AS_TEXT, IDM_LOAD_THIS_DATA_SHEET,
-                         IDM_UNLOAD_THIS_DATA_SHEET, IDM_DATA_SHEET_FONT})
+    const MdsNode* node = hasChildren ? selectedNode(editor) : nullptr;
+    const bool afterItem = node && (node->kind == kMdsMacro || node->kind == kMdsOption);
+    for (const int id : {IDM_INSERT_OPTION, IDM_NEW_OPTION})
+        enable(id, afterItem);
+    for (const int id :
+         {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_GO_TO_LINE,
+          IDM_EDIT_CELLS_AS_TEXT, IDM_LOAD_THIS_DATA_SHEET, IDM_UNLOAD_THIS_DATA_SHEET,
+          IDM_DATA_SHEET_FONT, IDM_MERGE_DATA_SHEET, IDM_DATA_SHEET_INFO, IDM_DATA_SHEET_OPTIONS})
         enable(id, true);
     CheckMenuItem(menu, IDM_EDIT_CELLS_AS_TEXT,
                   MF_BYCOMMAND | (editCellsAsText() ? MF_CHECKED : MF_UNCHECKED));
@@ -362,6 +378,21 @@ bool runCommand(MdsEditor& editor, int id) {
         return true;
     case IDM_LOAD_THIS_DATA_SHEET:
         loadThisDataSheet(editor);
+        return true;
+    case IDM_MERGE_DATA_SHEET:
+        mergeDocument(editor);
+        return true;
+    case IDM_DATA_SHEET_INFO:
+        runInfoSheet(editor);
+        return true;
+    case IDM_DATA_SHEET_OPTIONS:
+        runOptionsDialog(editor);
+        return true;
+    case IDM_INSERT_OPTION:
+        insertOption(editor);
+        return true;
+    case IDM_NEW_OPTION:
+        insertNewOption(editor);
         return true;
     case IDM_UNLOAD_THIS_DATA_SHEET:
         unloadDataSheet(editor.document.gameSystemName, editor.document.fileName);
@@ -617,6 +648,8 @@ LRESULT CALLBACK tabbedDataSheetWndProc(HWND window, UINT message, WPARAM wParam
     MdsEditor* editor = reinterpret_cast<MdsEditor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!editor)
         return DefMDIChildProcA(window, message, wParam, lParam);
+    if (onSplitterMessage(*editor, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_SIZE:
         layOut(*editor, LOWORD(lParam), HIWORD(lParam));

@@ -15,6 +15,8 @@
 #include "resources/resource.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -187,4 +189,38 @@ void findAgain(MdsEditor& editor) {
 void runGoToLineDialog(MdsEditor& editor) {
     runModalDialog(editor.window, "GOTOLINE", routedDlgProc<onGoToLineInit, onGoToLineCommand>,
                    reinterpret_cast<LPARAM>(&editor));
+}
+
+bool mergeDocument(MdsEditor& editor) {
+    char path[MAX_PATH] = "";
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = editor.window;
+    request.lpstrFilter = "Data Sheet\0*.mds\0";
+    request.nFilterIndex = 1;
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrTitle = "Data Sheet";
+    request.lpstrDefExt = "mds";
+    // The document's include files are still found from where they were.
+    request.Flags = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_NOCHANGEDIR;
+    DWORD error = 0;
+    if (!askOpenFileName(request, error)) {
+        if (error)
+            showMessageCaption(nullptr, "Error", kMessageExclamation,
+                               "Can't get merge file name (error %ld)", static_cast<long>(error));
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_SHEET, path);
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    markModified(editor);
+    const bool read = readMacroDataSheetBytes(editor.document, bytes, true);
+    // What was read before a failure is in the document too.
+    rebuildChildWindows(editor);
+    InvalidateRect(editor.window, nullptr, TRUE);
+    return read;
 }

@@ -18,25 +18,6 @@ int selectionFor(const MdsEditor& editor, const MdsFolderNode& folder) {
     return editor.shownFolder == &folder ? selectedRow(editor) : kFolderNotShown;
 }
 
-void expand(MdsEditor& editor, MdsFolderNode& folder) {
-    const auto found = editor.treeItems.find(&folder);
-    if (found != editor.treeItems.end())
-        TreeView_Expand(editor.tree, found->second, TVE_EXPAND);
-}
-
-// Inserts a leaf into the target and gives it a grid row; the row's index.
-int insertRow(MdsEditor& editor, MdsFolderNode& target, std::unique_ptr<MdsNode> node) {
-    MdsNode& inserted = *node;
-    const auto index = static_cast<int>(
-        insertNode(editor.document, &target, std::move(node), selectionFor(editor, target)));
-    if (editor.shownFolder == &target) {
-        SendMessageA(editor.grid, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(&inserted));
-        selectRow(editor, index);
-    }
-    markModified(editor);
-    return index;
-}
-
 void startLabelEdit(MdsEditor& editor, MdsFolderNode& folder) {
     const auto found = editor.treeItems.find(&folder);
     if (found != editor.treeItems.end())
@@ -70,6 +51,24 @@ std::string clipboardText() {
 
 } // namespace
 
+void expandFolder(MdsEditor& editor, MdsFolderNode& folder) {
+    const auto found = editor.treeItems.find(&folder);
+    if (found != editor.treeItems.end())
+        TreeView_Expand(editor.tree, found->second, TVE_EXPAND);
+}
+
+int insertNodeRow(MdsEditor& editor, MdsFolderNode& target, std::unique_ptr<MdsNode> node) {
+    MdsNode& inserted = *node;
+    const auto index = static_cast<int>(
+        insertNode(editor.document, &target, std::move(node), selectionFor(editor, target)));
+    if (editor.shownFolder == &target) {
+        SendMessageA(editor.grid, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(&inserted));
+        selectRow(editor, index);
+    }
+    markModified(editor);
+    return index;
+}
+
 UINT mdsClipboardFormat() {
     static const UINT format = RegisterClipboardFormatA("VornMDSMacroFormat");
     return format;
@@ -101,7 +100,7 @@ void newSublist(MdsEditor& editor) {
     makeUniqueName(target->children, name);
     auto sublist = std::make_unique<MdsSublistNode>(name, target->depth + 1);
     MdsSublistNode& added = *sublist;
-    insertRow(editor, *target, std::move(sublist));
+    insertNodeRow(editor, *target, std::move(sublist));
     // The tree lists the sublists of a folder in their order.
     TVINSERTSTRUCTA insert{};
     insert.hParent = editor.treeItems[target];
@@ -114,7 +113,7 @@ void newSublist(MdsEditor& editor) {
     insert.item.pszText = const_cast<char*>(added.name.c_str());
     insert.item.lParam = reinterpret_cast<LPARAM>(&added);
     editor.treeItems[&added] = TreeView_InsertItem(editor.tree, &insert);
-    expand(editor, *target);
+    expandFolder(editor, *target);
     selectFolder(editor, added);
     startLabelEdit(editor, added);
 }
@@ -126,8 +125,8 @@ void newItem(MdsEditor& editor, const std::string& name) {
     SetFocus(editor.grid);
     auto node = std::make_unique<MdsMacroNode>(name, target->depth + 1);
     MdsMacroNode& added = *node;
-    expand(editor, *target);
-    const int row = insertRow(editor, *target, std::move(node));
+    expandFolder(editor, *target);
+    const int row = insertNodeRow(editor, *target, std::move(node));
     if (name.empty()) {
         added.isNew = true;
         openNameEditor(editor, row);
@@ -148,8 +147,8 @@ void newTextLine(MdsEditor& editor, bool comment) {
         node = std::make_unique<MdsCommentNode>("", target->depth + 1);
     else
         node = std::make_unique<MdsTextNode>("", target->depth + 1);
-    expand(editor, *target);
-    editCell(editor, insertRow(editor, *target, std::move(node)), 0);
+    expandFolder(editor, *target);
+    editCell(editor, insertNodeRow(editor, *target, std::move(node)), 0);
 }
 
 void deleteNode(MdsEditor& editor, bool confirm) {

@@ -63,11 +63,6 @@ TEST_F(MdsTest, SampleReadsIntoItsTreeAndWritesBackUnchanged) {
     const auto& option = nodeAs<MdsOptionNode>(spells.children[spells.children.size() - 2]);
     EXPECT_EQ(option.label, "Focus (Staff)");
 
-    // A category inside a sublist stands at depth 0.
-    const MdsCategoryNode& lore = *document.categories[1];
-    const auto& rituals = nodeAs<MdsSublistNode>(lore.children[0]);
-    EXPECT_EQ(nodeAs<MdsCategoryNode>(rituals.children[0]).depth, 0);
-
     EXPECT_EQ(writeMds(document), bytes);
 }
 
@@ -102,6 +97,8 @@ TEST_F(MdsTest, TopLevelCategoriesMergeByNameButNestedOnesDoNot) {
     EXPECT_EQ(nodeAs<MdsTextNode>(spells.children[2]).text, "two");
     const auto& sublist = nodeAs<MdsSublistNode>(spells.children[0]);
     EXPECT_EQ(sublist.children.size(), 2u);
+    // A category inside a sublist stands at depth 0.
+    EXPECT_EQ(nodeAs<MdsCategoryNode>(sublist.children[0]).depth, 0);
     EXPECT_EQ(findMdsCategory(document.categories, "spells"), &spells);
 }
 

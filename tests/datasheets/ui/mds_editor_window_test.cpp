@@ -25,10 +25,12 @@
 #include "tests/support/ui/window_test.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -188,14 +190,13 @@ TEST_F(MdsEditorWindowTest, OpensTheSampleAndSavesItUnchangedByteForByte) {
     EXPECT_EQ(windowClassName(window), kTabbedDataSheetClass);
     EXPECT_EQ(windowText(window), "spells.mds");
     EXPECT_EQ(treeLines(window),
-              (std::vector<std::string>{"Spells", "  Wards", "Spell Lore", "  Rituals",
-                                        "    Spell Lore", "Relics"}));
+              (std::vector<std::string>{"Spells", "  Wards", "Spell Lore", "  Rituals", "Relics"}));
     // The first category shows, its sublist first.
     EXPECT_EQ(rows(window),
               (std::vector<std::string>{"Wards", "Evocations come first in the list.", "spell",
                                         "spell", "cantrip", "define", "Focus (Staff)",
-                                        "Every spell costs $(SPELLRATE) points per "
-                                        "rank."}));
+                                        "comment \"Every spell costs $(SPELLRATE) points "
+                                        "per rank.\""}));
     EXPECT_TRUE(enabled(IDM_SAVE));
     EXPECT_TRUE(enabled(IDM_NEW_ITEM));
     EXPECT_TRUE(enabled(IDM_NEW_CATEGORY));
@@ -259,9 +260,8 @@ TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
     selectTreeFolder(window, "Spell Lore");
     SetFocus(tree(window));
     command(IDM_PASTE);
-    EXPECT_EQ(treeLines(window),
-              (std::vector<std::string>{"Spells", "  Untitled", "Spell Lore", "  Rituals",
-                                        "    Spell Lore", "  Wards", "Relics"}));
+    EXPECT_EQ(treeLines(window), (std::vector<std::string>{"Spells", "  Untitled", "Spell Lore",
+                                                           "  Rituals", "  Wards", "Relics"}));
 
     command(IDM_SAVE);
     EXPECT_FALSE(document.modified);
@@ -270,9 +270,8 @@ TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
 
     window = openPath(path, "edit.mds");
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-    EXPECT_EQ(treeLines(window),
-              (std::vector<std::string>{"Spells", "  Untitled", "Spell Lore", "  Rituals",
-                                        "    Spell Lore", "  Wards", "Relics"}));
+    EXPECT_EQ(treeLines(window), (std::vector<std::string>{"Spells", "  Untitled", "Spell Lore",
+                                                           "  Rituals", "  Wards", "Relics"}));
     const std::string saved = readFile(path);
     EXPECT_NE(saved.find("$$spell\tFireball\tfirebolt"), std::string::npos);
     EXPECT_NE(saved.find("$$spell\tFrost\tfrost\tEvocation"), std::string::npos);
@@ -306,9 +305,13 @@ TEST_F(MdsEditorWindowTest, FindsTextAndGoesToALine) {
         });
     EXPECT_EQ(selectedFolderName(), "Spell Lore");
     EXPECT_EQ(TreeView_GetParent(tree(window), TreeView_GetSelection(tree(window))), nullptr);
-    // Search Again goes on to the category inside Rituals.
+    // Search Again goes on to the lore call inside Rituals.
     command(IDM_SEARCH_AGAIN);
-    EXPECT_NE(TreeView_GetParent(tree(window), TreeView_GetSelection(tree(window))), nullptr);
+    EXPECT_EQ(selectedFolderName(), "Rituals");
+    auto* lore = reinterpret_cast<MdsNode*>(SendMessageA(
+        grid(window), LB_GETITEMDATA, SendMessageA(grid(window), LB_GETCURSEL, 0, 0), 0));
+    ASSERT_NE(lore, nullptr);
+    EXPECT_EQ(getLabel(*lore), "lore");
 
     // The line of the Firebolt call, as the file has it.
     const std::string bytes = readFile(path);
@@ -599,10 +602,171 @@ TEST_F(MdsEditorWindowTest, FontChangesRebuildTheWindow) {
     EXPECT_TRUE(document.modified);
     EXPECT_NE(tree(window), oldTree);
     EXPECT_EQ(treeLines(window),
-              (std::vector<std::string>{"Spells", "  Wards", "Spell Lore", "  Rituals",
-                                        "    Spell Lore", "Relics"}));
+              (std::vector<std::string>{"Spells", "  Wards", "Spell Lore", "  Rituals", "Relics"}));
     EXPECT_FALSE(rows(window).empty());
     document.modified = false;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+HWND currentPage(HWND sheet) {
+    return PropSheet_GetCurrentPageHwnd(sheet);
+}
+
+// The Info sheet edits a copy: Cancel keeps the document; OK applies the
+// level, the defines and the local macros, whose macros then resolve.
+TEST_F(MdsEditorWindowTest, InfoSheetAppliesItsPagesOnlyOnOk) {
+    const std::string path = copySample("emberfall_spells.mds", "info.mds");
+    HWND window = openPath(path, "info.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    EXPECT_TRUE(enabled(IDM_DATA_SHEET_INFO));
+    // A refused name keeps the define dialog open; it is then cancelled.
+    const auto addDefine = [&](HWND page, const char* name, const char* value) {
+        probeModalDialog(
+            [&] {
+                SendDlgItemMessageA(page, 108, BM_CLICK, 0, 0);
+                return 0;
+            },
+            [&](HWND define) {
+                SetDlgItemTextA(define, 101, name);
+                SetDlgItemTextA(define, 102, value);
+                if (std::isalpha(static_cast<unsigned char>(name[0])))
+                    return IDOK;
+                SendMessageA(define, WM_COMMAND, IDOK, 0);
+                EXPECT_TRUE(IsWindow(define));
+                return IDCANCEL;
+            });
+    };
+
+    probeModalDialog(
+        [&] {
+            command(IDM_DATA_SHEET_INFO);
+            return 0;
+        },
+        [&](HWND sheet) {
+            PropSheet_SetCurSel(sheet, nullptr, 2);
+            pumpMessages();
+            addDefine(currentPage(sheet), "EXTRA", "1");
+            return IDCANCEL;
+        });
+    EXPECT_EQ(document.macroDefines.size(), 1u);
+    EXPECT_FALSE(document.modified);
+
+    std::string caption;
+    std::vector<std::string> defineLines;
+    probeModalDialog(
+        [&] {
+            command(IDM_DATA_SHEET_INFO);
+            return 0;
+        },
+        [&](HWND sheet) {
+            caption = windowText(sheet);
+            HWND basic = currentPage(sheet);
+            EXPECT_EQ(windowText(GetDlgItem(basic, 107)), "Emberfall Spells");
+            EXPECT_EQ(windowText(GetDlgItem(basic, 104)), "2");
+            SetDlgItemTextA(basic, 104, "abc");
+            PropSheet_SetCurSel(sheet, nullptr, 2);
+            pumpMessages();
+            EXPECT_EQ(currentPage(sheet), basic);
+            SetDlgItemTextA(basic, 104, "-1");
+            PropSheet_SetCurSel(sheet, nullptr, 2);
+            pumpMessages();
+            HWND defines = currentPage(sheet);
+            addDefine(defines, "9lives", "x");    // refused: the dialog stays
+            addDefine(defines, "spellrate", "4"); // the sample's, in another case
+            addDefine(defines, "RUNECOST", "2");
+            defineLines = listBoxLines(defines, 112);
+            PropSheet_SetCurSel(sheet, nullptr, 4);
+            pumpMessages();
+            HWND macros = GetDlgItem(currentPage(sheet), 114);
+            SetWindowTextA(macros, (windowText(macros) +
+                                    "\r\n\r\n$$macro rune(name) {{item \"$(name)\" cat "
+                                    "\"Spells;Runes\" level 1 }}")
+                                       .c_str());
+            return IDOK;
+        });
+    EXPECT_EQ(caption, "info.mds");
+    EXPECT_EQ(defineLines, (std::vector<std::string>{"SPELLRATE = 3", "RUNECOST = 2"}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Enter a number for the level.",
+                                        "Define names must start with a letter.",
+                                        "The define spellrate is already present."}));
+    EXPECT_EQ(document.level, -1);
+    ASSERT_EQ(document.macroDefines.size(), 2u);
+    EXPECT_EQ(document.macroDefines[1].name, "RUNECOST");
+    EXPECT_NE(findMacro(document.macros, "rune"), nullptr);
+    // The include's macros are still known.
+    EXPECT_NE(findMacro(document.macros, "skill"), nullptr);
+    EXPECT_TRUE(document.modified);
+    document.modified = false;
+}
+
+// Merging a file whose category is named like one of the document's adds
+// its sublists and items into that category.
+TEST_F(MdsEditorWindowTest, MergeAddsIntoTheCategoryOfTheSameName) {
+    const std::string path = copySample("emberfall_spells.mds", "merged.mds");
+    const std::string other = folder + "\\more.mds";
+    written.push_back("more.mds");
+    std::ofstream(other, std::ios::binary)
+        << "\"Macro Data Sheet file v. 1\" \r\ngamesystem Emberfall \r\nlevel 2 \r\n"
+           "cat Relics \r\n\tsublist Crowns \r\n\t\tmemlist \r\n\t\tend \r\n"
+           "\ttextline comment \"Merged\"\r\n\tend \r\n";
+    HWND window = openPath(path, "merged.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_TRUE(enabled(IDM_MERGE_DATA_SHEET));
+    probeModalDialog(
+        [&] {
+            command(IDM_MERGE_DATA_SHEET);
+            return 0;
+        },
+        [&](HWND dialog) {
+            HWND field = GetDlgItem(dialog, cmb13);
+            SetWindowTextA(field ? field : GetDlgItem(dialog, edt1), other.c_str());
+            return IDOK;
+        });
+    EXPECT_EQ(treeLines(window), (std::vector<std::string>{"Spells", "  Wards", "Spell Lore",
+                                                           "  Rituals", "Relics", "  Crowns"}));
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    EXPECT_EQ(document.categories.size(), 3u);
+    EXPECT_TRUE(document.modified);
+    selectTreeFolder(window, "Relics");
+    EXPECT_EQ(rows(window), (std::vector<std::string>{"Crowns", "relic", "comment \"Merged\""}));
+    document.modified = false;
+}
+
+// The bar between tree and header moves the tree's bottom, but never within
+// 56 pixels of the window's top or bottom.
+TEST_F(MdsEditorWindowTest, SplitterDragStopsShortOfTheEdges) {
+    const std::string path = copySample("emberfall_spells.mds", "split.mds");
+    HWND window = openPath(path, "split.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    RECT client{};
+    GetClientRect(window, &client);
+    const auto treeBottom = [&] {
+        RECT box{};
+        GetWindowRect(tree(window), &box);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&box), 2);
+        return static_cast<int>(box.bottom);
+    };
+    const auto drag = [&](int to) {
+        const int from = treeBottom() + 2;
+        SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, from));
+        SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, to));
+        SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(20, to));
+        pumpMessages();
+    };
+    drag(100);
+    EXPECT_EQ(treeBottom(), 100);
+    drag(10);
+    EXPECT_EQ(treeBottom(), 56);
+    drag(static_cast<int>(client.bottom) - 5);
+    EXPECT_EQ(treeBottom(), client.bottom - 56);
+    RECT header{};
+    GetWindowRect(GetDlgItem(window, kMdsHeaderId), &header);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&header), 2);
+    EXPECT_EQ(header.top, client.bottom - 56 + kMdsSplitterHeight);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
