@@ -68,7 +68,9 @@ class DetailsWindow final : public TextEditorBase {
     bool streamOut(std::string& text) override { return streamTextOut(text, SF_RTF); }
 
     bool command(WPARAM wParam, LPARAM lParam) override {
-        if (TextEditorBase::command(wParam, lParam))
+        // The editor font is the plain text windows'; details keep their
+        // own character formats.
+        if (LOWORD(wParam) != IDM_FONT && TextEditorBase::command(wParam, lParam))
             return true;
         return sheetCommand(window(), sheet_, LOWORD(wParam), 0);
     }
