@@ -714,3 +714,14 @@ LRESULT CALLBACK shortcutWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         return DefWindowProcA(window, message, wParam, lParam);
     }
 }
+
+std::vector<std::string> commandArgumentsOf(WPARAM wParam, LPARAM lParam) {
+    // A control's notification carries its window; only a record of ours,
+    // marked by its signature, carries arguments.
+    if (!lParam || HIWORD(wParam) != 0 || IsWindow(reinterpret_cast<HWND>(lParam)))
+        return {};
+    const auto* record = reinterpret_cast<const CommandArguments*>(lParam);
+    if (record->signature != kCommandArgumentsSignature || !record->arguments)
+        return {};
+    return *record->arguments;
+}

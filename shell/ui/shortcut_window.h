@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 struct CharacterSheet;
 struct SheetDialogRecord;
 struct SheetListRecord;
@@ -40,3 +43,7 @@ void showDialogShortcuts(CharacterSheet& sheet, const SheetDialogRecord& dialog)
 void forgetShortcutSheet(const CharacterSheet& sheet);
 
 LRESULT CALLBACK shortcutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The arguments a shortcut's menu-command entry sent with the command; empty
+// for a command from a menu, a key or a control.
+std::vector<std::string> commandArgumentsOf(WPARAM wParam, LPARAM lParam);
