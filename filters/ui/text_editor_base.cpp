@@ -309,6 +309,7 @@ void TextEditorBase::onActivate(bool activated) {
     if (activated) {
         showTextMenu();
         useAccelerators(AcceleratorKind::text);
+        setMainShortcutContext();
     } else {
         showDocumentMenu(false);
         useAccelerators(AcceleratorKind::frame);

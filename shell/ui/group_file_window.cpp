@@ -536,6 +536,7 @@ void GroupFileWindow::installMenu() {
         DrawMenuBar(shell.frameWindow);
     }
     shell.currentAccelerators = menus.accelerators;
+    showGroupShortcuts();
 }
 
 void GroupFileWindow::updateMenu(HMENU menu) {

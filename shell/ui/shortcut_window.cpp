@@ -615,6 +615,10 @@ void showMainShortcuts() {
     setShortcutContext(nullptr, mainFile.c_str(), "Main", "");
 }
 
+void showGroupShortcuts() {
+    setShortcutContext(nullptr, mainFile.c_str(), "Group", "");
+}
+
 namespace {
 
 void showSheetShortcuts(CharacterSheet& sheet, const char* kind, const std::string& windowName) {

@@ -30,6 +30,8 @@ void placeShortcutWindow(RECT& rect);
 
 // The main context: the main shortcut file's section "Main".
 void showMainShortcuts();
+// A group window's: the main shortcut file's section "Group".
+void showGroupShortcuts();
 // Makes the section of the file current and fills the list when it changed;
 // script entries run on the sheet (none in the main context).
 void setShortcutContext(CharacterSheet* sheet, const char* file, const char* section,

@@ -325,23 +325,10 @@ TEST_F(GroupWindowTest, AnEntryShowsItsFullPathInATooltip) {
     SetFocus(list);
     RECT entry{};
     SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&entry));
-    // The pointer reaches its place through the X server, on a busy machine
-    // only after a while: wait until it has stayed there a tenth of a second.
     const auto restOn = [&](POINT point) {
         POINT screen = point;
         ClientToScreen(list, &screen);
-        SetCursorPos(screen.x, screen.y);
-        POINT now{};
-        for (int tries = 0, steady = 0; tries < 400 && steady < 10; ++tries) {
-            pumpMessages();
-            if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y) {
-                ++steady;
-            } else {
-                steady = 0;
-                SetCursorPos(screen.x, screen.y);
-            }
-            Sleep(10);
-        }
+        restPointerAt(screen);
         SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
         SendMessageA(list, WM_TIMER, 1, 0);
     };
