@@ -1,6 +1,7 @@
 // Group work: reading and writing a group file of 1,000 to 80,000 entries
 // (time should grow linearly), and one filter over a group of 50 sample
-// characters with 1,000 skills each into one output.
+// characters with 1,000 skills each into one output, in the group's order
+// and sorted by an expression (which reads every sheet once more).
 // Run: group_bench --benchmark_min_time=0.05
 
 #include "core/messages.h"
@@ -71,8 +72,14 @@ void BM_FilterGroupOfSheets(benchmark::State& state) {
         std::filesystem::temp_directory_path() / "vell-group-bench";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    for (const char* name : {"emberfall_skills.cds", "emberfall_macros.inc", "plain.flt"})
+    for (const char* name : {"emberfall_skills.cds", "emberfall_macros.inc"})
         std::filesystem::copy(std::string(VELL_SAMPLES_DIR) + "/" + name, folder / name);
+    std::string filter = readSample("plain.flt");
+    if (state.range(1)) {
+        const std::string mark = "@tabwidth 8\r\n";
+        filter.insert(filter.find(mark) + mark.size(), "@sortexp might\r\n");
+    }
+    std::ofstream(folder / "plain.flt", std::ios::binary) << filter;
     const std::string sheet = sheetWithSkills(1000);
     GroupFilterRun run;
     run.filterPath = (folder / "plain.flt").string();
@@ -101,6 +108,10 @@ void BM_FilterGroupOfSheets(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GroupFileReadWrite)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterGroupOfSheets)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterGroupOfSheets)
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->ArgNames({"sheets", "sorted"})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

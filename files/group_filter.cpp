@@ -1,5 +1,7 @@
 #include "files/group_filter.h"
 
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
@@ -12,16 +14,9 @@
 #include "sheet/game_systems.h"
 #include "valuation/sheet_release.h"
 
-namespace {
+#include <algorithm>
 
-// "currentFile" holds how many sheets gave output before this one.
-void setCurrentFileNumber(CharacterSheet& sheet, std::size_t processed) {
-    if (!sheet.gameSystem || !sheet.gameSystem->symbolTable)
-        return;
-    SymbolTable& table = *sheet.gameSystem->symbolTable;
-    if (ExprSymbol* current = findOwnSymbol(table, "currentFile"))
-        setVariableFormula(table, current, std::to_string(processed));
-}
+namespace {
 
 bool sameGameSystem(const CharacterSheet& sheet, const FilterFile& filter) {
     if (filter.gameSystem.empty() || !sheet.gameSystem)
@@ -66,13 +61,16 @@ SheetResult filterSheet(const std::string& path, FilterFile& filter, const Group
             setFilterFileVariables(*sheet, run.outputFileName ? &*run.outputFileName : nullptr);
             variablesSet = true;
         }
-        setCurrentFileNumber(*sheet, processed);
+        // "currentFile" holds how many sheets gave output before this one.
+        if (sheet->gameSystem)
+            setCurrentFileNumber(*sheet->gameSystem, processed);
         if (runFilterIntoSections(sheet.get(), filter, output, run.dropFormatting) != 1)
             result =
                 continueAfter("Errors Occurred", "Errors occurred while processing " + path + ".")
                     ? SheetResult::Skipped
                     : SheetResult::Stop;
-        setCurrentFileNumber(*sheet, 0);
+        if (sheet->gameSystem)
+            setCurrentFileNumber(*sheet->gameSystem, 0);
     }
     freeCharacterSheetData(*sheet);
     return result;
@@ -80,14 +78,58 @@ SheetResult filterSheet(const std::string& path, FilterFile& filter, const Group
 
 } // namespace
 
+bool sortGroupSheets(std::vector<std::string>& paths, const FilterFile& filter,
+                     const std::function<bool()>& cancelled) {
+    if (filter.sortExpression.empty() || paths.size() < 2)
+        return true;
+    struct Entry {
+        std::string path;
+        ExprValue value;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(paths.size());
+    for (std::string& path : paths) {
+        if (cancelled && cancelled())
+            return false;
+        Entry entry{path, ExprValue()};
+        // An unreadable sheet sorts as 0; the run reports it.
+        if (std::unique_ptr<CharacterSheet> sheet = openSheetHeader(path)) {
+            const int result = parseExp(sheet->symbols.get(), filter.sortExpression, entry.value);
+            freeCharacterSheetData(*sheet);
+            if (result < 0) {
+                showExprError(filter.sortExpression.c_str());
+                return true;
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    const bool descending = filter.sortOrder != 0;
+    std::stable_sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
+        return descending ? compareValues(b.value, a.value) < 0
+                          : compareValues(a.value, b.value) < 0;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        paths[i] = std::move(entries[i].path);
+    return true;
+}
+
 GroupFilterOutcome filterGroup(const GroupFilterRun& run) {
     GroupFilterOutcome outcome;
     FilterFile filter;
     if (loadFilterFile(nullptr, run.filterPath, filter, true) != 1)
         return outcome;
+    std::vector<std::string> paths = run.sheetPaths;
+    if (!filter.sortExpression.empty()) {
+        if (run.sorting)
+            run.sorting();
+        if (!sortGroupSheets(paths, filter, run.cancelled)) {
+            outcome.cancelled = true;
+            paths.clear();
+        }
+    }
     FilterOutput output;
     bool variablesSet = false;
-    for (const std::string& path : run.sheetPaths) {
+    for (const std::string& path : paths) {
         if (run.cancelled && run.cancelled()) {
             outcome.cancelled = true;
             break;

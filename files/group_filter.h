@@ -3,6 +3,8 @@
 // sheets are read one after the other without windows, a header or footer
 // section is shared by all of them, and the bodies follow one another.
 
+#include "textformat/filter_file.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -21,6 +23,9 @@ struct GroupFilterRun {
     // A printed group asks "Game System Mismatch" for a sheet of another game
     // system instead of "Incompatible File".
     bool printingQuestions = false;
+    // Told before the sheets are put in the order of the filter's sort
+    // expression, when it has one.
+    std::function<void()> sorting;
     // Told each sheet's path before it is read.
     std::function<void(const std::string& path)> processing;
 };
@@ -43,3 +48,10 @@ struct GroupFilterOutcome {
 // sheets gave output than were listed in a run that was not cancelled,
 // "Some character sheets were not processed." follows.
 GroupFilterOutcome filterGroup(const GroupFilterRun& run);
+
+// Puts the paths in the order of the filter's sort expression, evaluated in
+// each sheet (descending when the sort order is not 0; equal values keep
+// their order). An expression that fails is reported and the order left as
+// it was. False when cancelled (the order then unchanged).
+bool sortGroupSheets(std::vector<std::string>& paths, const FilterFile& filter,
+                     const std::function<bool()>& cancelled);

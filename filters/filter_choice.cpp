@@ -58,9 +58,14 @@ std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile&
 }
 
 void setFilterFileVariables(CharacterSheet& sheet, const std::string* outputFileName) {
-    if (!sheet.gameSystem || !sheet.gameSystem->symbolTable)
+    if (sheet.gameSystem)
+        setFilterFileVariables(*sheet.gameSystem, outputFileName);
+}
+
+void setFilterFileVariables(GameSystemRecord& gameSystem, const std::string* outputFileName) {
+    if (!gameSystem.symbolTable)
         return;
-    SymbolTable& table = *sheet.gameSystem->symbolTable;
+    SymbolTable& table = *gameSystem.symbolTable;
     if (ExprSymbol* current = findOwnSymbol(table, "currentFile"))
         setVariableFormula(table, current, "0");
     else
@@ -74,4 +79,12 @@ void setFilterFileVariables(CharacterSheet& sheet, const std::string* outputFile
     } else if (output) {
         deleteSymbol(table, output);
     }
+}
+
+void setCurrentFileNumber(GameSystemRecord& gameSystem, std::size_t number) {
+    if (!gameSystem.symbolTable)
+        return;
+    SymbolTable& table = *gameSystem.symbolTable;
+    if (ExprSymbol* current = findOwnSymbol(table, "currentFile"))
+        setVariableFormula(table, current, std::to_string(number));
 }

@@ -6,11 +6,13 @@
 
 #include "textformat/filter_file.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 
 struct CharacterSheet;
+struct GameSystemRecord;
 
 struct FilterChooser {
     // "Use Copy Filter for %s": a filter name, proposing the one given; none
@@ -37,3 +39,8 @@ std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile&
 // "currentFile" set to 0 in the game system's table, and "outputFileName"
 // to the output file's name, or removed without one.
 void setFilterFileVariables(CharacterSheet& sheet, const std::string* outputFileName);
+void setFilterFileVariables(GameSystemRecord& gameSystem, const std::string* outputFileName);
+
+// "currentFile" of the game system: how many sheets of a group run or an
+// update were done before the one at work.
+void setCurrentFileNumber(GameSystemRecord& gameSystem, std::size_t number);

@@ -8,6 +8,8 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "core/ui/recent_files_menu.h"
+#include "dialogs/ui/text_block_drawing.h"
+#include "dialogs/ui/text_properties_dialog.h"
 #include "filters/ui/text_editor_search.h"
 #include "resources/resource.h"
 
@@ -36,19 +38,36 @@ const char* richEditClass() {
     return classRegistered("RichEdit20A") ? "RichEdit20A" : "richedit";
 }
 
-// The editor font of the settings, on the screen.
-HFONT createEditorFont() {
+// The editor font style of the settings.
+TextStyle readEditorFontStyle() {
     SettingsBatch settings;
-    const std::string face = readSetting(settings, kFontSection, "FaceName", "Courier New", 33);
-    const long twips = readSettingInt(settings, kFontSection, "PointSize", 200);
-    const long charset = readSettingInt(settings, kFontSection, "Charset", 0);
-    const long pitch = readSettingInt(settings, kFontSection, "PitchAndFamily", 49);
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(static_cast<int>(twips), GetDeviceCaps(screen, LOGPIXELSY), 1440);
-    ReleaseDC(nullptr, screen);
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<DWORD>(charset),
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       static_cast<DWORD>(pitch), face.c_str());
+    TextStyle style;
+    setFaceName(
+        style,
+        readSetting(settings, kFontSection, "FaceName", "Courier New", kFaceNameSize + 1).c_str());
+    style.styleBits = static_cast<uint16_t>(readSettingInt(settings, kFontSection, "CharStyle", 0));
+    style.charSet = static_cast<uint8_t>(readSettingInt(settings, kFontSection, "Charset", 0));
+    style.size = static_cast<int16_t>(readSettingInt(settings, kFontSection, "PointSize", 200));
+    style.pitchAndFamily =
+        static_cast<uint8_t>(readSettingInt(settings, kFontSection, "PitchAndFamily", 49));
+    return style;
+}
+
+void writeEditorFontStyle(const TextStyle& style) {
+    SettingsBatch settings;
+    writeSetting(settings, kFontSection, "FaceName", style.faceName);
+    writeSettingInt(settings, kFontSection, "CharStyle", style.styleBits);
+    writeSettingInt(settings, kFontSection, "Charset", style.charSet);
+    writeSettingInt(settings, kFontSection, "PointSize", style.size);
+    writeSettingInt(settings, kFontSection, "PitchAndFamily", style.pitchAndFamily);
+}
+
+// A font for the style on the window's device (the screen without one).
+HFONT createEditorFont(HWND window, const TextStyle& style) {
+    HDC dc = GetDC(window);
+    HFONT font = createTextStyleFont(dc, style);
+    ReleaseDC(window, dc);
+    return font;
 }
 
 struct StreamSource {
@@ -79,7 +98,7 @@ void enable(HMENU menu, int id, bool on) {
 
 } // namespace
 
-TextEditorBase::TextEditorBase() : font_(createEditorFont()) {
+TextEditorBase::TextEditorBase() : font_(createEditorFont(nullptr, readEditorFontStyle())) {
     forgetTextSearch();
 }
 
@@ -238,6 +257,18 @@ bool TextEditorBase::command(WPARAM wParam, LPARAM) {
     case IDM_GO_TO_LINE:
         runTextGoToLineDialog(window_, control_);
         return true;
+    case IDM_DELETE_LINE:
+        deleteLineOrSelection();
+        return true;
+    case IDM_SCROLL_UP:
+        SendMessageA(control_, EM_SCROLL, SB_LINEUP, 0);
+        return true;
+    case IDM_SCROLL_DOWN:
+        SendMessageA(control_, EM_SCROLL, SB_LINEDOWN, 0);
+        return true;
+    case IDM_FONT:
+        changeFont();
+        return true;
     case IDM_HELP:
         showHelpContext(kTextEditorHelpContext);
         return true;
@@ -246,10 +277,39 @@ bool TextEditorBase::command(WPARAM wParam, LPARAM) {
     }
 }
 
+void TextEditorBase::deleteLineOrSelection() {
+    CHARRANGE selection{};
+    SendMessageA(control_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    if (selection.cpMin == selection.cpMax) {
+        const LRESULT line = SendMessageA(control_, EM_EXLINEFROMCHAR, 0, selection.cpMin);
+        const LRESULT start = SendMessageA(control_, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+        const LRESULT next = SendMessageA(control_, EM_LINEINDEX, static_cast<WPARAM>(line + 1), 0);
+        // The last line has no next one: its end is the text's.
+        SendMessageA(control_, EM_SETSEL, static_cast<WPARAM>(start), next < 0 ? -1 : next);
+    }
+    SendMessageA(control_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
+}
+
+void TextEditorBase::changeFont() {
+    TextStyle style = readEditorFontStyle();
+    if (!chooseTextFont(window_, style))
+        return;
+    HFONT font = createEditorFont(control_, style);
+    if (!font)
+        return;
+    writeEditorFontStyle(style);
+    SendMessageA(control_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_)
+        DeleteObject(font_);
+    font_ = font;
+    InvalidateRect(control_, nullptr, TRUE);
+}
+
 void TextEditorBase::onActivate(bool activated) {
     if (activated) {
         showTextMenu();
         useAccelerators(AcceleratorKind::text);
+        setMainShortcutContext();
     } else {
         showDocumentMenu(false);
         useAccelerators(AcceleratorKind::frame);

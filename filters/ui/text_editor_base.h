@@ -57,8 +57,12 @@ class TextEditorBase {
     void storeTitle(const std::string& title) { title_ = title; }
     void setModifiedFlag(bool on) { modified_ = on; }
     bool loading() const { return loading_; }
+    // The font dialog on the editor font; a chosen font is kept for every
+    // editor to come and shown at once.
+    void changeFont();
 
   private:
+    void deleteLineOrSelection();
     void onActivate(bool activated);
 
     bool loading_ = true;

@@ -1,5 +1,7 @@
 #include "sheetwindows/ui/details_window.h"
 
+#include "sheetwindows/ui/details_format_bar.h"
+
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
@@ -14,6 +16,8 @@
 
 #include <richedit.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -21,6 +25,8 @@ namespace {
 
 constexpr int kDefaultDetailsWidth = 320;
 constexpr int kDefaultDetailsHeight = 240;
+constexpr LONG kIndentStep = 360;
+constexpr LONG kDetailsTextHeight = 240;
 
 class DetailsWindow final : public TextEditorBase {
   public:
@@ -55,6 +61,19 @@ class DetailsWindow final : public TextEditorBase {
         sheet_.detailsWindow = nullptr;
         sheet_.flags &= ~kSheetDetailsOpen;
         setWindowSheet(window(), nullptr);
+        bar_.destroy();
+    }
+
+    // The bar shows the selection's formats.
+    void updateBar() {
+        CHARFORMAT2A character{};
+        character.cbSize = sizeof character;
+        SendMessageA(control(), EM_GETCHARFORMAT, SCF_SELECTION,
+                     reinterpret_cast<LPARAM>(&character));
+        PARAFORMAT2 paragraph{};
+        paragraph.cbSize = sizeof paragraph;
+        SendMessageA(control(), EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+        bar_.show(character, paragraph);
     }
 
   protected:
@@ -62,20 +81,61 @@ class DetailsWindow final : public TextEditorBase {
         setWindowSheet(window, &sheet_);
         sheet_.detailsWindow = window;
         sheet_.flags |= kSheetDetailsOpen;
-        return createControl(window, ES_AUTOVSCROLL);
+        if (!createControl(window, ES_AUTOVSCROLL))
+            return false;
+        bar_.create(window, control());
+        layout();
+        CHARFORMAT2A start{};
+        start.cbSize = sizeof start;
+        start.dwMask = CFM_FACE | CFM_SIZE;
+        start.yHeight = kDetailsTextHeight;
+        lstrcpynA(start.szFaceName, "Times New Roman", LF_FACESIZE);
+        // The control is still empty: the format is that of the text to be typed.
+        SendMessageA(control(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&start));
+        PARAFORMAT2 left{};
+        left.cbSize = sizeof left;
+        left.dwMask = PFM_ALIGNMENT | PFM_TABSTOPS;
+        left.wAlignment = PFA_LEFT;
+        SendMessageA(control(), EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&left));
+        SendMessageA(control(), EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_SELCHANGE);
+        return true;
     }
     bool streamIn(const std::string& text) override { return streamTextIn(text, SF_RTF); }
     bool streamOut(std::string& text) override { return streamTextOut(text, SF_RTF); }
 
-    bool command(WPARAM wParam, LPARAM lParam) override {
-        if (TextEditorBase::command(wParam, lParam))
-            return true;
-        return sheetCommand(window(), sheet_, LOWORD(wParam), 0);
-    }
+    bool command(WPARAM wParam, LPARAM lParam) override;
 
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    void layout() {
+        RECT client{};
+        GetClientRect(window(), &client);
+        const int top = bar_.layout();
+        MoveWindow(control(), 0, top, client.right, std::max<LONG>(client.bottom - top, 0), TRUE);
+    }
+
+    // Effects, face and size go to the selection and count as a change.
+    void applyCharacter(const CHARFORMAT2A& format) {
+        SendMessageA(control(), EM_SETCHARFORMAT, SCF_SELECTION | SCF_WORD,
+                     reinterpret_cast<LPARAM>(&format));
+        setModified(true);
+        updateBar();
+    }
+    void applyParagraph(PARAFORMAT2& format) {
+        format.cbSize = sizeof format;
+        SendMessageA(control(), EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+        updateBar();
+    }
+    void toggleEffect(DWORD effect);
+    void applySize(int points);
+    void applyFace(const std::string& face);
+    void align(WORD alignment);
+    void moveFirstLine(LONG by);
+    void confirmBox(int id);
+    // The bar's and the Format menu's commands; false for any other.
+    bool formatCommand(int id, int code);
+
     void keepPlace() {
         const RECT place = getWindowRectInParent(window());
         sheet_.detailsRect = {static_cast<int16_t>(place.left), static_cast<int16_t>(place.top),
@@ -84,8 +144,185 @@ class DetailsWindow final : public TextEditorBase {
     }
 
     CharacterSheet& sheet_;
+    DetailsFormatBar bar_;
     bool textChanged_ = false;
 };
+
+CHARFORMAT2A characterMask(DWORD mask) {
+    CHARFORMAT2A format{};
+    format.cbSize = sizeof format;
+    format.dwMask = mask;
+    return format;
+}
+
+std::string windowText(HWND window) {
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string chosenText(HWND box) {
+    const LRESULT at = SendMessageA(box, CB_GETCURSEL, 0, 0);
+    if (at == CB_ERR)
+        return windowText(box);
+    std::string text(static_cast<size_t>(SendMessageA(box, CB_GETLBTEXTLEN, at, 0)) + 1, '\0');
+    text.resize(static_cast<size_t>(
+        SendMessageA(box, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+void DetailsWindow::toggleEffect(DWORD effect) {
+    CHARFORMAT2A format = characterMask(CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE);
+    SendMessageA(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    format.dwMask = effect == CFE_BOLD     ? CFM_BOLD
+                    : effect == CFE_ITALIC ? CFM_ITALIC
+                                           : CFM_UNDERLINE;
+    format.dwEffects ^= effect;
+    applyCharacter(format);
+}
+
+void DetailsWindow::applySize(int points) {
+    CHARFORMAT2A format = characterMask(CFM_SIZE);
+    format.yHeight = points * 20;
+    applyCharacter(format);
+}
+
+void DetailsWindow::applyFace(const std::string& face) {
+    if (face.empty() || face.size() >= LF_FACESIZE)
+        return;
+    CHARFORMAT2A format = characterMask(CFM_FACE);
+    lstrcpynA(format.szFaceName, face.c_str(), LF_FACESIZE);
+    applyCharacter(format);
+}
+
+void DetailsWindow::align(WORD alignment) {
+    PARAFORMAT2 format{};
+    format.dwMask = PFM_ALIGNMENT;
+    format.wAlignment = alignment;
+    applyParagraph(format);
+    setModified(true);
+}
+
+// A positive step indents the first line against the others; a negative one
+// moves it out. Lines that would start left of the margin move in with it.
+void DetailsWindow::moveFirstLine(LONG by) {
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    SendMessageA(control(), EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    format.dwMask = PFM_OFFSET;
+    format.dxOffset -= by;
+    if (format.dxOffset < 0) {
+        format.dwMask |= PFM_STARTINDENT;
+        format.dxStartIndent = -format.dxOffset;
+    }
+    applyParagraph(format);
+}
+
+// A typed size below 1 puts the shown size back.
+void DetailsWindow::confirmBox(int id) {
+    if (id == IDM_FONT_SIZE_OTHER) {
+        const int points = std::atoi(windowText(bar_.sizeBox()).c_str());
+        if (points >= 1 && points <= 1638) {
+            applySize(points);
+        } else {
+            const std::string shown = std::to_string((bar_.shownCharacter().yHeight + 10) / 20);
+            SetWindowTextA(bar_.sizeBox(), shown.c_str());
+        }
+    } else if (id == IDM_FONT_FACE) {
+        applyFace(windowText(bar_.fontBox()));
+    }
+    SetFocus(control());
+}
+
+bool DetailsWindow::command(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (formatCommand(id, HIWORD(wParam))) {
+        // A bar button gives the typing back to the text.
+        if (lParam && id != kTextEditorControlId && id != IDM_FONT_FACE &&
+            id != IDM_FONT_SIZE_OTHER)
+            SetFocus(control());
+        return true;
+    }
+    if (TextEditorBase::command(wParam, lParam))
+        return true;
+    return sheetCommand(window(), sheet_, id, 0);
+}
+
+bool DetailsWindow::formatCommand(int id, int code) {
+    switch (id) {
+    case kTextEditorControlId:
+        if (code == EN_CHANGE) {
+            setModified(true);
+            updateBar();
+        }
+        return true;
+    case IDM_PLAIN: {
+        CHARFORMAT2A format = characterMask(CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE);
+        applyCharacter(format);
+        return true;
+    }
+    case IDM_BOLD:
+        toggleEffect(CFE_BOLD);
+        return true;
+    case IDM_ITALIC:
+        toggleEffect(CFE_ITALIC);
+        return true;
+    case IDM_UNDERLINE:
+        toggleEffect(CFE_UNDERLINE);
+        return true;
+    case IDM_ALIGN_LEFT:
+        align(PFA_LEFT);
+        return true;
+    case IDM_ALIGN_CENTER:
+        align(PFA_CENTER);
+        return true;
+    case IDM_ALIGN_RIGHT:
+        align(PFA_RIGHT);
+        return true;
+    case IDM_BULLETS: {
+        PARAFORMAT2 format{};
+        format.dwMask = PFM_NUMBERING;
+        format.wNumbering = bar_.shownParagraph().wNumbering == PFN_BULLET ? 0 : PFN_BULLET;
+        applyParagraph(format);
+        return true;
+    }
+    case IDM_INCREASE_INDENT:
+    case IDM_INCREASE_EXDENT: {
+        PARAFORMAT2 format{};
+        format.dwMask = PFM_OFFSETINDENT;
+        format.dxStartIndent = id == IDM_INCREASE_INDENT ? kIndentStep : -kIndentStep;
+        applyParagraph(format);
+        return true;
+    }
+    case IDM_FIRST_LINE_INDENT:
+        moveFirstLine(kIndentStep);
+        return true;
+    case IDM_FIRST_LINE_EXDENT:
+        moveFirstLine(-kIndentStep);
+        return true;
+    case IDM_FONT:
+        SetFocus(bar_.fontBox());
+        return true;
+    case IDM_FONT_SIZE_OTHER:
+        if (code == CBN_SELCHANGE || code == CBN_CLOSEUP) {
+            const LRESULT at = SendMessageA(bar_.sizeBox(), CB_GETCURSEL, 0, 0);
+            if (at != CB_ERR)
+                applySize(static_cast<int>(SendMessageA(bar_.sizeBox(), CB_GETITEMDATA, at, 0)));
+            SetFocus(control());
+        }
+        return true;
+    case IDM_FONT_FACE:
+        if (code == CBN_SELCHANGE || code == CBN_CLOSEUP) {
+            applyFace(chosenText(bar_.fontBox()));
+            if (code == CBN_CLOSEUP)
+                SetFocus(control());
+        }
+        return true;
+    default:
+        return false;
+    }
+}
 
 LRESULT DetailsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -104,9 +341,19 @@ LRESULT DetailsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         TextEditorBase::handleMessage(message, wParam, lParam);
         return 0;
     case WM_SIZE:
+        layout();
         if (wParam == SIZE_RESTORED && !loading())
             keepPlace();
+        return DefMDIChildProcA(window(), message, wParam, lParam);
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == EN_SELCHANGE) {
+            updateBar();
+            return 0;
+        }
         break;
+    case kMsgFormatBoxConfirmed:
+        confirmBox(static_cast<int>(wParam));
+        return 0;
     case WM_MOVE:
         if (!IsIconic(window()) && !loading())
             keepPlace();
@@ -156,9 +403,10 @@ int showDetailsWindow(CharacterSheet& sheet) {
         sheet.flags &= ~kSheetDetailsOpen;
         return 0;
     }
-    editor.release(); // the window owns it now
+    DetailsWindow* details = editor.release(); // the window owns it now
     SendMessageA(GetDlgItem(window, kTextEditorControlId), EM_SETSEL, sheet.detailsSelStart,
                  sheet.detailsSelEnd);
+    details->updateBar();
     return 1;
 }
 

@@ -103,9 +103,7 @@ void showTooltip(ButtonBar& bar) {
     POINT cursor;
     GetCursorPos(&cursor);
     ScreenToClient(shell.frameWindow, &cursor);
-    tooltipWindow =
-        CreateWindowExA(0, kToolTipClass, button.tooltip, WS_CHILD | WS_VISIBLE, cursor.x,
-                        cursor.y + 18, 10, 10, shell.frameWindow, nullptr, shell.instance, nullptr);
+    showTooltipWindow(button.tooltip, {cursor.x, cursor.y + 18});
     showStatusId(button.commandId);
 }
 
@@ -315,7 +313,7 @@ LRESULT onBarRightButtonUp(HWND window, LPARAM lParam) {
 }
 
 void sizeTooltipToText(HWND tip) {
-    char text[129];
+    char text[MAX_PATH + 1]; // a group entry shows its full path
     int length = GetWindowTextA(tip, text, sizeof text);
     WindowDc dc(tip);
     SelectedObject font(dc.get(), shell.sharedFont.get());
@@ -346,7 +344,7 @@ void paintTooltip(HWND tip) {
         SelectedObject brush(dc, fill.get());
         Rectangle(dc, client.left, client.top, client.right, client.bottom);
     }
-    char text[129];
+    char text[MAX_PATH + 1]; // a group entry shows its full path
     int length = GetWindowTextA(tip, text, sizeof text);
     SelectedObject font(dc, shell.sharedFont.get());
     SetBkColor(dc, paleYellow);
@@ -453,6 +451,13 @@ LRESULT CALLBACK toolTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+HWND showTooltipWindow(const char* text, POINT place) {
+    hideTooltipWindow();
+    tooltipWindow = CreateWindowExA(0, kToolTipClass, text, WS_CHILD | WS_VISIBLE, place.x, place.y,
+                                    10, 10, shell.frameWindow, nullptr, shell.instance, nullptr);
+    return tooltipWindow;
 }
 
 void hideTooltipWindow() {

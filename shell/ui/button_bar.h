@@ -26,6 +26,10 @@ HWND createButtonBar(HWND owner, const char* bitmapName, std::vector<ButtonDef> 
 LRESULT CALLBACK buttonBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK toolTipWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Shows the text in the program's tooltip window, in place of any shown, at
+// the place in the frame's client area; the window.
+HWND showTooltipWindow(const char* text, POINT place);
+
 // Destroys the program's tooltip window when one is shown and puts the
 // current status text back.
 void hideTooltipWindow();

@@ -168,7 +168,7 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
         SendMessageA(frame, WM_CLOSE, 0, 0);
         return true;
     case IDM_NEW:
-        newDocument(frame);
+        newDocument(frame, commandArgumentsOf(id, lParam));
         return true;
     case IDM_OPEN:
         openFileWithDialog(frame);
@@ -241,9 +241,11 @@ bool handleFrameCommand(HWND frame, int id, LPARAM lParam) {
     case IDM_RELOAD_ALL_DATA_SHEETS:
         reloadAllDataSheets();
         return true;
-    case IDM_FILTER_CHARACTER_SHEETS:
-        runMultipleFilterDialog(frame, "");
+    case IDM_FILTER_CHARACTER_SHEETS: {
+        const std::vector<std::string> arguments = commandArgumentsOf(id, lParam);
+        runMultipleFilterDialog(frame, arguments.empty() ? std::string() : arguments[0]);
         return true;
+    }
     case IDM_UPDATE_CHARACTER_SHEETS:
         showUpdateCharsheetsDlg(frame);
         return true;

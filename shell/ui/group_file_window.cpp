@@ -18,13 +18,16 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "sheetwindows/ui/sheet_windows.h"
+#include "shell/group_save_request.h"
 #include "shell/new_file_request.h"
+#include "shell/ui/button_bar.h"
 #include "shell/ui/group_filter_dialog.h"
 #include "shell/ui/group_info_dialog.h"
 #include "shell/ui/mdi_document_window.h"
 #include "shell/ui/new_file_dialog.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/shortcut_window.h"
 
 #include <commdlg.h>
 #include <shellapi.h>
@@ -90,6 +93,8 @@ HWND sheetWindowOfPath(const std::string& path) {
     return nullptr;
 }
 
+class GroupFileListBox;
+
 class GroupFileWindow final : public MdiDocumentWindow {
   public:
     GroupFileWindow(std::string gameSystem, std::string templateName) {
@@ -100,7 +105,9 @@ class GroupFileWindow final : public MdiDocumentWindow {
 
     void createChildren(HWND window) override;
     std::vector<std::string> paths() const;
-    // The entry's index; an entry already listed is not added again.
+    // The new entry's index; -1 when the path is listed already (without
+    // case) or the list is full. No scan: drops and pastes of many files stay
+    // linear.
     int addFile(const std::string& path);
     void showPopup(POINT screen);
     void updateMenu(HMENU menu) override;
@@ -138,15 +145,16 @@ class GroupFileWindow final : public MdiDocumentWindow {
     void removeEntry(int index);
     std::string directory() const { return untitled() ? std::string() : groupDirectoryOf(path()); }
     void addFiles();
-    void openFile(int index);
+    void openFile(const std::string& path);
     void openFiles();
     void rename();
     void addNewFile();
-    void saveThroughFilter();
+    void saveThroughFilter(std::vector<std::string> arguments);
     void runGroupDialog(int mode, bool preview);
     void editInfo();
 
     HWND list_ = nullptr;
+    GroupFileListBox* listBox_ = nullptr; // owned by the list box's window
     GroupFileContents contents_;
     // The entries' paths by path (without case); the list's item data
     // points at the owned strings.
@@ -154,7 +162,8 @@ class GroupFileWindow final : public MdiDocumentWindow {
         entries_;
 };
 
-// The list box sends the group its right-button menu and Enter.
+// The list box sends the group its right-button menu and Enter, and shows
+// an entry's full path in a tooltip once the pointer rests on it.
 class GroupFileListBox final : public SubclassedWindow {
   public:
     GroupFileListBox(HWND window, GroupFileWindow& owner)
@@ -162,11 +171,25 @@ class GroupFileListBox final : public SubclassedWindow {
 
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
+        case WM_MOUSEMOVE:
+            if (GetFocus() == window)
+                onMouseMove(window, pointOf(lParam));
+            break;
+        case WM_TIMER:
+            if (wParam == kTipTimer) {
+                onTimer(window);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            hideTip(window);
+            break;
         case WM_RBUTTONDOWN:
+            hideTip(window);
             selectEntryUnder(window, lParam);
             return 0;
         case WM_RBUTTONUP: {
-            POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            POINT point = pointOf(lParam);
             ClientToScreen(window, &point);
             owner_.showPopup(point);
             return 0;
@@ -175,9 +198,13 @@ class GroupFileListBox final : public SubclassedWindow {
             return callPrevious(window, message, wParam, lParam) | DLGC_WANTALLKEYS;
         case WM_KEYDOWN:
             if (wParam == VK_RETURN) {
+                hideTip(window);
                 SendMessageA(owner_.window(), WM_COMMAND, IDM_OPEN_FILES, 0);
                 return 0;
             }
+            break;
+        case WM_DESTROY:
+            hideTip(window);
             break;
         default:
             break;
@@ -185,12 +212,88 @@ class GroupFileListBox final : public SubclassedWindow {
         return SubclassedWindow::handleMessage(window, message, wParam, lParam);
     }
 
+    void hideTip(HWND window) {
+        KillTimer(window, kTipTimer);
+        if (tip_ && tip_ == currentTooltipWindow())
+            hideTooltipWindow();
+        tip_ = nullptr;
+        tipIndex_ = -1;
+    }
+
   private:
-    static void selectEntryUnder(HWND window, LPARAM lParam) {
-        const LRESULT hit = SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
-        if (HIWORD(hit) != 0)
+    static constexpr UINT_PTR kTipTimer = 1;
+    static constexpr UINT kTipDelay = 1000;
+    static constexpr UINT kTipPoll = 250;
+
+    static POINT pointOf(LPARAM lParam) {
+        return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    }
+
+    // The entry under the point in the list's client area, or -1.
+    static int entryAt(HWND window, POINT point) {
+        const LRESULT hit = SendMessageA(window, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+        return HIWORD(hit) != 0 ? -1 : static_cast<int>(LOWORD(hit));
+    }
+
+    bool tipShown() const { return tip_ && tip_ == currentTooltipWindow(); }
+
+    void onMouseMove(HWND window, POINT point) {
+        if (tipShown()) {
+            const int index = entryAt(window, point);
+            if (index < 0)
+                hideTip(window);
+            else if (index != tipIndex_)
+                showTip(window, index);
             return;
-        const int index = LOWORD(hit);
+        }
+        if (point.x == rest_.x && point.y == rest_.y)
+            return;
+        hideTip(window);
+        rest_ = point;
+        SetTimer(window, kTipTimer, kTipDelay, nullptr);
+    }
+
+    void onTimer(HWND window) {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        ScreenToClient(window, &cursor);
+        if (tipShown()) {
+            RECT client;
+            GetClientRect(window, &client);
+            if (!PtInRect(&client, cursor))
+                hideTip(window);
+            return;
+        }
+        KillTimer(window, kTipTimer);
+        if (GetFocus() != window || cursor.x != rest_.x || cursor.y != rest_.y)
+            return;
+        const int index = entryAt(window, cursor);
+        if (index < 0)
+            return;
+        showTip(window, index);
+        SetTimer(window, kTipTimer, kTipPoll, nullptr);
+    }
+
+    void showTip(HWND window, int index) {
+        KillTimer(window, kTipTimer);
+        const LRESULT data = SendMessageA(window, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+        RECT entry{};
+        if (data == LB_ERR || !data ||
+            SendMessageA(window, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&entry)) == LB_ERR) {
+            hideTip(window);
+            return;
+        }
+        POINT place{entry.left, entry.top - 2};
+        MapWindowPoints(window, shell.frameWindow, &place, 1);
+        tip_ = showTooltipWindow(reinterpret_cast<const std::string*>(data)->c_str(), place);
+        tipIndex_ = index;
+    }
+
+    static void selectEntryUnder(HWND window, LPARAM lParam) {
+        const int index = entryAt(window, pointOf(lParam));
+        if (index < 0)
+            return;
         if (SendMessageA(window, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0)
             return;
         SendMessageA(window, LB_SETSEL, FALSE, -1);
@@ -199,6 +302,9 @@ class GroupFileListBox final : public SubclassedWindow {
     }
 
     GroupFileWindow& owner_;
+    HWND tip_ = nullptr;
+    int tipIndex_ = -1;
+    POINT rest_{-1, -1};
 };
 
 void GroupFileWindow::createChildren(HWND window) {
@@ -212,7 +318,7 @@ void GroupFileWindow::createChildren(HWND window) {
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFileListId)),
                             shell.instance, nullptr);
     SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(shell.sharedFont.get()), FALSE);
-    subclassWindow<GroupFileListBox>(list_, *this);
+    listBox_ = &subclassWindow<GroupFileListBox>(list_, *this);
     DragAcceptFiles(window, TRUE);
 }
 
@@ -227,13 +333,8 @@ std::vector<std::string> GroupFileWindow::paths() const {
 }
 
 int GroupFileWindow::addFile(const std::string& path) {
-    if (auto known = entries_.find(path); known != entries_.end()) {
-        const std::string* data = known->second.get();
-        for (int i = 0, total = count(); i < total; ++i)
-            if (entryPath(i) == data)
-                return i;
+    if (entries_.count(path))
         return -1;
-    }
     auto owned = std::make_unique<std::string>(path);
     const std::string name(fileNamePart(path));
     const LRESULT index =
@@ -435,6 +536,7 @@ void GroupFileWindow::installMenu() {
         DrawMenuBar(shell.frameWindow);
     }
     shell.currentAccelerators = menus.accelerators;
+    showGroupShortcuts();
 }
 
 void GroupFileWindow::updateMenu(HMENU menu) {
@@ -489,18 +591,15 @@ void GroupFileWindow::addFiles() {
         addFile(path);
 }
 
-void GroupFileWindow::openFile(int index) {
-    const std::string* entry = entryPath(index);
-    if (!entry)
-        return;
-    if (HWND open = sheetWindowOfPath(*entry)) {
+void GroupFileWindow::openFile(const std::string& entry) {
+    if (HWND open = sheetWindowOfPath(entry)) {
         SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(open), 0);
         return;
     }
-    const std::string folder = getDirectoryPart(*entry);
+    const std::string folder = getDirectoryPart(entry);
     if (!folder.empty())
         SetCurrentDirectoryA(folder.c_str());
-    std::string path = *entry;
+    std::string path = entry;
     HWND opened = nullptr;
     openFileByType(window(), path, std::string(fileNamePart(path)), opened);
 }
@@ -517,11 +616,8 @@ void GroupFileWindow::openFiles() {
     for (int index : indexes)
         if (const std::string* path = entryPath(index))
             chosen.push_back(*path);
-    for (const std::string& path : chosen) {
-        const int index = addFile(path);
-        if (index >= 0)
-            openFile(index);
-    }
+    for (const std::string& path : chosen)
+        openFile(path);
 }
 
 // A Save dialog over the group's sheets; false when nothing was chosen.
@@ -582,7 +678,8 @@ void GroupFileWindow::rename() {
     const int index = addFile(newPath);
     setModified();
     SendMessageA(list_, LB_SETSEL, FALSE, -1);
-    SendMessageA(list_, LB_SETSEL, TRUE, index);
+    if (index >= 0)
+        SendMessageA(list_, LB_SETSEL, TRUE, index);
     if (open) {
         if (CharacterSheet* sheet = getWindowSheet(open)) {
             sheet->path = newPath;
@@ -634,7 +731,7 @@ void GroupFileWindow::addNewFile() {
         freeCharsheet(sheetWindow, sheet);
 }
 
-void GroupFileWindow::saveThroughFilter() {
+void GroupFileWindow::saveThroughFilter(std::vector<std::string> arguments) {
     const std::vector<std::string> all = paths();
     if (all.empty()) {
         showMessageCaption(window(), "No Files Present", kMessageExclamation, "%s",
@@ -642,7 +739,15 @@ void GroupFileWindow::saveThroughFilter() {
                            "character sheets to the group.");
         return;
     }
-    runGroupSaveDialog(window(), all, contents_.filterName, 1, "", "");
+    GroupSaveSource source{std::move(arguments),
+                           contents_.filterName,
+                           shellDirectories().source,
+                           untitled(),
+                           title(),
+                           path()};
+    const GroupSaveRequest request = groupSaveRequest(source);
+    runGroupSaveDialog(window(), all, request.filterName, request.kind, request.initialFolder,
+                       request.outputName);
 }
 
 void GroupFileWindow::runGroupDialog(int mode, bool preview) {
@@ -667,13 +772,14 @@ void GroupFileWindow::editInfo() {
     setModified();
 }
 
-bool GroupFileWindow::command(WPARAM wParam, LPARAM) {
+bool GroupFileWindow::command(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
+    listBox_->hideTip(list_);
     if (id == kFileListId) {
         if (HIWORD(wParam) == LBN_DBLCLK) {
             const LRESULT caret = SendMessageA(list_, LB_GETCARETINDEX, 0, 0);
-            if (caret != LB_ERR)
-                openFile(static_cast<int>(caret));
+            if (const std::string* path = caret == LB_ERR ? nullptr : entryPath(int(caret)))
+                openFile(std::string(*path));
         }
         return true;
     }
@@ -706,7 +812,7 @@ bool GroupFileWindow::command(WPARAM wParam, LPARAM) {
         addNewFile();
         return true;
     case IDM_SAVE_GROUP_THROUGH_FILTER:
-        saveThroughFilter();
+        saveThroughFilter(commandArgumentsOf(wParam, lParam));
         return true;
     case IDM_GROUP_INFO:
         editInfo();

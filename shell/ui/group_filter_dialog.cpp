@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -343,6 +344,7 @@ GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
     run.dropFormatting = dropFormatting;
     run.outputFileName = outputName;
     followRun(dialog, run);
+    run.sorting = [dialog] { SetDlgItemTextA(dialog, IDC_GROUP_STATUS, "Sorting..."); };
     return filterGroup(run);
 }
 
@@ -364,8 +366,17 @@ std::vector<std::string> printEachSheet(HWND dialog, const std::vector<std::stri
     return printed;
 }
 
-bool listed(const std::vector<std::string>& paths, const std::string& path) {
-    return std::find(paths.begin(), paths.end(), path) != paths.end();
+// The paths, for lookups that stay linear over a long group.
+std::unordered_set<std::string> pathSet(const std::vector<std::string>& paths) {
+    return std::unordered_set<std::string>(paths.begin(), paths.end());
+}
+
+// The paths without the skipped ones.
+std::vector<std::string> pathsWithout(std::vector<std::string> paths,
+                                      const std::vector<std::string>& skipped) {
+    const std::unordered_set<std::string> left = pathSet(skipped);
+    std::erase_if(paths, [&](const std::string& path) { return left.count(path) > 0; });
+    return paths;
 }
 
 void putOnClipboard(HWND dialog, const std::string& filterPath, const std::string& text) {
@@ -454,9 +465,7 @@ void runGroup(HWND dialog) {
         showHourglass(false);
         if (outcome.text && !state.cancelled)
             printJoinedFilterOutput(dialog, filterName, *outcome.text, preview);
-        done = paths;
-        std::erase_if(*done,
-                      [&](const std::string& path) { return listed(outcome.skipped, path); });
+        done = pathsWithout(paths, outcome.skipped);
     } else {
         const GroupFilterOutcome outcome = runFilter(
             dialog, paths, filterPath, mode == kGroupSingleFile,
@@ -468,15 +477,14 @@ void runGroup(HWND dialog) {
             else
                 putOnClipboard(dialog, filterPath, *outcome.text);
         }
-        done = paths;
-        std::erase_if(*done,
-                      [&](const std::string& path) { return listed(outcome.skipped, path); });
+        done = pathsWithout(paths, outcome.skipped);
     }
     if (done && !state.printMode && !state.cancelled) {
         // What produced output leaves the list, so a second run takes the rest.
+        const std::unordered_set<std::string> finished = pathSet(*done);
         for (int i = state.files.getSheetFileCount() - 1; i >= 0; --i) {
             const std::optional<std::string> path = state.files.getSheetFilePath(i);
-            if (path && listed(*done, *path))
+            if (path && finished.count(*path))
                 state.files.removeSheetFile(i);
         }
     }

@@ -225,6 +225,9 @@ LRESULT MdiDocumentWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lPa
         break;
     case WM_MDIACTIVATE:
         onActivate(reinterpret_cast<HWND>(lParam) == window_);
+        // The window that comes up next shows its own shortcuts.
+        if (!lParam)
+            showMainShortcuts();
         return 0;
     case WM_COMMAND:
         if (!command(wParam, lParam))

@@ -615,6 +615,10 @@ void showMainShortcuts() {
     setShortcutContext(nullptr, mainFile.c_str(), "Main", "");
 }
 
+void showGroupShortcuts() {
+    setShortcutContext(nullptr, mainFile.c_str(), "Group", "");
+}
+
 namespace {
 
 void showSheetShortcuts(CharacterSheet& sheet, const char* kind, const std::string& windowName) {
@@ -713,4 +717,15 @@ LRESULT CALLBACK shortcutWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+std::vector<std::string> commandArgumentsOf(WPARAM wParam, LPARAM lParam) {
+    // A control's notification carries its window; only a record of ours,
+    // marked by its signature, carries arguments.
+    if (!lParam || HIWORD(wParam) != 0 || IsWindow(reinterpret_cast<HWND>(lParam)))
+        return {};
+    const auto* record = reinterpret_cast<const CommandArguments*>(lParam);
+    if (record->signature != kCommandArgumentsSignature || !record->arguments)
+        return {};
+    return *record->arguments;
 }

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 struct CharacterSheet;
 struct SheetDialogRecord;
 struct SheetListRecord;
@@ -27,6 +30,8 @@ void placeShortcutWindow(RECT& rect);
 
 // The main context: the main shortcut file's section "Main".
 void showMainShortcuts();
+// A group window's: the main shortcut file's section "Group".
+void showGroupShortcuts();
 // Makes the section of the file current and fills the list when it changed;
 // script entries run on the sheet (none in the main context).
 void setShortcutContext(CharacterSheet* sheet, const char* file, const char* section,
@@ -40,3 +45,7 @@ void showDialogShortcuts(CharacterSheet& sheet, const SheetDialogRecord& dialog)
 void forgetShortcutSheet(const CharacterSheet& sheet);
 
 LRESULT CALLBACK shortcutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The arguments a shortcut's menu-command entry sent with the command; empty
+// for a command from a menu, a key or a control.
+std::vector<std::string> commandArgumentsOf(WPARAM wParam, LPARAM lParam);

@@ -13,7 +13,9 @@
 #include "files/sheet_update.h"
 #include "files/ui/control_enabling.h"
 #include "files/ui/sheet_file_list.h"
+#include "filters/filter_choice.h"
 #include "resources/group_work_ids.h"
+#include "sheet/game_systems.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 
@@ -200,6 +202,11 @@ void runUpdate(HWND dialog) {
     state.busy = true;
     state.cancelled = false;
     enableUpdateControls(dialog);
+    // Conversion scripts may number the sheets by "currentFile".
+    GameSystemRecord* gameSystem =
+        findOrAddGameSystem(state.toUpdate.fileSetGameSystem(), gameSystemList);
+    if (gameSystem)
+        setFilterFileVariables(*gameSystem, nullptr);
     showHourglass(true);
     const int count = state.toUpdate.getSheetFileCount();
     for (int done = 0; done < count; ++done) {
@@ -215,6 +222,8 @@ void runUpdate(HWND dialog) {
         bool identical = true;
         if (updateSheetFile(request, *path, identical) == 0)
             break;
+        if (gameSystem)
+            setCurrentFileNumber(*gameSystem, static_cast<std::size_t>(done) + 1);
         state.toUpdate.removeSheetFile(0);
         if (request.compare && !identical)
             state.differences.addSheetFile(*path, false);

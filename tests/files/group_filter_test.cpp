@@ -5,6 +5,7 @@
 #include "files/group_file.h"
 #include "files/group_filter.h"
 #include "sheet/game_systems.h"
+#include "sheet/sheet_seams.h"
 #include "tests/support/message_recorder.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using testing::HasSubstr;
 
@@ -136,6 +138,20 @@ std::string variantFilter(const std::string& from, const std::string& to) {
     return path;
 }
 
+// The sample filter with a sort expression (and order) and a line that
+// numbers the sheets.
+std::string sortingFilter(const std::string& sortLines) {
+    std::ifstream in(kSamples + "/plain.flt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string mark = "@tabwidth 8\r\n";
+    text.insert(text.find(mark) + mark.size(), sortLines);
+    const std::string body = "@dest\r\n";
+    text.insert(text.find(body) + body.size(), "Sheet number %getglobal(\"currentFile\")%\r\n");
+    const std::string path = testing::TempDir() + "sorted.flt";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
 TEST_F(GroupFilterTest, ASheetThatGivesNoOutputAsksWhetherToGoOn) {
     struct Case {
         const char* name;
@@ -193,6 +209,58 @@ TEST_F(GroupFilterTest, ASheetThatGivesNoOutputAsksWhetherToGoOn) {
         EXPECT_EQ(messages.messages().back().text, "Some character sheets were not processed.");
         EXPECT_EQ(messages.messages().back().caption, "Note");
     }
+}
+
+// A copy of the sample sheet in the temporary folder with another player
+// and Might score.
+std::string sheetCopy(const char* name, const std::string& player, int might) {
+    std::ifstream in(kSamples + "/tamsin.chr", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t field = text.find("\"Mara Voss\"");
+    text.replace(field, 11, "\"" + player + "\"");
+    const std::size_t score = text.find("level 12", text.find("item Might"));
+    text.replace(score, 8, "level " + std::to_string(might));
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// Sheets run in the order of the filter's sort expression, ascending or
+// descending; "currentFile" counts the sheets done before each one; a sort
+// expression that fails is reported and the group runs in its own order.
+TEST_F(GroupFilterTest, SheetsRunInTheOrderOfTheSortExpression) {
+    installSheetSeams(); // getglobal
+    const std::string strong = sheetCopy("strong.chr", "Ada Strong", 15);
+    const std::string weak = sheetCopy("weak.chr", "Bo Weak", 9);
+    struct Case {
+        std::string sortLines;
+        std::string first, second;
+        std::size_t messages;
+    };
+    const Case cases[] = {
+        {"", "Ada Strong", "Bo Weak", 0},
+        {"@sortexp might\r\n", "Bo Weak", "Ada Strong", 0},
+        {"@sortexp might\r\n@sortorder 1\r\n", "Ada Strong", "Bo Weak", 0},
+        {"@sortexp might +* 2\r\n", "Ada Strong", "Bo Weak", 1},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        GroupFilterRun sorted = run({strong, weak});
+        sorted.filterPath = sortingFilter(c.sortLines);
+        bool toldSorting = false;
+        sorted.sorting = [&] { toldSorting = true; };
+        const GroupFilterOutcome outcome = filterGroup(sorted);
+        ASSERT_TRUE(outcome.text) << c.sortLines << testing::PrintToString(messages.texts());
+        const std::string& text = *outcome.text;
+        EXPECT_LT(text.find(c.first), text.find(c.second)) << c.sortLines;
+        EXPECT_LT(text.find("Sheet number 0"), text.find(c.first)) << c.sortLines;
+        EXPECT_LT(text.find("Sheet number 1"), text.find(c.second)) << c.sortLines << text;
+        EXPECT_LT(text.find(c.first), text.find("Sheet number 1")) << c.sortLines;
+        EXPECT_EQ(toldSorting, !c.sortLines.empty());
+        EXPECT_EQ(messages.texts().size(), c.messages) << testing::PrintToString(messages.texts());
+    }
+    for (const std::string& path : {strong, weak, testing::TempDir() + "sorted.flt"})
+        std::remove(path.c_str());
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST_F(ButtonBarTest, PointingAtAButtonShowsItsTooltipAndHelpLine) {
     POINT centre = buttonCentre(dieRoller);
     POINT screen = centre;
     ClientToScreen(bar, &screen);
-    SetCursorPos(screen.x, screen.y);
+    restPointerAt(screen);
     SendMessageA(bar, WM_MOUSEMOVE, 0, pointParam(centre));
     SendMessageA(bar, WM_TIMER, 1, 0);
     HWND tip = currentTooltipWindow();
@@ -170,7 +170,7 @@ TEST_F(ButtonBarTest, ATooltipNearTheRightEdgeStaysInsideTheFrame) {
     pumpMessages();
     POINT screen = centre;
     ClientToScreen(bar, &screen);
-    SetCursorPos(screen.x, screen.y);
+    restPointerAt(screen);
     SendMessageA(bar, WM_MOUSEMOVE, 0, pointParam(centre));
     SendMessageA(bar, WM_TIMER, 1, 0);
     HWND tip = currentTooltipWindow();

@@ -7,7 +7,10 @@
 #include "resources/group_work_ids.h"
 #include "resources/resource.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "shell/shortcut_context.h"
+#include "shell/ui/button_bar.h"
 #include "shell/ui/group_file_window.h"
+#include "shell/ui/mdi_document_window.h"
 #include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
@@ -15,6 +18,7 @@
 #include "tests/support/ui/window_test.h"
 
 #include <dlgs.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,21 @@ void putTextOnClipboard(HWND owner, const std::string& text) {
     GlobalUnlock(memory);
     SetClipboardData(CF_TEXT, memory);
     CloseClipboard();
+}
+
+// Files dropped from the shell: a DROPFILES block with the paths, each
+// ended by a zero, the list by another.
+void dropFiles(HWND window, const std::vector<std::string>& paths) {
+    std::string names;
+    for (const std::string& path : paths)
+        names += path + '\0';
+    names += '\0';
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size());
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(memory);
+    SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
 class GroupWindowTest : public SheetFrameTest {
@@ -278,6 +297,127 @@ TEST_F(GroupWindowTest, UpdateCharacterSheetsRebuildsASheetWhoseDataSheetChanged
     SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     pumpMessages();
     EXPECT_FALSE(IsWindow(dialog));
+}
+
+// A drop adds what is new and passes over what the group lists already,
+// whatever its letters; a drop of only listed files leaves the group
+// unchanged.
+TEST_F(GroupWindowTest, DroppedFilesAreAddedOnce) {
+    HWND group = openGroup("party.group");
+    ASSERT_NE(group, nullptr);
+    dropFiles(group, {pathOf("TAMSIN.CHR"), pathOf("oren.chr")});
+    EXPECT_EQ(entries(group), (Lines{"oren.chr", "tamsin.chr"}));
+    ASSERT_NE(documentOf(group), nullptr);
+    EXPECT_FALSE(documentOf(group)->modified());
+
+    dropFiles(group, {pathOf("wren.chr"), pathOf("Wren.chr"), pathOf("oren.chr")});
+    EXPECT_EQ(entries(group), (Lines{"oren.chr", "tamsin.chr", "wren.chr"}));
+    EXPECT_TRUE(documentOf(group)->modified());
+    messages.answer(kAnswerNo);
+}
+
+// Resting the pointer on an entry shows its full path above the entry;
+// moving off the entries, or any command, hides it.
+TEST_F(GroupWindowTest, AnEntryShowsItsFullPathInATooltip) {
+    HWND group = openGroup("party.group");
+    ASSERT_NE(group, nullptr);
+    HWND list = GetDlgItem(group, 1);
+    SetFocus(list);
+    RECT entry{};
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&entry));
+    const auto restOn = [&](POINT point) {
+        POINT screen = point;
+        ClientToScreen(list, &screen);
+        restPointerAt(screen);
+        SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+        SendMessageA(list, WM_TIMER, 1, 0);
+    };
+    restOn({entry.left + 5, entry.top + 2});
+    HWND tip = currentTooltipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(windowClassName(tip), kToolTipClass);
+    EXPECT_EQ(windowText(tip), pathOf("tamsin.chr"));
+    EXPECT_EQ(GetParent(tip), frame);
+    POINT expected{entry.left, entry.top - 2};
+    MapWindowPoints(list, frame, &expected, 1);
+    RECT place;
+    GetWindowRect(tip, &place);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, expected.x);
+    EXPECT_EQ(place.top, expected.y);
+
+    // Onto the other entry: its path at once; below the entries: gone.
+    SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, 2));
+    ASSERT_NE(currentTooltipWindow(), nullptr);
+    EXPECT_EQ(windowText(currentTooltipWindow()), pathOf("oren.chr"));
+    SendMessageA(list, WM_MOUSEMOVE, 0, MAKELPARAM(entry.left + 5, entry.bottom + 40));
+    EXPECT_EQ(currentTooltipWindow(), nullptr);
+
+    restOn({entry.left + 6, entry.top + 3});
+    ASSERT_NE(currentTooltipWindow(), nullptr);
+    groupCommand(group, IDM_SELECT_ALL);
+    EXPECT_EQ(currentTooltipWindow(), nullptr) << "a command hides it";
+}
+
+// A shortcut's Save Group through Filter names the filter, the folder (from
+// the source directory) and the kind: the output is proposed there, named
+// after the group.
+TEST_F(GroupWindowTest, SaveThroughFilterTakesTheShortcutsArguments) {
+    HWND group = openGroup("party.group");
+    ASSERT_NE(group, nullptr);
+    fs::create_directories(directory / "out");
+    const std::vector<std::string> texts{"plain.flt", "%sourceDirectory%\\out", "html"};
+    CommandArguments arguments{kCommandArgumentsSignature, &texts};
+    std::string proposed;
+    probeModalDialog(
+        [&] {
+            SendMessageA(group, WM_COMMAND, IDM_SAVE_GROUP_THROUGH_FILTER,
+                         reinterpret_cast<LPARAM>(&arguments));
+            return 0;
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(windowText(dialog), "Group Filter Save");
+            probeModalDialog([&] { return SendMessageA(dialog, WM_COMMAND, IDC_GROUP_RUN, 0); },
+                             [&](HWND saveAs) {
+                                 HWND field = GetDlgItem(saveAs, cmb13);
+                                 proposed = windowText(field ? field : GetDlgItem(saveAs, edt1));
+                                 return IDOK;
+                             });
+            return 0;
+        });
+    pumpMessages();
+    EXPECT_NE(proposed.find("party.html"), std::string::npos) << proposed;
+    EXPECT_EQ(messages.texts(), Lines{});
+    const std::string text = fileText(directory / "out" / "party.html");
+    EXPECT_EQ(occurrences(text, "Mara Voss"), 1u) << text;
+    EXPECT_EQ(occurrences(text, "Ilka Brandt"), 1u) << text;
+}
+
+// Filter Character Sheets from a shortcut with a filter name prints through
+// that filter on one page.
+TEST_F(GroupWindowTest, FilterCharacterSheetsTakesTheShortcutsFilter) {
+    const std::vector<std::string> texts{"plain.flt"};
+    CommandArguments arguments{kCommandArgumentsSignature, &texts};
+    bool probed = false;
+    probeModalDialog(
+        [&] {
+            SendMessageA(frame, WM_COMMAND, IDM_FILTER_CHARACTER_SHEETS,
+                         reinterpret_cast<LPARAM>(&arguments));
+            return 0;
+        },
+        [&](HWND dialog) {
+            probed = true;
+            EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_GROUP_MODE_PRINT_FILTER), BST_CHECKED);
+            EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_GROUP_SAME_PAGE), BST_CHECKED);
+            const LRESULT chosen =
+                SendDlgItemMessageA(dialog, IDC_GROUP_FILTERS, LB_GETCURSEL, 0, 0);
+            char name[64] = "";
+            SendDlgItemMessageA(dialog, IDC_GROUP_FILTERS, LB_GETTEXT, static_cast<WPARAM>(chosen),
+                                reinterpret_cast<LPARAM>(name));
+            EXPECT_STREQ(name, "plain.flt");
+            return IDCANCEL;
+        });
+    EXPECT_TRUE(probed);
 }
 
 } // namespace

@@ -400,4 +400,39 @@ TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheShe
     EXPECT_FALSE(listsLine(shortcutLines(window), "Rest"));
 }
 
+// A group window shows the main file's group shortcuts; the sample's web
+// page entry opens the group's save dialog on its own filter; the group
+// closed, the main shortcuts come back.
+TEST_F(ShellToolsTest, AGroupWindowShowsTheGroupShortcutsWithTheirArguments) {
+    SendMessageA(frame, WM_COMMAND, IDM_SHOW_SHORTCUTS, 0);
+    HWND window = shortcutWindow();
+    ASSERT_NE(window, nullptr);
+    std::string path = std::string(VELL_SAMPLES_DIR) + "/party.group";
+    HWND group = nullptr;
+    ASSERT_EQ(openFileByType(frame, path, "party.group", group), 1);
+    pumpMessages();
+    EXPECT_EQ(shortcutLines(window),
+              (std::vector<std::string>{"Add Files...", "Open Files", "Save as Web Page..."}));
+    std::string filter;
+    probeModalDialog(
+        [&] {
+            clickShortcut(window, "Save as Web Page...");
+            return 0;
+        },
+        [&](HWND dialog) {
+            EXPECT_EQ(windowText(dialog), "Group Filter Save");
+            const LRESULT chosen = SendDlgItemMessageA(dialog, 101, LB_GETCURSEL, 0, 0);
+            char name[64] = "";
+            SendDlgItemMessageA(dialog, 101, LB_GETTEXT, static_cast<WPARAM>(chosen),
+                                reinterpret_cast<LPARAM>(name));
+            filter = name;
+            return IDCANCEL;
+        });
+    EXPECT_EQ(filter, "emberfall_html.flt");
+    SendMessageA(group, WM_CLOSE, 0, 0);
+    pumpMessages();
+    ASSERT_EQ(GetWindow(shell.mdiClient, GW_CHILD), nullptr);
+    EXPECT_TRUE(listsLine(shortcutLines(window), "Files")) << "the main shortcuts again";
+}
+
 } // namespace

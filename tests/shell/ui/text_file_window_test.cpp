@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "core/settings_store.h"
 #include "core/ui/document_messages.h"
 #include "filters/ui/text_editor_base.h"
 #include "filters/ui/text_file_window.h"
@@ -245,6 +246,93 @@ TEST_F(TextFileWindowTest, SearchAndGoToLineMoveTheSelection) {
             return IDCANCEL;
         });
     EXPECT_TRUE(asked);
+}
+
+// Delete Line takes the caret's line with its end, the last line to the
+// text's end, or only the selection when there is one; it can be undone.
+TEST_F(TextFileWindowTest, DeleteLineTakesTheCaretsLineOrTheSelection) {
+    HWND window = open();
+    ASSERT_NE(window, nullptr);
+    typeAtEnd(window, "third");
+    HWND edit = control(window);
+    struct Case {
+        LONG from, to;
+        const char* left;
+    };
+    const Case cases[] = {
+        {18, 18, "$$define first\r\nthird"},
+        {30, 30, "$$define first\r\nsecond line\r\n"},
+        {0, 0, "second line\r\nthird"},
+        {2, 8, "$$ first\r\nsecond line\r\nthird"},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(edit, EM_SETSEL, c.from, c.to);
+        SendMessageA(window, WM_COMMAND, IDM_DELETE_LINE, 0);
+        pumpMessages();
+        EXPECT_EQ(windowText(edit), c.left) << c.from << "-" << c.to;
+        SendMessageA(window, WM_COMMAND, IDM_UNDO, 0);
+        EXPECT_EQ(windowText(edit), "$$define first\r\nsecond line\r\nthird") << c.from;
+    }
+    EXPECT_TRUE(textEditorOf(window)->modified());
+}
+
+// Ctrl+Up and Ctrl+Down move the view a line without moving the caret.
+TEST_F(TextFileWindowTest, ScrollCommandsMoveTheViewByALine) {
+    HWND window = open();
+    ASSERT_NE(window, nullptr);
+    std::string lines;
+    for (int i = 0; i < 200; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    typeAtEnd(window, lines.c_str());
+    HWND edit = control(window);
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    const auto top = [&] { return SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0); };
+    ASSERT_EQ(top(), 0);
+    SendMessageA(window, WM_COMMAND, IDM_SCROLL_DOWN, 0);
+    SendMessageA(window, WM_COMMAND, IDM_SCROLL_DOWN, 0);
+    EXPECT_EQ(top(), 2);
+    SendMessageA(window, WM_COMMAND, IDM_SCROLL_UP, 0);
+    EXPECT_EQ(top(), 1);
+    EXPECT_TRUE(selects(edit, 0, 0));
+}
+
+// Font shows the editor font in the font dialog; a chosen size is kept in
+// the settings for every later window and given to the control at once.
+TEST_F(TextFileWindowTest, FontIsChosenKeptAndShown) {
+    HWND window = open();
+    ASSERT_NE(window, nullptr);
+    SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(frame)), 0);
+    for (int id : {IDM_FONT, IDM_DELETE_LINE, IDM_SELECT_ALL})
+        EXPECT_EQ(GetMenuState(GetMenu(frame), id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+    const auto fontHeight = [&] {
+        LOGFONTA font{};
+        GetObjectA(reinterpret_cast<HFONT>(SendMessageA(control(window), WM_GETFONT, 0, 0)),
+                   sizeof font, &font);
+        return font.lfHeight;
+    };
+    const LONG before = fontHeight();
+    probeModalDialog(
+        [&] {
+            SendMessageA(window, WM_COMMAND, IDM_FONT, 0);
+            return 0;
+        },
+        [&](HWND dialog) {
+            const int sizes = 0x472;
+            const LRESULT at =
+                SendDlgItemMessageA(dialog, sizes, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>("20"));
+            SendDlgItemMessageA(dialog, sizes, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+            notifyDialog(dialog, sizes, CBN_SELCHANGE);
+            return IDOK;
+        });
+    {
+        SettingsBatch settings;
+        EXPECT_EQ(readSettingInt(settings, "TextEditFont", "PointSize", 0), 400);
+        writeSetting(settings, "TextEditFont", "PointSize", nullptr);
+    }
+    EXPECT_EQ(fontHeight(), 2 * before);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 } // namespace

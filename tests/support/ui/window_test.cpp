@@ -35,3 +35,18 @@ std::string windowText(HWND window) {
     GetWindowTextA(window, text, sizeof text);
     return text;
 }
+
+void restPointerAt(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    POINT now{};
+    for (int tries = 0, steady = 0; tries < 400 && steady < 10; ++tries) {
+        pumpMessages();
+        if (GetCursorPos(&now) && now.x == screen.x && now.y == screen.y) {
+            ++steady;
+        } else {
+            steady = 0;
+            SetCursorPos(screen.x, screen.y);
+        }
+        Sleep(10);
+    }
+}

@@ -13,3 +13,8 @@ bool takeQuitMessage(int& code);
 
 std::string windowClassName(HWND window);
 std::string windowText(HWND window);
+
+// Puts the pointer at the screen point and waits until it has stayed there a
+// tenth of a second: it gets there through the X server, on a busy machine
+// only after a while.
+void restPointerAt(POINT screen);
