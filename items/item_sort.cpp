@@ -12,6 +12,7 @@
 #include "valuation/item_list_lines.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -316,9 +317,11 @@ void sortCatalogueRecords(std::vector<ItemRecord*>& order, int mode) {
     shellSort(added, [mode](const ItemRecord* a, const ItemRecord* b) {
         return compareCatalogueItems(*a, *b, mode);
     });
-    std::copy(added.begin(), added.end(), order.begin() + static_cast<std::ptrdiff_t>(sorted));
-    std::inplace_merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(sorted),
-                       order.end(), before);
+    std::vector<ItemRecord*> merged;
+    merged.reserve(order.size());
+    std::merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(sorted), added.begin(),
+               added.end(), std::back_inserter(merged), before);
+    order.swap(merged);
 }
 
 } // namespace
@@ -329,15 +332,16 @@ void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
         return;
     std::vector<ItemRecord*> order = chainRecords(chain.get());
     std::vector<std::unique_ptr<ItemRecord>> records;
+    // The chain is still whole until it is detached below.
     try {
         records.reserve(order.size());
+        if (order.empty())
+            return;
+        sortCatalogueRecords(order, mode);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return;
     }
-    if (order.empty())
-        return;
-    sortCatalogueRecords(order, mode);
     detachChain(chain, order);
     for (ItemRecord* record : order)
         records.emplace_back(record);
