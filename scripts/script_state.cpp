@@ -82,5 +82,6 @@ int pollCancel() {
     if (!state.conversionCancelled)
         return 0;
     showMessage("Conversion canceled.");
+    state.messageShown = true;
     return 1;
 }

@@ -1,9 +1,16 @@
+#include "core/expr/expr_value.h"
+#include "datasheets/datasheets_seams.h"
 #include "files/conversion_choice.h"
+#include "itemtree/item_tree_walk.h"
+#include "itemtree/item_visitor.h"
 #include "resources/resource.h"
 #include "scripts/external_converters.h"
+#include "scripts/script_state.h"
 #include "scripts/ui/conversion_progress_window.h"
 #include "sheet/character_sheet.h"
+#include "sheet/dialog_fields.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_save.h"
 #include "shell/ui/convert_sheet.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
@@ -11,6 +18,8 @@
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
+
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +64,35 @@ std::string fieldText(CharacterSheet& sheet, const char* name) {
     return "<no field " + std::string(name) + ">";
 }
 
+// Every item with what a user set on it, list names left out.
+Lines itemLines(CharacterSheet& sheet) {
+    Lines lines;
+    forEachSheetList(sheet, [&](SheetListRecord& list) {
+        walkItemTree(list.firstItem.get(), [&](ItemRecord& item) {
+            std::ostringstream line;
+            line << item.depth << " " << textOrEmpty(item.name) << " "
+                 << textOrEmpty(item.levelText) << " " << item.cost << " "
+                 << textOrEmpty(item.notes);
+            for (const OptionRecord* option = item.options.get(); option;
+                 option = option->next.get())
+                line << " [" << textOrEmpty(option->name) << "=" << textOrEmpty(option->value)
+                     << "]";
+            lines.push_back(line.str());
+            return WalkStep::kOn;
+        });
+    });
+    return lines;
+}
+
+std::string dialogFieldValue(CharacterSheet& sheet, const char* dialog, const char* name) {
+    const std::optional<ExprValue> value = getDialogFieldValue(sheet, dialog, name);
+    if (!value)
+        return "<no field " + std::string(name) + ">";
+    std::string text;
+    formatValueToString(*value, text);
+    return text;
+}
+
 // The script's dialog during a generation, told apart from the progress
 // window (a dialog too, shown first and never disabled).
 std::function<int(HWND)> scriptDialogProbe;
@@ -84,6 +122,12 @@ void CALLBACK probeScriptDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 
 class ConvertSheetTest : public SheetFrameTest {
   protected:
+    // A conversion loads the data sheets the old sheet uses, as the program does.
+    static void SetUpTestSuite() {
+        SheetFrameTest::SetUpTestSuite();
+        installDataSheetsSeams();
+    }
+
     void SetUp() override {
         SheetFrameTest::SetUp();
         // Earlier file dialogs may have left another drive current, which
@@ -169,6 +213,56 @@ TEST_F(ConvertSheetTest, TamsinMovesIntoTheJournalLayoutAndHerFileStaysAsItWas) 
     EXPECT_EQ(sheetWindowCount(), 2);
 }
 
+TEST_F(ConvertSheetTest, TamsinConvertedToTheJournalLayoutSavesAndReopensWithAllTheScriptKeeps) {
+    HWND old = open("tamsin.chr");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    CharacterSheet& tamsin = *getWindowSheet(old);
+    const ConversionChoice choice{"emberfall_journal.cst", "emberfall_journal.cnv"};
+    CharacterSheet* converted = convertCharsheet(tamsin, &choice);
+    ASSERT_NE(converted, nullptr) << testing::PrintToString(messages.texts());
+    pumpMessages();
+    EXPECT_EQ(converted->usedDataSheets, tamsin.usedDataSheets);
+    HWND window = static_cast<HWND>(converted->sheetWindow);
+
+    // The new sheet has no name yet: Save asks for one.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vell-converted-tamsin.chr").string();
+    DeleteFileA(path.c_str());
+    const INT_PTR saved =
+        probeModalDialog([&] { return saveCharsheet(window, *converted, false) ? 1 : 0; },
+                         [&](HWND dialog) {
+                             HWND field = GetDlgItem(dialog, cmb13);
+                             SetWindowTextA(field ? field : GetDlgItem(dialog, edt1), path.c_str());
+                             return IDOK;
+                         });
+    ASSERT_EQ(saved, 1) << testing::PrintToString(messages.texts());
+    SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+
+    HWND reopened = nullptr;
+    std::string reopenedPath = path;
+    ASSERT_EQ(openFileByType(frame, reopenedPath, "vell-converted-tamsin.chr", reopened), 1);
+    pumpMessages();
+    EXPECT_EQ(messages.texts(), Lines{});
+    CharacterSheet* read = getWindowSheet(reopened);
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(findDialogByName(*read, "Hero"), nullptr);
+    EXPECT_EQ(findDialogByName(*read, "Portrait"), nullptr);
+    // Attributes and the skills, now talents, with every option and value.
+    EXPECT_EQ(itemLines(*read), itemLines(tamsin));
+    // The portrait's fields, now the hero page's.
+    for (const char* name : {"sworn", "player", "homeland", "rivers"})
+        EXPECT_EQ(dialogFieldValue(*read, "Hero", name), dialogFieldValue(tamsin, "Portrait", name))
+            << name;
+    EXPECT_EQ(findDialogField(*findDialogByName(*read, "Hero"), "tamsin.png")->picture.bytes,
+              findDialogField(*findDialogByName(tamsin, "Portrait"), "tamsin.png")->picture.bytes);
+    EXPECT_EQ(read->notesText, tamsin.notesText);
+    EXPECT_EQ(read->detailsText, tamsin.detailsText);
+    EXPECT_EQ(read->usedDataSheets, tamsin.usedDataSheets);
+    EXPECT_EQ(read->templateFile, tamsin.templateFile);
+    DeleteFileA(path.c_str());
+}
+
 TEST_F(ConvertSheetTest, GenerateCharacterNeedsTheSheetsGenerationTemplateAndScript) {
     HWND old = open("tamsin.chr");
     ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
@@ -201,6 +295,65 @@ TEST_F(ConvertSheetTest, AFailingScriptLeavesNoNewWindowAndTheOriginalAsItWas) {
     EXPECT_EQ(sheetWindowCount(), 1);
     EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
     EXPECT_EQ(sampleBytes("tamsin.chr"), before);
+    std::filesystem::remove_all(source);
+}
+
+// Stops a list statement at its nth item, by the Esc key or by the progress
+// window's Cancel (seen at the item after). Polls outside a list statement
+// come from evaluations, which ask a question of their own.
+class CancelAtPoll : public MessageRecorder {
+  public:
+    enum class By { kKey, kButton };
+    CancelAtPoll(int poll, By by) : poll_(poll), by_(by) {}
+
+    bool takeCancelKey() override {
+        if (scriptRunState().listsInProgress == 0 || ++polls_ != poll_)
+            return false;
+        if (by_ == By::kKey)
+            return true;
+        PostMessageA(conversionProgressWindow(), WM_COMMAND, IDCANCEL, 0);
+        return false;
+    }
+
+  private:
+    int polls_ = 0;
+    int poll_;
+    By by_;
+};
+
+TEST_F(ConvertSheetTest, CancellingAtAnyItemOpensNothingAndLeavesTamsinAsSheWas) {
+    const std::filesystem::path source =
+        std::filesystem::temp_directory_path() / "vell-convert-cancel";
+    std::filesystem::remove_all(source);
+    std::filesystem::create_directories(source);
+    for (const auto& file : std::filesystem::directory_iterator(VELL_SAMPLES_DIR))
+        std::filesystem::copy(file.path(), source / file.path().filename());
+    // Walks the skills item by item, polling for a cancel at each.
+    std::ofstream(source / "emberfall_journal.cnv", std::ios::binary)
+        << sampleBytes("emberfall_journal.cnv") << "\nlist Skills default ~ end endlist\n";
+    shellDirectories().source = source.string();
+    const std::string before = sampleBytes("tamsin.chr");
+    HWND old = open("tamsin.chr");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    const ConversionChoice choice{"emberfall_journal.cst", "emberfall_journal.cnv"};
+    for (const CancelAtPoll::By by : {CancelAtPoll::By::kKey, CancelAtPoll::By::kButton})
+        for (int poll = 1; poll <= 3; ++poll) {
+            SCOPED_TRACE(testing::Message() << (by == CancelAtPoll::By::kKey ? "key" : "button")
+                                            << " at poll " << poll);
+            CancelAtPoll cancel(poll, by);
+            EXPECT_EQ(convertCharsheet(*getWindowSheet(old), &choice), nullptr);
+            pumpMessages();
+            EXPECT_EQ(cancel.texts(), Lines{"Conversion canceled."});
+            EXPECT_EQ(sheetWindowCount(), 1);
+            EXPECT_EQ(conversionProgressWindow(), nullptr);
+            EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
+        }
+    EXPECT_EQ(sampleBytes("tamsin.chr"), before);
+    // Nothing stays cancelled: the next run converts.
+    ASSERT_NE(convertCharsheet(*getWindowSheet(old), &choice), nullptr)
+        << testing::PrintToString(messages.texts());
+    pumpMessages();
+    EXPECT_EQ(sheetWindowCount(), 2);
     std::filesystem::remove_all(source);
 }
 
