@@ -17,6 +17,7 @@
 #include "printing/ui/designer_page_dialogs.h"
 #include "printing/ui/designer_print.h"
 #include "printing/ui/designer_value_dialogs.h"
+#include "printing/ui/template_info_dialog.h"
 #include "printing/ui/text_ruler_window.h"
 #include "resources/resource.h"
 
@@ -347,6 +348,9 @@ bool dialogCommand(Designer& designer, int command) {
     case IDM_LINK:
         editSelectedLink(designer);
         return true;
+    case IDM_TEMPLATE_INFORMATION:
+        runTemplateInfoDialog(designer.window, printTemplate);
+        return true;
     case IDM_FONT:
         chooseFontOfFormats(designer);
         return true;
@@ -603,7 +607,8 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
     enable(menu, IDM_EDIT_OBJECT, selected == 1);
     const PrintTemplateObject* only = selected == 1 ? editor.firstSelected() : nullptr;
     enable(menu, IDM_LINK, only && only->type == kObjectTextBox);
-    for (int id : {IDM_NEW_PAGE, IDM_PAGES, IDM_FONT, IDM_PRINT, IDM_PRINT_PREVIEW})
+    for (int id : {IDM_NEW_PAGE, IDM_PAGES, IDM_FONT, IDM_PRINT, IDM_PRINT_PREVIEW,
+                   IDM_TEMPLATE_INFORMATION})
         enable(menu, id, true);
     for (int id = IDM_ALIGN_LEFT_SIDES; id <= IDM_LARGEST_WIDTH; ++id)
         enable(menu, id, selected >= 2);
