@@ -76,7 +76,27 @@ void putText(const std::string& text) {
     GlobalFree(memory);
 }
 
-// A single text object also goes on the clipboard as plain text.
+// A metafile picture of the object's own metafile, for other programs.
+void putMetafilePicture(const PrintTemplateObject& object) {
+    if (object.metafileBits.empty())
+        return;
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(object.metafileBits.size()),
+                                           object.metafileBits.data());
+    HGLOBAL memory = metafile ? GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT)) : nullptr;
+    if (auto* picture = memory ? static_cast<METAFILEPICT*>(GlobalLock(memory)) : nullptr) {
+        *picture = {object.mappingMode, object.xExtent, object.yExtent, metafile};
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_METAFILEPICT, memory))
+            return;
+    }
+    if (memory)
+        GlobalFree(memory);
+    if (metafile)
+        DeleteMetaFile(metafile);
+}
+
+// A single text or metafile object also goes on the clipboard in a format
+// other programs read.
 void putObjectsOnClipboard(HeldObjects objects) {
     if (objects.empty())
         return;
@@ -88,6 +108,8 @@ void putObjectsOnClipboard(HeldObjects objects) {
     SetClipboardData(objectFormat(), nullptr);
     if (objects.size() == 1 && objects[0]->isTextType() && objects[0]->text)
         putText(*objects[0]->text);
+    if (objects.size() == 1 && objects[0]->type == kObjectMetafile)
+        putMetafilePicture(*objects[0]);
     heldObjects() = std::move(objects);
     CloseClipboard();
 }

@@ -204,4 +204,40 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
+TEST_F(DesignerTest, ACopiedMetafileGoesOnTheClipboardAsAMetafilePicture) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    HWND window = openDesigner(copyOfSampleTemplate("vell-designer-metafile"));
+    ASSERT_TRUE(window);
+    HDC recorder = CreateMetaFileA(nullptr);
+    Rectangle(recorder, 0, 0, 100, 50);
+    HMETAFILE recorded = CloseMetaFile(recorder);
+    const UINT size = GetMetaFileBitsEx(recorded, 0, nullptr);
+    auto metafile = std::make_unique<PrintTemplateObject>();
+    metafile->type = kObjectMetafile;
+    metafile->mappingMode = MM_ANISOTROPIC;
+    metafile->xExtent = 2540;
+    metafile->yExtent = 1270;
+    metafile->metafileBits.resize(size);
+    GetMetaFileBitsEx(recorded, size, metafile->metafileBits.data());
+    DeleteMetaFile(recorded);
+    const std::vector<unsigned char> bits = metafile->metafileBits;
+    PrintTemplate& shown = *designerTemplate(window);
+    shown.pages[0]->objects.push_back(std::move(metafile));
+    designerEditor(window)->selectOnly(*shown.pages[0]->objects.back());
+
+    command(IDM_COPY);
+    ASSERT_TRUE(OpenClipboard(frame));
+    HANDLE data = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_TRUE(data);
+    const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+    GlobalUnlock(data);
+    EXPECT_EQ(MM_ANISOTROPIC, picture.mm);
+    EXPECT_EQ(2540, picture.xExt);
+    EXPECT_EQ(1270, picture.yExt);
+    std::vector<unsigned char> copied(GetMetaFileBitsEx(picture.hMF, 0, nullptr));
+    GetMetaFileBitsEx(picture.hMF, static_cast<UINT>(copied.size()), copied.data());
+    CloseClipboard();
+    EXPECT_EQ(bits, copied);
+}
+
 } // namespace
