@@ -12,6 +12,7 @@
 #include "dialogs/ui/text_properties_dialog.h"
 #include "printing/designer_values.h"
 #include "printing/margin_measure.h"
+#include "printing/metafile_size.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/designer_dialogs.h"
 #include "printing/ui/designer_page_dialogs.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -125,6 +127,27 @@ std::string clipboardText() {
     return text;
 }
 
+// The mode, extents and bits of the clipboard's metafile picture; nothing
+// when it cannot be had.
+std::optional<PrintTemplateObject> clipboardMetafile() {
+    std::optional<PrintTemplateObject> metafile;
+    HANDLE data = GetClipboardData(CF_METAFILEPICT);
+    const auto* picture = data ? static_cast<const METAFILEPICT*>(GlobalLock(data)) : nullptr;
+    const UINT size = picture ? GetMetaFileBitsEx(picture->hMF, 0, nullptr) : 0;
+    if (size > 0) {
+        metafile.emplace();
+        metafile->type = kObjectMetafile;
+        metafile->mappingMode = static_cast<int16_t>(picture->mm);
+        metafile->xExtent = static_cast<int16_t>(picture->xExt);
+        metafile->yExtent = static_cast<int16_t>(picture->yExt);
+        metafile->metafileBits.resize(size);
+        GetMetaFileBitsEx(picture->hMF, size, metafile->metafileBits.data());
+    }
+    if (picture)
+        GlobalUnlock(data);
+    return metafile;
+}
+
 // The size of the text in twips in the default style's font, measured on
 // the window with the font made at one pixel a twip: the screen's own sizes
 // are rounded for its coarse pixels and would not hold the text on paper.
@@ -158,8 +181,12 @@ void pasteObjects(Designer& designer) {
     const bool ownObjects = IsClipboardFormatAvailable(objectFormat()) &&
                             GetClipboardOwner() == programContext().frameWindow &&
                             !heldObjects().empty();
+    std::optional<PrintTemplateObject> metafile;
     std::string text;
-    if (!ownObjects && IsClipboardFormatAvailable(CF_TEXT))
+    const bool offersMetafile = !ownObjects && IsClipboardFormatAvailable(CF_METAFILEPICT);
+    if (offersMetafile)
+        metafile = clipboardMetafile();
+    else if (!ownObjects && IsClipboardFormatAvailable(CF_TEXT))
         text = clipboardText();
     CloseClipboard();
     if (ownObjects) {
@@ -167,14 +194,32 @@ void pasteObjects(Designer& designer) {
             showMessage("Can't paste object list");
         return;
     }
-    if (text.empty())
-        return;
     RECT client;
     GetClientRect(designer.window, &client);
-    const SIZE size = textExtentTwips(designer.window, designer.document(), text);
     const DevicePoint centre{designer.scrollX + client.right / 2,
                              designer.scrollY + client.bottom / 2};
-    if (!editor.pasteText(text, size.cx, size.cy, centre))
+    PrintTemplateObject* pasted = nullptr;
+    if (offersMetafile && !metafile) {
+        showMessage("Couldn't get metafile from clipboard");
+        return;
+    }
+    if (metafile) {
+        const PrintTemplate& printTemplate = designer.document();
+        const std::optional<TwipsSize> size =
+            metafileNativeSize(metafile->mappingMode, metafile->xExtent, metafile->yExtent,
+                               printTemplate.pixelsPerInchX, printTemplate.pixelsPerInchY);
+        if (!size) {
+            showMessage("Error determining metafile size");
+            return;
+        }
+        pasted = editor.pasteMetafile(*metafile, size->width, size->height, centre);
+    } else if (!text.empty()) {
+        const SIZE size = textExtentTwips(designer.window, designer.document(), text);
+        pasted = editor.pasteText(text, size.cx, size.cy, centre);
+    } else {
+        return;
+    }
+    if (!pasted)
         showMessage("Can't paste object");
 }
 
@@ -621,7 +666,7 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
         enable(menu, id, editing || selected > 0);
     enable(menu, IDM_PASTE,
            editing || IsClipboardFormatAvailable(objectFormat()) ||
-               IsClipboardFormatAvailable(CF_TEXT));
+               IsClipboardFormatAvailable(CF_METAFILEPICT) || IsClipboardFormatAvailable(CF_TEXT));
     enable(menu, IDM_SELECT_ALL, true);
     for (int id : {IDM_DUPLICATE, IDM_PASTE_FORMATS, IDM_BRING_TO_FRONT, IDM_SEND_TO_BACK})
         enable(menu, id, selected > 0);

@@ -204,7 +204,7 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
-TEST_F(DesignerTest, ACopiedMetafileGoesOnTheClipboardAsAMetafilePicture) {
+TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
     ASSERT_EQ(1, readDefaultPrinter());
     HWND window = openDesigner(copyOfSampleTemplate("vell-designer-metafile"));
     ASSERT_TRUE(window);
@@ -238,6 +238,27 @@ TEST_F(DesignerTest, ACopiedMetafileGoesOnTheClipboardAsAMetafilePicture) {
     GetMetaFileBitsEx(picture.hMF, static_cast<UINT>(copied.size()), copied.data());
     CloseClipboard();
     EXPECT_EQ(bits, copied);
+
+    // Another program's metafile picture pastes as a metafile object of its
+    // own size.
+    ASSERT_TRUE(OpenClipboard(frame));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    *static_cast<METAFILEPICT*>(GlobalLock(memory)) = {
+        MM_ANISOTROPIC, 2540, 1270, SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data())};
+    GlobalUnlock(memory);
+    SetClipboardData(CF_METAFILEPICT, memory);
+    CloseClipboard();
+    const std::size_t count = shown.pages[0]->objects.size();
+    command(IDM_PASTE);
+    ASSERT_EQ(count + 1, shown.pages[0]->objects.size());
+    const PrintTemplateObject& pasted = *shown.pages[0]->objects.back();
+    EXPECT_EQ(kObjectMetafile, pasted.type);
+    EXPECT_EQ(bits, pasted.metafileBits);
+    EXPECT_EQ(1440, pasted.x2 - pasted.x1);
+    EXPECT_EQ(720, pasted.y2 - pasted.y1);
+    EXPECT_NE(0u, shown.flags & kTemplateModified);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
 } // namespace
