@@ -663,6 +663,28 @@ PrintTemplateObject* TemplateEditor::pasteText(const std::string& text, int32_t 
     }
     widthTwips += deviceToTwips(room, edited_.pixelsPerInchX);
     heightTwips += deviceToTwips(room, edited_.pixelsPerInchY);
+    return placePasted(std::move(pasted), widthTwips, heightTwips, centre);
+}
+
+PrintTemplateObject* TemplateEditor::pasteMetafile(const PrintTemplateObject& metafile,
+                                                   int32_t widthTwips, int32_t heightTwips,
+                                                   DevicePoint centre) {
+    if (!roomFor(1))
+        return nullptr;
+    remember();
+    auto pasted = std::make_unique<PrintTemplateObject>();
+    pasted->type = kObjectMetafile;
+    pasted->attributes = edited_.defaultAttributes;
+    pasted->mappingMode = metafile.mappingMode;
+    pasted->xExtent = metafile.xExtent;
+    pasted->yExtent = metafile.yExtent;
+    pasted->metafileBits = metafile.metafileBits;
+    return placePasted(std::move(pasted), widthTwips, heightTwips, centre);
+}
+
+PrintTemplateObject* TemplateEditor::placePasted(std::unique_ptr<PrintTemplateObject> pasted,
+                                                 int32_t widthTwips, int32_t heightTwips,
+                                                 DevicePoint centre) {
     const int32_t cx = deviceToTwips(centre.x, edited_.pixelsPerInchX);
     const int32_t cy = deviceToTwips(centre.y, edited_.pixelsPerInchY);
     pasted->x1 = cx - widthTwips / 2;

@@ -12,11 +12,13 @@
 #include "dialogs/ui/text_properties_dialog.h"
 #include "printing/designer_values.h"
 #include "printing/margin_measure.h"
+#include "printing/metafile_size.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/designer_dialogs.h"
 #include "printing/ui/designer_page_dialogs.h"
 #include "printing/ui/designer_print.h"
 #include "printing/ui/designer_value_dialogs.h"
+#include "printing/ui/template_info_dialog.h"
 #include "printing/ui/text_ruler_window.h"
 #include "resources/resource.h"
 
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -75,7 +78,27 @@ void putText(const std::string& text) {
     GlobalFree(memory);
 }
 
-// A single text object also goes on the clipboard as plain text.
+// A metafile picture of the object's own metafile, for other programs.
+void putMetafilePicture(const PrintTemplateObject& object) {
+    if (object.metafileBits.empty())
+        return;
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(object.metafileBits.size()),
+                                           object.metafileBits.data());
+    HGLOBAL memory = metafile ? GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT)) : nullptr;
+    if (auto* picture = memory ? static_cast<METAFILEPICT*>(GlobalLock(memory)) : nullptr) {
+        *picture = {object.mappingMode, object.xExtent, object.yExtent, metafile};
+        GlobalUnlock(memory);
+        if (SetClipboardData(CF_METAFILEPICT, memory))
+            return;
+    }
+    if (memory)
+        GlobalFree(memory);
+    if (metafile)
+        DeleteMetaFile(metafile);
+}
+
+// A single text or metafile object also goes on the clipboard in a format
+// other programs read.
 void putObjectsOnClipboard(HeldObjects objects) {
     if (objects.empty())
         return;
@@ -87,6 +110,8 @@ void putObjectsOnClipboard(HeldObjects objects) {
     SetClipboardData(objectFormat(), nullptr);
     if (objects.size() == 1 && objects[0]->isTextType() && objects[0]->text)
         putText(*objects[0]->text);
+    if (objects.size() == 1 && objects[0]->type == kObjectMetafile)
+        putMetafilePicture(*objects[0]);
     heldObjects() = std::move(objects);
     CloseClipboard();
 }
@@ -100,6 +125,27 @@ std::string clipboardText() {
         }
     }
     return text;
+}
+
+// The mode, extents and bits of the clipboard's metafile picture; nothing
+// when it cannot be had.
+std::optional<PrintTemplateObject> clipboardMetafile() {
+    std::optional<PrintTemplateObject> metafile;
+    HANDLE data = GetClipboardData(CF_METAFILEPICT);
+    const auto* picture = data ? static_cast<const METAFILEPICT*>(GlobalLock(data)) : nullptr;
+    const UINT size = picture ? GetMetaFileBitsEx(picture->hMF, 0, nullptr) : 0;
+    if (size > 0) {
+        metafile.emplace();
+        metafile->type = kObjectMetafile;
+        metafile->mappingMode = static_cast<int16_t>(picture->mm);
+        metafile->xExtent = static_cast<int16_t>(picture->xExt);
+        metafile->yExtent = static_cast<int16_t>(picture->yExt);
+        metafile->metafileBits.resize(size);
+        GetMetaFileBitsEx(picture->hMF, size, metafile->metafileBits.data());
+    }
+    if (picture)
+        GlobalUnlock(data);
+    return metafile;
 }
 
 // The size of the text in twips in the default style's font, measured on
@@ -135,8 +181,12 @@ void pasteObjects(Designer& designer) {
     const bool ownObjects = IsClipboardFormatAvailable(objectFormat()) &&
                             GetClipboardOwner() == programContext().frameWindow &&
                             !heldObjects().empty();
+    std::optional<PrintTemplateObject> metafile;
     std::string text;
-    if (!ownObjects && IsClipboardFormatAvailable(CF_TEXT))
+    const bool offersMetafile = !ownObjects && IsClipboardFormatAvailable(CF_METAFILEPICT);
+    if (offersMetafile)
+        metafile = clipboardMetafile();
+    else if (!ownObjects && IsClipboardFormatAvailable(CF_TEXT))
         text = clipboardText();
     CloseClipboard();
     if (ownObjects) {
@@ -144,14 +194,32 @@ void pasteObjects(Designer& designer) {
             showMessage("Can't paste object list");
         return;
     }
-    if (text.empty())
-        return;
     RECT client;
     GetClientRect(designer.window, &client);
-    const SIZE size = textExtentTwips(designer.window, designer.document(), text);
     const DevicePoint centre{designer.scrollX + client.right / 2,
                              designer.scrollY + client.bottom / 2};
-    if (!editor.pasteText(text, size.cx, size.cy, centre))
+    PrintTemplateObject* pasted = nullptr;
+    if (offersMetafile && !metafile) {
+        showMessage("Couldn't get metafile from clipboard");
+        return;
+    }
+    if (metafile) {
+        const PrintTemplate& printTemplate = designer.document();
+        const std::optional<TwipsSize> size =
+            metafileNativeSize(metafile->mappingMode, metafile->xExtent, metafile->yExtent,
+                               printTemplate.pixelsPerInchX, printTemplate.pixelsPerInchY);
+        if (!size) {
+            showMessage("Error determining metafile size");
+            return;
+        }
+        pasted = editor.pasteMetafile(*metafile, size->width, size->height, centre);
+    } else if (!text.empty()) {
+        const SIZE size = textExtentTwips(designer.window, designer.document(), text);
+        pasted = editor.pasteText(text, size.cx, size.cy, centre);
+    } else {
+        return;
+    }
+    if (!pasted)
         showMessage("Can't paste object");
 }
 
@@ -346,6 +414,9 @@ bool dialogCommand(Designer& designer, int command) {
         return true;
     case IDM_LINK:
         editSelectedLink(designer);
+        return true;
+    case IDM_TEMPLATE_INFORMATION:
+        runTemplateInfoDialog(designer.window, printTemplate);
         return true;
     case IDM_FONT:
         chooseFontOfFormats(designer);
@@ -595,7 +666,7 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
         enable(menu, id, editing || selected > 0);
     enable(menu, IDM_PASTE,
            editing || IsClipboardFormatAvailable(objectFormat()) ||
-               IsClipboardFormatAvailable(CF_TEXT));
+               IsClipboardFormatAvailable(CF_METAFILEPICT) || IsClipboardFormatAvailable(CF_TEXT));
     enable(menu, IDM_SELECT_ALL, true);
     for (int id : {IDM_DUPLICATE, IDM_PASTE_FORMATS, IDM_BRING_TO_FRONT, IDM_SEND_TO_BACK})
         enable(menu, id, selected > 0);
@@ -603,7 +674,8 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
     enable(menu, IDM_EDIT_OBJECT, selected == 1);
     const PrintTemplateObject* only = selected == 1 ? editor.firstSelected() : nullptr;
     enable(menu, IDM_LINK, only && only->type == kObjectTextBox);
-    for (int id : {IDM_NEW_PAGE, IDM_PAGES, IDM_FONT, IDM_PRINT, IDM_PRINT_PREVIEW})
+    for (int id : {IDM_NEW_PAGE, IDM_PAGES, IDM_FONT, IDM_PRINT, IDM_PRINT_PREVIEW,
+                   IDM_TEMPLATE_INFORMATION})
         enable(menu, id, true);
     for (int id = IDM_ALIGN_LEFT_SIDES; id <= IDM_LARGEST_WIDTH; ++id)
         enable(menu, id, selected >= 2);

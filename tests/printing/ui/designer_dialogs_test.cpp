@@ -535,3 +535,55 @@ TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
 }
 
 } // namespace
+
+TEST_F(DesignerDialogsTest, TemplateInformationShowsAndStoresTheTemplatesFieldsAndCancelKeepsThem) {
+    HWND window = openCopy("vell-designer-info");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    ASSERT_TRUE(enabled(IDM_TEMPLATE_INFORMATION));
+    std::size_t objects = 0;
+    for (const auto& page : shown.pages)
+        objects += page->objects.size();
+
+    std::string gameSystem, count;
+    std::size_t left = runDialogScript([&] { command(IDM_TEMPLATE_INFORMATION); },
+                                       {{"Edit Template Info", [&](HWND dialog) {
+                                             gameSystem = textOf(dialog, 101);
+                                             count = textOf(dialog, 102);
+                                             setText(dialog, 105, "Changed");
+                                             return IDCANCEL;
+                                         }}});
+    EXPECT_EQ(0u, left);
+    EXPECT_EQ(shown.gameSystem, gameSystem);
+    EXPECT_EQ(std::to_string(objects), count);
+    EXPECT_NE("Changed", shown.sheetType);
+    EXPECT_EQ(0u, shown.flags & kTemplateModified);
+
+    left = runDialogScript([&] { command(IDM_TEMPLATE_INFORMATION); },
+                           {{"Edit Template Info",
+                             [&](HWND dialog) {
+                                 setText(dialog, 103, "70000");
+                                 return IDOK;
+                             }},
+                            {"Edit Template Info", [&](HWND dialog) {
+                                 setText(dialog, 103, "7");
+                                 setText(dialog, 104, "Landscape sheet");
+                                 CheckRadioButton(dialog, 109, 110, 110);
+                                 CheckDlgButton(dialog, 108, BST_CHECKED);
+                                 setText(dialog, 111, "11in");
+                                 setText(dialog, 112, "8.5in");
+                                 return IDOK;
+                             }}});
+    EXPECT_EQ(0u, left);
+    EXPECT_THAT(messages.texts(), ElementsAre("Level must be less than 65536"));
+    EXPECT_NE(0u, shown.flags & kTemplateModified);
+
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(7, read->level);
+    EXPECT_EQ("Landscape sheet", read->description.value_or(""));
+    EXPECT_NE(0u, read->flags & kTemplateLandscape);
+    EXPECT_NE(0u, read->flags & kTemplateInhibitDetails);
+    EXPECT_EQ(15840, read->formWidth);
+    EXPECT_EQ(12240, read->formHeight);
+}

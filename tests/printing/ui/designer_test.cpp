@@ -204,4 +204,61 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
+TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    HWND window = openDesigner(copyOfSampleTemplate("vell-designer-metafile"));
+    ASSERT_TRUE(window);
+    HDC recorder = CreateMetaFileA(nullptr);
+    Rectangle(recorder, 0, 0, 100, 50);
+    HMETAFILE recorded = CloseMetaFile(recorder);
+    const UINT size = GetMetaFileBitsEx(recorded, 0, nullptr);
+    auto metafile = std::make_unique<PrintTemplateObject>();
+    metafile->type = kObjectMetafile;
+    metafile->mappingMode = MM_ANISOTROPIC;
+    metafile->xExtent = 2540;
+    metafile->yExtent = 1270;
+    metafile->metafileBits.resize(size);
+    GetMetaFileBitsEx(recorded, size, metafile->metafileBits.data());
+    DeleteMetaFile(recorded);
+    const std::vector<unsigned char> bits = metafile->metafileBits;
+    PrintTemplate& shown = *designerTemplate(window);
+    shown.pages[0]->objects.push_back(std::move(metafile));
+    designerEditor(window)->selectOnly(*shown.pages[0]->objects.back());
+
+    command(IDM_COPY);
+    ASSERT_TRUE(OpenClipboard(frame));
+    HANDLE data = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_TRUE(data);
+    const METAFILEPICT picture = *static_cast<const METAFILEPICT*>(GlobalLock(data));
+    GlobalUnlock(data);
+    EXPECT_EQ(MM_ANISOTROPIC, picture.mm);
+    EXPECT_EQ(2540, picture.xExt);
+    EXPECT_EQ(1270, picture.yExt);
+    std::vector<unsigned char> copied(GetMetaFileBitsEx(picture.hMF, 0, nullptr));
+    GetMetaFileBitsEx(picture.hMF, static_cast<UINT>(copied.size()), copied.data());
+    CloseClipboard();
+    EXPECT_EQ(bits, copied);
+
+    // Another program's metafile picture pastes as a metafile object of its
+    // own size.
+    ASSERT_TRUE(OpenClipboard(frame));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    *static_cast<METAFILEPICT*>(GlobalLock(memory)) = {
+        MM_ANISOTROPIC, 2540, 1270, SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data())};
+    GlobalUnlock(memory);
+    SetClipboardData(CF_METAFILEPICT, memory);
+    CloseClipboard();
+    const std::size_t count = shown.pages[0]->objects.size();
+    command(IDM_PASTE);
+    ASSERT_EQ(count + 1, shown.pages[0]->objects.size());
+    const PrintTemplateObject& pasted = *shown.pages[0]->objects.back();
+    EXPECT_EQ(kObjectMetafile, pasted.type);
+    EXPECT_EQ(bits, pasted.metafileBits);
+    EXPECT_EQ(1440, pasted.x2 - pasted.x1);
+    EXPECT_EQ(720, pasted.y2 - pasted.y1);
+    EXPECT_NE(0u, shown.flags & kTemplateModified);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
 } // namespace
