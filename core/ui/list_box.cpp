@@ -99,6 +99,12 @@ std::vector<int> ListBoxWrapper::getSelectedIndexes() const {
     return indexes;
 }
 
+std::string listBoxLineText(HWND listBox, int index) {
+    std::string text;
+    listBoxText(listBox, index, text);
+    return text;
+}
+
 int findListBoxString(HWND listBox, const std::string& text) {
     int count = static_cast<int>(SendMessageA(listBox, LB_GETCOUNT, 0, 0));
     std::string entry;

@@ -67,6 +67,9 @@ class ListBoxWrapper {
     unsigned flags_;
 };
 
+// The entry's text; empty for a bad index.
+std::string listBoxLineText(HWND listBox, int index);
+
 // Index of the first entry equal to the text without regard to case; -1.
 int findListBoxString(HWND listBox, const std::string& text);
 

@@ -7,6 +7,7 @@
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/ui/file_dialogs.h"
+#include "core/ui/list_box.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/property_sheet.h"
 #include "core/ui/subclassed_window.h"
@@ -176,17 +177,6 @@ class BasicMDSInfoPage : public InfoPage {
     }
 };
 
-std::string listLine(HWND list, int index) {
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 int selectedIndex(HWND page) {
     return static_cast<int>(SendDlgItemMessageA(page, kList, LB_GETCURSEL, 0, 0));
 }
@@ -261,7 +251,7 @@ class MdsFileListPage : public MdsListPage {
         const int at = selectedIndex(page);
         if (at < 0)
             return;
-        const std::string current = listLine(GetDlgItem(page, kList), at);
+        const std::string current = listBoxLineText(GetDlgItem(page, kList), at);
         const std::optional<std::string> name = chooseName(page, current);
         if (!name)
             return;
@@ -282,7 +272,7 @@ class MdsFileListPage : public MdsListPage {
         std::vector<std::string> names;
         const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i)
-            names.push_back(listLine(list, i));
+            names.push_back(listBoxLineText(list, i));
         return names;
     }
 

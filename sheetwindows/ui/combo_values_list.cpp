@@ -3,6 +3,7 @@
 #include "core/expr/arrays_functions.h"
 #include "core/messages.h"
 #include "core/ui/dialog_controls.h"
+#include "core/ui/list_box.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"
 #include "sheet/combo_entries.h"
@@ -21,17 +22,6 @@ HWND valuesList(HWND dialog) {
 
 int selectedLine(HWND list) {
     return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
-}
-
-std::string lineAt(HWND list, int index) {
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
 }
 
 // The line at its place or, past the end, the last one.
@@ -58,7 +48,7 @@ INT_PTR CALLBACK editComboBoxEntryDlg(HWND editor, UINT message, WPARAM wParam, 
         SetWindowLongPtrA(editor, DWLP_USER, lParam);
         HWND list = valuesList(reinterpret_cast<HWND>(lParam));
         if (const int selected = selectedLine(list); selected >= 0) {
-            const std::string line = lineAt(list, selected);
+            const std::string line = listBoxLineText(list, selected);
             const std::size_t tab = line.find('\t');
             SetDlgItemTextA(editor, IDC_COMBOENTRY_VALUE, line.substr(0, tab).c_str());
             if (tab != std::string::npos)
@@ -152,7 +142,7 @@ std::vector<std::string> comboValueListLines(HWND dialog) {
     std::vector<std::string> lines;
     const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i)
-        lines.push_back(lineAt(list, i));
+        lines.push_back(listBoxLineText(list, i));
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "sheetwindows/ui/sheet_info_dialog.h"
 
+#include "core/ui/list_box.h"
 #include "core/ui/property_sheet.h"
 #include "resources/sheet_defines_ids.h"
 #include "sheet/character_sheet.h"
@@ -190,25 +191,14 @@ class DataSheetsPage : public InfoPage {
         std::vector<std::string> names;
         const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i)
-            names.push_back(line(list, i));
+            names.push_back(listBoxLineText(list, i));
         return names;
-    }
-
-    static std::string line(HWND list, int index) {
-        const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length == LB_ERR)
-            return {};
-        std::string text(static_cast<std::size_t>(length) + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<std::size_t>(length));
-        return text;
     }
 
     void addSelected(HWND page) {
         HWND available = GetDlgItem(page, IDC_INFO_AVAILABLE);
         const int at = static_cast<int>(SendMessageA(available, LB_GETCURSEL, 0, 0));
-        if (at >= 0 && admitDataSheet(info_, line(available, at)))
+        if (at >= 0 && admitDataSheet(info_, listBoxLineText(available, at)))
             move(page, IDC_INFO_AVAILABLE, IDC_INFO_LOADED);
     }
 
@@ -217,7 +207,7 @@ class DataSheetsPage : public InfoPage {
         const int at = static_cast<int>(SendMessageA(source, LB_GETCURSEL, 0, 0));
         if (at < 0)
             return;
-        const std::string name = line(source, at);
+        const std::string name = listBoxLineText(source, at);
         SendMessageA(source, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
         const int count = static_cast<int>(SendMessageA(source, LB_GETCOUNT, 0, 0));
         if (count > 0)
