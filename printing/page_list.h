@@ -6,7 +6,10 @@
 // it lasts. The text itself (filtering, measuring) comes from outside
 // through PageListServices, so the flow is the same for every device.
 
+#include "printing/picture_reference.h"
 #include "printing/print_template.h"
+
+#include <map>
 
 #include <memory>
 #include <optional>
@@ -69,6 +72,8 @@ struct PrintCopy {
     std::vector<OutputPage> pages;
     std::vector<std::string> filterOutputs;
     std::vector<std::unique_ptr<FlowObject>> flowObjects;
+    // What each picture reference shows, read once for every page it is on.
+    std::map<const PrintTemplateObject*, ReferencedPicture> pictures;
 
     // The text a flow object shows, to its end or to the remaining text.
     std::string_view flowedText(const FlowObject& flow) const;

@@ -37,6 +37,17 @@ std::optional<std::string> expandMacros(MacroProcessor& macros, const std::strin
     return expanded;
 }
 
+void resolvePictures(PrintCopy& copy, CharacterSheet& sheet) {
+    CharacterSheet* previous = setFilterCharsheet(&sheet);
+    for (const OutputPage& page : copy.pages)
+        for (const PageObject& entry : page.objects) {
+            const PrintTemplateObject& object = entry.drawn();
+            if (object.type == kObjectPictureReference && !copy.pictures.contains(&object))
+                copy.pictures.emplace(&object, resolvePictureReference(sheet, object));
+        }
+    setFilterCharsheet(previous);
+}
+
 } // namespace
 
 PageCondition SheetPageServices::evaluatePageExpression(const std::string& expression,
@@ -95,6 +106,8 @@ std::unique_ptr<PrintCopy> makePrintCopy(const PrintTemplate& printTemplate, Cha
         previousResolver = setNameResolver(*sheet.symbols, resolveFilterName);
     SheetPageServices services(sheet, macros, device);
     std::unique_ptr<PrintCopy> copy = buildPageList(printTemplate, services);
+    if (copy)
+        resolvePictures(*copy, sheet);
     if (sheet.symbols)
         setNameResolver(*sheet.symbols, std::move(previousResolver));
     setFilterPageNumber(0);

@@ -180,6 +180,17 @@ void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& o
         drawCells(dc, object);
 }
 
+// A reference that names nothing it can draw leaves its frame on paper.
+void drawReferencedPicture(const PrintCopy& copy, const PrintTemplateObject& object, HDC dc) {
+    const auto found = copy.pictures.find(&object);
+    const RECT box = boxOf(object);
+    const bool drawn =
+        found != copy.pictures.end() && found->second.drawn &&
+        (!found->second.picture.hasPicture() || drawPicture(dc, found->second.picture, box));
+    if (!drawn)
+        FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
 void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool showRules) {
     const PrintTemplateObject& object = entry.drawn();
     if (object.type == kObjectText) {
@@ -190,6 +201,8 @@ void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool sho
         const std::string_view text = copy.flowedText(*entry.flow);
         drawTemplateShape(*copy.source, object, &text, (object.textFlags & kTextMidParagraph) != 0,
                           dc, showRules);
+    } else if (object.type == kObjectPictureReference) {
+        drawReferencedPicture(copy, object, dc);
     } else if (object.type != kObjectFlowText) {
         drawTemplateShape(*copy.source, object, nullptr, false, dc, showRules);
     }

@@ -152,6 +152,10 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     gear.expression = "gearCost > 0";
     addTextBox(gear, 6, left + 360, body, left + 5 * kInch, body + 3 * kInch,
                "$$heading(Gear)\n@foreach(Gear)\n%@name%\t%@cost% coins\n@endforeach\n");
+    PrintTemplateObject& ford = addObject(gear, kObjectPictureReference, right - 360 - 2 * kInch,
+                                          body, right - 360, body + 2 * kInch);
+    ford.referenceKind = kReferenceFileName;
+    ford.text = "Pictures\\ford.jpg";
     return made;
 }
 
@@ -250,6 +254,12 @@ TEST_F(SampleTemplateTest, TheSampleCharacterPrintsThroughItsTemplate) {
     EXPECT_THAT(texts[1], HasSubstr("Juggling, rank 1"));
     EXPECT_THAT(texts[1], Not(HasSubstr("Swordplay")));
     EXPECT_THAT(texts[2], HasSubstr("Lantern\t3 coins"));
+    // The gear page shows the ford from the pictures folder.
+    ASSERT_EQ(1u, copy->pictures.size());
+    const ReferencedPicture& ford = copy->pictures.begin()->second;
+    EXPECT_TRUE(ford.drawn);
+    EXPECT_EQ(kPictureJpeg, ford.picture.type);
+    EXPECT_EQ(96, ford.picture.width);
     // The footer of the background page counts the output pages.
     for (std::size_t page = 0; page < texts.size(); ++page)
         EXPECT_THAT(texts[page], HasSubstr("tamsin.chr, page " + std::to_string(page + 1)));

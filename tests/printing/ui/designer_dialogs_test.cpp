@@ -196,7 +196,7 @@ TEST_F(DesignerDialogsTest, PagesAreRenamedReorderedDeletedAndAddedAndTheirBackg
                                        }}});
     ASSERT_EQ(0u, left);
     EXPECT_THAT(firstLines,
-                ElementsAre("4	Frame", "5	Character", "1	More Skills", "1	Gear"));
+                ElementsAre("4	Frame", "5	Character", "1	More Skills", "2	Gear"));
     EXPECT_EQ("Page 3", offeredName);
     EXPECT_THAT(lastLines, ElementsAre("4	Border", "1	More Skills", "0	Page 3",
                                        "5	Character"));

@@ -42,6 +42,7 @@ class Canvas {
     }
     HDC dc() const { return dc_; }
     bool black(int x, int y) const { return (GetPixel(dc_, x, y) & 0xFFFFFF) == 0; }
+    COLORREF pixel(int x, int y) const { return GetPixel(dc_, x, y) & 0xFFFFFF; }
 
   private:
     HDC dc_;
@@ -72,6 +73,53 @@ TEST(PrintPageDrawingTest, AMetafilePlaysStretchedOverItsRectangleWhereverThePag
     EXPECT_FALSE(canvas.black(85, 70)) << "the right half stays white";
     EXPECT_FALSE(canvas.black(25, 35)) << "nothing left of the rectangle";
     EXPECT_FALSE(canvas.black(50, 105)) << "nothing below it";
+}
+
+// A red picture twice as wide as it is high, as a packed bitmap.
+PictureRecord widePicture() {
+    PictureRecord picture;
+    picture.type = kPictureBmp;
+    picture.width = 4;
+    picture.height = 2;
+    picture.bitsPerPixel = 24;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 4;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    const auto* head = reinterpret_cast<const unsigned char*>(&header);
+    picture.bytes.assign(head, head + sizeof header);
+    for (int i = 0; i < 8; ++i)
+        picture.bytes.insert(picture.bytes.end(), {0, 0, 255}); // blue, green, red
+    return picture;
+}
+
+TEST(PrintPageDrawingTest, APictureReferenceDrawsItsPictureCentredOrElseItsFrame) {
+    PrintTemplate source;
+    PrintTemplateObject found;
+    found.type = kObjectPictureReference;
+    found.device = {20, 20, 120, 120};
+    PrintTemplateObject missing = found;
+    missing.device = {130, 20, 190, 60};
+    PrintCopy copy;
+    copy.source = &source;
+    copy.pages.emplace_back().objects = {{&found, nullptr}, {&missing, nullptr}};
+    copy.pictures[&found] = {.drawn = true, .picture = widePicture()};
+    copy.pictures[&missing] = {};
+    Canvas canvas;
+    drawPrintPage(copy, 0, canvas.dc(), false);
+    const COLORREF red = RGB(255, 0, 0);
+    // Scaled to the box's width, its shape kept, centred from top to bottom.
+    EXPECT_EQ(red, canvas.pixel(22, 70));
+    EXPECT_EQ(red, canvas.pixel(118, 50));
+    EXPECT_EQ(red, canvas.pixel(70, 90));
+    EXPECT_FALSE(canvas.black(70, 30)) << "white above the picture";
+    EXPECT_FALSE(canvas.black(70, 110)) << "white below it";
+    EXPECT_FALSE(canvas.black(20, 25)) << "no frame round a picture";
+    EXPECT_TRUE(canvas.black(130, 40)) << "a reference that found nothing is framed";
+    EXPECT_TRUE(canvas.black(160, 20));
+    EXPECT_FALSE(canvas.black(160, 40));
 }
 
 TEST(PrintPageDrawingTest, DamagedMetafileBitsDrawNothing) {
