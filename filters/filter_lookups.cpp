@@ -193,7 +193,7 @@ DialogItem* getDialogField(CharacterSheet* sheet, std::string_view dialogName,
 int compareItemvalue(ItemRecord& item, int op, int32_t compared, CharacterSheet* sheet) {
     ExprValue value;
     if (!item.valueVariable && !item.levelText) {
-        value = ExprValue(item.totalCost);
+        value.setReal(item.totalCost);
     } else if (!item.sheet && sheet && item.levelText) {
         if (evaluateForItem(sheet->symbols.get(), &item, &item, *item.levelText, value) != 0) {
             showMessage("Expression error: %s (%s)", exprErrorText().c_str(),
