@@ -155,6 +155,37 @@ TEST_F(MdsTest, DefinesKeepDuplicatesInOneFileButAMergeKeepsTheDocumentsValue) {
     EXPECT_EQ(document.macroDefines[3].value, "a b ");
 }
 
+TEST_F(MdsTest, MergeKeepsTheDocumentsMacrosAndLearnsOnlyNewOnes) {
+    MessageRecorder recorder;
+    const std::string sample = readSampleFile("emberfall_spells.mds");
+    fs::current_path(VELL_SAMPLES_DIR);
+    MacroDataSheet document;
+    document.path = "emberfall_spells.mds";
+    ASSERT_TRUE(readMds(document, sample));
+    // The sample into itself, then a file redefining a local and an included
+    // macro beside a new one: the document's macros were known before, so
+    // nothing is defined twice.
+    ASSERT_TRUE(readMds(document, sample, true));
+    ASSERT_TRUE(readMds(document,
+                        kMdsHead + "$$macro SPELL(a) {{x}}\r\n$$macro skill(a) {{x}}\r\n"
+                                   "$$macro ward(name) {{item \"$(name)\" level 1 }}\r\n"
+                                   "cat Spells\r\n$$ward\tShield\r\nend\r\nend\r\n",
+                        true));
+    EXPECT_TRUE(recorder.texts().empty());
+    EXPECT_EQ(findMacro(document.macros, "spell")->argumentNames.size(), 3u);
+    EXPECT_EQ(findMacro(document.macros, "skill")->argumentNames.size(), 4u);
+    ASSERT_NE(findMacro(document.macros, "ward"), nullptr);
+    const auto& spells = document.categories[0]->children;
+    EXPECT_EQ(dynamic_cast<const MdsMacroNode&>(*spells.back()).name, "ward");
+
+    // What is saved reads back without a duplicate.
+    MacroDataSheet back;
+    back.path = document.path;
+    ASSERT_TRUE(readMds(back, writeMds(document)));
+    EXPECT_TRUE(recorder.texts().empty());
+    EXPECT_NE(findMacro(back.macros, "ward"), nullptr);
+}
+
 class MdsIncludeTest : public MdsTest {
   protected:
     void SetUp() override {
