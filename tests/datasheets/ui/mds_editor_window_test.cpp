@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -731,6 +732,8 @@ TEST_F(MdsEditorWindowTest, MergeAddsIntoTheCategoryOfTheSameName) {
     EXPECT_TRUE(document.modified);
     selectTreeFolder(window, "Relics");
     EXPECT_EQ(rows(window), (std::vector<std::string>{"Crowns", "relic", "comment \"Merged\""}));
+    // The document's own macros are not defined a second time.
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     document.modified = false;
 }
 
@@ -771,3 +774,132 @@ TEST_F(MdsEditorWindowTest, SplitterDragStopsShortOfTheEdges) {
 }
 
 } // namespace
+
+namespace {
+
+// Answers modal dialogs that open one after another, one probe each: every
+// probe's dialog is answered only once the one before it has gone, so a
+// dialog that opens another when it closes is never left waiting.
+class DialogChain {
+  public:
+    explicit DialogChain(std::vector<std::function<int(HWND)>> probes)
+        : probes_(std::move(probes)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 10, onTimer);
+    }
+    ~DialogChain() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    DialogChain(const DialogChain&) = delete;
+    DialogChain& operator=(const DialogChain&) = delete;
+
+    bool allAnswered() const { return next_ == probes_.size(); }
+
+  private:
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
+        DialogChain* chain = current_;
+        if (!chain || chain->allAnswered() || (chain->last_ && IsWindow(chain->last_)))
+            return;
+        HWND dialog = findOpenDialog();
+        if (!dialog)
+            return;
+        chain->last_ = dialog;
+        const int answer = chain->probes_[chain->next_++](dialog);
+        if (answer)
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    }
+
+    static DialogChain* current_;
+    std::vector<std::function<int(HWND)>> probes_;
+    std::size_t next_ = 0;
+    HWND last_ = nullptr;
+    UINT_PTR timer_ = 0;
+};
+
+DialogChain* DialogChain::current_ = nullptr;
+
+} // namespace
+
+// Option nodes: Insert Option closed without a choice adds nothing; a new
+// option is placed after the selected call and completed in the option
+// editor, and cancelling that editor takes it away again; an existing
+// option is kept by Cancel and renamed by OK; both are saved.
+TEST_F(MdsEditorWindowTest, OptionNodesAreInsertedEditedAndSaved) {
+    const std::string path = copySample("emberfall_spells.mds", "options.mds");
+    written.push_back("options.bak");
+    HWND window = openPath(path, "options.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    selectTreeFolder(window, "Spells");
+    const int firebolt = rowOf(window, "spell");
+    focusGridRow(window, firebolt);
+    const std::vector<std::string> before = rows(window);
+    EXPECT_TRUE(enabled(IDM_INSERT_OPTION));
+    EXPECT_TRUE(enabled(IDM_NEW_OPTION));
+
+    {
+        DialogChain chain({[](HWND) { return IDCANCEL; }});
+        command(IDM_INSERT_OPTION);
+        EXPECT_TRUE(chain.allAnswered());
+    }
+    EXPECT_EQ(rows(window), before);
+    EXPECT_FALSE(document.modified);
+
+    const auto newOption = [&](bool confirm) {
+        DialogChain chain({[](HWND kinds) {
+                               SendDlgItemMessageA(kinds, 107, BM_CLICK, 0, 0); // Text
+                               return IDOK;
+                           },
+                           [confirm](HWND editor) {
+                               SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Catalyst");
+                               SetDlgItemTextA(editor, IDC_OPTEDIT_VALUE, "Ember");
+                               return confirm ? IDOK : IDCANCEL;
+                           }});
+        focusGridRow(window, firebolt);
+        command(IDM_NEW_OPTION);
+        pumpMessages();
+        EXPECT_TRUE(chain.allAnswered());
+    };
+    newOption(false);
+    EXPECT_EQ(rows(window), before);
+    newOption(true);
+    ASSERT_EQ(rows(window).size(), before.size() + 1);
+    auto* added = reinterpret_cast<MdsOptionNode*>(
+        SendMessageA(grid(window), LB_GETITEMDATA, firebolt + 1, 0));
+    ASSERT_EQ(added->kind, kMdsOption);
+    EXPECT_EQ(textOrEmpty(added->option.name), "Catalyst");
+    EXPECT_FALSE(added->isNew);
+    EXPECT_TRUE(document.modified);
+    const std::string catalyst = rows(window)[firebolt + 1];
+    EXPECT_EQ(catalyst, "Catalyst (Ember)");
+
+    // Enter on an option row opens its editor.
+    const auto editFocus = [&](const char* name, int answer) {
+        DialogChain chain({[&](HWND editor) {
+            SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, name);
+            return answer;
+        }});
+        focusGridRow(window, rowOf(window, "Focus (Staff)") >= 0 ? rowOf(window, "Focus (Staff)")
+                                                                 : rowOf(window, "Wand (Staff)"));
+        key(grid(window), VK_RETURN);
+        EXPECT_TRUE(chain.allAnswered());
+    };
+    document.modified = false;
+    editFocus("Wand", IDCANCEL);
+    EXPECT_NE(rowOf(window, "Focus (Staff)"), -1);
+    EXPECT_FALSE(document.modified);
+    editFocus("Wand", IDOK);
+    EXPECT_NE(rowOf(window, "Wand (Staff)"), -1);
+    EXPECT_TRUE(document.modified);
+
+    command(IDM_SAVE);
+    command(IDM_CLOSE);
+    ASSERT_FALSE(IsWindow(window));
+    window = openPath(path, "options.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(rows(window)[firebolt + 1], catalyst);
+    EXPECT_NE(rowOf(window, "Wand (Staff)"), -1);
+    command(IDM_CLOSE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
