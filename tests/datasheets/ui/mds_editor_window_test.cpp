@@ -903,3 +903,140 @@ TEST_F(MdsEditorWindowTest, OptionNodesAreInsertedEditedAndSaved) {
     command(IDM_CLOSE);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
+
+namespace {
+
+RECT childRect(HWND child) {
+    RECT box{};
+    GetWindowRect(child, &box);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+// Runs the key with Shift held, as the editors read it.
+void shiftKey(HWND target, int virtualKey) {
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(target, WM_KEYDOWN, virtualKey, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    pumpMessages();
+}
+
+} // namespace
+
+// The name editor lists the known macros below it, follows typing and the
+// arrow keys, and takes the selected name; argument editors span lines,
+// grow with their text to the grid's edge and move between cells and rows
+// with the arrow keys; Shift+Enter adds a node like the edited one.
+TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
+    const std::string path = copySample("emberfall_spells.mds", "cells.mds");
+    HWND window = openPath(path, "cells.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    selectTreeFolder(window, "Spells");
+    const int firebolt = rowOf(window, "spell");
+    auto* call =
+        reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, firebolt, 0));
+    RECT row{};
+    SendMessageA(grid(window), LB_GETITEMRECT, firebolt, reinterpret_cast<LPARAM>(&row));
+    const auto doubleClick = [&](int x) {
+        focusGridRow(window, firebolt);
+        SendMessageA(grid(window), WM_LBUTTONDBLCLK, 0, MAKELPARAM(x, row.top + 2));
+        pumpMessages();
+    };
+
+    doubleClick(20);
+    HWND name = GetDlgItem(grid(window), kNameEditId);
+    HWND list = GetDlgItem(grid(window), kMdsNameListId);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(list, nullptr);
+    // Every macro but the hidden one, sorted; the call's own selected.
+    EXPECT_EQ(listBoxLines(grid(window), kMdsNameListId),
+              (std::vector<std::string>{"cantrip", "define", "lore", "relic", "skill", "spell"}));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 5);
+    EXPECT_EQ(childRect(list).left, childRect(name).left);
+    EXPECT_EQ(childRect(list).top, childRect(name).bottom);
+    EXPECT_EQ(childRect(list).bottom - childRect(list).top, 100);
+    // Typing selects the first name it starts; Up takes the one before.
+    SetWindowTextA(name, "Re");
+    SendMessageA(name, WM_KEYUP, 'E', 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
+    key(name, VK_UP);
+    EXPECT_EQ(windowText(name), "lore");
+    EXPECT_EQ(call->name, "lore");
+    // Enter takes the name its text begins, then the first argument opens.
+    SetWindowTextA(name, "spe");
+    key(name, VK_RETURN);
+    EXPECT_EQ(call->name, "spell");
+    EXPECT_EQ(GetDlgItem(grid(window), kMdsNameListId), nullptr);
+    HWND argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "Firebolt");
+    EXPECT_TRUE(GetWindowLongA(argument, GWL_STYLE) & ES_MULTILINE);
+
+    // The editor opens fitted to its text, wider than the 40-pixel column; a
+    // longer text widens it with room to spare; a much longer one reaches
+    // the grid's edge and wraps onto more lines; an empty one shrinks it
+    // back to its cell. Typed over the whole text, as the user would, so
+    // that the edit tells its parent of the change.
+    const auto typeOver = [](HWND edit, const std::string& text) {
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    };
+    RECT column{};
+    Header_GetItemRect(GetDlgItem(window, kMdsHeaderId), 1, &column);
+    const int cellWidth = column.right - column.left + 1;
+    const RECT opened = childRect(argument);
+    EXPECT_GT(opened.right - opened.left, cellWidth);
+    typeOver(argument, "Firebolt of the ember");
+    RECT wider = childRect(argument);
+    EXPECT_GT(wider.right, opened.right + 32);
+    EXPECT_EQ(wider.bottom - wider.top, opened.bottom - opened.top);
+    typeOver(argument, std::string(400, 'w').insert(200, " "));
+    RECT gridBox{};
+    GetClientRect(grid(window), &gridBox);
+    wider = childRect(argument);
+    EXPECT_EQ(wider.right, gridBox.right);
+    EXPECT_GT(wider.bottom - wider.top, opened.bottom - opened.top);
+    typeOver(argument, "");
+    EXPECT_EQ(childRect(argument).right - childRect(argument).left, cellWidth);
+    EXPECT_EQ(childRect(argument).bottom - childRect(argument).top, opened.bottom - opened.top);
+    SetWindowTextA(argument, "Firebolt");
+
+    // Right at the end goes to the next cell, Left at the start comes back,
+    // Down on the last line goes to the row below in the same cell.
+    SendMessageA(argument, EM_SETSEL, 8, 8);
+    key(argument, VK_RIGHT);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "firebolt");
+    SendMessageA(argument, EM_SETSEL, 0, 0);
+    key(argument, VK_LEFT);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    EXPECT_EQ(windowText(argument), "Firebolt");
+    key(argument, VK_DOWN);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "Emberfall");
+    EXPECT_EQ(SendMessageA(grid(window), LB_GETCURSEL, 0, 0), firebolt + 1);
+
+    // Shift+Enter adds a call of the same macro after the row and opens its
+    // first argument.
+    shiftKey(argument, VK_RETURN);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "");
+    auto* added = reinterpret_cast<MdsMacroNode*>(
+        SendMessageA(grid(window), LB_GETITEMDATA, firebolt + 2, 0));
+    EXPECT_EQ(added->name, "spell");
+    typeInCell(window, kArgumentEditId, "Frost", VK_RETURN);
+    EXPECT_EQ(added->arguments.at(0), "Frost");
+    EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
+    document.modified = false;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
