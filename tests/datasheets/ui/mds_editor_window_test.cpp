@@ -969,12 +969,26 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
     key(name, VK_UP);
     EXPECT_EQ(windowText(name), "lore");
     EXPECT_EQ(call->name, "lore");
+    // Keys in the list copy the name they reach; Enter there takes it.
+    SetFocus(list);
+    key(list, VK_DOWN);
+    EXPECT_EQ(windowText(name), "relic");
+    EXPECT_EQ(call->name, "lore");
+    key(list, VK_RETURN);
+    EXPECT_EQ(call->name, "relic");
+    HWND argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    key(argument, VK_ESCAPE);
     // Enter takes the name its text begins, then the first argument opens.
+    doubleClick(20);
+    name = GetDlgItem(grid(window), kNameEditId);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(windowText(name), "relic");
     SetWindowTextA(name, "spe");
     key(name, VK_RETURN);
     EXPECT_EQ(call->name, "spell");
     EXPECT_EQ(GetDlgItem(grid(window), kMdsNameListId), nullptr);
-    HWND argument = GetDlgItem(grid(window), kArgumentEditId);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
     ASSERT_NE(argument, nullptr);
     EXPECT_EQ(windowText(argument), "Firebolt");
     EXPECT_TRUE(GetWindowLongA(argument, GWL_STYLE) & ES_MULTILINE);
