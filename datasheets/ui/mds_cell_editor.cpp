@@ -12,11 +12,13 @@
 #include "core/ui/program_context.h"
 #include "core/ui/subclassed_window.h"
 #include "datasheets/mds_cell_fit.h"
+#include "datasheets/mds_cell_help.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/ui/mds_editor.h"
 #include "resources/resource.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -73,6 +75,18 @@ std::string windowTextOf(HWND window) {
 
 bool shiftDown() {
     return GetKeyState(VK_SHIFT) & 0x8000;
+}
+
+void showHelpText(const std::optional<std::string>& text) {
+    if (text)
+        showStatusMessage(*text);
+    else
+        showStatusText(IDS_DEFAULT_STATUS);
+}
+
+// Cell 0 is the name column, cell n argument n.
+void showCellHelp(MdsNode& node, int cell) {
+    showHelpText(cellHelpText(node, cell));
 }
 
 } // namespace
@@ -207,6 +221,12 @@ class MdsCellEditor : public SubclassedWindow {
         SetWindowPos(getWindowHandle(), nullptr, left, top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         fitToText();
+    }
+
+    // The status bar describes the edited cell.
+    void showHelp() {
+        if (MdsNode* edited = node(); edited && kind_ != CellKind::text)
+            showCellHelp(*edited, kind_ == CellKind::name ? 0 : cell_ + 1);
     }
 
     void openDropDown();
@@ -421,6 +441,13 @@ class MdsCellEditor : public SubclassedWindow {
                                             : SendMessageA(dropDown_, LB_FINDSTRING, -1,
                                                            reinterpret_cast<LPARAM>(typed.c_str()));
         SendMessageA(dropDown_, LB_SETCURSEL, found == LB_ERR ? -1 : found, 0);
+        showSelectedMacroHelp();
+    }
+
+    void showSelectedMacroHelp() {
+        const std::string name = selectedName();
+        showHelpText(name.empty() ? std::nullopt
+                                  : macroHelpText(findMacro(editor_.document.macros, name)));
     }
 
     std::string selectedName() const {
@@ -458,6 +485,7 @@ class MdsCellEditor : public SubclassedWindow {
             return true;
         SendMessageA(dropDown_, LB_SETCURSEL, next, 0);
         SetWindowTextA(getWindowHandle(), selectedName().c_str());
+        showSelectedMacroHelp();
         commit();
         return true;
     }
@@ -576,6 +604,7 @@ void MdsCellEditor::takeDropDownName(bool commitName) {
     const std::string name = selectedName();
     if (!name.empty())
         SetWindowTextA(getWindowHandle(), name.c_str());
+    showSelectedMacroHelp();
     if (!commitName)
         return;
     SetFocus(getWindowHandle());
@@ -629,6 +658,7 @@ void openEditor(MdsEditor& editor, CellKind kind, int row, int cell, const RECT&
     else
         opened.fitToText();
     SetFocus(edit);
+    opened.showHelp();
 }
 
 } // namespace
@@ -706,6 +736,7 @@ void openArgumentEditor(MdsEditor& editor, int row, int cell) {
         return;
     showInHeader(editor, node);
     if (isTypedArgument(*node, cell)) {
+        showCellHelp(*node, cell + 1);
         const bool changed = editTypedArgument(editor, *node, cell);
         invalidateRow(editor, row);
         if (changed && cell + 1 < cellCount(*node))

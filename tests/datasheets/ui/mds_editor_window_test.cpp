@@ -966,9 +966,12 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
     SetWindowTextA(name, "Re");
     SendMessageA(name, WM_KEYUP, 'E', 0);
     EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
+    // The status bar describes the selected macro, or says the usual.
+    EXPECT_EQ(windowText(shell.statusBar), "A relic of one of the spell schools");
     key(name, VK_UP);
     EXPECT_EQ(windowText(name), "lore");
     EXPECT_EQ(call->name, "lore");
+    EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
     // Keys in the list copy the name they reach; Enter there takes it.
     SetFocus(list);
     key(list, VK_DOWN);
@@ -978,7 +981,9 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
     EXPECT_EQ(call->name, "relic");
     HWND argument = GetDlgItem(grid(window), kArgumentEditId);
     ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(shell.statusBar), "The relic's name");
     key(argument, VK_ESCAPE);
+    EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
     // Enter takes the name its text begins, then the first argument opens.
     doubleClick(20);
     name = GetDlgItem(grid(window), kNameEditId);
