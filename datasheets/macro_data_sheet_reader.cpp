@@ -31,6 +31,8 @@ class DocumentReader {
     void showFailure(int code) const;
     // What the file's "define" section held, for the document.
     std::vector<DataSheetDefine>& definesRead() { return defineHolder_.defines; }
+    // The $$macro blocks this read added to the document's local macros.
+    const std::string& macroTextAdded() const { return macroTextAdded_; }
 
   private:
     std::string readString();
@@ -59,6 +61,7 @@ class DocumentReader {
     std::unique_ptr<MdsNameSet> includeNames_;
     std::string fileGameSystem_;
     int32_t fileLevel_ = 0;
+    std::string macroTextAdded_;
 };
 
 std::unique_ptr<MdsNameSet> mdsNamesOf(const std::vector<std::string>& names) {
@@ -174,9 +177,16 @@ void DocumentReader::readMacroBlock() {
             break;
         previous = c;
     }
-    if (!document_.localMacroText.empty())
-        document_.localMacroText += "\r\n\r\n";
-    document_.localMacroText += block;
+    // A merge keeps the document's own macro of a name, as it keeps its
+    // defines: the document's macros are known already, and defining one
+    // again would be an error now and in every later read of the saved file.
+    if (in_.merge && findMacro(document_.macros, definedMacroName(block)))
+        return;
+    for (std::string* text : {&document_.localMacroText, &macroTextAdded_}) {
+        if (!text->empty())
+            *text += "\r\n\r\n";
+        *text += block;
+    }
 }
 
 void DocumentReader::readDollarLine(const std::string& word) {
@@ -347,7 +357,7 @@ bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, b
         reader.showFailure(*failure);
         return false;
     }
-    if (!document.localMacroText.empty())
-        scanMacroText(document, document.macros, document.localMacroText);
+    if (!reader.macroTextAdded().empty())
+        scanMacroText(document, document.macros, reader.macroTextAdded());
     return true;
 }

@@ -1,6 +1,7 @@
 // Raw characters and the lexical routines that every directive shares.
 
 #include "core/string_ids.h"
+#include "core/text_compare.h"
 #include "macros/macro_internal.h"
 
 #include <algorithm>
@@ -126,6 +127,25 @@ int readMacroName(MacroProcessor& processor, std::string& name) {
         return kMacroEnd;
     }
     return c;
+}
+
+std::string definedMacroName(std::string_view text) {
+    constexpr std::string_view kDirective = "$$macro";
+    std::string name;
+    if (text.size() < kDirective.size() ||
+        !equalTextNoCase(text.substr(0, kDirective.size()), kDirective))
+        return name;
+    std::size_t position = kDirective.size();
+    while (position < text.size() && isMacroWhite(static_cast<unsigned char>(text[position])))
+        ++position;
+    for (; position < text.size(); ++position) {
+        const int c = static_cast<unsigned char>(text[position]);
+        if (!isMacroNameChar(c))
+            break;
+        if (name.size() < kMaxMacroName)
+            name += static_cast<char>(c);
+    }
+    return name;
 }
 
 void readIdentifier(MacroProcessor& processor, std::string& name, std::size_t size) {

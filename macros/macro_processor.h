@@ -133,6 +133,9 @@ struct MacroProcessor {
 
 MacroDefinition* findMacro(MacroProcessor& processor, std::string_view name);
 int findMacroArgument(const MacroDefinition& definition, std::string_view name);
+// The name a "$$macro name(...) {{...}}" text defines, read as the processor
+// reads it (cut to kMaxMacroName); empty when the text starts otherwise.
+std::string definedMacroName(std::string_view text);
 DefineEntry* findDefine(MacroProcessor& processor, std::string_view name);
 DefineEntry* setDefine(MacroProcessor& processor, std::string_view name, std::string_view value);
 // Releases macros, defines, the output, include files and argument types.

@@ -32,6 +32,11 @@ void showStatusText(StringId stringId) {
         installedServices->showStatusText(stringId);
 }
 
+void showStatusMessage(const std::string& text) {
+    if (installedServices)
+        installedServices->showStatusMessage(text);
+}
+
 void showDocumentMenu(bool sheetMenu) {
     if (installedServices)
         installedServices->showDocumentMenu(sheetMenu);

@@ -25,6 +25,9 @@ class FrameServices {
     virtual void useScriptMenuAccelerators(HACCEL /*table*/) {}
     // Shows the string-table entry in the status bar.
     virtual void showStatusText(StringId stringId) = 0;
+    // Shows a text of the program's own in the status bar, until the next
+    // status text.
+    virtual void showStatusMessage(const std::string& /*text*/) {}
     // Puts the sheet menu, or the frame's own menu, on the frame.
     virtual void showDocumentMenu(bool sheetMenu) = 0;
     // Puts the data-sheet menu on the frame.
@@ -66,6 +69,7 @@ void setActiveModelessDialog(HWND window);
 void useAccelerators(AcceleratorKind kind);
 void useScriptMenuAccelerators(HACCEL table);
 void showStatusText(StringId stringId);
+void showStatusMessage(const std::string& text);
 void showDocumentMenu(bool sheetMenu);
 void showDataSheetMenu();
 void showTextMenu();

@@ -23,9 +23,18 @@ constexpr int kMdsSplitterHeight = 4;
 constexpr int kMdsNameEditId = 3;
 constexpr int kMdsArgumentEditId = 4;
 constexpr int kMdsTextEditId = 7;
-// Posted to the window: continue typed argument editing (wParam the row,
-// lParam the cell).
+// The name editor's drop-down list of macros.
+constexpr int kMdsNameListId = 6;
+// Sent to an open cell editor: commit; follow the grid after it scrolled or
+// was laid out anew.
+constexpr UINT kMsgCommitCellEditor = 21516;
+constexpr UINT kMsgFollowGrid = 21517;
+// Posted to the window: continue editing at a cell (wParam the row, lParam
+// the cell), once the editor that was left is gone.
 constexpr UINT kMsgContinueTypedEditing = 21522;
+// Posted to the window: insert a node like the one on the row (wParam)
+// after it, and edit it.
+constexpr UINT kMsgInsertLikeRow = 21523;
 
 class MdsCellEditor;
 struct CharacterSheet;
@@ -117,7 +126,12 @@ void editCell(MdsEditor& editor, int row, int cell);
 void editAt(MdsEditor& editor, int row, POINT point);
 void openNameEditor(MdsEditor& editor, int row);
 void openArgumentEditor(MdsEditor& editor, int row, int cell);
-void continueTypedEditing(MdsEditor& editor, int row, int cell);
+void continueEditing(MdsEditor& editor, int row, int cell);
+void insertLikeRow(MdsEditor& editor, int row);
+// The text of the open argument or text editor changed.
+void fitCellEditorToText(MdsEditor& editor);
+// The grid scrolled or moved: the open editor stays over its cell.
+void cellEditorFollowGrid(MdsEditor& editor);
 void closeAllEditors(MdsEditor& editor);
 // Typed arguments (mds_typed_arguments.cpp): whether the cell opens its
 // type's page or dialog, and running it; true when the value changed.

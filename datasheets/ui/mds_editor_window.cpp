@@ -92,6 +92,7 @@ void layOut(MdsEditor& editor, int width, int height) {
     const int scroll = gridScroll(editor);
     MoveWindow(editor.header, -scroll, headerTop, width + scroll, editor.headerHeight, TRUE);
     MoveWindow(editor.grid, 0, gridTop, width, std::max(0, height - gridTop), TRUE);
+    cellEditorFollowGrid(editor);
 }
 
 void buildChildWindows(MdsEditor& editor) {
@@ -675,7 +676,10 @@ LRESULT CALLBACK tabbedDataSheetWndProc(HWND window, UINT message, WPARAM wParam
     case WM_COMMAND:
         return onCommand(*editor, wParam);
     case kMsgContinueTypedEditing:
-        continueTypedEditing(*editor, static_cast<int>(wParam), static_cast<int>(lParam));
+        continueEditing(*editor, static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    case kMsgInsertLikeRow:
+        insertLikeRow(*editor, static_cast<int>(wParam));
         return 0;
     case kMsgRefreshTitle:
         SetWindowTextA(window, editor->document.fileName.c_str());

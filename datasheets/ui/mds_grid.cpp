@@ -171,8 +171,20 @@ class GridHook final : public SubclassedWindow {
         case WM_HSCROLL: {
             const LRESULT result = callPrevious(window, message, wParam, lParam);
             alignHeaderToGrid(editor_);
+            cellEditorFollowGrid(editor_);
             return result;
         }
+        case WM_VSCROLL:
+        case WM_MOUSEWHEEL: {
+            const LRESULT result = callPrevious(window, message, wParam, lParam);
+            cellEditorFollowGrid(editor_);
+            return result;
+        }
+        case WM_COMMAND:
+            if (HIWORD(wParam) == EN_CHANGE &&
+                (LOWORD(wParam) == kMdsArgumentEditId || LOWORD(wParam) == kMdsTextEditId))
+                fitCellEditorToText(editor_);
+            break;
         case WM_LBUTTONDBLCLK: {
             const POINT point{static_cast<short>(LOWORD(lParam)),
                               static_cast<short>(HIWORD(lParam))};

@@ -46,6 +46,12 @@ class ShellFrameServices final : public FrameServices {
             setStatusTextId(stringId);
     }
 
+    void showStatusMessage(const std::string& text) override {
+        if (shell.statusBar)
+            SendMessageA(shell.statusBar, kStatusSetText, 0,
+                         reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
     void showDocumentMenu(bool sheetMenu) override {
         showMenu(sheetMenu ? shell.menus.charsheet : shell.menus.frame);
     }

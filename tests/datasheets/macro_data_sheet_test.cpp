@@ -1,3 +1,5 @@
+#include "datasheets/mds_cell_help.h"
+#include "datasheets/mds_document.h"
 #include "tests/datasheets/mds_test_files.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
@@ -64,6 +66,39 @@ TEST_F(MdsTest, SampleReadsIntoItsTreeAndWritesBackUnchanged) {
     EXPECT_EQ(option.label, "Focus (Staff)");
 
     EXPECT_EQ(writeMds(document), bytes);
+}
+
+TEST_F(MdsTest, CellHelpIsTheMacrosOrItsArgumentsDescription) {
+    MessageRecorder recorder;
+    fs::current_path(VELL_SAMPLES_DIR);
+    MacroDataSheet document;
+    document.path = "emberfall_spells.mds";
+    ASSERT_TRUE(readMds(document, readSampleFile("emberfall_spells.mds")));
+    resolveDocumentMacros(document);
+    const MdsNode& relic = *document.categories[2]->children[0];
+    const MdsNode& spell = *document.categories[0]->children[2];
+    const MdsNode& comment = *document.categories[0]->children[1];
+    MdsMacroNode unknown("nosuch", 1);
+    struct Case {
+        const MdsNode& node;
+        int cell;
+        std::optional<std::string> help;
+    };
+    const Case cases[] = {
+        {relic, 0, "A relic of one of the spell schools"},
+        {relic, -1, "A relic of one of the spell schools"},
+        {relic, 1, "The relic's name"},
+        {relic, 6, "Its school"},
+        {relic, 7, std::nullopt},
+        {spell, 0, std::nullopt},
+        {spell, 1, std::nullopt},
+        {comment, 0, std::nullopt},
+        {unknown, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(getLabel(const_cast<MdsNode&>(c.node)) + " " + std::to_string(c.cell));
+        EXPECT_EQ(cellHelpText(c.node, c.cell), c.help);
+    }
 }
 
 TEST_F(MdsTest, FileOfAnotherHeaderIsRefusedUnread) {
@@ -153,6 +188,37 @@ TEST_F(MdsTest, DefinesKeepDuplicatesInOneFileButAMergeKeepsTheDocumentsValue) {
     EXPECT_EQ(document.macroDefines[0].value, "3");
     EXPECT_EQ(document.macroDefines[3].name, "NEW");
     EXPECT_EQ(document.macroDefines[3].value, "a b ");
+}
+
+TEST_F(MdsTest, MergeKeepsTheDocumentsMacrosAndLearnsOnlyNewOnes) {
+    MessageRecorder recorder;
+    const std::string sample = readSampleFile("emberfall_spells.mds");
+    fs::current_path(VELL_SAMPLES_DIR);
+    MacroDataSheet document;
+    document.path = "emberfall_spells.mds";
+    ASSERT_TRUE(readMds(document, sample));
+    // The sample into itself, then a file redefining a local and an included
+    // macro beside a new one: the document's macros were known before, so
+    // nothing is defined twice.
+    ASSERT_TRUE(readMds(document, sample, true));
+    ASSERT_TRUE(readMds(document,
+                        kMdsHead + "$$macro SPELL(a) {{x}}\r\n$$macro skill(a) {{x}}\r\n"
+                                   "$$macro ward(name) {{item \"$(name)\" level 1 }}\r\n"
+                                   "cat Spells\r\n$$ward\tShield\r\nend\r\nend\r\n",
+                        true));
+    EXPECT_TRUE(recorder.texts().empty());
+    EXPECT_EQ(findMacro(document.macros, "spell")->argumentNames.size(), 3u);
+    EXPECT_EQ(findMacro(document.macros, "skill")->argumentNames.size(), 4u);
+    ASSERT_NE(findMacro(document.macros, "ward"), nullptr);
+    const auto& spells = document.categories[0]->children;
+    EXPECT_EQ(dynamic_cast<const MdsMacroNode&>(*spells.back()).name, "ward");
+
+    // What is saved reads back without a duplicate.
+    MacroDataSheet back;
+    back.path = document.path;
+    ASSERT_TRUE(readMds(back, writeMds(document)));
+    EXPECT_TRUE(recorder.texts().empty());
+    EXPECT_NE(findMacro(back.macros, "ward"), nullptr);
 }
 
 class MdsIncludeTest : public MdsTest {

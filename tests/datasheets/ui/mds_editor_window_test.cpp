@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -731,6 +732,8 @@ TEST_F(MdsEditorWindowTest, MergeAddsIntoTheCategoryOfTheSameName) {
     EXPECT_TRUE(document.modified);
     selectTreeFolder(window, "Relics");
     EXPECT_EQ(rows(window), (std::vector<std::string>{"Crowns", "relic", "comment \"Merged\""}));
+    // The document's own macros are not defined a second time.
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     document.modified = false;
 }
 
@@ -771,3 +774,288 @@ TEST_F(MdsEditorWindowTest, SplitterDragStopsShortOfTheEdges) {
 }
 
 } // namespace
+
+namespace {
+
+// Answers modal dialogs that open one after another, one probe each: every
+// probe's dialog is answered only once the one before it has gone, so a
+// dialog that opens another when it closes is never left waiting.
+class DialogChain {
+  public:
+    explicit DialogChain(std::vector<std::function<int(HWND)>> probes)
+        : probes_(std::move(probes)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 10, onTimer);
+    }
+    ~DialogChain() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    DialogChain(const DialogChain&) = delete;
+    DialogChain& operator=(const DialogChain&) = delete;
+
+    bool allAnswered() const { return next_ == probes_.size(); }
+
+  private:
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
+        DialogChain* chain = current_;
+        if (!chain || chain->allAnswered() || (chain->last_ && IsWindow(chain->last_)))
+            return;
+        HWND dialog = findOpenDialog();
+        if (!dialog)
+            return;
+        chain->last_ = dialog;
+        const int answer = chain->probes_[chain->next_++](dialog);
+        if (answer)
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    }
+
+    static DialogChain* current_;
+    std::vector<std::function<int(HWND)>> probes_;
+    std::size_t next_ = 0;
+    HWND last_ = nullptr;
+    UINT_PTR timer_ = 0;
+};
+
+DialogChain* DialogChain::current_ = nullptr;
+
+} // namespace
+
+// Option nodes: Insert Option closed without a choice adds nothing; a new
+// option is placed after the selected call and completed in the option
+// editor, and cancelling that editor takes it away again; an existing
+// option is kept by Cancel and renamed by OK; both are saved.
+TEST_F(MdsEditorWindowTest, OptionNodesAreInsertedEditedAndSaved) {
+    const std::string path = copySample("emberfall_spells.mds", "options.mds");
+    written.push_back("options.bak");
+    HWND window = openPath(path, "options.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    selectTreeFolder(window, "Spells");
+    const int firebolt = rowOf(window, "spell");
+    focusGridRow(window, firebolt);
+    const std::vector<std::string> before = rows(window);
+    EXPECT_TRUE(enabled(IDM_INSERT_OPTION));
+    EXPECT_TRUE(enabled(IDM_NEW_OPTION));
+
+    {
+        DialogChain chain({[](HWND) { return IDCANCEL; }});
+        command(IDM_INSERT_OPTION);
+        EXPECT_TRUE(chain.allAnswered());
+    }
+    EXPECT_EQ(rows(window), before);
+    EXPECT_FALSE(document.modified);
+
+    const auto newOption = [&](bool confirm) {
+        DialogChain chain({[](HWND kinds) {
+                               SendDlgItemMessageA(kinds, 107, BM_CLICK, 0, 0); // Text
+                               return IDOK;
+                           },
+                           [confirm](HWND editor) {
+                               SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, "Catalyst");
+                               SetDlgItemTextA(editor, IDC_OPTEDIT_VALUE, "Ember");
+                               return confirm ? IDOK : IDCANCEL;
+                           }});
+        focusGridRow(window, firebolt);
+        command(IDM_NEW_OPTION);
+        pumpMessages();
+        EXPECT_TRUE(chain.allAnswered());
+    };
+    newOption(false);
+    EXPECT_EQ(rows(window), before);
+    newOption(true);
+    ASSERT_EQ(rows(window).size(), before.size() + 1);
+    auto* added = reinterpret_cast<MdsOptionNode*>(
+        SendMessageA(grid(window), LB_GETITEMDATA, firebolt + 1, 0));
+    ASSERT_EQ(added->kind, kMdsOption);
+    EXPECT_EQ(textOrEmpty(added->option.name), "Catalyst");
+    EXPECT_FALSE(added->isNew);
+    EXPECT_TRUE(document.modified);
+    const std::string catalyst = rows(window)[firebolt + 1];
+    EXPECT_EQ(catalyst, "Catalyst (Ember)");
+
+    // Enter on an option row opens its editor.
+    const auto editFocus = [&](const char* name, int answer) {
+        DialogChain chain({[&](HWND editor) {
+            SetDlgItemTextA(editor, IDC_OPTEDIT_NAME, name);
+            return answer;
+        }});
+        focusGridRow(window, rowOf(window, "Focus (Staff)") >= 0 ? rowOf(window, "Focus (Staff)")
+                                                                 : rowOf(window, "Wand (Staff)"));
+        key(grid(window), VK_RETURN);
+        EXPECT_TRUE(chain.allAnswered());
+    };
+    document.modified = false;
+    editFocus("Wand", IDCANCEL);
+    EXPECT_NE(rowOf(window, "Focus (Staff)"), -1);
+    EXPECT_FALSE(document.modified);
+    editFocus("Wand", IDOK);
+    EXPECT_NE(rowOf(window, "Wand (Staff)"), -1);
+    EXPECT_TRUE(document.modified);
+
+    command(IDM_SAVE);
+    command(IDM_CLOSE);
+    ASSERT_FALSE(IsWindow(window));
+    window = openPath(path, "options.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(rows(window)[firebolt + 1], catalyst);
+    EXPECT_NE(rowOf(window, "Wand (Staff)"), -1);
+    command(IDM_CLOSE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+namespace {
+
+RECT childRect(HWND child) {
+    RECT box{};
+    GetWindowRect(child, &box);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+// Runs the key with Shift held, as the editors read it.
+void shiftKey(HWND target, int virtualKey) {
+    BYTE keys[256]{};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(target, WM_KEYDOWN, virtualKey, 0);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    pumpMessages();
+}
+
+} // namespace
+
+// The name editor lists the known macros below it, follows typing and the
+// arrow keys, and takes the selected name; argument editors span lines,
+// grow with their text to the grid's edge and move between cells and rows
+// with the arrow keys; Shift+Enter adds a node like the edited one.
+TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
+    const std::string path = copySample("emberfall_spells.mds", "cells.mds");
+    HWND window = openPath(path, "cells.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    selectTreeFolder(window, "Spells");
+    const int firebolt = rowOf(window, "spell");
+    auto* call =
+        reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, firebolt, 0));
+    RECT row{};
+    SendMessageA(grid(window), LB_GETITEMRECT, firebolt, reinterpret_cast<LPARAM>(&row));
+    const auto doubleClick = [&](int x) {
+        focusGridRow(window, firebolt);
+        SendMessageA(grid(window), WM_LBUTTONDBLCLK, 0, MAKELPARAM(x, row.top + 2));
+        pumpMessages();
+    };
+
+    doubleClick(20);
+    HWND name = GetDlgItem(grid(window), kNameEditId);
+    HWND list = GetDlgItem(grid(window), kMdsNameListId);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(list, nullptr);
+    // Every macro but the hidden one, sorted; the call's own selected.
+    EXPECT_EQ(listBoxLines(grid(window), kMdsNameListId),
+              (std::vector<std::string>{"cantrip", "define", "lore", "relic", "skill", "spell"}));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 5);
+    EXPECT_EQ(childRect(list).left, childRect(name).left);
+    EXPECT_EQ(childRect(list).top, childRect(name).bottom);
+    EXPECT_EQ(childRect(list).bottom - childRect(list).top, 100);
+    // Typing selects the first name it starts; Up takes the one before.
+    SetWindowTextA(name, "Re");
+    SendMessageA(name, WM_KEYUP, 'E', 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 3);
+    // The status bar describes the selected macro, or says the usual.
+    EXPECT_EQ(windowText(shell.statusBar), "A relic of one of the spell schools");
+    key(name, VK_UP);
+    EXPECT_EQ(windowText(name), "lore");
+    EXPECT_EQ(call->name, "lore");
+    EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
+    // Keys in the list copy the name they reach; Enter there takes it.
+    SetFocus(list);
+    key(list, VK_DOWN);
+    EXPECT_EQ(windowText(name), "relic");
+    EXPECT_EQ(call->name, "lore");
+    key(list, VK_RETURN);
+    EXPECT_EQ(call->name, "relic");
+    HWND argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(shell.statusBar), "The relic's name");
+    key(argument, VK_ESCAPE);
+    EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
+    // Enter takes the name its text begins, then the first argument opens.
+    doubleClick(20);
+    name = GetDlgItem(grid(window), kNameEditId);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(windowText(name), "relic");
+    SetWindowTextA(name, "spe");
+    key(name, VK_RETURN);
+    EXPECT_EQ(call->name, "spell");
+    EXPECT_EQ(GetDlgItem(grid(window), kMdsNameListId), nullptr);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "Firebolt");
+    EXPECT_TRUE(GetWindowLongA(argument, GWL_STYLE) & ES_MULTILINE);
+
+    // The editor opens fitted to its text, wider than the 40-pixel column; a
+    // longer text widens it with room to spare; a much longer one reaches
+    // the grid's edge and wraps onto more lines; an empty one shrinks it
+    // back to its cell. Typed over the whole text, as the user would, so
+    // that the edit tells its parent of the change.
+    const auto typeOver = [](HWND edit, const std::string& text) {
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    };
+    RECT column{};
+    Header_GetItemRect(GetDlgItem(window, kMdsHeaderId), 1, &column);
+    const int cellWidth = column.right - column.left + 1;
+    const RECT opened = childRect(argument);
+    EXPECT_GT(opened.right - opened.left, cellWidth);
+    typeOver(argument, "Firebolt of the ember");
+    RECT wider = childRect(argument);
+    EXPECT_GT(wider.right, opened.right + 32);
+    EXPECT_EQ(wider.bottom - wider.top, opened.bottom - opened.top);
+    typeOver(argument, std::string(400, 'w').insert(200, " "));
+    RECT gridBox{};
+    GetClientRect(grid(window), &gridBox);
+    wider = childRect(argument);
+    EXPECT_EQ(wider.right, gridBox.right);
+    EXPECT_GT(wider.bottom - wider.top, opened.bottom - opened.top);
+    typeOver(argument, "");
+    EXPECT_EQ(childRect(argument).right - childRect(argument).left, cellWidth);
+    EXPECT_EQ(childRect(argument).bottom - childRect(argument).top, opened.bottom - opened.top);
+    SetWindowTextA(argument, "Firebolt");
+
+    // Right at the end goes to the next cell, Left at the start comes back,
+    // Down on the last line goes to the row below in the same cell.
+    SendMessageA(argument, EM_SETSEL, 8, 8);
+    key(argument, VK_RIGHT);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "firebolt");
+    SendMessageA(argument, EM_SETSEL, 0, 0);
+    key(argument, VK_LEFT);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    EXPECT_EQ(windowText(argument), "Firebolt");
+    key(argument, VK_DOWN);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "Emberfall");
+    EXPECT_EQ(SendMessageA(grid(window), LB_GETCURSEL, 0, 0), firebolt + 1);
+
+    // Shift+Enter adds a call of the same macro after the row and opens its
+    // first argument.
+    shiftKey(argument, VK_RETURN);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "");
+    auto* added = reinterpret_cast<MdsMacroNode*>(
+        SendMessageA(grid(window), LB_GETITEMDATA, firebolt + 2, 0));
+    EXPECT_EQ(added->name, "spell");
+    typeInCell(window, kArgumentEditId, "Frost", VK_RETURN);
+    EXPECT_EQ(added->arguments.at(0), "Frost");
+    EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
+    document.modified = false;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
