@@ -3,8 +3,11 @@
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "dialogs/new_dialog_item.h"
+#include "itemtree/item_copy.h"
+#include "itemtree/item_tree_walk.h"
 #include "sheet/character_sheet.h"
 
+#include <new>
 #include <string>
 
 namespace {
@@ -13,6 +16,7 @@ std::vector<std::unique_ptr<DialogItem>> heldItems;
 
 bool bindsVariable(int kind) {
     switch (kind) {
+    case kDlgItemList:
     case kDlgItemFormula:
     case kDlgItemCheckbox:
     case kDlgItemEditVar:
@@ -31,16 +35,62 @@ std::string pastedValue(const DialogItem& item) {
         return std::to_string(item.checkState);
     case kDlgItemButton:
         return "0";
+    case kDlgItemList:
+        return std::to_string(item.list ? item.list->total : 0.0);
     default:
         return textOrEmpty(item.text);
     }
 }
 
-} // namespace
+// The list with its items and settings, bound to nothing: no sheet, window,
+// variables or fonts of the window that showed it.
+std::unique_ptr<SheetListRecord> copyDetachedList(const SheetListRecord& list) {
+    auto copy = std::make_unique<SheetListRecord>();
+    copy->flags = list.flags & ~(kListWindowOpen | kListDragMask);
+    copy->name = list.name;
+    copy->help = list.help;
+    copy->costPrompt = list.costPrompt;
+    copy->levelPrompt = list.levelPrompt;
+    copy->header = list.header;
+    copy->totalPrompt = list.totalPrompt;
+    copy->menuChar = list.menuChar;
+    copy->category = list.category;
+    copy->font = list.font;
+    copy->x = list.x;
+    copy->y = list.y;
+    copy->width = list.width;
+    copy->height = list.height;
+    copy->firstItem = cloneItemChain(list.firstItem.get());
+    copy->total = list.total;
+    copy->varName = list.varName;
+    copy->maxItems = list.maxItems;
+    copy->checkExp = list.checkExp;
+    copy->checkMsg = list.checkMsg;
+    copy->changeExp = list.changeExp;
+    copy->defCheckMsg = list.defCheckMsg;
+    copy->format = list.format;
+    copy->altFormats = list.altFormats;
+    copy->altFormat = list.altFormat;
+    copy->categoryBonuses = list.categoryBonuses;
+    return copy;
+}
 
-std::unique_ptr<DialogItem> duplicateDialogItem(const DialogItem& item) {
-    if (item.kind == kDlgItemList)
-        return nullptr;
+// The pasted list takes the item's variable, and its records the sheet and
+// the list; the list box is theirs once the control is filled.
+void bindPastedList(CharacterSheet& sheet, DialogItem& item) {
+    SheetListRecord& list = *item.list;
+    list.sheet = &sheet;
+    list.varName = textOrEmpty(item.name);
+    list.variable = item.variable;
+    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
+        record->list = &list;
+    walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+        record.sheet = &sheet;
+        return WalkStep::kOn;
+    });
+}
+
+std::unique_ptr<DialogItem> copyDialogItem(const DialogItem& item) {
     auto copy = std::make_unique<DialogItem>();
     copy->kind = item.kind;
     copy->alignment = item.alignment;
@@ -69,7 +119,19 @@ std::unique_ptr<DialogItem> duplicateDialogItem(const DialogItem& item) {
     copy->bitmapFile = item.bitmapFile;
     copy->pressedBitmapFile = item.pressedBitmapFile;
     copy->pictureNames = item.pictureNames;
+    if (item.list)
+        copy->list = copyDetachedList(*item.list);
     return copy;
+}
+
+} // namespace
+
+std::unique_ptr<DialogItem> duplicateDialogItem(const DialogItem& item) {
+    try {
+        return copyDialogItem(item);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 void putDialogItemsOnClipboard(std::vector<std::unique_ptr<DialogItem>> items) {
@@ -93,8 +155,11 @@ int bindPastedDialogItem(CharacterSheet& sheet, SheetDialogRecord& dialog, int d
     item.sheet = &sheet;
     item.dialog = &dialog;
     item.dialogIndex = static_cast<int16_t>(dialogIndex);
-    if (!bindsVariable(item.kind) || !sheet.symbols)
+    if (!bindsVariable(item.kind) || !sheet.symbols) {
+        if (item.list)
+            bindPastedList(sheet, item);
         return 1;
+    }
     const std::string name = uniqueVariableName(*sheet.symbols, textOrEmpty(item.name));
     item.variable =
         defineVariable(*sheet.symbols, name, pastedValue(item), nullptr, nullptr, nullptr);
@@ -103,5 +168,7 @@ int bindPastedDialogItem(CharacterSheet& sheet, SheetDialogRecord& dialog, int d
         return 0;
     }
     item.name = name;
+    if (item.list)
+        bindPastedList(sheet, item);
     return 1;
 }

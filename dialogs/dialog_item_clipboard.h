@@ -9,8 +9,9 @@
 
 struct CharacterSheet;
 
-// A copy of the item with its texts, place, font and kind data, bound to no
-// variable, control or window. List items are not copied (null).
+// A copy of the item with its texts, place, font and kind data (a list
+// field's list with all its records), bound to no variable, control or
+// window; null when memory ran out.
 std::unique_ptr<DialogItem> duplicateDialogItem(const DialogItem& item);
 
 // Keeps the items, replacing what the clipboard held.

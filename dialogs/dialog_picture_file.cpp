@@ -156,3 +156,17 @@ std::optional<std::string> resolveDialogPictureFile(const std::string& name,
     }
     return std::nullopt;
 }
+
+std::optional<std::string> sourceRelativeFileName(const std::string& path,
+                                                  const std::string& sourceDirectory) {
+    std::string_view directory = sourceDirectory;
+    while (!directory.empty() && (directory.back() == '\\' || directory.back() == '/'))
+        directory.remove_suffix(1);
+    if (directory.empty() || path.size() <= directory.size() + 1 ||
+        !sameName(directory, std::string_view(path).substr(0, directory.size())))
+        return std::nullopt;
+    const char separator = path[directory.size()];
+    if (separator != '\\' && separator != '/')
+        return std::nullopt;
+    return path.substr(directory.size() + 1);
+}

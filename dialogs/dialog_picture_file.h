@@ -15,3 +15,9 @@
 std::optional<std::string> resolveDialogPictureFile(const std::string& name,
                                                     const std::string& sourceDirectory,
                                                     const std::string& sheetDirectory);
+
+// The name a dialog keeps for a file chosen in a file dialog: the path after
+// the source directory (compared without regard to case) and its separator.
+// Nothing for a file outside the source directory.
+std::optional<std::string> sourceRelativeFileName(const std::string& path,
+                                                  const std::string& sourceDirectory);

@@ -4,6 +4,7 @@
 #include "core/string_ids.h"
 
 #include <new>
+#include <vector>
 
 // Everything a copied sublist shares with a copied item: all but the name,
 // the level, the texts a sublist copy leaves behind and the children.
@@ -109,4 +110,47 @@ std::unique_ptr<ItemRecord> copySublist(const ItemRecord& sublist, bool withChil
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
     }
+}
+
+static void copyDetachedRecord(const ItemRecord& from, ItemRecord& to) {
+    copyCommonFields(from, to);
+    to.sourceName = from.sourceName;
+    to.name = from.name;
+    to.levelText = from.levelText;
+    to.lookupArray = from.lookupArray;
+    to.varName = from.varName;
+    to.checkMsg = from.checkMsg;
+    to.defaultText = from.defaultText;
+    to.defaultCostFormula = from.defaultCostFormula;
+    to.sheet = nullptr;
+    to.list = nullptr;
+    to.listBox = nullptr;
+    to.line = -1;
+    to.valueVariable = nullptr;
+    to.costVariable = nullptr;
+}
+
+std::unique_ptr<ItemRecord> cloneItemChain(const ItemRecord* first) {
+    // A chain still to copy, where its copy goes and the sublist it is in.
+    struct Pending {
+        const ItemRecord* source;
+        std::unique_ptr<ItemRecord>* tail;
+        ItemRecord* parent;
+    };
+    std::unique_ptr<ItemRecord> head;
+    std::vector<Pending> pending{{first, &head, nullptr}};
+    while (!pending.empty()) {
+        Pending chain = pending.back();
+        pending.pop_back();
+        for (const ItemRecord* from = chain.source; from; from = from->next.get()) {
+            *chain.tail = std::make_unique<ItemRecord>();
+            ItemRecord& copy = **chain.tail;
+            copyDetachedRecord(*from, copy);
+            copy.parent = chain.parent;
+            chain.tail = &copy.next;
+            if (from->firstChild)
+                pending.push_back({from->firstChild.get(), &copy.firstChild, &copy});
+        }
+    }
+    return head;
 }

@@ -19,3 +19,8 @@ std::unique_ptr<ItemRecord> copyItem(const ItemRecord& item, const ItemText& new
 // withChildren its children are copied (variables cleared, parent set to the
 // copy). Null after "Insufficient memory.".
 std::unique_ptr<ItemRecord> copySublist(const ItemRecord& sublist, bool withChildren);
+
+// A copy of the chain from first on with every field of every record and
+// every child, detached from any sheet: no sheet, list, list box, line or
+// symbols. Walks without recursion. Throws std::bad_alloc.
+std::unique_ptr<ItemRecord> cloneItemChain(const ItemRecord* first);

@@ -5,7 +5,9 @@
 #include "core/resource_strings.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
+#include "core/ui/dialog_controls.h"
 #include "core/ui/file_dialogs.h"
+#include "dialogs/dialog_picture_file.h"
 #include "dialogs/picture_imaging.h"
 #include "dialogs/picture_library_settings.h"
 #include "dialogs/picture_save_choice.h"
@@ -15,6 +17,7 @@
 #include "sheet/dialog_records.h"
 #include "sheet/sheet_modified.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -110,4 +113,41 @@ void savePictureAs(CharacterSheet* sheet, HWND window, DialogItem& item) {
     if (!savePictureFile(file, item.picture, format, message))
         showMessageCaption(nullptr, "Error", kMessageExclamation,
                            "Unable to save picture to '%s'.\r\n\r\n%s", file, message.c_str());
+}
+
+void browseSkinFile(HWND dialog, int controlId) {
+    std::string name = dialogItemText(dialog, controlId).substr(0, MAX_PATH - 1);
+    std::replace(name.begin(), name.end(), '/', '\\');
+    const std::string& source = shellDirectories().source;
+    char file[MAX_PATH] = "";
+    if (!name.empty() && name[0] != '$')
+        joinPath(source, name).copy(file, sizeof file - 1);
+    char title[MAX_PATH] = "";
+    std::string filters;
+    loadSeparatedStrings(IDS_PICTURE_FILE_FILTERS, filters);
+    OPENFILENAMEA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = dialog;
+    request.lpstrFilter = filters.c_str();
+    request.nFilterIndex = 1;
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrFileTitle = title;
+    request.nMaxFileTitle = sizeof title;
+    request.lpstrInitialDir = source.c_str();
+    request.lpstrTitle = "Select Skin File";
+    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    DWORD error = 0;
+    if (!askOpenFileName(request, error)) {
+        reportDialogError(error);
+        return;
+    }
+    if (const std::optional<std::string> kept = sourceRelativeFileName(file, source)) {
+        SetDlgItemTextA(dialog, controlId, kept->c_str());
+        return;
+    }
+    showMessageCaption(dialog, "File Not Allowed", kMessageInformation,
+                       "You must specify a file that is in the %s directory, or one of its "
+                       "subdirectories.",
+                       source.c_str());
 }

@@ -13,3 +13,8 @@ void savePictureAs(CharacterSheet* sheet, HWND window, DialogItem& item);
 // Chooses a picture file of the library directory for the item; without an
 // item the library is only browsed.
 void browsePictureLibrary(CharacterSheet* sheet, HWND window, DialogItem* item);
+
+// "Select Skin File" for the name in the dialog's edit control: a file
+// inside the source directory replaces the text with its name there; any
+// other is refused with "File Not Allowed".
+void browseSkinFile(HWND dialog, int controlId);

@@ -67,13 +67,6 @@ UINT dialogItemFormat() {
     return format;
 }
 
-bool selectionHasList(SheetDialogRecord& dialog) {
-    for (DialogItem* item : selectedDlgItems(dialog))
-        if (item->kind == kDlgItemList)
-            return true;
-    return false;
-}
-
 // The items stay with the program; the system clipboard carries the mark
 // that makes Paste available, until something else is put there.
 bool copySelectedItems(HWND window, SheetDialogRecord& dialog) {
@@ -193,11 +186,10 @@ bool designCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog
         clearSelectedItems(window, sheet, dialog);
         return true;
     case IDM_COPY:
-        if (!selectionHasList(dialog))
-            copySelectedItems(window, dialog);
+        copySelectedItems(window, dialog);
         return true;
     case IDM_CUT:
-        if (!selectionHasList(dialog) && copySelectedItems(window, dialog))
+        if (copySelectedItems(window, dialog))
             clearSelectedItems(window, sheet, dialog);
         return true;
     case IDM_PASTE:
@@ -248,9 +240,8 @@ void initDesignMenu(HMENU menu, CharacterSheet& sheet, SheetDialogRecord& dialog
     enable(menu, IDM_RELOAD_SHEET_SCRIPT, hasText(sheet.scriptFile));
     enable(menu, IDM_UNDO, !isUndoStackEmpty(sheet.undoStack.get()));
     enable(menu, IDM_CLEAR, selected >= 1);
-    // List items are not copied: their lists would go without their items.
-    enable(menu, IDM_CUT, selected >= 1 && !selectionHasList(dialog));
-    enable(menu, IDM_COPY, selected >= 1 && !selectionHasList(dialog));
+    enable(menu, IDM_CUT, selected >= 1);
+    enable(menu, IDM_COPY, selected >= 1);
     enable(menu, IDM_PASTE, pasteAvailable());
     enable(menu, IDM_DUPLICATE, false);
     for (int id : {IDM_ALIGN_LEFT_SIDES, IDM_ALIGN_RIGHT_SIDES, IDM_ALIGN_TOPS, IDM_ALIGN_BOTTOMS,

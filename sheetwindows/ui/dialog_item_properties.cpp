@@ -5,13 +5,15 @@
 #include "core/expr/propagation.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "core/ui/color_chooser.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
 #include "dialogs/dialog_item_edits.h"
 #include "dialogs/dlg_item_font.h"
 #include "dialogs/font_description.h"
+#include "dialogs/font_list_edit.h"
 #include "dialogs/ui/dialog_fonts.h"
-#include "dialogs/ui/font_chooser.h"
+#include "dialogs/ui/font_list_dialog.h"
 #include "resources/item_dialog_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -21,10 +23,12 @@
 #include "sheetwindows/ui/combo_values_list.h"
 #include "sheetwindows/ui/dialog_design_commands.h"
 #include "sheetwindows/ui/dialog_design_mode.h"
+#include "sheetwindows/ui/item_picture_fields.h"
 #include "sheetwindows/ui/list_item_fields.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,23 +64,63 @@ struct PropertySession {
     SheetDialogRecord* dialog = nullptr;
     DialogItem* item = nullptr;
     int index = 0;
-    std::optional<FontSpec> chosenFont;
+    // The edit field's background colour while it is chosen.
+    COLORREF backColor = 0;
+    // From the first "Edit Font List" until the property dialog closes.
+    std::optional<FontListWorkingCopy> fonts;
 };
 
 PropertySession session;
 
-const FontSpec& currentFont() {
-    if (session.chosenFont)
-        return *session.chosenFont;
-    DialogItem& item = *session.item;
-    const int index = item.fontIndex;
-    if (index >= 1 && index <= session.dialog->fontCount())
-        return session.dialog->fontList[static_cast<std::size_t>(index - 1)].spec;
-    return session.dialog->font.spec;
+// The font the item would use: a font of the list, its expression, or the
+// dialog font.
+std::string currentFontDescription() {
+    const DialogItem& item = *session.item;
+    int index = item.fontIndex;
+    std::string expression = textOrEmpty(item.fontExp);
+    std::vector<FontSpec> fonts;
+    if (session.fonts) {
+        index = session.fonts->fontIndex;
+        expression = session.fonts->fontExp;
+        for (const WorkingFont& font : session.fonts->fonts)
+            fonts.push_back(font.spec);
+    } else {
+        for (const DialogFontEntry& entry : session.dialog->fontList)
+            fonts.push_back(entry.spec);
+    }
+    if (index >= 1 && index <= static_cast<int>(fonts.size()))
+        return describeFont(fonts[static_cast<std::size_t>(index - 1)]);
+    if (!expression.empty())
+        return expression;
+    return describeFont(session.dialog->font.spec);
 }
 
 void showFont(HWND dialog) {
-    SetDlgItemTextA(dialog, IDC_ITEMDLG_FONT_DESCRIPTION, describeFont(currentFont()).c_str());
+    SetDlgItemTextA(dialog, IDC_ITEMDLG_FONT_DESCRIPTION, currentFontDescription().c_str());
+}
+
+void editFonts(HWND dialog) {
+    if (!session.fonts)
+        session.fonts = makeFontListWorkingCopy(*session.dialog, *session.item);
+    if (!editFontList(dialog, *session.fonts, session.dialog->font.spec))
+        session.fonts.reset();
+    showFont(dialog);
+}
+
+// The dialog's fonts replaced by the edited list, made for its window and
+// given to every item again.
+void applyFontList(const FontListWorkingCopy& fonts, const DialogItem* chosen) {
+    CharacterSheet& sheet = *session.sheet;
+    SheetDialogRecord& dialog = *session.dialog;
+    std::vector<DialogFontEntry> former = replaceDialogFontList(dialog, fonts, chosen);
+    for (DialogFontEntry& entry : dialog.fontList)
+        entry.normalFont = createFontFromSpec(session.window, entry.spec);
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get())
+        if (item->window)
+            applyDlgItemFont(sheet, dialog, *item);
+    for (DialogFontEntry& entry : former)
+        deleteFontEntryFonts(entry);
+    markSheetModified(&sheet, 1);
 }
 
 bool takesText(int kind) {
@@ -189,8 +233,36 @@ bool isCheckField(int id) {
     return id == IDC_ITEMDLG_CHECK_EXP || id == IDC_ITEMDLG_CHECK_MSG;
 }
 
+void syncBackColorButton(HWND dialog) {
+    EnableWindow(GetDlgItem(dialog, IDC_ITEMDLG_SET_BACK_COLOR),
+                 IsDlgButtonChecked(dialog, IDC_ITEMDLG_BACK_COLOR) == BST_CHECKED);
+}
+
+void chooseBackColor(HWND dialog) {
+    COLORREF colour = session.backColor;
+    if (pickColor(dialog, colour))
+        session.backColor = colour;
+}
+
+// The box and the colour chosen; true when either changed the item.
+bool takeBackColor(HWND dialog, DialogItem& item) {
+    if (!GetDlgItem(dialog, IDC_ITEMDLG_BACK_COLOR))
+        return false;
+    const bool on = IsDlgButtonChecked(dialog, IDC_ITEMDLG_BACK_COLOR) == BST_CHECKED;
+    if (on == item.hasFlag(kDlgItemBackColor) && (!on || session.backColor == item.backColor))
+        return false;
+    item.itemFlags ^= on == item.hasFlag(kDlgItemBackColor) ? 0u : kDlgItemBackColor;
+    if (on)
+        item.backColor = session.backColor;
+    return true;
+}
+
 INT_PTR onInit(HWND dialog) {
     const DialogItem& item = *session.item;
+    showItemPictureFields(dialog, item);
+    CheckDlgButton(dialog, IDC_ITEMDLG_BACK_COLOR,
+                   item.hasFlag(kDlgItemBackColor) ? BST_CHECKED : BST_UNCHECKED);
+    syncBackColorButton(dialog);
     for (const TextField& field : kTextFields)
         SetDlgItemTextA(dialog, field.id, textOrEmpty(item.*field.text).c_str());
     SendDlgItemMessageA(dialog, IDC_ITEMDLG_DEFAULT, EM_LIMITTEXT, kMaxDefaultText, 0);
@@ -316,7 +388,8 @@ int saveDlgFields(HWND dialog) {
     }
     if (takeFlag(dialog, IDC_ITEMDLG_TRANSPARENT, item, kDlgItemTransparent) |
         takeFlag(dialog, IDC_ITEMDLG_SORT, item, kDlgItemSorted) |
-        takeFlag(dialog, IDC_ITEMDLG_NO_BORDER, item, kDlgItemNoBorder))
+        takeFlag(dialog, IDC_ITEMDLG_NO_BORDER, item, kDlgItemNoBorder) |
+        takeBackColor(dialog, item) | takeItemPictureFields(dialog, item))
         changed = recreate = true;
     if (GetDlgItem(dialog, IDC_ITEMDLG_LEFT)) {
         const int32_t alignment = checkedAlignment(dialog);
@@ -346,15 +419,19 @@ int saveDlgFields(HWND dialog) {
             changed = recreate = true;
         }
     }
-    if (session.chosenFont) {
-        const int index = dialogFontIndex(*session.dialog, *session.chosenFont);
-        DialogFontEntry& entry = session.dialog->fontList[static_cast<std::size_t>(index - 1)];
-        if (!entry.normalFont)
-            entry.normalFont = createFontFromSpec(session.window, entry.spec);
-        if (index != item.fontIndex || hasText(item.fontExp)) {
-            item.fontIndex = static_cast<int16_t>(index);
-            item.fontExp.reset();
+    if (session.fonts) {
+        const FontListWorkingCopy& fonts = *session.fonts;
+        if (fonts.choiceChanged) {
+            item.fontIndex = static_cast<int16_t>(fonts.fontIndex);
+            if (fonts.fontExp.empty())
+                item.fontExp.reset();
+            else
+                item.fontExp = fonts.fontExp;
             changed = recreate = true;
+        }
+        if (fonts.listChanged) {
+            applyFontList(fonts, fonts.choiceChanged ? &item : nullptr);
+            changed = true;
         }
     }
     if (!changed)
@@ -366,9 +443,17 @@ int saveDlgFields(HWND dialog) {
 }
 
 INT_PTR onCommand(HWND dialog, int id, int notification) {
-    if (comboValueCommand(dialog, id, notification))
+    if (comboValueCommand(dialog, id, notification) || itemPictureCommand(dialog, id, notification))
         return TRUE;
     switch (id) {
+    case IDC_ITEMDLG_BACK_COLOR:
+        syncBackColorButton(dialog);
+        if (IsDlgButtonChecked(dialog, IDC_ITEMDLG_BACK_COLOR) == BST_CHECKED)
+            chooseBackColor(dialog);
+        return TRUE;
+    case IDC_ITEMDLG_SET_BACK_COLOR:
+        chooseBackColor(dialog);
+        return TRUE;
     case IDOK:
         if (saveDlgFields(dialog))
             EndDialog(dialog, 1);
@@ -376,14 +461,9 @@ INT_PTR onCommand(HWND dialog, int id, int notification) {
     case IDCANCEL:
         EndDialog(dialog, 0);
         return TRUE;
-    case IDC_ITEMDLG_FONTS: {
-        FontSpec font = currentFont();
-        if (chooseFontSpec(dialog, font)) {
-            session.chosenFont = font;
-            showFont(dialog);
-        }
+    case IDC_ITEMDLG_FONTS:
+        editFonts(dialog);
         return TRUE;
-    }
     case IDC_ITEMDLG_EDIT_SCRIPT:
         runModalDialog(dialog, "scriptEdit", scriptEditDlg, reinterpret_cast<LPARAM>(dialog));
         return TRUE;
@@ -413,7 +493,7 @@ int editDlgItem(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog, i
         showMessage("Missing case in editDlgItem");
         return 0;
     }
-    session = PropertySession{window, &sheet, &dialog, &item, index, std::nullopt};
+    session = PropertySession{window, &sheet, &dialog, &item, index, item.backColor, std::nullopt};
     const INT_PTR result = runModalDialog(window, chosen->name, editDlgItemDialog, 0);
     session = PropertySession{};
     InvalidateRect(window, nullptr, TRUE);

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/preferences_dialog_values.h"
 #include "core/source_files.h"
+#include "core/ui/color_chooser.h"
 #include "core/ui/dialog_background.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/document_messages.h"
@@ -210,22 +211,6 @@ int showPreferencesDialog(HWND owner) {
         remakeDialogBackground(on, values.dialogColour);
         writeDialogBackground(settings, prefs, on, values.dialogColour);
     }
-    return 1;
-}
-
-int pickColor(HWND owner, COLORREF& colour) {
-    COLORREF custom[16];
-    for (COLORREF& entry : custom)
-        entry = RGB(255, 255, 255);
-    CHOOSECOLORA choose{};
-    choose.lStructSize = sizeof choose;
-    choose.hwndOwner = owner;
-    choose.rgbResult = colour;
-    choose.lpCustColors = custom;
-    choose.Flags = CC_RGBINIT;
-    if (!ChooseColorA(&choose))
-        return 0;
-    colour = choose.rgbResult;
     return 1;
 }
 

@@ -7,6 +7,8 @@
 #include "dialogs/dialog_item_edits.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/new_dialog_item.h"
+#include "itemtree/item_tree_walk.h"
+#include "sheet/dialog_free.h"
 #include "tests/dialogs/dialog_sheet_fixture.h"
 
 #include <gtest/gtest.h>
@@ -363,10 +365,100 @@ TEST_F(DialogItemClipboardTest, PastedCopiesGetFreeNamesAndTheirOwnVariables) {
     }
     // The original keeps its variable.
     EXPECT_EQ(findOwnSymbol(*sheet.symbols, "brave"), box.variable);
-    // Lists are not copied.
-    DialogItem list;
-    list.kind = kDlgItemList;
-    EXPECT_EQ(duplicateDialogItem(list), nullptr);
+    putDialogItemsOnClipboard({});
+}
+
+// A list field travels with its list: every record at every depth, with the
+// list's settings, but none of the original's variables or list box.
+TEST_F(DialogItemClipboardTest, AListFieldIsCopiedWithItsWholeTreeAndBoundAnew) {
+    DialogItem& field = addItem(kDlgItemList, "gear", "0");
+    auto list = std::make_unique<SheetListRecord>();
+    list->sheet = &sheet;
+    list->name = "Gear";
+    list->maxItems = 7;
+    list->checkExp = std::string("gear<10");
+    list->total = 4.5;
+    list->flags = kListReadOrAdded | kListWindowOpen;
+    list->variable = field.variable;
+    auto rope = std::make_unique<ItemRecord>();
+    rope->name = std::string("Rope");
+    rope->varName = std::string("rope");
+    rope->levelText = std::string("2");
+    rope->sheet = &sheet;
+    rope->list = list.get();
+    rope->valueVariable = defineVariable(*sheet.symbols, "rope", "2", nullptr, nullptr, nullptr);
+    rope->line = 0;
+    auto pack = std::make_unique<ItemRecord>();
+    pack->kind = kItemKindSublist;
+    pack->name = std::string("Pack");
+    pack->varName = std::string("pack");
+    pack->list = list.get();
+    // A few levels deep, each sublist holding an item.
+    ItemRecord* level = pack.get();
+    for (int depth = 1; depth <= 3; ++depth) {
+        level->firstChild = std::make_unique<ItemRecord>();
+        ItemRecord& inner = *level->firstChild;
+        inner.kind = kItemKindSublist;
+        inner.name = "Pouch " + std::to_string(depth);
+        inner.parent = level;
+        inner.next = std::make_unique<ItemRecord>();
+        inner.next->name = "Coin " + std::to_string(depth);
+        inner.next->parent = level;
+        level = &inner;
+    }
+    rope->next = std::move(pack);
+    list->firstItem = std::move(rope);
+    field.list = std::move(list);
+    setDlgItemSelected(field, true);
+
+    std::vector<std::unique_ptr<DialogItem>> copies;
+    copies.push_back(duplicateDialogItem(field));
+    ASSERT_NE(copies[0], nullptr);
+    putDialogItemsOnClipboard(std::move(copies));
+    std::vector<std::unique_ptr<DialogItem>> pasted = getClipboardDialogItemsCopy();
+    ASSERT_EQ(pasted.size(), 1u);
+    DialogItem& copy = *pasted[0];
+    ASSERT_NE(copy.list, nullptr);
+    EXPECT_EQ(copy.list->variable, nullptr);
+    EXPECT_EQ(copy.list->sheet, nullptr);
+    EXPECT_EQ(copy.list->flags, kListReadOrAdded);
+    ItemRecord* copiedRope = copy.list->firstItem.get();
+    ASSERT_NE(copiedRope, nullptr);
+    EXPECT_NE(copiedRope, field.list->firstItem.get());
+    EXPECT_EQ(copiedRope->valueVariable, nullptr);
+    EXPECT_EQ(copiedRope->line, -1);
+    EXPECT_EQ(textOrEmpty(copiedRope->varName), "rope");
+    EXPECT_EQ(textOrEmpty(copiedRope->levelText), "2");
+
+    ASSERT_EQ(bindPastedDialogItem(sheet, dialog(), 0, copy), 1);
+    EXPECT_EQ(textOrEmpty(copy.name), "gear0");
+    EXPECT_EQ(copy.list->variable, copy.variable);
+    EXPECT_EQ(copy.list->varName, "gear0");
+    EXPECT_EQ(copy.list->sheet, &sheet);
+    EXPECT_EQ(valueOf(copy), ExprValue(4.5));
+    EXPECT_EQ(copy.list->name, "Gear");
+    EXPECT_EQ(copy.list->maxItems, 7);
+    EXPECT_EQ(textOrEmpty(copy.list->checkExp), "gear<10");
+    // Top records point at the new list; every record at the sheet; the
+    // nesting is rebuilt with parents inside the copy.
+    std::vector<std::string> walk;
+    walkItemTree(copiedRope, [&](ItemRecord& record) {
+        EXPECT_EQ(record.sheet, &sheet);
+        EXPECT_EQ(record.list, record.parent ? nullptr : copy.list.get());
+        walk.push_back(textOrEmpty(record.name) + " in " +
+                       (record.parent ? textOrEmpty(record.parent->name) : "-"));
+        return WalkStep::kOn;
+    });
+    EXPECT_EQ(walk, (std::vector<std::string>{"Rope in -", "Pack in -", "Pouch 1 in Pack",
+                                              "Pouch 2 in Pouch 1", "Pouch 3 in Pouch 2",
+                                              "Coin 3 in Pouch 2", "Coin 2 in Pouch 1",
+                                              "Coin 1 in Pack"}));
+    // Freeing the copy leaves the original's variables alone.
+    ExprSymbol* ropeVariable = field.list->firstItem->valueVariable;
+    freeDialogItem(sheet.symbols.get(), std::move(pasted[0]));
+    EXPECT_EQ(findOwnSymbol(*sheet.symbols, "rope"), ropeVariable);
+    EXPECT_EQ(findOwnSymbol(*sheet.symbols, "gear"), field.variable);
+    EXPECT_EQ(findOwnSymbol(*sheet.symbols, "gear0"), nullptr);
     putDialogItemsOnClipboard({});
 }
 

@@ -69,3 +69,26 @@ TEST(DialogPictureFileTest, OverlongPathsAreRefused) {
 }
 
 } // namespace
+
+TEST(DialogPictureFileTest, AChosenFileIsKeptRelativeToTheSourceDirectory) {
+    struct Case {
+        const char* path;
+        const char* source;
+        const char* kept; // null: refused
+    };
+    const Case cases[] = {
+        {"C:\\Games\\Ember\\Skins\\oak.bmp", "C:\\Games\\Ember", "Skins\\oak.bmp"},
+        {"c:\\games\\ember\\oak.bmp", "C:\\Games\\Ember\\", "oak.bmp"},
+        {"C:\\Games\\Ember2\\oak.bmp", "C:\\Games\\Ember", nullptr},
+        {"C:\\Games\\oak.bmp", "C:\\Games\\Ember", nullptr},
+        {"C:\\Games\\Ember\\", "C:\\Games\\Ember", nullptr},
+        {"C:\\Games\\Ember\\oak.bmp", "", nullptr},
+    };
+    for (const Case& each : cases) {
+        const std::optional<std::string> kept = sourceRelativeFileName(each.path, each.source);
+        if (each.kept)
+            EXPECT_EQ(kept.value_or("<refused>"), each.kept) << each.path;
+        else
+            EXPECT_FALSE(kept) << each.path;
+    }
+}

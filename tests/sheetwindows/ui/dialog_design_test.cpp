@@ -84,6 +84,48 @@ class DialogDesignWindowTest : public TemplateCopyTest {
                                 probe);
     }
 
+    // Runs "Edit Font List" from the property dialog; the probe ends it.
+    void openFontList(HWND properties, const std::function<int(HWND)>& probe) {
+        probeModalDialog(
+            [&] {
+                SendMessageA(properties, WM_COMMAND, IDC_ITEMDLG_FONTS, 0);
+                return 0;
+            },
+            probe);
+    }
+
+    // Adds a font to the list through the font dialog; the face chosen, or
+    // empty when the dialog does not offer it.
+    std::string addFont(HWND fontList, const char* face, const char* size) {
+        std::string chosen;
+        probeModalDialog(
+            [&] {
+                SendMessageA(fontList, WM_COMMAND, IDC_FONTLIST_ADD, 0);
+                return 0;
+            },
+            [&](HWND fonts) {
+                chosen = chooseInCombo(fonts, cmb1, face);
+                chooseInCombo(fonts, cmb3, size);
+                return IDOK;
+            });
+        return chosen;
+    }
+
+    static void clickRadio(HWND dialog, int id) {
+        CheckRadioButton(dialog, IDC_FONTLIST_DEFAULT, IDC_FONTLIST_INDEX, id);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    static void clickButton(HWND dialog, int id) {
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    }
+
+    static bool controlEnabled(HWND dialog, int id) {
+        return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE;
+    }
+
     // A drag that starts on a control, as the mouse reaches it there.
     void dragControl(HWND control, int dx, int dy) {
         // Away from the corner handles.
@@ -200,13 +242,43 @@ TEST_F(DialogDesignWindowTest, CopyAndPasteMakeAnItemWithAVariableOfItsOwn) {
     EXPECT_NE(pasted->window, nullptr);
     EXPECT_EQ(selectedDlgItems(main()), std::vector<DialogItem*>{pasted});
     EXPECT_EQ(variableText(*sheet, "hp0"), variableText(*sheet, "hp"));
-    // A list field is not copied.
+
+    // A list field goes with its records; after Cut its name is free again.
+    DialogItem* gear = itemNamed(main(), "gear");
+    auto rope = std::make_unique<ItemRecord>();
+    rope->name = std::string("Rope");
+    rope->sheet = sheet;
+    rope->list = gear->list.get();
+    gear->list->firstItem = std::move(rope);
+    gear->list->total = 3;
     setAllDlgItemsSelected(main(), false);
-    setDlgItemSelected(*itemNamed(main(), "gear"), true);
-    EXPECT_FALSE(enabled(IDM_COPY));
-    EXPECT_FALSE(enabled(IDM_CUT));
-    command(IDM_CLEAR);
+    setDlgItemSelected(*gear, true);
+    EXPECT_TRUE(enabled(IDM_COPY));
+    EXPECT_TRUE(enabled(IDM_CUT));
+    command(IDM_CUT);
     EXPECT_EQ(itemNamed(main(), "gear"), nullptr);
+    command(IDM_PASTE);
+    command(IDM_PASTE);
+    std::vector<ItemRecord*> records;
+    for (const char* name : {"gear", "gear0"}) {
+        DialogItem* list = itemNamed(main(), name);
+        ASSERT_NE(list, nullptr) << name;
+        ASSERT_NE(list->list, nullptr);
+        EXPECT_EQ(list->list->variable, list->variable);
+        EXPECT_EQ(variableText(*sheet, name), "3");
+        HWND box = static_cast<HWND>(list->window);
+        EXPECT_EQ(SendMessageA(box, LB_GETCOUNT, 0, 0), 1);
+        ItemRecord* record = list->list->firstItem.get();
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(textOrEmpty(record->name), "Rope");
+        EXPECT_EQ(record->list, list->list.get());
+        records.push_back(record);
+    }
+    EXPECT_NE(records[0], records[1]);
+    const std::string saved = sheetBytes(*sheet);
+    const std::size_t firstRope = saved.find("Rope");
+    ASSERT_NE(firstRope, std::string::npos);
+    EXPECT_NE(saved.find("Rope", firstRope + 1), std::string::npos);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     sheet->flags &= ~kSheetModified;
 }
@@ -451,6 +523,193 @@ TEST_F(DialogDesignWindowTest, ALargerDialogFontRescalesTheItemsAndTheWindow) {
     sheet->flags &= ~kSheetModified;
 }
 
+TEST_F(DialogDesignWindowTest, TheFontListIsEditedApartUntilThePropertyDialogTakesIt) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    SheetDialogRecord& dialog = main();
+    ASSERT_EQ(dialog.fontCount(), 0);
+    DialogItem* name = dlgItemAt(dialog, 0);
+    DialogItem* hp = itemNamed(dialog, "hp");
+    ASSERT_NE(hp, nullptr);
+
+    // The first font, added and chosen by its index.
+    std::string sans;
+    editItem(*name, [&](HWND properties) {
+        openFontList(properties, [&](HWND fonts) {
+            EXPECT_EQ(windowText(fonts), "Edit Font List");
+            EXPECT_EQ(
+                windowText(GetDlgItem(fonts, IDC_FONTLIST_DEFAULT)).rfind("Use Default &Font (", 0),
+                0u);
+            EXPECT_EQ(IsDlgButtonChecked(fonts, IDC_FONTLIST_DEFAULT), BST_CHECKED);
+            EXPECT_FALSE(controlEnabled(fonts, IDC_FONTLIST_CHANGE));
+            EXPECT_FALSE(controlEnabled(fonts, IDC_FONTLIST_EXPRESSION_TEXT));
+            sans = addFont(fonts, "Liberation Sans", "12");
+            EXPECT_EQ(listBoxLines(fonts, IDC_FONTLIST_FONTS),
+                      std::vector<std::string>{sans + " 12"});
+            EXPECT_TRUE(controlEnabled(fonts, IDC_FONTLIST_DELETE));
+            EXPECT_FALSE(controlEnabled(fonts, IDC_FONTLIST_UP));
+            EXPECT_FALSE(controlEnabled(fonts, IDC_FONTLIST_DOWN));
+            clickRadio(fonts, IDC_FONTLIST_INDEX);
+            EXPECT_EQ(windowText(GetDlgItem(fonts, IDC_FONTLIST_NUMBER)), "1");
+            return IDOK;
+        });
+        EXPECT_EQ(windowText(GetDlgItem(properties, IDC_ITEMDLG_FONT_DESCRIPTION)), sans + " 12");
+        return IDOK;
+    });
+    ASSERT_FALSE(sans.empty());
+    ASSERT_EQ(dialog.fontCount(), 1);
+    EXPECT_EQ(name->fontIndex, 1);
+    EXPECT_EQ(SendMessageA(static_cast<HWND>(name->window), WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(dialog.fontList[0].normalFont));
+
+    // An index without a selected line is refused; the working copy stays
+    // for a second look, where an expression is chosen.
+    editItem(*hp, [&](HWND properties) {
+        openFontList(properties, [&](HWND fonts) {
+            EXPECT_EQ(SendDlgItemMessageA(fonts, IDC_FONTLIST_FONTS, LB_GETCURSEL, 0, 0), LB_ERR);
+            clickRadio(fonts, IDC_FONTLIST_INDEX);
+            EXPECT_EQ(windowText(GetDlgItem(fonts, IDC_FONTLIST_NUMBER)), "--");
+            return IDOK;
+        });
+        openFontList(properties, [&](HWND fonts) {
+            clickRadio(fonts, IDC_FONTLIST_EXPRESSION);
+            EXPECT_TRUE(controlEnabled(fonts, IDC_FONTLIST_EXPRESSION_TEXT));
+            SetDlgItemTextA(fonts, IDC_FONTLIST_EXPRESSION_TEXT, "1");
+            return IDOK;
+        });
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                    "The font information cannot be saved. No font is selected."});
+    EXPECT_EQ(hp->fontIndex, 0);
+    EXPECT_EQ(textOrEmpty(hp->fontExp), "1");
+    EXPECT_EQ(hp->effectiveFont, 1);
+
+    // A font put first takes the first place; the name keeps its own font
+    // at its new place.
+    std::string serif;
+    editItem(*hp, [&](HWND properties) {
+        openFontList(properties, [&](HWND fonts) {
+            serif = addFont(fonts, "Liberation Serif", "14");
+            EXPECT_EQ(SendDlgItemMessageA(fonts, IDC_FONTLIST_FONTS, LB_GETCURSEL, 0, 0), 0);
+            clickButton(fonts, IDC_FONTLIST_DOWN);
+            clickButton(fonts, IDC_FONTLIST_UP);
+            EXPECT_EQ(listBoxLines(fonts, IDC_FONTLIST_FONTS),
+                      (std::vector<std::string>{serif + " 14", sans + " 12"}));
+            clickRadio(fonts, IDC_FONTLIST_INDEX);
+            return IDOK;
+        });
+        return IDOK;
+    });
+    ASSERT_FALSE(serif.empty());
+    ASSERT_EQ(dialog.fontCount(), 2);
+    EXPECT_EQ(dialog.fontList[0].spec.face, serif);
+    EXPECT_EQ(hp->fontIndex, 1);
+    EXPECT_FALSE(hp->fontExp);
+    EXPECT_EQ(name->fontIndex, 2);
+    EXPECT_EQ(SendMessageA(static_cast<HWND>(name->window), WM_GETFONT, 0, 0),
+              reinterpret_cast<LRESULT>(dialog.fontList[1].normalFont));
+
+    // Cancel in the font list drops its edits.
+    editItem(*hp, [&](HWND properties) {
+        openFontList(properties, [&](HWND fonts) {
+            clickButton(fonts, IDC_FONTLIST_DELETE);
+            return IDCANCEL;
+        });
+        return IDOK;
+    });
+    EXPECT_EQ(dialog.fontCount(), 2);
+    EXPECT_EQ(hp->fontIndex, 1);
+    sheet->flags &= ~kSheetModified;
+}
+
+TEST_F(DialogDesignWindowTest, PictureNamesAndTheBackgroundColourNeedANewControl) {
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    command(IDM_PLACE_BUTTON);
+    click(200, 40);
+    command(IDM_PLACE_BITMAP);
+    click(200, 80);
+    command(IDM_PLACE_EDIT_VARIABLE);
+    click(200, 150);
+    DialogItem* button = itemNamed(main(), "variable");
+    DialogItem* bitmap = itemNamed(main(), "variable0");
+    DialogItem* field = itemNamed(main(), "variable1");
+    ASSERT_TRUE(button && bitmap && field) << testing::PrintToString(messages.texts());
+
+    // The button's two bitmaps; an emptied name is none.
+    button->pressedBitmapFile = std::string("down.bmp");
+    void* control = button->window;
+    editItem(*button, [](HWND dialog) {
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_PRESSED_BITMAP)), "down.bmp");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_BITMAP, "Skins\\up.bmp");
+        SetDlgItemTextA(dialog, IDC_ITEMDLG_PRESSED_BITMAP, "");
+        return IDOK;
+    });
+    EXPECT_EQ(textOrEmpty(button->bitmapFile), "Skins\\up.bmp");
+    EXPECT_FALSE(button->pressedBitmapFile);
+    EXPECT_NE(button->window, control);
+
+    // The display bitmap's list: added after the selection, picked into the
+    // field, changed, moved and deleted; an empty name is not added.
+    control = bitmap->window;
+    editItem(*bitmap, [&](HWND dialog) {
+        auto type = [&](const char* name, int button) {
+            SetDlgItemTextA(dialog, IDC_ITEMDLG_BITMAP, name);
+            clickButton(dialog, button);
+        };
+        type("a.bmp", IDC_ITEMDLG_BITMAP_ADD);
+        type("b.bmp", IDC_ITEMDLG_BITMAP_ADD);
+        type("", IDC_ITEMDLG_BITMAP_ADD);
+        type("c.bmp", IDC_ITEMDLG_BITMAP_ADD);
+        EXPECT_EQ(listBoxLines(dialog, IDC_ITEMDLG_BITMAP_FILES),
+                  (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
+        HWND list = GetDlgItem(dialog, IDC_ITEMDLG_BITMAP_FILES);
+        SendMessageA(list, LB_SETCURSEL, 0, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_ITEMDLG_BITMAP_FILES, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_ITEMDLG_BITMAP)), "a.bmp");
+        clickButton(dialog, IDC_ITEMDLG_BITMAP_DOWN);
+        type("d.bmp", IDC_ITEMDLG_BITMAP_CHANGE);
+        clickButton(dialog, IDC_ITEMDLG_BITMAP_UP);
+        clickButton(dialog, IDC_ITEMDLG_BITMAP_UP);
+        SendMessageA(list, LB_SETCURSEL, 2, 0);
+        clickButton(dialog, IDC_ITEMDLG_BITMAP_DELETE);
+        EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+        return IDOK;
+    });
+    EXPECT_EQ(bitmap->pictureNames, (std::vector<std::string>{"d.bmp", "b.bmp"}));
+    EXPECT_NE(bitmap->window, control);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "The File name field is empty. There must be something in it to Add."});
+    // The same names again change nothing.
+    control = bitmap->window;
+    editItem(*bitmap, [](HWND) { return IDOK; });
+    EXPECT_EQ(bitmap->window, control);
+
+    // Ticking the background colour box opens the colour dialog at once.
+    control = field->window;
+    bool asked = false;
+    editItem(*field, [&](HWND dialog) {
+        EXPECT_FALSE(controlEnabled(dialog, IDC_ITEMDLG_SET_BACK_COLOR));
+        probeModalDialog(
+            [&] {
+                CheckDlgButton(dialog, IDC_ITEMDLG_BACK_COLOR, BST_CHECKED);
+                clickButton(dialog, IDC_ITEMDLG_BACK_COLOR);
+                return 0;
+            },
+            [&](HWND) {
+                asked = true;
+                return IDOK;
+            });
+        EXPECT_TRUE(controlEnabled(dialog, IDC_ITEMDLG_SET_BACK_COLOR));
+        return IDOK;
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(field->hasFlag(kDlgItemBackColor));
+    EXPECT_NE(field->window, control);
+    sheet->flags &= ~kSheetModified;
+}
+
 TEST_F(DialogDesignWindowTest, AFieldAddedAndSavedIsThereInANewCharacter) {
     const std::string before = sheetBytes(*sheet);
     command(IDM_DIALOG_ITEM_PROPERTIES);
@@ -468,16 +727,11 @@ TEST_F(DialogDesignWindowTest, AFieldAddedAndSavedIsThereInANewCharacter) {
         probeModalDialog([&] { return editDlgItem(window, *sheet, main(), fieldIndex, *field); },
                          [&](HWND dialog) {
                              SetDlgItemTextA(dialog, IDC_ITEMDLG_NAME, "luck");
-                             probeModalDialog(
-                                 [&] {
-                                     SendMessageA(dialog, WM_COMMAND, IDC_ITEMDLG_FONTS, 0);
-                                     return 0;
-                                 },
-                                 [&](HWND fonts) {
-                                     chosenFace = chooseInCombo(fonts, cmb1, "Liberation Sans");
-                                     chooseInCombo(fonts, cmb3, "12");
-                                     return IDOK;
-                                 });
+                             openFontList(dialog, [&](HWND fonts) {
+                                 chosenFace = addFont(fonts, "Liberation Sans", "12");
+                                 clickRadio(fonts, IDC_FONTLIST_INDEX);
+                                 return IDOK;
+                             });
                              return IDOK;
                          });
     EXPECT_EQ(confirmed, 1);
