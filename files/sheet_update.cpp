@@ -19,7 +19,9 @@
 #include "valuation/sheet_release.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -96,10 +98,22 @@ OwnedSheet readTemplate(const std::string& templateName, const std::string& targ
     return sheet;
 }
 
-bool writeUpdatedSheet(CharacterSheet& sheet, const std::string& target) {
+bool fileHolds(const std::string& path, const std::string& bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file || static_cast<std::size_t>(file.tellg()) != bytes.size())
+        return false;
+    file.seekg(0);
+    std::string held(bytes.size(), '\0');
+    return file.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
+}
+
+// Writes the sheet over the target; unchanged tells whether the bytes are
+// those the sheet was read from.
+bool writeUpdatedSheet(CharacterSheet& sheet, const std::string& target, const std::string& source,
+                       bool& unchanged) {
     sheet.path = target;
     showHourglass(true);
-    const bool written = replaceFileSafely(target, [&sheet](FileWriter& writer) {
+    const bool written = replaceFileSafely(target, [&](FileWriter& writer) {
         MemoryFileTarget bytes;
         KeywordFileContext context;
         context.file = &bytes;
@@ -107,24 +121,18 @@ bool writeUpdatedSheet(CharacterSheet& sheet, const std::string& target) {
         context.binary = preferences().binary && sheet.kind != kSheetTemplate;
         if (!writeCharacterSheet(sheet, context))
             return false;
+        unchanged = fileHolds(source, bytes.bytes());
         return writer.write(bytes.bytes());
     });
     showHourglass(false);
     return written;
 }
 
-} // namespace
-
-std::string differingUpdatePath(const std::string& path) {
-    const std::size_t nameStart = path.size() - fileNamePart(path).size();
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t end = dot == std::string::npos || dot < nameStart ? path.size() : dot;
-    return path.substr(0, end) + "_new" + path.substr(end);
-}
-
-int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& identical) {
+int updateOneSheet(const SheetUpdateRequest& request, std::string& path, bool& identical,
+                   SheetUpdateOutcome& outcome) {
     ForcedBackups backups;
     identical = true;
+    outcome = SheetUpdateOutcome::kFailed;
     std::string target = updateTarget(request.destination, path);
     if (!unloadedAsDataSheet(path))
         return 0;
@@ -138,8 +146,10 @@ int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& 
             nullptr, "Overwrite Original?", kMessageYesNoCancel | kMessageQuestion,
             "This will overwrite the orginal character sheet, %s. Do you want to overwrite it?",
             target.c_str());
-        if (answer == kAnswerNo)
+        if (answer == kAnswerNo) {
+            outcome = SheetUpdateOutcome::kPassedOver;
             return 1;
+        }
         if (answer != kAnswerYes)
             return 0;
     }
@@ -149,17 +159,45 @@ int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& 
     if (!newSheet)
         return 0;
     int sameAfterScript = 1;
-    const ConversionOutcome outcome = fillConvertedSheet(
+    const ConversionOutcome copied = fillConvertedSheet(
         *oldSheet, *newSheet, request.scriptName, request.compare ? &sameAfterScript : nullptr);
-    if (outcome != ConversionOutcome::kCopied)
+    if (copied != ConversionOutcome::kCopied)
         return 0;
     if (request.compare && !request.scriptName.empty() && sameAfterScript == 0) {
         identical = false;
         if (inPlace)
             target = differingUpdatePath(target);
     }
-    if (!writeUpdatedSheet(*newSheet, target))
+    bool unchanged = false;
+    if (!writeUpdatedSheet(*newSheet, target, path, unchanged))
         return 0;
-    path = target;
+    // Nothing that can fail comes after the write.
+    path.swap(target);
+    outcome = unchanged ? SheetUpdateOutcome::kUnchanged : SheetUpdateOutcome::kUpdated;
     return 1;
+}
+
+} // namespace
+
+std::string differingUpdatePath(const std::string& path) {
+    const std::size_t nameStart = path.size() - fileNamePart(path).size();
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t end = dot == std::string::npos || dot < nameStart ? path.size() : dot;
+    return path.substr(0, end) + "_new" + path.substr(end);
+}
+
+int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& identical,
+                    SheetUpdateOutcome* outcome) {
+    SheetUpdateOutcome result = SheetUpdateOutcome::kFailed;
+    int goOn = 0;
+    try {
+        goOn = updateOneSheet(request, path, identical, result);
+    } catch (const std::bad_alloc&) {
+        showMessage("Insufficient memory.");
+        goOn = 0;
+        result = SheetUpdateOutcome::kFailed;
+    }
+    if (outcome)
+        *outcome = result;
+    return goOn;
 }

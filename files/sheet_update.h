@@ -17,11 +17,22 @@ struct SheetUpdateRequest {
     bool compare = false;
 };
 
+// What became of one sheet, for the report at the end of a batch.
+enum class SheetUpdateOutcome {
+    kUpdated,    // written, and different from what the sheet's file held
+    kUnchanged,  // written, byte for byte what the sheet's file held
+    kPassedOver, // the user chose not to overwrite it
+    kFailed,     // the batch stops here
+};
+
 // 1 to go on with the next file, 0 to stop the batch (after a message). On
 // a write, path receives the written file's path; identical stays true
 // unless a comparing script reported a difference. A sheet the user chose
-// not to overwrite gives 1 and path unchanged.
-int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& identical);
+// not to overwrite gives 1 and path unchanged. Running out of memory
+// anywhere fails the sheet with "Insufficient memory." and leaves its file
+// as it was.
+int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& identical,
+                    SheetUpdateOutcome* outcome = nullptr);
 
 // The path with "_new" appended to its file name, before the extension.
 std::string differingUpdatePath(const std::string& path);

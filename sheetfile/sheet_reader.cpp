@@ -312,8 +312,9 @@ void installCharacterSheetReader() {
 }
 
 std::unique_ptr<CharacterSheet> readSheetWithoutWindow(std::FILE* file, const std::string& path) {
+    std::unique_ptr<CharacterSheet> sheet;
     try {
-        auto sheet = std::make_unique<CharacterSheet>();
+        sheet = std::make_unique<CharacterSheet>();
         sheet->title = fileNamePart(path);
         sheet->path = path;
         StdioFileTarget target(file);
@@ -321,8 +322,10 @@ std::unique_ptr<CharacterSheet> readSheetWithoutWindow(std::FILE* file, const st
         context.file = &target;
         if (readCharacterSheetFile(*sheet, context))
             return sheet;
-        freeCharacterSheetData(*sheet);
     } catch (const std::bad_alloc&) {
+        showMessage("Insufficient memory.");
     }
+    if (sheet)
+        freeCharacterSheetData(*sheet);
     return nullptr;
 }

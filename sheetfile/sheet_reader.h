@@ -25,7 +25,7 @@ bool readCharacterSheet(CharacterSheet& sheet, KeywordFileContext& context, int3
 
 // Reads the open file into a new sheet record without windows, titled with
 // the file-name part of path; null when the read fails (the reader has said
-// why) or memory runs out.
+// why) or memory runs out ("Insufficient memory.").
 std::unique_ptr<CharacterSheet> readSheetWithoutWindow(std::FILE* file, const std::string& path);
 
 // Lets the data-sheet reader read character sheets as data sheets.

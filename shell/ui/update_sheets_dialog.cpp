@@ -18,10 +18,12 @@
 #include "sheet/game_systems.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/update_report_dialog.h"
 
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,7 @@ void runUpdate(HWND dialog) {
         setFilterFileVariables(*gameSystem, nullptr);
     showHourglass(true);
     const int count = state.toUpdate.getSheetFileCount();
+    std::vector<SheetUpdateReportLine> report;
     for (int done = 0; done < count; ++done) {
         pumpPendingMessages();
         if (state.cancelled)
@@ -219,8 +222,14 @@ void runUpdate(HWND dialog) {
             break;
         }
         SetDlgItemTextA(dialog, IDC_UPDATE_PROGRESS, std::string(fileNamePart(*path)).c_str());
+        SheetUpdateReportLine& line = report.emplace_back();
+        line.path = *path;
         bool identical = true;
-        if (updateSheetFile(request, *path, identical) == 0)
+        const int goOn = updateSheetFile(request, *path, identical, &line.outcome);
+        if (line.outcome == SheetUpdateOutcome::kUpdated ||
+            line.outcome == SheetUpdateOutcome::kUnchanged)
+            line.writtenPath = *path;
+        if (goOn == 0)
             break;
         if (gameSystem)
             setCurrentFileNumber(*gameSystem, static_cast<std::size_t>(done) + 1);
@@ -228,11 +237,21 @@ void runUpdate(HWND dialog) {
         if (request.compare && !identical)
             state.differences.addSheetFile(*path, false);
     }
+    // The sheets the batch stopped before stay listed and are reported too.
+    const bool stoppedAtFailure =
+        !report.empty() && report.back().outcome == SheetUpdateOutcome::kFailed;
+    for (int left = stoppedAtFailure ? 1 : 0; left < state.toUpdate.getSheetFileCount(); ++left) {
+        SheetUpdateReportLine& line = report.emplace_back();
+        line.path = state.toUpdate.getSheetFilePath(left).value_or("");
+        line.reached = false;
+    }
     showHourglass(false);
     SetDlgItemTextA(dialog, IDC_UPDATE_PROGRESS, "");
     state.busy = false;
     enableUpdateControls(dialog);
     EnableWindow(shell.frameWindow, TRUE);
+    if (!report.empty())
+        showSheetUpdateReport(dialog, report);
     SetFocus(GetDlgItem(dialog, IDCANCEL));
 }
 

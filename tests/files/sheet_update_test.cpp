@@ -6,6 +6,7 @@
 #include "core/source_files.h"
 #include "datasheets/data_sheet_reader.h"
 #include "files/sheet_update.h"
+#include "files/sheet_update_report.h"
 #include "sheet/game_systems.h"
 #include "tests/support/message_recorder.h"
 
@@ -85,7 +86,10 @@ TEST_F(SheetUpdateTest, AChangedDataSheetReachesTheSheetAndTheOldFileIsKept) {
         std::ofstream(tamsin, std::ios::binary) << original;
         std::string path = tamsin;
         bool identical = false;
-        EXPECT_EQ(updateSheetFile({"", each.script, "", false}, path, identical), 1) << each.script;
+        SheetUpdateOutcome outcome = SheetUpdateOutcome::kFailed;
+        EXPECT_EQ(updateSheetFile({"", each.script, "", false}, path, identical, &outcome), 1)
+            << each.script;
+        EXPECT_EQ(outcome, SheetUpdateOutcome::kUpdated) << each.script;
         EXPECT_EQ(messages.texts(), Lines{}) << each.script;
         EXPECT_EQ(path, tamsin);
         EXPECT_TRUE(identical);
@@ -104,6 +108,21 @@ TEST_F(SheetUpdateTest, AChangedDataSheetReachesTheSheetAndTheOldFileIsKept) {
     EXPECT_FALSE(makeBackupsPreference()) << "the preference comes back";
 }
 
+TEST_F(SheetUpdateTest, AnUpdateThatWritesTheSameBytesSaysTheSheetIsUnchanged) {
+    // Juggling's data-sheet master adjusts agility, which a second update
+    // counts again: a sheet without it keeps still.
+    replaceInFile(tamsin, "item Juggling varname juggling", "item Tumbling varname tumbling");
+    std::string path = tamsin;
+    bool identical = false;
+    SheetUpdateOutcome outcome = SheetUpdateOutcome::kFailed;
+    ASSERT_EQ(updateSheetFile({"", "", "", false}, path, identical, &outcome), 1);
+    EXPECT_EQ(outcome, SheetUpdateOutcome::kUpdated) << "the sample is not in the writer's form";
+    const std::string once = fileText(tamsin);
+    ASSERT_EQ(updateSheetFile({"", "", "", false}, path, identical, &outcome), 1);
+    EXPECT_EQ(fileText(tamsin), once);
+    EXPECT_EQ(outcome, SheetUpdateOutcome::kUnchanged);
+}
+
 TEST_F(SheetUpdateTest, ADestinationFolderLeavesTheSheetAlone) {
     const fs::path out = directory / "out";
     fs::create_directories(out);
@@ -120,15 +139,21 @@ TEST_F(SheetUpdateTest, AnotherTemplateInPlaceAsksBeforeOverwriting) {
         int answer;
         int result;
         bool changed;
-    } cases[] = {{kAnswerNo, 1, false}, {kAnswerCancel, 0, false}, {kAnswerYes, 1, true}};
+        SheetUpdateOutcome outcome;
+    } cases[] = {{kAnswerNo, 1, false, SheetUpdateOutcome::kPassedOver},
+                 {kAnswerCancel, 0, false, SheetUpdateOutcome::kFailed},
+                 {kAnswerYes, 1, true, SheetUpdateOutcome::kUpdated}};
     for (const auto& each : cases) {
         std::ofstream(tamsin, std::ios::binary) << original;
         messages.clear();
         messages.answer(each.answer);
         std::string path = tamsin;
         bool identical = false;
-        EXPECT_EQ(updateSheetFile({"", "", "emberfall_journal.cst", false}, path, identical),
-                  each.result);
+        SheetUpdateOutcome outcome = SheetUpdateOutcome::kFailed;
+        EXPECT_EQ(
+            updateSheetFile({"", "", "emberfall_journal.cst", false}, path, identical, &outcome),
+            each.result);
+        EXPECT_EQ(outcome, each.outcome) << each.answer;
         ASSERT_FALSE(messages.messages().empty());
         EXPECT_EQ(messages.messages()[0].caption, "Overwrite Original?");
         EXPECT_EQ(fileText(tamsin) != original, each.changed) << each.answer;
@@ -170,10 +195,35 @@ TEST_F(SheetUpdateTest, FailuresStopTheBatchAndLeaveTheSheet) {
         messages.answer(kAnswerYes);
         std::string path = (directory / each.path).string();
         bool identical = false;
-        EXPECT_EQ(updateSheetFile(each.request, path, identical), 0) << each.name;
+        SheetUpdateOutcome outcome = SheetUpdateOutcome::kUpdated;
+        EXPECT_EQ(updateSheetFile(each.request, path, identical, &outcome), 0) << each.name;
+        EXPECT_EQ(outcome, SheetUpdateOutcome::kFailed) << each.name;
         EXPECT_FALSE(messages.texts().empty()) << each.name;
         EXPECT_EQ(fileText(tamsin), original) << each.name;
     }
+}
+
+TEST(SheetUpdateReport, EachSheetSaysWhatBecameOfItAndTheSummaryCountsThem) {
+    using Outcome = SheetUpdateOutcome;
+    const std::vector<SheetUpdateReportLine> lines = {
+        {"C:\\a\\tamsin.chr", "C:\\a\\tamsin.chr", Outcome::kUpdated, true},
+        {"C:\\a\\oren.chr", "C:\\out\\oren.chr", Outcome::kUpdated, true},
+        {"C:\\a\\bran.chr", "C:\\a\\bran.chr", Outcome::kUnchanged, true},
+        {"C:\\a\\wenna.chr", "", Outcome::kPassedOver, true},
+        {"C:\\a\\ash.chr", "", Outcome::kFailed, true},
+        {"C:\\a\\lark.chr", "", Outcome::kFailed, false},
+    };
+    Lines described;
+    for (const SheetUpdateReportLine& line : lines)
+        described.push_back(describeSheetUpdate(line));
+    EXPECT_EQ(described,
+              (Lines{"tamsin.chr: updated", "oren.chr: updated (written to C:\\out\\oren.chr)",
+                     "bran.chr: unchanged", "wenna.chr: not overwritten", "ash.chr: failed",
+                     "lark.chr: not updated"}));
+    EXPECT_EQ(summarizeSheetUpdates(lines),
+              "2 sheet(s) updated, 1 unchanged, 1 not overwritten, 1 failed, 1 not updated.");
+    EXPECT_EQ(summarizeSheetUpdates({lines[2]}), "1 sheet(s) unchanged.");
+    EXPECT_EQ(summarizeSheetUpdates({}), "No sheets were updated.");
 }
 
 TEST(DifferingUpdatePath, NewGoesBeforeTheExtension) {

@@ -9,11 +9,13 @@
 namespace {
 
 std::function<int(HWND)> currentProbe;
+HWND passedOver = nullptr;
 
 BOOL CALLBACK findDialog(HWND window, LPARAM found) {
     char name[16] = "";
     GetClassNameA(window, name, sizeof name);
-    if (std::string(name) == "#32770" && IsWindowVisible(window) && IsWindowEnabled(window)) {
+    if (std::string(name) == "#32770" && IsWindowVisible(window) && IsWindowEnabled(window) &&
+        window != passedOver) {
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }
@@ -53,6 +55,14 @@ INT_PTR probeModalDialog(const std::function<INT_PTR()>& open,
     INT_PTR result = open();
     KillTimer(nullptr, timer);
     currentProbe = nullptr;
+    return result;
+}
+
+INT_PTR probeModalDialogBeside(HWND modeless, const std::function<INT_PTR()>& open,
+                               const std::function<int(HWND dialog)>& probe) {
+    passedOver = modeless;
+    const INT_PTR result = probeModalDialog(open, probe);
+    passedOver = nullptr;
     return result;
 }
 

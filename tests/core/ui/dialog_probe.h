@@ -18,6 +18,11 @@ HWND findOpenDialog();
 INT_PTR probeModalDialog(const std::function<INT_PTR()>& open,
                          const std::function<int(HWND dialog)>& probe);
 
+// The same while a modeless dialog that takes input stays up beside the
+// modal one: the probe is never given that one.
+INT_PTR probeModalDialogBeside(HWND modeless, const std::function<INT_PTR()>& open,
+                               const std::function<int(HWND dialog)>& probe);
+
 // The dialog's controls' state: visible or not.
 bool controlVisible(HWND dialog, int id);
 

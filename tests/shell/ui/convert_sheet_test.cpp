@@ -3,6 +3,7 @@
 #include "files/conversion_choice.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/item_visitor.h"
+#include "itemtree/list_find.h"
 #include "resources/resource.h"
 #include "scripts/external_converters.h"
 #include "scripts/script_state.h"
@@ -397,6 +398,15 @@ TEST_F(ConvertSheetTest, TheJournalTemplateGeneratesAHeroAndItsProgressWindowCan
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->templateFile, "emberfall.cst");
     EXPECT_TRUE(sheet->flags & kSheetModified);
+    // The archer's skill came from the skills data sheet, which the new hero
+    // now names.
+    SheetListRecord* skills = findListByName(sheet, "Skills");
+    ASSERT_NE(skills, nullptr);
+    ASSERT_NE(skills->firstItem, nullptr);
+    EXPECT_EQ(textOrEmpty(skills->firstItem->name), "Archery");
+    EXPECT_EQ(textOrEmpty(skills->firstItem->levelText), "2");
+    EXPECT_EQ(skills->firstItem->next, nullptr);
+    EXPECT_EQ(sheet->usedDataSheets, Lines{"emberfall_skills.cds"});
 }
 
 // A copy of the samples with the sample converter beside them.

@@ -281,9 +281,16 @@ TEST_F(GroupWindowTest, UpdateCharacterSheetsRebuildsASheetWhoseDataSheetChanged
                      [&](HWND open) { return chooseFile(open, pathOf("tamsin.chr")); });
     EXPECT_EQ(listBoxLines(dialog, IDC_UPDATE_FILES), Lines{"tamsin.chr"});
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDOK)));
-    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    Lines report;
+    probeModalDialogBeside(
+        dialog, [&] { return SendMessageA(dialog, WM_COMMAND, IDOK, 0); },
+        [&](HWND shown) {
+            report = listBoxLines(shown, IDC_UPDATE_REPORT_LINES);
+            return IDOK;
+        });
     pumpMessages();
     EXPECT_EQ(messages.texts(), Lines{});
+    EXPECT_EQ(report, Lines{"tamsin.chr: updated"});
     EXPECT_EQ(listBoxLines(dialog, IDC_UPDATE_FILES), Lines{}) << "updated files leave the list";
     EXPECT_EQ(fileText(pathOf("tamsin.bak")), before);
 
