@@ -295,6 +295,21 @@ int getOptionProperty(ItemRecord& item, const OptionRecord* option, int id, Expr
 } // namespace
 
 int findAtPropertyIndex(std::string_view name) {
+    // Every property name is ASCII letters, and such names sort and match by
+    // folded bytes as the full comparison sorts and matches them; formulas and
+    // filters look names up for every item, so the common case stays cheap.
+    const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
+        return foldAsciiLetter(c) >= 'a' && foldAsciiLetter(c) <= 'z';
+    });
+    if (letters) {
+        auto found = std::lower_bound(kProperties.begin(), kProperties.end(), name,
+                                      [](const PropertyName& entry, std::string_view key) {
+                                          return compareFoldedNames(entry.name, key) < 0;
+                                      });
+        if (found == kProperties.end() || !equalFoldedNames(found->name, name))
+            return kUnknownItemProperty;
+        return found->id;
+    }
     auto found = std::lower_bound(kProperties.begin(), kProperties.end(), name,
                                   [](const PropertyName& entry, std::string_view key) {
                                       return compareTextNoCase(entry.name, key) < 0;
