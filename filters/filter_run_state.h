@@ -80,6 +80,11 @@ struct FilterLine {
     std::string_view argument;
     std::string trimmedArgument;
     int blockWord = kBlockWordNone;
+    // An assignment, and a "@var" of one variable with a formula: the name
+    // and the formula, trimmed.
+    bool hasAssignment = false;
+    std::string assignedName;
+    std::string assignedFormula;
     // After the end of the block the line opens, once a skip found it.
     FilterPosition skipEnd;
     // A line of text, parsed when first written.
@@ -235,6 +240,8 @@ std::string_view filterCommandWord(std::string_view afterAt);
 
 // Local variables and subroutines.
 int defineLocalVariables(const std::string& argument);
+// One local variable with its formula, both trimmed.
+int defineLocalVariable(const std::string& name, const std::string& formula);
 ExprSymbol* findLocalSymbol(const std::string& name);
 ExprSymbol* findFilterVariable(const std::string& name);
 bool pushFilterScope(std::unique_ptr<SymbolTable> table);
