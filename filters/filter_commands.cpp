@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -124,15 +126,21 @@ int failBadCommand(std::string_view word) {
 
 // ---- simple commands
 
-int commandAssign(const std::string& argument) {
+// The name before the "=" of an assignment (empty without one) and the
+// formula after it, trimmed.
+std::pair<std::string, std::string> splitAssignment(const std::string& argument) {
     const std::size_t equals = argument.find('=');
-    const std::string name =
-        equals == std::string::npos ? "" : trimWhiteSpace(argument.substr(0, equals));
+    if (equals == std::string::npos)
+        return {};
+    return {trimWhiteSpace(argument.substr(0, equals)),
+            trimWhiteSpace(argument.substr(equals + 1))};
+}
+
+int assignVariable(const std::string& name, const std::string& expression) {
     if (name.empty()) {
         reportFilterError("Missing '=' or variable in filter assignment");
         return 0;
     }
-    const std::string expression = trimWhiteSpace(argument.substr(equals + 1));
     FilterRunState& state = filterRunState();
     SymbolTable& table = *state.sheet->symbols;
     SymbolTable* owner = &table;
@@ -160,6 +168,11 @@ int commandAssign(const std::string& argument) {
     return 1;
 }
 
+int commandAssign(const std::string& argument) {
+    const auto [name, expression] = splitAssignment(argument);
+    return assignVariable(name, expression);
+}
+
 int defineArrayIn(SymbolTable& table, const std::string& argument) {
     const std::size_t equals = argument.find('=');
     const std::string header = trimWhiteSpace(argument.substr(0, equals));
@@ -184,10 +197,17 @@ int defineArrayIn(SymbolTable& table, const std::string& argument) {
     return 1;
 }
 
-int commandVar(const std::string& argument) {
+bool definesArray(const std::string& argument) {
     const std::size_t bracket = argument.find('[');
     const std::size_t other = argument.find_first_of(",=");
-    if (bracket != std::string::npos && (other == std::string::npos || bracket < other))
+    return bracket != std::string::npos && (other == std::string::npos || bracket < other);
+}
+
+int commandVar(const FilterLine& line) {
+    if (line.hasAssignment)
+        return defineLocalVariable(line.assignedName, line.assignedFormula);
+    const std::string& argument = line.trimmedArgument;
+    if (definesArray(argument))
         return defineArrayIn(*filterRunState().scopes.back().table, argument);
     return defineLocalVariables(argument);
 }
@@ -591,7 +611,10 @@ int commandOptions(std::string_view rawArgument, std::string_view word) {
     }
     FilterBlock block;
     block.kind = FilterBlockKind::kOptions;
-    if (!state.blankSheet && countPrintableOptions(*state.currentItem) > 0)
+    // An item of its own with no options has none to print.
+    const ItemRecord& item = *state.currentItem;
+    const bool mayHaveOptions = item.options || item.parent;
+    if (!state.blankSheet && mayHaveOptions && countPrintableOptions(*state.currentItem) > 0)
         collectPrintableOptions(*state.currentItem, state.printInheritedOptions, block.options);
     if (block.options.empty())
         return skipFilterBlock(word);
@@ -693,6 +716,18 @@ void splitCommandLine(FilterLine& line) {
     line.argument = split.argument;
     line.trimmedArgument = trimmed(split.argument);
     line.blockWord = blockWordOf(split.word);
+    const std::string& argument = line.trimmedArgument;
+    if (line.command == kCmdAssign) {
+        std::tie(line.assignedName, line.assignedFormula) = splitAssignment(argument);
+        line.hasAssignment = true;
+    } else if (line.command == kCmdVar && !definesArray(argument)) {
+        const std::size_t comma = argument.find(',');
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string::npos && (comma == std::string::npos || equals < comma)) {
+            std::tie(line.assignedName, line.assignedFormula) = splitAssignment(argument);
+            line.hasAssignment = true;
+        }
+    }
 }
 
 int runCommand(const FilterLine& line) {
@@ -702,7 +737,7 @@ int runCommand(const FilterLine& line) {
     case kCmdArray:
         return defineArrayIn(*filterRunState().sheet->symbols, argument);
     case kCmdAssign:
-        return commandAssign(argument);
+        return assignVariable(line.assignedName, line.assignedFormula);
     case kCmdCall:
         return callFilterSubroutine(argument);
     case kCmdDest:
@@ -737,7 +772,7 @@ int runCommand(const FilterLine& line) {
     case kCmdTranslate:
         return commandTranslate(argument);
     case kCmdVar:
-        return commandVar(argument);
+        return commandVar(line);
     case kCmdWhile:
         return commandWhile(argument, split.word);
     case kCmdWritepicture:
@@ -788,9 +823,6 @@ int dispatchFilterCommand(FilterLine& line) {
 }
 
 int skipFilterBlock(std::string_view word) {
-    if (!opensBlock(word))
-        return 1;
-    FilterRunState& state = filterRunState();
     // The line that opens the block was read last; where its block ends
     // depends on the text alone.
     FilterLine& openerLine = currentFilterLine();
@@ -798,6 +830,9 @@ int skipFilterBlock(std::string_view word) {
         gotoFilterPosition(openerLine.skipEnd);
         return 1;
     }
+    if (!opensBlock(word))
+        return 1;
+    FilterRunState& state = filterRunState();
     const std::string opener(word);
     const int openingLine = state.lineNumber;
     std::vector<std::string> open{opener};

@@ -46,51 +46,77 @@ std::string adjustmentText(ItemRecord& item) {
     return adjustment;
 }
 
+// The ids of the properties whose text a filter makes itself.
+struct FilterMadeIds {
+    int adj = findAtPropertyIndex("adj");
+    int baseCost = findAtPropertyIndex("basecost");
+    int cost = findAtPropertyIndex("cost");
+    int baseValue = findAtPropertyIndex("basevalue");
+    int bonus = findAtPropertyIndex("bonus");
+    int format = findAtPropertyIndex("format");
+    int item = findAtPropertyIndex("item");
+    int level = findAtPropertyIndex("level");
+    int name = findAtPropertyIndex("name");
+    int parent = findAtPropertyIndex("parent");
+    int prereq = findAtPropertyIndex("prereq");
+    int optExp = findAtPropertyIndex("optexp");
+    int option = findAtPropertyIndex("option");
+    int optName = findAtPropertyIndex("optname");
+    int optValue = findAtPropertyIndex("optvalue");
+};
+
+const FilterMadeIds& filterMadeIds() {
+    static const FilterMadeIds ids;
+    return ids;
+}
+
+std::string baseValueText(ItemRecord& item, bool bonusOnly) {
+    if (!item.valueVariable)
+        return "0";
+    const double bonus = item.valueVariable->bonus;
+    if (bonusOnly)
+        return formatNumber(bonus);
+    const ExprValue& value = item.valueVariable->value;
+    char buffer[64];
+    if (value.isReal())
+        std::snprintf(buffer, sizeof buffer, "%f", value.real() - bonus);
+    else if (value.isInteger())
+        std::snprintf(buffer, sizeof buffer, "%d", value.integer() - static_cast<int32_t>(bonus));
+    else
+        return "0";
+    return buffer;
+}
+
 // The property texts a filter makes itself; nothing for the others.
-std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionRecord* option,
-                                              std::string_view name, bool useAliases) {
-    auto is = [&](const char* word) { return equalTextNoCase(name, word); };
-    if (is("adj"))
+std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionRecord* option, int id,
+                                              bool useAliases) {
+    const FilterMadeIds& ids = filterMadeIds();
+    if (id == ids.adj)
         return adjustmentText(item);
-    if (is("basecost"))
+    if (id == ids.baseCost)
         return formatNumber(item.cost);
-    if (is("cost"))
+    if (id == ids.cost)
         return formatNumber(item.totalCost);
-    if (is("basevalue") || is("bonus")) {
-        if (!item.valueVariable)
-            return std::string("0");
-        const double bonus = item.valueVariable->bonus;
-        if (is("bonus"))
-            return formatNumber(bonus);
-        const ExprValue& value = item.valueVariable->value;
-        char buffer[64];
-        if (value.isReal())
-            std::snprintf(buffer, sizeof buffer, "%f", value.real() - bonus);
-        else if (value.isInteger())
-            std::snprintf(buffer, sizeof buffer, "%d",
-                          value.integer() - static_cast<int32_t>(bonus));
-        else
-            return std::string("0");
-        return std::string(buffer);
-    }
-    if (is("format") || is("item")) {
+    if (id == ids.baseValue || id == ids.bonus)
+        return baseValueText(item, id == ids.bonus);
+    if (id == ids.format || id == ids.item) {
         std::string line;
         formatItemListLine(item, line);
         return line;
     }
-    if (is("level") && item.lookupArray) {
+    if (id == ids.level && item.lookupArray) {
         std::optional<std::string> label = lookupLabelForItemValue(item);
         return label ? *label : std::string("--");
     }
-    if (is("name"))
+    if (id == ids.name)
         return useAliases ? getItemDisplayName(item) : textOrEmpty(item.name);
-    if (is("parent"))
+    if (id == ids.parent)
         return item.parent ? textOrEmpty(item.parent->name) : std::string();
-    if (is("prereq"))
+    if (id == ids.prereq)
         return textOrEmpty(item.requirement);
-    if (is("optexp"))
+    if (id == ids.optExp)
         return option ? textOrEmpty(option->expression) : std::string();
-    if (is("option")) {
+    if (id == ids.option) {
         if (!option)
             return std::string();
         std::string value;
@@ -99,9 +125,9 @@ std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionReco
         describeOptionWithCost(item, *option, value, described, useAliases);
         return described;
     }
-    if (option && is("optname"))
+    if (option && id == ids.optName)
         return useAliases && option->alias ? *option->alias : textOrEmpty(option->name);
-    if (option && is("optvalue")) {
+    if (option && id == ids.optValue) {
         std::string value;
         getOptString(item.sheet, &item, *option, value);
         return value;
@@ -137,15 +163,22 @@ int formatItemListLine(ItemRecord& item, std::string& out, std::size_t size) {
     return 1;
 }
 
-int getItemPropertyText(ItemRecord& item, const OptionRecord* option, std::string_view rawName,
-                        std::string& out, bool useAliases) {
-    std::string_view name = rawName;
+std::string_view itemPropertyName(std::string_view name) {
     if (name.size() >= 2 && name.front() == '`' && name.back() == '`')
         name = name.substr(1, name.size() - 2);
-    name = name.substr(0, 62);
-    const int id = findAtPropertyIndex(name);
+    return name.substr(0, 62);
+}
+
+int getItemPropertyText(ItemRecord& item, const OptionRecord* option, std::string_view rawName,
+                        std::string& out, bool useAliases) {
+    const std::string_view name = itemPropertyName(rawName);
+    return getItemPropertyTextById(item, option, name, findAtPropertyIndex(name), out, useAliases);
+}
+
+int getItemPropertyTextById(ItemRecord& item, const OptionRecord* option, std::string_view name,
+                            int id, std::string& out, bool useAliases) {
     if (id != kUnknownItemProperty) {
-        if (std::optional<std::string> made = filterPropertyText(item, option, name, useAliases)) {
+        if (std::optional<std::string> made = filterPropertyText(item, option, id, useAliases)) {
             out = std::move(*made);
             return 1;
         }

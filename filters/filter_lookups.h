@@ -22,6 +22,14 @@ int formatItemListLine(ItemRecord& item, std::string& text, std::size_t size = 1
 int getItemPropertyText(ItemRecord& item, const OptionRecord* option, std::string_view name,
                         std::string& text, bool useAliases);
 
+// The property name getItemPropertyText reads from a name: without its
+// backquotes, at most 62 characters.
+std::string_view itemPropertyName(std::string_view name);
+// getItemPropertyText for a name as itemPropertyName gives it and the id
+// findAtPropertyIndex gives for that name.
+int getItemPropertyTextById(ItemRecord& item, const OptionRecord* option, std::string_view name,
+                            int id, std::string& text, bool useAliases);
+
 // The field of the sheet's dialog whose name begins with dialogName; null
 // when there is none.
 DialogItem* getDialogField(CharacterSheet* sheet, std::string_view dialogName,

@@ -1,6 +1,5 @@
 #include "filters/filter_run.h"
 
-#include "core/expr/expr_errors.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "filters/filter_run_state.h"
@@ -13,7 +12,6 @@
 #include "valuation/item_lookup.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -61,33 +59,6 @@ int installRunTranslation(std::string_view line) {
     return 1;
 }
 
-// A conditional from just after its first "?": condition, then-text and
-// else-text, each ended by a "?".
-int processConditional(std::string_view text, std::size_t& consumed) {
-    std::size_t marks[3];
-    std::size_t from = 0;
-    for (std::size_t& mark : marks) {
-        mark = text.find('?', from);
-        if (mark == std::string_view::npos) {
-            reportFilterError("Missing ? in filter conditional.");
-            return 0;
-        }
-        from = mark + 1;
-    }
-    const std::string condition(text.substr(0, marks[0]));
-    ExprValue value;
-    if (!evaluateFilterExpression(condition, value)) {
-        reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s", exprErrorText().c_str(),
-                          condition.c_str());
-        return 0;
-    }
-    consumed = marks[2] + 1;
-    const std::string_view branch = filterConditionTrue(value)
-                                        ? text.substr(marks[0] + 1, marks[1] - marks[0] - 1)
-                                        : text.substr(marks[1] + 1, marks[2] - marks[1] - 1);
-    return processFilterText(branch, false);
-}
-
 // Inside an if whose branch is not taken, lines of text are passed over.
 bool insideUntakenBranch() {
     const std::vector<FilterBlock>& blocks = filterRunState().blocks;
@@ -113,7 +84,7 @@ int processLine(FilterLine& line) {
         if (filterRunState().dropFormatting)
             return 1;
     }
-    return processFilterText(line.text);
+    return processFilterLineText(line);
 }
 
 FilterRunLimits& runLimits() {
@@ -218,16 +189,17 @@ bool putFilterText(std::string_view text) {
         return true;
     if (!state.translate || state.translationCount == 0)
         return putFilterBytes(text);
-    std::string translated;
-    translated.reserve(text.size());
+    std::string& section = currentSectionText();
+    const std::size_t before = section.size();
     for (char c : text) {
         const std::optional<std::string>& entry = state.translations[static_cast<unsigned char>(c)];
         if (entry)
-            translated += *entry;
+            section += *entry;
         else
-            translated += c;
+            section += c;
     }
-    return putFilterBytes(translated);
+    state.outputBytes += section.size() - before;
+    return !outputExceeded();
 }
 
 bool filterConditionTrue(const ExprValue& value) {
@@ -328,61 +300,6 @@ FilterLine* readFilterLine(bool& failed) {
 FilterLine& currentFilterLine() {
     FilterRunState& state = filterRunState();
     return state.lines[static_cast<std::size_t>(state.debugLine - 1)];
-}
-
-int processFilterText(std::string_view text, bool allowConditional) {
-    std::size_t i = 0;
-    std::size_t runStart = 0;
-    auto flushRun = [&](std::size_t upTo) {
-        if (upTo > runStart) {
-            FilterRunState& state = filterRunState();
-            if (!state.outputOff) {
-                currentSectionText().append(text.substr(runStart, upTo - runStart));
-                state.outputBytes += upTo - runStart;
-                if (outputExceeded())
-                    return false;
-            }
-        }
-        return true;
-    };
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c != '\\' && c != '%' && !(c == '?' && allowConditional)) {
-            ++i;
-            continue;
-        }
-        if (!flushRun(i))
-            return 0;
-        if (c == '\\') {
-            ++i;
-            if (i >= text.size()) {
-                runStart = i;
-                break;
-            }
-            const char next = text[i++];
-            if (next == '\r') {
-                if (i < text.size() && text[i] == '\n')
-                    ++i;
-            } else if (next == 'n') {
-                if (!putFilterChar('\r') || !putFilterChar('\n'))
-                    return 0;
-            } else if (!putFilterChar(next)) {
-                return 0;
-            }
-        } else if (c == '%') {
-            std::size_t consumed = 0;
-            if (!substituteFilterText(text.substr(i + 1), consumed))
-                return 0;
-            i += 1 + consumed;
-        } else {
-            std::size_t consumed = 0;
-            if (!processConditional(text.substr(i + 1), consumed))
-                return 0;
-            i += 1 + consumed;
-        }
-        runStart = i;
-    }
-    return flushRun(text.size()) ? 1 : 0;
 }
 
 int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& output,

@@ -38,6 +38,31 @@ enum FilterBlockWord : int {
 
 constexpr int kLineNotSplit = -2;
 
+// A piece of a line of text, as parsed once: bytes written as they are, a
+// "%...%" substitution, a "?condition?then?else?" conditional (its branch
+// pieces follow it), or the error the text has at that point.
+enum class FilterPieceKind { kText, kExpression, kDialogField, kProperty, kConditional, kError };
+
+enum class FilterTextError {
+    kMissingPercent,
+    kTooManyEscapes,
+    kNameTooLong,
+    kMissingQuestionMark,
+};
+
+struct FilterTextPiece {
+    FilterPieceKind kind = FilterPieceKind::kText;
+    // The bytes; the expression; the reference after "@"; the condition.
+    std::string text;
+    // A property: its name as item properties know it, and its id.
+    std::string propertyName;
+    int propertyId = 0;
+    // A conditional: how many pieces each branch has, then-branch first.
+    std::size_t thenPieces = 0;
+    std::size_t elsePieces = 0;
+    FilterTextError error = FilterTextError::kMissingPercent;
+};
+
 // A line of the body as the run first read it. A body line runs once for
 // every item of a list, so what can be known of it from its text alone is
 // worked out once in a run and kept here.
@@ -55,8 +80,16 @@ struct FilterLine {
     std::string_view argument;
     std::string trimmedArgument;
     int blockWord = kBlockWordNone;
+    // An assignment, and a "@var" of one variable with a formula: the name
+    // and the formula, trimmed.
+    bool hasAssignment = false;
+    std::string assignedName;
+    std::string assignedFormula;
     // After the end of the block the line opens, once a skip found it.
     FilterPosition skipEnd;
+    // A line of text, parsed when first written.
+    bool parsed = false;
+    std::vector<FilterTextPiece> pieces;
 };
 
 struct FilterSubroutine {
@@ -160,6 +193,8 @@ FilterLine& currentFilterLine();
 // Processes a text as a line: escapes, substitutions and conditionals
 // (unless allowConditional is false); 1 or 0.
 int processFilterText(std::string_view text, bool allowConditional = true);
+// The same for a line of the body, parsed once in a run.
+int processFilterLineText(FilterLine& line);
 
 // Output of the run: literal characters are never translated, written texts
 // are. False when the output has grown beyond its bound (reported).
@@ -189,9 +224,8 @@ int closeFilterBlocksAtEnd();
 // 1 when the user pressed the cancel key (reported).
 int checkFilterCancel();
 
-// A substitution from just after its "%": the position after the closing
-// "%" in `consumed`. 1 or 0.
-int substituteFilterText(std::string_view text, std::size_t& consumed);
+// Writes a substitution piece. 1 or 0.
+int writeFilterSubstitution(const FilterTextPiece& piece);
 
 // The text after its leading blanks and tabs.
 inline std::string_view skipFilterBlanks(std::string_view text) {
@@ -206,6 +240,8 @@ std::string_view filterCommandWord(std::string_view afterAt);
 
 // Local variables and subroutines.
 int defineLocalVariables(const std::string& argument);
+// One local variable with its formula, both trimmed.
+int defineLocalVariable(const std::string& name, const std::string& formula);
 ExprSymbol* findLocalSymbol(const std::string& name);
 ExprSymbol* findFilterVariable(const std::string& name);
 bool pushFilterScope(std::unique_ptr<SymbolTable> table);

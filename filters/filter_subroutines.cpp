@@ -157,10 +157,12 @@ int defineLocalVariables(const std::string& rawArgument) {
             start = next + 1;
         }
     }
-    return defineOneLocal(trimWhiteSpace(argument.substr(0, equals)),
-                          trimWhiteSpace(argument.substr(equals + 1)))
-               ? 1
-               : 0;
+    return defineLocalVariable(trimWhiteSpace(argument.substr(0, equals)),
+                               trimWhiteSpace(argument.substr(equals + 1)));
+}
+
+int defineLocalVariable(const std::string& name, const std::string& formula) {
+    return defineOneLocal(name, formula) ? 1 : 0;
 }
 
 bool pushFilterScope(std::unique_ptr<SymbolTable> table) {

@@ -1,4 +1,4 @@
-// "%...%" in filter lines, and the names that expressions of a run read with
+// The substitutions of filter lines, and the names that expressions of a run read with
 // "@": local variables, lists, notes and details, dialog fields.
 #include "core/expr/expr_errors.h"
 #include "core/text_compare.h"
@@ -16,8 +16,6 @@
 #include "textformat/filter_errors.h"
 
 namespace {
-
-constexpr std::size_t kMaxSubstitution = 256;
 
 int writeDialogField(const std::string& reference) {
     const std::size_t point = reference.find('.');
@@ -47,41 +45,15 @@ int writeDialogField(const std::string& reference) {
 
 } // namespace
 
-int substituteFilterText(std::string_view line, std::size_t& consumed) {
-    std::string name;
-    std::size_t escaped = 0;
-    std::size_t i = 0;
-    for (;; ++i) {
-        if (i >= line.size()) {
-            reportFilterError("Missing %% in filter");
-            return 0;
-        }
-        char c = line[i];
-        if (c == '%')
-            break;
-        if (c == '\\' && i + 1 < line.size()) {
-            c = line[++i];
-            c = c == 'n' ? '\n' : c == 'r' ? '\r' : c;
-            if (++escaped > 255) {
-                reportFilterError("Buffer overflow in filter");
-                return 0;
-            }
-        }
-        if (name.size() >= kMaxSubstitution) {
-            reportFilterError("Name overflow in filter");
-            return 0;
-        }
-        name += c;
-    }
-    consumed = i + 1;
+int writeFilterSubstitution(const FilterTextPiece& piece) {
     FilterRunState& state = filterRunState();
     if (state.blankSheet)
         return 1;
-    if (name.empty() || name[0] != '@') {
+    if (piece.kind == FilterPieceKind::kExpression) {
         ExprValue value;
-        if (!evaluateFilterExpression(name, value)) {
+        if (!evaluateFilterExpression(piece.text, value)) {
             reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s",
-                              exprErrorText().c_str(), name.c_str());
+                              exprErrorText().c_str(), piece.text.c_str());
             return 0;
         }
         if (value.isString())
@@ -90,16 +62,15 @@ int substituteFilterText(std::string_view line, std::size_t& consumed) {
         formatValue(value, formatted, sizeof formatted);
         return putFilterText(formatted) ? 1 : 0;
     }
-    const std::string reference = name.substr(1);
-    if (reference.find('.') != std::string::npos)
-        return writeDialogField(reference);
+    if (piece.kind == FilterPieceKind::kDialogField)
+        return writeDialogField(piece.text);
     if (state.currentItem) {
         std::string property;
-        if (getItemPropertyText(*state.currentItem, state.currentOption, reference, property,
-                                state.useAliases))
+        if (getItemPropertyTextById(*state.currentItem, state.currentOption, piece.propertyName,
+                                    piece.propertyId, property, state.useAliases))
             return putFilterText(property) ? 1 : 0;
     }
-    writeBuiltinFilterVariable(state.sheet, reference, nullptr, 0);
+    writeBuiltinFilterVariable(state.sheet, piece.text, nullptr, 0);
     return 1;
 }
 

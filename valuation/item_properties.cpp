@@ -179,6 +179,28 @@ constexpr bool propertyNamesAreLettersAndDistinct() {
     return true;
 }
 static_assert(propertyNamesAreLettersAndDistinct());
+
+// The names of kProperties placed by their folded hash, for names of
+// letters: every item of a list looks its names up again.
+constexpr std::size_t kPropertySlotCount = 256;
+static_assert(kProperties.size() < kPropertySlotCount / 2);
+constexpr auto kPropertySlots = [] {
+    std::array<short, kPropertySlotCount> slots{};
+    std::fill(slots.begin(), slots.end(), short{-1});
+    for (std::size_t i = 0; i < kProperties.size(); ++i) {
+        std::size_t at = hashFoldedName(kProperties[i].name) % kPropertySlotCount;
+        while (slots[at] >= 0)
+            at = (at + 1) % kPropertySlotCount;
+        slots[at] = static_cast<short>(i);
+    }
+    return slots;
+}();
+constexpr auto kPropertyNameViews = [] {
+    std::array<std::string_view, kProperties.size()> names{};
+    for (std::size_t i = 0; i < kProperties.size(); ++i)
+        names[i] = kProperties[i].name;
+    return names;
+}();
 static_assert(kFirstFlagProperty + kFlagProperties.size() <= kUnknownItemProperty);
 
 ExprValue flagValue(bool on) {
@@ -295,6 +317,22 @@ int getOptionProperty(ItemRecord& item, const OptionRecord* option, int id, Expr
 } // namespace
 
 int findAtPropertyIndex(std::string_view name) {
+    // Every property name is ASCII letters, and such names match by folded
+    // bytes as the full comparison matches them; formulas and filters look
+    // names up for every item, so the common case stays cheap.
+    const bool letters = std::all_of(name.begin(), name.end(), [](char c) {
+        return foldAsciiLetter(c) >= 'a' && foldAsciiLetter(c) <= 'z';
+    });
+    if (letters) {
+        for (std::size_t at = hashFoldedName(name) % kPropertySlotCount;;
+             at = (at + 1) % kPropertySlotCount) {
+            const short index = kPropertySlots[at];
+            if (index < 0)
+                return kUnknownItemProperty;
+            if (equalFoldedNames(kPropertyNameViews[static_cast<std::size_t>(index)], name))
+                return kProperties[static_cast<std::size_t>(index)].id;
+        }
+    }
     auto found = std::lower_bound(kProperties.begin(), kProperties.end(), name,
                                   [](const PropertyName& entry, std::string_view key) {
                                       return compareTextNoCase(entry.name, key) < 0;

@@ -78,6 +78,9 @@ TEST_F(FilterRunTest, LinesWriteTheirTextWithEscapesSubstitutionsAndConditionals
         {"@for (i = 0; i < 3; i = i + 1)\r\n@if i - 1\r\n@while 0\r\n@endwhile\r\n%i%\\\r\n"
          "@endif\r\n@endfor\r\n!\r\n",
          "02!\r\n"},
+        // A line written again takes the other branch; an untaken branch may be bad.
+        {"@for (i = 0; i < 3; i = i + 1)\r\n<?i = 1?one\\n?%i%?>?0?%1+%?ok?\\\r\n@endfor\r\n!\r\n",
+         "<0>ok<one\r\n>ok<2>ok!\r\n"},
         // A local defined again gets its formula's value again each time.
         {"@for (i = 0; i < 3; i = i + 1)\r\n@var n = 5\r\n@assign n = n + i\r\n%n%\\\r\n"
          "@endfor\r\n!\r\n",
