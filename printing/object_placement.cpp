@@ -1,5 +1,6 @@
 #include "printing/object_placement.h"
 
+#include "printing/metafile_size.h"
 #include "printing/printer_metrics.h"
 
 #include <algorithm>
@@ -38,15 +39,26 @@ void applyPlacement(PrintTemplateObject& object, const ObjectPlacement& placemen
 }
 
 bool hasNaturalSize(const PrintTemplateObject& object) {
+    if (object.type == kObjectMetafile)
+        return true;
     return object.type == kObjectBitmap && object.picture.width > 0 && object.picture.height > 0;
 }
 
-ObjectPlacement naturalPlacement(const PrintTemplateObject& object, int32_t pixelsPerInchX,
-                                 int32_t pixelsPerInchY) {
-    ObjectPlacement placement = placementOf(object);
+std::optional<ObjectPlacement> naturalPlacement(const PrintTemplateObject& object,
+                                                int32_t pixelsPerInchX, int32_t pixelsPerInchY) {
     if (!hasNaturalSize(object) || pixelsPerInchX <= 0 || pixelsPerInchY <= 0)
+        return std::nullopt;
+    ObjectPlacement placement = placementOf(object);
+    if (object.type == kObjectBitmap) {
+        placement.width = twipsFor(object.picture.width, pixelsPerInchX);
+        placement.height = twipsFor(object.picture.height, pixelsPerInchY);
         return placement;
-    placement.width = twipsFor(object.picture.width, pixelsPerInchX);
-    placement.height = twipsFor(object.picture.height, pixelsPerInchY);
+    }
+    const std::optional<TwipsSize> size = metafileNativeSize(
+        object.mappingMode, object.xExtent, object.yExtent, pixelsPerInchX, pixelsPerInchY);
+    if (!size || size->width <= 0 || size->height <= 0)
+        return std::nullopt;
+    placement.width = std::min<int32_t>(size->width, std::numeric_limits<int16_t>::max());
+    placement.height = std::min<int32_t>(size->height, std::numeric_limits<int16_t>::max());
     return placement;
 }

@@ -5,6 +5,7 @@
 #include "printing/print_template.h"
 
 #include <cstdint>
+#include <optional>
 
 struct ObjectPlacement {
     int32_t left = 0;
@@ -18,10 +19,12 @@ ObjectPlacement placementOf(const PrintTemplateObject& object);
 // Moves and sizes the object's twips points; a line keeps its direction.
 void applyPlacement(PrintTemplateObject& object, const ObjectPlacement& placement);
 
-// Whether the object has a size of its own (a bitmap's picture).
+// Whether the object has a size of its own: a bitmap's picture, or the size
+// a metafile's mode and extents give.
 bool hasNaturalSize(const PrintTemplateObject& object);
 
 // The placement at that size, at the device resolution the picture is shown
-// in; the corner stays.
-ObjectPlacement naturalPlacement(const PrintTemplateObject& object, int32_t pixelsPerInchX,
-                                 int32_t pixelsPerInchY);
+// in; the corner stays. Nothing when the size cannot be had (a metafile of
+// an unknown mode or with no extent).
+std::optional<ObjectPlacement> naturalPlacement(const PrintTemplateObject& object,
+                                                int32_t pixelsPerInchX, int32_t pixelsPerInchY);

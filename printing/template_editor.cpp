@@ -166,6 +166,12 @@ void copyFormat(int command, const ObjectFormats& changed, ObjectAttributes& att
     case IDM_RULED:
         copyBit(kAttributeRuled);
         break;
+    case IDM_LINE_COLOR:
+        attributes.lineColor = a.lineColor;
+        break;
+    case IDM_FILL_COLOR:
+        attributes.fillColor = a.fillColor;
+        break;
     case IDM_CELL_LINES:
         setCells(attributes, cellsAcross(a), cellsDown(a));
         break;
@@ -214,7 +220,8 @@ bool isStyleDialogCommand(int command) {
 
 // Format commands whose values a dialog asks for.
 bool isFormatDialogCommand(int command) {
-    return isStyleDialogCommand(command) || command == IDM_LINE_OTHER || command == IDM_CELL_LINES;
+    return isStyleDialogCommand(command) || command == IDM_LINE_OTHER ||
+           command == IDM_CELL_LINES || command == IDM_LINE_COLOR || command == IDM_FILL_COLOR;
 }
 
 bool isTextOnly(int command) {
@@ -646,58 +653,44 @@ bool TemplateEditor::pasteHeld(const HeldObjects& held) {
 
 PrintTemplateObject* TemplateEditor::pasteText(const std::string& text, int32_t widthTwips,
                                                int32_t heightTwips, DevicePoint centre) {
-    if (!roomFor(1))
-        return nullptr;
-    remember();
-    auto pasted = std::make_unique<PrintTemplateObject>();
-    pasted->type = kObjectText;
-    pasted->attributes = edited_.defaultAttributes;
-    pasted->textStyle = edited_.defaultTextStyle;
-    pasted->text = text;
+    PrintTemplateObject pasted;
+    pasted.type = kObjectText;
+    pasted.textStyle = edited_.defaultTextStyle;
+    pasted.text = text;
     // Room for the frame and the gap inside it that the text keeps, and a
     // pixel for rounding, so that the text fits where it prints.
     int32_t room = 1;
-    if (pasted->attributes.flags & kAttributeFramed) {
-        const int32_t pen = twipsToDevice(pasted->attributes.penWidthTwips, edited_.pixelsPerInchX);
+    if (edited_.defaultAttributes.flags & kAttributeFramed) {
+        const int32_t pen =
+            twipsToDevice(edited_.defaultAttributes.penWidthTwips, edited_.pixelsPerInchX);
         room += 2 * (pen / 2 + 1);
     }
     widthTwips += deviceToTwips(room, edited_.pixelsPerInchX);
     heightTwips += deviceToTwips(room, edited_.pixelsPerInchY);
-    return placePasted(std::move(pasted), widthTwips, heightTwips, centre);
+    return pasteObject(std::move(pasted), widthTwips, heightTwips, centre);
 }
 
-PrintTemplateObject* TemplateEditor::pasteMetafile(const PrintTemplateObject& metafile,
-                                                   int32_t widthTwips, int32_t heightTwips,
-                                                   DevicePoint centre) {
+PrintTemplateObject* TemplateEditor::pasteObject(PrintTemplateObject pasted, int32_t widthTwips,
+                                                 int32_t heightTwips, DevicePoint centre) {
     if (!roomFor(1))
         return nullptr;
     remember();
-    auto pasted = std::make_unique<PrintTemplateObject>();
-    pasted->type = kObjectMetafile;
-    pasted->attributes = edited_.defaultAttributes;
-    pasted->mappingMode = metafile.mappingMode;
-    pasted->xExtent = metafile.xExtent;
-    pasted->yExtent = metafile.yExtent;
-    pasted->metafileBits = metafile.metafileBits;
-    return placePasted(std::move(pasted), widthTwips, heightTwips, centre);
-}
-
-PrintTemplateObject* TemplateEditor::placePasted(std::unique_ptr<PrintTemplateObject> pasted,
-                                                 int32_t widthTwips, int32_t heightTwips,
-                                                 DevicePoint centre) {
+    auto placed = std::make_unique<PrintTemplateObject>(std::move(pasted));
+    placed->flags = 0;
+    placed->attributes = edited_.defaultAttributes;
     const int32_t cx = deviceToTwips(centre.x, edited_.pixelsPerInchX);
     const int32_t cy = deviceToTwips(centre.y, edited_.pixelsPerInchY);
-    pasted->x1 = cx - widthTwips / 2;
-    pasted->y1 = cy - heightTwips / 2;
-    pasted->x2 = pasted->x1 + widthTwips;
-    pasted->y2 = pasted->y1 + heightTwips;
-    updateObjectDeviceCoords(edited_, *pasted);
-    updateObjectBounds(*pasted);
-    PrintTemplateObject& placed = *pasted;
-    page().objects.push_back(std::move(pasted));
-    selectOnly(placed);
+    placed->x1 = cx - widthTwips / 2;
+    placed->y1 = cy - heightTwips / 2;
+    placed->x2 = placed->x1 + widthTwips;
+    placed->y2 = placed->y1 + heightTwips;
+    updateObjectDeviceCoords(edited_, *placed);
+    updateObjectBounds(*placed);
+    PrintTemplateObject& added = *placed;
+    page().objects.push_back(std::move(placed));
+    selectOnly(added);
     markModified();
-    return &placed;
+    return &added;
 }
 
 bool TemplateEditor::setObjectText(PrintTemplateObject& object, const std::string& text) {

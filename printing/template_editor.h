@@ -82,10 +82,11 @@ class TemplateEditor {
     // twips, centred on the point.
     PrintTemplateObject* pasteText(const std::string& text, int32_t widthTwips, int32_t heightTwips,
                                    DevicePoint centre);
-    // A metafile object of the default attributes with the metafile's mode,
-    // extents and bits, its size given in twips, centred on the point.
-    PrintTemplateObject* pasteMetafile(const PrintTemplateObject& metafile, int32_t widthTwips,
-                                       int32_t heightTwips, DevicePoint centre);
+    // An object made from another program's clipboard data (a picture or a
+    // metafile) with the default attributes, its size given in twips,
+    // centred on the point.
+    PrintTemplateObject* pasteObject(PrintTemplateObject pasted, int32_t widthTwips,
+                                     int32_t heightTwips, DevicePoint centre);
     // Sets the text of a text or text-box object.
     bool setObjectText(PrintTemplateObject& object, const std::string& text);
     // The object takes the changed record's contents (an edited copy of it),
@@ -105,8 +106,8 @@ class TemplateEditor {
     bool applyFormatCommand(int command);
     static bool isFormatCommand(int command);
     // A format command whose dialog (Font, Font Face, Text Properties, a
-    // font size or line width typed in, Cell Lines) changed the formats that
-    // currentFormats gave; as applyFormatCommand.
+    // font size or line width typed in, Cell Lines, a line or fill colour)
+    // changed the formats that currentFormats gave; as applyFormatCommand.
     bool applyChangedFormats(int command, const ObjectFormats& changed);
     // Gives the selected text objects (the defaults when none is selected)
     // the style that Text Properties edited.
@@ -133,9 +134,6 @@ class TemplateEditor {
     void damage(const PrintTemplateObject& object);
     void refresh(PrintTemplateObject& object);
     bool roomFor(std::size_t added);
-    // Appends the new object at the size centred on the point, selected alone.
-    PrintTemplateObject* placePasted(std::unique_ptr<PrintTemplateObject> pasted,
-                                     int32_t widthTwips, int32_t heightTwips, DevicePoint centre);
     void shiftTwips(PrintTemplateObject& object, int32_t dx, int32_t dy);
     bool applyToSelection(int command, const ObjectFormats& changed);
 

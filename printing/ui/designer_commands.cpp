@@ -9,10 +9,11 @@
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
+#include "dialogs/ui/picture_clipboard.h"
 #include "dialogs/ui/text_properties_dialog.h"
 #include "printing/designer_values.h"
 #include "printing/margin_measure.h"
-#include "printing/metafile_size.h"
+#include "printing/object_placement.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/designer_dialogs.h"
 #include "printing/ui/designer_page_dialogs.h"
@@ -97,8 +98,8 @@ void putMetafilePicture(const PrintTemplateObject& object) {
         DeleteMetaFile(metafile);
 }
 
-// A single text or metafile object also goes on the clipboard in a format
-// other programs read.
+// A single text, metafile or bitmap object also goes on the clipboard in a
+// format other programs read.
 void putObjectsOnClipboard(HeldObjects objects) {
     if (objects.empty())
         return;
@@ -112,8 +113,14 @@ void putObjectsOnClipboard(HeldObjects objects) {
         putText(*objects[0]->text);
     if (objects.size() == 1 && objects[0]->type == kObjectMetafile)
         putMetafilePicture(*objects[0]);
+    const bool bitmapRefused = objects.size() == 1 && objects[0]->type == kObjectBitmap &&
+                               objects[0]->picture.hasPicture() &&
+                               !copyPictureToClipboard(nullptr, objects[0]->picture);
     heldObjects() = std::move(objects);
     CloseClipboard();
+    if (bitmapRefused)
+        showMessageCaption(programContext().frameWindow, "Error", kMessageOk | kMessageExclamation,
+                           "Unable to copy bitmap to clipboard.");
 }
 
 std::string clipboardText() {
@@ -148,6 +155,16 @@ std::optional<PrintTemplateObject> clipboardMetafile() {
     return metafile;
 }
 
+// A picture of another program, or of ours, read from the open clipboard
+// into a bitmap object; nothing when it cannot be read.
+std::optional<PrintTemplateObject> clipboardBitmap() {
+    std::optional<PrintTemplateObject> bitmap{std::in_place};
+    bitmap->type = kObjectBitmap;
+    if (!pastePictureFromClipboard(nullptr, bitmap->picture))
+        bitmap.reset();
+    return bitmap;
+}
+
 // The size of the text in twips in the default style's font, measured on
 // the window with the font made at one pixel a twip: the screen's own sizes
 // are rounded for its coarse pixels and would not hold the text on paper.
@@ -172,6 +189,8 @@ SIZE textExtentTwips(HWND window, const PrintTemplate& printTemplate, const std:
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Our own object lists first; then, as one new object, the first of a
+// picture, a metafile picture and plain text on the clipboard.
 void pasteObjects(Designer& designer) {
     TemplateEditor& editor = *designer.editor;
     if (!OpenClipboard(programContext().frameWindow)) {
@@ -181,11 +200,15 @@ void pasteObjects(Designer& designer) {
     const bool ownObjects = IsClipboardFormatAvailable(objectFormat()) &&
                             GetClipboardOwner() == programContext().frameWindow &&
                             !heldObjects().empty();
-    std::optional<PrintTemplateObject> metafile;
+    const bool offersPicture = !ownObjects && clipboardHasPicture();
+    const bool offersMetafile =
+        !ownObjects && !offersPicture && IsClipboardFormatAvailable(CF_METAFILEPICT);
+    std::optional<PrintTemplateObject> pasted;
     std::string text;
-    const bool offersMetafile = !ownObjects && IsClipboardFormatAvailable(CF_METAFILEPICT);
-    if (offersMetafile)
-        metafile = clipboardMetafile();
+    if (offersPicture)
+        pasted = clipboardBitmap();
+    else if (offersMetafile)
+        pasted = clipboardMetafile();
     else if (!ownObjects && IsClipboardFormatAvailable(CF_TEXT))
         text = clipboardText();
     CloseClipboard();
@@ -194,32 +217,36 @@ void pasteObjects(Designer& designer) {
             showMessage("Can't paste object list");
         return;
     }
+    if (offersPicture && !pasted) {
+        showMessageCaption(designer.window, "Error", kMessageOk | kMessageExclamation,
+                           "Unable to get bitmap from clipboard.");
+        return;
+    }
+    if (offersMetafile && !pasted) {
+        showMessage("Couldn't get metafile from clipboard");
+        return;
+    }
     RECT client;
     GetClientRect(designer.window, &client);
     const DevicePoint centre{designer.scrollX + client.right / 2,
                              designer.scrollY + client.bottom / 2};
-    PrintTemplateObject* pasted = nullptr;
-    if (offersMetafile && !metafile) {
-        showMessage("Couldn't get metafile from clipboard");
-        return;
-    }
-    if (metafile) {
-        const PrintTemplate& printTemplate = designer.document();
-        const std::optional<TwipsSize> size =
-            metafileNativeSize(metafile->mappingMode, metafile->xExtent, metafile->yExtent,
-                               printTemplate.pixelsPerInchX, printTemplate.pixelsPerInchY);
+    const PrintTemplate& printTemplate = designer.document();
+    PrintTemplateObject* added = nullptr;
+    if (pasted) {
+        const std::optional<ObjectPlacement> size =
+            naturalPlacement(*pasted, printTemplate.pixelsPerInchX, printTemplate.pixelsPerInchY);
         if (!size) {
             showMessage("Error determining metafile size");
             return;
         }
-        pasted = editor.pasteMetafile(*metafile, size->width, size->height, centre);
+        added = editor.pasteObject(std::move(*pasted), size->width, size->height, centre);
     } else if (!text.empty()) {
-        const SIZE size = textExtentTwips(designer.window, designer.document(), text);
-        pasted = editor.pasteText(text, size.cx, size.cy, centre);
+        const SIZE size = textExtentTwips(designer.window, printTemplate, text);
+        added = editor.pasteText(text, size.cx, size.cy, centre);
     } else {
         return;
     }
-    if (!pasted)
+    if (!added)
         showMessage("Can't paste object");
 }
 
@@ -337,6 +364,17 @@ void editSelectedObject(Designer& designer) {
         editor.updateObject(*object, request.object);
 }
 
+// The page's name may be in the title and its background under its objects.
+void editCurrentPage(Designer& designer) {
+    PrintTemplate& printTemplate = designer.document();
+    if (!editPageDialog(designer.window, printTemplate,
+                        *printTemplate.pages[printTemplate.currentPage]))
+        return;
+    printTemplate.flags |= kTemplateModified;
+    SendMessageA(designer.window, kMsgRefreshTitle, 0, 0);
+    InvalidateRect(designer.window, nullptr, TRUE);
+}
+
 void editSelectedLink(Designer& designer) {
     TemplateEditor& editor = *designer.editor;
     PrintTemplateObject* box = editor.selectedCount() == 1 ? editor.firstSelected() : nullptr;
@@ -386,6 +424,14 @@ void askFormat(Designer& designer, int command) {
         if (!gridLinesDlg(designer.window, formats.attributes))
             return;
         break;
+    case IDM_LINE_COLOR:
+        if (!chooseObjectColour(designer.window, designer.document(), formats.attributes.lineColor))
+            return;
+        break;
+    case IDM_FILL_COLOR:
+        if (!chooseObjectColour(designer.window, designer.document(), formats.attributes.fillColor))
+            return;
+        break;
     default:
         return;
     }
@@ -409,6 +455,9 @@ bool dialogCommand(Designer& designer, int command) {
             setCurrentDesignerPage(designer, printTemplate.currentPage);
         return true;
     }
+    case IDM_EDIT_PAGE:
+        editCurrentPage(designer);
+        return true;
     case IDM_EDIT_OBJECT:
         editSelectedObject(designer);
         return true;
@@ -425,6 +474,8 @@ bool dialogCommand(Designer& designer, int command) {
     case IDM_FONT_SIZE_OTHER:
     case IDM_LINE_OTHER:
     case IDM_CELL_LINES:
+    case IDM_LINE_COLOR:
+    case IDM_FILL_COLOR:
         askFormat(designer, command);
         return true;
     case IDM_PRINT:
@@ -665,7 +716,7 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
     for (int id : {IDM_CUT, IDM_COPY, IDM_CLEAR})
         enable(menu, id, editing || selected > 0);
     enable(menu, IDM_PASTE,
-           editing || IsClipboardFormatAvailable(objectFormat()) ||
+           editing || IsClipboardFormatAvailable(objectFormat()) || clipboardHasPicture() ||
                IsClipboardFormatAvailable(CF_METAFILEPICT) || IsClipboardFormatAvailable(CF_TEXT));
     enable(menu, IDM_SELECT_ALL, true);
     for (int id : {IDM_DUPLICATE, IDM_PASTE_FORMATS, IDM_BRING_TO_FRONT, IDM_SEND_TO_BACK})
@@ -674,8 +725,8 @@ void updateDesignerMenus(Designer& designer, HMENU menu) {
     enable(menu, IDM_EDIT_OBJECT, selected == 1);
     const PrintTemplateObject* only = selected == 1 ? editor.firstSelected() : nullptr;
     enable(menu, IDM_LINK, only && only->type == kObjectTextBox);
-    for (int id : {IDM_NEW_PAGE, IDM_PAGES, IDM_FONT, IDM_PRINT, IDM_PRINT_PREVIEW,
-                   IDM_TEMPLATE_INFORMATION})
+    for (int id : {IDM_NEW_PAGE, IDM_PAGES, IDM_EDIT_PAGE, IDM_FONT, IDM_PRINT, IDM_PRINT_PREVIEW,
+                   IDM_TEMPLATE_INFORMATION, IDM_LINE_COLOR, IDM_FILL_COLOR})
         enable(menu, id, true);
     for (int id = IDM_ALIGN_LEFT_SIDES; id <= IDM_LARGEST_WIDTH; ++id)
         enable(menu, id, selected >= 2);

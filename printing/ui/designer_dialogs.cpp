@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -118,11 +119,17 @@ INT_PTR onObjectCommand(HWND dialog, int id, int) {
             object.text = dialogItemText(dialog, kTextField);
         EndDialog(dialog, IDOK);
         return TRUE;
-    case kNaturalSizeButton:
-        applyPlacement(object, naturalPlacement(object, state.request->pixelsPerInchX,
-                                                state.request->pixelsPerInchY));
+    case kNaturalSizeButton: {
+        const std::optional<ObjectPlacement> natural =
+            naturalPlacement(object, state.request->pixelsPerInchX, state.request->pixelsPerInchY);
+        if (!natural) {
+            showMessage("Error determining metafile size");
+            return TRUE;
+        }
+        applyPlacement(object, *natural);
         EndDialog(dialog, IDOK);
         return TRUE;
+    }
     case IDCANCEL:
         EndDialog(dialog, IDCANCEL);
         return TRUE;

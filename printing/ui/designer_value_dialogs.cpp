@@ -14,6 +14,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -275,5 +277,27 @@ int chooseBitmapFile(HWND owner, PictureRecord& picture) {
         return 0;
     }
     picture = std::move(read);
+    return 1;
+}
+
+int chooseObjectColour(HWND owner, PrintTemplate& printTemplate, uint32_t& colour) {
+    std::array<COLORREF, kCustomColourCount> custom;
+    std::copy(printTemplate.customColours.begin(), printTemplate.customColours.end(),
+              custom.begin());
+    CHOOSECOLORA request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.rgbResult = colour;
+    request.lpCustColors = custom.data();
+    request.Flags = CC_RGBINIT;
+    if (!ChooseColorA(&request))
+        return 0;
+    colour = request.rgbResult;
+    // The custom colours are saved with the template: a change to them alone
+    // is a change to save.
+    if (!std::equal(custom.begin(), custom.end(), printTemplate.customColours.begin())) {
+        std::copy(custom.begin(), custom.end(), printTemplate.customColours.begin());
+        printTemplate.flags |= kTemplateModified;
+    }
     return 1;
 }

@@ -22,6 +22,10 @@ int askSizeValue(HWND owner, const char* templateName, double initial, double mi
 // when read, 0 after a message (or silently when cancelled).
 int chooseBitmapFile(HWND owner, PictureRecord& picture);
 
+// The colour dialog starting at the colour, offering the template's custom
+// colours; on OK the colour and the custom colours as the user left them.
+int chooseObjectColour(HWND owner, PrintTemplate& printTemplate, uint32_t& colour);
+
 // The face, with the character set and pitch and family of the listed face
 // chosen.
 int selectFontDlg(HWND owner, TextStyle& style);

@@ -93,6 +93,11 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     made->defaultAttributes.penWidthTwips = 15;
     made->defaultAttributes.fillColor = 0xFFFFFF;
     made->customColours.fill(0xFFFFFF);
+    // The ember red and the parchment gold of the sheet, offered again by
+    // the designer's colour dialogs.
+    constexpr uint32_t emberRed = 0x102080, parchmentGold = 0x96DCF0;
+    made->customColours[0] = emberRed;
+    made->customColours[1] = parchmentGold;
     made->description = "Emberfall character sheet";
     made->includeFile = "emberfall_print.inc";
     made->textBoxCounter = 9;
@@ -110,7 +115,10 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
         addObject(frame, kObjectText, left + 360, top + 240, right - 360, top + 840);
     title.text = "Emberfall Character Sheet";
     title.textStyle = textStyle("Liberation Sans", 360, kStyleBold, kJustifyCentre);
-    addObject(frame, kObjectHorizontalLine, left + 360, top + 900, right - 360, top + 900);
+    PrintTemplateObject& rule =
+        addObject(frame, kObjectHorizontalLine, left + 360, top + 900, right - 360, top + 900);
+    rule.attributes.penWidthTwips = 30;
+    rule.attributes.lineColor = emberRed;
     PrintTemplateObject& footer =
         addTextBox(frame, 1, left + 360, bottom - 600, right - 360, bottom - 200, "$$footer()\n");
     footer.textStyle = textStyle("Liberation Sans", 160, kStyleItalic, kJustifyRight);
@@ -127,8 +135,11 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     seal.picture.bytes.assign(sealBytes.begin() + 14, sealBytes.end());
     seal.picture.type = kPictureBmp;
     readPictureInfo(seal.picture);
-    addObject(first, kObjectEllipse, right - 360 - 2 * kInch, body + 2 * kInch + 360, right - 360,
-              body + 2 * kInch + 760, kAttributeFramed);
+    PrintTemplateObject& ribbon =
+        addObject(first, kObjectEllipse, right - 360 - 2 * kInch, body + 2 * kInch + 360,
+                  right - 360, body + 2 * kInch + 760, kAttributeFramed | kAttributeFilled);
+    ribbon.attributes.lineColor = emberRed;
+    ribbon.attributes.fillColor = parchmentGold;
     PrintTemplateObject& attributes = addTextBox(
         first, 3, left + 360, body + 2 * kInch, left + 4 * kInch, body + 4 * kInch,
         "$$heading(Attributes)\n@foreach(Attributes)\n%@name%\t%@level%\t%@cost% points\n"

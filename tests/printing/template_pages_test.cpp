@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,12 +165,52 @@ TEST(ObjectPlacementTest, ABitmapsNaturalSizeIsItsPicturesAtTheResolution) {
     bitmap.picture.width = 96;
     bitmap.picture.height = 48;
     ASSERT_TRUE(hasNaturalSize(bitmap));
-    const ObjectPlacement natural = naturalPlacement(bitmap, 96, 96);
-    EXPECT_EQ(100, natural.left);
-    EXPECT_EQ(1440, natural.width);
-    EXPECT_EQ(720, natural.height);
+    const std::optional<ObjectPlacement> natural = naturalPlacement(bitmap, 96, 96);
+    ASSERT_TRUE(natural);
+    EXPECT_EQ(100, natural->left);
+    EXPECT_EQ(1440, natural->width);
+    EXPECT_EQ(720, natural->height);
     bitmap.picture.width = 2000000000; // a hostile file's size
-    EXPECT_EQ(32767, naturalPlacement(bitmap, 1, 1).width);
+    EXPECT_EQ(32767, naturalPlacement(bitmap, 1, 1)->width);
+}
+
+TEST(ObjectPlacementTest, AMetafilesNaturalSizeComesFromItsModeAndExtents) {
+    PrintTemplateObject metafile;
+    metafile.type = kObjectMetafile;
+    metafile.x1 = 300; // drawn right to left: it keeps that direction
+    metafile.x2 = 100;
+    metafile.y1 = 100;
+    metafile.y2 = 200;
+    EXPECT_TRUE(hasNaturalSize(metafile)) << "the button is offered before the size is known";
+    const struct {
+        int16_t mode, x, y;
+        std::optional<int32_t> width, height;
+    } cases[] = {
+        {8, 2540, 1270, 1440, 720},                 // hundredths of a millimetre
+        {1, 192, 96, 2880, 1440},                   // pixels at 96 per inch
+        {5, 30000, 1000, 32767, 1440},              // 30 inches: longer than the file keeps
+        {6, -100, 100, std::nullopt, std::nullopt}, // no size to take
+        {6, 100, 0, std::nullopt, std::nullopt},
+        {42, 100, 100, std::nullopt, std::nullopt}, // an unknown mode
+    };
+    for (const auto& each : cases) {
+        metafile.mappingMode = each.mode;
+        metafile.xExtent = each.x;
+        metafile.yExtent = each.y;
+        const std::optional<ObjectPlacement> natural = naturalPlacement(metafile, 96, 96);
+        ASSERT_EQ(each.width.has_value(), natural.has_value()) << each.mode << " " << each.x;
+        if (!natural)
+            continue;
+        EXPECT_EQ(100, natural->left);
+        EXPECT_EQ(100, natural->top);
+        EXPECT_EQ(*each.width, natural->width) << each.mode;
+        EXPECT_EQ(*each.height, natural->height) << each.mode;
+    }
+    metafile.mappingMode = 6;
+    metafile.xExtent = metafile.yExtent = 1440;
+    applyPlacement(metafile, *naturalPlacement(metafile, 96, 96));
+    EXPECT_EQ(1540, metafile.x1);
+    EXPECT_EQ(100, metafile.x2);
 }
 
 TEST(TemplateEditorDialogsTest, AnUpdatedObjectIsUndoneAndChangedPagesForgetUndo) {
@@ -219,6 +260,46 @@ TEST(TemplateEditorDialogsTest, FontChangesOnlyItsFieldsOfSelectedTextObjects) {
     EXPECT_EQ(360, text.size);
     EXPECT_EQ(kJustifyCentre, text.justification);
     EXPECT_EQ(0, made->pages[0]->objects[1]->textStyle.size) << "not a text object";
+}
+
+TEST(TemplateEditorDialogsTest, ColoursChangeOnlyTheirOwnAttributeOfTheSelectionOrTheDefaults) {
+    auto made = newPrintTemplate();
+    made->pixelsPerInchX = made->pixelsPerInchY = 1440;
+    made->flags = 0;
+    for (uint32_t line : {0x0000FFu, 0x00FF00u}) {
+        auto object = std::make_unique<PrintTemplateObject>();
+        object->type = kObjectText;
+        object->flags = kObjectSelected;
+        object->attributes.lineColor = line;
+        object->attributes.fillColor = 0xFFFFFF;
+        object->textStyle.size = 200;
+        made->pages[0]->objects.push_back(std::move(object));
+    }
+    TemplateEditor editor(*made);
+    ObjectFormats changed = editor.currentFormats();
+    EXPECT_EQ(made->defaultAttributes.lineColor, changed.attributes.lineColor)
+        << "differing colours start from the default";
+    changed.attributes.lineColor = 0x123456;
+    changed.attributes.fillColor = 0x654321; // not this command's
+    changed.style.size = 480;
+    ASSERT_TRUE(editor.applyChangedFormats(IDM_LINE_COLOR, changed));
+    for (const auto& object : made->pages[0]->objects) {
+        EXPECT_EQ(0x123456u, object->attributes.lineColor);
+        EXPECT_EQ(0xFFFFFFu, object->attributes.fillColor);
+        EXPECT_EQ(200, object->textStyle.size);
+    }
+    EXPECT_TRUE(made->flags & kTemplateModified);
+    ASSERT_TRUE(editor.undo());
+    EXPECT_EQ(0x0000FFu, made->pages[0]->objects[0]->attributes.lineColor);
+
+    made->flags = 0;
+    editor.clearSelection();
+    changed = editor.currentFormats();
+    changed.attributes.fillColor = 0x00C0FF;
+    EXPECT_FALSE(editor.applyChangedFormats(IDM_FILL_COLOR, changed));
+    EXPECT_EQ(0x00C0FFu, made->defaultAttributes.fillColor);
+    EXPECT_EQ(0u, made->defaultAttributes.lineColor);
+    EXPECT_FALSE(made->flags & kTemplateModified) << "the defaults are no change to the template";
 }
 
 } // namespace

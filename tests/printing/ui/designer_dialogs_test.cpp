@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <colordlg.h>
 #include <dlgs.h>
 
 #include <gmock/gmock.h>
@@ -500,6 +501,123 @@ TEST_F(DesignerDialogsTest, CellLinesWidthsSizesAndFacesTypedInReachTheSelection
     EXPECT_EQ(50, read->pages[0]->objects.back()->attributes.penWidthTwips);
     EXPECT_EQ(270, read->pages[0]->objects[1]->textStyle.size);
     EXPECT_STREQ("Liberation Mono", read->pages[0]->objects[1]->textStyle.faceName);
+}
+
+TEST_F(DesignerDialogsTest, LineAndFillColoursComeFromTheColourDialogAndAreSaved) {
+    HWND window = openCopy("vell-designer-colour");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    EXPECT_TRUE(enabled(IDM_LINE_COLOR)) << "with nothing selected they set the defaults";
+    EXPECT_TRUE(enabled(IDM_FILL_COLOR));
+    PrintTemplateObject* title = shown.pages[0]->objects[1].get();
+    const uint32_t fill = title->attributes.fillColor;
+    click(window, centreOf(*title));
+    auto chooseRgb = [](const char* red, const char* green, const char* blue, bool keep) {
+        return DialogStep{"Color", [=](HWND dialog) {
+                              const std::pair<int, const char*> parts[] = {
+                                  {COLOR_RED, red}, {COLOR_GREEN, green}, {COLOR_BLUE, blue}};
+                              for (auto [id, value] : parts) {
+                                  setText(dialog, id, value);
+                                  notifyDialog(dialog, id, EN_UPDATE);
+                              }
+                              if (keep) // among the custom colours, saved with the template
+                                  notifyDialog(dialog, COLOR_ADD, BN_CLICKED);
+                              return IDOK;
+                          }};
+    };
+    ASSERT_EQ(0u, runDialogScript([&] { command(IDM_LINE_COLOR); },
+                                  {chooseRgb("128", "32", "16", true)}));
+    EXPECT_EQ(RGB(128, 32, 16), title->attributes.lineColor);
+    EXPECT_EQ(fill, title->attributes.fillColor);
+    EXPECT_EQ(RGB(128, 32, 16), shown.customColours[0]);
+
+    std::string startRed;
+    ASSERT_EQ(0u, runDialogScript([&] { command(IDM_FILL_COLOR); },
+                                  {{"Color", [&](HWND dialog) {
+                                        startRed = textOf(dialog, COLOR_RED);
+                                        setText(dialog, COLOR_RED, "0");
+                                        notifyDialog(dialog, COLOR_RED, EN_UPDATE);
+                                        return IDCANCEL;
+                                    }}}));
+    EXPECT_EQ(std::to_string(GetRValue(fill)), startRed) << "it starts at the object's colour";
+    EXPECT_EQ(fill, title->attributes.fillColor);
+
+    ASSERT_EQ(0u, runDialogScript([&] { command(IDM_FILL_COLOR); },
+                                  {chooseRgb("240", "220", "150", false)}));
+    EXPECT_EQ(RGB(240, 220, 150), title->attributes.fillColor);
+    EXPECT_EQ(RGB(128, 32, 16), title->attributes.lineColor);
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(RGB(128, 32, 16), read->pages[0]->objects[1]->attributes.lineColor);
+    EXPECT_EQ(RGB(240, 220, 150), read->pages[0]->objects[1]->attributes.fillColor);
+    EXPECT_EQ(RGB(128, 32, 16), read->customColours[0]);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(DesignerDialogsTest, EditPageRenamesTheCurrentPageAndItsTitleFollows) {
+    HWND window = openCopy("vell-designer-edit-page");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    command(IDM_NEXT_PAGE);
+    ASSERT_TRUE(enabled(IDM_EDIT_PAGE));
+    std::string shownName;
+    ASSERT_EQ(0u, runDialogScript([&] { command(IDM_EDIT_PAGE); },
+                                  {{"Edit Page Info", [&](HWND dialog) {
+                                        shownName = textOf(dialog, 100);
+                                        setText(dialog, 100, "Elsewhere");
+                                        return IDCANCEL;
+                                    }}}));
+    EXPECT_EQ("Character", shownName);
+    EXPECT_EQ("Character", shown.pages[1]->name.value_or(""));
+    EXPECT_EQ(0u, shown.flags & kTemplateModified) << "cancelled";
+
+    ASSERT_EQ(
+        0u, runDialogScript([&] { command(IDM_EDIT_PAGE); }, {{"Edit Page Info", [&](HWND dialog) {
+                                                                   setText(dialog, 100, "Hero");
+                                                                   return IDOK;
+                                                               }}}));
+    EXPECT_EQ("Hero", shown.pages[1]->name.value_or(""));
+    EXPECT_EQ(1u, shown.currentPage);
+    EXPECT_NE(0u, shown.flags & kTemplateModified);
+    char title[300] = "";
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_EQ(name_ + ": Hero", title);
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    EXPECT_EQ("Hero", read->pages[1]->name.value_or(""));
+    EXPECT_EQ("Frame", read->pages[1]->backgroundPageName.value_or(""));
+}
+
+TEST_F(DesignerDialogsTest, OriginalSizeGivesAMetafileItsOwnSizeOrSaysWhyNot) {
+    HWND window = openCopy("vell-designer-original-size");
+    ASSERT_TRUE(window);
+    PrintTemplateObject& metafile = addSelectedMetafile(window, MM_HIMETRIC, 2540, 1270);
+    metafile.x1 = metafile.y1 = 1000;
+    metafile.x2 = metafile.y2 = 1100;
+    bool offered = false;
+    ASSERT_EQ(0u, runDialogScript([&] { command(IDM_EDIT_OBJECT); },
+                                  {{"Edit Object", [&](HWND dialog) {
+                                        offered = IsWindowEnabled(GetDlgItem(dialog, 105));
+                                        return 105;
+                                    }}}));
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(1000, metafile.x1);
+    EXPECT_EQ(1000 + 1440, metafile.x2);
+    EXPECT_EQ(1000 + 720, metafile.y2);
+    EXPECT_NE(0u, designerTemplate(window)->flags & kTemplateModified);
+
+    // A mode it cannot size: the dialog says so and stays for the user.
+    metafile.mappingMode = 42;
+    bool stayed = false;
+    ASSERT_EQ(0u, runDialogScript([&] { command(IDM_EDIT_OBJECT); },
+                                  {{"Edit Object", [&](HWND dialog) {
+                                        SendMessageA(dialog, WM_COMMAND, 105, 0);
+                                        stayed = IsWindow(dialog);
+                                        return IDCANCEL;
+                                    }}}));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(1000 + 1440, metafile.x2);
+    EXPECT_EQ(std::vector<std::string>{"Error determining metafile size"}, messages.texts());
 }
 
 TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {

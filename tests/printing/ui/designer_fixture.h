@@ -4,6 +4,7 @@
 // clipboard, and the saved file read back.
 
 #include "printing/print_template_reader.h"
+#include "printing/template_editor.h"
 #include "printing/ui/designer_window.h"
 #include "tests/printing/ui/printed_output.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
@@ -77,6 +78,29 @@ class DesignerTest : public SheetFrameTest {
         GlobalUnlock(memory);
         SetClipboardData(CF_TEXT, memory);
         CloseClipboard();
+    }
+
+    // A metafile of a 100 by 50 rectangle in the mode and extents, added to
+    // the window's current page and selected alone.
+    PrintTemplateObject& addSelectedMetafile(HWND window, int16_t mode, int16_t xExtent,
+                                             int16_t yExtent) {
+        HDC recorder = CreateMetaFileA(nullptr);
+        Rectangle(recorder, 0, 0, 100, 50);
+        HMETAFILE recorded = CloseMetaFile(recorder);
+        auto metafile = std::make_unique<PrintTemplateObject>();
+        metafile->type = kObjectMetafile;
+        metafile->mappingMode = mode;
+        metafile->xExtent = xExtent;
+        metafile->yExtent = yExtent;
+        metafile->metafileBits.resize(GetMetaFileBitsEx(recorded, 0, nullptr));
+        GetMetaFileBitsEx(recorded, static_cast<UINT>(metafile->metafileBits.size()),
+                          metafile->metafileBits.data());
+        DeleteMetaFile(recorded);
+        PrintTemplate& shown = *designerTemplate(window);
+        auto& objects = shown.pages[shown.currentPage]->objects;
+        objects.push_back(std::move(metafile));
+        designerEditor(window)->selectOnly(*objects.back());
+        return *objects.back();
     }
 
     std::unique_ptr<PrintTemplate> readBack(const std::string& name) {

@@ -2,6 +2,8 @@
 // opened from File | Open, edited with the mouse and the designer's
 // commands, saved and read back; and a change saved there printed with the
 // sample character.
+#include "dialogs/skin_pictures.h"
+#include "dialogs/ui/picture_clipboard.h"
 #include "printing/template_editor.h"
 #include "printing/ui/designer_window.h"
 #include "printing/ui/printer.h"
@@ -14,9 +16,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 using testing::HasSubstr;
 
 namespace {
+
+// As another program offers a metafile picture, on the open clipboard.
+void putMetafilePicture(const std::vector<unsigned char>& bits) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
+    *static_cast<METAFILEPICT*>(GlobalLock(memory)) = {
+        MM_ANISOTROPIC, 2540, 1270, SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data())};
+    GlobalUnlock(memory);
+    SetClipboardData(CF_METAFILEPICT, memory);
+}
 
 TEST_F(DesignerTest, TheSampleTemplateOpensInTheDesignerWithItsMenuAndBar) {
     ASSERT_EQ(1, readDefaultPrinter());
@@ -208,22 +223,9 @@ TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
     ASSERT_EQ(1, readDefaultPrinter());
     HWND window = openDesigner(copyOfSampleTemplate("vell-designer-metafile"));
     ASSERT_TRUE(window);
-    HDC recorder = CreateMetaFileA(nullptr);
-    Rectangle(recorder, 0, 0, 100, 50);
-    HMETAFILE recorded = CloseMetaFile(recorder);
-    const UINT size = GetMetaFileBitsEx(recorded, 0, nullptr);
-    auto metafile = std::make_unique<PrintTemplateObject>();
-    metafile->type = kObjectMetafile;
-    metafile->mappingMode = MM_ANISOTROPIC;
-    metafile->xExtent = 2540;
-    metafile->yExtent = 1270;
-    metafile->metafileBits.resize(size);
-    GetMetaFileBitsEx(recorded, size, metafile->metafileBits.data());
-    DeleteMetaFile(recorded);
-    const std::vector<unsigned char> bits = metafile->metafileBits;
     PrintTemplate& shown = *designerTemplate(window);
-    shown.pages[0]->objects.push_back(std::move(metafile));
-    designerEditor(window)->selectOnly(*shown.pages[0]->objects.back());
+    const std::vector<unsigned char> bits =
+        addSelectedMetafile(window, MM_ANISOTROPIC, 2540, 1270).metafileBits;
 
     command(IDM_COPY);
     ASSERT_TRUE(OpenClipboard(frame));
@@ -243,11 +245,7 @@ TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
     // own size.
     ASSERT_TRUE(OpenClipboard(frame));
     EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
-    *static_cast<METAFILEPICT*>(GlobalLock(memory)) = {
-        MM_ANISOTROPIC, 2540, 1270, SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data())};
-    GlobalUnlock(memory);
-    SetClipboardData(CF_METAFILEPICT, memory);
+    putMetafilePicture(bits);
     CloseClipboard();
     const std::size_t count = shown.pages[0]->objects.size();
     command(IDM_PASTE);
@@ -259,6 +257,61 @@ TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
     EXPECT_EQ(720, pasted.y2 - pasted.y1);
     EXPECT_NE(0u, shown.flags & kTemplateModified);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+TEST_F(DesignerTest, APictureOnTheClipboardPastesAsABitmapBeforeAMetafile) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    HWND window = openDesigner(copyOfSampleTemplate("vell-designer-picture"));
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    auto& objects = shown.pages[0]->objects;
+    const std::vector<unsigned char> bits =
+        addSelectedMetafile(window, MM_ANISOTROPIC, 2540, 1270).metafileBits;
+    objects.pop_back();
+    PictureRecord picture;
+    ASSERT_TRUE(loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/parchment.bmp", picture));
+
+    // A drawing program offers its picture both ways.
+    ASSERT_TRUE(OpenClipboard(frame));
+    EmptyClipboard();
+    putMetafilePicture(bits);
+    ASSERT_TRUE(copyPictureToClipboard(nullptr, picture));
+    CloseClipboard();
+    const std::size_t count = objects.size();
+    ASSERT_TRUE(enabled(IDM_PASTE));
+    command(IDM_PASTE);
+    ASSERT_EQ(count + 1, objects.size());
+    const PrintTemplateObject& pasted = *objects.back();
+    EXPECT_EQ(kObjectBitmap, pasted.type);
+    EXPECT_EQ(picture.bytes, pasted.picture.bytes);
+    EXPECT_EQ(picture.width * 1440 / shown.pixelsPerInchX, pasted.x2 - pasted.x1);
+    EXPECT_EQ(picture.height * 1440 / shown.pixelsPerInchY, pasted.y2 - pasted.y1);
+    EXPECT_EQ(1u, designerEditor(window)->selectedCount());
+
+    // Copied, it goes to other programs as a picture; pasted here it is
+    // our own object again, where it was.
+    command(IDM_COPY);
+    ASSERT_TRUE(OpenClipboard(frame));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    CloseClipboard();
+    command(IDM_PASTE);
+    ASSERT_EQ(count + 2, objects.size());
+    EXPECT_EQ(pasted.x1, objects.back()->x1);
+    EXPECT_EQ(picture.bytes, objects.back()->picture.bytes);
+
+    // A damaged picture adds nothing, even beside a good metafile.
+    ASSERT_TRUE(OpenClipboard(frame));
+    EmptyClipboard();
+    putMetafilePicture(bits);
+    const char damaged[] = "\x89PNG but not really";
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof damaged);
+    std::memcpy(GlobalLock(memory), damaged, sizeof damaged);
+    GlobalUnlock(memory);
+    SetClipboardData(RegisterClipboardFormatA("LumPNG"), memory);
+    CloseClipboard();
+    command(IDM_PASTE);
+    EXPECT_EQ(count + 2, objects.size());
+    EXPECT_EQ(std::vector<std::string>{"Unable to get bitmap from clipboard."}, messages.texts());
 }
 
 } // namespace
