@@ -97,13 +97,3 @@ int renameDlgItemVariable(CharacterSheet& sheet, DialogItem& item, const std::st
     }
     return 1;
 }
-
-int dialogFontIndex(SheetDialogRecord& dialog, const FontSpec& font) {
-    for (std::size_t i = 0; i < dialog.fontList.size(); ++i)
-        if (dialog.fontList[i].spec == font)
-            return static_cast<int>(i) + 1;
-    DialogFontEntry entry;
-    entry.spec = font;
-    dialog.fontList.push_back(std::move(entry));
-    return static_cast<int>(dialog.fontList.size());
-}

@@ -20,7 +20,3 @@ bool isLegalItemName(std::string_view name);
 // '%s'", "Variable %s is already defined.", "Unable to define variable %s
 // with value %s: %s"), with the item unchanged.
 int renameDlgItemVariable(CharacterSheet& sheet, DialogItem& item, const std::string& name);
-
-// The place (from 1) of the font in the dialog's font list, appended when
-// no entry has it.
-int dialogFontIndex(SheetDialogRecord& dialog, const FontSpec& font);

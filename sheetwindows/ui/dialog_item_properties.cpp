@@ -251,9 +251,12 @@ bool takeBackColor(HWND dialog, DialogItem& item) {
     const bool on = IsDlgButtonChecked(dialog, IDC_ITEMDLG_BACK_COLOR) == BST_CHECKED;
     if (on == item.hasFlag(kDlgItemBackColor) && (!on || session.backColor == item.backColor))
         return false;
-    item.itemFlags ^= on == item.hasFlag(kDlgItemBackColor) ? 0u : kDlgItemBackColor;
-    if (on)
+    if (on) {
+        item.itemFlags |= kDlgItemBackColor;
         item.backColor = session.backColor;
+    } else {
+        item.itemFlags &= ~kDlgItemBackColor;
+    }
     return true;
 }
 

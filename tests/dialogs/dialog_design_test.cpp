@@ -323,15 +323,6 @@ TEST_F(DialogItemEditsTest, AListRenameCarriesItsRecordAlong) {
     EXPECT_EQ(valueOf(list), ExprValue(12.0));
 }
 
-TEST_F(DialogItemEditsTest, AFontIsFoundInTheListOrAppended) {
-    FontSpec bold{"Arial", 10 | 0x100, 0, 0, 0};
-    FontSpec plain{"Arial", 10, 0, 0, 0};
-    EXPECT_EQ(dialogFontIndex(dialog(), bold), 1);
-    EXPECT_EQ(dialogFontIndex(dialog(), plain), 2);
-    EXPECT_EQ(dialogFontIndex(dialog(), bold), 1);
-    EXPECT_EQ(dialog().fontCount(), 2);
-}
-
 } // namespace
 
 namespace {

@@ -137,3 +137,49 @@ TEST(OptionCopyTest, TreeCopyAppendsFoldersWithChildren) {
     ASSERT_TRUE(copy->firstChild);
     EXPECT_EQ(copy->firstChild->option.name, "Plus");
 }
+
+// A whole chain, as a list field's copy takes it: every field kept (a
+// sublist's too), nothing bound, and no recursion however deep the nesting.
+TEST(ItemCopyTest, AChainCopyKeepsEveryRecordDetachedAtAnyDepth) {
+    ExprSymbol* fakeSymbol = reinterpret_cast<ExprSymbol*>(0x10);
+    std::unique_ptr<ItemRecord> first = makeItem("Rope");
+    first->valueVariable = fakeSymbol;
+    first->line = 3;
+    first->next = std::make_unique<ItemRecord>();
+    ItemRecord& pack = *first->next;
+    pack.kind = kItemKindSublist;
+    pack.name = "Pack";
+    pack.varName = "pack";
+    pack.levelText = "2";
+    constexpr int kDepth = 5000;
+    ItemRecord* level = &pack;
+    for (int depth = 0; depth < kDepth; ++depth) {
+        level->firstChild = std::make_unique<ItemRecord>();
+        level->firstChild->kind = kItemKindSublist;
+        level->firstChild->parent = level;
+        level->firstChild->costVariable = fakeSymbol;
+        level = level->firstChild.get();
+    }
+    level->firstChild = makeItem("Coin");
+    level->firstChild->parent = level;
+
+    std::unique_ptr<ItemRecord> copy = cloneItemChain(first.get());
+    ASSERT_TRUE(copy && copy->next);
+    EXPECT_TRUE(itemsEqual(*copy, *first));
+    EXPECT_EQ(copy->valueVariable, nullptr);
+    EXPECT_EQ(copy->line, -1);
+    EXPECT_NE(copy->options.get(), first->options.get());
+    EXPECT_EQ(copy->next->varName, "pack");
+    EXPECT_EQ(copy->next->levelText, "2");
+    int depth = 0;
+    const ItemRecord* copied = copy->next.get();
+    while (copied->firstChild) {
+        EXPECT_EQ(copied->firstChild->parent, copied);
+        EXPECT_EQ(copied->firstChild->costVariable, nullptr);
+        copied = copied->firstChild.get();
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth + 1);
+    EXPECT_EQ(copied->name, "Coin");
+    EXPECT_EQ(cloneItemChain(nullptr), nullptr);
+}
