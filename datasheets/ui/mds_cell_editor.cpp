@@ -101,6 +101,8 @@ class MdsCellEditor : public SubclassedWindow {
         editor.cellEditor = this;
     }
     ~MdsCellEditor() override {
+        // The list may lose the focus as it goes: nothing is left to commit.
+        committed_ = true;
         if (dropDown_)
             DestroyWindow(dropDown_);
         if (editor_.cellEditor == this) {
@@ -185,8 +187,11 @@ class MdsCellEditor : public SubclassedWindow {
         return true;
     }
 
-    // The text changed: the editor grows or shrinks to hold it.
+    // The text changed: an argument or text editor grows or shrinks to hold
+    // it (the name editor scrolls instead).
     void fitToText() {
+        if (kind_ == CellKind::name)
+            return;
         HWND edit = getWindowHandle();
         RECT grid{};
         GetClientRect(editor_.grid, &grid);
@@ -373,10 +378,6 @@ class MdsCellEditor : public SubclassedWindow {
     }
 
     void onEnter(bool shift) {
-        if (kind_ == CellKind::name && text().empty()) {
-            MessageBeep(MB_ICONEXCLAMATION);
-            return;
-        }
         if (mustStay())
             return;
         if (kind_ == CellKind::name && dropDown_)
