@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
-// The colour dialog started from the colour, its custom colours all white;
-// 1 when a colour was chosen, which replaces it.
-int pickColor(HWND owner, COLORREF& colour);
+// The colour dialog started from the colour; 1 when a colour was chosen, which
+// replaces it. `customColours` (16 entries) are offered and take the user's
+// changes; without them the custom colours start all white and are dropped.
+int pickColor(HWND owner, COLORREF& colour, COLORREF* customColours = nullptr);

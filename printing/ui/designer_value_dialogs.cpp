@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "core/resource_strings.h"
 #include "core/string_ids.h"
+#include "core/ui/color_chooser.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/modal_dialog.h"
@@ -284,15 +285,10 @@ int chooseObjectColour(HWND owner, PrintTemplate& printTemplate, uint32_t& colou
     std::array<COLORREF, kCustomColourCount> custom;
     std::copy(printTemplate.customColours.begin(), printTemplate.customColours.end(),
               custom.begin());
-    CHOOSECOLORA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner;
-    request.rgbResult = colour;
-    request.lpCustColors = custom.data();
-    request.Flags = CC_RGBINIT;
-    if (!ChooseColorA(&request))
+    COLORREF chosen = colour;
+    if (!pickColor(owner, chosen, custom.data()))
         return 0;
-    colour = request.rgbResult;
+    colour = chosen;
     // The custom colours are saved with the template: a change to them alone
     // is a change to save.
     if (!std::equal(custom.begin(), custom.end(), printTemplate.customColours.begin())) {
