@@ -144,12 +144,9 @@ int assignVariable(const std::string& name, const std::string& expression) {
     FilterRunState& state = filterRunState();
     SymbolTable& table = *state.sheet->symbols;
     SymbolTable* owner = &table;
-    ExprSymbol* symbol = findLocalSymbol(name);
-    if (symbol) {
-        owner = state.scopes.back().table.get();
-        if (!findOwnSymbol(*owner, name))
-            owner = state.scopes.front().table.get();
-    } else {
+    ExprSymbol* symbol = findLocalSymbol(name, owner);
+    if (!symbol) {
+        owner = &table;
         symbol = findOwnSymbol(table, name);
         if (!symbol) {
             symbol = defineVariable(table, name, "0", nullptr, nullptr, nullptr);
@@ -264,12 +261,9 @@ int commandGettext(const std::string& argument) {
     const std::string prompt = trimWhiteSpace(argument.substr(comma + 1));
     SymbolTable& table = *state.sheet->symbols;
     SymbolTable* owner = &table;
-    ExprSymbol* symbol = findLocalSymbol(name);
-    if (symbol) {
-        owner = state.scopes.back().table.get();
-        if (!findOwnSymbol(*owner, name))
-            owner = state.scopes.front().table.get();
-    } else {
+    ExprSymbol* symbol = findLocalSymbol(name, owner);
+    if (!symbol) {
+        owner = &table;
         symbol = findOwnSymbol(table, name);
         if (!symbol)
             symbol = defineVariable(table, name, "\"\"", nullptr, nullptr, nullptr);

@@ -243,6 +243,8 @@ int defineLocalVariables(const std::string& argument);
 // One local variable with its formula, both trimmed.
 int defineLocalVariable(const std::string& name, const std::string& formula);
 ExprSymbol* findLocalSymbol(const std::string& name);
+// The same with the scope's table it was found in.
+ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner);
 ExprSymbol* findFilterVariable(const std::string& name);
 bool pushFilterScope(std::unique_ptr<SymbolTable> table);
 void popFilterScope();

@@ -126,12 +126,19 @@ SymbolTable* callerLocals(std::size_t scope) {
 } // namespace
 
 ExprSymbol* findLocalSymbol(const std::string& name) {
+    SymbolTable* owner = nullptr;
+    return findLocalSymbol(name, owner);
+}
+
+ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner) {
     const std::vector<FilterScope>& scopes = filterRunState().scopes;
     if (scopes.empty())
         return nullptr;
-    if (ExprSymbol* symbol = findOwnSymbol(*scopes.back().table, name))
+    owner = scopes.back().table.get();
+    if (ExprSymbol* symbol = findOwnSymbol(*owner, name))
         return symbol;
-    return findOwnSymbol(*scopes.front().table, name);
+    owner = scopes.front().table.get();
+    return findOwnSymbol(*owner, name);
 }
 
 ExprSymbol* findFilterVariable(const std::string& name) {
