@@ -113,19 +113,39 @@ bool sortGroupSheets(std::vector<std::string>& paths, const FilterFile& filter,
     return true;
 }
 
+namespace {
+
+bool sortByFilter(std::vector<std::string>& paths, const FilterFile& filter,
+                  const std::function<bool()>& cancelled, const std::function<void()>& sorting) {
+    if (filter.sortExpression.empty())
+        return true;
+    if (sorting)
+        sorting();
+    return sortGroupSheets(paths, filter, cancelled);
+}
+
+} // namespace
+
+bool sortGroupByFilter(std::vector<std::string>& paths, const std::string& filterPath,
+                       const std::function<bool()>& cancelled,
+                       const std::function<void()>& sorting) {
+    FilterFile filter;
+    if (loadFilterFile(nullptr, filterPath, filter, true) != 1)
+        return true;
+    const bool sorted = sortByFilter(paths, filter, cancelled, sorting);
+    freeFilterFile(filter);
+    return sorted;
+}
+
 GroupFilterOutcome filterGroup(const GroupFilterRun& run) {
     GroupFilterOutcome outcome;
     FilterFile filter;
     if (loadFilterFile(nullptr, run.filterPath, filter, true) != 1)
         return outcome;
     std::vector<std::string> paths = run.sheetPaths;
-    if (!filter.sortExpression.empty()) {
-        if (run.sorting)
-            run.sorting();
-        if (!sortGroupSheets(paths, filter, run.cancelled)) {
-            outcome.cancelled = true;
-            paths.clear();
-        }
+    if (!sortByFilter(paths, filter, run.cancelled, run.sorting)) {
+        outcome.cancelled = true;
+        paths.clear();
     }
     FilterOutput output;
     bool variablesSet = false;

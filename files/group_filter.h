@@ -55,3 +55,11 @@ GroupFilterOutcome filterGroup(const GroupFilterRun& run);
 // it was. False when cancelled (the order then unchanged).
 bool sortGroupSheets(std::vector<std::string>& paths, const FilterFile& filter,
                      const std::function<bool()>& cancelled);
+
+// The paths in the order of the sort expression of the filter (a file),
+// telling sorting() first when there is one: for runs that print each sheet
+// through the filter on its own. A filter that cannot be loaded leaves the
+// order (the printing reports it). False when cancelled.
+bool sortGroupByFilter(std::vector<std::string>& paths, const std::string& filterPath,
+                       const std::function<bool()>& cancelled,
+                       const std::function<void()>& sorting);

@@ -52,6 +52,11 @@ void showTextMenu() {
         installedServices->showTextMenu();
 }
 
+void showRichTextMenu() {
+    if (installedServices)
+        installedServices->showRichTextMenu();
+}
+
 void showPrintTemplateMenu() {
     if (installedServices)
         installedServices->showPrintTemplateMenu();
@@ -83,6 +88,10 @@ void setDesignModeButton(bool down) {
 
 HMENU sheetMenu() {
     return installedServices ? installedServices->sheetMenu() : nullptr;
+}
+
+HMENU richTextMenu() {
+    return installedServices ? installedServices->richTextMenu() : nullptr;
 }
 
 bool openDocument(HWND owner, const std::string& path) {

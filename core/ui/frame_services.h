@@ -13,7 +13,7 @@ struct SheetDialogRecord;
 struct SheetListRecord;
 
 // The frame's accelerator tables a document window can make current.
-enum class AcceleratorKind { frame, edit, list, text, printTemplate, macroDataSheet };
+enum class AcceleratorKind { frame, edit, list, text, richText, printTemplate, macroDataSheet };
 
 class FrameServices {
   public:
@@ -34,6 +34,10 @@ class FrameServices {
     virtual void showDataSheetMenu() = 0;
     // Puts the text windows' menu on the frame.
     virtual void showTextMenu() {}
+    // Puts the details windows' menu on the frame.
+    virtual void showRichTextMenu() {}
+    // The details windows' menu, whether shown or not; null without one.
+    virtual HMENU richTextMenu() { return nullptr; }
     // Puts the print-template designer's menu on the frame.
     virtual void showPrintTemplateMenu() {}
     // The designer's button bar, shown while a designer window asks for it
@@ -73,6 +77,7 @@ void showStatusMessage(const std::string& text);
 void showDocumentMenu(bool sheetMenu);
 void showDataSheetMenu();
 void showTextMenu();
+void showRichTextMenu();
 void showPrintTemplateMenu();
 HWND showPrintTemplateBar(bool on);
 void showMacroDataSheetMenu();
@@ -81,6 +86,7 @@ void showDialogEditorBar(bool on);
 void setDesignModeButton(bool down);
 // Null without installed services.
 HMENU sheetMenu();
+HMENU richTextMenu();
 // False without installed services.
 bool openDocument(HWND owner, const std::string& path);
 void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list);

@@ -10,6 +10,7 @@
 #include "core/ui/recent_files_menu.h"
 #include "dialogs/ui/text_block_drawing.h"
 #include "dialogs/ui/text_properties_dialog.h"
+#include "filters/ui/line_clipboard.h"
 #include "filters/ui/text_editor_search.h"
 #include "resources/resource.h"
 
@@ -197,8 +198,20 @@ void TextEditorBase::setTitle(const std::string& title) {
     SendMessageA(window_, kMsgRefreshTitle, 0, 0);
 }
 
+void TextEditorBase::copy() {
+    CHARRANGE selection{};
+    SendMessageA(control_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    if (selection.cpMin == selection.cpMax)
+        copyCaretLine(control_);
+    else
+        SendMessageA(control_, WM_COPY, 0, 0);
+}
+
 void TextEditorBase::paste() {
-    SendMessageA(control_, WM_PASTE, 0, 0);
+    if (pasteWholeLine(control_))
+        setModified(true);
+    else
+        SendMessageA(control_, WM_PASTE, 0, 0);
 }
 
 void TextEditorBase::updateMenu(HMENU menu) {
@@ -210,7 +223,7 @@ void TextEditorBase::updateMenu(HMENU menu) {
     enable(menu, IDM_SAVE_AS, true);
     enable(menu, IDM_UNDO, SendMessageA(control_, EM_CANUNDO, 0, 0) != 0);
     enable(menu, IDM_CUT, selected);
-    enable(menu, IDM_COPY, selected);
+    enable(menu, IDM_COPY, true);
     enable(menu, IDM_CLEAR, selected);
     enable(menu, IDM_PASTE, SendMessageA(control_, EM_CANPASTE, 0, 0) != 0);
     enable(menu, IDM_SEARCH, true);
@@ -233,7 +246,7 @@ bool TextEditorBase::command(WPARAM wParam, LPARAM) {
         setModified(true);
         return true;
     case IDM_COPY:
-        SendMessageA(control_, WM_COPY, 0, 0);
+        copy();
         return true;
     case IDM_PASTE:
         paste();
@@ -345,6 +358,12 @@ LRESULT TextEditorBase::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         break;
     }
     return DefMDIChildProcA(window_, message, wParam, lParam);
+}
+
+bool hasParagraphFormats(HWND control) {
+    char name[32] = "";
+    GetClassNameA(control, name, sizeof name);
+    return lstrcmpiA(name, "RichEdit20A") == 0;
 }
 
 TextEditorBase* textEditorOf(HWND window) {

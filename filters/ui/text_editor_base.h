@@ -44,6 +44,9 @@ class TextEditorBase {
     virtual bool streamOut(std::string& text) = 0;
     virtual bool command(WPARAM wParam, LPARAM lParam);
     virtual void updateMenu(HMENU menu);
+    // Nothing selected: the caret's whole line.
+    virtual void copy();
+    // A whole line copied goes in below the caret's line.
     virtual void paste();
 
     // The control, filling the client area; false after a message.
@@ -76,6 +79,10 @@ class TextEditorBase {
 // Of every text window class: the editor comes as the MDI creation
 // parameter and is deleted with its window.
 LRESULT CALLBACK textEditorWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Whether the control is of the newer rich-edit library, the one with the
+// paragraph formats that the paragraph dialog sets.
+bool hasParagraphFormats(HWND control);
 
 // The editor of a text window; null for other windows.
 TextEditorBase* textEditorOf(HWND window);

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,9 @@ constexpr BarEntry kBarEntries[] = {
 
 constexpr int kPointSizes[] = {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 30, 32, 36, 48, 72};
 constexpr int kBarMargin = 3;
+constexpr int kBarRowHeight = 27;
+constexpr int kButtonHeight = 22;
+constexpr int kSmallestBox = 40;
 constexpr int kBoxListHeight = 200;
 
 // Enter in a box's edit applies what was typed.
@@ -95,6 +99,14 @@ void addTip(HWND tips, HWND window, HWND control, const char* text) {
     SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+// The width of the entries from the one given up to the next gap.
+int groupWidth(const BarEntry* entry, const BarEntry* end) {
+    int width = 0;
+    for (; entry != end && entry->kind != BarItem::gap; ++entry)
+        width += entry->width + 1;
+    return width;
+}
+
 } // namespace
 
 void DetailsFormatBar::create(HWND window, HWND editor) {
@@ -112,7 +124,7 @@ void DetailsFormatBar::create(HWND window, HWND editor) {
             (box ? WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL
                  : BS_PUSHLIKE | (entry.kind == BarItem::check ? BS_CHECKBOX : BS_PUSHBUTTON));
         HWND control = CreateWindowExA(0, box ? "COMBOBOX" : "BUTTON", entry.text, style, 0, 0,
-                                       entry.width, box ? kBoxListHeight : 22, window,
+                                       entry.width, box ? kBoxListHeight : kButtonHeight, window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(entry.id)),
                                        instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -137,17 +149,36 @@ void DetailsFormatBar::destroy() {
     fontBox_ = sizeBox_ = nullptr;
 }
 
-int DetailsFormatBar::layout() const {
+int DetailsFormatBar::layout(int width) const {
+    const int right = std::max(width - kBarMargin, kBarMargin + kSmallestBox);
     int x = kBarMargin;
-    for (const BarEntry& entry : kBarEntries) {
-        if (entry.kind != BarItem::gap)
-            if (HWND control = GetDlgItem(window_, entry.id))
-                SetWindowPos(control, nullptr, x, kBarMargin, entry.width,
-                             entry.kind == BarItem::box ? kBoxListHeight : 22,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
-        x += entry.width + 1;
+    int y = kBarMargin;
+    bool groupStart = true;
+    const BarEntry* end = std::end(kBarEntries);
+    for (const BarEntry* entry = std::begin(kBarEntries); entry != end; ++entry) {
+        if (entry->kind == BarItem::gap) {
+            if (x > kBarMargin)
+                x += entry->width;
+            groupStart = true;
+            continue;
+        }
+        const bool box = entry->kind == BarItem::box;
+        // A box narrows to the window; a group of buttons stays together
+        // where a row of its own would hold it.
+        const int entryWidth = box ? std::min(entry->width, right - kBarMargin) : entry->width;
+        const int needed = groupStart && !box ? groupWidth(entry, end) - 1 : entryWidth;
+        if (x > kBarMargin && x + needed > right) {
+            x = kBarMargin;
+            y += kBarRowHeight;
+        }
+        if (HWND control = GetDlgItem(window_, entry->id))
+            SetWindowPos(control, nullptr, x, y, entryWidth, box ? kBoxListHeight : kButtonHeight,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        x += entryWidth + 1;
+        // The buttons after a box make a group of their own.
+        groupStart = box;
     }
-    return kFormatBarHeight;
+    return y + kBarRowHeight;
 }
 
 void DetailsFormatBar::press(int id, bool on) const {

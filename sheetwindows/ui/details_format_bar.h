@@ -10,7 +10,6 @@
 // Sent to the window when Enter is pressed in the font or size box; wParam:
 // the box's id.
 constexpr UINT kMsgFormatBoxConfirmed = 21518;
-constexpr int kFormatBarHeight = 30;
 
 class DetailsFormatBar {
   public:
@@ -18,8 +17,10 @@ class DetailsFormatBar {
     // device.
     void create(HWND window, HWND editor);
     void destroy();
-    // Places the controls; the height the bar takes at the top.
-    int layout() const;
+    // Places the controls within the width, a group of buttons going on to
+    // a further row where the row has no room for it; the height the bar
+    // takes at the top.
+    int layout(int width) const;
     HWND fontBox() const { return fontBox_; }
     HWND sizeBox() const { return sizeBox_; }
     // Shows the selection's formats where they differ from those last shown.

@@ -1,11 +1,15 @@
 #include "sheetwindows/ui/details_window.h"
 
 #include "sheetwindows/ui/details_format_bar.h"
+#include "sheetwindows/ui/details_popup.h"
+#include "sheetwindows/ui/paragraph_dialog.h"
 
+#include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/window_ops.h"
+#include "dialogs/ui/text_properties_dialog.h"
 #include "filters/ui/text_editor_base.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
@@ -84,6 +88,7 @@ class DetailsWindow final : public TextEditorBase {
         if (!createControl(window, ES_AUTOVSCROLL))
             return false;
         bar_.create(window, control());
+        installDetailsPopup(control());
         layout();
         CHARFORMAT2A start{};
         start.cbSize = sizeof start;
@@ -104,6 +109,7 @@ class DetailsWindow final : public TextEditorBase {
     bool streamOut(std::string& text) override { return streamTextOut(text, SF_RTF); }
 
     bool command(WPARAM wParam, LPARAM lParam) override;
+    void updateMenu(HMENU menu) override;
 
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -111,7 +117,7 @@ class DetailsWindow final : public TextEditorBase {
     void layout() {
         RECT client{};
         GetClientRect(window(), &client);
-        const int top = bar_.layout();
+        const int top = bar_.layout(client.right);
         MoveWindow(control(), 0, top, client.right, std::max<LONG>(client.bottom - top, 0), TRUE);
     }
 
@@ -122,15 +128,19 @@ class DetailsWindow final : public TextEditorBase {
         setModified(true);
         updateBar();
     }
+    // Paragraph formats are kept with the text too, so they count as a change.
     void applyParagraph(PARAFORMAT2& format) {
         format.cbSize = sizeof format;
         SendMessageA(control(), EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+        setModified(true);
         updateBar();
     }
     void toggleEffect(DWORD effect);
     void applySize(int points);
     void applyFace(const std::string& face);
     void align(WORD alignment);
+    void editParagraph();
+    void chooseFont();
     void moveFirstLine(LONG by);
     void confirmBox(int id);
     // The bar's and the Format menu's commands; false for any other.
@@ -201,7 +211,68 @@ void DetailsWindow::align(WORD alignment) {
     format.dwMask = PFM_ALIGNMENT;
     format.wAlignment = alignment;
     applyParagraph(format);
-    setModified(true);
+}
+
+void DetailsWindow::editParagraph() {
+    if (!hasParagraphFormats(control()))
+        return;
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    SendMessageA(control(), EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    ParagraphSettings settings;
+    settings.indents = {format.dxStartIndent, format.dxOffset, format.dxRightIndent};
+    settings.spaceBefore = format.dySpaceBefore;
+    settings.spaceAfter = format.dySpaceAfter;
+    settings.alignment = format.wAlignment == PFA_RIGHT || format.wAlignment == PFA_CENTER
+                             ? format.wAlignment
+                             : PFA_LEFT;
+    settings.lineSpacingRule = std::clamp<int>(format.bLineSpacingRule, 0, 2);
+    settings.bulleted = format.wNumbering == PFN_BULLET;
+    settings.keepNext = (format.wEffects & PFE_KEEPNEXT) != 0;
+    if (!runParagraphDialog(window(), settings, preferences().measure == 0))
+        return;
+    PARAFORMAT2 chosen{};
+    chosen.dwMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_NUMBERING |
+                    PFM_SPACEBEFORE | PFM_SPACEAFTER | PFM_LINESPACING | PFM_KEEPNEXT;
+    chosen.dxStartIndent = settings.indents.startIndent;
+    chosen.dxOffset = settings.indents.offset;
+    chosen.dxRightIndent = settings.indents.rightIndent;
+    chosen.dySpaceBefore = settings.spaceBefore;
+    chosen.dySpaceAfter = settings.spaceAfter;
+    chosen.wAlignment = static_cast<WORD>(settings.alignment);
+    chosen.bLineSpacingRule = static_cast<BYTE>(settings.lineSpacingRule);
+    chosen.wNumbering = settings.bulleted ? PFN_BULLET : 0;
+    chosen.wEffects = settings.keepNext ? PFE_KEEPNEXT : 0;
+    applyParagraph(chosen);
+}
+
+// The selection's font, size and effects through the font dialog; a chosen
+// font is shown in the automatic colour and without strike-out.
+void DetailsWindow::chooseFont() {
+    CHARFORMAT2A format =
+        characterMask(CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_CHARSET);
+    SendMessageA(control(), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    TextStyle style;
+    setFaceName(style, format.szFaceName);
+    style.size = static_cast<int16_t>(std::clamp<LONG>(format.yHeight, 1, 32767));
+    style.styleBits =
+        static_cast<uint16_t>(((format.dwEffects & CFE_BOLD) ? kStyleBold : 0) |
+                              ((format.dwEffects & CFE_ITALIC) ? kStyleItalic : 0) |
+                              ((format.dwEffects & CFE_UNDERLINE) ? kStyleUnderline : 0));
+    style.charSet = format.bCharSet;
+    style.pitchAndFamily = format.bPitchAndFamily;
+    if (!chooseTextFont(window(), style))
+        return;
+    CHARFORMAT2A chosen = characterMask(CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC |
+                                        CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET);
+    lstrcpynA(chosen.szFaceName, style.faceName, LF_FACESIZE);
+    chosen.yHeight = style.size;
+    chosen.dwEffects = CFE_AUTOCOLOR | ((style.styleBits & kStyleBold) ? CFE_BOLD : 0) |
+                       ((style.styleBits & kStyleItalic) ? CFE_ITALIC : 0) |
+                       ((style.styleBits & kStyleUnderline) ? CFE_UNDERLINE : 0);
+    chosen.bCharSet = style.charSet;
+    chosen.bPitchAndFamily = style.pitchAndFamily;
+    applyCharacter(chosen);
 }
 
 // A positive step indents the first line against the others; a negative one
@@ -304,6 +375,12 @@ bool DetailsWindow::formatCommand(int id, int code) {
     case IDM_FONT:
         SetFocus(bar_.fontBox());
         return true;
+    case IDM_PARAGRAPH:
+        editParagraph();
+        return true;
+    case IDM_SELECTION_FONT:
+        chooseFont();
+        return true;
     case IDM_FONT_SIZE_OTHER:
         if (code == CBN_SELCHANGE || code == CBN_CLOSEUP) {
             const LRESULT at = SendMessageA(bar_.sizeBox(), CB_GETCURSEL, 0, 0);
@@ -324,14 +401,44 @@ bool DetailsWindow::formatCommand(int id, int code) {
     }
 }
 
+void check(HMENU menu, int id, bool on) {
+    CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void enable(HMENU menu, int id, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+void DetailsWindow::updateMenu(HMENU menu) {
+    TextEditorBase::updateMenu(menu);
+    for (int id : {IDM_UNDO, IDM_CUT, IDM_CLEAR, IDM_SELECT_ALL})
+        enable(menu, id, true);
+    enable(menu, IDM_PASTE, IsClipboardFormatAvailable(CF_TEXT) != FALSE);
+    enable(menu, IDM_GENERATE_CHARACTER,
+           !sheet_.chargenScript.empty() && !sheet_.chargenTemplate.empty());
+    enable(menu, IDM_RELOAD_SHEET_SCRIPT, sheet_.scriptFile.has_value());
+    updateBar();
+    const DWORD effects = bar_.shownCharacter().dwEffects;
+    check(menu, IDM_PLAIN, !(effects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE)));
+    check(menu, IDM_BOLD, effects & CFE_BOLD);
+    check(menu, IDM_ITALIC, effects & CFE_ITALIC);
+    check(menu, IDM_UNDERLINE, effects & CFE_UNDERLINE);
+    const WORD alignment = bar_.shownParagraph().wAlignment;
+    check(menu, IDM_ALIGN_LEFT, alignment == PFA_LEFT);
+    check(menu, IDM_ALIGN_RIGHT, alignment == PFA_RIGHT);
+    check(menu, IDM_ALIGN_CENTER, alignment == PFA_CENTER);
+    check(menu, IDM_BULLETS, bar_.shownParagraph().wNumbering == PFN_BULLET);
+    enable(menu, IDM_PARAGRAPH, hasParagraphFormats(control()));
+}
+
 LRESULT DetailsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_MDIACTIVATE: {
         const bool activated = reinterpret_cast<HWND>(lParam) == window();
         if (activated)
             closeSelectionWindowIfOverlapping(window());
-        useAccelerators(activated ? AcceleratorKind::edit : AcceleratorKind::frame);
-        showSheetMenu(sheet_, activated);
+        useAccelerators(activated ? AcceleratorKind::richText : AcceleratorKind::frame);
+        showSheetMenu(sheet_, activated, true);
         showStatusText(IDS_DEFAULT_STATUS);
         showFamilyShortcuts(sheet_, activated, lParam);
         return 0;

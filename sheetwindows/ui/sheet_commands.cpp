@@ -82,10 +82,10 @@ void showGameSystemHelp(const CharacterSheet& sheet, bool tutorial) {
 }
 
 void showOverlapCheck() {
-    if (HMENU menu = sheetMenu())
-        CheckMenuItem(menu, IDM_OVERLAP_WINDOWS,
-                      MF_BYCOMMAND |
-                          (preferences().overlappingWindows ? MF_CHECKED : MF_UNCHECKED));
+    const UINT check = preferences().overlappingWindows ? MF_CHECKED : MF_UNCHECKED;
+    for (HMENU menu : {sheetMenu(), richTextMenu()})
+        if (menu)
+            CheckMenuItem(menu, IDM_OVERLAP_WINDOWS, MF_BYCOMMAND | check);
 }
 
 // Every dialog and list of the sheet in a window, the sheet window on top.
@@ -242,13 +242,16 @@ void rebuildDataMenu(CharacterSheet& sheet, HMENU menu) {
     appendScriptMenus(data, sheetGameSystemName(sheet));
 }
 
-void showSheetMenu(CharacterSheet& sheet, bool activated) {
+void showSheetMenu(CharacterSheet& sheet, bool activated, bool richText) {
     useScriptMenuAccelerators(activated ? scriptMenuAcceleratorTable(sheetGameSystemName(sheet))
                                         : nullptr);
     if (activated) {
-        rebuildDataMenu(sheet, sheetMenu());
+        rebuildDataMenu(sheet, richText ? richTextMenu() : sheetMenu());
         showOverlapCheck();
-        showDocumentMenu(true);
+        if (richText)
+            showRichTextMenu();
+        else
+            showDocumentMenu(true);
         showStatusText(IDS_GAME_SYSTEM_HELP_STATUS);
     } else {
         showDocumentMenu(false);

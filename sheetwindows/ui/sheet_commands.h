@@ -25,6 +25,7 @@ void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_vie
 // Fills the Data submenu of the menu with the sheet's dialogs and lists.
 void rebuildDataMenu(CharacterSheet& sheet, HMENU menu);
 
-// A window of the sheet became active (the sheet menu goes up, with this
-// sheet's Data menu) or inactive (the frame's own menu comes back).
-void showSheetMenu(CharacterSheet& sheet, bool activated);
+// A window of the sheet became active (the sheet menu, or for its details
+// the rich-text menu, goes up with this sheet's Data menu) or inactive (the
+// frame's own menu comes back).
+void showSheetMenu(CharacterSheet& sheet, bool activated, bool richText = false);

@@ -27,6 +27,9 @@ class ShellFrameServices final : public FrameServices {
         case AcceleratorKind::text:
             shell.currentAccelerators = tables.text;
             break;
+        case AcceleratorKind::richText:
+            shell.currentAccelerators = tables.richEdit;
+            break;
         case AcceleratorKind::printTemplate:
             shell.currentAccelerators = tables.printTemplate;
             break;
@@ -59,6 +62,10 @@ class ShellFrameServices final : public FrameServices {
     void showDataSheetMenu() override { showMenu(shell.menus.datasheet); }
 
     void showTextMenu() override { showMenu(shell.menus.text); }
+
+    void showRichTextMenu() override { showMenu(shell.menus.richEdit); }
+
+    HMENU richTextMenu() override { return shell.menus.richEdit.menu.get(); }
 
     void showPrintTemplateMenu() override { showMenu(shell.menus.printTemplate); }
 

@@ -334,6 +334,10 @@ void followRun(HWND dialog, Run& run) {
     };
 }
 
+std::function<void()> sortingStatus(HWND dialog) {
+    return [dialog] { SetDlgItemTextA(dialog, IDC_GROUP_STATUS, "Sorting..."); };
+}
+
 GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
                              const std::string& filterPath, bool dropFormatting,
                              const std::optional<std::string>& outputName, bool printingQuestions) {
@@ -344,7 +348,7 @@ GroupFilterOutcome runFilter(HWND dialog, const std::vector<std::string>& paths,
     run.dropFormatting = dropFormatting;
     run.outputFileName = outputName;
     followRun(dialog, run);
-    run.sorting = [dialog] { SetDlgItemTextA(dialog, IDC_GROUP_STATUS, "Sorting..."); };
+    run.sorting = sortingStatus(dialog);
     return filterGroup(run);
 }
 
@@ -364,6 +368,14 @@ std::vector<std::string> printEachSheet(HWND dialog, const std::vector<std::stri
     std::vector<std::string> printed = printSheetGroup(dialog, run);
     preferences().askForFilters = askForFilters;
     return printed;
+}
+
+// Each sheet printed on its own still comes in the filter's order; false
+// when cancelled meanwhile.
+bool sortForPrinting(HWND dialog, std::vector<std::string>& paths, const std::string& filterPath) {
+    GroupFilterRun run;
+    followRun(dialog, run);
+    return sortGroupByFilter(paths, filterPath, run.cancelled, sortingStatus(dialog));
 }
 
 // The paths, for lookups that stay linear over a long group.
@@ -457,8 +469,10 @@ void runGroup(HWND dialog) {
         done = printEachSheet(dialog, paths, IDM_PRINT, state.printMode ? filterName : "",
                               !state.printMode && checked(dialog, IDC_GROUP_ASK_TEMPLATE));
     } else if (mode == kGroupPrintFilter && !samePage) {
-        done = printEachSheet(dialog, paths, IDM_PRINT_THROUGH_FILTER, filterName,
-                              preferences().askForFilters);
+        std::vector<std::string> ordered = paths;
+        if (sortForPrinting(dialog, ordered, filterPath))
+            done = printEachSheet(dialog, ordered, IDM_PRINT_THROUGH_FILTER, filterName,
+                                  preferences().askForFilters);
     } else if (mode == kGroupPrintFilter) {
         const GroupFilterOutcome outcome =
             runFilter(dialog, paths, filterPath, false, std::nullopt, true);

@@ -215,7 +215,7 @@ void loadMenus() {
     loadKindMenu(menus.charsheet, "VornChar", 6);
     if (menus.charsheet.menu)
         menus.listFormat = findListFormatMenu(GetSubMenu(menus.charsheet.menu.get(), 4));
-    loadKindMenu(menus.richEdit, "VornRichEd", 7);
+    loadKindMenu(menus.richEdit, "VornRichEd", 6);
     loadKindMenu(menus.printTemplate, "VornPTEMP", 8);
     if (HMENU menu = menus.printTemplate.menu.get()) {
         menus.printTemplateMenus[0] = GetSubMenu(menu, 5);

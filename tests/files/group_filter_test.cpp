@@ -263,4 +263,37 @@ TEST_F(GroupFilterTest, SheetsRunInTheOrderOfTheSortExpression) {
         std::remove(path.c_str());
 }
 
+// Printing each sheet on its own takes the same order from the filter file;
+// a filter that cannot be read leaves the order as listed.
+TEST_F(GroupFilterTest, SheetsPrintedOneByOneAreSortedByTheFilterFile) {
+    const std::string strong = sheetCopy("strong.chr", "Ada Strong", 15);
+    const std::string weak = sheetCopy("weak.chr", "Bo Weak", 9);
+    struct Case {
+        const char* sortLines; // null: no filter file
+        std::vector<std::string> order;
+        bool toldSorting;
+    };
+    const Case cases[] = {
+        {"@sortexp might\r\n", {weak, strong}, true},
+        {"@sortexp might\r\n@sortorder 1\r\n", {strong, weak}, true},
+        {"", {strong, weak}, false},
+        {nullptr, {strong, weak}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string filter =
+            c.sortLines ? sortingFilter(c.sortLines) : testing::TempDir() + "missing.flt";
+        std::vector<std::string> paths{strong, weak};
+        bool toldSorting = false;
+        EXPECT_TRUE(sortGroupByFilter(paths, filter, nullptr, [&] { toldSorting = true; }));
+        EXPECT_EQ(paths, c.order) << (c.sortLines ? c.sortLines : "no filter");
+        EXPECT_EQ(toldSorting, c.toldSorting) << (c.sortLines ? c.sortLines : "no filter");
+    }
+    std::vector<std::string> paths{strong, weak};
+    EXPECT_FALSE(sortGroupByFilter(
+        paths, sortingFilter("@sortexp might\r\n"), [] { return true; }, nullptr));
+    EXPECT_EQ(paths, (std::vector<std::string>{strong, weak})) << "cancelled: as listed";
+    for (const std::string& path : {strong, weak, testing::TempDir() + "sorted.flt"})
+        std::remove(path.c_str());
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/ui/document_messages.h"
+#include "filters/ui/line_clipboard.h"
 #include "filters/ui/text_editor_base.h"
 #include "filters/ui/text_file_window.h"
 #include "resources/resource.h"
@@ -333,6 +334,62 @@ TEST_F(TextFileWindowTest, FontIsChosenKeptAndShown) {
     }
     EXPECT_EQ(fontHeight(), 2 * before);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+std::string clipboardText(UINT format) {
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HGLOBAL block = GetClipboardData(format)) {
+        text = static_cast<const char*>(GlobalLock(block));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Copy with nothing selected takes the caret's line whole, and pasting it
+// puts it below the caret's line, the caret at its old column.
+TEST_F(TextFileWindowTest, AWholeLineIsCopiedAndPastedAsALine) {
+    HWND window = newTextFileWindow("Untitled 3");
+    ASSERT_NE(window, nullptr);
+    HWND edit = control(window);
+    typeAtEnd(window, "first\r\nabc\r\nlast");
+    SendMessageA(edit, EM_SETSEL, 7, 7); // in "abc"
+    SendMessageA(window, WM_COMMAND, IDM_COPY, 0);
+    EXPECT_EQ(clipboardText(CF_TEXT), "abc\r\n");
+    EXPECT_EQ(clipboardText(lineModeFormat()), "abc\r\n");
+
+    struct Case {
+        LONG caret;
+        const char* text;
+        LONG caretAfter;
+    };
+    const Case cases[] = {
+        // Column 2 of "first": the line goes in after it, the caret in it at column 2.
+        {2, "first\r\nabc\r\nabc\r\nlast", 8},
+        // On the last line there is no line after: the copy becomes the last.
+        {16, "first\r\nabc\r\nabc\r\nlast\r\nabc", 21},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(c.caret), c.caret);
+        SendMessageA(window, WM_COMMAND, IDM_PASTE, 0);
+        EXPECT_EQ(windowText(edit), c.text);
+        CHARRANGE selection{};
+        SendMessageA(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+        EXPECT_EQ(selection.cpMin, c.caretAfter) << c.text;
+    }
+    EXPECT_TRUE(textEditorOf(window)->modified());
+
+    // A selection is copied as it stands, and pastes in place.
+    SendMessageA(edit, EM_SETSEL, 0, 3);
+    SendMessageA(window, WM_COMMAND, IDM_COPY, 0);
+    EXPECT_EQ(clipboardText(CF_TEXT), "fir");
+    EXPECT_FALSE(IsClipboardFormatAvailable(lineModeFormat()));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    messages.answer(kAnswerNo);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
 }
 
 } // namespace
