@@ -6,6 +6,7 @@
 
 #include "core/expr/expr_value.h"
 #include "sheet/alt_format.h"
+#include "sheet/data_sheet_id.h"
 #include "sheet/item_text.h"
 #include "sheet/option_record.h"
 
@@ -50,8 +51,6 @@ struct ItemFlagBits {
     bool isSigned = false; // a field holding a two's-complement number
 };
 
-constexpr std::size_t kMaxDataSheetId = 4;
-
 // Records nest at most this deep (the top of a list is depth 0): a sublist
 // stands above this depth less one, since it is written with the list of
 // its children even when that is empty. The file readers refuse anything
@@ -71,6 +70,8 @@ struct ItemRecord {
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size) noexcept;
 
+    // The numbers and links come first, packed without gaps: a sheet holds
+    // its records by the ten thousand.
     std::unique_ptr<ItemRecord> next;
     int32_t kind = kItemKindItem;
     uint32_t flags = 0;
@@ -78,15 +79,20 @@ struct ItemRecord {
     int32_t reevaluationGuard = 0;
     int16_t dialogWidth = 0; // "size"; 0 = template size
     int16_t dialogHeight = 0;
-    ItemRecord* parent = nullptr; // not owned
     int32_t dataSheetSerial = 0;
-    std::string dataSheetId;         // "dsid", at most 4 characters
-    CharacterSheet* sheet = nullptr; // not owned
-    SheetListRecord* list = nullptr; // not owned; null inside a sublist
     int32_t index = 0;
-    ItemListBox* listBox = nullptr; // not owned
     int32_t line = -1;
     int32_t depth = 0;
+    int32_t autoId = 0;
+    int32_t autoParent = 0;
+    // The automatic id of the item a "defbaseable" default was taken from;
+    // 0 for none. Kept for the run only.
+    int32_t basedOnId = 0;
+    DataSheetId dataSheetId;         // "dsid"
+    ItemRecord* parent = nullptr;    // not owned
+    CharacterSheet* sheet = nullptr; // not owned
+    SheetListRecord* list = nullptr; // not owned; null inside a sublist
+    ItemListBox* listBox = nullptr;  // not owned
     ItemText name;
     ItemText sourceName;     // "original"
     ItemText sourceCategory; // "origcat"
@@ -120,11 +126,6 @@ struct ItemRecord {
     ItemText requirement; // "prereq"
     ItemText autoItems;
     ItemText alias;
-    int32_t autoId = 0;
-    int32_t autoParent = 0;
-    // The automatic id of the item a "defbaseable" default was taken from;
-    // 0 for none. Kept for the run only.
-    int32_t basedOnId = 0;
     AltFormatList altFormats;
     std::unique_ptr<ItemRecord> firstChild;
 

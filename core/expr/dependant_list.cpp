@@ -1,6 +1,7 @@
 #include "core/expr/dependant_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -12,54 +13,85 @@ constexpr std::size_t kIndexedLength = 64;
 
 DependantList::DependantList() = default;
 DependantList::~DependantList() = default;
-DependantList::DependantList(DependantList&&) noexcept = default;
-DependantList& DependantList::operator=(DependantList&&) noexcept = default;
+
+DependantList::DependantList(DependantList&& other) noexcept
+    : only_(std::exchange(other.only_, nullptr)), many_(std::move(other.many_)) {}
+
+DependantList& DependantList::operator=(DependantList&& other) noexcept {
+    only_ = std::exchange(other.only_, nullptr);
+    many_ = std::move(other.many_);
+    return *this;
+}
 
 std::size_t DependantList::size() const {
-    return slots_.size() - (index_ ? index_->gaps : 0);
+    if (!many_)
+        return only_ != nullptr ? 1 : 0;
+    return many_->slots.size() - (many_->index ? many_->index->gaps : 0);
 }
 
 ExprSymbol* DependantList::back() const {
-    auto last = std::find_if(slots_.rbegin(), slots_.rend(),
+    const std::span<ExprSymbol* const> entries = slots();
+    auto last = std::find_if(entries.rbegin(), entries.rend(),
                              [](const ExprSymbol* entry) { return entry != nullptr; });
-    return last == slots_.rend() ? nullptr : *last;
+    return last == entries.rend() ? nullptr : *last;
 }
 
 void DependantList::add(ExprSymbol* symbol) {
-    slots_.push_back(symbol);
-    if (index_)
-        index_->positions.emplace(symbol, slots_.size() - 1);
+    if (!many_ && only_ == nullptr) {
+        only_ = symbol;
+        return;
+    }
+    if (!many_) {
+        auto many = std::make_unique<Many>();
+        many->slots.reserve(2);
+        many->slots.push_back(only_);
+        many_ = std::move(many);
+        only_ = nullptr;
+    }
+    std::vector<ExprSymbol*>& slots = many_->slots;
+    slots.push_back(symbol);
+    if (many_->index)
+        many_->index->positions.emplace(symbol, slots.size() - 1);
 }
 
 void DependantList::remove(const ExprSymbol* symbol) {
-    if (!index_ && slots_.size() < kIndexedLength) {
-        auto found = std::find(slots_.begin(), slots_.end(), symbol);
-        if (found != slots_.end())
-            slots_.erase(found);
+    if (!many_) {
+        if (only_ == symbol)
+            only_ = nullptr;
         return;
     }
-    if (!index_)
-        buildIndex();
-    auto found = index_->positions.find(symbol);
-    if (found == index_->positions.end())
+    std::vector<ExprSymbol*>& slots = many_->slots;
+    if (!many_->index && slots.size() < kIndexedLength) {
+        auto found = std::find(slots.begin(), slots.end(), symbol);
+        if (found != slots.end())
+            slots.erase(found);
         return;
-    slots_[found->second] = nullptr;
-    index_->positions.erase(found);
-    if (++index_->gaps * 2 > slots_.size())
+    }
+    if (!many_->index)
+        buildIndex();
+    Index& index = *many_->index;
+    auto found = index.positions.find(symbol);
+    if (found == index.positions.end())
+        return;
+    slots[found->second] = nullptr;
+    index.positions.erase(found);
+    if (++index.gaps * 2 > slots.size())
         closeGaps();
 }
 
 void DependantList::buildIndex() {
+    const std::vector<ExprSymbol*>& slots = many_->slots;
     auto index = std::make_unique<Index>();
-    index->positions.reserve(slots_.size());
-    for (std::size_t at = 0; at < slots_.size(); ++at)
-        index->positions.emplace(slots_[at], at);
-    index_ = std::move(index);
+    index->positions.reserve(slots.size());
+    for (std::size_t at = 0; at < slots.size(); ++at)
+        index->positions.emplace(slots[at], at);
+    many_->index = std::move(index);
 }
 
 // The index is rebuilt on the next removal, if the list is still long: a
 // list that keeps its readers from now on needs none.
 void DependantList::closeGaps() {
-    slots_.erase(std::remove(slots_.begin(), slots_.end(), nullptr), slots_.end());
-    index_.reset();
+    std::vector<ExprSymbol*>& slots = many_->slots;
+    slots.erase(std::remove(slots.begin(), slots.end(), nullptr), slots.end());
+    many_->index.reset();
 }

@@ -4,11 +4,14 @@
 // every item of a long list reads has as many readers as the list has
 // items, and deleting half the list takes half of them out; so a long list
 // finds its entries through an index, leaves a gap where one goes and closes
-// the gaps once they are as many as the entries left.
+// the gaps once they are as many as the entries left. Most symbols have
+// no reader or one, so a single entry is held in place and only a second
+// one takes a block of its own.
 
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -26,11 +29,11 @@ class DependantList {
         using reference = ExprSymbol* const&;
 
         const_iterator() = default;
-        const_iterator(const std::vector<ExprSymbol*>* slots, std::size_t at)
+        const_iterator(std::span<ExprSymbol* const> slots, std::size_t at)
             : slots_(slots), at_(at) {
             skipGaps();
         }
-        reference operator*() const { return (*slots_)[at_]; }
+        reference operator*() const { return slots_[at_]; }
         const_iterator& operator++() {
             ++at_;
             skipGaps();
@@ -45,10 +48,10 @@ class DependantList {
 
       private:
         void skipGaps() {
-            while (at_ < slots_->size() && (*slots_)[at_] == nullptr)
+            while (at_ < slots_.size() && slots_[at_] == nullptr)
                 ++at_;
         }
-        const std::vector<ExprSymbol*>* slots_ = nullptr;
+        std::span<ExprSymbol* const> slots_;
         std::size_t at_ = 0;
     };
 
@@ -57,8 +60,8 @@ class DependantList {
     DependantList(DependantList&&) noexcept;
     DependantList& operator=(DependantList&&) noexcept;
 
-    const_iterator begin() const { return {&slots_, 0}; }
-    const_iterator end() const { return {&slots_, slots_.size()}; }
+    const_iterator begin() const { return {slots(), 0}; }
+    const_iterator end() const { return {slots(), slots().size()}; }
     std::size_t size() const;
     bool empty() const { return size() == 0; }
     ExprSymbol* front() const { return *begin(); }
@@ -71,17 +74,27 @@ class DependantList {
     void remove(const ExprSymbol* symbol);
 
     // The entries by position, null where one was taken out. A removal may
-    // close the gaps, so a walk that removes finds its place again by entry.
-    const std::vector<ExprSymbol*>& slots() const { return slots_; }
+    // close the gaps, so a walk that removes finds its place again by entry;
+    // an addition or removal may move the entries.
+    std::span<ExprSymbol* const> slots() const {
+        if (many_)
+            return many_->slots;
+        return only_ != nullptr ? std::span<ExprSymbol* const>(&only_, 1)
+                                : std::span<ExprSymbol* const>();
+    }
 
   private:
     struct Index {
         std::unordered_map<const ExprSymbol*, std::size_t> positions;
         std::size_t gaps = 0;
     };
+    struct Many {
+        std::vector<ExprSymbol*> slots;
+        std::unique_ptr<Index> index; // only while the list is long
+    };
     void buildIndex();
     void closeGaps();
 
-    std::vector<ExprSymbol*> slots_;
-    std::unique_ptr<Index> index_; // only while the list is long
+    ExprSymbol* only_ = nullptr; // the entry while there is one and no block
+    std::unique_ptr<Many> many_;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -259,7 +260,7 @@ int recomputeDependant(SymbolTable& table, ExprSymbol* dependant) {
 
 // Where the walk of a dependants list goes on after the entry it handled:
 // callbacks may have added or removed entries meanwhile.
-std::size_t positionAfter(const std::vector<ExprSymbol*>& list, std::size_t at,
+std::size_t positionAfter(std::span<ExprSymbol* const> list, std::size_t at,
                           const ExprSymbol* handled) {
     if (at < list.size() && list[at] == handled)
         return at + 1;
@@ -283,7 +284,7 @@ int reevaluateDependants(SymbolTable& table, ExprSymbol* symbol) {
     std::vector<DependantsFrame> frames{{symbol, 0}};
     while (!frames.empty()) {
         DependantsFrame& frame = frames.back();
-        const std::vector<ExprSymbol*>& dependants = frame.symbol->dependants.slots();
+        const std::span<ExprSymbol* const> dependants = frame.symbol->dependants.slots();
         if (frame.at >= dependants.size()) {
             ExprSymbol* finished = frame.symbol;
             frames.pop_back();

@@ -46,10 +46,10 @@ struct ExprSymbol {
     int kind = kSymbolVariable;
     unsigned flags = 0;
     int reentryCount = 0;
+    int parameterCount = 0;          // user function
     ExprCode code;                   // empty for constants
     ExprValue value;                 // variable
     std::vector<ExprValue> elements; // array
-    int parameterCount = 0;          // user function
     double bonus = 0.0;
     ChangeCallback callback = nullptr;
     void* callbackArgument = nullptr;

@@ -107,7 +107,7 @@ INT_PTR BasicPage::onSetActive(HWND page) {
     setNumber(page, kAutoParent, item_.autoParent);
     setNumber(page, kPriority, itemFlagBits(item_, kPriorityBits));
     SendDlgItemMessageA(page, kDataSheetId, EM_LIMITTEXT, kMaxDataSheetId, 0);
-    SetDlgItemTextA(page, kDataSheetId, item_.dataSheetId.c_str());
+    SetDlgItemTextA(page, kDataSheetId, std::string(item_.dataSheetId).c_str());
     HWND dialogKinds = GetDlgItem(page, kDialogKind);
     SendMessageA(dialogKinds, CB_RESETCONTENT, 0, 0);
     for (StringId id : kDialogKinds)

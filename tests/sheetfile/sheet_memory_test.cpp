@@ -1,0 +1,98 @@
+// What a read character sheet holds in memory per item, counted by this
+// program's own operator new, so that a record or a per-item block that
+// grows again is caught here rather than by a user's machine running out.
+
+#include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
+#include "sheetfile/sheet_reader.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace {
+
+// Each block carries its size in front, so that delete knows what it gives
+// back; the header keeps the block aligned for any type.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+std::size_t heldBytes = 0;
+
+// Items as the benchmark makes them: a variable each, a cost formula reading
+// a shared value, a level, a requirement and notes.
+std::string generatedSheet(int items) {
+    std::string text = "\"Character Sheet file v. 1\"\ngamesystem Memory sheettype Character "
+                       "help memory.hlp version 253 level 1\n"
+                       "define\nvar base \"3\"\nend\nlist Skills var total 0\n";
+    for (int i = 0; i < items; ++i) {
+        const std::string n = std::to_string(i);
+        text += "item Skill" + n + " varname v" + n + " cat Skills formula \"x*2+base\" level \"" +
+                std::to_string(i % 9 + 1) + "\" prereq \"Skill" + std::to_string(i / 2) +
+                "\" notes \"plain\"\n";
+    }
+    return text + "end\nend\n";
+}
+
+} // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    auto* block = static_cast<std::byte*>(std::malloc(size + kHeader));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *reinterpret_cast<std::size_t*>(block) = size;
+    heldBytes += size;
+    return block + kHeader;
+}
+
+[[gnu::noinline]] void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr)
+        return;
+    std::byte* block = static_cast<std::byte*>(pointer) - kHeader;
+    heldBytes -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+[[gnu::noinline]] void operator delete(void* pointer, std::size_t) noexcept {
+    ::operator delete(pointer);
+}
+
+// Replaced as well: a sanitizer's runtime supplies its own array forms,
+// which would pass by the count.
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+
+[[gnu::noinline]] void operator delete[](void* pointer) noexcept {
+    ::operator delete(pointer);
+}
+
+[[gnu::noinline]] void operator delete[](void* pointer, std::size_t) noexcept {
+    ::operator delete(pointer);
+}
+
+TEST(SheetMemory, ReadSheetHoldsBoundedBytesPerItem) {
+    constexpr int kItems = 20000;
+    MessageRecorder messages;
+    gameSystemList.clear();
+    MemoryFileTarget input(generatedSheet(kItems));
+    const std::size_t before = heldBytes;
+    {
+        CharacterSheet sheet;
+        sheet.title = "memory.chr";
+        KeywordFileContext context;
+        context.file = &input;
+        ASSERT_TRUE(readCharacterSheetFile(sheet, context));
+        EXPECT_TRUE(messages.texts().empty());
+        const double perItem = static_cast<double>(heldBytes - before) / kItems;
+        // About 1,320 when this was written and 1,420 before the records
+        // were packed: the bound catches a return without failing on small
+        // additions.
+        EXPECT_LE(perItem, 1400.0);
+        std::printf("bytes held per item: %.0f\n", perItem);
+    }
+    gameSystemList.clear();
+}
