@@ -184,7 +184,7 @@ void loadSheetsIntoOneCategory(benchmark::State& state) {
     MessagePresenter* previous = setMessagePresenter(&silent);
     std::vector<std::string> sheets;
     for (int i = 0; i < state.range(0); ++i)
-        sheets.push_back(stockSheet(i, 4000));
+        sheets.push_back(stockSheet(i, static_cast<int>(state.range(1))));
     for (auto _ : state) {
         GameSystemList list;
         int32_t serial = 0;
@@ -283,10 +283,13 @@ BENCHMARK(expatDataSheet)
     ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 #endif
+// Ten data sheets against one, and against one holding as many items as the
+// ten: a load that walks what is loaded already makes the ten cost more.
 BENCHMARK(loadSheetsIntoOneCategory)
-    ->Arg(1)
-    ->Arg(10)
-    ->ArgName("sheets")
+    ->Args({1, 4000})
+    ->Args({10, 4000})
+    ->Args({1, 40000})
+    ->ArgNames({"sheets", "items"})
     ->MinWarmUpTime(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -26,6 +26,7 @@ void moveCategoriesToTree(DataSheetDocument& document) {
         setItemSortMode(*sublist, category.sortMode);
         sublist->firstChild = std::move(category.firstItem);
         category.index.reset();
+        category.sorted.reset();
         renumberSubtree(*sublist);
         sublists.push_back(std::move(sublist));
     }

@@ -10,6 +10,7 @@
 #include "sheetformat/sheet_format.h"
 #include "sheetformat/sheet_format_io.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -205,6 +206,27 @@ bool skipColumnWidths(KeywordFileContext& context, int& status) {
     return true;
 }
 
+// A category that the last load left in order ends at its last noted
+// record, and its folders are known: reading goes on after it without a walk
+// over what is loaded already.
+void startAfterNotedChain(const DataSheetCategory& category, ItemReadPlace& place) {
+    if (!category.sorted)
+        return;
+    const auto found = category.sorted->chains.find(nullptr);
+    if (found == category.sorted->chains.end() || found->second.records.empty())
+        return;
+    const std::vector<ItemRecord*>& records = found->second.records;
+    place.tail = &records.back()->next;
+    place.count = static_cast<int32_t>(records.size());
+    // The first folder of a name in the chain is the one merged into.
+    std::vector<ItemRecord*> folders = category.sorted->topFolders;
+    std::sort(folders.begin(), folders.end(),
+              [](const ItemRecord* a, const ItemRecord* b) { return a->index < b->index; });
+    for (ItemRecord* folder : folders)
+        if (folder->name)
+            place.sublistsByName.emplace(*folder->name, folder);
+}
+
 // The items of a category section up to its "end"; each item read (a
 // sublist merged into included) is noted for the index.
 int readCategoryItems(CharacterSheet& sheet, KeywordFileContext& context,
@@ -213,6 +235,7 @@ int readCategoryItems(CharacterSheet& sheet, KeywordFileContext& context,
     ItemReadPlace place;
     place.merge = true;
     place.serial = serial;
+    startAfterNotedChain(category, place);
     std::string word;
     int keyword = nextSheetKeyword(context, word);
     for (;;) {

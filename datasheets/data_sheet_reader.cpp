@@ -15,6 +15,7 @@
 #include "datasheets/data_sheet_loading_view.h"
 #include "datasheets/data_sheet_registry.h"
 #include "items/item_sort.h"
+#include "items/loaded_category_sort.h"
 #include "keywords/keyword_table.h"
 #include "macros/macro_processor.h"
 #include "scripts/script_run.h"
@@ -485,8 +486,7 @@ bool readCharacterSheetAsDataSheet(DataSheetRead& read, ReplayTarget& replay) {
 // load left it.
 void sortCategories(DataSheetRead& read) {
     for (DataSheetCategory* category : read.filledCategories)
-        sortSublistRemovingDuplicates(category->firstItem, category->sortMode, read.registryLoad,
-                                      read.registryLoad ? &categoryIndexOf(*category) : nullptr);
+        sortLoadedCategory(*category, read.registryLoad);
 }
 
 void compareLevels(DataSheetRead& read) {

@@ -73,8 +73,10 @@ void removeDefines(GameSystemRecord& gameSystem, int32_t serial) {
 void removeDataSheetFromGameSystem(GameSystemRecord* gameSystem, int32_t serial) {
     if (!gameSystem)
         return;
-    for (DataSheetCategory& category : gameSystem->categories)
+    for (DataSheetCategory& category : gameSystem->categories) {
+        category.sorted.reset();
         removeItems(category.firstItem, serial, category.index.get());
+    }
     removeOptions(gameSystem->optionDefinitions, serial);
     std::erase_if(gameSystem->stringDefinitions, [serial](const StringDefinition& string) {
         return string.dataSheetSerial == serial;

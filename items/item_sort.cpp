@@ -165,41 +165,6 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
     }
 }
 
-// A dropped folder takes its contents with it: none of them may stay indexed.
-void removeTreeFromIndex(CategoryIndex& index, const ItemRecord& record) {
-    categoryIndexRemove(index, record);
-    if (!record.isSublist())
-        return;
-    for (const ItemRecord* child = record.firstChild.get(); child; child = child->next.get())
-        removeTreeFromIndex(index, *child);
-}
-
-// Of neighbours with equal names and different priorities the lower goes;
-// after each drop the scan goes back to the first of the run of equal names.
-void dropLowerPriorityDuplicates(std::vector<std::unique_ptr<ItemRecord>>& records,
-                                 CategoryIndex* index) {
-    std::size_t runStart = 0;
-    for (std::size_t i = 1; i < records.size();) {
-        ItemRecord& before = *records[i - 1];
-        ItemRecord& current = *records[i];
-        if (compareNames(before, current) != 0) {
-            runStart = i++;
-            continue;
-        }
-        const int priorityBefore = itemPriority(before);
-        const int priorityCurrent = itemPriority(current);
-        if (priorityBefore == priorityCurrent) {
-            ++i;
-            continue;
-        }
-        const std::size_t dropped = priorityBefore < priorityCurrent ? i - 1 : i;
-        if (index)
-            removeTreeFromIndex(*index, *records[dropped]);
-        records.erase(records.begin() + static_cast<std::ptrdiff_t>(dropped));
-        i = runStart + 1;
-    }
-}
-
 } // namespace
 
 SortSettings readSortSettings() {
@@ -326,27 +291,62 @@ void sortCatalogueRecords(std::vector<ItemRecord*>& order, int mode) {
 
 } // namespace
 
+void removeItemTreeFromIndex(CategoryIndex& index, const ItemRecord& record) {
+    categoryIndexRemove(index, record);
+    if (!record.isSublist())
+        return;
+    for (const ItemRecord* child = record.firstChild.get(); child; child = child->next.get())
+        removeItemTreeFromIndex(index, *child);
+}
+
+// The highest priority of a run, then every record below it: one pass each,
+// so that a file of many equal names costs no more than one of different
+// names. Dropping the lower of two differing neighbours until none differ
+// leaves the same records.
+void markLowerPriorityDuplicates(const std::vector<ItemRecord*>& records, std::size_t first,
+                                 std::size_t last, std::vector<char>& dropped) {
+    for (std::size_t runStart = first; runStart < last;) {
+        std::size_t runEnd = runStart + 1;
+        int highest = itemPriority(*records[runStart]);
+        for (; runEnd < last && compareNames(*records[runStart], *records[runEnd]) == 0; ++runEnd)
+            highest = std::max(highest, itemPriority(*records[runEnd]));
+        for (std::size_t i = runStart; i < runEnd; ++i)
+            if (itemPriority(*records[i]) < highest)
+                dropped[i] = 1;
+        runStart = runEnd;
+    }
+}
+
 void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
                                    bool dropDuplicates, CategoryIndex* index) {
     if (!chain)
         return;
     std::vector<ItemRecord*> order = chainRecords(chain.get());
     std::vector<std::unique_ptr<ItemRecord>> records;
+    std::vector<char> dropped;
     // The chain is still whole until it is detached below.
     try {
         records.reserve(order.size());
         if (order.empty())
             return;
         sortCatalogueRecords(order, mode);
+        dropped.assign(order.size(), 0);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return;
     }
-    detachChain(chain, order);
-    for (ItemRecord* record : order)
-        records.emplace_back(record);
     if (dropDuplicates && mode == kCatalogueByName)
-        dropLowerPriorityDuplicates(records, index);
+        markLowerPriorityDuplicates(order, 0, order.size(), dropped);
+    detachChain(chain, order);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::unique_ptr<ItemRecord> record(order[i]);
+        if (!dropped[i]) {
+            records.push_back(std::move(record));
+            continue;
+        }
+        if (index)
+            removeItemTreeFromIndex(*index, *record);
+    }
     std::unique_ptr<ItemRecord>* link = &chain;
     for (std::size_t i = 0; i < records.size(); ++i) {
         *link = std::move(records[i]);

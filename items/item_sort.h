@@ -4,7 +4,9 @@
 // catalogue folder by the folder's own sort mode, dropping duplicate names
 // by precedence on the way.
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 struct CategoryIndex;
 struct CharacterSheet;
@@ -75,3 +77,11 @@ int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b, int mode);
 // children.
 void sortSublistRemovingDuplicates(std::unique_ptr<ItemRecord>& chain, int mode,
                                    bool dropDuplicates, CategoryIndex* index);
+
+// For each run of equal names in records[first, last), marks in dropped
+// (indexed as records) those below the run's highest priority.
+void markLowerPriorityDuplicates(const std::vector<ItemRecord*>& records, std::size_t first,
+                                 std::size_t last, std::vector<char>& dropped);
+
+// Takes the record out of the index, and a folder's contents with it.
+void removeItemTreeFromIndex(CategoryIndex& index, const ItemRecord& record);

@@ -3,6 +3,7 @@
 
 #include "sheet/category_index.h"
 #include "sheet/item_record.h"
+#include "sheet/sorted_chains.h"
 
 #include <cstdint>
 #include <list>
@@ -24,7 +25,9 @@ struct DataSheetCategory {
     // The items of every loaded data sheet, each tagged with its serial.
     std::unique_ptr<ItemRecord> firstItem = nullptr;
     std::unique_ptr<CategoryIndex> index = nullptr; // made on first use (categoryIndexOf)
-    OwnedRuleStateMap rules{nullptr, nullptr};      // made on first use (findCategoryRuleMap)
+    // Made by sorting after a load; null once anything else changed the items.
+    std::unique_ptr<SortedChains> sorted = nullptr;
+    OwnedRuleStateMap rules{nullptr, nullptr}; // made on first use (findCategoryRuleMap)
 };
 
 using DataSheetCategoryList = std::list<DataSheetCategory>;

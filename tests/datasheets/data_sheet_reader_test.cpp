@@ -399,3 +399,70 @@ TEST_F(DataSheetReaderTest, WholeListSublistsLeaveWithTheirDataSheetSharedOnesSt
     EXPECT_EQ(indexed, std::set<std::string>{"Basket"});
     removeDataSheetFromGameSystem(nullptr, second);
 }
+
+namespace {
+
+std::string chainNames(const ItemRecord* first) {
+    std::string text;
+    for (const ItemRecord* record = first; record; record = record->next.get())
+        text += (text.empty() ? "" : " ") + textOrEmpty(record->name);
+    return text;
+}
+
+const ItemRecord* recordNamed(const ItemRecord* first, std::string_view name) {
+    while (first && textOrEmpty(first->name) != name)
+        first = first->next.get();
+    return first;
+}
+
+bool positionsFollowChain(const ItemRecord* first) {
+    int32_t position = 0;
+    for (const ItemRecord* record = first; record; record = record->next.get())
+        if (record->index != position++)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Each later data sheet's items go in beside those loaded before: the
+// category stays in order, a folder of a loaded name takes the new contents,
+// of two equal names the lower priority leaves, positions follow the chain.
+TEST_F(DataSheetReaderTest, LaterDataSheetsMergeIntoTheOrderOfALoadedCategory) {
+    const std::string head = "\"Data Sheet file v. 1\" gamesystem Emberfall cat Gear ";
+    int32_t serial = 0;
+    ASSERT_TRUE(readBytes(head +
+                              "item Rope cat Gear item Cord cat Gear priority 1 item Axe cat Gear "
+                              "sublist Packs memlist item Satchel cat Gear item Pouch cat Gear "
+                              "end item Torch cat Gear end end\n",
+                          "a.cds", serial));
+    ASSERT_TRUE(readBytes(head + "item Zither cat Gear item Cord cat Gear priority 2 item Bow cat "
+                                 "Gear item Rope cat Gear sublist Tools memlist item Saw cat Gear "
+                                 "item Hammer cat Gear end sublist Packs memlist item Basket cat "
+                                 "Gear end item Anvil cat Gear end end\n",
+                          "b.cds", serial));
+    ASSERT_TRUE(readBytes(head + "item Crate cat Gear sublist Packs memlist item Bag cat Gear end "
+                                 "end end\n",
+                          "c.cds", serial));
+
+    const ItemRecord* first = category("Gear")->firstItem.get();
+    EXPECT_EQ(chainNames(first), "Anvil Axe Bow Cord Crate Packs Rope Rope Tools Torch Zither");
+    EXPECT_TRUE(positionsFollowChain(first));
+    const ItemRecord* packs = recordNamed(first, "Packs");
+    ASSERT_NE(packs, nullptr);
+    EXPECT_EQ(chainNames(packs->firstChild.get()), "Bag Basket Pouch Satchel");
+    EXPECT_TRUE(positionsFollowChain(packs->firstChild.get()));
+    ASSERT_NE(recordNamed(first, "Tools"), nullptr);
+    EXPECT_EQ(chainNames(recordNamed(first, "Tools")->firstChild.get()), "Hammer Saw");
+    EXPECT_EQ(itemPriority(*item("Gear", "Cord")), 2);
+
+    std::multiset<std::string> indexed;
+    CategoryIterator iterator;
+    ASSERT_EQ(categoryIndexFirst(categoryIndexOf(*category("Gear")), "Gear", iterator), 1);
+    for (ItemRecord* record = nullptr;
+         categoryIndexNext(categoryIndexOf(*category("Gear")), iterator, record) == 1;)
+        indexed.insert(textOrEmpty(record->name)); // a freed record would fail here under ASan
+    EXPECT_EQ(indexed.count("Cord"), 1u);
+    EXPECT_EQ(indexed.size(), 15u);
+    EXPECT_TRUE(messages.texts().empty());
+}

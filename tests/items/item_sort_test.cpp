@@ -366,6 +366,26 @@ TEST(CatalogueSortTest, DuplicatesKeepOnlyTheHighestPriority) {
     }
 }
 
+// A file of one name over and over, its priorities mixed, is weeded in one
+// pass: dropping neighbour by neighbour and starting the run again took
+// square time.
+TEST(CatalogueSortTest, ManyDuplicatesOfMixedPriorityAreWeededInOnePass) {
+    constexpr int kCount = 60000;
+    std::vector<Shape> shapes(kCount, Shape{"sword"});
+    std::unique_ptr<ItemRecord> chain = makeChain(shapes);
+    int i = 0;
+    for (ItemRecord* record = chain.get(); record; record = record->next.get())
+        setItemPriority(*record, i++ % 3);
+
+    sortSublistRemovingDuplicates(chain, kCatalogueByName, true, nullptr);
+
+    int kept = 0;
+    for (const ItemRecord* record = chain.get(); record; record = record->next.get(), ++kept)
+        EXPECT_EQ(itemPriority(*record), 2);
+    EXPECT_EQ(kept, kCount / 3);
+    EXPECT_TRUE(indexesFollowChain(chain.get()));
+}
+
 TEST(CatalogueSortTest, DroppedRecordsLeaveTheIndexWithTheirContents) {
     std::unique_ptr<ItemRecord> chain = makeChain({{"Swords", nullptr, 0, 0, nullptr, true},
                                                    {"swords", nullptr, 0, 0, nullptr, true},

@@ -43,14 +43,14 @@ std::string sampleWithSkills(int items) {
 }
 
 double readAloneSeconds(const std::string& text) {
-    const double start = runSecondsNow();
+    const double start = threadSeconds();
     CharacterSheet sheet;
     sheet.title = "large.chr";
     MemoryFileTarget target(text);
     KeywordFileContext context;
     context.file = &target;
     EXPECT_TRUE(readCharacterSheetFile(sheet, context));
-    return runSecondsNow() - start;
+    return threadSeconds() - start;
 }
 
 class LargeSheetOpenTest : public SheetFrameTest {
@@ -60,10 +60,10 @@ class LargeSheetOpenTest : public SheetFrameTest {
     double openSeconds(const std::string& path) {
         std::string opened = path;
         HWND window = nullptr;
-        const double start = runSecondsNow();
+        const double start = threadSeconds();
         openFileByType(frame, opened, "large.chr", window);
         pumpMessages();
-        const double seconds = runSecondsNow() - start;
+        const double seconds = threadSeconds() - start;
         EXPECT_NE(window, nullptr);
         if (CharacterSheet* sheet = window ? getWindowSheet(window) : nullptr)
             sheet->flags &= ~kSheetModified;
@@ -90,9 +90,10 @@ TEST_F(LargeSheetOpenTest, OpeningTakesInStepWithTheSheet) {
     std::ofstream(path, std::ios::binary) << text;
     const double read = readAloneSeconds(text);
     const double open = openSeconds(path);
-    std::printf("20,000 skills: read alone %.0f ms, opened with the list window %.0f ms "
-                "(growth 5k to 20k %.1f)\n",
-                read * 1e3, open * 1e3, growth);
+    std::printf(
+        "20,000 skills (thread time): read alone %.0f ms, opened with the list window %.0f ms "
+        "(growth 5k to 20k %.1f)\n",
+        read * 1e3, open * 1e3, growth);
     EXPECT_TRUE(messages.texts().empty());
     DeleteFileA(path.c_str());
 }
@@ -117,21 +118,18 @@ TEST_F(LargeSheetOpenTest, TenDataSheetsLoadInTenTimesOne) {
         names.push_back("large-stock-" + std::to_string(i) + ".cds");
         std::ofstream(directory + names.back(), std::ios::binary) << generatedDataSheet(i, 4000);
     }
-    const auto loadSeconds = [&](std::size_t count) {
-        double best = 1e30;
-        for (int run = 0; run < 3; ++run) {
-            unloadAllDataSheets();
-            const double start = runSecondsNow();
-            for (std::size_t i = 0; i < count; ++i)
+    const TimedRunSetup loading = [&](int count) -> std::function<void()> {
+        unloadAllDataSheets();
+        return [&, count] {
+            for (int i = 0; i < count; ++i)
                 EXPECT_TRUE(loadDataSheetFile(directory + names[i], names[i]));
-            best = std::min(best, runSecondsNow() - start);
-        }
-        return best;
+        };
     };
-    const double one = std::max(loadSeconds(1), 1e-3);
-    const double ten = loadSeconds(10);
+    const double one = std::max(runSecondsOfSize(loading, 1), 2 * threadSecondsStep());
+    const double ten = runSecondsOfSize(loading, 10);
     unloadAllDataSheets();
-    std::printf("data sheets of 4,000 items: one %.0f ms, ten %.0f ms\n", one * 1e3, ten * 1e3);
+    std::printf("data sheets of 4,000 items (thread time): one %.0f ms, ten %.0f ms\n", one * 1e3,
+                ten * 1e3);
     // Ten in step with one; a pass over everything loaded per load would make
     // it some 55 times one.
     EXPECT_LE(ten / one, 25.0);
