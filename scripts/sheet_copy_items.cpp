@@ -441,9 +441,9 @@ int copySheetListItems(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
                 return 0;
             }
             newList = &newSheet.lists[0];
-            showMessage("Can't find list named %s in new character sheet.\r\nAdding items to %s "
-                        "instead.",
-                        oldList.name.c_str(), newList->name.c_str());
+            showNotice("Can't find list named %s in new character sheet.\r\nAdding items to %s "
+                       "instead.",
+                       oldList.name.c_str(), newList->name.c_str());
             category = masterCategory(newSheet, oldList.category);
         }
         ItemListBox* listBox =

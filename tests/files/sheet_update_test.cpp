@@ -203,6 +203,24 @@ TEST_F(SheetUpdateTest, FailuresStopTheBatchAndLeaveTheSheet) {
     }
 }
 
+TEST_F(SheetUpdateTest, AFailureReportedOnTheWayKeepsTheSheetEvenWhereTheReaderReadOn) {
+    // The define is reported and the rest of the data sheet read: the sheet
+    // would lose what it defines.
+    replaceInFile(directory / "emberfall_skills.cds", "var skillCap \"6\"",
+                  "var skillCap \"6 +* \"");
+    std::string path = tamsin;
+    bool identical = true;
+    SheetUpdateOutcome outcome = SheetUpdateOutcome::kUpdated;
+    EXPECT_EQ(updateSheetFile({"", "emberfall_update.cnv", "", false}, path, identical, &outcome),
+              0);
+    EXPECT_EQ(outcome, SheetUpdateOutcome::kFailed);
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_NE(messages.texts().front().find("skillCap"), std::string::npos)
+        << messages.texts().front();
+    EXPECT_EQ(fileText(tamsin), original);
+    EXPECT_FALSE(fs::exists(directory / "tamsin.bak"));
+}
+
 TEST(SheetUpdateReport, EachSheetSaysWhatBecameOfItAndTheSummaryCountsThem) {
     using Outcome = SheetUpdateOutcome;
     const std::vector<SheetUpdateReportLine> lines = {
