@@ -35,9 +35,12 @@ const MessageCaptionScope* captionScope = nullptr;
 
 bool showHourglassPreference = true;
 unsigned long requestCount = 0;
+unsigned long failureCount = 0;
 
 int present(MessageRequest request) {
     ++requestCount;
+    if (reportsFailure(request.type))
+        ++failureCount;
     if (suppressed || !currentPresenter)
         return kAnswerNone;
     return currentPresenter->present(request);
@@ -70,6 +73,18 @@ int presentCaption(const void* owner, const char* caption, unsigned type, unsign
     request.caption = caption;
     request.type = type;
     request.helpContext = helpContext;
+    return present(std::move(request));
+}
+
+// A cut text under the innermost scope's caption.
+int presentPlain(unsigned type, const char* format, va_list args) VELL_PRINTF(2, 0);
+
+int presentPlain(unsigned type, const char* format, va_list args) {
+    MessageRequest request;
+    request.text = formatCut(format, args);
+    request.type = type;
+    if (const std::string* caption = MessageCaptionScope::current())
+        request.caption = *caption;
     return present(std::move(request));
 }
 
@@ -108,12 +123,17 @@ const char* captionForType(unsigned type) {
 int showMessage(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    MessageRequest request;
-    request.text = formatCut(format, args);
+    int answer = presentPlain(kMessageOk, format, args);
     va_end(args);
-    if (const std::string* caption = MessageCaptionScope::current())
-        request.caption = *caption;
-    return present(std::move(request));
+    return answer;
+}
+
+int showNotice(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int answer = presentPlain(kMessageInformation, format, args);
+    va_end(args);
+    return answer;
 }
 
 int showMessageId(unsigned type, StringId stringId, ...) {
@@ -190,6 +210,16 @@ void setMessagesSuppressed(bool on) {
 
 bool messagesSuppressed() {
     return suppressed;
+}
+
+bool reportsFailure(unsigned type) {
+    const unsigned buttons = type & 0x0F;
+    const unsigned icon = type & 0xF0;
+    return buttons == kMessageOk && icon != kMessageInformation && icon != kMessageQuestion;
+}
+
+unsigned long failuresReported() {
+    return failureCount;
 }
 
 unsigned long messagesRequested() {

@@ -73,8 +73,11 @@ int runMessageDialogHelp(const void* owner, const std::string& text, const std::
                          unsigned type, unsigned helpContext);
 
 // A formatted text (cut to 255 characters), information icon, no caption
-// unless a MessageCaptionScope gives one.
+// unless a MessageCaptionScope gives one. Readers report their failures so.
 int showMessage(const char* format, ...) VELL_PRINTF(1, 2);
+// The same for a notice that reports no failure (how many items a
+// conversion passed over): it looks the same, but a FailureWatch ignores it.
+int showNotice(const char* format, ...) VELL_PRINTF(1, 2);
 // A string-table entry as the format, caption by severity; cut to 255.
 int showMessageId(unsigned type, StringId stringId, ...);
 int showMessageIdHelp(unsigned type, unsigned helpContext, StringId stringId, ...);
@@ -105,6 +108,21 @@ unsigned long messagesRequested();
 struct MessageMark {
     unsigned long requested = messagesRequested();
     bool nothingSince() const { return messagesRequested() == requested; }
+};
+
+// How many failures have been reported so far: messages that leave the user
+// no choice and are not notices (plain texts, warnings and stops with only
+// an OK button), shown or suppressed. Questions the user answered and
+// notices are not failures.
+unsigned long failuresReported();
+bool reportsFailure(unsigned type);
+
+// Where a run that must not read past a failure began: a reader that
+// reports a failure and reads on leaves an incomplete result, which such a
+// run (an update writing over a sheet) must not keep.
+struct FailureWatch {
+    unsigned long reported = failuresReported();
+    bool failureSince() const { return failuresReported() != reported; }
 };
 
 // While a file is read, the messages without a caption of their own

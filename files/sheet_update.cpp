@@ -131,6 +131,9 @@ bool writeUpdatedSheet(CharacterSheet& sheet, const std::string& target, const s
 int updateOneSheet(const SheetUpdateRequest& request, std::string& path, bool& identical,
                    SheetUpdateOutcome& outcome) {
     ForcedBackups backups;
+    // A reader that reports a failure and reads on leaves an incomplete
+    // sheet, which must not replace the original.
+    const FailureWatch failures;
     identical = true;
     outcome = SheetUpdateOutcome::kFailed;
     std::string target = updateTarget(request.destination, path);
@@ -168,6 +171,8 @@ int updateOneSheet(const SheetUpdateRequest& request, std::string& path, bool& i
         if (inPlace)
             target = differingUpdatePath(target);
     }
+    if (failures.failureSince())
+        return 0;
     bool unchanged = false;
     if (!writeUpdatedSheet(*newSheet, target, path, unchanged))
         return 0;

@@ -28,9 +28,9 @@ enum class SheetUpdateOutcome {
 // 1 to go on with the next file, 0 to stop the batch (after a message). On
 // a write, path receives the written file's path; identical stays true
 // unless a comparing script reported a difference. A sheet the user chose
-// not to overwrite gives 1 and path unchanged. Running out of memory
-// anywhere fails the sheet with "Insufficient memory." and leaves its file
-// as it was.
+// not to overwrite gives 1 and path unchanged. A failure reported anywhere
+// on the way (running out of memory, a data sheet that does not load) fails
+// the sheet and leaves its file as it was, even where the reader went on.
 int updateSheetFile(const SheetUpdateRequest& request, std::string& path, bool& identical,
                     SheetUpdateOutcome* outcome = nullptr);
 

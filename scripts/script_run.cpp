@@ -349,7 +349,7 @@ bool reportUnconvertedItems(CharacterSheet& source, CharacterSheet& destination)
     if (!ok)
         return false;
     destination.flags |= kSheetModified;
-    showMessage("%d item(s) not converted. Added to %s list.", count, first.name.c_str());
+    showNotice("%d item(s) not converted. Added to %s list.", count, first.name.c_str());
     return true;
 }
 

@@ -44,6 +44,7 @@ ConversionOutcome fillConvertedSheet(CharacterSheet& oldSheet, CharacterSheet& n
     newSheet.notesText = oldSheet.notesText;
     newSheet.detailsText = oldSheet.detailsText;
     scriptRunState().messageShown = false;
+    const FailureWatch failures;
     bool ok = false;
     if (scriptName.empty()) {
         scriptRunState().scriptName = "(None)";
@@ -55,8 +56,8 @@ ConversionOutcome fillConvertedSheet(CharacterSheet& oldSheet, CharacterSheet& n
     const uint32_t keptConstCost =
         sameGameSystem ? (oldSheet.loadFlags & kSheetConstCost) : constCost;
     newSheet.loadFlags = (newSheet.loadFlags & ~kSheetConstCost) | keptConstCost;
-    if (!ok) {
-        if (!scriptRunState().messageShown)
+    if (!ok || failures.failureSince()) {
+        if (!scriptRunState().messageShown && !failures.failureSince())
             showMessage("Error copying values into new character sheet.");
         return ConversionOutcome::kFailed;
     }

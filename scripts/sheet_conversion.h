@@ -16,6 +16,7 @@ enum class ConversionOutcome {
 // Copies the old sheet into the new one: with a script through
 // runConversionScript (reporting unconverted items), without one through
 // the whole copy sequence. The script's "identical" variable goes to
-// identical when given.
+// identical when given. A failure reported while copying fails the whole
+// copy, even where the part that reported it went on.
 ConversionOutcome fillConvertedSheet(CharacterSheet& oldSheet, CharacterSheet& newSheet,
                                      const std::string& scriptName, int* identical = nullptr);

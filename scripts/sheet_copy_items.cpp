@@ -6,6 +6,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "core/number_text.h"
 #include "core/text_compare.h"
 #include "itemtree/item_copy.h"
 #include "itemtree/item_list_box.h"
@@ -20,6 +21,7 @@
 #include "sheet/item_find.h"
 #include "valuation/chain_batch.h"
 #include "valuation/item_tree.h"
+#include "valuation/item_values.h"
 #include "valuation/list_totals.h"
 
 #include <cstdio>
@@ -40,6 +42,16 @@ struct MasterIndex {
     NameMap byName;       // name
     NameMap bySourceName; // source name, else name
     NameMap byEitherName; // name, and source name when it differs
+};
+
+// A copy whose level was taken from the value its original showed, its
+// bonus included. Once every item is in, the bonus the new sheet gives it is
+// known and taken off again, so that it does not count twice.
+struct ShownLevel {
+    SheetListRecord* list;
+    double shown;
+    double oldBonus;
+    ItemText oldLevelText;
 };
 
 // The indexes of one copy operation: the data sheets do not change while
@@ -66,6 +78,8 @@ class MasterIndexes {
         return index;
     }
 
+    std::unordered_map<ItemRecord*, ShownLevel> shownLevels;
+
   private:
     std::unordered_map<const DataSheetCategory*, MasterIndex> indexes_;
 };
@@ -86,6 +100,26 @@ class MasterIndexScope {
     }
     MasterIndexScope(const MasterIndexScope&) = delete;
     MasterIndexScope& operator=(const MasterIndexScope&) = delete;
+
+    // After the outermost operation copied everything: each copy that took
+    // the value its original showed as its level shows that value again.
+    void settleShownLevels(CharacterSheet& sheet) {
+        if (!owner_)
+            return;
+        for (auto& [copy, kept] : indexes_.shownLevels) {
+            double bonus = 0.0;
+            getSymbolBonus(copy->valueVariable, bonus);
+            if (bonus == 0.0)
+                continue;
+            const std::string level = bonus == kept.oldBonus ? textOrEmpty(kept.oldLevelText)
+                                                             : formatNumber(kept.shown - bonus);
+            if (textOrEmpty(copy->levelText) == level)
+                continue;
+            copy->levelText = level;
+            setItemValue(sheet, kept.list, *copy, level, true, false);
+        }
+        indexes_.shownLevels.clear();
+    }
 
   private:
     bool owner_;
@@ -144,20 +178,40 @@ DataSheetCategory* masterCategory(CharacterSheet& sheet, const std::string& name
                : nullptr;
 }
 
+// The bonus the item's value variable carries; 0 without one.
+double itemBonus(const ItemRecord& item) {
+    double bonus = 0.0;
+    if (item.valueVariable == nullptr || getSymbolBonus(item.valueVariable, bonus) != 0)
+        return 0.0;
+    return bonus;
+}
+
+double shownValue(const ItemRecord& item) {
+    if (item.value.isInteger())
+        return item.value.integer();
+    return item.value.isReal() ? item.value.real() : 0.0;
+}
+
 // An item whose value variable carries a bonus keeps the value it shows.
 ItemText levelTextToCopy(const ItemRecord& oldItem) {
-    double bonus = 0.0;
-    if (oldItem.valueVariable == nullptr || getSymbolBonus(oldItem.valueVariable, bonus) != 0 ||
-        bonus == 0.0)
+    if (itemBonus(oldItem) == 0.0)
         return oldItem.levelText;
-    double value = 0.0;
-    if (oldItem.value.isInteger())
-        value = oldItem.value.integer();
-    else if (oldItem.value.isReal())
-        value = oldItem.value.real();
     char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
+    std::snprintf(text, sizeof text, "%f", shownValue(oldItem));
     return ItemText(std::string(text));
+}
+
+// Notes a copy that took the value its original showed as its level.
+void noteShownLevel(ItemRecord& copy, SheetListRecord* list, const ItemRecord& oldItem) {
+    if (activeIndexes == nullptr)
+        return;
+    // A record left behind at this address is gone.
+    activeIndexes->shownLevels.erase(&copy);
+    const double bonus = itemBonus(oldItem);
+    if (oldItem.isSublist() || bonus == 0.0)
+        return;
+    activeIndexes->shownLevels.emplace(
+        &copy, ShownLevel{list, shownValue(oldItem), bonus, oldItem.levelText});
 }
 
 std::unique_ptr<ItemRecord> newRecordFor(CharacterSheet& newSheet, DataSheetCategory* category,
@@ -320,6 +374,7 @@ ItemRecord* copyOneItem(DataSheetCategory* category, CharacterSheet& newSheet,
     if (!addItemToList(newSheet, newList, parent == nullptr ? listBox : nullptr, copy, parent,
                        nullptr, false))
         return nullptr;
+    noteShownLevel(record, newList, oldItem);
     scriptRunState().lastItemAdded = &record;
     scriptRunState().convertedItems.insert(&oldItem);
     return &record;
@@ -337,9 +392,12 @@ bool removeTemplateDuplicates(CharacterSheet& newSheet, SheetListRecord* newList
     ItemRecord* item = newChain.get();
     while (item != nullptr) {
         ItemRecord* next = item->next.get();
-        if (oldNames.count(textOrEmpty(item->name)) &&
-            !deleteListItem(newSheet, newList, *item, nullptr, false, false))
-            return false;
+        if (oldNames.count(textOrEmpty(item->name))) {
+            if (activeIndexes != nullptr)
+                activeIndexes->shownLevels.erase(item);
+            if (!deleteListItem(newSheet, newList, *item, nullptr, false, false))
+                return false;
+        }
         item = next;
     }
     return true;
@@ -373,15 +431,17 @@ ItemRecord* copyItemToSheet(DataSheetCategory* category, CharacterSheet& newShee
                             SheetListRecord* newList, ItemListBox* listBox,
                             CharacterSheet& oldSheet, ItemRecord& oldItem, ItemRecord* parent,
                             int depth, bool recurse) {
-    const MasterIndexScope indexes;
+    MasterIndexScope indexes;
     ItemRecord* copy =
         copyOneItem(category, newSheet, newList, listBox, oldSheet, oldItem, parent, depth);
-    if (copy == nullptr || !recurse || !oldItem.isSublist() || !oldItem.firstChild)
-        return copy;
-    return copyItemChain(category, newSheet, newList, nullptr, oldSheet, oldItem.firstChild.get(),
-                         copy, depth + 1)
-               ? copy
-               : nullptr;
+    if (copy == nullptr)
+        return nullptr;
+    if (recurse && oldItem.isSublist() && oldItem.firstChild &&
+        !copyItemChain(category, newSheet, newList, nullptr, oldSheet, oldItem.firstChild.get(),
+                       copy, depth + 1))
+        return nullptr;
+    indexes.settleShownLevels(newSheet);
+    return copy;
 }
 
 int copyItemChain(DataSheetCategory* category, CharacterSheet& newSheet, SheetListRecord* newList,
@@ -389,7 +449,7 @@ int copyItemChain(DataSheetCategory* category, CharacterSheet& newSheet, SheetLi
                   ItemRecord* parent, int depth) {
     if (newList == nullptr && parent == nullptr)
         return 0;
-    const MasterIndexScope indexes;
+    MasterIndexScope indexes;
     if (!removeTemplateDuplicates(newSheet, newList, chainUnder(newList, parent), oldChain))
         return 0;
     if (listBox != nullptr && listBox->count() > 0)
@@ -417,11 +477,12 @@ int copyItemChain(DataSheetCategory* category, CharacterSheet& newSheet, SheetLi
             pending.emplace_back(oldItem.firstChild.get(), copy->firstChild, copy, itemDepth + 1,
                                  true);
     }
+    indexes.settleShownLevels(newSheet);
     return 1;
 }
 
 int copySheetListItems(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
-    const MasterIndexScope indexes;
+    MasterIndexScope indexes;
     for (int i = 0; i < oldSheet.listCount && i < kMaxSheetLists; ++i) {
         SheetListRecord& oldList = oldSheet.lists[static_cast<std::size_t>(i)];
         SheetListRecord* newList = findListByName(&newSheet, oldList.name);
@@ -441,9 +502,9 @@ int copySheetListItems(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
                 return 0;
             }
             newList = &newSheet.lists[0];
-            showMessage("Can't find list named %s in new character sheet.\r\nAdding items to %s "
-                        "instead.",
-                        oldList.name.c_str(), newList->name.c_str());
+            showNotice("Can't find list named %s in new character sheet.\r\nAdding items to %s "
+                       "instead.",
+                       oldList.name.c_str(), newList->name.c_str());
             category = masterCategory(newSheet, oldList.category);
         }
         ItemListBox* listBox =
@@ -453,6 +514,7 @@ int copySheetListItems(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
             return 0;
         computeListTotal(newSheet, *newList);
     }
+    indexes.settleShownLevels(newSheet);
     return 1;
 }
 

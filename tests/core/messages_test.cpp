@@ -83,3 +83,41 @@ TEST(Messages, SuppressedMessagesShowNothingAndAnswerMinusOne) {
     EXPECT_TRUE(recorder.messages().empty());
     EXPECT_EQ(showMessage("shown"), kAnswerOk);
 }
+
+TEST(Messages, AFailureWatchSeesReportedFailuresButNotNoticesOrAnsweredQuestions) {
+    MessageRecorder recorder;
+    const struct {
+        const char* name;
+        int (*show)();
+        bool failure;
+    } cases[] = {
+        {"plain text", [] { return showMessage("Read error"); }, true},
+        {"stop", [] { return showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY); }, true},
+        {"warning with OK only",
+         [] { return showMessageCaption(nullptr, "Warning", kMessageExclamation, "Cannot open"); },
+         true},
+        {"notice", [] { return showNotice("%d item(s) not converted.", 2); }, false},
+        {"question",
+         [] {
+             return showMessageCaption(nullptr, "Unload", kMessageYesNoCancel | kMessageQuestion,
+                                       "Unload?");
+         },
+         false},
+        {"warning the user may cancel",
+         [] {
+             return showMessageCaption(nullptr, "Warning", kMessageOkCancel | kMessageExclamation,
+                                       "Go on?");
+         },
+         false},
+    };
+    for (const auto& each : cases) {
+        const FailureWatch watch;
+        each.show();
+        EXPECT_EQ(watch.failureSince(), each.failure) << each.name;
+    }
+    // Suppressed, a failure is still one.
+    const FailureWatch watch;
+    const MessageSuppression suppression;
+    showMessage("hidden");
+    EXPECT_TRUE(watch.failureSince());
+}

@@ -145,7 +145,7 @@ class SheetUpdateAllocationTest : public testing::Test {
     bool previousBinary = true;
 };
 
-TEST_F(SheetUpdateAllocationTest, EachFailingAllocationLeavesTheSheetAsItWasWhenTheUpdateFails) {
+TEST_F(SheetUpdateAllocationTest, EachFailingAllocationLeavesTheSheetAsItWasOrUpdatesItFully) {
     // The first run makes what the program keeps from run to run.
     ASSERT_EQ(update(-1), 1) << testing::PrintToString(messages.texts());
     WriteWatchingFileSystem watching;
@@ -170,9 +170,10 @@ TEST_F(SheetUpdateAllocationTest, EachFailingAllocationLeavesTheSheetAsItWasWhen
             EXPECT_EQ(fileText(tamsin), original);
             EXPECT_EQ(folderNames(directory), names);
         } else {
-            // Some readers report a failure and read on: the sheet is then
-            // written, and its old form kept beside it.
+            // Only a failure nobody had to hear of (a cache given up) lets
+            // the sheet be written: it is then the same as a clean update.
             EXPECT_EQ(result, 1);
+            EXPECT_EQ(fileText(tamsin), updated);
             EXPECT_EQ(folderNames(directory), afterUpdate);
             EXPECT_EQ(fileText(directory / "tamsin.bak"), original);
         }

@@ -109,9 +109,8 @@ TEST_F(SheetUpdateTest, AChangedDataSheetReachesTheSheetAndTheOldFileIsKept) {
 }
 
 TEST_F(SheetUpdateTest, AnUpdateThatWritesTheSameBytesSaysTheSheetIsUnchanged) {
-    // Juggling's data-sheet master adjusts agility, which a second update
-    // counts again: a sheet without it keeps still.
-    replaceInFile(tamsin, "item Juggling varname juggling", "item Tumbling varname tumbling");
+    // Juggling adjusts agility: the bonus the copy shows must not be counted
+    // again on every update.
     std::string path = tamsin;
     bool identical = false;
     SheetUpdateOutcome outcome = SheetUpdateOutcome::kFailed;
@@ -121,6 +120,11 @@ TEST_F(SheetUpdateTest, AnUpdateThatWritesTheSameBytesSaysTheSheetIsUnchanged) {
     ASSERT_EQ(updateSheetFile({"", "", "", false}, path, identical, &outcome), 1);
     EXPECT_EQ(fileText(tamsin), once);
     EXPECT_EQ(outcome, SheetUpdateOutcome::kUnchanged);
+    std::string written = once;
+    std::erase(written, '\r');
+    std::replace(written.begin(), written.end(), '\n', ' ');
+    EXPECT_NE(written.find("varname agility level 11 cost 10 "), std::string::npos) << written;
+    EXPECT_NE(written.find("item Juggling"), std::string::npos);
 }
 
 TEST_F(SheetUpdateTest, ADestinationFolderLeavesTheSheetAlone) {
@@ -201,6 +205,24 @@ TEST_F(SheetUpdateTest, FailuresStopTheBatchAndLeaveTheSheet) {
         EXPECT_FALSE(messages.texts().empty()) << each.name;
         EXPECT_EQ(fileText(tamsin), original) << each.name;
     }
+}
+
+TEST_F(SheetUpdateTest, AFailureReportedOnTheWayKeepsTheSheetEvenWhereTheReaderReadOn) {
+    // The define is reported and the rest of the data sheet read: the sheet
+    // would lose what it defines.
+    replaceInFile(directory / "emberfall_skills.cds", "var skillCap \"6\"",
+                  "var skillCap \"6 +* \"");
+    std::string path = tamsin;
+    bool identical = true;
+    SheetUpdateOutcome outcome = SheetUpdateOutcome::kUpdated;
+    EXPECT_EQ(updateSheetFile({"", "emberfall_update.cnv", "", false}, path, identical, &outcome),
+              0);
+    EXPECT_EQ(outcome, SheetUpdateOutcome::kFailed);
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_NE(messages.texts().front().find("skillCap"), std::string::npos)
+        << messages.texts().front();
+    EXPECT_EQ(fileText(tamsin), original);
+    EXPECT_FALSE(fs::exists(directory / "tamsin.bak"));
 }
 
 TEST(SheetUpdateReport, EachSheetSaysWhatBecameOfItAndTheSummaryCountsThem) {
