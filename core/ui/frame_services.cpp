@@ -117,3 +117,8 @@ void setMainShortcutContext() {
     if (installedServices)
         installedServices->setMainShortcutContext();
 }
+
+void selectTip(int tipId, int helpContext) {
+    if (installedServices)
+        installedServices->selectTip(tipId, helpContext);
+}

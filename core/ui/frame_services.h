@@ -64,6 +64,9 @@ class FrameServices {
                                           const SheetDialogRecord& /*dialog*/) {}
     virtual void releaseShortcutSheet(const CharacterSheet& /*sheet*/) {}
     virtual void setMainShortcutContext() {}
+    // The tips window's hint becomes the TIP resource's, its Help button the
+    // help context's.
+    virtual void selectTip(int /*tipId*/, int /*helpContext*/) {}
 };
 
 // Installs the services (not owned); returns the previous ones.
@@ -94,3 +97,4 @@ void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& di
 void releaseShortcutSheet(const CharacterSheet& sheet);
 // When a document window goes and none comes up in its place.
 void setMainShortcutContext();
+void selectTip(int tipId, int helpContext);

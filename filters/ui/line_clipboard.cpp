@@ -122,3 +122,23 @@ bool pasteWholeLine(HWND control) {
     send(control, EM_SETSEL, static_cast<WPARAM>(caret), caret);
     return true;
 }
+
+bool pastePlainText(HWND control) {
+    if (!IsClipboardFormatAvailable(CF_TEXT)) {
+        showMessage("No text on clipboard to paste.");
+        return false;
+    }
+    if (!OpenClipboard(GetParent(control))) {
+        showMessage("Can't open clipboard");
+        return false;
+    }
+    HGLOBAL block = GetClipboardData(CF_TEXT);
+    const std::string text = block ? blockText(block) : std::string();
+    CloseClipboard();
+    if (!block) {
+        showMessage("Couldn't get data from clipboard");
+        return false;
+    }
+    send(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    return true;
+}

@@ -8,6 +8,7 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/help.h"
+#include "filters/ui/line_clipboard.h"
 #include "filters/ui/text_editor_base.h"
 #include "filters/ui/text_printing_seam.h"
 #include "resources/resource.h"
@@ -40,6 +41,8 @@ class TextFileWindow final : public TextEditorBase {
     bool streamOut(std::string& text) override { return streamTextOut(text, SF_TEXT); }
     bool command(WPARAM wParam, LPARAM lParam) override;
     void updateMenu(HMENU menu) override;
+    // Plain text only: a text file holds no formatting.
+    void paste() override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
@@ -141,6 +144,11 @@ bool TextFileWindow::command(WPARAM wParam, LPARAM lParam) {
     default:
         return TextEditorBase::command(wParam, lParam);
     }
+}
+
+void TextFileWindow::paste() {
+    if (pasteWholeLine(control()) || pastePlainText(control()))
+        setModified(true);
 }
 
 void TextFileWindow::updateMenu(HMENU menu) {

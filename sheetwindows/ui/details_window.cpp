@@ -31,6 +31,9 @@ constexpr int kDefaultDetailsWidth = 320;
 constexpr int kDefaultDetailsHeight = 240;
 constexpr LONG kIndentStep = 360;
 constexpr LONG kDetailsTextHeight = 240;
+// The notes and details windows share the hint to type about the character.
+constexpr int kNotesTip = 1;
+constexpr int kNotesTipHelpContext = 111;
 
 class DetailsWindow final : public TextEditorBase {
   public:
@@ -435,8 +438,10 @@ LRESULT DetailsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_MDIACTIVATE: {
         const bool activated = reinterpret_cast<HWND>(lParam) == window();
-        if (activated)
+        if (activated) {
             closeSelectionWindowIfOverlapping(window());
+            selectTip(kNotesTip, kNotesTipHelpContext);
+        }
         useAccelerators(activated ? AcceleratorKind::richText : AcceleratorKind::frame);
         showSheetMenu(sheet_, activated, true);
         showStatusText(IDS_DEFAULT_STATUS);

@@ -8,6 +8,7 @@
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shortcut_window.h"
 #include "shell/ui/status_bar.h"
+#include "shell/ui/tips_window.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ class ShellFrameServices final : public FrameServices {
     void releaseShortcutSheet(const CharacterSheet& sheet) override { forgetShortcutSheet(sheet); }
 
     void setMainShortcutContext() override { showMainShortcuts(); }
+    void selectTip(int tipId, int helpContext) override { setTipFromResource(tipId, helpContext); }
 
   private:
     static void showMenu(const KindMenu& kind) {

@@ -1,6 +1,7 @@
 #include "core/preferences.h"
 #include "filters/ui/text_editor_base.h"
 #include "resources/resource.h"
+#include "resources/shell_tools_ids.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/details_format_bar.h"
 #include "sheetwindows/ui/details_popup.h"
@@ -8,6 +9,7 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/tips_window.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -250,12 +252,18 @@ TEST_F(DetailsWindowTest, FormatMenuAndKeysComeWithTheWindowAndShowTheSelection)
     SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
     pumpMessages();
     EXPECT_NE(GetMenu(frame), shell.menus.richEdit.menu.get());
+    openTipsWindow();
     activateDetails();
     HMENU menu = GetMenu(frame);
     ASSERT_EQ(menu, shell.menus.richEdit.menu.get());
     EXPECT_EQ(shell.currentAccelerators, shell.accelerators.richEdit);
     EXPECT_EQ(acceleratorCommand(shell.currentAccelerators, 'P', FCONTROL | FSHIFT), IDM_PARAGRAPH);
     EXPECT_EQ(acceleratorCommand(shell.currentAccelerators, VK_SPACE, FCONTROL), IDM_PLAIN);
+    std::string tip;
+    ASSERT_TRUE(loadTipText(1, tip));
+    EXPECT_EQ(windowText(GetDlgItem(tipsWindow(), IDC_TIP_TEXT)), tip);
+    EXPECT_EQ(currentTipHelpContext(), 111);
+    closeTipWindow();
     // The sheet's dialogs and lists are in the Data menu here too.
     EXPECT_GT(GetMenuItemCount(GetSubMenu(menu, 3)), 1);
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <richedit.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -387,6 +388,48 @@ TEST_F(TextFileWindowTest, AWholeLineIsCopiedAndPastedAsALine) {
     EXPECT_EQ(clipboardText(CF_TEXT), "fir");
     EXPECT_FALSE(IsClipboardFormatAvailable(lineModeFormat()));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    messages.answer(kAnswerNo);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+}
+
+// The clipboard then holds the text alone, or nothing when it is null.
+void setClipboard(const char* text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (text) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
+        std::memcpy(GlobalLock(block), text, std::strlen(text) + 1);
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+}
+
+// Plain text replaces the selection, undoably; an empty clipboard says so
+// and leaves the text as it was.
+TEST_F(TextFileWindowTest, PastePutsPlainTextInPlaceOfTheSelection) {
+    HWND window = open();
+    ASSERT_NE(window, nullptr);
+    HWND edit = control(window);
+    const std::string original = windowText(edit);
+
+    setClipboard(nullptr);
+    SendMessageA(window, WM_COMMAND, IDM_PASTE, 0);
+    pumpMessages();
+    EXPECT_EQ(windowText(edit), original);
+    EXPECT_FALSE(textEditorOf(window)->modified());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"No text on clipboard to paste."});
+
+    setClipboard("2\r\nand");
+    SendMessageA(edit, EM_SETSEL, 9, 14); // "first"
+    SendMessageA(window, WM_COMMAND, IDM_PASTE, 0);
+    EXPECT_EQ(windowText(edit), "$$define 2\r\nand\r\nsecond line\r\n");
+    EXPECT_TRUE(textEditorOf(window)->modified());
+    SendMessageA(window, WM_COMMAND, IDM_UNDO, 0);
+    EXPECT_EQ(windowText(edit), original);
+    EXPECT_EQ(messages.texts().size(), 1u);
+
     messages.answer(kAnswerNo);
     SendMessageA(window, WM_CLOSE, 0, 0);
     pumpMessages();
