@@ -420,8 +420,9 @@ TEST_F(PropagationTest, ReadersOfALongListLeaveWithoutChangingTheOrderOfTheRest)
     for (int i = 0; i < 300; ++i)
         readers.push_back(define("R" + std::to_string(i), "A + " + std::to_string(i), true));
     for (int i = 299; i >= 0; --i) {
-        if (i % 3 == 1)
+        if (i % 3 == 1) {
             ASSERT_EQ(deleteSymbol(*table_, readers[static_cast<std::size_t>(i)]), 1);
+        }
     }
     // R3's change drops every reader from R100 on that is not a multiple of three.
     struct Dropper {

@@ -446,8 +446,9 @@ TEST_F(DetailsWindowTest, FormatBarWrapsToTheWindowsWidth) {
                           IDM_FIRST_LINE_EXDENT};
     // 0: as the sample stored it.
     for (int width : {0, 600, 200, 120}) {
-        if (width)
+        if (width) {
             SetWindowPos(details(), nullptr, 0, 0, width, 300, SWP_NOMOVE | SWP_NOZORDER);
+        }
         RECT client{};
         GetClientRect(details(), &client);
         RECT text{};
