@@ -44,7 +44,8 @@ void ListNameIndex::index(ItemRecord* first, bool withSiblings, Place place, boo
             else
                 place.added = ++added_;
             places_[&record] = place;
-            insert(byName_[textOrEmpty(record.name)], {place, &record});
+            if (namesIndexed_)
+                insert(byName_[textOrEmpty(record.name)], {place, &record});
             return WalkStep::kOn;
         },
         withSiblings);
@@ -73,7 +74,18 @@ ItemRecord* ListNameIndex::itemByNameOrSource(const std::string& name) const {
     return found == byNameOrSource_.end() ? nullptr : found->second.front().record;
 }
 
+void ListNameIndex::indexNames() const {
+    namesIndexed_ = true;
+    for (const auto& [record, place] : places_)
+        byName_[textOrEmpty(record->name)].push_back({place, const_cast<ItemRecord*>(record)});
+    const auto byPlace = [](const Entry& a, const Entry& b) { return a.place < b.place; };
+    for (auto& [name, entries] : byName_)
+        std::sort(entries.begin(), entries.end(), byPlace);
+}
+
 std::vector<ItemRecord*> ListNameIndex::recordsNamed(const std::string& name) const {
+    if (!namesIndexed_)
+        indexNames();
     std::vector<ItemRecord*> records;
     const auto found = byName_.find(name);
     if (found != byName_.end())

@@ -46,9 +46,14 @@ class ListNameIndex {
     using Index = std::unordered_map<std::string, Entries, TextNoCaseHash, TextNoCaseEqual>;
 
     void index(ItemRecord* first, bool withSiblings, Place place, bool numbered);
+    void indexNames() const;
     static void insert(Entries& entries, Entry entry);
 
-    Index byName_;
+    // Records by name alone are indexed when first asked for: a paste asks
+    // only by name or source, and the table would cost it a node and an
+    // array for every record of the list.
+    mutable bool namesIndexed_ = false;
+    mutable Index byName_;
     Index byNameOrSource_;
     std::unordered_map<const ItemRecord*, Place> places_;
     int64_t added_ = 0;

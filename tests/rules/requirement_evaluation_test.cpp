@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -173,6 +174,39 @@ TEST_F(RequirementEvaluationTest, OtherItemsExclude) {
         EXPECT_EQ(check("", true, false, &axe), c.excluded ? 0 : 1) << c.guardText;
     }
     EXPECT_TRUE(recorder.messages().empty());
+}
+
+// Records that join the list while a session lasts are found by name in
+// walk order, whatever the session was asked before they joined.
+TEST_F(RequirementEvaluationTest, SessionFindsJoiningRecordsByNameInWalkOrder) {
+    const auto walkedBows = [&] {
+        std::vector<ItemRecord*> bows;
+        for (ItemRecord* record = skills->firstItem.get(); record; record = record->next.get())
+            if (equalTextNoCase(textOrEmpty(record->name), "Bow"))
+                bows.push_back(record);
+        return bows;
+    };
+    enum class Asked { nothing, byNameOrSource, byName };
+    for (const Asked asked : {Asked::nothing, Asked::byNameOrSource, Asked::byName}) {
+        RequirementSession session(sheet.sheet);
+        if (asked == Asked::byNameOrSource)
+            EXPECT_NE(session.itemByNameOrSource(*skills, "bow"), nullptr);
+        if (asked == Asked::byName)
+            EXPECT_EQ(session.recordsNamed(*skills, "bow"), walkedBows());
+        // A Bow linked after Sword, in front of the others, and one after Tester.
+        ItemRecord& sword = *skills->firstItem;
+        auto front = std::make_unique<ItemRecord>();
+        front->name = "Bow";
+        front->list = skills;
+        front->next = std::move(sword.next);
+        sword.next = std::move(front);
+        session.recordLinkedAfter(*skills, *sword.next, &sword);
+        ItemRecord& last = addSkill("BOW", "Combat", 1);
+        session.recordLinkedAfter(*skills, last, tester);
+        tester = &last;
+
+        EXPECT_EQ(session.recordsNamed(*skills, "Bow"), walkedBows()) << static_cast<int>(asked);
+    }
 }
 
 TEST_F(RequirementEvaluationTest, CountingExclusionNeedsTheOthers) {
