@@ -446,9 +446,8 @@ TEST_F(DetailsWindowTest, FormatBarWrapsToTheWindowsWidth) {
                           IDM_FIRST_LINE_EXDENT};
     // 0: as the sample stored it.
     for (int width : {0, 600, 200, 120}) {
-        if (width) {
+        if (width)
             SetWindowPos(details(), nullptr, 0, 0, width, 300, SWP_NOMOVE | SWP_NOZORDER);
-        }
         RECT client{};
         GetClientRect(details(), &client);
         RECT text{};
@@ -462,8 +461,9 @@ TEST_F(DetailsWindowTest, FormatBarWrapsToTheWindowsWidth) {
             EXPECT_GE(place.left, 0) << width << " " << id;
             EXPECT_LE(place.bottom, text.top) << width << " " << id;
         }
-        if (width == 600)
+        if (width == 600) {
             EXPECT_LT(text.top, 40) << "one row when there is room";
+        }
     }
 }
 
