@@ -31,9 +31,6 @@ constexpr int kDefaultDetailsWidth = 320;
 constexpr int kDefaultDetailsHeight = 240;
 constexpr LONG kIndentStep = 360;
 constexpr LONG kDetailsTextHeight = 240;
-// The notes and details windows share the hint to type about the character.
-constexpr int kNotesTip = 1;
-constexpr int kNotesTipHelpContext = 111;
 
 class DetailsWindow final : public TextEditorBase {
   public:
@@ -440,7 +437,7 @@ LRESULT DetailsWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const bool activated = reinterpret_cast<HWND>(lParam) == window();
         if (activated) {
             closeSelectionWindowIfOverlapping(window());
-            selectTip(kNotesTip, kNotesTipHelpContext);
+            selectNotesTip();
         }
         useAccelerators(activated ? AcceleratorKind::richText : AcceleratorKind::frame);
         showSheetMenu(sheet_, activated, true);

@@ -171,8 +171,10 @@ void initNotesMenu(HWND window, HMENU menu, const CharacterSheet& sheet) {
 
 LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, LPARAM lParam) {
     const bool activated = reinterpret_cast<HWND>(lParam) == window;
-    if (activated)
+    if (activated) {
         closeSelectionWindowIfOverlapping(window);
+        selectNotesTip();
+    }
     useAccelerators(activated ? AcceleratorKind::edit : AcceleratorKind::frame);
     showSheetMenu(sheet, activated);
     showStatusText(IDS_DEFAULT_STATUS);

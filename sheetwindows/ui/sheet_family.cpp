@@ -160,6 +160,12 @@ void packSheetWindows(const CharacterSheet& sheet) {
                      packed[i].height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void selectNotesTip() {
+    constexpr int kNotesTip = 1;
+    constexpr int kNotesTipHelpContext = 111;
+    selectTip(kNotesTip, kNotesTipHelpContext);
+}
+
 void showFamilyShortcuts(CharacterSheet& sheet, bool activated, LPARAM nowActive) {
     if (activated)
         setDialogShortcutContext(sheet, sheet.dialogs[0]);

@@ -59,6 +59,10 @@ void bringFamilyWindowUp(HWND window);
 // main shortcuts come back.
 void showFamilyShortcuts(CharacterSheet& sheet, bool activated, LPARAM nowActive);
 
+// The notes and details windows show the tip on writing notes, with its
+// help topic, while active.
+void selectNotesTip();
+
 // Minimizes the family behind the sheet window or restores it with it.
 void followSheetWindowSize(CharacterSheet& sheet, HWND sheetWindow, WPARAM sizeType);
 

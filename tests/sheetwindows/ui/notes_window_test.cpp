@@ -1,4 +1,5 @@
 #include "resources/resource.h"
+#include "resources/shell_tools_ids.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheetwindows/ui/list_window.h"
@@ -6,6 +7,7 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "shell/ui/shell_state.h"
+#include "shell/ui/tips_window.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -103,6 +105,20 @@ TEST_F(NotesWindowTest, NotesOpenAsSavedAreEditedSavedAndReadBack) {
     ASSERT_NE(notesWindow(), nullptr);
     EXPECT_EQ(windowText(notesEdit()), "Owes the ferryman nothing now.\r\nSecond line.");
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+TEST_F(NotesWindowTest, ActiveNotesShowTheTipOnWritingNotes) {
+    ASSERT_NE(notesWindow(), nullptr);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
+    pumpMessages();
+    openTipsWindow();
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(notesWindow()), 0);
+    pumpMessages();
+    std::string tip;
+    ASSERT_TRUE(loadTipText(1, tip));
+    EXPECT_EQ(windowText(GetDlgItem(tipsWindow(), IDC_TIP_TEXT)), tip);
+    EXPECT_EQ(currentTipHelpContext(), 111);
+    closeTipWindow();
 }
 
 TEST_F(NotesWindowTest, EmptiedNotesLeaveNoneAndTheTitleFollowsTheSheet) {
