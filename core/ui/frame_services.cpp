@@ -122,3 +122,8 @@ void selectTip(int tipId, int helpContext) {
     if (installedServices)
         installedServices->selectTip(tipId, helpContext);
 }
+
+void selectSheetTip(const std::vector<std::string>& listNames) {
+    if (installedServices)
+        installedServices->selectSheetTip(listNames);
+}

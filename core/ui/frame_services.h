@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 enum class StringId : int;
 struct CharacterSheet;
@@ -67,6 +68,8 @@ class FrameServices {
     // The tips window's hint becomes the TIP resource's, its Help button the
     // help context's.
     virtual void selectTip(int /*tipId*/, int /*helpContext*/) {}
+    // The sheet window's hint, which names the sheet's lists when it has any.
+    virtual void selectSheetTip(const std::vector<std::string>& /*listNames*/) {}
 };
 
 // Installs the services (not owned); returns the previous ones.
@@ -98,3 +101,4 @@ void releaseShortcutSheet(const CharacterSheet& sheet);
 // When a document window goes and none comes up in its place.
 void setMainShortcutContext();
 void selectTip(int tipId, int helpContext);
+void selectSheetTip(const std::vector<std::string>& listNames);

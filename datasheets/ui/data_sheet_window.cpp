@@ -613,10 +613,14 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
 void onMdiActivate(HWND window, LPARAM lParam) {
     const bool activated = reinterpret_cast<HWND>(lParam) == window;
     useAccelerators(activated ? AcceleratorKind::list : AcceleratorKind::frame);
-    if (activated)
+    if (activated) {
         showDataSheetMenu();
-    else
+        constexpr int kDataSheetTip = 7;
+        constexpr int kDataSheetHelpContext = 141;
+        selectTip(kDataSheetTip, kDataSheetHelpContext);
+    } else {
         showDocumentMenu(false);
+    }
     showStatusText(activated ? IDS_GAME_SYSTEM_HELP_STATUS : IDS_DEFAULT_STATUS);
 }
 

@@ -444,6 +444,9 @@ void onActivate(HWND window, bool activated) {
         showPrintTemplateMenu();
         useAccelerators(AcceleratorKind::printTemplate);
         setMainShortcutContext();
+        constexpr int kDesignerTip = 8;
+        constexpr int kDesignerHelpContext = 125;
+        selectTip(kDesignerTip, kDesignerHelpContext);
         (void)window;
     } else {
         showDocumentMenu(false);

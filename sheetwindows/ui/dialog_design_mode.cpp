@@ -421,6 +421,9 @@ LRESULT onMdiActivate(HWND window, SheetDialogRecord& dialog, LPARAM lParam) {
         showDialogEditorMenu();
         useAccelerators(AcceleratorKind::frame);
         setDesignModeButton(true);
+        constexpr int kDesignModeTip = 6;
+        constexpr int kDesignModeHelpContext = 110;
+        selectTip(kDesignModeTip, kDesignModeHelpContext);
         showStatusText(IDS_GAME_SYSTEM_HELP_STATUS);
     } else {
         showDocumentMenu(false);

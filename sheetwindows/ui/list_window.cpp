@@ -321,6 +321,9 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, const SheetListRecord&
     if (activated) {
         placeSelectionWindowBeside(window);
         setListShortcutContext(sheet, list);
+        constexpr int kListTip = 3;
+        constexpr int kListHelpContext = 109;
+        selectTip(kListTip, kListHelpContext);
     } else if (!lParam) {
         setMainShortcutContext();
     }

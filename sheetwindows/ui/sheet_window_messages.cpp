@@ -32,6 +32,8 @@
 #include "sheetwindows/ui/sheet_family.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -207,6 +209,10 @@ LRESULT onMdiActivate(HWND window, CharacterSheet& sheet, SheetDialogRecord& dia
     setActiveModelessDialog(hasInputs ? window : nullptr);
     useAccelerators(AcceleratorKind::frame);
     showSheetMenu(sheet, true);
+    std::vector<std::string> listNames;
+    for (int i = 0; i < sheet.listCount; ++i)
+        listNames.push_back(sheet.lists[static_cast<std::size_t>(i)].name);
+    selectSheetTip(listNames);
     return 0;
 }
 

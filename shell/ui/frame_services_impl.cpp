@@ -107,6 +107,9 @@ class ShellFrameServices final : public FrameServices {
 
     void setMainShortcutContext() override { showMainShortcuts(); }
     void selectTip(int tipId, int helpContext) override { setTipFromResource(tipId, helpContext); }
+    void selectSheetTip(const std::vector<std::string>& listNames) override {
+        setSheetTip(listNames);
+    }
 
   private:
     static void showMenu(const KindMenu& kind) {

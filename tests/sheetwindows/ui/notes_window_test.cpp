@@ -107,17 +107,32 @@ TEST_F(NotesWindowTest, NotesOpenAsSavedAreEditedSavedAndReadBack) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
-TEST_F(NotesWindowTest, ActiveNotesShowTheTipOnWritingNotes) {
+// Each window of the family shows its own hint while active.
+TEST_F(NotesWindowTest, TheTipFollowsTheActiveWindowOfTheFamily) {
     ASSERT_NE(notesWindow(), nullptr);
-    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
+    ASSERT_EQ(openListWindow(*sheet, kAttributes), 1);
     pumpMessages();
     openTipsWindow();
-    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(notesWindow()), 0);
-    pumpMessages();
-    std::string tip;
-    ASSERT_TRUE(loadTipText(1, tip));
-    EXPECT_EQ(windowText(GetDlgItem(tipsWindow(), IDC_TIP_TEXT)), tip);
+    const auto activate = [&](void* window) {
+        SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+        pumpMessages();
+        return windowText(GetDlgItem(tipsWindow(), IDC_TIP_TEXT));
+    };
+    std::string listTip;
+    ASSERT_TRUE(loadTipText(3, listTip));
+    EXPECT_EQ(activate(sheet->lists[kAttributes].window), listTip);
+    EXPECT_EQ(currentTipHelpContext(), 109);
+
+    std::string notesTip;
+    ASSERT_TRUE(loadTipText(1, notesTip));
+    EXPECT_EQ(activate(notesWindow()), notesTip);
     EXPECT_EQ(currentTipHelpContext(), 111);
+
+    // The sheet's tip names its lists.
+    const std::string sheetTip = activate(sheetWindow);
+    EXPECT_EQ(sheetTip.rfind("To add items to the ", 0), 0u) << sheetTip;
+    EXPECT_NE(sheetTip.find(sheet->lists[kAttributes].name), std::string::npos) << sheetTip;
+    EXPECT_EQ(currentTipHelpContext(), 108);
     closeTipWindow();
 }
 
