@@ -170,6 +170,9 @@ void onMdiActivate(MdsEditor& editor, LPARAM lParam) {
     if (activated) {
         showMacroDataSheetMenu();
         setMainShortcutContext();
+        constexpr int kMacroDataSheetTip = 9;
+        constexpr int kMacroDataSheetHelpContext = 215;
+        selectTip(kMacroDataSheetTip, kMacroDataSheetHelpContext);
     } else {
         showDocumentMenu(false);
     }
