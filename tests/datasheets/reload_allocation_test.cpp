@@ -8,7 +8,7 @@
 #include "datasheets/used_data_sheets.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
-#include "tests/support/allocation_hook.h"
+#include "tests/support/allocation_countdown.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -22,27 +22,8 @@
 
 namespace {
 
-// Requests left before the one that fails; negative: none fails.
-long requestsBeforeFailure = -1;
-bool failureHappened = false;
-long requestsSeen = 0;
 // The requests of the last reload.
 long reloadRequests = 0;
-
-} // namespace
-
-void onAllocationRequest(std::size_t) {
-    ++requestsSeen;
-    if (requestsBeforeFailure == 0) {
-        requestsBeforeFailure = -1;
-        failureHappened = true;
-        throw std::bad_alloc();
-    }
-    if (requestsBeforeFailure > 0)
-        --requestsBeforeFailure;
-}
-
-namespace {
 
 using Records = std::vector<std::pair<std::string, uint32_t>>;
 

@@ -13,7 +13,7 @@
 #include "datasheets/data_sheet_reader.h"
 #include "files/sheet_update.h"
 #include "sheet/game_systems.h"
-#include "tests/support/allocation_hook.h"
+#include "tests/support/allocation_countdown.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -24,26 +24,6 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Requests left before the one that fails; negative: none fails.
-long requestsBeforeFailure = -1;
-bool failureHappened = false;
-long requestsSeen = 0;
-
-} // namespace
-
-void onAllocationRequest(std::size_t) {
-    ++requestsSeen;
-    if (requestsBeforeFailure == 0) {
-        requestsBeforeFailure = -1;
-        failureHappened = true;
-        throw std::bad_alloc();
-    }
-    if (requestsBeforeFailure > 0)
-        --requestsBeforeFailure;
-}
 
 namespace {
 
