@@ -17,6 +17,7 @@
 #include <iterator>
 #include <new>
 #include <ranges>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -122,24 +123,49 @@ void shellSort(Range&& elements, Compare compare) {
 // and b < c make a < c; ties likewise). When no two elements tie there is
 // only one sorted order, and a merge sort finds it in n log n steps; when
 // some do, shellSort decides where they go, from the elements as they came.
-template <std::ranges::random_access_range Range, typename Compare>
-void shellSortConsistent(Range&& elements, Compare compare) {
+//
+// keyOf gives each element a small key held beside it while sorting: where
+// keys differ they must order the elements as compare does, and equal keys
+// leave it to compare. Elements that point elsewhere (records of a long
+// list) are then read only where keys tie, not at every step.
+template <std::ranges::random_access_range Range, typename Compare, typename KeyOf>
+void shellSortConsistent(Range&& elements, Compare compare, KeyOf keyOf) {
     using Value = std::ranges::range_value_t<Range>;
+    using Key = std::invoke_result_t<KeyOf&, const Value&>;
+    struct Keyed {
+        Key key;
+        Value value;
+    };
+    const auto compareKeyed = [&compare](const Keyed& a, const Keyed& b) {
+        if (a.key < b.key)
+            return -1;
+        if (b.key < a.key)
+            return 1;
+        return compare(a.value, b.value);
+    };
     const auto first = std::ranges::begin(elements);
-    std::vector<Value> sorted;
-    std::vector<Value> buffer;
+    std::vector<Keyed> sorted;
+    std::vector<Keyed> buffer;
     try {
-        sorted.assign(first, std::ranges::end(elements));
-        shell_sort_detail::stableMergeSort(sorted, buffer, compare);
+        sorted.reserve(std::ranges::size(elements));
+        for (const Value& value : elements)
+            sorted.push_back({keyOf(value), value});
+        shell_sort_detail::stableMergeSort(sorted, buffer, compareKeyed);
     } catch (const std::bad_alloc&) {
         shellSort(elements, compare);
         return;
     }
     for (std::size_t at = 1; at < sorted.size(); ++at) {
-        if (compare(sorted[at - 1], sorted[at]) >= 0) {
+        if (compareKeyed(sorted[at - 1], sorted[at]) >= 0) {
             shellSort(elements, compare);
             return;
         }
     }
-    std::ranges::move(sorted, first);
+    std::ranges::transform(sorted, first, [](Keyed& keyed) { return std::move(keyed.value); });
+}
+
+template <std::ranges::random_access_range Range, typename Compare>
+void shellSortConsistent(Range&& elements, Compare compare) {
+    shellSortConsistent(std::forward<Range>(elements), compare,
+                        [](const std::ranges::range_value_t<Range>&) { return 0; });
 }

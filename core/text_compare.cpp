@@ -331,6 +331,21 @@ bool equalTextNoCase(std::string_view a, std::string_view b) {
     return compareTextNoCase(a, b) == 0;
 }
 
+PrimaryPrefix primaryPrefixOf(std::string_view text) {
+    // Weights are never 0, so a text that runs out (0) packs below any
+    // that goes on, as comparePrimary orders them.
+    constexpr int kWeightsPerWord = 4;
+    PrimaryPrefix prefix;
+    ElementReader elements(text);
+    Element element{};
+    for (std::size_t at = 0; at < prefix.words.size() * kWeightsPerWord && elements.next(element);
+         ++at) {
+        const int shift = 16 * (kWeightsPerWord - 1 - static_cast<int>(at % kWeightsPerWord));
+        prefix.words[at / kWeightsPerWord] |= std::uint64_t{element.primary} << shift;
+    }
+    return prefix;
+}
+
 // Each level goes into the hash only through what makes texts differ there:
 // the primary weights in order, the marks that are not bare with their
 // element's index, and the positional characters in order.

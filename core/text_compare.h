@@ -8,7 +8,10 @@
 // characters count only when all else is equal; a soft hyphen counts never.
 // "æ" equals "ae" and "ß" equals "ss". A text ends at its first NUL.
 
+#include <array>
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Negative, zero or positive as a sorts before, with or after b (-1, 0, 1).
@@ -17,6 +20,16 @@ int compareTextNoCase(const char* a, const char* b);
 int compareTextNoCase(std::string_view a, std::string_view b);
 
 bool equalTextNoCase(std::string_view a, std::string_view b);
+
+// The first primary weights of a text, packed in order. Where two texts'
+// prefixes differ, the texts compare as their prefixes do; equal prefixes
+// leave the order to compareTextNoCase. A sort of long lists compares these
+// first, so that it reads the texts themselves only where prefixes tie.
+struct PrimaryPrefix {
+    std::array<std::uint64_t, 3> words{};
+    auto operator<=>(const PrimaryPrefix&) const = default;
+};
+PrimaryPrefix primaryPrefixOf(std::string_view text);
 
 // Equal for any two texts that equalTextNoCase finds equal.
 std::size_t hashTextNoCase(std::string_view text);

@@ -69,6 +69,33 @@ bool ordersConsistently(const std::vector<ItemRecord*>& records, const SortSetti
                        [](const ItemRecord* record) { return static_cast<bool>(record->name); });
 }
 
+// What orders records before their texts are read (see shellSortConsistent):
+// the sublist position, then the first primary weights of the first text
+// compared. A missing or empty text packs as the lowest prefix, as it sorts.
+struct SortPrefix {
+    int rank = 0;
+    PrimaryPrefix text;
+    auto operator<=>(const SortPrefix&) const = default;
+};
+
+SortPrefix sortPrefixOf(const ItemRecord& record, const SortSettings& settings) {
+    SortPrefix prefix;
+    if (settings.sublistPosition == kSublistsFirst)
+        prefix.rank = record.isSublist() ? 0 : 1;
+    else if (settings.sublistPosition == kSublistsLast)
+        prefix.rank = record.isSublist() ? 1 : 0;
+    const ItemText& text = settings.type == kSortByClass      ? record.className
+                           : settings.type == kSortByCategory ? record.category
+                                                              : record.name;
+    prefix.text = primaryPrefixOf(textOrEmpty(text));
+    if (settings.reverse) {
+        prefix.rank = -prefix.rank;
+        for (std::uint64_t& word : prefix.text.words)
+            word = ~word;
+    }
+    return prefix;
+}
+
 // The chain's records in chain order; empty after "Insufficient memory.".
 std::vector<ItemRecord*> chainRecords(ItemRecord* first) {
     std::vector<ItemRecord*> records;
@@ -144,7 +171,9 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
             return compareItemsForSort(*a, *b, settings);
         };
         if (ordersConsistently(records, settings))
-            shellSortConsistent(records, compare);
+            shellSortConsistent(records, compare, [&settings](const ItemRecord* record) {
+                return sortPrefixOf(*record, settings);
+            });
         else
             shellSort(records, compare);
         detachChain(chain, records);

@@ -166,6 +166,13 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
             if (keys > 20) {
                 EXPECT_LE(comparisons, 2 * count * std::bit_width(count) + 1) << count;
             }
+            // Keys that decide only some pairs: the first three characters.
+            std::shuffle(entries.begin(), entries.end(), random);
+            expected = entries;
+            shellSort(expected, compareEntries);
+            shellSortConsistent(entries, compareEntries,
+                                [](const Entry& entry) { return std::string(entry.name, 3); });
+            EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, keyed, " << keys;
         }
     }
 }

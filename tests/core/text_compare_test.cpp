@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -166,6 +167,30 @@ TEST(TextCompare, IsConsistentOverAllShortTexts) {
         if (forward > 0 || backward != -forward || !hashesAgree) {
             ADD_FAILURE() << describe(texts[i].c_str()) << " / " << describe(texts[i + 1].c_str());
             ++mismatches;
+        }
+    }
+}
+
+// Texts long enough to fill the prefix, of letters that expand, accents,
+// case and characters that count only by position: sorted, their prefixes
+// never go down.
+TEST(TextCompare, PrimaryPrefixesOrderAsTheTexts) {
+    const std::string alphabet = "aAbB\346\306\337\351\311e-'0 ";
+    std::mt19937 random(3);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 18, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        return compareTextNoCase(a, b) < 0;
+    });
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+        if (primaryPrefixOf(texts[i]) > primaryPrefixOf(texts[i + 1])) {
+            ADD_FAILURE() << describe(texts[i].c_str()) << " / " << describe(texts[i + 1].c_str());
+            break;
         }
     }
 }
