@@ -5,9 +5,14 @@
 //
 // Every size gets the same passes: one untimed pass first (the first run of
 // a filter compiles its expressions and the output grows into fresh memory),
-// then the timed passes, of which the median CPU time is reported.
-// MB are 2^20 bytes. Run: filter_bench [passes] [items] (items: that size only,
-// for profiling)
+// then the timed passes, of which the median CPU time is reported. Each size
+// runs in a process of its own: after a smaller sheet is freed, the C
+// library hands the memory of large blocks back and forth to the system on
+// every pass of the next size, which would time the allocator's history
+// rather than the filter (--one-process shows that).
+// MB are 2^20 bytes.
+// Run: filter_bench [--one-process] [passes] [items...] (items: those sizes
+// only, for profiling)
 
 #include "core/messages.h"
 #include "filters/filter_loader.h"
@@ -20,7 +25,9 @@
 #include "sheetfile/sheet_reader.h"
 #include "valuation/sheet_release.h"
 
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +36,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -120,6 +128,29 @@ bool timeHtmlFilter(int skills, int passes, FilterFigures& figures) {
     return ran;
 }
 
+// timeHtmlFilter in a child process.
+bool timeInOwnProcess(int skills, int passes, FilterFigures& figures) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        close(ends[0]);
+        FilterFigures measured;
+        const bool timed = timeHtmlFilter(skills, passes, measured) &&
+                           write(ends[1], &measured, sizeof measured) == sizeof measured;
+        _exit(timed ? 0 : 1);
+    }
+    close(ends[1]);
+    const bool received = read(ends[0], &figures, sizeof figures) == sizeof figures;
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 double megabytesPerSecond(std::size_t bytes, double seconds) {
     return seconds > 0 ? static_cast<double>(bytes) / (1024.0 * 1024.0) / seconds : 0;
 }
@@ -140,30 +171,39 @@ std::string largeRtf() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    const int onlySize = argc > 2 ? std::atoi(argv[2]) : 0;
+    int first = 1;
+    const bool oneProcess = argc > 1 && std::string_view(argv[1]) == "--one-process";
+    if (oneProcess)
+        ++first;
+    const int passes = argc > first ? std::max(1, std::atoi(argv[first])) : 9;
+    std::vector<int> sizes;
+    for (int i = first + 1; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    const bool chosenSizes = !sizes.empty();
+    if (!chosenSizes)
+        sizes = {1000, 20000, 80000};
     SilentPresenter presenter;
     setMessagePresenter(&presenter);
     installFiltersSeams();
     gameSystemList.clear();
 
-    std::printf("HTML filter, median CPU time of %d passes\n", passes);
+    std::printf("HTML filter, median CPU time of %d passes, %s\n", passes,
+                oneProcess ? "all sizes in one process" : "each size in a process of its own");
     std::printf("%8s %12s %10s %9s\n", "skills", "output", "ms", "MB/s");
-    const std::vector<int> sizes =
-        onlySize > 0 ? std::vector<int>{onlySize} : std::vector<int>{1000, 20000, 80000};
     std::vector<double> seconds;
     for (int skills : sizes) {
         FilterFigures figures;
-        if (!timeHtmlFilter(skills, passes, figures))
+        const bool timed = oneProcess ? timeHtmlFilter(skills, passes, figures)
+                                      : timeInOwnProcess(skills, passes, figures);
+        if (!timed)
             return 1;
         seconds.push_back(figures.seconds);
         std::printf("%8d %12zu %10.2f %9.1f\n", skills, figures.bytes, figures.seconds * 1e3,
                     megabytesPerSecond(figures.bytes, figures.seconds));
     }
-    if (sizes.size() == 3)
-        std::printf("growth t(80k)/t(20k) = %.2f\n", seconds[2] / seconds[1]);
-    if (onlySize > 0)
+    if (chosenSizes)
         return 0;
+    std::printf("growth t(80k)/t(20k) = %.2f\n", seconds[2] / seconds[1]);
 
     const std::string rtf = largeRtf();
     const double rtfSeconds = medianSeconds(passes, [&] {
