@@ -136,7 +136,15 @@ std::pair<std::string, std::string> splitAssignment(const std::string& argument)
             trimWhiteSpace(argument.substr(equals + 1))};
 }
 
-int assignVariable(const std::string& name, const std::string& expression) {
+// An assignment of a line keeps links to its formula's code and to the local
+// variable it sets.
+struct AssignmentLinks {
+    FilterExpressionLink* expression = nullptr;
+    FilterLocalLink* local = nullptr;
+};
+
+int assignVariable(const std::string& name, const std::string& expression,
+                   AssignmentLinks links = {}) {
     if (name.empty()) {
         reportFilterError("Missing '=' or variable in filter assignment");
         return 0;
@@ -144,7 +152,8 @@ int assignVariable(const std::string& name, const std::string& expression) {
     FilterRunState& state = filterRunState();
     SymbolTable& table = *state.sheet->symbols;
     SymbolTable* owner = &table;
-    ExprSymbol* symbol = findLocalSymbol(name, owner);
+    ExprSymbol* symbol =
+        links.local ? findLocalSymbol(name, owner, *links.local) : findLocalSymbol(name, owner);
     if (!symbol) {
         owner = &table;
         symbol = findOwnSymbol(table, name);
@@ -157,7 +166,7 @@ int assignVariable(const std::string& name, const std::string& expression) {
         }
     }
     ExprValue value;
-    if (!evaluateFilterExpression(expression, value) ||
+    if (!evaluateFilterExpression(expression, value, links.expression) ||
         setVariableValue(*owner, symbol, value) != 0) {
         reportFilterError("Error setting %s to %s", name.c_str(), expression.c_str());
         return 0;
@@ -200,9 +209,9 @@ bool definesArray(const std::string& argument) {
     return bracket != std::string::npos && (other == std::string::npos || bracket < other);
 }
 
-int commandVar(const FilterLine& line) {
+int commandVar(FilterLine& line) {
     if (line.hasAssignment)
-        return defineLocalVariable(line.assignedName, line.assignedFormula);
+        return defineLocalVariable(line.assignedName, line.assignedFormula, line.assignedLocal);
     const std::string& argument = line.trimmedArgument;
     if (definesArray(argument))
         return defineArrayIn(*filterRunState().scopes.back().table, argument);
@@ -593,23 +602,25 @@ int commandOptions(std::string_view rawArgument, std::string_view word) {
         reportFilterError("Cannot nest @options");
         return 0;
     }
-    std::string separator;
-    const std::string argument = upToLineEnd(rawArgument);
+    std::string_view separator;
+    const std::string_view argument = rawArgument.substr(0, rawArgument.find_first_of("\r\n"));
     if (!argument.empty()) {
         const std::size_t close = argument.find(')');
-        if (close == std::string::npos) {
+        if (close == std::string_view::npos) {
             reportFilterError("@options missing ')'");
             return 0;
         }
         separator = argument.substr(0, std::min<std::size_t>(close, 63));
     }
-    FilterBlock block;
-    block.kind = FilterBlockKind::kOptions;
-    // An item of its own with no options has none to print.
+    // An item of its own with no options has none to print: most items of a
+    // list pass here without a block made for them.
     const ItemRecord& item = *state.currentItem;
     const bool mayHaveOptions = item.options || item.parent;
-    if (!state.blankSheet && mayHaveOptions && countPrintableOptions(*state.currentItem) > 0)
-        collectPrintableOptions(*state.currentItem, state.printInheritedOptions, block.options);
+    if (state.blankSheet || !mayHaveOptions || countPrintableOptions(*state.currentItem) == 0)
+        return skipFilterBlock(word);
+    FilterBlock block;
+    block.kind = FilterBlockKind::kOptions;
+    collectPrintableOptions(*state.currentItem, state.printInheritedOptions, block.options);
     if (block.options.empty())
         return skipFilterBlock(word);
     block.delimiter = separator;
@@ -724,14 +735,15 @@ void splitCommandLine(FilterLine& line) {
     }
 }
 
-int runCommand(const FilterLine& line) {
+int runCommand(FilterLine& line) {
     const std::string& argument = line.trimmedArgument;
     const SplitCommand split{line.command, line.word, line.argument};
     switch (split.command) {
     case kCmdArray:
         return defineArrayIn(*filterRunState().sheet->symbols, argument);
     case kCmdAssign:
-        return assignVariable(line.assignedName, line.assignedFormula);
+        return assignVariable(line.assignedName, line.assignedFormula,
+                              {&line.assignedExpression, &line.assignedLocal});
     case kCmdCall:
         return callFilterSubroutine(argument);
     case kCmdDest:

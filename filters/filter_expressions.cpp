@@ -34,6 +34,16 @@ bool isHeldKind(const ExprValue& value) {
     return value.kind() == kExprInteger || value.kind() == kExprReal || value.kind() == kExprString;
 }
 
+// A text constant in code ends at its first NUL.
+void cutAtNul(ExprValue& value) {
+    if (value.isString()) {
+        const std::string& text = value.string();
+        const std::size_t length = std::strlen(text.c_str());
+        if (length < text.size())
+            value = ExprValue(text.substr(0, length));
+    }
+}
+
 // The name as the compiler would take it now, with its value for kValue.
 // This follows the compiler's order: the resolver, then "@" names.
 NameBinding bindingOf(SymbolTable& table, const std::string& name, ExprValue& value) {
@@ -54,29 +64,68 @@ NameBinding bindingOf(SymbolTable& table, const std::string& name, ExprValue& va
             return NameBinding::kOther;
         return NameBinding::kSymbol;
     }
-    // A text constant in code ends at its first NUL.
-    if (value.isString()) {
-        const std::string& text = value.string();
-        const std::size_t length = std::strlen(text.c_str());
-        if (length < text.size())
-            value = ExprValue(text.substr(0, length));
-    }
+    cutAtNul(value);
     return NameBinding::kValue;
+}
+
+using ResolverFunction = bool (*)(const std::string&, ExprValue&);
+
+ResolverFunction resolverOf(const SymbolTable& table) {
+    const ResolverFunction* function = table.nameResolver.target<ResolverFunction>();
+    return function ? *function : nullptr;
 }
 
 struct BoundName {
     std::string name;
     NameBinding binding = NameBinding::kSymbol;
     std::unique_ptr<ExprSymbol> holder;
+    // A name the run's resolver answered from a local variable: the
+    // variable, read directly while the resolver and the scopes stay as
+    // they were.
+    FilterLocalLink local;
+    ResolverFunction resolver = nullptr;
 };
 
-struct CompiledExpression {
+// Remembers the local variable a name bound to a value stands for. The
+// resolvers of a run answer a name without "@" from the local variables
+// before anything else, and only from them.
+void linkLocal(SymbolTable& table, BoundName& bound) {
+    bound.local = {};
+    if (bound.binding != NameBinding::kValue || bound.name.empty() || bound.name[0] == '@')
+        return;
+    bound.resolver = resolverOf(table);
+    if (bound.resolver == nullptr)
+        return;
+    SymbolTable* owner = nullptr;
+    findLocalSymbol(bound.name, owner, bound.local);
+    if (bound.local.symbol && bound.local.symbol->kind == kSymbolArray)
+        bound.local = {};
+}
+
+// The value of a linked local variable, when the link still holds.
+bool readLinkedLocal(const SymbolTable& table, const BoundName& bound, ExprValue& value) {
+    const ExprSymbol* symbol = bound.local.symbol;
+    if (symbol == nullptr || resolverOf(table) != bound.resolver ||
+        !(bound.local.stamp == filterScopeStamp()) || !isHeldKind(symbol->value))
+        return false;
+    value = symbol->value;
+    cutAtNul(value);
+    return true;
+}
+
+} // namespace
+
+struct FilterCompiledExpression {
     ExprCode code;
     std::vector<BoundName> names;
     // False for a text that names nothing (parseExp keeps such values) and
     // for one with a name no holder can stand for.
     bool reusable = true;
 };
+
+namespace {
+
+using CompiledExpression = FilterCompiledExpression;
 
 // Texts come from the filter's body, whose size is bounded; this bounds
 // what a run keeps all the same.
@@ -86,6 +135,16 @@ std::unordered_map<std::string, CompiledExpression>& compiledExpressions() {
     // Filters run on the window thread only.
     static std::unordered_map<std::string, CompiledExpression> expressions;
     return expressions;
+}
+
+// Changes whenever a compiled expression is forgotten: a link made before
+// then may point at one that is gone. The map's entries stay where they are
+// while others are added.
+std::uint64_t linkGeneration = 1;
+
+void forgetCompiledExpressions() {
+    compiledExpressions().clear();
+    ++linkGeneration;
 }
 
 ExprSymbol* bindName(SymbolTable& table, CompiledExpression& compiled, const std::string& name) {
@@ -98,13 +157,14 @@ ExprSymbol* bindName(SymbolTable& table, CompiledExpression& compiled, const std
     auto bound = std::find_if(compiled.names.begin(), compiled.names.end(),
                               [&](const BoundName& known) { return known.name == name; });
     if (bound == compiled.names.end()) {
-        compiled.names.push_back({name, binding, nullptr});
+        compiled.names.push_back({name, binding, nullptr, {}, nullptr});
         bound = compiled.names.end() - 1;
         if (binding == NameBinding::kValue) {
             bound->holder = std::make_unique<ExprSymbol>();
             bound->holder->name = name;
             bound->holder->flags = kSymbolEvaluated | kSymbolConstant;
         }
+        linkLocal(table, *bound);
     }
     if (!bound->holder)
         return nullptr;
@@ -143,10 +203,15 @@ bool compileWithHolders(SymbolTable& table, const std::string& text, CompiledExp
 bool rebindNames(SymbolTable& table, CompiledExpression& compiled) {
     for (BoundName& bound : compiled.names) {
         ExprValue value;
+        if (readLinkedLocal(table, bound, value)) {
+            bound.holder->value = std::move(value);
+            continue;
+        }
         if (bindingOf(table, bound.name, value) != bound.binding)
             return false;
         if (bound.holder)
             bound.holder->value = std::move(value);
+        linkLocal(table, bound);
     }
     return true;
 }
@@ -156,24 +221,36 @@ int runCompiled(SymbolTable& table, const CompiledExpression& compiled, ExprValu
     return runExprCode(table, "Expression", compiled.code, value, nullptr, 0, nullptr) < 0 ? -1 : 0;
 }
 
-int evaluateInTable(SymbolTable& table, const std::string& text, ExprValue& value) {
+int evaluateInTable(SymbolTable& table, const std::string& text, ExprValue& value,
+                    FilterExpressionLink* link) {
     auto& expressions = compiledExpressions();
-    auto found = expressions.find(text);
-    if (found != expressions.end()) {
-        CompiledExpression& compiled = found->second;
-        if (!compiled.reusable)
+    CompiledExpression* known =
+        link && link->generation == linkGeneration ? link->compiled : nullptr;
+    if (known == nullptr) {
+        const auto found = expressions.find(text);
+        if (found != expressions.end())
+            known = &found->second;
+    }
+    if (known != nullptr) {
+        if (!known->reusable)
             return parseExp(&table, text, value);
-        if (rebindNames(table, compiled))
-            return runCompiled(table, compiled, value);
-        expressions.erase(found);
+        if (rebindNames(table, *known)) {
+            if (link)
+                *link = {known, linkGeneration};
+            return runCompiled(table, *known, value);
+        }
+        expressions.erase(text);
+        ++linkGeneration;
     }
     CompiledExpression compiled;
     if (!compileWithHolders(table, text, compiled))
         return -1;
     if (expressions.size() >= kMostExpressions)
-        expressions.clear();
+        forgetCompiledExpressions();
     CompiledExpression& kept =
         expressions.insert_or_assign(text, std::move(compiled)).first->second;
+    if (link)
+        *link = {&kept, linkGeneration};
     if (!kept.reusable) {
         // Compiled once more as before: only the text's mark is kept.
         kept.code.clear();
@@ -185,12 +262,13 @@ int evaluateInTable(SymbolTable& table, const std::string& text, ExprValue& valu
 
 } // namespace
 
-bool evaluateFilterExpression(const std::string& text, ExprValue& value) {
+bool evaluateFilterExpression(const std::string& text, ExprValue& value,
+                              FilterExpressionLink* link) {
     CharacterSheet* sheet = filterRunState().sheet;
     SymbolTable* table = sheet ? sheet->symbols.get() : nullptr;
     if (table == nullptr)
         return parseExp(nullptr, text, value) == 0;
-    return evaluateInTable(*table, text, value) == 0;
+    return evaluateInTable(*table, text, value, link) == 0;
 }
 
 bool evaluateFilterExpressionFor(ItemRecord* item, const std::string& text, ExprValue& value) {
@@ -199,11 +277,11 @@ bool evaluateFilterExpressionFor(ItemRecord* item, const std::string& text, Expr
         return false;
     SymbolTable& table = *sheet->symbols;
     ItemRecord* const savedItem = std::exchange(table.currentItem, item);
-    const int result = evaluateInTable(table, text, value);
+    const int result = evaluateInTable(table, text, value, nullptr);
     table.currentItem = savedItem;
     return result == 0;
 }
 
 void clearFilterExpressions() {
-    compiledExpressions().clear();
+    forgetCompiledExpressions();
 }

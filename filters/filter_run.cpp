@@ -137,22 +137,63 @@ std::size_t getOutputSection(FilterOutput& output, int kind, std::string_view na
     return output.sections.size() - 1;
 }
 
-std::string joinOutputSections(const FilterOutput& output) {
-    std::size_t total = 0;
-    for (const FilterOutputSection& section : output.sections)
-        total += section.text.size();
-    std::string joined;
-    joined.reserve(total);
+namespace {
+
+// The indices of the sections in the order they are joined: the default
+// headers, the bodies and named sections, the default footers.
+std::vector<std::size_t> sectionJoinOrder(const FilterOutput& output) {
+    std::vector<std::size_t> order;
     auto addDefault = [&](int kind) {
-        for (const FilterOutputSection& section : output.sections)
-            if (section.kind == kind && section.name.empty())
-                joined += section.text;
+        for (std::size_t i = 0; i < output.sections.size(); ++i)
+            if (output.sections[i].kind == kind && output.sections[i].name.empty())
+                order.push_back(i);
     };
     addDefault(kSectionHeader);
-    for (const FilterOutputSection& section : output.sections)
-        if (section.kind == kSectionBody || !section.name.empty())
-            joined += section.text;
+    for (std::size_t i = 0; i < output.sections.size(); ++i)
+        if (output.sections[i].kind == kSectionBody || !output.sections[i].name.empty())
+            order.push_back(i);
     addDefault(kSectionFooter);
+    return order;
+}
+
+} // namespace
+
+std::string joinOutputSections(const FilterOutput& output) {
+    const std::vector<std::size_t> order = sectionJoinOrder(output);
+    std::size_t total = 0;
+    for (std::size_t i : order)
+        total += output.sections[i].text.size();
+    std::string joined;
+    joined.reserve(total);
+    for (std::size_t i : order)
+        joined += output.sections[i].text;
+    return joined;
+}
+
+std::string joinOutputSections(FilterOutput&& output) {
+    const std::vector<std::size_t> order = sectionJoinOrder(output);
+    if (order.empty())
+        return {};
+    // Most of a long output is one section: its memory becomes the joined
+    // text and the others are put before and after it, rather than the whole
+    // copied into new memory.
+    std::vector<FilterOutputSection>& sections = output.sections;
+    std::size_t total = 0;
+    std::size_t largest = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        total += sections[order[k]].text.size();
+        if (sections[order[k]].text.size() > sections[order[largest]].text.size())
+            largest = k;
+    }
+    std::string before;
+    for (std::size_t k = 0; k < largest; ++k)
+        before += sections[order[k]].text;
+    std::string joined = std::move(sections[order[largest]].text);
+    joined.reserve(total);
+    joined.insert(0, before);
+    for (std::size_t k = largest + 1; k < order.size(); ++k)
+        joined += sections[order[k]].text;
+    sections.clear();
     return joined;
 }
 
@@ -191,13 +232,18 @@ bool putFilterText(std::string_view text) {
         return putFilterBytes(text);
     std::string& section = currentSectionText();
     const std::size_t before = section.size();
-    for (char c : text) {
-        const std::optional<std::string>& entry = state.translations[static_cast<unsigned char>(c)];
-        if (entry)
-            section += *entry;
-        else
-            section += c;
+    // Runs of characters without a translation are appended whole.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::optional<std::string>& entry =
+            state.translations[static_cast<unsigned char>(text[i])];
+        if (!entry)
+            continue;
+        section.append(text.substr(runStart, i - runStart));
+        section += *entry;
+        runStart = i + 1;
     }
+    section.append(text.substr(runStart));
     state.outputBytes += section.size() - before;
     return !outputExceeded();
 }
@@ -420,7 +466,7 @@ std::optional<std::string> runLoadedFilter(CharacterSheet* sheet, FilterFile& fi
     FilterOutput output;
     if (!runFilterIntoSections(sheet, filter, output, dropFormatting))
         return std::nullopt;
-    return joinOutputSections(output);
+    return joinOutputSections(std::move(output));
 }
 
 std::optional<std::string> runFilterOnString(CharacterSheet* sheet, const std::string& text,
@@ -432,7 +478,7 @@ std::optional<std::string> runFilterOnString(CharacterSheet* sheet, const std::s
     setCurrentFilterName(previousName);
     if (!result)
         return std::nullopt;
-    return joinOutputSections(output);
+    return joinOutputSections(std::move(output));
 }
 
 bool filterRunInProgress() {

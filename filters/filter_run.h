@@ -36,6 +36,8 @@ std::size_t getOutputSection(FilterOutput& output, int kind, std::string_view na
 // The default header, the body and named sections in order, the default
 // footer.
 std::string joinOutputSections(const FilterOutput& output);
+// The same, taking the sections' texts: the largest keeps its memory.
+std::string joinOutputSections(FilterOutput&& output);
 void freeOutputSections(FilterOutput& output);
 
 // What a run may take: files decide how long a loop runs and how much it

@@ -50,6 +50,35 @@ enum class FilterTextError {
     kMissingQuestionMark,
 };
 
+struct FilterCompiledExpression;
+
+// Where a parsed piece or line keeps the compiled form of its expression,
+// found by its text the first time, so that running it again for the next
+// item looks nothing up.
+struct FilterExpressionLink {
+    FilterCompiledExpression* compiled = nullptr;
+    std::uint64_t generation = 0;
+};
+
+// What the run's scopes hold: a local variable found under one stamp is the
+// one found under an equal stamp. Scopes that come and go change the epoch,
+// a variable defined or removed changes a count.
+struct FilterScopeStamp {
+    std::uint64_t epoch = 0;
+    std::size_t innerSymbols = 0;
+    std::size_t outerSymbols = 0;
+    bool operator==(const FilterScopeStamp&) const = default;
+};
+FilterScopeStamp filterScopeStamp();
+
+// A local variable a line or a name found once, kept while the scopes stay
+// as they were: a body line runs once for every item.
+struct FilterLocalLink {
+    ExprSymbol* symbol = nullptr;
+    SymbolTable* owner = nullptr;
+    FilterScopeStamp stamp;
+};
+
 struct FilterTextPiece {
     FilterPieceKind kind = FilterPieceKind::kText;
     // The bytes; the expression; the reference after "@"; the condition.
@@ -61,6 +90,8 @@ struct FilterTextPiece {
     std::size_t thenPieces = 0;
     std::size_t elsePieces = 0;
     FilterTextError error = FilterTextError::kMissingPercent;
+    // An expression or a condition: a cache beside the parsed text.
+    mutable FilterExpressionLink expression;
 };
 
 // A line of the body as the run first read it. A body line runs once for
@@ -85,6 +116,8 @@ struct FilterLine {
     bool hasAssignment = false;
     std::string assignedName;
     std::string assignedFormula;
+    FilterExpressionLink assignedExpression;
+    FilterLocalLink assignedLocal;
     // After the end of the block the line opens, once a skip found it.
     FilterPosition skipEnd;
     // A line of text, parsed when first written.
@@ -206,8 +239,10 @@ bool putFilterBytes(std::string_view bytes); // untranslated
 std::string& currentSectionText();
 
 // Evaluates an expression in the current sheet's table; false with the
-// expression error text when it fails. A text is compiled once in a run.
-bool evaluateFilterExpression(const std::string& text, ExprValue& value);
+// expression error text when it fails. A text is compiled once in a run; a
+// link, when given, finds it again without a look-up.
+bool evaluateFilterExpression(const std::string& text, ExprValue& value,
+                              FilterExpressionLink* link = nullptr);
 // The same for the item as the current one and second context.
 bool evaluateFilterExpressionFor(ItemRecord* item, const std::string& text, ExprValue& value);
 // Forgets the compiled texts: their code refers to the run's symbols.
@@ -242,9 +277,13 @@ std::string_view filterCommandWord(std::string_view afterAt);
 int defineLocalVariables(const std::string& argument);
 // One local variable with its formula, both trimmed.
 int defineLocalVariable(const std::string& name, const std::string& formula);
+// The same for a line, which remembers the variable it defined.
+int defineLocalVariable(const std::string& name, const std::string& formula, FilterLocalLink& link);
 ExprSymbol* findLocalSymbol(const std::string& name);
 // The same with the scope's table it was found in.
 ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner);
+// The same through a link that remembers what it found.
+ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner, FilterLocalLink& link);
 ExprSymbol* findFilterVariable(const std::string& name);
 bool pushFilterScope(std::unique_ptr<SymbolTable> table);
 void popFilterScope();

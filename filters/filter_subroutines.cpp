@@ -54,9 +54,28 @@ int setLocalFormula(SymbolTable& table, ExprSymbol* symbol, const std::string& f
     return 0;
 }
 
-ExprSymbol* defineOneLocal(const std::string& name, const std::string& formula) {
+// Changes whenever a scope comes or goes; never goes back, so that a stamp
+// of an earlier run matches none of a later one.
+std::uint64_t scopeEpoch = 1;
+
+// The variable of that name in the innermost scope; through the link when
+// it found one there under the same stamp.
+ExprSymbol* findInnermostSymbol(SymbolTable& table, const std::string& name,
+                                FilterLocalLink* link) {
+    if (link == nullptr)
+        return findOwnSymbol(table, name);
+    const FilterScopeStamp stamp = filterScopeStamp();
+    if (link->symbol && link->owner == &table && link->stamp == stamp)
+        return link->symbol;
+    ExprSymbol* symbol = findOwnSymbol(table, name);
+    *link = symbol ? FilterLocalLink{symbol, &table, stamp} : FilterLocalLink{};
+    return symbol;
+}
+
+ExprSymbol* defineOneLocal(const std::string& name, const std::string& formula,
+                           FilterLocalLink* link = nullptr) {
     SymbolTable& table = *filterRunState().scopes.back().table;
-    if (ExprSymbol* existing = findOwnSymbol(table, name)) {
+    if (ExprSymbol* existing = findInnermostSymbol(table, name, link)) {
         if (existing->kind != kSymbolVariable) {
             reportFilterError("%s is not a variable and cannot be defined.", name.c_str());
             return nullptr;
@@ -137,8 +156,29 @@ ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner) {
     owner = scopes.back().table.get();
     if (ExprSymbol* symbol = findOwnSymbol(*owner, name))
         return symbol;
+    // Outside a call the innermost scope is the filter's own.
+    if (scopes.size() == 1)
+        return nullptr;
     owner = scopes.front().table.get();
     return findOwnSymbol(*owner, name);
+}
+
+ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner, FilterLocalLink& link) {
+    const FilterScopeStamp stamp = filterScopeStamp();
+    if (link.symbol && link.stamp == stamp) {
+        owner = link.owner;
+        return link.symbol;
+    }
+    ExprSymbol* symbol = findLocalSymbol(name, owner);
+    link = symbol ? FilterLocalLink{symbol, owner, stamp} : FilterLocalLink{};
+    return symbol;
+}
+
+FilterScopeStamp filterScopeStamp() {
+    const std::vector<FilterScope>& scopes = filterRunState().scopes;
+    if (scopes.empty())
+        return {scopeEpoch, 0, 0};
+    return {scopeEpoch, scopes.back().table->symbols.size(), scopes.front().table->symbols.size()};
 }
 
 ExprSymbol* findFilterVariable(const std::string& name) {
@@ -172,6 +212,11 @@ int defineLocalVariable(const std::string& name, const std::string& formula) {
     return defineOneLocal(name, formula) ? 1 : 0;
 }
 
+int defineLocalVariable(const std::string& name, const std::string& formula,
+                        FilterLocalLink& link) {
+    return defineOneLocal(name, formula, &link) ? 1 : 0;
+}
+
 bool pushFilterScope(std::unique_ptr<SymbolTable> table) {
     FilterRunState& state = filterRunState();
     if (!table) {
@@ -183,6 +228,7 @@ bool pushFilterScope(std::unique_ptr<SymbolTable> table) {
     // Formulas of local variables read the run's "@" names too.
     table->nameResolver = resolveFilterName;
     SymbolTable& sheet = sheetTable();
+    ++scopeEpoch;
     state.scopes.push_back({std::move(table), sheet.overlay});
     sheet.overlay = state.scopes.back().table.get();
     return true;
@@ -192,6 +238,7 @@ void popFilterScope() {
     FilterRunState& state = filterRunState();
     if (state.scopes.size() <= 1)
         return;
+    ++scopeEpoch;
     sheetTable().overlay = state.scopes.back().previousOverlay;
     releaseScopeTable(std::move(state.scopes.back().table));
     state.scopes.pop_back();
@@ -199,6 +246,7 @@ void popFilterScope() {
 
 void resetFilterScopes() {
     FilterRunState& state = filterRunState();
+    ++scopeEpoch;
     while (!state.scopes.empty()) {
         if (state.sheet && state.sheet->symbols)
             state.sheet->symbols->overlay = state.scopes.back().previousOverlay;

@@ -51,7 +51,7 @@ int writeFilterSubstitution(const FilterTextPiece& piece) {
         return 1;
     if (piece.kind == FilterPieceKind::kExpression) {
         ExprValue value;
-        if (!evaluateFilterExpression(piece.text, value)) {
+        if (!evaluateFilterExpression(piece.text, value, &piece.expression)) {
             reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s",
                               exprErrorText().c_str(), piece.text.c_str());
             return 0;

@@ -190,7 +190,7 @@ int writePieces(const FilterTextPiece* piece, const FilterTextPiece* end) {
             break;
         case FilterPieceKind::kConditional: {
             ExprValue value;
-            if (!evaluateFilterExpression(piece->text, value)) {
+            if (!evaluateFilterExpression(piece->text, value, &piece->expression)) {
                 reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s",
                                   exprErrorText().c_str(), piece->text.c_str());
                 return 0;

@@ -109,6 +109,15 @@ TEST_F(FilterExpressionReuseTest, ANameReadsWhatItNamesWhenTheLineRunsNotWhenItW
         {"@sub pick(n)\r\n@var pair[2] = 8,9\r\n%pair[n]%\\\r\n@endsub\r\n"
          "@pick(1)\r\n@pick(2)\r\n@pick(1)\r\n\r\n",
          "898\r\n"},
+        // A variable of the filter until a call defines its own of that name.
+        {"@var x = \"outer\"\r\n@sub show\r\n%x% \\\r\n@var x = \"inner\"\r\n%x% \\\r\n"
+         "@endsub\r\n@show()\r\n@show()\r\n\r\n",
+         "outer inner outer inner \r\n"},
+        // The same assignment line setting the filter's variable, then the
+        // call's own once it is defined.
+        {"@var x = 0\r\n@sub bump(n)\r\n@for (i = 0; i < 2; i = i + 1)\r\n@assign x = x + n\r\n"
+         "@var x = 100\r\n@endfor\r\n%x%,\\\r\n@endsub\r\n@bump(1)\r\n%x%\r\n",
+         "100,1\r\n"},
         // A sheet variable changed between runs of the same condition.
         {"@assign n = 3\r\n@while n > 0\r\n?n = 2?two?other?,\\\r\n@assign n = n - 1\r\n"
          "@endwhile\r\n\r\n",
