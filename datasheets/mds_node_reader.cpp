@@ -61,28 +61,28 @@ Node& appendMdsChild(MdsFolderNode& folder, std::unique_ptr<Node> node, int line
     return added;
 }
 
-MdsFolderIndex& sublistIndex(MdsReader& in, const MdsFolderNode& folder) {
-    auto [entry, made] = in.sublistsByFolder.try_emplace(&folder);
-    if (made)
+// The folder's sublist of that name, from those it held before the read and
+// those the read added.
+MdsFolderNode* findSublist(MdsReader& in, MdsFolderNode& folder, std::string_view name) {
+    if (!in.folders.markIndexed(&folder))
         for (const auto& child : folder.children)
-            if (child->kind == kMdsSublist) {
-                auto& sublist = static_cast<MdsFolderNode&>(*child);
-                entry->second.try_emplace(sublist.name, &sublist);
-            }
-    return entry->second;
+            if (child->kind == kMdsSublist)
+                in.folders.add(&folder, static_cast<MdsFolderNode&>(*child));
+    return in.folders.find(&folder, name);
 }
 
 void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
     std::string name = readMdsString(in.context);
-    MdsFolderIndex& index = sublistIndex(in, folder);
-    auto found = index.find(name);
-    if (found == index.end()) {
+    MdsFolderNode* sublist = findSublist(in, folder, name);
+    if (!sublist) {
         // Placed before the other children once the read is over.
-        MdsFolderNode& sublist =
-            appendMdsChild(folder, initMdsSublistNode(std::move(name), folder.depth + 1), line);
-        found = index.emplace(sublist.name, &sublist).first;
+        sublist =
+            &appendMdsChild(folder, initMdsSublistNode(std::move(name), folder.depth + 1), line);
+        in.folders.add(&folder, *sublist);
+        if (in.foldersGivenSublists.empty() || in.foldersGivenSublists.back() != &folder)
+            in.foldersGivenSublists.push_back(&folder);
     }
-    found->second->read(in);
+    sublist->read(in);
 }
 
 void readOptionEntries(MdsReader& in, MdsFolderNode& folder) {
@@ -251,48 +251,45 @@ void readFolderBody(MdsReader& in, MdsFolderNode& folder) {
 
 MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name) {
     MacroDataSheet& document = in.document;
-    if (!in.categoriesIndexed) {
+    if (!in.folders.markIndexed(nullptr))
         for (const auto& category : document.categories)
-            in.categoriesByName.try_emplace(category->name, category.get());
-        in.categoriesIndexed = true;
-    }
-    if (auto found = in.categoriesByName.find(name); found != in.categoriesByName.end())
-        return static_cast<MdsCategoryNode&>(*found->second);
+            in.folders.add(nullptr, *category);
+    if (MdsFolderNode* found = in.folders.find(nullptr, name))
+        return static_cast<MdsCategoryNode&>(*found);
     MdsCategoryNode& category =
         *document.categories.emplace_back(initMdsCategoryNode(std::move(name), 0));
     category.line = currentLineNumber(in.context);
-    in.categoriesByName.emplace(category.name, &category);
+    in.folders.add(nullptr, category);
     return category;
 }
 
-void orderFolderChildren(MacroDataSheet& document) {
-    std::vector<MdsFolderNode*> pending;
-    for (const auto& category : document.categories)
-        pending.push_back(category.get());
+void orderFolderChildren(MdsReader& in) {
+    // A folder is out of order only when a sublist came after one of its
+    // leaves, so folders never given a sublist need no look.
+    std::vector<MdsFolderNode*>& folders = in.foldersGivenSublists;
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     // Shared by every folder: most folders are in order already and cost no
     // allocation at all.
     std::vector<bool> first;
     MdsNodes ordered;
-    while (!pending.empty()) {
-        MdsFolderNode& folder = *pending.back();
-        pending.pop_back();
+    for (MdsFolderNode* folder : folders) {
         bool leafSeen = false;
         first.clear();
-        for (const auto& child : folder.children) {
+        for (const auto& child : folder->children) {
             first.push_back(sublistsFirst(*child, leafSeen));
             leafSeen = leafSeen || !child->isFolder();
-            if (child->isFolder())
-                pending.push_back(static_cast<MdsFolderNode*>(child.get()));
         }
         if (std::is_partitioned(first.begin(), first.end(), [](bool value) { return value; }))
             continue;
         ordered.clear();
         for (const bool wantFirst : {true, false})
-            for (std::size_t i = 0; i < folder.children.size(); ++i)
+            for (std::size_t i = 0; i < folder->children.size(); ++i)
                 if (first[i] == wantFirst)
-                    ordered.push_back(std::move(folder.children[i]));
-        folder.children.swap(ordered);
+                    ordered.push_back(std::move(folder->children[i]));
+        folder->children.swap(ordered);
     }
+    folders.clear();
 }
 
 void MdsCategoryNode::read(MdsReader& in) {

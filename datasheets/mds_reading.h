@@ -5,6 +5,7 @@
 #include "core/io_exception.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "datasheets/mds_folder_table.h"
 #include "datasheets/mds_nodes.h"
 #include "keywords/keyword_file.h"
 
@@ -32,13 +33,13 @@ struct MdsReader {
     KeywordFileContext& context;
     bool merge = false;
     int nesting = 0;
-    // Folders by name, made on first look-up so that a file of many
-    // categories or sublists is read in linear time.
-    MdsFolderIndex categoriesByName;
-    bool categoriesIndexed = false;
-    std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublistsByFolder;
+    // Categories and sublists by name, each folder's added on first look-up.
+    MdsFolderTable folders;
     // Arguments of the macro call being read.
     std::vector<std::string> scratchArguments;
+    // The folders a new sublist was appended to: the only ones the read can
+    // leave out of order.
+    std::vector<MdsFolderNode*> foldersGivenSublists;
 };
 
 [[noreturn]] inline void throwIo(IOException code) {
@@ -73,5 +74,6 @@ void readFolderBody(MdsReader& in, MdsFolderNode& folder);
 // The document's category of that name, made and appended when missing.
 MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name);
 // Sublists go before the other children of their folder; a nested category
-// goes there only when it came before any of them. One pass after the read.
-void orderFolderChildren(MacroDataSheet& document);
+// goes there only when it came before any of them. One pass after the read
+// over the folders given sublists, the only ones that can be out of order.
+void orderFolderChildren(MdsReader& in);
