@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,18 +97,43 @@ void openAndFindThroughAll(benchmark::State& state) {
     });
 }
 
-// The search alone, over a document opened once.
-void findThroughAll(benchmark::State& state) {
+// Reads and writes a block larger than the caches, so that the next pass
+// finds the document in memory. Between warm passes a 20k document (about
+// 4 MB) stays in the caches and an 80k one (about 17 MB) does not.
+void evictCaches() {
+    static std::vector<unsigned char> block(64u << 20);
+    for (std::size_t at = 0; at < block.size(); at += 64)
+        ++block[at];
+    benchmark::ClobberMemory();
+}
+
+// The search alone, over a document opened once: warm, as left by the pass
+// before, or from memory.
+void findPasses(benchmark::State& state, bool fromMemory) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
     MacroDataSheet document;
     if (!readMacroDataSheetBytes(document, generatedFile(static_cast<int>(state.range(0))), false))
         state.SkipWithError("read failed");
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (fromMemory) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(findFromMiddle(document));
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     freeAllGameSystems();
     setMessagePresenter(nullptr);
+}
+
+void findThroughAll(benchmark::State& state) {
+    findPasses(state, false);
+}
+
+void findThroughAllFromMemory(benchmark::State& state) {
+    findPasses(state, true);
 }
 
 // Every size gets the same passes, so that no size runs on a heap or cache
@@ -125,6 +151,7 @@ void sameRunsForEverySize(benchmark::internal::Benchmark* benchmark) {
 } // namespace
 
 BENCHMARK(findThroughAll)->Apply(sameRunsForEverySize);
+BENCHMARK(findThroughAllFromMemory)->Apply(sameRunsForEverySize);
 BENCHMARK(openDocument)->Apply(sameRunsForEverySize);
 BENCHMARK(openAndFindThroughAll)->Apply(sameRunsForEverySize);
 
