@@ -61,28 +61,30 @@ Node& appendMdsChild(MdsFolderNode& folder, std::unique_ptr<Node> node, int line
     return added;
 }
 
-// The folder's sublist of that name, from those it held before the read and
-// those the read added.
-MdsFolderNode* findSublist(MdsReader& in, MdsFolderNode& folder, std::string_view name) {
-    if (!in.folders.markIndexed(&folder))
+MdsFolderIndex& sublistIndex(MdsReader& in, const MdsFolderNode& folder) {
+    auto [entry, made] = in.sublistsByFolder.try_emplace(&folder);
+    if (made)
         for (const auto& child : folder.children)
-            if (child->kind == kMdsSublist)
-                in.folders.add(&folder, static_cast<MdsFolderNode&>(*child));
-    return in.folders.find(&folder, name);
+            if (child->kind == kMdsSublist) {
+                auto& sublist = static_cast<MdsFolderNode&>(*child);
+                entry->second.try_emplace(sublist.name, &sublist);
+            }
+    return entry->second;
 }
 
 void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
     std::string name = readMdsString(in.context);
-    MdsFolderNode* sublist = findSublist(in, folder, name);
-    if (!sublist) {
+    MdsFolderIndex& index = sublistIndex(in, folder);
+    auto found = index.find(name);
+    if (found == index.end()) {
         // Placed before the other children once the read is over.
-        sublist =
-            &appendMdsChild(folder, initMdsSublistNode(std::move(name), folder.depth + 1), line);
-        in.folders.add(&folder, *sublist);
+        MdsFolderNode& sublist =
+            appendMdsChild(folder, initMdsSublistNode(std::move(name), folder.depth + 1), line);
+        found = index.emplace(sublist.name, &sublist).first;
         if (in.foldersGivenSublists.empty() || in.foldersGivenSublists.back() != &folder)
             in.foldersGivenSublists.push_back(&folder);
     }
-    sublist->read(in);
+    found->second->read(in);
 }
 
 void readOptionEntries(MdsReader& in, MdsFolderNode& folder) {
@@ -251,15 +253,17 @@ void readFolderBody(MdsReader& in, MdsFolderNode& folder) {
 
 MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name) {
     MacroDataSheet& document = in.document;
-    if (!in.folders.markIndexed(nullptr))
+    if (!in.categoriesIndexed) {
         for (const auto& category : document.categories)
-            in.folders.add(nullptr, *category);
-    if (MdsFolderNode* found = in.folders.find(nullptr, name))
-        return static_cast<MdsCategoryNode&>(*found);
+            in.categoriesByName.try_emplace(category->name, category.get());
+        in.categoriesIndexed = true;
+    }
+    if (auto found = in.categoriesByName.find(name); found != in.categoriesByName.end())
+        return static_cast<MdsCategoryNode&>(*found->second);
     MdsCategoryNode& category =
         *document.categories.emplace_back(initMdsCategoryNode(std::move(name), 0));
     category.line = currentLineNumber(in.context);
-    in.folders.add(nullptr, category);
+    in.categoriesByName.emplace(category.name, &category);
     return category;
 }
 

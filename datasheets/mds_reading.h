@@ -5,7 +5,6 @@
 #include "core/io_exception.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
-#include "datasheets/mds_folder_table.h"
 #include "datasheets/mds_nodes.h"
 #include "keywords/keyword_file.h"
 
@@ -33,8 +32,11 @@ struct MdsReader {
     KeywordFileContext& context;
     bool merge = false;
     int nesting = 0;
-    // Categories and sublists by name, each folder's added on first look-up.
-    MdsFolderTable folders;
+    // Folders by name, made on first look-up so that a file of many
+    // categories or sublists is read in linear time.
+    MdsFolderIndex categoriesByName;
+    bool categoriesIndexed = false;
+    std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublistsByFolder;
     // Arguments of the macro call being read.
     std::vector<std::string> scratchArguments;
     // The folders a new sublist was appended to: the only ones the read can
