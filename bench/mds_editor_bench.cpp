@@ -2,8 +2,8 @@
 // generated file of 1,000 to 80,000 nodes (categories of sublists of macro
 // calls, and one wide folder), opened with its calls resolved, then a search
 // for a text that no node holds, which walks the whole document once and
-// wraps back to its start. Time per node stays flat.
-// Run: mds_editor_bench --benchmark_min_time=0.05
+// wraps back to its start. Time per node stays flat: t(80k)/t(20k) <= 4.5
+// for opening, for finding and for both. Run: mds_editor_bench
 
 #include "core/messages.h"
 #include "datasheets/data_sheet_reader.h"
@@ -11,8 +11,10 @@
 #include "datasheets/mds_file.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,25 +48,38 @@ std::string generatedFile(int nodes) {
     return text + "end \r\n";
 }
 
-void openAndFindThroughAll(benchmark::State& state) {
+// glibc merges the small blocks a closed document gave back only at the
+// next large request, which would bill the close to the next open: a large
+// request here has them merged outside the timing.
+void settleFreedMemory() {
+    void* volatile block = std::malloc(64 * 1024);
+    std::free(block);
+}
+
+// Starting in the middle of the wide folder: the search climbs out of it,
+// walks everything and wraps back.
+MdsNode* findFromMiddle(MacroDataSheet& document) {
+    MdsFolderNode& wide = *document.categories[0];
+    return findNextMatch(document, *wide.children[wide.children.size() / 2], "no such text");
+}
+
+// Opens the generated file once per pass, then runs the step on it.
+template <typename Step>
+void openPasses(benchmark::State& state, Step step) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
     const std::string text = generatedFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto opened = std::make_unique<MacroDataSheet>();
-        MacroDataSheet& document = *opened;
-        if (!readMacroDataSheetBytes(document, text, false)) {
+        if (!readMacroDataSheetBytes(*opened, text, false)) {
             state.SkipWithError("read failed");
             break;
         }
-        // Starting in the middle of the wide folder: the search climbs out of
-        // it, walks everything and wraps back.
-        MdsNode& start =
-            *document.categories[0]->children[document.categories[0]->children.size() / 2];
-        benchmark::DoNotOptimize(findNextMatch(document, start, "no such text"));
+        step(*opened);
         // Closing the document is not part of opening it.
         state.PauseTiming();
         opened.reset();
+        settleFreedMemory();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -72,26 +87,72 @@ void openAndFindThroughAll(benchmark::State& state) {
     setMessagePresenter(nullptr);
 }
 
-// The search alone, over a document opened once.
-void findThroughAll(benchmark::State& state) {
+void openDocument(benchmark::State& state) {
+    openPasses(state, [](MacroDataSheet&) {});
+}
+
+void openAndFindThroughAll(benchmark::State& state) {
+    openPasses(state, [](MacroDataSheet& document) {
+        benchmark::DoNotOptimize(findFromMiddle(document));
+    });
+}
+
+// Reads and writes a block larger than the caches, so that the next pass
+// finds the document in memory. Between warm passes a 20k document (about
+// 4 MB) stays in the caches and an 80k one (about 17 MB) does not.
+void evictCaches() {
+    static std::vector<unsigned char> block(64u << 20);
+    for (std::size_t at = 0; at < block.size(); at += 64)
+        ++block[at];
+    benchmark::ClobberMemory();
+}
+
+// The search alone, over a document opened once: warm, as left by the pass
+// before, or from memory.
+void findPasses(benchmark::State& state, bool fromMemory) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
     MacroDataSheet document;
     if (!readMacroDataSheetBytes(document, generatedFile(static_cast<int>(state.range(0))), false))
         state.SkipWithError("read failed");
     for (auto _ : state) {
-        MdsNode& start =
-            *document.categories[0]->children[document.categories[0]->children.size() / 2];
-        benchmark::DoNotOptimize(findNextMatch(document, start, "no such text"));
+        if (fromMemory) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(findFromMiddle(document));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     freeAllGameSystems();
     setMessagePresenter(nullptr);
 }
 
+void findThroughAll(benchmark::State& state) {
+    findPasses(state, false);
+}
+
+void findThroughAllFromMemory(benchmark::State& state) {
+    findPasses(state, true);
+}
+
+// Every size gets the same passes, so that no size runs on a heap or cache
+// warmed by more passes than another; the median run is reported.
+void sameRunsForEverySize(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1000)
+        ->Arg(20000)
+        ->Arg(80000)
+        ->Iterations(8)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(findThroughAll)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
-BENCHMARK(openAndFindThroughAll)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(findThroughAll)->Apply(sameRunsForEverySize);
+BENCHMARK(findThroughAllFromMemory)->Apply(sameRunsForEverySize);
+BENCHMARK(openDocument)->Apply(sameRunsForEverySize);
+BENCHMARK(openAndFindThroughAll)->Apply(sameRunsForEverySize);
 
 BENCHMARK_MAIN();

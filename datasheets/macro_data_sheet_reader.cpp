@@ -33,6 +33,7 @@ class DocumentReader {
     std::vector<DataSheetDefine>& definesRead() { return defineHolder_.defines; }
     // The $$macro blocks this read added to the document's local macros.
     const std::string& macroTextAdded() const { return macroTextAdded_; }
+    void orderFolders() { orderFolderChildren(in_); }
 
   private:
     std::string readString();
@@ -352,7 +353,7 @@ bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, b
     document.sheetDefines.insert(document.sheetDefines.end(),
                                  std::make_move_iterator(defines.begin()),
                                  std::make_move_iterator(defines.end()));
-    orderFolderChildren(document);
+    reader.orderFolders();
     if (failure) {
         reader.showFailure(*failure);
         return false;

@@ -11,13 +11,76 @@
 
 namespace {
 
-bool containsNoCase(std::string_view text, std::string_view part) {
-    if (part.empty())
-        return true;
-    // ASCII folding inline: a search visits every byte of the document.
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+// ASCII letters folded to lower case by table, other bytes as they are: a
+// search visits every byte of the document.
+struct CaseFolding {
+    constexpr CaseFolding() {
+        for (int c = 0; c < 256; ++c)
+            lower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+    unsigned char lower[256] = {};
+};
+constexpr CaseFolding kFolding;
+
+unsigned char foldedByte(char c) {
+    return kFolding.lower[static_cast<unsigned char>(c)];
+}
+
+// The text searched for, folded once for the whole search.
+class FoldedText {
+  public:
+    explicit FoldedText(std::string_view text) : folded_(text.size(), '\0') {
+        std::transform(text.begin(), text.end(), folded_.begin(),
+                       [](char c) { return static_cast<char>(foldedByte(c)); });
+    }
+
+    // Whether it occurs in the text without case, compared in place.
+    bool occursIn(std::string_view text) const {
+        const std::size_t size = folded_.size();
+        if (size == 0)
+            return true;
+        if (text.size() < size)
+            return false;
+        const auto first = static_cast<unsigned char>(folded_[0]);
+        for (std::size_t at = 0; at + size <= text.size(); ++at) {
+            if (foldedByte(text[at]) != first)
+                continue;
+            std::size_t matched = 1;
+            while (matched < size &&
+                   foldedByte(text[at + matched]) == static_cast<unsigned char>(folded_[matched]))
+                ++matched;
+            if (matched == size)
+                return true;
+        }
+        return false;
+    }
+
+  private:
+    std::string folded_;
+};
+
+bool matchesFolded(const MdsNode& node, const FoldedText& text) {
+    switch (node.kind) {
+    case kMdsCategory:
+    case kMdsSublist:
+        return text.occursIn(static_cast<const MdsFolderNode&>(node).name);
+    case kMdsMacro: {
+        const auto& macro = static_cast<const MdsMacroNode&>(node);
+        return text.occursIn(macro.name) ||
+               std::any_of(macro.arguments.begin(), macro.arguments.end(),
+                           [&](const std::string& a) { return text.occursIn(a); });
+    }
+    case kMdsText:
+    case kMdsComment:
+        return text.occursIn(static_cast<const MdsTextNode&>(node).text);
+    case kMdsOption: {
+        const OptionRecord& option = static_cast<const MdsOptionNode&>(node).option;
+        return text.occursIn("Option") || text.occursIn(textOrEmpty(option.name)) ||
+               text.occursIn(textOrEmpty(option.alias));
+    }
+    default:
+        return false;
+    }
 }
 
 // Every node of the subtree in document order, without recursion.
@@ -63,8 +126,10 @@ void makeUniqueNameIn(const Nodes& nodes, std::string& base) {
         matched = true;
         largest = std::max(largest, std::strtol(label.c_str() + base.size(), nullptr, 10));
     }
-    if (matched)
-        base += " " + std::to_string(largest + 1);
+    if (matched) {
+        base += ' ';
+        base += std::to_string(largest + 1);
+    }
 }
 
 bool validateFolder(MdsFolderNode& folder, std::vector<MdsError>& errors) {
@@ -126,27 +191,7 @@ std::string getLabel(MdsNode& node) {
 }
 
 bool matchesText(const MdsNode& node, std::string_view text) {
-    switch (node.kind) {
-    case kMdsCategory:
-    case kMdsSublist:
-        return containsNoCase(static_cast<const MdsFolderNode&>(node).name, text);
-    case kMdsMacro: {
-        const auto& macro = static_cast<const MdsMacroNode&>(node);
-        return containsNoCase(macro.name, text) ||
-               std::any_of(macro.arguments.begin(), macro.arguments.end(),
-                           [&](const std::string& a) { return containsNoCase(a, text); });
-    }
-    case kMdsText:
-    case kMdsComment:
-        return containsNoCase(static_cast<const MdsTextNode&>(node).text, text);
-    case kMdsOption: {
-        const OptionRecord& option = static_cast<const MdsOptionNode&>(node).option;
-        return containsNoCase("Option", text) || containsNoCase(textOrEmpty(option.name), text) ||
-               containsNoCase(textOrEmpty(option.alias), text);
-    }
-    default:
-        return false;
-    }
+    return matchesFolded(node, FoldedText(text));
 }
 
 const char* kindLabel(const MdsNode& node) {
@@ -211,6 +256,7 @@ MdsNode* findNextMatch(MacroDataSheet& document, MdsNode& start, std::string_vie
     const auto count = [&](const Place& place) {
         return place.folder ? place.folder->children.size() : document.categories.size();
     };
+    const FoldedText folded(text);
     for (;;) {
         MdsNode* node = nodeAt(path.back());
         if (node->isFolder() && !static_cast<MdsFolderNode*>(node)->children.empty()) {
@@ -224,7 +270,7 @@ MdsNode* findNextMatch(MacroDataSheet& document, MdsNode& start, std::string_vie
         MdsNode* next = nodeAt(path.back());
         if (next == &start)
             return nullptr;
-        if (matchesText(*next, text))
+        if (matchesFolded(*next, folded))
             return next;
     }
 }
@@ -409,10 +455,25 @@ bool acceptsCell(const MdsMacroNode& node, int cell) {
 }
 
 void resolveAllMacros(MdsFolderNode& folder, MacroDataSheet& document) {
-    forEachInSubtree(folder, [&](MdsNode& node) {
-        if (node.kind == kMdsMacro)
-            resolveMacro(static_cast<MdsMacroNode&>(node), document);
-    });
+    // Calls of one macro come in runs, so the last look-up usually answers.
+    const MdsMacroNode* last = nullptr;
+    std::vector<MdsFolderNode*> pending{&folder};
+    while (!pending.empty()) {
+        MdsFolderNode& each = *pending.back();
+        pending.pop_back();
+        for (const auto& child : each.children) {
+            if (child->isFolder()) {
+                pending.push_back(static_cast<MdsFolderNode*>(child.get()));
+            } else if (child->kind == kMdsMacro) {
+                auto& macro = static_cast<MdsMacroNode&>(*child);
+                if (last && last->name == macro.name)
+                    macro.definition = last->definition;
+                else
+                    resolveMacro(macro, document);
+                last = &macro;
+            }
+        }
+    }
 }
 
 void resolveDocumentMacros(MacroDataSheet& document) {

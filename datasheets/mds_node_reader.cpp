@@ -81,6 +81,8 @@ void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
         MdsFolderNode& sublist =
             appendMdsChild(folder, initMdsSublistNode(std::move(name), folder.depth + 1), line);
         found = index.emplace(sublist.name, &sublist).first;
+        if (in.foldersGivenSublists.empty() || in.foldersGivenSublists.back() != &folder)
+            in.foldersGivenSublists.push_back(&folder);
     }
     found->second->read(in);
 }
@@ -265,34 +267,33 @@ MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name) {
     return category;
 }
 
-void orderFolderChildren(MacroDataSheet& document) {
-    std::vector<MdsFolderNode*> pending;
-    for (const auto& category : document.categories)
-        pending.push_back(category.get());
+void orderFolderChildren(MdsReader& in) {
+    // A folder is out of order only when a sublist came after one of its
+    // leaves, so folders never given a sublist need no look.
+    std::vector<MdsFolderNode*>& folders = in.foldersGivenSublists;
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     // Shared by every folder: most folders are in order already and cost no
     // allocation at all.
     std::vector<bool> first;
     MdsNodes ordered;
-    while (!pending.empty()) {
-        MdsFolderNode& folder = *pending.back();
-        pending.pop_back();
+    for (MdsFolderNode* folder : folders) {
         bool leafSeen = false;
         first.clear();
-        for (const auto& child : folder.children) {
+        for (const auto& child : folder->children) {
             first.push_back(sublistsFirst(*child, leafSeen));
             leafSeen = leafSeen || !child->isFolder();
-            if (child->isFolder())
-                pending.push_back(static_cast<MdsFolderNode*>(child.get()));
         }
         if (std::is_partitioned(first.begin(), first.end(), [](bool value) { return value; }))
             continue;
         ordered.clear();
         for (const bool wantFirst : {true, false})
-            for (std::size_t i = 0; i < folder.children.size(); ++i)
+            for (std::size_t i = 0; i < folder->children.size(); ++i)
                 if (first[i] == wantFirst)
-                    ordered.push_back(std::move(folder.children[i]));
-        folder.children.swap(ordered);
+                    ordered.push_back(std::move(folder->children[i]));
+        folder->children.swap(ordered);
     }
+    folders.clear();
 }
 
 void MdsCategoryNode::read(MdsReader& in) {

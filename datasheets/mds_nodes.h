@@ -41,7 +41,9 @@ class MdsNode {
     // Reads the node's text after the token that announced it.
     virtual void read(MdsReader& in) = 0;
     virtual void write(MdsOutput& out) = 0;
-    virtual bool isFolder() const { return false; }
+    // By kind rather than virtual: walks over a whole document ask it of
+    // every node.
+    bool isFolder() const { return kind == kMdsCategory || kind == kMdsSublist; }
 
     int kind;
     // One TAB of indent per unit; a category is always at depth 0.
@@ -61,8 +63,6 @@ using MdsNodes = std::vector<std::unique_ptr<MdsNode>>;
 
 class MdsFolderNode : public MdsNode {
   public:
-    bool isFolder() const override { return true; }
-
     std::string name;
     int16_t sortOrder = 0;
     int16_t rand = 0;

@@ -39,6 +39,9 @@ struct MdsReader {
     std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublistsByFolder;
     // Arguments of the macro call being read.
     std::vector<std::string> scratchArguments;
+    // The folders a new sublist was appended to: the only ones the read can
+    // leave out of order.
+    std::vector<MdsFolderNode*> foldersGivenSublists;
 };
 
 [[noreturn]] inline void throwIo(IOException code) {
@@ -73,5 +76,6 @@ void readFolderBody(MdsReader& in, MdsFolderNode& folder);
 // The document's category of that name, made and appended when missing.
 MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name);
 // Sublists go before the other children of their folder; a nested category
-// goes there only when it came before any of them. One pass after the read.
-void orderFolderChildren(MacroDataSheet& document);
+// goes there only when it came before any of them. One pass after the read
+// over the folders given sublists, the only ones that can be out of order.
+void orderFolderChildren(MdsReader& in);

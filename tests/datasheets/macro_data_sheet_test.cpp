@@ -137,6 +137,26 @@ TEST_F(MdsTest, TopLevelCategoriesMergeByNameButNestedOnesDoNot) {
     EXPECT_EQ(findMdsCategory(document.categories, "spells"), &spells);
 }
 
+TEST_F(MdsTest, SublistsAfterLeavesMoveFirstAtAnyDepthAndInAMerge) {
+    MacroDataSheet document;
+    ASSERT_TRUE(readMds(document, kMdsHead + "cat Spells\r\ntextline one\r\n"
+                                             "sublist Outer memlist\r\ntextline a\r\n"
+                                             "sublist Inner memlist\r\ntextline b\r\nend\r\n"
+                                             "end\r\nend\r\nend\r\n"));
+    ASSERT_TRUE(readMds(
+        document, kMdsHead + "cat Spells\r\nsublist Late memlist\r\nend\r\nend\r\nend\r\n", true));
+    const auto labels = [](const MdsFolderNode& folder) {
+        std::vector<std::string> shown;
+        for (const auto& child : folder.children)
+            shown.push_back(getLabel(*child));
+        return shown;
+    };
+    const MdsCategoryNode& spells = *document.categories[0];
+    EXPECT_EQ(labels(spells), (std::vector<std::string>{"Outer", "Late", "one"}));
+    EXPECT_EQ(labels(nodeAs<MdsSublistNode>(spells.children[0])),
+              (std::vector<std::string>{"Inner", "a"}));
+}
+
 struct MergeCase {
     const char* documentHead;
     const char* fileHead;

@@ -51,6 +51,24 @@ TEST_F(MdsTest, FindWrapsToTheFirstCategoryAndStopsAtTheStart) {
     EXPECT_EQ(findNextMatch(document, runes, "nowhere"), nullptr);
 }
 
+TEST_F(MdsTest, TextMatchesFoldOnlyAsciiLetters) {
+    struct Case {
+        const char* text;
+        const char* part;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Firebolt", "BOLT", true},     {"Firebolt", "", true},
+        {"Fire", "Firebolt", false},    {"aaab", "AAB", true},
+        {"Zone[", "zONE{", false},      {"\xC9tude", "\xE9tude", false},
+        {"\xC9tude", "\xC9TUDE", true}, {"Ember@", "ember`", false},
+    };
+    for (const Case& c : cases) {
+        const MdsTextNode node(c.text, 1);
+        EXPECT_EQ(matchesText(node, c.part), c.matches) << c.text << " / " << c.part;
+    }
+}
+
 TEST_F(MdsTest, GoToLineGivesTheNodeOrTheNearestLine) {
     MacroDataSheet document;
     ASSERT_TRUE(readMds(document, kTree));

@@ -45,6 +45,31 @@ TEST_F(MdsTest, LargeFileRoundTrips) {
     EXPECT_EQ(writeMds(back), written);
 }
 
+TEST_F(MdsTest, FoldersComingBackMergeByNameAmongManyOfTheSameName) {
+    // Every category holds a sublist of one name; each comes back later in
+    // the file written in another case.
+    constexpr int kCount = 3000;
+    std::string body;
+    for (const char* sublist : {"Same", "SAME"})
+        for (int i = 0; i < kCount; ++i)
+            body += (sublist[1] == 'a' ? "cat C" : "cat c") + std::to_string(i) + "\r\nsublist " +
+                    sublist + " memlist\r\ntextline " + sublist + std::to_string(i) +
+                    "\r\nend\r\nend\r\n";
+    MessageRecorder recorder;
+    MacroDataSheet document;
+    ASSERT_TRUE(readMds(document, kMdsHead + body + "end\r\n"));
+    EXPECT_TRUE(recorder.messages().empty());
+    ASSERT_EQ(document.categories.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        const MdsCategoryNode& category = *document.categories[i];
+        ASSERT_EQ(category.children.size(), 1u) << i;
+        const auto& sublist = static_cast<const MdsFolderNode&>(*category.children[0]);
+        ASSERT_EQ(sublist.children.size(), 2u) << i;
+        EXPECT_EQ(static_cast<const MdsTextNode&>(*sublist.children[1]).text,
+                  "SAME" + std::to_string(i));
+    }
+}
+
 TEST_F(MdsTest, NestingBeyondTheBoundIsOneMessage) {
     std::string body = "cat Deep\r\n";
     for (int i = 0; i < 100000; ++i)
