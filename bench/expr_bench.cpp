@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -207,6 +208,66 @@ void evaluateArithmeticFormulasWithMuparser(benchmark::State& state) {
 void evaluateArithmeticFormulaWithMuparser(benchmark::State& state) {
     evaluateFormulasWithMuparser(state, std::span(kArithmeticFormulas).subspan(state.range(0), 1));
 }
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Ours and muparser on the same formulas, in turns of a few hundred passes
+// each, timed by the thread's CPU time: on a shared machine both meet the
+// same conditions, so their ratio holds where the times of two separate
+// benchmarks drift apart.
+void evaluateArithmeticFormulasInTurnsWithMuparser(benchmark::State& state) {
+    auto table = makeSheetTable();
+    std::vector<ExprCode> codes;
+    for (const char* formula : kArithmeticFormulas) {
+        bool constant = false;
+        require(compileExpression(table.get(), formula, codes.emplace_back(), {}, constant) >= 0,
+                formula);
+    }
+    double str = 16, dex = 14, con = 12, intelligence = 10, wis = 13, level = 5;
+    std::vector<mu::Parser> parsers(codes.size());
+    for (std::size_t i = 0; i < parsers.size(); ++i) {
+        mu::Parser& parser = parsers[i];
+        parser.DefineVar("Str", &str);
+        parser.DefineVar("Dex", &dex);
+        parser.DefineVar("Con", &con);
+        parser.DefineVar("Int", &intelligence);
+        parser.DefineVar("Wis", &wis);
+        parser.DefineVar("Level", &level);
+        parser.SetExpr(kArithmeticFormulas[i]);
+        parser.Eval();
+    }
+    constexpr int kPassesPerTurn = 256;
+    const std::string name = "bench";
+    double ours = 0.0;
+    double theirs = 0.0;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        for (int pass = 0; pass < kPassesPerTurn; ++pass) {
+            for (const ExprCode& code : codes) {
+                ExprValue value;
+                benchmark::DoNotOptimize(
+                    runExprCode(*table, name, code, value, nullptr, 0, nullptr));
+                benchmark::DoNotOptimize(value);
+            }
+        }
+        double middle = threadSeconds();
+        for (int pass = 0; pass < kPassesPerTurn; ++pass) {
+            for (mu::Parser& parser : parsers)
+                benchmark::DoNotOptimize(parser.Eval());
+        }
+        ours += middle - start;
+        theirs += threadSeconds() - middle;
+    }
+    const double runs = static_cast<double>(state.iterations()) * kPassesPerTurn *
+                        static_cast<double>(codes.size());
+    state.counters["ours_ns"] = ours * 1e9 / runs;
+    state.counters["muparser_ns"] = theirs * 1e9 / runs;
+    state.counters["ours/muparser"] = ours / theirs;
+}
 #endif
 
 // root, then v1 = root + 1, v2 = v1 + 1, ...
@@ -284,6 +345,9 @@ BENCHMARK(evaluateSheetFormulas);
 BENCHMARK(evaluateArithmeticFormulas);
 #ifdef VELL_HAVE_MUPARSER
 BENCHMARK(evaluateArithmeticFormulasWithMuparser);
+#endif
+#ifdef VELL_HAVE_MUPARSER
+BENCHMARK(evaluateArithmeticFormulasInTurnsWithMuparser);
 #endif
 BENCHMARK(evaluateArithmeticFormula)->DenseRange(0, std::ssize(kArithmeticFormulas) - 1);
 #ifdef VELL_HAVE_MUPARSER
