@@ -33,50 +33,82 @@ void ListNameIndex::insert(Entries& entries, Entry entry) {
     entries.insert(at, entry);
 }
 
+void ListNameIndex::indexFirst(const std::string& name, Entry entry) {
+    const auto [found, added] = byNameOrSource_.try_emplace(name, entry);
+    if (!added && entry.place < found->second.place)
+        found->second = entry;
+}
+
 // Numbered records take ordinals in walk order from place; added ones take
 // place's ordinal and a step after every record added before them.
 void ListNameIndex::index(ItemRecord* first, bool withSiblings, Place place, bool numbered) {
+    // findItemByNameOrSource matches a sublist added as a whole like an item
+    // and does not look inside it: the walk passes over what is inside,
+    // up to its last record, without indexing it by name or source.
+    const ItemRecord* passingUntil = nullptr;
     walkItemTree(
         first,
         [&](ItemRecord& record) {
-            if (numbered)
+            if (numbered) {
                 ++place.ordinal;
-            else
+                numbered_.push_back(&record);
+            } else {
                 place.added = ++added_;
-            places_[&record] = place;
+                addedPlaces_[&record] = place;
+            }
             if (namesIndexed_)
                 insert(byName_[textOrEmpty(record.name)], {place, &record});
-            return WalkStep::kOn;
-        },
-        withSiblings);
-    // findItemByNameOrSource matches a sublist added as a whole like an item
-    // and does not look inside it.
-    walkItemTree(
-        first,
-        [&](ItemRecord& record) {
+            if (passingUntil) {
+                if (&record == passingUntil)
+                    passingUntil = nullptr;
+                return WalkStep::kOn;
+            }
             const bool likeItem = !record.isSublist() || record.hasFlag2(kItem2AddWholeList);
             if (!likeItem)
                 return WalkStep::kOn;
-            const Entry entry{places_[&record], &record};
+            const Entry entry{place, &record};
             if (record.sourceName)
-                insert(byNameOrSource_[*record.sourceName], entry);
+                indexFirst(*record.sourceName, entry);
             // A record whose source name is its name is found once.
             if (record.name &&
                 !(record.sourceName && equalTextNoCase(*record.sourceName, *record.name)))
-                insert(byNameOrSource_[*record.name], entry);
-            return record.isSublist() ? WalkStep::kSkipChildren : WalkStep::kOn;
+                indexFirst(*record.name, entry);
+            if (record.isSublist() && record.firstChild)
+                passingUntil = &lastInWalkOrder(record);
+            return WalkStep::kOn;
         },
         withSiblings);
+}
+
+ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) const {
+    const auto added = addedPlaces_.find(&record);
+    if (added != addedPlaces_.end())
+        return added->second;
+    if (byAddress_.size() != numbered_.size()) {
+        byAddress_.clear();
+        byAddress_.reserve(numbered_.size());
+        for (std::size_t at = 0; at < numbered_.size(); ++at)
+            byAddress_.emplace_back(numbered_[at], static_cast<int64_t>(at) + 1);
+        std::sort(byAddress_.begin(), byAddress_.end());
+    }
+    const auto found = std::lower_bound(byAddress_.begin(), byAddress_.end(),
+                                        std::pair<const ItemRecord*, int64_t>(&record, 0));
+    if (found != byAddress_.end() && found->first == &record)
+        return Place{found->second, 0};
+    return Place{};
 }
 
 ItemRecord* ListNameIndex::itemByNameOrSource(const std::string& name) const {
     const auto found = byNameOrSource_.find(name);
-    return found == byNameOrSource_.end() ? nullptr : found->second.front().record;
+    return found == byNameOrSource_.end() ? nullptr : found->second.record;
 }
 
 void ListNameIndex::indexNames() const {
     namesIndexed_ = true;
-    for (const auto& [record, place] : places_)
+    for (std::size_t at = 0; at < numbered_.size(); ++at)
+        byName_[textOrEmpty(numbered_[at]->name)].push_back(
+            {Place{static_cast<int64_t>(at) + 1, 0}, numbered_[at]});
+    for (const auto& [record, place] : addedPlaces_)
         byName_[textOrEmpty(record->name)].push_back({place, const_cast<ItemRecord*>(record)});
     const auto byPlace = [](const Entry& a, const Entry& b) { return a.place < b.place; };
     for (auto& [name, entries] : byName_)
@@ -99,9 +131,7 @@ void ListNameIndex::recordLinkedAfter(ItemRecord& record, const ItemRecord* prev
     if (previous) {
         const bool intoPrevious = previous->isSublist() && previous->hasFlag(kItemOpen) &&
                                   previous->firstChild.get() == &record;
-        const auto found = places_.find(intoPrevious ? previous : &lastInWalkOrder(*previous));
-        if (found != places_.end())
-            before = found->second;
+        before = placeOf(intoPrevious ? *previous : lastInWalkOrder(*previous));
     }
     index(&record, false, before, false);
 }

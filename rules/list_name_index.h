@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct ItemRecord;
@@ -44,17 +45,26 @@ class ListNameIndex {
     };
     using Entries = std::vector<Entry>;
     using Index = std::unordered_map<std::string, Entries, TextNoCaseHash, TextNoCaseEqual>;
+    // Only the first record of a name or source name is ever asked for.
+    using FirstIndex = std::unordered_map<std::string, Entry, TextNoCaseHash, TextNoCaseEqual>;
 
     void index(ItemRecord* first, bool withSiblings, Place place, bool numbered);
+    void indexFirst(const std::string& name, Entry entry);
+    Place placeOf(const ItemRecord& record) const;
     void indexNames() const;
     static void insert(Entries& entries, Entry entry);
 
+    // The records numbered first, in walk order (the ordinal is the position
+    // plus one), and the same by address, sorted when a place is first asked
+    // for: a flat table costs a long list far less than a node per record.
+    std::vector<ItemRecord*> numbered_;
+    mutable std::vector<std::pair<const ItemRecord*, int64_t>> byAddress_;
+    std::unordered_map<const ItemRecord*, Place> addedPlaces_;
     // Records by name alone are indexed when first asked for: a paste asks
     // only by name or source, and the table would cost it a node and an
     // array for every record of the list.
     mutable bool namesIndexed_ = false;
     mutable Index byName_;
-    Index byNameOrSource_;
-    std::unordered_map<const ItemRecord*, Place> places_;
+    FirstIndex byNameOrSource_;
     int64_t added_ = 0;
 };
