@@ -9,7 +9,8 @@
 // fresh one: every size gets the same number of passes and the median is
 // the figure to read. The first pass also faults in fresh heap, which on a
 // virtual machine can cost more than the command itself; the "faults"
-// counter shows the page faults of the timed part of a pass.
+// counter shows the page faults of the timed part of a pass, and
+// --benchmark_out=passes.json keeps every pass.
 
 #include "core/messages.h"
 #include "core/preferences.h"
@@ -292,7 +293,7 @@ void sortByName(benchmark::State& state) {
         benchmark::kMillisecond)
 // One pass per repetition, each on a fresh sheet, the same count at every size.
 #define FRESH_SHEET_BENCHMARK(name)                                                                \
-    LIST_COMMAND_BENCHMARK(name)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)
+    LIST_COMMAND_BENCHMARK(name)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true)
 LIST_COMMAND_BENCHMARK(checkRequirements);
 LIST_COMMAND_BENCHMARK(searchAndChangeAll);
 FRESH_SHEET_BENCHMARK(deleteHalf);

@@ -80,12 +80,19 @@ void ListNameIndex::index(ItemRecord* first, bool withSiblings, Place place, boo
         withSiblings);
 }
 
-ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) const {
+ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) {
     const auto added = addedPlaces_.find(&record);
     if (added != addedPlaces_.end())
         return added->second;
-    if (byAddress_.size() != numbered_.size()) {
-        byAddress_.clear();
+    // A command adds its records after one place, so the first numbered
+    // record asked for is looked for along the list; only a second one pays
+    // for sorting the table by address.
+    if (!numberedAsked_) {
+        numberedAsked_ = true;
+        const auto found = std::find(numbered_.begin(), numbered_.end(), &record);
+        return found == numbered_.end() ? Place{} : Place{found - numbered_.begin() + 1, 0};
+    }
+    if (byAddress_.empty()) {
         byAddress_.reserve(numbered_.size());
         for (std::size_t at = 0; at < numbered_.size(); ++at)
             byAddress_.emplace_back(numbered_[at], static_cast<int64_t>(at) + 1);

@@ -50,15 +50,17 @@ class ListNameIndex {
 
     void index(ItemRecord* first, bool withSiblings, Place place, bool numbered);
     void indexFirst(const std::string& name, Entry entry);
-    Place placeOf(const ItemRecord& record) const;
+    Place placeOf(const ItemRecord& record);
     void indexNames() const;
     static void insert(Entries& entries, Entry entry);
 
     // The records numbered first, in walk order (the ordinal is the position
-    // plus one), and the same by address, sorted when a place is first asked
-    // for: a flat table costs a long list far less than a node per record.
+    // plus one), and the same by address, sorted when places of two of them
+    // are asked for: flat tables cost a long list far less than a node per
+    // record.
     std::vector<ItemRecord*> numbered_;
-    mutable std::vector<std::pair<const ItemRecord*, int64_t>> byAddress_;
+    bool numberedAsked_ = false;
+    std::vector<std::pair<const ItemRecord*, int64_t>> byAddress_;
     std::unordered_map<const ItemRecord*, Place> addedPlaces_;
     // Records by name alone are indexed when first asked for: a paste asks
     // only by name or source, and the table would cost it a node and an
