@@ -1,5 +1,6 @@
 // Paste: copies of the clipboard's records join the list after the current
 // line, the associated ones at the end of their own lists.
+#include "core/flat_name_table.h"
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
@@ -20,8 +21,6 @@
 
 #include <algorithm>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -52,25 +51,24 @@ bool fitsCapacity(const ListCommandTarget& target, const ItemTransferSet& set) {
 
 // For each pasted item that may not be listed twice, the first record of its
 // name in the list, as a paste looks for duplicates: items by name inside
-// every sublist, and sublists by name. Only the pasted names are kept, so a
-// paste of a few items into a long list costs one walk and no copy of its
-// names.
+// every sublist, and sublists by name. Only the pasted names are kept, and
+// one walk of the list looks each of its names up.
 class DuplicateNames {
   public:
     DuplicateNames(const std::vector<const ItemRecord*>& pasted, SheetListRecord& list) {
+        items_.reserve(pasted.size());
         for (const ItemRecord* item : pasted)
             if (!item->hasFlag2(kItem2DupExpected))
-                indexOf(*item).try_emplace(textOrEmpty(item->name), nullptr);
+                indexOf(*item).tryEmplace(textOrEmpty(item->name), nullptr);
         std::size_t unresolved = items_.size() + sublists_.size();
         if (unresolved == 0)
             return;
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
             if (!record.name)
                 return WalkStep::kOn;
-            Index& names = indexOf(record);
-            const auto found = names.find(*record.name);
-            if (found != names.end() && !found->second) {
-                found->second = &record;
+            const ItemRecord** listed = indexOf(record).find(*record.name);
+            if (listed && !*listed) {
+                *listed = &record;
                 --unresolved;
             }
             return unresolved == 0 ? WalkStep::kStop : WalkStep::kOn;
@@ -83,15 +81,12 @@ class DuplicateNames {
         if (item.hasFlag2(kItem2DupExpected))
             return nullptr;
         const Index& names = item.isSublist() ? sublists_ : items_;
-        const auto found = names.find(textOrEmpty(item.name));
-        const ItemRecord* listed = found == names.end() ? nullptr : found->second;
-        return listed && !allowsDuplicates(*listed) ? listed : nullptr;
+        const ItemRecord* const* listed = names.find(textOrEmpty(item.name));
+        return listed && *listed && !allowsDuplicates(**listed) ? *listed : nullptr;
     }
 
   private:
-    // Keys point at the pasted records' names, which outlive the check.
-    using Index =
-        std::unordered_map<std::string_view, const ItemRecord*, TextNoCaseHash, TextNoCaseEqual>;
+    using Index = FlatNameTable<const ItemRecord*>;
     Index& indexOf(const ItemRecord& record) { return record.isSublist() ? sublists_ : items_; }
 
     Index items_;

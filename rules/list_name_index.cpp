@@ -23,7 +23,13 @@ const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
 } // namespace
 
 ListNameIndex::ListNameIndex(SheetListRecord& list) {
-    index(list.firstItem.get(), true, Place{}, true);
+    walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+        numbered_.push_back(&record);
+        return WalkStep::kOn;
+    });
+    byNameOrSource_.reserve(numbered_.size());
+    for (std::size_t at = 0; at < numbered_.size(); ++at)
+        indexRecord(*numbered_[at], Place{static_cast<int64_t>(at) + 1, 0});
 }
 
 void ListNameIndex::insert(Entries& entries, Entry entry) {
@@ -34,50 +40,32 @@ void ListNameIndex::insert(Entries& entries, Entry entry) {
 }
 
 void ListNameIndex::indexFirst(const std::string& name, Entry entry) {
-    const auto [found, added] = byNameOrSource_.try_emplace(name, entry);
-    if (!added && entry.place < found->second.place)
-        found->second = entry;
+    const auto [first, added] = byNameOrSource_.tryEmplace(name, entry);
+    if (!added && entry.place < first->place)
+        *first = entry;
 }
 
-// Numbered records take ordinals in walk order from place; added ones take
-// place's ordinal and a step after every record added before them.
-void ListNameIndex::index(ItemRecord* first, bool withSiblings, Place place, bool numbered) {
-    // findItemByNameOrSource matches a sublist added as a whole like an item
-    // and does not look inside it: the walk passes over what is inside,
-    // up to its last record, without indexing it by name or source.
-    const ItemRecord* passingUntil = nullptr;
-    walkItemTree(
-        first,
-        [&](ItemRecord& record) {
-            if (numbered) {
-                ++place.ordinal;
-                numbered_.push_back(&record);
-            } else {
-                place.added = ++added_;
-                addedPlaces_[&record] = place;
-            }
-            if (namesIndexed_)
-                insert(byName_[textOrEmpty(record.name)], {place, &record});
-            if (passingUntil) {
-                if (&record == passingUntil)
-                    passingUntil = nullptr;
-                return WalkStep::kOn;
-            }
-            const bool likeItem = !record.isSublist() || record.hasFlag2(kItem2AddWholeList);
-            if (!likeItem)
-                return WalkStep::kOn;
-            const Entry entry{place, &record};
-            if (record.sourceName)
-                indexFirst(*record.sourceName, entry);
-            // A record whose source name is its name is found once.
-            if (record.name &&
-                !(record.sourceName && equalTextNoCase(*record.sourceName, *record.name)))
-                indexFirst(*record.name, entry);
-            if (record.isSublist() && record.firstChild)
-                passingUntil = &lastInWalkOrder(record);
-            return WalkStep::kOn;
-        },
-        withSiblings);
+// Records come in walk order. findItemByNameOrSource matches a sublist added
+// as a whole like an item and does not look inside it.
+void ListNameIndex::indexRecord(ItemRecord& record, Place place) {
+    if (namesIndexed_)
+        insert(byName_[textOrEmpty(record.name)], {place, &record});
+    if (passingUntil_) {
+        if (&record == passingUntil_)
+            passingUntil_ = nullptr;
+        return;
+    }
+    const bool likeItem = !record.isSublist() || record.hasFlag2(kItem2AddWholeList);
+    if (!likeItem)
+        return;
+    const Entry entry{place, &record};
+    if (record.sourceName)
+        indexFirst(*record.sourceName, entry);
+    // A record whose source name is its name is found once.
+    if (record.name && !(record.sourceName && equalTextNoCase(*record.sourceName, *record.name)))
+        indexFirst(*record.name, entry);
+    if (record.isSublist() && record.firstChild)
+        passingUntil_ = &lastInWalkOrder(record);
 }
 
 ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) {
@@ -106,8 +94,8 @@ ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) {
 }
 
 ItemRecord* ListNameIndex::itemByNameOrSource(const std::string& name) const {
-    const auto found = byNameOrSource_.find(name);
-    return found == byNameOrSource_.end() ? nullptr : found->second.record;
+    const Entry* found = byNameOrSource_.find(name);
+    return found ? found->record : nullptr;
 }
 
 void ListNameIndex::indexNames() const {
@@ -140,5 +128,16 @@ void ListNameIndex::recordLinkedAfter(ItemRecord& record, const ItemRecord* prev
                                   previous->firstChild.get() == &record;
         before = placeOf(intoPrevious ? *previous : lastInWalkOrder(*previous));
     }
-    index(&record, false, before, false);
+    // Added records take before's ordinal and a step after every record
+    // added before them.
+    passingUntil_ = nullptr;
+    walkItemTree(
+        &record,
+        [&](ItemRecord& each) {
+            const Place place{before.ordinal, ++added_};
+            addedPlaces_[&each] = place;
+            indexRecord(each, place);
+            return WalkStep::kOn;
+        },
+        false);
 }

@@ -6,6 +6,7 @@
 // their place in walk order, so that a command adding many records does not
 // index the list again for each.
 
+#include "core/flat_name_table.h"
 #include "core/text_compare.h"
 
 #include <compare>
@@ -45,10 +46,8 @@ class ListNameIndex {
     };
     using Entries = std::vector<Entry>;
     using Index = std::unordered_map<std::string, Entries, TextNoCaseHash, TextNoCaseEqual>;
-    // Only the first record of a name or source name is ever asked for.
-    using FirstIndex = std::unordered_map<std::string, Entry, TextNoCaseHash, TextNoCaseEqual>;
 
-    void index(ItemRecord* first, bool withSiblings, Place place, bool numbered);
+    void indexRecord(ItemRecord& record, Place place);
     void indexFirst(const std::string& name, Entry entry);
     Place placeOf(const ItemRecord& record);
     void indexNames() const;
@@ -67,6 +66,10 @@ class ListNameIndex {
     // array for every record of the list.
     mutable bool namesIndexed_ = false;
     mutable Index byName_;
-    FirstIndex byNameOrSource_;
+    // Only the first record of a name or source name is ever asked for.
+    FlatNameTable<Entry> byNameOrSource_;
+    // Inside a sublist found as a whole, up to its last record, records are
+    // not indexed by name or source.
+    const ItemRecord* passingUntil_ = nullptr;
     int64_t added_ = 0;
 };
