@@ -225,6 +225,7 @@ int pasteItemSet(const ListCommandTarget& target, ItemTransferSet& set,
     if (!set.selected.empty() && !placeAfterCurrentLine(target, *set.selected.front().item))
         return -1;
     std::vector<ItemRecord*> pasted;
+    pasted.reserve(set.selected.size());
     {
         // Finds the items the pasted requirements name without a walk of the
         // list for each.
@@ -252,6 +253,7 @@ int pasteItemSet(const ListCommandTarget& target, ItemTransferSet& set,
     // Read the lines only now: associated items pasted into this list move
     // them.
     std::vector<int> lines;
+    lines.reserve(pasted.size());
     for (const ItemRecord* record : pasted)
         if (record->listBox == target.listBox && record->line >= 0)
             lines.push_back(record->line);
