@@ -69,9 +69,19 @@ void ListNameIndex::indexRecord(ItemRecord& record, Place place) {
 }
 
 ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) {
-    const auto added = addedPlaces_.find(&record);
-    if (added != addedPlaces_.end())
-        return added->second;
+    if (!added_.empty()) {
+        if (&record == added_.back().first)
+            return added_.back().second;
+        if (&record == added_[lastRun_].first)
+            return added_[lastRun_].second;
+        if (!addedMapped_) {
+            addedMapped_ = true;
+            addedPlaces_.insert(added_.begin(), added_.end());
+        }
+        const auto added = addedPlaces_.find(&record);
+        if (added != addedPlaces_.end())
+            return added->second;
+    }
     // A command adds its records after one place, so the first numbered
     // record asked for is looked for along the list; only a second one pays
     // for sorting the table by address.
@@ -103,7 +113,7 @@ void ListNameIndex::indexNames() const {
     for (std::size_t at = 0; at < numbered_.size(); ++at)
         byName_[textOrEmpty(numbered_[at]->name)].push_back(
             {Place{static_cast<int64_t>(at) + 1, 0}, numbered_[at]});
-    for (const auto& [record, place] : addedPlaces_)
+    for (const auto& [record, place] : added_)
         byName_[textOrEmpty(record->name)].push_back({place, const_cast<ItemRecord*>(record)});
     const auto byPlace = [](const Entry& a, const Entry& b) { return a.place < b.place; };
     for (auto& [name, entries] : byName_)
@@ -131,11 +141,14 @@ void ListNameIndex::recordLinkedAfter(ItemRecord& record, const ItemRecord* prev
     // Added records take before's ordinal and a step after every record
     // added before them.
     passingUntil_ = nullptr;
+    lastRun_ = added_.size();
     walkItemTree(
         &record,
         [&](ItemRecord& each) {
-            const Place place{before.ordinal, ++added_};
-            addedPlaces_[&each] = place;
+            const Place place{before.ordinal, static_cast<int64_t>(added_.size()) + 1};
+            added_.emplace_back(&each, place);
+            if (addedMapped_)
+                addedPlaces_.emplace(&each, place);
             indexRecord(each, place);
             return WalkStep::kOn;
         },

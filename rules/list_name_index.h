@@ -60,7 +60,13 @@ class ListNameIndex {
     std::vector<ItemRecord*> numbered_;
     bool numberedAsked_ = false;
     std::vector<std::pair<const ItemRecord*, int64_t>> byAddress_;
+    // The records added later, in the order added. A command adds each after
+    // the one before, so their places are found at the ends of the last run
+    // added; the table by address is made only when another is asked for.
+    std::vector<std::pair<const ItemRecord*, Place>> added_;
+    std::size_t lastRun_ = 0;
     std::unordered_map<const ItemRecord*, Place> addedPlaces_;
+    bool addedMapped_ = false;
     // Records by name alone are indexed when first asked for: a paste asks
     // only by name or source, and the table would cost it a node and an
     // array for every record of the list.
@@ -71,5 +77,4 @@ class ListNameIndex {
     // Inside a sublist found as a whole, up to its last record, records are
     // not indexed by name or source.
     const ItemRecord* passingUntil_ = nullptr;
-    int64_t added_ = 0;
 };

@@ -212,8 +212,8 @@ TEST_F(RequirementEvaluationTest, SessionFindsJoiningRecordsByNameInWalkOrder) {
 
 // The session finds by name or source what the walk of the list finds: the
 // first record in walk order, looking inside plain sublists but not inside
-// those added as a whole, also after records joined in front, behind and
-// into an open sublist.
+// those added as a whole, also after records joined in front, into an open
+// sublist and behind one joined earlier.
 TEST_F(RequirementEvaluationTest, SessionFindsByNameOrSourceAsTheWalkDoes) {
     const auto sublist = [](ItemRecord& record, bool whole) {
         record.kind = kItemKindSublist;
@@ -274,6 +274,15 @@ TEST_F(RequirementEvaluationTest, SessionFindsByNameOrSourceAsTheWalkDoes) {
     kit.firstChild = std::move(arrow);
     session.recordLinkedAfter(*skills, *kit.firstChild, &kit);
     agree("after an Arrow into Kit");
+
+    ItemRecord& frontFlint = *sword.next;
+    auto second = std::make_unique<ItemRecord>();
+    second->name = "Sword";
+    second->list = skills;
+    second->next = std::move(frontFlint.next);
+    frontFlint.next = std::move(second);
+    session.recordLinkedAfter(*skills, *frontFlint.next, &frontFlint);
+    agree("after a second Sword behind the first Flint");
 }
 
 TEST_F(RequirementEvaluationTest, CountingExclusionNeedsTheOthers) {
