@@ -4,6 +4,13 @@
 // editing a variable that every item's cost reads, and sorting with the list
 // window open. Each should grow linearly with the item count.
 // Run: list_command_bench --benchmark_min_time=0.05
+//
+// Deleting, undoing and pasting change the sheet, so each pass works on a
+// fresh one: every size gets the same number of passes and the median is
+// the figure to read. The first pass also faults in fresh heap, which on a
+// virtual machine can cost more than the command itself; the "faults"
+// counter shows the page faults of the timed part of a pass, and
+// --benchmark_out=passes.json keeps every pass.
 
 #include "core/messages.h"
 #include "core/preferences.h"
@@ -24,6 +31,7 @@
 #include "valuation/item_list_lines.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -144,6 +152,27 @@ struct Quiet {
     MemoryClipboard clipboard;
 };
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Counts the page faults of the timed part of the passes.
+class FaultCounter {
+  public:
+    void start() { started_ = minorFaults(); }
+    void stop() { faults_ += minorFaults() - started_; }
+    void report(benchmark::State& state) const {
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(faults_), benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    long started_ = 0;
+    long faults_ = 0;
+};
+
 int items(const benchmark::State& state) {
     return static_cast<int>(state.range(0));
 }
@@ -178,33 +207,42 @@ void searchAndChangeAll(benchmark::State& state) {
 
 void deleteHalf(benchmark::State& state) {
     Quiet quiet;
+    FaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
+        faults.start();
         state.ResumeTiming();
         deleteListItemsWithAssociated(open->target(), open->everyOtherLine());
         state.PauseTiming();
+        faults.stop();
         open.reset();
         state.ResumeTiming();
     }
+    faults.report(state);
 }
 
 void undoDeleteHalf(benchmark::State& state) {
     Quiet quiet;
+    FaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
         deleteListItemsWithAssociated(open->target(), open->everyOtherLine());
+        faults.start();
         state.ResumeTiming();
         performUndo(*open->sheet.undoStack, open->sheet);
         state.PauseTiming();
+        faults.stop();
         open.reset();
         state.ResumeTiming();
     }
+    faults.report(state);
 }
 
 void pasteHalf(benchmark::State& state) {
     Quiet quiet;
+    FaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
@@ -212,12 +250,15 @@ void pasteHalf(benchmark::State& state) {
         collectSelectedItems(*set, open->sheet, open->view.box, open->everyOtherLine());
         copyListItems(open->target(), std::move(set), false);
         open->view.box.select(open->view.box.count() / 2);
+        faults.start();
         state.ResumeTiming();
         pasteListItems(open->target(), nullptr);
         state.PauseTiming();
+        faults.stop();
         open.reset();
         state.ResumeTiming();
     }
+    faults.report(state);
 }
 
 void editVariable(benchmark::State& state) {
@@ -250,11 +291,14 @@ void sortByName(benchmark::State& state) {
 #define LIST_COMMAND_BENCHMARK(name)                                                               \
     BENCHMARK(name)->Arg(1000)->Arg(20000)->Arg(80000)->ArgName("items")->Unit(                    \
         benchmark::kMillisecond)
+// One pass per repetition, each on a fresh sheet, the same count at every size.
+#define FRESH_SHEET_BENCHMARK(name)                                                                \
+    LIST_COMMAND_BENCHMARK(name)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true)
 LIST_COMMAND_BENCHMARK(checkRequirements);
 LIST_COMMAND_BENCHMARK(searchAndChangeAll);
-LIST_COMMAND_BENCHMARK(deleteHalf);
-LIST_COMMAND_BENCHMARK(undoDeleteHalf);
-LIST_COMMAND_BENCHMARK(pasteHalf);
+FRESH_SHEET_BENCHMARK(deleteHalf);
+FRESH_SHEET_BENCHMARK(undoDeleteHalf);
+FRESH_SHEET_BENCHMARK(pasteHalf);
 LIST_COMMAND_BENCHMARK(editVariable);
 LIST_COMMAND_BENCHMARK(sortByName);
 BENCHMARK_MAIN();

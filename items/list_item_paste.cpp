@@ -1,5 +1,6 @@
 // Paste: copies of the clipboard's records join the list after the current
 // line, the associated ones at the end of their own lists.
+#include "core/flat_name_table.h"
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
@@ -20,7 +21,7 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -48,52 +49,66 @@ bool fitsCapacity(const ListCommandTarget& target, const ItemTransferSet& set) {
     return false;
 }
 
-// The first record of each name in the list, as a paste looks for
-// duplicates: items by name inside every sublist, and sublists by name.
-class ListNames {
+// For each pasted item that may not be listed twice, the first record of its
+// name in the list, as a paste looks for duplicates: items by name inside
+// every sublist, and sublists by name. Only the pasted names are kept, and
+// one walk of the list looks each of its names up.
+class DuplicateNames {
   public:
-    explicit ListNames(SheetListRecord& list) {
+    DuplicateNames(const std::vector<const ItemRecord*>& pasted, SheetListRecord& list) {
+        items_.reserve(pasted.size());
+        for (const ItemRecord* item : pasted)
+            if (!item->hasFlag2(kItem2DupExpected))
+                indexOf(*item).tryEmplace(textOrEmpty(item->name), nullptr);
+        std::size_t unresolved = items_.size() + sublists_.size();
+        if (unresolved == 0)
+            return;
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
-            const std::string& name = textOrEmpty(record.name);
-            if (record.name)
-                (record.isSublist() ? sublists_ : items_).try_emplace(name, &record);
-            return WalkStep::kOn;
+            if (!record.name)
+                return WalkStep::kOn;
+            const ItemRecord** listed = indexOf(record).find(*record.name);
+            if (listed && !*listed) {
+                *listed = &record;
+                --unresolved;
+            }
+            return unresolved == 0 ? WalkStep::kStop : WalkStep::kOn;
         });
     }
-    const ItemRecord* find(const ItemRecord& item) const {
-        const auto& names = item.isSublist() ? sublists_ : items_;
-        const auto found = names.find(textOrEmpty(item.name));
-        return found == names.end() ? nullptr : found->second;
+
+    // The listed record of the pasted item's name, where a second one is not
+    // expected; none.
+    const ItemRecord* duplicateOf(const ItemRecord& item) const {
+        if (item.hasFlag2(kItem2DupExpected))
+            return nullptr;
+        const Index& names = item.isSublist() ? sublists_ : items_;
+        const ItemRecord* const* listed = names.find(textOrEmpty(item.name));
+        return listed && *listed && !allowsDuplicates(**listed) ? *listed : nullptr;
     }
 
   private:
-    using Index =
-        std::unordered_map<std::string, const ItemRecord*, TextNoCaseHash, TextNoCaseEqual>;
+    using Index = FlatNameTable<const ItemRecord*>;
+    Index& indexOf(const ItemRecord& record) { return record.isSublist() ? sublists_ : items_; }
+
     Index items_;
     Index sublists_;
 };
-
-// The record of that name already in the list, where a second one is not
-// expected; none.
-const ItemRecord* duplicateInList(const ListNames& names, const ItemRecord& item) {
-    if (item.hasFlag2(kItem2DupExpected))
-        return nullptr;
-    const ItemRecord* found = names.find(item);
-    return found && !allowsDuplicates(*found) ? found : nullptr;
-}
 
 bool pasteDuplicatesAnyway(const ListCommandTarget& target, const ItemRecord* sublist,
                            const ItemTransferSet& set) {
     if (sublist && sublist->hasFlag2(kItem2DupExpected))
         return true;
-    const ListNames names(target.list);
-    for (const TransferItem& entry : set.selected) {
-        if (!duplicateInList(names, *entry.item))
+    std::vector<const ItemRecord*> pasted;
+    pasted.reserve(set.selected.size());
+    for (const TransferItem& entry : set.selected)
+        pasted.push_back(entry.item);
+    const DuplicateNames names(pasted, target.list);
+    for (const ItemRecord* item : pasted) {
+        if (!names.duplicateOf(*item))
             continue;
         return showMessageCaption(target.owner, "Note", kMessageYesNo | kMessageQuestion,
                                   "One or more of the pasted items is already listed (%s). Add "
                                   "them anyway?",
-                                  textOrEmpty(entry.item->name).c_str()) == kAnswerYes;
+                                  textOrEmpty(item->name).c_str()) == kAnswerYes;
     }
     return true;
 }
@@ -210,6 +225,7 @@ int pasteItemSet(const ListCommandTarget& target, ItemTransferSet& set,
     if (!set.selected.empty() && !placeAfterCurrentLine(target, *set.selected.front().item))
         return -1;
     std::vector<ItemRecord*> pasted;
+    pasted.reserve(set.selected.size());
     {
         // Finds the items the pasted requirements name without a walk of the
         // list for each.
@@ -237,6 +253,7 @@ int pasteItemSet(const ListCommandTarget& target, ItemTransferSet& set,
     // Read the lines only now: associated items pasted into this list move
     // them.
     std::vector<int> lines;
+    lines.reserve(pasted.size());
     for (const ItemRecord* record : pasted)
         if (record->listBox == target.listBox && record->line >= 0)
             lines.push_back(record->line);
@@ -250,7 +267,7 @@ int pasteSingleItem(const ListCommandTarget& target, const ItemRecord& held,
         return -1;
     const ItemRecord* sublist = getCurrentSublist(*target.listBox);
     const bool expected = sublist && sublist->hasFlag2(kItem2DupExpected);
-    if (!expected && duplicateInList(ListNames(target.list), held) &&
+    if (!expected && DuplicateNames({&held}, target.list).duplicateOf(held) &&
         showMessageCaption(target.owner, "Note", kMessageOkCancel | kMessageQuestion,
                            "%s is already listed", textOrEmpty(held.name).c_str()) != kAnswerOk)
         return -1;

@@ -23,7 +23,13 @@ const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
 } // namespace
 
 ListNameIndex::ListNameIndex(SheetListRecord& list) {
-    index(list.firstItem.get(), true, Place{}, true);
+    walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+        numbered_.push_back(&record);
+        return WalkStep::kOn;
+    });
+    byNameOrSource_.reserve(numbered_.size());
+    for (std::size_t at = 0; at < numbered_.size(); ++at)
+        indexRecord(*numbered_[at], Place{static_cast<int64_t>(at) + 1, 0});
 }
 
 void ListNameIndex::insert(Entries& entries, Entry entry) {
@@ -33,50 +39,81 @@ void ListNameIndex::insert(Entries& entries, Entry entry) {
     entries.insert(at, entry);
 }
 
-// Numbered records take ordinals in walk order from place; added ones take
-// place's ordinal and a step after every record added before them.
-void ListNameIndex::index(ItemRecord* first, bool withSiblings, Place place, bool numbered) {
-    walkItemTree(
-        first,
-        [&](ItemRecord& record) {
-            if (numbered)
-                ++place.ordinal;
-            else
-                place.added = ++added_;
-            places_[&record] = place;
-            if (namesIndexed_)
-                insert(byName_[textOrEmpty(record.name)], {place, &record});
-            return WalkStep::kOn;
-        },
-        withSiblings);
-    // findItemByNameOrSource matches a sublist added as a whole like an item
-    // and does not look inside it.
-    walkItemTree(
-        first,
-        [&](ItemRecord& record) {
-            const bool likeItem = !record.isSublist() || record.hasFlag2(kItem2AddWholeList);
-            if (!likeItem)
-                return WalkStep::kOn;
-            const Entry entry{places_[&record], &record};
-            if (record.sourceName)
-                insert(byNameOrSource_[*record.sourceName], entry);
-            // A record whose source name is its name is found once.
-            if (record.name &&
-                !(record.sourceName && equalTextNoCase(*record.sourceName, *record.name)))
-                insert(byNameOrSource_[*record.name], entry);
-            return record.isSublist() ? WalkStep::kSkipChildren : WalkStep::kOn;
-        },
-        withSiblings);
+void ListNameIndex::indexFirst(const std::string& name, Entry entry) {
+    const auto [first, added] = byNameOrSource_.tryEmplace(name, entry);
+    if (!added && entry.place < first->place)
+        *first = entry;
+}
+
+// Records come in walk order. findItemByNameOrSource matches a sublist added
+// as a whole like an item and does not look inside it.
+void ListNameIndex::indexRecord(ItemRecord& record, Place place) {
+    if (namesIndexed_)
+        insert(byName_[textOrEmpty(record.name)], {place, &record});
+    if (passingUntil_) {
+        if (&record == passingUntil_)
+            passingUntil_ = nullptr;
+        return;
+    }
+    const bool likeItem = !record.isSublist() || record.hasFlag2(kItem2AddWholeList);
+    if (!likeItem)
+        return;
+    const Entry entry{place, &record};
+    if (record.sourceName)
+        indexFirst(*record.sourceName, entry);
+    // A record whose source name is its name is found once.
+    if (record.name && !(record.sourceName && equalTextNoCase(*record.sourceName, *record.name)))
+        indexFirst(*record.name, entry);
+    if (record.isSublist() && record.firstChild)
+        passingUntil_ = &lastInWalkOrder(record);
+}
+
+ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) {
+    if (!added_.empty()) {
+        if (&record == added_.back().first)
+            return added_.back().second;
+        if (&record == added_[lastRun_].first)
+            return added_[lastRun_].second;
+        if (!addedMapped_) {
+            addedMapped_ = true;
+            addedPlaces_.insert(added_.begin(), added_.end());
+        }
+        const auto added = addedPlaces_.find(&record);
+        if (added != addedPlaces_.end())
+            return added->second;
+    }
+    // A command adds its records after one place, so the first numbered
+    // record asked for is looked for along the list; only a second one pays
+    // for sorting the table by address.
+    if (!numberedAsked_) {
+        numberedAsked_ = true;
+        const auto found = std::find(numbered_.begin(), numbered_.end(), &record);
+        return found == numbered_.end() ? Place{} : Place{found - numbered_.begin() + 1, 0};
+    }
+    if (byAddress_.empty()) {
+        byAddress_.reserve(numbered_.size());
+        for (std::size_t at = 0; at < numbered_.size(); ++at)
+            byAddress_.emplace_back(numbered_[at], static_cast<int64_t>(at) + 1);
+        std::sort(byAddress_.begin(), byAddress_.end());
+    }
+    const auto found = std::lower_bound(byAddress_.begin(), byAddress_.end(),
+                                        std::pair<const ItemRecord*, int64_t>(&record, 0));
+    if (found != byAddress_.end() && found->first == &record)
+        return Place{found->second, 0};
+    return Place{};
 }
 
 ItemRecord* ListNameIndex::itemByNameOrSource(const std::string& name) const {
-    const auto found = byNameOrSource_.find(name);
-    return found == byNameOrSource_.end() ? nullptr : found->second.front().record;
+    const Entry* found = byNameOrSource_.find(name);
+    return found ? found->record : nullptr;
 }
 
 void ListNameIndex::indexNames() const {
     namesIndexed_ = true;
-    for (const auto& [record, place] : places_)
+    for (std::size_t at = 0; at < numbered_.size(); ++at)
+        byName_[textOrEmpty(numbered_[at]->name)].push_back(
+            {Place{static_cast<int64_t>(at) + 1, 0}, numbered_[at]});
+    for (const auto& [record, place] : added_)
         byName_[textOrEmpty(record->name)].push_back({place, const_cast<ItemRecord*>(record)});
     const auto byPlace = [](const Entry& a, const Entry& b) { return a.place < b.place; };
     for (auto& [name, entries] : byName_)
@@ -99,9 +136,21 @@ void ListNameIndex::recordLinkedAfter(ItemRecord& record, const ItemRecord* prev
     if (previous) {
         const bool intoPrevious = previous->isSublist() && previous->hasFlag(kItemOpen) &&
                                   previous->firstChild.get() == &record;
-        const auto found = places_.find(intoPrevious ? previous : &lastInWalkOrder(*previous));
-        if (found != places_.end())
-            before = found->second;
+        before = placeOf(intoPrevious ? *previous : lastInWalkOrder(*previous));
     }
-    index(&record, false, before, false);
+    // Added records take before's ordinal and a step after every record
+    // added before them.
+    passingUntil_ = nullptr;
+    lastRun_ = added_.size();
+    walkItemTree(
+        &record,
+        [&](ItemRecord& each) {
+            const Place place{before.ordinal, static_cast<int64_t>(added_.size()) + 1};
+            added_.emplace_back(&each, place);
+            if (addedMapped_)
+                addedPlaces_.emplace(&each, place);
+            indexRecord(each, place);
+            return WalkStep::kOn;
+        },
+        false);
 }

@@ -6,12 +6,14 @@
 // their place in walk order, so that a command adding many records does not
 // index the list again for each.
 
+#include "core/flat_name_table.h"
 #include "core/text_compare.h"
 
 #include <compare>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct ItemRecord;
@@ -45,16 +47,34 @@ class ListNameIndex {
     using Entries = std::vector<Entry>;
     using Index = std::unordered_map<std::string, Entries, TextNoCaseHash, TextNoCaseEqual>;
 
-    void index(ItemRecord* first, bool withSiblings, Place place, bool numbered);
+    void indexRecord(ItemRecord& record, Place place);
+    void indexFirst(const std::string& name, Entry entry);
+    Place placeOf(const ItemRecord& record);
     void indexNames() const;
     static void insert(Entries& entries, Entry entry);
 
+    // The records numbered first, in walk order (the ordinal is the position
+    // plus one), and the same by address, sorted when places of two of them
+    // are asked for: flat tables cost a long list far less than a node per
+    // record.
+    std::vector<ItemRecord*> numbered_;
+    bool numberedAsked_ = false;
+    std::vector<std::pair<const ItemRecord*, int64_t>> byAddress_;
+    // The records added later, in the order added. A command adds each after
+    // the one before, so their places are found at the ends of the last run
+    // added; the table by address is made only when another is asked for.
+    std::vector<std::pair<const ItemRecord*, Place>> added_;
+    std::size_t lastRun_ = 0;
+    std::unordered_map<const ItemRecord*, Place> addedPlaces_;
+    bool addedMapped_ = false;
     // Records by name alone are indexed when first asked for: a paste asks
     // only by name or source, and the table would cost it a node and an
     // array for every record of the list.
     mutable bool namesIndexed_ = false;
     mutable Index byName_;
-    Index byNameOrSource_;
-    std::unordered_map<const ItemRecord*, Place> places_;
-    int64_t added_ = 0;
+    // Only the first record of a name or source name is ever asked for.
+    FlatNameTable<Entry> byNameOrSource_;
+    // Inside a sublist found as a whole, up to its last record, records are
+    // not indexed by name or source.
+    const ItemRecord* passingUntil_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "rules/category_tally.h"
 #include "rules/requirement_session.h"
+#include "sheet/item_find.h"
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
 
@@ -207,6 +208,81 @@ TEST_F(RequirementEvaluationTest, SessionFindsJoiningRecordsByNameInWalkOrder) {
 
         EXPECT_EQ(session.recordsNamed(*skills, "Bow"), walkedBows()) << static_cast<int>(asked);
     }
+}
+
+// The session finds by name or source what the walk of the list finds: the
+// first record in walk order, looking inside plain sublists but not inside
+// those added as a whole, also after records joined in front, into an open
+// sublist and behind one joined earlier.
+TEST_F(RequirementEvaluationTest, SessionFindsByNameOrSourceAsTheWalkDoes) {
+    const auto sublist = [](ItemRecord& record, bool whole) {
+        record.kind = kItemKindSublist;
+        record.flags |= kItemOpen;
+        if (whole)
+            record.flags2 |= kItem2AddWholeList;
+    };
+    const auto child = [](ItemRecord& parent, const std::string& name) -> ItemRecord& {
+        std::unique_ptr<ItemRecord>* slot = &parent.firstChild;
+        while (*slot)
+            slot = &(*slot)->next;
+        *slot = std::make_unique<ItemRecord>();
+        (*slot)->name = name;
+        (*slot)->parent = &parent;
+        (*slot)->depth = parent.depth + 1;
+        return **slot;
+    };
+    // Quiver (whole): Arrow, Pouch: Flint. Kit (plain): Pouch (whole): Arrow;
+    // Flint. Then Arrow, and Longbow known as Bow by its source.
+    ItemRecord& quiver = addSkill("Quiver", "Gear", 1);
+    sublist(quiver, true);
+    child(quiver, "Arrow");
+    sublist(child(quiver, "Pouch"), false);
+    child(*quiver.firstChild->next, "Flint");
+    ItemRecord& kit = addSkill("Kit", "Gear", 1);
+    sublist(kit, false);
+    ItemRecord& pouch = child(kit, "Pouch");
+    sublist(pouch, true);
+    child(pouch, "Arrow");
+    child(kit, "Flint");
+    addSkill("Arrow", "Gear", 1);
+    addSkill("Longbow", "Combat", 3).sourceName = "Bow";
+
+    RequirementSession session(sheet.sheet);
+    const auto agree = [&](const char* when) {
+        for (const char* name :
+             {"Arrow", "Flint", "Pouch", "Quiver", "Kit", "Bow", "Longbow", "Sword", "Nothing"})
+            EXPECT_EQ(session.itemByNameOrSource(*skills, name),
+                      findItemByNameOrSource(skills->firstItem.get(), name))
+                << name << " " << when;
+    };
+    agree("at first");
+
+    ItemRecord& sword = *skills->firstItem;
+    auto flint = std::make_unique<ItemRecord>();
+    flint->name = "Flint";
+    flint->list = skills;
+    flint->next = std::move(sword.next);
+    sword.next = std::move(flint);
+    session.recordLinkedAfter(*skills, *sword.next, &sword);
+    agree("after a Flint in front");
+
+    auto arrow = std::make_unique<ItemRecord>();
+    arrow->name = "Arrow";
+    arrow->parent = &kit;
+    arrow->depth = 1;
+    arrow->next = std::move(kit.firstChild);
+    kit.firstChild = std::move(arrow);
+    session.recordLinkedAfter(*skills, *kit.firstChild, &kit);
+    agree("after an Arrow into Kit");
+
+    ItemRecord& frontFlint = *sword.next;
+    auto second = std::make_unique<ItemRecord>();
+    second->name = "Sword";
+    second->list = skills;
+    second->next = std::move(frontFlint.next);
+    frontFlint.next = std::move(second);
+    session.recordLinkedAfter(*skills, *frontFlint.next, &frontFlint);
+    agree("after a second Sword behind the first Flint");
 }
 
 TEST_F(RequirementEvaluationTest, CountingExclusionNeedsTheOthers) {

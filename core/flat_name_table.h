@@ -1,0 +1,104 @@
+#pragma once
+// Values by name, names compared as equalTextNoCase compares them, laid out
+// for long lists: the hashes sit in one array probed in place and the names
+// with their values in another, in the order they were added. A look-up that
+// finds nothing reads one slot of eight bytes, and adding allocates nothing of
+// its own beyond the two arrays. A node per name (std::unordered_map) costs a
+// command over tens of thousands of records more in cache misses and
+// allocations than the work it indexes.
+
+#include "core/text_compare.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+template <typename Value>
+class FlatNameTable {
+  public:
+    struct Entry {
+        std::size_t hash;
+        std::string name;
+        Value value;
+    };
+
+    void reserve(std::size_t count) {
+        entries_.reserve(count);
+        if (slotCountFor(count) > slots_.size())
+            rehash(slotCountFor(count));
+    }
+
+    // The value of the name: the one it has, or value when the name is new,
+    // and whether it was added. The pointer holds until the next addition.
+    std::pair<Value*, bool> tryEmplace(std::string_view name, const Value& value) {
+        if (slotCountFor(entries_.size() + 1) > slots_.size())
+            rehash(slotCountFor(entries_.size() + 1));
+        const std::size_t hash = hashTextNoCase(name);
+        const std::size_t at = slotOf(name, hash);
+        if (slots_[at].entry != 0)
+            return {&entries_[slots_[at].entry - 1].value, false};
+        entries_.push_back({hash, std::string(name), value});
+        slots_[at] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(entries_.size())};
+        return {&entries_.back().value, true};
+    }
+
+    Value* find(std::string_view name) {
+        if (slots_.empty())
+            return nullptr;
+        const Slot& slot = slots_[slotOf(name, hashTextNoCase(name))];
+        return slot.entry == 0 ? nullptr : &entries_[slot.entry - 1].value;
+    }
+    const Value* find(std::string_view name) const {
+        return const_cast<FlatNameTable*>(this)->find(name);
+    }
+
+    std::size_t size() const { return entries_.size(); }
+    // In the order they were added.
+    const std::vector<Entry>& entries() const { return entries_; }
+
+  private:
+    // A slot holds the low bits of its name's hash and the entry's position
+    // plus one; zero is an empty slot.
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t entry = 0;
+    };
+
+    // At most half full, in a power of two.
+    static std::size_t slotCountFor(std::size_t count) {
+        std::size_t slots = 16;
+        while (slots < 2 * count)
+            slots *= 2;
+        return slots;
+    }
+
+    // The slot of the name, or the empty slot where it would go.
+    std::size_t slotOf(std::string_view name, std::size_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
+            if (slot.entry == 0)
+                return at;
+            if (slot.hash == static_cast<uint32_t>(hash) &&
+                equalTextNoCase(entries_[slot.entry - 1].name, name))
+                return at;
+        }
+    }
+
+    void rehash(std::size_t count) {
+        slots_.assign(count, Slot{});
+        const std::size_t mask = count - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t at = entries_[i].hash & mask;
+            while (slots_[at].entry != 0)
+                at = (at + 1) & mask;
+            slots_[at] = {static_cast<uint32_t>(entries_[i].hash), static_cast<uint32_t>(i + 1)};
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<Entry> entries_;
+};
