@@ -190,10 +190,12 @@ TEST_F(RequirementEvaluationTest, SessionFindsJoiningRecordsByNameInWalkOrder) {
     enum class Asked { nothing, byNameOrSource, byName };
     for (const Asked asked : {Asked::nothing, Asked::byNameOrSource, Asked::byName}) {
         RequirementSession session(sheet.sheet);
-        if (asked == Asked::byNameOrSource)
+        if (asked == Asked::byNameOrSource) {
             EXPECT_NE(session.itemByNameOrSource(*skills, "bow"), nullptr);
-        if (asked == Asked::byName)
+        }
+        if (asked == Asked::byName) {
             EXPECT_EQ(session.recordsNamed(*skills, "bow"), walkedBows());
+        }
         // A Bow linked after Sword, in front of the others, and one after Tester.
         ItemRecord& sword = *skills->firstItem;
         auto front = std::make_unique<ItemRecord>();
