@@ -21,7 +21,10 @@
 #include <utility>
 #include <vector>
 
-namespace {
+// What a compiled expression holds of its names: outside the unnamed
+// namespace, since FilterCompiledExpression, which the run state names,
+// holds them.
+namespace filter_expression_names {
 
 // What the compiler makes of a name at a given moment.
 enum class NameBinding {
@@ -29,6 +32,25 @@ enum class NameBinding {
     kSymbol, // a symbol of the sheet (or a built-in's or procedure's own)
     kOther,  // anything the holders cannot stand for: compiled each time
 };
+
+using ResolverFunction = bool (*)(const std::string&, ExprValue&);
+
+struct BoundName {
+    std::string name;
+    NameBinding binding = NameBinding::kSymbol;
+    std::unique_ptr<ExprSymbol> holder;
+    // A name the run's resolver answered from a local variable: the
+    // variable, read directly while the resolver and the scopes stay as
+    // they were.
+    FilterLocalLink local;
+    ResolverFunction resolver = nullptr;
+};
+
+} // namespace filter_expression_names
+
+using namespace filter_expression_names;
+
+namespace {
 
 bool isHeldKind(const ExprValue& value) {
     return value.kind() == kExprInteger || value.kind() == kExprReal || value.kind() == kExprString;
@@ -68,23 +90,10 @@ NameBinding bindingOf(SymbolTable& table, const std::string& name, ExprValue& va
     return NameBinding::kValue;
 }
 
-using ResolverFunction = bool (*)(const std::string&, ExprValue&);
-
 ResolverFunction resolverOf(const SymbolTable& table) {
     const ResolverFunction* function = table.nameResolver.target<ResolverFunction>();
     return function ? *function : nullptr;
 }
-
-struct BoundName {
-    std::string name;
-    NameBinding binding = NameBinding::kSymbol;
-    std::unique_ptr<ExprSymbol> holder;
-    // A name the run's resolver answered from a local variable: the
-    // variable, read directly while the resolver and the scopes stay as
-    // they were.
-    FilterLocalLink local;
-    ResolverFunction resolver = nullptr;
-};
 
 // Remembers the local variable a name bound to a value stands for. The
 // resolvers of a run answer a name without "@" from the local variables
