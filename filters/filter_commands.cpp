@@ -558,7 +558,7 @@ void collectPrintableOptions(ItemRecord& item, bool inherited,
     constexpr uint32_t kOptionNotInherited = 1u << 5;
     bool fromParent = false;
     for (ItemRecord* owner = &item; owner; owner = owner->parent) {
-        for (const OptionRecord* option = owner->options.get(); option;
+        for (const OptionRecord* option = owner->extras().options.get(); option;
              option = option->next.get()) {
             if (option->optionFlags & kOptionHidden)
                 continue;
@@ -607,7 +607,7 @@ int commandOptions(std::string_view rawArgument, std::string_view word) {
     block.kind = FilterBlockKind::kOptions;
     // An item of its own with no options has none to print.
     const ItemRecord& item = *state.currentItem;
-    const bool mayHaveOptions = item.options || item.parent;
+    const bool mayHaveOptions = item.extras().options || item.parent;
     if (!state.blankSheet && mayHaveOptions && countPrintableOptions(*state.currentItem) > 0)
         collectPrintableOptions(*state.currentItem, state.printInheritedOptions, block.options);
     if (block.options.empty())

@@ -58,11 +58,11 @@ void ListNameIndex::index(ItemRecord* first, bool withSiblings, Place place, boo
             if (!likeItem)
                 return WalkStep::kOn;
             const Entry entry{places_[&record], &record};
-            if (record.sourceName)
-                insert(byNameOrSource_[*record.sourceName], entry);
+            if (record.extras().sourceName)
+                insert(byNameOrSource_[*record.extras().sourceName], entry);
             // A record whose source name is its name is found once.
-            if (record.name &&
-                !(record.sourceName && equalTextNoCase(*record.sourceName, *record.name)))
+            if (record.name && !(record.extras().sourceName &&
+                                 equalTextNoCase(*record.extras().sourceName, *record.name)))
                 insert(byNameOrSource_[*record.name], entry);
             return record.isSublist() ? WalkStep::kSkipChildren : WalkStep::kOn;
         },
