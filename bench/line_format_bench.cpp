@@ -31,17 +31,17 @@ std::unique_ptr<ItemRecord> makeItem(BenchList& bench, int number) {
     auto item = std::make_unique<ItemRecord>();
     item->sheet = &bench.sheet;
     item->name = "Item " + std::to_string(number);
-    item->className = "Gear";
+    item->editExtras().className = "Gear";
     item->category = "Tools;*Hidden;Camp";
     item->costFormula = "x*2";
     item->totalCost = number * 0.25;
     item->value = ExprValue(int32_t{number % 20});
-    item->options = std::make_unique<OptionRecord>();
-    item->options->kind = kOptionText;
-    item->options->name = "Weight";
-    item->options->value = std::to_string(number % 7) + " lb";
+    item->editExtras().options = std::make_unique<OptionRecord>();
+    item->extras().options->kind = kOptionText;
+    item->extras().options->name = "Weight";
+    item->extras().options->value = std::to_string(number % 7) + " lb";
     if (number % 3 == 0)
-        item->altFormats.push_back({"", "^l (^t)", ""});
+        item->editExtras().altFormats.push_back({"", "^l (^t)", ""});
     return item;
 }
 

@@ -53,10 +53,10 @@ std::unique_ptr<ItemRecord> makeItem(BenchSheet& bench, SheetListRecord& list, i
     item->value = ExprValue(int32_t{number % 20});
     item->totalCost = number % 9;
     item->requirement = kRequirements[number % std::size(kRequirements)];
-    item->options = std::make_unique<OptionRecord>();
-    item->options->kind = kOptionText;
-    item->options->name = "Quality";
-    item->options->value = std::to_string(number % 5);
+    item->editExtras().options = std::make_unique<OptionRecord>();
+    item->extras().options->kind = kOptionText;
+    item->extras().options->name = "Quality";
+    item->extras().options->value = std::to_string(number % 5);
     bench.items.push_back(item.get());
     return item;
 }

@@ -22,10 +22,10 @@ int copyDataSheetItemToClipboard(const std::string& gameSystemName, const std::s
     std::unique_ptr<ItemRecord> copy = copyOf(item);
     if (!copy)
         return 0;
-    copy->autoId = 0;
-    copy->autoParent = 0;
-    if (!copy->sourceCategory)
-        copy->sourceCategory = categoryName;
+    copy->editExtras().autoId = 0;
+    copy->editExtras().autoParent = 0;
+    if (!copy->extras().sourceCategory)
+        copy->editExtras().sourceCategory = categoryName;
     if (!putItemOnClipboard(copy))
         return 0;
     setClipboardGameSystem(gameSystemName);

@@ -38,11 +38,12 @@ bool mergeItem(MergeTarget& target, ItemRecord* parent, const ItemRecord& item, 
     ItemRecord* match = findSameEntry(chain, item);
     MergeDecision decision{true, false, false};
     if (match) {
-        match->sourceName.reset();
+        if (match->hasExtras())
+            match->editExtras().sourceName.reset();
         std::unique_ptr<ItemRecord> candidate = copyItem(item, item.name, item.levelText);
         if (!candidate)
             return false;
-        candidate->sourceName.reset();
+        candidate->editExtras().sourceName.reset();
         if (itemsEqual(*match, *candidate))
             return true;
         if (mergeConflictChoice(state, ask, textOrEmpty(item.name), decision) == kMergeCancel)

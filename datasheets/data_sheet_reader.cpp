@@ -402,8 +402,10 @@ void detachFromSheet(ItemRecord& item, ItemRecord* parent) {
     item.valueVariable = nullptr;
     item.costVariable = nullptr;
     item.flags &= ~kItemOpen;
-    item.autoId = 0;
-    item.autoParent = 0;
+    if (item.hasExtras()) {
+        item.editExtras().autoId = 0;
+        item.editExtras().autoParent = 0;
+    }
     for (ItemRecord* child = item.firstChild.get(); child; child = child->next.get())
         detachFromSheet(*child, &item);
 }

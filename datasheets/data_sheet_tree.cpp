@@ -86,7 +86,8 @@ ItemRecord* insertOne(std::unique_ptr<ItemRecord>& topLevel, ItemListBox* listBo
     }
     item->parent = parent;
     item->depth = parent ? parent->depth + 1 : 0;
-    item->sourceName.reset();
+    if (item->hasExtras())
+        item->editExtras().sourceName.reset();
     item->flags &= ~kItemOpen;
     item->line = -1;
     item->listBox = nullptr;

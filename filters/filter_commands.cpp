@@ -615,7 +615,7 @@ int commandOptions(std::string_view rawArgument, std::string_view word) {
     // An item of its own with no options has none to print: most items of a
     // list pass here without a block made for them.
     const ItemRecord& item = *state.currentItem;
-    const bool mayHaveOptions = item.options || item.parent;
+    const bool mayHaveOptions = item.extras().options || item.parent;
     if (state.blankSheet || !mayHaveOptions || countPrintableOptions(*state.currentItem) == 0)
         return skipFilterBlock(word);
     FilterBlock block;

@@ -33,9 +33,9 @@ const ItemRecord& topLevelOf(const ItemRecord& item) {
 }
 
 std::string adjustmentText(ItemRecord& item) {
-    if (!item.adjustments)
+    if (!item.extras().adjustments)
         return {};
-    std::string adjustment = *item.adjustments;
+    std::string adjustment = *item.extras().adjustments;
     if (item.varName && !item.varName->empty()) {
         std::vector<char> buffer(adjustment.size() * 4 + item.varName->size() * 8 + 64);
         adjustment.copy(buffer.data(), buffer.size() - 1);
@@ -104,7 +104,7 @@ std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionReco
         formatItemListLine(item, line);
         return line;
     }
-    if (id == ids.level && item.lookupArray) {
+    if (id == ids.level && item.extras().lookupArray) {
         std::optional<std::string> label = lookupLabelForItemValue(item);
         return label ? *label : std::string("--");
     }
@@ -138,7 +138,7 @@ std::optional<std::string> filterPropertyText(ItemRecord& item, const OptionReco
 } // namespace
 
 int formatItemListLine(ItemRecord& item, std::string& out, std::size_t size) {
-    std::string format = textOrEmpty(item.format);
+    std::string format = textOrEmpty(item.extras().format);
     if (format.empty()) {
         const SheetListRecord* list = topLevelOf(item).list;
         if (list && list->format)

@@ -20,7 +20,7 @@ void prepareAddAsList(ItemRecord& item) {
     item.kind = kItemKindSublist;
     if (!item.hasFlag2(kItem2AddWholeList))
         item.firstChild.reset();
-    if (hasText(item.autoItems))
+    if (hasText(item.extras().autoItems))
         item.flags |= kItemOpen;
 }
 
@@ -38,16 +38,16 @@ void settleBaseLevels(ItemRecord& item) {
 int runAutomaticItems(CharacterSheet& sheet, SheetListRecord& list, ItemListBox& listBox,
                       ItemRecord& item, bool& cancelled, int& added) {
     added = 0;
-    if (!hasText(item.autoItems) || skipsAdjustments(item))
+    if (!hasText(item.extras().autoItems) || skipsAdjustments(item))
         return 1;
     const bool inside = item.hasFlag(kItemAddAsList);
     int addedInChain = 0;
     AddingChainEntry frame{nullptr, textOrEmpty(item.name), &list, 0, &addedInChain};
-    const std::string text = textOrEmpty(item.autoItems);
+    const std::string text = textOrEmpty(item.extras().autoItems);
     const int result = addAutomaticItems(sheet, &list, &listBox, item, inside ? &item : nullptr,
                                          text, &frame, cancelled);
-    if (inside)
-        item.autoItems.reset();
+    if (inside && item.hasExtras())
+        item.editExtras().autoItems.reset();
     if (result < 0)
         return 0;
     if (item.line >= 0)
@@ -95,7 +95,7 @@ int addSelectedItem(AddItemRequest& request, std::unique_ptr<ItemRecord> item, b
         return 1;
     }
     bool scriptCancelled = false;
-    if (itemEditDlg(record) != kEditModeScript && hasText(record.script) &&
+    if (itemEditDlg(record) != kEditModeScript && hasText(record.extras().script) &&
         !steps.runScript(record, scriptCancelled))
         return 0;
     finishAdd(listBox, record, added);

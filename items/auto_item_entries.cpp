@@ -90,7 +90,8 @@ int pickRandomItem(const AutoItemRun& run, DataSheetCategory& category, const st
 void reuseItem(AutoItemRun& run, ItemRecord& item, const AutoItemName& entry) {
     SheetListRecord* list = targetListOf(run);
     if (item.isSublist()) {
-        item.autoParent = 0;
+        if (item.hasExtras())
+            item.editExtras().autoParent = 0;
     } else {
         if (entry.level && std::atof(entry.level->c_str()) > currentValueOf(item))
             item.levelText = *entry.level;
@@ -105,8 +106,8 @@ void reuseItem(AutoItemRun& run, ItemRecord& item, const AutoItemName& entry) {
         }
         if (!quiet)
             item.flags &= ~kItemQuiet;
-        if (item.autoParent == 0)
-            item.autoParent = run.parent.autoId;
+        if (item.extras().autoParent == 0)
+            item.editExtras().autoParent = run.parent.extras().autoId;
     }
     run.lastAdded = &item;
 }
@@ -135,14 +136,14 @@ void markAutomatic(AutoItemRun& run, ItemRecord& item) {
         item.flags |= kItemExcluded;
     if (!run.parent.isSublist() && !run.parent.hasFlag(kItemDontMarkAuto))
         item.flags |= kItemAutoAdded;
-    if (run.useDefault && hasText(item.defaultText)) {
+    if (run.useDefault && hasText(item.extras().defaultText)) {
         if (item.hasFlag2(kItem2DefBaseable))
             item.flags2 |= kItem2DefBased;
         else
             item.flags |= kItemUseDefault;
     }
     if (!run.adjustments.empty())
-        appendSeparatedText(item.adjustments, run.adjustments);
+        appendSeparatedText(item.editExtras().adjustments, run.adjustments);
     if (!run.categories.empty())
         appendSeparatedText(item.category, run.categories);
 }
@@ -164,8 +165,8 @@ SheetListRecord* targetListOf(const AutoItemRun& run) {
 std::string sourceCategoryName(const AutoItemRun& run) {
     if (!run.sourceCategory.empty())
         return run.sourceCategory;
-    if (hasText(run.parent.sourceCategory))
-        return *run.parent.sourceCategory;
+    if (hasText(run.parent.extras().sourceCategory))
+        return *run.parent.extras().sourceCategory;
     return run.list ? run.list->category : std::string();
 }
 
@@ -194,7 +195,7 @@ int resolveAutoItemEntry(AutoItemRun& run, const std::string& text,
         return 1;
     }
     if (run.parent.hasFlag2(kItem2NoAutoDup) && !allowDuplicate) {
-        if (AwaitedChosenItem::serve(entry.name, entry.displayName, run.parent.autoId))
+        if (AwaitedChosenItem::serve(entry.name, entry.displayName, run.parent.extras().autoId))
             return 1;
         if (ItemRecord* existing = existingItem(run, category, entry)) {
             reuseItem(run, *existing, entry);
@@ -224,10 +225,10 @@ int resolveAutoItemEntry(AutoItemRun& run, const std::string& text,
         else if (!item->levelText)
             item->levelText = "0";
         if (run.list && !equalTextNoCase(category->name, run.list->category))
-            item->sourceCategory = category->name;
+            item->editExtras().sourceCategory = category->name;
     }
     if (!entry.displayName.empty() && entry.displayName != textOrEmpty(item->name)) {
-        item->sourceName = textOrEmpty(item->name);
+        item->editExtras().sourceName = textOrEmpty(item->name);
         item->name = entry.displayName;
     }
     return 1;
@@ -241,7 +242,7 @@ int addAutomaticItem(AutoItemRun& run, std::unique_ptr<ItemRecord> item) {
         return 0;
     mergeItemRefOptions(run, record);
     record.next.reset();
-    record.autoParent = run.parent.autoId;
+    record.editExtras().autoParent = run.parent.extras().autoId;
     if (run.noRequirements)
         record.flags2 |= kItem2NoPrereq;
     if (!withinBudget(run))
@@ -266,9 +267,9 @@ int addAutomaticItem(AutoItemRun& run, std::unique_ptr<ItemRecord> item) {
     if (!added)
         return 0;
     run.lastAdded = &record;
-    if (record.costVariable && hasText(record.checkExp))
+    if (record.costVariable && hasText(record.extras().checkExp))
         recheckItem(record.costVariable, record);
-    if (scriptRunner && record.script &&
+    if (scriptRunner && record.extras().script &&
         effectiveEditMode(record, listOfItem(record)) != kEditModeScript)
         scriptRunner(run.sheet, record);
     return 1;

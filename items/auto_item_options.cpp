@@ -23,14 +23,14 @@ const OptionRecord* findOptionDefinition(const AutoItemRun& run, const std::stri
 }
 
 OptionRecord* findItemOption(ItemRecord& item, const std::string& name) {
-    for (OptionRecord* option = item.options.get(); option; option = option->next.get())
+    for (OptionRecord* option = item.extras().options.get(); option; option = option->next.get())
         if (equalTextNoCase(textOrEmpty(option->name), name))
             return option;
     return nullptr;
 }
 
 void appendOption(ItemRecord& item, std::unique_ptr<OptionRecord> option) {
-    std::unique_ptr<OptionRecord>* slot = &item.options;
+    std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
     while (*slot)
         slot = &(*slot)->next;
     *slot = std::move(option);

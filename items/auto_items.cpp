@@ -61,8 +61,8 @@ int addAutomaticItems(CharacterSheet& sheet, SheetListRecord* list, ItemListBox*
     std::vector<AutoItemStep> steps;
     if (!parseAutoItemText(text, steps))
         return -1;
-    if (parent.autoId == 0)
-        parent.autoId = ++sheet.autoId;
+    if (parent.extras().autoId == 0)
+        parent.editExtras().autoId = ++sheet.autoId;
     AutoItemRun run(sheet, list, listBox, parent, insertionParent, chain, cancelled);
     run.charge = parent.hasFlag(kItemAutoChargeCost);
     for (const AutoItemStep& step : steps) {
@@ -94,7 +94,7 @@ int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, I
     const bool inside = item.hasFlag(kItemAddAsList);
     bool cancelled = false;
     // The text is copied: the run may reuse or change the item.
-    const std::string text = textOrEmpty(item.autoItems);
+    const std::string text = textOrEmpty(item.extras().autoItems);
     const int result = addAutomaticItems(sheet, list, listBox, item, inside ? &item : parent, text,
                                          &frame, cancelled);
     if (result < 0 || cancelled)

@@ -54,9 +54,9 @@ std::unique_ptr<ItemRecord> copyChosen(const AddItemRequest& request,
                                            : copyItem(chosen, chosen.name, chosen.levelText);
     if (!copy)
         return nullptr;
-    copy->sourceCategory.reset();
+    copy->editExtras().sourceCategory.reset();
     if (!equalTextNoCase(category.name, request.list->category))
-        copy->sourceCategory = category.name;
+        copy->editExtras().sourceCategory = category.name;
     copy->sheet = request.sheet;
     return copy;
 }
@@ -74,7 +74,7 @@ ChosenItemOutcome addChosenItem(AddItemRequest& request, const DataSheetCategory
     if (!copy)
         return ChosenItemOutcome::notAdded;
     if (handedOverId)
-        copy->autoParent = handedOverId;
+        copy->editExtras().autoParent = handedOverId;
     bool cancelled = false;
     if (!addSelectedItem(request, std::move(copy), cancelled, steps.add) || cancelled)
         return ChosenItemOutcome::notAdded;

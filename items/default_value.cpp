@@ -104,7 +104,7 @@ void addBonus(ExprValue& result, double bonus) {
 }
 
 int evaluateBaseableDefault(SymbolTable& table, ItemRecord& item, ExprValue& result) {
-    std::string text = *item.defaultText;
+    std::string text = *item.extras().defaultText;
     if (!expandItemReferences(&item, text, nullptr, false))
         return setExprError(kErrBadDefault);
     std::string_view rest(text);
@@ -130,18 +130,18 @@ int evaluateBaseableDefault(SymbolTable& table, ItemRecord& item, ExprValue& res
         }
         if (code < 0)
             return code == kErrBadDefault ? setExprError(code) : code;
-        bool taken =
-            compareValues(candidate.value, result) > 0 &&
-            !(candidate.item && item.autoId != 0 && isBasedOnChain(*candidate.item, item.autoId));
+        bool taken = compareValues(candidate.value, result) > 0 &&
+                     !(candidate.item && item.extras().autoId != 0 &&
+                       isBasedOnChain(*candidate.item, item.extras().autoId));
         if (taken) {
             result = std::move(candidate.value);
             if (candidate.item)
                 base = candidate.item;
         }
     }
-    if (base && base->autoId == 0 && item.sheet)
-        base->autoId = ++item.sheet->autoId;
-    item.basedOnId = base ? base->autoId : 0;
+    if (base && base->extras().autoId == 0 && item.sheet)
+        base->editExtras().autoId = ++item.sheet->autoId;
+    item.editExtras().basedOnId = base ? base->extras().autoId : 0;
     if (item.valueVariable && item.valueVariable->bonus != 0.0)
         addBonus(result, item.valueVariable->bonus);
     return kExprOk;
@@ -151,11 +151,11 @@ int evaluateBaseableDefault(SymbolTable& table, ItemRecord& item, ExprValue& res
 
 int evaluateDefault(SymbolTable& table, ItemRecord& item, ExprValue& result) {
     result = ExprValue(int32_t{0});
-    if (!hasText(item.defaultText))
+    if (!hasText(item.extras().defaultText))
         return kExprOk;
     if (item.hasFlag2(kItem2DefBaseable))
         return evaluateBaseableDefault(table, item, result);
-    if (evaluateForItem(&table, &item, &item, *item.defaultText, result) < 0)
+    if (evaluateForItem(&table, &item, &item, *item.extras().defaultText, result) < 0)
         return lastExprError();
     return kExprOk;
 }
@@ -165,11 +165,11 @@ bool isBasedOnChain(ItemRecord& item, int32_t id) {
     std::unordered_set<const ItemRecord*> seen;
     ItemRecord* first = firstItemOfItemList(item);
     for (ItemRecord* current = &item; current && seen.insert(current).second;) {
-        if (current->basedOnId == id)
+        if (current->extras().basedOnId == id)
             return true;
-        if (current->basedOnId == 0)
+        if (current->extras().basedOnId == 0)
             return false;
-        current = findItemByAutoIdInTree(first, current->basedOnId);
+        current = findItemByAutoIdInTree(first, current->extras().basedOnId);
     }
     return false;
 }

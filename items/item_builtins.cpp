@@ -179,11 +179,11 @@ int builtinItemCostFunction(BuiltinCall& call) {
 int builtinItemCheckExpression(BuiltinCall& call) {
     if (!hasItemTable(call))
         return kExprOk;
-    if (!hasText(call.item->checkExp)) {
+    if (!hasText(call.item->extras().checkExp)) {
         call.result = ExprValue(int32_t{1});
         return kExprOk;
     }
-    applyItemFormula(call, &*call.item->checkExp);
+    applyItemFormula(call, &*call.item->extras().checkExp);
     return kExprOk;
 }
 

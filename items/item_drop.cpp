@@ -135,9 +135,9 @@ std::unique_ptr<ItemRecord> takeForDrop(const Drop& drop, SheetListRecord& from,
         return nullptr;
     if (&from != &to && !equalTextNoCase(from.category, to.category))
         keepSourceCategory(*record, from);
-    if (!drop.copy && hasText(record->sourceCategory) &&
-        equalTextNoCase(*record->sourceCategory, to.category))
-        record->sourceCategory.reset();
+    if (!drop.copy && hasText(record->extras().sourceCategory) &&
+        equalTextNoCase(*record->extras().sourceCategory, to.category))
+        record->editExtras().sourceCategory.reset();
     if (drop.copy || drop.betweenSheets())
         mapAutoIds(drop.set, *record, true);
     forEachRecordWithin(*record,

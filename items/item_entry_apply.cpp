@@ -28,7 +28,8 @@ int32_t wholeNumberOf(double value) {
 }
 
 bool hasOptionOfKind(const ItemRecord& item, int kind) {
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get()) {
         if (option->kind == kind)
             return true;
     }

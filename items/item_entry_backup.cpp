@@ -13,16 +13,16 @@ namespace {
 
 // What the copies leave out or fill in, put back as the record holds it.
 void keepCopiedTextsExact(const ItemRecord& record, ItemRecord& backup) {
-    backup.sourceName = record.sourceName;
-    backup.basedOnId = record.basedOnId;
+    backup.editExtras().sourceName = record.extras().sourceName;
+    backup.editExtras().basedOnId = record.extras().basedOnId;
     if (!record.isSublist())
         return;
-    backup.lookupArray = record.lookupArray;
+    backup.editExtras().lookupArray = record.extras().lookupArray;
     backup.varName = record.varName;
-    backup.checkMsg = record.checkMsg;
+    backup.editExtras().checkMsg = record.extras().checkMsg;
     backup.levelText = record.levelText;
-    backup.defaultText = record.defaultText;
-    backup.defaultCostFormula = record.defaultCostFormula;
+    backup.editExtras().defaultText = record.extras().defaultText;
+    backup.editExtras().defaultCostFormula = record.extras().defaultCostFormula;
 }
 
 void swapFlagsKeepingOpen(ItemRecord& record, ItemRecord& backup) {
@@ -37,7 +37,7 @@ void swapFlagsKeepingOpen(ItemRecord& record, ItemRecord& backup) {
 void repriceSublist(ItemRecord& sublist) {
     const bool inherits = sublist.hasFlag(kItemInheritOpts);
     const bool parentPassesOn = sublist.parent && sublist.parent->hasFlag(kItemInheritOpts);
-    if (sublist.options || sublist.hasFlag(kItemSetListCost) || parentPassesOn) {
+    if (sublist.extras().options || sublist.hasFlag(kItemSetListCost) || parentPassesOn) {
         computeItemModifiers(sublist);
         if (!inherits)
             recalculateSublistCosts(sublist);
@@ -66,26 +66,14 @@ void swapEntryContents(ItemRecord& record, ItemRecord& backup) {
     swapFlagsKeepingOpen(record, backup);
     swap(record.flags2, backup.flags2);
     swap(record.reevaluationGuard, backup.reevaluationGuard);
-    swap(record.dialogWidth, backup.dialogWidth);
-    swap(record.dialogHeight, backup.dialogHeight);
+    record.swapExtras(backup);
     swap(record.dataSheetSerial, backup.dataSheetSerial);
     swap(record.dataSheetId, backup.dataSheetId);
     swap(record.name, backup.name);
-    swap(record.sourceName, backup.sourceName);
-    swap(record.sourceCategory, backup.sourceCategory);
     swap(record.category, backup.category);
-    swap(record.className, backup.className);
-    swap(record.lookupArray, backup.lookupArray);
-    swap(record.script, backup.script);
-    swap(record.format, backup.format);
-    swap(record.shortFormat, backup.shortFormat);
     swap(record.varName, backup.varName);
-    swap(record.checkExp, backup.checkExp);
-    swap(record.checkMsg, backup.checkMsg);
     swap(record.baseLevel, backup.baseLevel);
     swap(record.levelText, backup.levelText);
-    swap(record.defaultText, backup.defaultText);
-    swap(record.defaultCostFormula, backup.defaultCostFormula);
     swap(record.value, backup.value);
     swap(record.cost, backup.cost);
     swap(record.costFormula, backup.costFormula);
@@ -93,18 +81,9 @@ void swapEntryContents(ItemRecord& record, ItemRecord& backup) {
     swap(record.additions, backup.additions);
     swap(record.auxiliaryCost, backup.auxiliaryCost);
     swap(record.totalCost, backup.totalCost);
-    swap(record.totalCostFormula, backup.totalCostFormula);
     swap(record.childrenTotal, backup.childrenTotal);
     swap(record.notes, backup.notes);
-    swap(record.options, backup.options);
-    swap(record.adjustments, backup.adjustments);
     swap(record.requirement, backup.requirement);
-    swap(record.autoItems, backup.autoItems);
-    swap(record.alias, backup.alias);
-    swap(record.autoId, backup.autoId);
-    swap(record.autoParent, backup.autoParent);
-    swap(record.basedOnId, backup.basedOnId);
-    swap(record.altFormats, backup.altFormats);
 }
 
 void cancelItemEntry(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& record,

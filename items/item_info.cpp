@@ -37,7 +37,7 @@ int optionMatches(ItemRecord* testingItem, ItemRecord& item, std::string_view te
         test.substr(1, equals == std::string_view::npos ? test.npos : equals - 1);
     std::string expression(equals == std::string_view::npos ? std::string_view()
                                                             : test.substr(equals + 1));
-    const OptionRecord* option = item.options.get();
+    const OptionRecord* option = item.extras().options.get();
     while (option && !optionNamed(*option, name))
         option = option->next.get();
     if (!option)

@@ -40,7 +40,7 @@ int compareNames(const ItemRecord& a, const ItemRecord& b) {
 int compareByKey(const ItemRecord& a, const ItemRecord& b, int type) {
     switch (type) {
     case kSortByClass:
-        return compareKeyText(a.className, b.className);
+        return compareKeyText(a.extras().className, b.extras().className);
     case kSortByCategory:
         return compareKeyText(a.category, b.category);
     case kSortByCost:
@@ -274,7 +274,7 @@ int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b, int mode) {
     case kCatalogueByCost:
         return compareCatalogueCosts(a, b);
     case kCatalogueByClass:
-        result = compareTextNoCaseOrEmpty(a.className, b.className);
+        result = compareTextNoCaseOrEmpty(a.extras().className, b.extras().className);
         return result != 0 ? result : compareNames(a, b);
     case kCatalogueByCategory:
         result = compareTextNoCaseOrEmpty(a.category, b.category);

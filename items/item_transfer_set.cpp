@@ -36,7 +36,7 @@ std::vector<Candidate> gatherCandidates(CharacterSheet& sheet,
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
             if (selected.count(&record))
                 return WalkStep::kSkipChildren;
-            if (record.autoParent != 0)
+            if (record.extras().autoParent != 0)
                 candidates.push_back({&record, &list.name});
             return WalkStep::kOn;
         });
@@ -60,7 +60,7 @@ void collectAssociatedItems(ItemTransferSet& set, CharacterSheet& sheet,
     std::vector<Candidate> candidates = gatherCandidates(sheet, selected);
     std::unordered_map<int32_t, std::vector<std::size_t>> byParent;
     for (std::size_t i = 0; i < candidates.size(); ++i)
-        byParent[candidates[i].item->autoParent].push_back(i);
+        byParent[candidates[i].item->extras().autoParent].push_back(i);
     std::deque<int32_t> pending;
     for (const auto& entry : set.idMap)
         pending.push_back(entry.first);
@@ -74,7 +74,7 @@ void collectAssociatedItems(ItemTransferSet& set, CharacterSheet& sheet,
             if (candidate.taken)
                 continue;
             candidate.taken = true;
-            const int32_t id = candidate.item->autoId;
+            const int32_t id = candidate.item->extras().autoId;
             if (id != 0 && set.idMap.emplace(id, 0).second)
                 pending.push_back(id);
         }
@@ -97,8 +97,8 @@ std::unordered_set<int32_t> autoIdsOfSheet(CharacterSheet& sheet) {
     std::unordered_set<int32_t> ids;
     forEachSheetList(sheet, [&](SheetListRecord& list) {
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
-            if (record.autoId != 0)
-                ids.insert(record.autoId);
+            if (record.extras().autoId != 0)
+                ids.insert(record.extras().autoId);
             return WalkStep::kOn;
         });
     });
@@ -139,8 +139,8 @@ bool collectSelectedItems(ItemTransferSet& set, CharacterSheet& sheet, const Ite
         selected.insert(item);
         set.selected.push_back({item, nullptr});
         forEachRecordWithin(*item, [&](ItemRecord& record) {
-            if (record.autoId != 0)
-                set.idMap.emplace(record.autoId, 0);
+            if (record.extras().autoId != 0)
+                set.idMap.emplace(record.extras().autoId, 0);
         });
     }
     if (set.selected.empty())
@@ -180,7 +180,7 @@ void assignNewAutoIds(ItemTransferSet& set, CharacterSheet& destination) {
     set.idMap.clear();
     forEachSetItem(set, [&](TransferItem& entry) {
         forEachRecordWithin(*entry.item, [&](ItemRecord& record) {
-            const int32_t id = record.autoId;
+            const int32_t id = record.extras().autoId;
             if (id != 0 && !set.idMap.count(id))
                 set.idMap[id] = sameSheet && !taken.count(id) ? id : ++destination.autoId;
         });
@@ -213,10 +213,12 @@ void mapAutoIds(const ItemTransferSet& set, ItemRecord& copy, bool dropUnknownPa
         return found != set.idMap.end() ? found->second : absent;
     };
     forEachRecordWithin(copy, [&](ItemRecord& record) {
-        record.autoId = mapped(record.autoId, record.autoId);
+        if (!record.hasExtras()) // no ids to map
+            return;
+        record.editExtras().autoId = mapped(record.extras().autoId, record.extras().autoId);
         const bool top = &record == &copy;
-        record.autoParent =
-            mapped(record.autoParent, top && dropUnknownParent ? 0 : record.autoParent);
+        record.editExtras().autoParent = mapped(
+            record.extras().autoParent, top && dropUnknownParent ? 0 : record.extras().autoParent);
     });
 }
 

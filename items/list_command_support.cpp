@@ -71,6 +71,6 @@ std::unique_ptr<ItemRecord> copyRecord(const ItemRecord& item) {
 }
 
 void keepSourceCategory(ItemRecord& item, const SheetListRecord& from) {
-    if (!hasText(item.sourceCategory) && !from.category.empty())
-        item.sourceCategory = from.category;
+    if (!hasText(item.extras().sourceCategory) && !from.category.empty())
+        item.editExtras().sourceCategory = from.category;
 }

@@ -125,8 +125,9 @@ bool requirementsAccepted(const ListCommandTarget& target, const ItemRecord* sub
 }
 
 void dropOwnSourceCategory(ItemRecord& item, const SheetListRecord& list) {
-    if (hasText(item.sourceCategory) && equalTextNoCase(*item.sourceCategory, list.category))
-        item.sourceCategory.reset();
+    if (hasText(item.extras().sourceCategory) &&
+        equalTextNoCase(*item.extras().sourceCategory, list.category))
+        item.editExtras().sourceCategory.reset();
 }
 
 // Links the copy after the current line; its line, or -1.

@@ -59,7 +59,7 @@ void SearchRun::enterItem() {
     nextRow_ = kFieldName;
     optionsBegun_ = false;
     oneFieldTried_ = false;
-    nextOption_ = allFields() ? nullptr : item_->options.get();
+    nextOption_ = allFields() ? nullptr : item_->extras().options.get();
     entered_ = true;
 }
 
@@ -83,7 +83,7 @@ bool SearchRun::searchAllFields() {
             return true;
     }
     if (!optionsBegun_) {
-        nextOption_ = item_->options.get();
+        nextOption_ = item_->extras().options.get();
         optionsBegun_ = true;
     }
     while (OptionRecord* option = nextOption_) {

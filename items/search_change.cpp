@@ -27,7 +27,8 @@ bool isListField(int row) {
 }
 
 std::unique_ptr<OptionRecord>* linkHolding(ItemRecord& item, const OptionRecord* option) {
-    for (std::unique_ptr<OptionRecord>* link = &item.options; *link; link = &(*link)->next) {
+    for (std::unique_ptr<OptionRecord>* link = &item.editExtras().options; *link;
+         link = &(*link)->next) {
         if (link->get() == option)
             return link;
     }
@@ -35,7 +36,7 @@ std::unique_ptr<OptionRecord>* linkHolding(ItemRecord& item, const OptionRecord*
 }
 
 std::unique_ptr<OptionRecord>* lastLink(ItemRecord& item) {
-    std::unique_ptr<OptionRecord>* link = &item.options;
+    std::unique_ptr<OptionRecord>* link = &item.editExtras().options;
     while (*link)
         link = &(*link)->next;
     return link;
@@ -242,7 +243,7 @@ int SearchRun::setHeldOption(bool onOption) {
     if (!copy)
         return 0;
     if (!onOption) {
-        item_->options = std::move(copy);
+        item_->editExtras().options = std::move(copy);
         return 1;
     }
     std::unique_ptr<OptionRecord>* link = linkHolding(*item_, option_);
@@ -256,7 +257,8 @@ int SearchRun::setHeldOption(bool onOption) {
 
 int SearchRun::deleteOptions(bool onOption) {
     if (!onOption) {
-        item_->options.reset();
+        if (item_->hasExtras())
+            item_->editExtras().options.reset();
         return 1;
     }
     std::unique_ptr<OptionRecord>* link = linkHolding(*item_, option_);

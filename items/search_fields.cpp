@@ -42,49 +42,57 @@ bool sublistLacks(int row) {
            row == kFieldRequirements;
 }
 
-// Item is ItemRecord or const ItemRecord.
-template <typename Item>
-auto itemFieldSlot(Item& item, int row) -> decltype(&item.name) {
+std::optional<ItemTextField> itemField(int row) {
     switch (row) {
     case kFieldName:
-        return &item.name;
+        return &ItemRecord::name;
     case kFieldValue:
-        return &item.levelText;
+        return &ItemRecord::levelText;
     case kFieldClass:
-        return &item.className;
+        return &ItemExtras::className;
     case kFieldFormat:
-        return &item.format;
+        return &ItemExtras::format;
     case kFieldSelectionFormat:
-        return &item.shortFormat;
+        return &ItemExtras::shortFormat;
     case kFieldVariableName:
-        return &item.varName;
+        return &ItemRecord::varName;
     case kFieldCostExpression:
-        return &item.costFormula;
+        return &ItemRecord::costFormula;
     case kFieldCheckExpression:
-        return &item.checkExp;
+        return &ItemExtras::checkExp;
     case kFieldCheckMessage:
-        return &item.checkMsg;
+        return &ItemExtras::checkMsg;
     case kFieldCategory:
-        return &item.category;
+        return &ItemRecord::category;
     case kFieldOriginalName:
-        return &item.sourceName;
+        return &ItemExtras::sourceName;
     case kFieldNotes:
-        return &item.notes;
+        return &ItemRecord::notes;
     case kFieldAdjustment:
-        return &item.adjustments;
+        return &ItemExtras::adjustments;
     case kFieldAutomaticItems:
-        return &item.autoItems;
+        return &ItemExtras::autoItems;
     case kFieldTotalCostFormula:
-        return &item.totalCostFormula;
+        return &ItemExtras::totalCostFormula;
     case kFieldDefaultFormula:
-        return &item.defaultCostFormula;
+        return &ItemExtras::defaultCostFormula;
     case kFieldDefaultValue:
-        return &item.defaultText;
+        return &ItemExtras::defaultText;
     case kFieldRequirements:
-        return &item.requirement;
+        return &ItemRecord::requirement;
     default:
-        return nullptr;
+        return std::nullopt;
     }
+}
+
+const ItemText* itemFieldSlot(const ItemRecord& item, int row) {
+    const std::optional<ItemTextField> field = itemField(row);
+    return field ? &field->of(item) : nullptr;
+}
+
+ItemText* itemFieldSlot(ItemRecord& item, int row) {
+    const std::optional<ItemTextField> field = itemField(row);
+    return field ? &field->editOf(item) : nullptr;
 }
 
 template <typename Option>

@@ -26,19 +26,27 @@ bool itemsEqual(const ItemRecord& a, const ItemRecord& b) {
         (a.flags2 & kComparedFlags2) != (b.flags2 & kComparedFlags2))
         return false;
     if (a.baseLevel != b.baseLevel || a.cost != b.cost || a.dataSheetId != b.dataSheetId ||
-        a.autoId != b.autoId || a.autoParent != b.autoParent || a.dialogWidth != b.dialogWidth ||
-        a.dialogHeight != b.dialogHeight)
+        a.extras().autoId != b.extras().autoId || a.extras().autoParent != b.extras().autoParent ||
+        a.extras().dialogWidth != b.extras().dialogWidth ||
+        a.extras().dialogHeight != b.extras().dialogHeight)
         return false;
-    if (a.name != b.name || a.sourceName != b.sourceName || a.category != b.category ||
-        a.className != b.className || a.lookupArray != b.lookupArray || a.format != b.format ||
-        a.shortFormat != b.shortFormat || a.varName != b.varName || a.checkExp != b.checkExp ||
-        a.checkMsg != b.checkMsg || a.levelText != b.levelText || a.defaultText != b.defaultText ||
-        a.defaultCostFormula != b.defaultCostFormula || a.alias != b.alias || a.notes != b.notes ||
-        a.script != b.script || a.totalCostFormula != b.totalCostFormula ||
+    if (a.name != b.name || a.extras().sourceName != b.extras().sourceName ||
+        a.category != b.category || a.extras().className != b.extras().className ||
+        a.extras().lookupArray != b.extras().lookupArray ||
+        a.extras().format != b.extras().format ||
+        a.extras().shortFormat != b.extras().shortFormat || a.varName != b.varName ||
+        a.extras().checkExp != b.extras().checkExp || a.extras().checkMsg != b.extras().checkMsg ||
+        a.levelText != b.levelText || a.extras().defaultText != b.extras().defaultText ||
+        a.extras().defaultCostFormula != b.extras().defaultCostFormula ||
+        a.extras().alias != b.extras().alias || a.notes != b.notes ||
+        a.extras().script != b.extras().script ||
+        a.extras().totalCostFormula != b.extras().totalCostFormula ||
         a.costFormula != b.costFormula)
         return false;
-    if (!a.isSublist() && (a.adjustments != b.adjustments || a.requirement != b.requirement ||
-                           a.autoItems != b.autoItems))
+    if (!a.isSublist() &&
+        (a.extras().adjustments != b.extras().adjustments || a.requirement != b.requirement ||
+         a.extras().autoItems != b.extras().autoItems))
         return false;
-    return optionChainsEqual(a.options.get(), b.options.get()) && a.altFormats == b.altFormats;
+    return optionChainsEqual(a.extras().options.get(), b.extras().options.get()) &&
+           a.extras().altFormats == b.extras().altFormats;
 }

@@ -9,12 +9,14 @@
 // Everything a copied sublist shares with a copied item: all but the name,
 // the level, the texts a sublist copy leaves behind and the children.
 static void copyCommonFields(const ItemRecord& from, ItemRecord& to) {
+    const ItemExtras& source = from.extras();
+    ItemExtras& extras = to.editExtras();
     to.kind = from.kind;
     to.flags = from.flags;
     to.flags2 = from.flags2;
     to.reevaluationGuard = from.reevaluationGuard;
-    to.dialogWidth = from.dialogWidth;
-    to.dialogHeight = from.dialogHeight;
+    extras.dialogWidth = source.dialogWidth;
+    extras.dialogHeight = source.dialogHeight;
     to.parent = from.parent;
     to.dataSheetSerial = from.dataSheetSerial;
     to.dataSheetId = from.dataSheetId;
@@ -24,14 +26,14 @@ static void copyCommonFields(const ItemRecord& from, ItemRecord& to) {
     to.listBox = from.listBox;
     to.line = from.line;
     to.depth = from.depth;
-    to.sourceName = from.sourceName ? from.sourceName : from.name;
-    to.sourceCategory = from.sourceCategory;
+    extras.sourceName = source.sourceName ? source.sourceName : from.name;
+    extras.sourceCategory = source.sourceCategory;
     to.category = from.category;
-    to.className = from.className;
-    to.script = from.script;
-    to.format = from.format;
-    to.shortFormat = from.shortFormat;
-    to.checkExp = from.checkExp;
+    extras.className = source.className;
+    extras.script = source.script;
+    extras.format = source.format;
+    extras.shortFormat = source.shortFormat;
+    extras.checkExp = source.checkExp;
     to.baseLevel = from.baseLevel;
     to.value = from.value;
     to.valueVariable = from.valueVariable;
@@ -42,17 +44,17 @@ static void copyCommonFields(const ItemRecord& from, ItemRecord& to) {
     to.additions = from.additions;
     to.auxiliaryCost = from.auxiliaryCost;
     to.totalCost = from.totalCost;
-    to.totalCostFormula = from.totalCostFormula;
+    extras.totalCostFormula = source.totalCostFormula;
     to.childrenTotal = from.childrenTotal;
     to.notes = from.notes;
-    to.options = cloneOptionList(from.options.get());
-    to.adjustments = from.adjustments;
+    extras.options = cloneOptionList(source.options.get());
+    extras.adjustments = source.adjustments;
     to.requirement = from.requirement;
-    to.autoItems = from.autoItems;
-    to.alias = from.alias;
-    to.autoId = from.autoId;
-    to.autoParent = from.autoParent;
-    to.altFormats = from.altFormats;
+    extras.autoItems = source.autoItems;
+    extras.alias = source.alias;
+    extras.autoId = source.autoId;
+    extras.autoParent = source.autoParent;
+    extras.altFormats = source.altFormats;
 }
 
 static std::unique_ptr<ItemRecord> cloneSublist(const ItemRecord& sublist, bool withChildren);
@@ -65,11 +67,11 @@ static std::unique_ptr<ItemRecord> cloneItem(const ItemRecord& item, const ItemT
     copyCommonFields(item, *copy);
     copy->name = newName;
     copy->levelText = newLevel ? newLevel : item.levelText;
-    copy->lookupArray = item.lookupArray;
+    copy->editExtras().lookupArray = item.extras().lookupArray;
     copy->varName = item.varName;
-    copy->checkMsg = item.checkMsg;
-    copy->defaultText = item.defaultText;
-    copy->defaultCostFormula = item.defaultCostFormula;
+    copy->editExtras().checkMsg = item.extras().checkMsg;
+    copy->editExtras().defaultText = item.extras().defaultText;
+    copy->editExtras().defaultCostFormula = item.extras().defaultCostFormula;
     return copy;
 }
 
@@ -114,14 +116,14 @@ std::unique_ptr<ItemRecord> copySublist(const ItemRecord& sublist, bool withChil
 
 static void copyDetachedRecord(const ItemRecord& from, ItemRecord& to) {
     copyCommonFields(from, to);
-    to.sourceName = from.sourceName;
+    to.editExtras().sourceName = from.extras().sourceName;
     to.name = from.name;
     to.levelText = from.levelText;
-    to.lookupArray = from.lookupArray;
+    to.editExtras().lookupArray = from.extras().lookupArray;
     to.varName = from.varName;
-    to.checkMsg = from.checkMsg;
-    to.defaultText = from.defaultText;
-    to.defaultCostFormula = from.defaultCostFormula;
+    to.editExtras().checkMsg = from.extras().checkMsg;
+    to.editExtras().defaultText = from.extras().defaultText;
+    to.editExtras().defaultCostFormula = from.extras().defaultCostFormula;
     to.sheet = nullptr;
     to.list = nullptr;
     to.listBox = nullptr;

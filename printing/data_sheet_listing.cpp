@@ -47,22 +47,22 @@ std::string dataSheetListingLine(const ItemRecord& item) {
         return textOrEmpty(item.name) + "\r\n";
     std::string line = "\t" + textOrEmpty(item.name);
     appendField(line, "Category", textOrEmpty(item.category));
-    appendField(line, "Class", textOrEmpty(item.className));
-    appendField(line, "Format", textOrEmpty(item.format));
-    appendField(line, "Selection Format", textOrEmpty(item.shortFormat));
+    appendField(line, "Class", textOrEmpty(item.extras().className));
+    appendField(line, "Format", textOrEmpty(item.extras().format));
+    appendField(line, "Selection Format", textOrEmpty(item.extras().shortFormat));
     appendField(line, "Variable Name", textOrEmpty(item.varName));
-    appendField(line, "Check Expression", textOrEmpty(item.checkExp));
-    appendField(line, "Default Value", textOrEmpty(item.defaultText));
-    appendField(line, "Default Formula", textOrEmpty(item.defaultCostFormula));
-    appendField(line, "Total Cost Formula", textOrEmpty(item.totalCostFormula));
+    appendField(line, "Check Expression", textOrEmpty(item.extras().checkExp));
+    appendField(line, "Default Value", textOrEmpty(item.extras().defaultText));
+    appendField(line, "Default Formula", textOrEmpty(item.extras().defaultCostFormula));
+    appendField(line, "Total Cost Formula", textOrEmpty(item.extras().totalCostFormula));
     if (item.cost != 0.0)
         appendField(line, "Cost", formatNumber(item.cost));
     if (item.totalCost != 0.0 && item.totalCost != item.cost)
         appendField(line, "Total Cost", formatNumber(item.totalCost));
-    appendField(line, "Adjustments", textOrEmpty(item.adjustments));
+    appendField(line, "Adjustments", textOrEmpty(item.extras().adjustments));
     appendField(line, "Requirements", textOrEmpty(item.requirement));
-    appendField(line, "Automatic Items", textOrEmpty(item.autoItems));
-    appendOptions(line, item.options.get());
+    appendField(line, "Automatic Items", textOrEmpty(item.extras().autoItems));
+    appendOptions(line, item.extras().options.get());
     return line + "\r\n";
 }
 

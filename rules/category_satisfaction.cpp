@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -53,7 +54,7 @@ bool passesComparison(const CategoryChoice& choice, const ItemRecord& item) {
 
 bool isNamed(const ItemRecord& item, const std::string& name) {
     return (item.name && equalTextNoCase(*item.name, name)) ||
-           (item.sourceName && equalTextNoCase(*item.sourceName, name));
+           (item.extras().sourceName && equalTextNoCase(*item.extras().sourceName, name));
 }
 
 using NameIndex = std::unordered_map<std::string, ItemRecord*, TextNoCaseHash, TextNoCaseEqual>;
@@ -65,7 +66,7 @@ NameIndex indexListItems(SheetListRecord& list) {
     walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
         if (record.isSublist() && !record.hasFlag2(kItem2AddWholeList))
             return WalkStep::kOn;
-        for (const ItemText* name : {&record.sourceName, &record.name})
+        for (const ItemText* name : {&record.extras().sourceName, &std::as_const(record.name)})
             if (*name)
                 index.try_emplace(**name, &record);
         return WalkStep::kSkipChildren;

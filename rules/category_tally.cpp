@@ -51,7 +51,8 @@ void tallyItem(const ItemRecord& item, CategoryTallies& tallies, int32_t op, int
     if (item.isSublist() || !compareItemValue(item, op, value))
         return;
     addCategories(tallies, item.category, item);
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get())
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get())
         addCategories(tallies, option->category, item);
 }
 

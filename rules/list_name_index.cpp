@@ -59,10 +59,11 @@ void ListNameIndex::indexRecord(ItemRecord& record, Place place) {
     if (!likeItem)
         return;
     const Entry entry{place, &record};
-    if (record.sourceName)
-        indexFirst(*record.sourceName, entry);
+    const ItemText& sourceName = record.extras().sourceName;
+    if (sourceName)
+        indexFirst(*sourceName, entry);
     // A record whose source name is its name is found once.
-    if (record.name && !(record.sourceName && equalTextNoCase(*record.sourceName, *record.name)))
+    if (record.name && !(sourceName && equalTextNoCase(*sourceName, *record.name)))
         indexFirst(*record.name, entry);
     if (record.isSublist() && record.firstChild)
         passingUntil_ = &lastInWalkOrder(record);

@@ -280,7 +280,7 @@ bool satisfyItemTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& i
 // The item's own option with the name or alias, else a copy of the master
 // option appended to its options; null after a message.
 OptionRecord* findOrAddOption(CharacterSheet& sheet, ItemRecord& item, const std::string& name) {
-    std::unique_ptr<OptionRecord>* slot = &item.options;
+    std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
     for (; *slot; slot = &(*slot)->next)
         if (equalTextNoCase(textOrEmpty((*slot)->name), name) ||
             equalTextNoCase(textOrEmpty((*slot)->alias), name))

@@ -78,7 +78,7 @@ void applyLevel(CharacterSheet& sheet, ItemRecord& item, const std::string& leve
 }
 
 void applyNearestAcceptedLevel(CharacterSheet& sheet, ItemRecord& item) {
-    if (!hasText(item.checkExp) || !hasText(item.levelText))
+    if (!hasText(item.extras().checkExp) || !hasText(item.levelText))
         return;
     int level = 0;
     if (findNearestAcceptedLevel(sheet, item, level))

@@ -47,7 +47,8 @@ bool forEachElement(std::string_view value, bool negatable,
 // Whether the item's name or source name matches by the comparison.
 template <typename Matches>
 bool nameMatches(const ItemRecord& item, Matches matches) {
-    return matches(textOrEmpty(item.name)) || (item.sourceName && matches(*item.sourceName));
+    return matches(textOrEmpty(item.name)) ||
+           (item.extras().sourceName && matches(*item.extras().sourceName));
 }
 
 // Suppress Item and Suppress Item Prefix: a plain element refuses a match, a

@@ -8,9 +8,9 @@
 
 int runItemScript(CharacterSheet& sheet, ItemRecord& item, bool& cancelled) {
     cancelled = false;
-    if (!item.script)
+    if (!item.extras().script)
         return 1;
-    std::string text = *item.script;
+    std::string text = *item.extras().script;
     if (!expandItemFormula(item, text))
         return 0;
     int line = 0;

@@ -128,7 +128,8 @@ class ReferenceExpander {
             formatValueToString(item.value, text);
             break;
         case 'o':
-            text = hasText(item.sourceName) ? *item.sourceName : textOrEmpty(item.name);
+            text = hasText(item.extras().sourceName) ? *item.extras().sourceName
+                                                     : textOrEmpty(item.name);
             break;
         default:
             text = textOrEmpty(item.name);

@@ -67,7 +67,7 @@ int countListItems(const ItemRecord* first) {
 
 OptionRecord* findUnconvertedOption(ItemRecord& item, const std::string& name) {
     const ScriptRunState& state = scriptRunState();
-    for (OptionRecord* option = item.options.get(); option; option = option->next.get())
+    for (OptionRecord* option = item.extras().options.get(); option; option = option->next.get())
         if (equalTextNoCase(textOrEmpty(option->name), name) &&
             (state.singleSheet || !state.convertedOptions.count(option)))
             return option;
@@ -92,7 +92,7 @@ OptionRecord* appendOptionDefinition(CharacterSheet& sheet, ItemRecord& item, st
     }
     if (!newName.empty())
         copy->name = newName;
-    std::unique_ptr<OptionRecord>* slot = &item.options;
+    std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
     while (*slot)
         slot = &(*slot)->next;
     *slot = std::move(copy);

@@ -159,7 +159,7 @@ const char* setSwitch(ScriptContext& context, const char* position, bool constCo
 }
 
 void setDefaultMark(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, bool on) {
-    if (!hasText(item.defaultText))
+    if (!hasText(item.extras().defaultText))
         return;
     item.flags = on ? item.flags | kItemUseDefault : item.flags & ~kItemUseDefault;
     int level = static_cast<int>(currentValueOf(item));
@@ -188,15 +188,15 @@ bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& fi
     } else if (equalTextNoCase(field, "name")) {
         item.name = text;
     } else if (equalTextNoCase(field, "alias")) {
-        item.alias = text;
+        item.editExtras().alias = text;
     } else if (equalTextNoCase(field, "origname")) {
-        item.sourceName = text;
+        item.editExtras().sourceName = text;
     } else if (equalTextNoCase(field, "autoParent")) {
         if (!value.isString())
-            item.autoParent = valueInteger(value);
+            item.editExtras().autoParent = valueInteger(value);
     } else if (equalTextNoCase(field, "autoID")) {
         if (!value.isString())
-            item.autoId = valueInteger(value);
+            item.editExtras().autoId = valueInteger(value);
     } else if (equalTextNoCase(field, "notes")) {
         if (value.isString())
             item.notes = text;
@@ -239,8 +239,8 @@ std::unordered_set<const ItemRecord*> recordsDeletedWith(CharacterSheet& sheet,
     std::unordered_set<int32_t> parentIds;
     const auto take = [&](ItemRecord& record) {
         gone.insert(&record);
-        if (record.hasFlag2(kItem2DeleteAuto) && record.autoId != 0)
-            parentIds.insert(record.autoId);
+        if (record.hasFlag2(kItem2DeleteAuto) && record.extras().autoId != 0)
+            parentIds.insert(record.extras().autoId);
     };
     take(deleted);
     walkItemTree(
@@ -254,8 +254,8 @@ std::unordered_set<const ItemRecord*> recordsDeletedWith(CharacterSheet& sheet,
         known = parentIds.size();
         forEachSheetList(sheet, [&](SheetListRecord& list) {
             walkItemTree(list.firstItem.get(), [&](ItemRecord& record, ItemRecord*) {
-                if (!gone.count(&record) && record.autoParent != 0 &&
-                    parentIds.count(record.autoParent)) {
+                if (!gone.count(&record) && record.extras().autoParent != 0 &&
+                    parentIds.count(record.extras().autoParent)) {
                     take(record);
                     walkItemTree(
                         record.firstChild.get(),

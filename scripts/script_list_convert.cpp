@@ -83,7 +83,8 @@ bool hasCategoryWord(const ItemRecord& item, const std::vector<std::string>& nam
 bool namesItem(const ItemRecord& item, const std::vector<std::string>& names) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& name) {
         return equalTextNoCase(name, textOrEmpty(item.name)) ||
-               (hasText(item.sourceName) && equalTextNoCase(name, *item.sourceName));
+               (hasText(item.extras().sourceName) &&
+                equalTextNoCase(name, *item.extras().sourceName));
     });
 }
 
@@ -300,9 +301,9 @@ class ListConversion {
         if (category == nullptr)
             return false;
         ItemRecord* first = category->firstItem.get();
-        matched =
-            findItemByName(first, textOrEmpty(item.name), false) != nullptr ||
-            (hasText(item.sourceName) && findItemByName(first, *item.sourceName, false) != nullptr);
+        matched = findItemByName(first, textOrEmpty(item.name), false) != nullptr ||
+                  (hasText(item.extras().sourceName) &&
+                   findItemByName(first, *item.extras().sourceName, false) != nullptr);
         return true;
     }
 
@@ -461,7 +462,8 @@ const char* executeOptionsBlock(ScriptContext& context, const char* position) {
     struct OptionScope {
         ~OptionScope() { scriptRunState().currentOption = nullptr; }
     } optionScope;
-    for (const OptionRecord* option = item->options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = item->extras().options.get(); option;
+         option = option->next.get()) {
         position = blockStart;
         state.line = blockLine;
         for (;;) {
@@ -558,7 +560,7 @@ const char* executeCopyoption(ScriptContext& context, const char* position) {
         scriptError("Insufficient memory.");
         return nullptr;
     }
-    std::unique_ptr<OptionRecord>* slot = &item->options;
+    std::unique_ptr<OptionRecord>* slot = &item->editExtras().options;
     while (*slot)
         slot = &(*slot)->next;
     *slot = std::move(copy);

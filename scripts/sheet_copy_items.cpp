@@ -68,7 +68,8 @@ class MasterIndexes {
                 const std::string& name = textOrEmpty(item.name);
                 index.byName[name].push_back(&item);
                 index.byEitherName[name].push_back(&item);
-                const std::string& source = hasText(item.sourceName) ? *item.sourceName : name;
+                const std::string& source =
+                    hasText(item.extras().sourceName) ? *item.extras().sourceName : name;
                 index.bySourceName[source].push_back(&item);
                 if (!equalTextNoCase(source, name))
                     index.byEitherName[source].push_back(&item);
@@ -141,14 +142,15 @@ ItemRecord* firstWithId(const NameMap& map, const std::string& name, const std::
 
 ItemRecord* findIndexedMaster(const MasterIndex& index, const ItemRecord& oldItem) {
     const std::string& name = textOrEmpty(oldItem.name);
-    const bool hasSource = hasText(oldItem.sourceName);
+    const bool hasSource = hasText(oldItem.extras().sourceName);
     ItemRecord* master = nullptr;
     if (hasSource)
-        master = firstWithId(index.bySourceName, *oldItem.sourceName, oldItem.dataSheetId, false);
+        master = firstWithId(index.bySourceName, *oldItem.extras().sourceName, oldItem.dataSheetId,
+                             false);
     if (master == nullptr)
         master = firstWithId(index.byName, name, oldItem.dataSheetId, false);
     if (master == nullptr && hasSource)
-        master = firstWithId(index.byEitherName, *oldItem.sourceName, "", true);
+        master = firstWithId(index.byEitherName, *oldItem.extras().sourceName, "", true);
     if (master == nullptr)
         master = firstWithId(index.byEitherName, name, "", true);
     return master;
@@ -157,14 +159,14 @@ ItemRecord* findIndexedMaster(const MasterIndex& index, const ItemRecord& oldIte
 ItemRecord* findSearchedMaster(DataSheetCategory& category, const ItemRecord& oldItem) {
     ItemRecord* first = category.firstItem.get();
     const std::string& name = textOrEmpty(oldItem.name);
-    const bool hasSource = hasText(oldItem.sourceName);
+    const bool hasSource = hasText(oldItem.extras().sourceName);
     ItemRecord* master = nullptr;
     if (hasSource)
-        master = findItemBySourceName(first, *oldItem.sourceName, oldItem.dataSheetId);
+        master = findItemBySourceName(first, *oldItem.extras().sourceName, oldItem.dataSheetId);
     if (master == nullptr && !oldItem.dataSheetId.empty())
         master = findItemByNameAndSource(first, name, oldItem.dataSheetId, false);
     if (master == nullptr && hasSource)
-        master = findItemByNameOrSource(first, *oldItem.sourceName);
+        master = findItemByNameOrSource(first, *oldItem.extras().sourceName);
     if (master == nullptr)
         master = findItemByNameOrSource(first, name);
     if (master == nullptr)
@@ -227,8 +229,8 @@ std::unique_ptr<ItemRecord> newRecordFor(CharacterSheet& newSheet, DataSheetCate
         } else {
             copy = copyItem(oldItem, oldItem.name, level);
         }
-        if (copy && hasText(oldItem.sourceCategory))
-            copy->sourceCategory = oldItem.sourceCategory;
+        if (copy && hasText(oldItem.extras().sourceCategory))
+            copy->editExtras().sourceCategory = oldItem.extras().sourceCategory;
         return copy;
     }
     std::unique_ptr<ItemRecord> copy;
@@ -261,13 +263,13 @@ void takeOldItemsChoices(CharacterSheet& newSheet, ItemRecord& copy, const ItemR
     copyFlag(copy, oldItem, kItemAutoAdded);
     copyFlag(copy, oldItem, kItemExcluded);
     copyFlag(copy, oldItem, kItemUniqueVar);
-    copy.autoId = oldItem.autoId;
-    copy.autoParent = oldItem.autoParent;
+    copy.editExtras().autoId = oldItem.extras().autoId;
+    copy.editExtras().autoParent = oldItem.extras().autoParent;
     // The counter is the next id to give: an id equal to it is taken too.
-    if (oldItem.autoId >= newSheet.autoId && oldItem.autoId != 0)
-        newSheet.autoId = oldItem.autoId + 1;
-    copy.dialogWidth = oldItem.dialogWidth;
-    copy.dialogHeight = oldItem.dialogHeight;
+    if (oldItem.extras().autoId >= newSheet.autoId && oldItem.extras().autoId != 0)
+        newSheet.autoId = oldItem.extras().autoId + 1;
+    copy.editExtras().dialogWidth = oldItem.extras().dialogWidth;
+    copy.editExtras().dialogHeight = oldItem.extras().dialogHeight;
     if (oldItem.hasFlag2(kItem2NoPrereq))
         copy.flags2 |= kItem2NoPrereq;
     if (oldItem.value.isInteger())
@@ -280,8 +282,8 @@ void takeOldItemsChoices(CharacterSheet& newSheet, ItemRecord& copy, const ItemR
         copy.requirement = oldItem.requirement;
     if (hasText(oldItem.notes))
         copy.notes = oldItem.notes;
-    if (hasText(oldItem.alias))
-        copy.alias = oldItem.alias;
+    if (hasText(oldItem.extras().alias))
+        copy.editExtras().alias = oldItem.extras().alias;
     if (hasText(oldItem.category) && !hasText(copy.category))
         copy.category = oldItem.category;
     if (oldItem.hasFlag(kItemKeepCost) || copy.hasFlag(kItemKeepCost)) {
@@ -294,7 +296,8 @@ void takeOldItemsChoices(CharacterSheet& newSheet, ItemRecord& copy, const ItemR
 // evaluated once with all of them.
 bool copyOptionsOf(CharacterSheet& oldSheet, CharacterSheet& newSheet, ItemRecord& oldItem,
                    ItemRecord& copy) {
-    for (const OptionRecord* option = oldItem.options.get(); option; option = option->next.get())
+    for (const OptionRecord* option = oldItem.extras().options.get(); option;
+         option = option->next.get())
         if (!copyOption(oldSheet, newSheet, oldItem, copy, *option, false))
             return false;
     return true;
@@ -386,8 +389,8 @@ bool removeTemplateDuplicates(CharacterSheet& newSheet, SheetListRecord* newList
     std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqual> oldNames;
     for (ItemRecord* item = oldChain; item; item = item->next.get()) {
         oldNames.insert(textOrEmpty(item->name));
-        if (hasText(item->sourceName))
-            oldNames.insert(*item->sourceName);
+        if (hasText(item->extras().sourceName))
+            oldNames.insert(*item->extras().sourceName);
     }
     ItemRecord* item = newChain.get();
     while (item != nullptr) {
@@ -418,8 +421,8 @@ ItemRecord* findMasterItem(CharacterSheet& newSheet, DataSheetCategory* category
                            ItemRecord& oldItem) {
     if (oldItem.hasFlag(kItemGeneric))
         return &oldItem;
-    if (hasText(oldItem.sourceCategory))
-        category = masterCategory(newSheet, *oldItem.sourceCategory);
+    if (hasText(oldItem.extras().sourceCategory))
+        category = masterCategory(newSheet, *oldItem.extras().sourceCategory);
     if (category == nullptr)
         return nullptr;
     if (activeIndexes != nullptr)
@@ -527,7 +530,7 @@ int countUnconvertedItems(CharacterSheet& sheet, bool reset) {
     int count = 0;
     forEachSheetList(sheet, [&](SheetListRecord& list) {
         walkItemTree(list.firstItem.get(), [&](ItemRecord& item) {
-            for (const OptionRecord* option = item.options.get(); option;
+            for (const OptionRecord* option = item.extras().options.get(); option;
                  option = option->next.get())
                 state.convertedOptions.erase(option);
             if (item.isSublist())

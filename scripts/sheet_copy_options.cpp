@@ -52,7 +52,8 @@ bool isConverted(const OptionRecord& option) {
 
 int ordinalOf(const ItemRecord& oldItem, const OptionRecord& oldOption) {
     int ordinal = 0;
-    for (const OptionRecord* option = oldItem.options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = oldItem.extras().options.get(); option;
+         option = option->next.get()) {
         if (equalTextNoCase(textOrEmpty(option->name), textOrEmpty(oldOption.name)))
             ++ordinal;
         if (option == &oldOption)
@@ -71,7 +72,7 @@ OptionMatch matchOption(ItemRecord& newItem, const ItemRecord& oldItem,
     const int ordinal = ordinalOf(oldItem, oldOption);
     const ValueForm oldForm = valueForm(oldOption.value);
     int seen = 0;
-    for (OptionRecord* candidate = newItem.options.get(); candidate;
+    for (OptionRecord* candidate = newItem.extras().options.get(); candidate;
          candidate = candidate->next.get()) {
         if (!equalTextNoCase(textOrEmpty(candidate->name), textOrEmpty(oldOption.name)))
             continue;
@@ -135,7 +136,7 @@ std::unique_ptr<OptionRecord> newOptionFor(CharacterSheet& newSheet, ItemRecord&
 }
 
 OptionRecord& appendOption(ItemRecord& item, std::unique_ptr<OptionRecord> option) {
-    std::unique_ptr<OptionRecord>* slot = &item.options;
+    std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
     while (*slot)
         slot = &(*slot)->next;
     *slot = std::move(option);

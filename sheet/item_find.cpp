@@ -45,7 +45,7 @@ ItemRecord* findSublistByName(ItemRecord* first, const std::string& name) {
 
 ItemRecord* findItemByAutoIdInTree(ItemRecord* first, int32_t id) {
     return findInTree(
-        first, [&](const ItemRecord& record) { return record.autoId == id; }, always);
+        first, [&](const ItemRecord& record) { return record.extras().autoId == id; }, always);
 }
 
 ItemRecord* findItemByNameAndSource(ItemRecord* first, const std::string& name,
@@ -70,7 +70,8 @@ ItemRecord* findItemBySourceName(ItemRecord* first, const std::string& name,
         first,
         [&](const ItemRecord& record) {
             return !record.isSublist() && record.dataSheetId == dataSheetId &&
-                   nameIs(record.sourceName ? record.sourceName : record.name, name);
+                   nameIs(record.extras().sourceName ? record.extras().sourceName : record.name,
+                          name);
         },
         always);
 }
@@ -83,7 +84,7 @@ ItemRecord* findItemByNameOrSource(ItemRecord* first, const std::string& name) {
         first,
         [&](const ItemRecord& record) {
             return likeItem(record) &&
-                   (nameIs(record.sourceName, name) || nameIs(record.name, name));
+                   (nameIs(record.extras().sourceName, name) || nameIs(record.name, name));
         },
         [&](const ItemRecord& record) { return !likeItem(record); });
 }

@@ -16,6 +16,30 @@ void ItemRecord::operator delete(void* record, std::size_t size) noexcept {
         blockPoolOf<sizeof(ItemRecord)>().release(record);
 }
 
+void* ItemExtras::operator new(std::size_t size) {
+    if (size != sizeof(ItemExtras))
+        return ::operator new(size);
+    return blockPoolOf<sizeof(ItemExtras)>().allocate();
+}
+
+void ItemExtras::operator delete(void* block, std::size_t size) noexcept {
+    if (size != sizeof(ItemExtras))
+        ::operator delete(block);
+    else
+        blockPoolOf<sizeof(ItemExtras)>().release(block);
+}
+
+const ItemExtras& ItemRecord::noExtras() {
+    static const ItemExtras none;
+    return none;
+}
+
+ItemExtras& ItemRecord::editExtras() {
+    if (!extras_)
+        extras_ = std::make_unique<ItemExtras>();
+    return *extras_;
+}
+
 ItemRecord::~ItemRecord() {
     // Sibling chains can be long: unlink them one record at a time. Children
     // recurse only as deep as sublists nest.
@@ -113,30 +137,14 @@ void setDataSheetId(ItemRecord& item, const std::string& id) {
 
 void freeItemContents(ItemRecord& item) {
     item.name.reset();
-    item.sourceName.reset();
-    item.sourceCategory.reset();
     item.category.reset();
-    item.className.reset();
-    item.lookupArray.reset();
-    item.script.reset();
-    item.format.reset();
-    item.shortFormat.reset();
     item.varName.reset();
-    item.checkExp.reset();
-    item.checkMsg.reset();
     item.levelText.reset();
-    item.defaultText.reset();
-    item.defaultCostFormula.reset();
-    item.value = ExprValue();
     item.costFormula.reset();
-    item.totalCostFormula.reset();
     item.notes.reset();
-    item.options.reset();
-    item.adjustments.reset();
     item.requirement.reset();
-    item.autoItems.reset();
-    item.alias.reset();
-    item.altFormats.clear();
+    item.value = ExprValue();
+    item.dropExtras();
     item.firstChild.reset();
 }
 

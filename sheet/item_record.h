@@ -5,10 +5,9 @@
 // children through firstChild.
 
 #include "core/expr/expr_value.h"
-#include "sheet/alt_format.h"
 #include "sheet/data_sheet_id.h"
+#include "sheet/item_extras.h"
 #include "sheet/item_text.h"
-#include "sheet/option_record.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,61 +76,71 @@ struct ItemRecord {
     uint32_t flags = 0;
     uint32_t flags2 = 0;
     int32_t reevaluationGuard = 0;
-    int16_t dialogWidth = 0; // "size"; 0 = template size
-    int16_t dialogHeight = 0;
     int32_t dataSheetSerial = 0;
     int32_t index = 0;
     int32_t line = -1;
     int32_t depth = 0;
-    int32_t autoId = 0;
-    int32_t autoParent = 0;
-    // The automatic id of the item a "defbaseable" default was taken from;
-    // 0 for none. Kept for the run only.
-    int32_t basedOnId = 0;
     DataSheetId dataSheetId;         // "dsid"
     ItemRecord* parent = nullptr;    // not owned
     CharacterSheet* sheet = nullptr; // not owned
     SheetListRecord* list = nullptr; // not owned; null inside a sublist
     ItemListBox* listBox = nullptr;  // not owned
+    // The texts nearly every item of a sheet sets; the rest are extras.
     ItemText name;
-    ItemText sourceName;     // "original"
-    ItemText sourceCategory; // "origcat"
-    ItemText category;       // "cat"
-    ItemText className;      // "class"
-    ItemText lookupArray;
-    ItemText script;
-    ItemText format;
-    ItemText shortFormat; // "sformat"
+    ItemText category; // "cat"
     ItemText varName;
-    ItemText checkExp;
-    ItemText checkMsg;
+    ItemText levelText;   // "level"
+    ItemText costFormula; // "formula"
+    ItemText notes;
+    ItemText requirement; // "prereq"
     double baseLevel = 0.0;
-    ItemText levelText;          // "level"
-    ItemText defaultText;        // "default"
-    ItemText defaultCostFormula; // "defFormula"
     ExprValue value;
     ExprSymbol* valueVariable = nullptr; // owned by the sheet's table
     double cost = 0.0;
     ExprSymbol* costVariable = nullptr; // owned by the sheet's table
-    ItemText costFormula;               // "formula"
     double multiplier = 1.0;
     double additions = 0.0;
     double auxiliaryCost = 0.0;
     double totalCost = 0.0;
-    ItemText totalCostFormula;
     double childrenTotal = 0.0;
-    ItemText notes;
-    std::unique_ptr<OptionRecord> options;
-    ItemText adjustments; // "adj"
-    ItemText requirement; // "prereq"
-    ItemText autoItems;
-    ItemText alias;
-    AltFormatList altFormats;
     std::unique_ptr<ItemRecord> firstChild;
+
+    // The fields few items set: a record without them reads them as missing,
+    // empty or zero, and makes them on the first write.
+    const ItemExtras& extras() const { return extras_ ? *extras_ : noExtras(); }
+    ItemExtras& editExtras();
+    bool hasExtras() const { return extras_ != nullptr; }
+    void dropExtras() noexcept { extras_.reset(); }
+    void swapExtras(ItemRecord& other) noexcept { extras_.swap(other.extras_); }
 
     bool isSublist() const { return kind == kItemKindSublist; }
     bool hasFlag(ItemFlag flag) const { return (flags & flag) != 0; }
     bool hasFlag2(ItemFlag2 flag) const { return (flags2 & flag) != 0; }
+
+  private:
+    static const ItemExtras& noExtras();
+
+    std::unique_ptr<ItemExtras> extras_;
+};
+
+// A text field of a record, one of its own or one of its extras: what
+// tables of fields hold.
+class ItemTextField {
+  public:
+    constexpr ItemTextField(ItemText ItemRecord::*field) : own_(field) {}
+    constexpr ItemTextField(ItemText ItemExtras::*field) : extra_(field) {}
+
+    const ItemText& of(const ItemRecord& item) const {
+        return own_ ? item.*own_ : item.extras().*extra_;
+    }
+    // Makes the record's extras when the field is one of them.
+    ItemText& editOf(ItemRecord& item) const {
+        return own_ ? item.*own_ : item.editExtras().*extra_;
+    }
+
+  private:
+    ItemText ItemRecord::*own_ = nullptr;
+    ItemText ItemExtras::*extra_ = nullptr;
 };
 
 // Any flag or field: 0 or 1 for a flag, the field's value for a field. The
@@ -152,8 +161,9 @@ void setItemPriority(ItemRecord& item, int priority);
 // Keeps the first 4 characters of a data-sheet id.
 void setDataSheetId(ItemRecord& item, const std::string& id);
 
-// Releases everything the record owns (texts, options, alternate formats,
-// children) and leaves it as a new record; links and the next record stay.
+// Releases everything the record owns (texts, extras with options and
+// alternate formats, children) and leaves it as a new record; links and the
+// next record stay.
 void freeItemContents(ItemRecord& item);
 
 // Flag queries of the record and its direct parent.

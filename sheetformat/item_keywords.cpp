@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
 
 namespace {
@@ -35,48 +36,48 @@ const ItemFlagRow* findFlagRow(int keyword) {
     return &kItemFlagRows[kFlagRowOfKeyword[keyword]];
 }
 
-ItemText ItemRecord::*textField(int keyword) {
+std::optional<ItemTextField> textField(int keyword) {
     switch (keyword) {
     case kKeywordClass:
-        return &ItemRecord::className;
+        return &ItemExtras::className;
     case kKeywordOriginal:
-        return &ItemRecord::sourceName;
+        return &ItemExtras::sourceName;
     case kKeywordOrigcat:
-        return &ItemRecord::sourceCategory;
+        return &ItemExtras::sourceCategory;
     case kKeywordNotes:
         return &ItemRecord::notes;
     case kKeywordFormula:
         return &ItemRecord::costFormula;
     case kKeywordScript:
-        return &ItemRecord::script;
+        return &ItemExtras::script;
     case kKeywordDefault:
-        return &ItemRecord::defaultText;
+        return &ItemExtras::defaultText;
     case kKeywordDefFormula:
-        return &ItemRecord::defaultCostFormula;
+        return &ItemExtras::defaultCostFormula;
     case kKeywordTotalcostformula:
-        return &ItemRecord::totalCostFormula;
+        return &ItemExtras::totalCostFormula;
     case kKeywordCheckexp:
-        return &ItemRecord::checkExp;
+        return &ItemExtras::checkExp;
     case kKeywordCheckmsg:
-        return &ItemRecord::checkMsg;
+        return &ItemExtras::checkMsg;
     case kKeywordFormat:
-        return &ItemRecord::format;
+        return &ItemExtras::format;
     case kKeywordSformat:
-        return &ItemRecord::shortFormat;
+        return &ItemExtras::shortFormat;
     case kKeywordAlias:
-        return &ItemRecord::alias;
+        return &ItemExtras::alias;
     case kKeywordLookuparray:
-        return &ItemRecord::lookupArray;
+        return &ItemExtras::lookupArray;
     case kKeywordVarname:
         return &ItemRecord::varName;
     case kKeywordPrereq:
         return &ItemRecord::requirement;
     case kKeywordAutoitems:
-        return &ItemRecord::autoItems;
+        return &ItemExtras::autoItems;
     case kKeywordLevel:
         return &ItemRecord::levelText;
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -227,8 +228,8 @@ bool ItemReader::readFlag(ItemRecord& item, const ItemFlagRow& row) {
 }
 
 bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended) {
-    if (ItemText ItemRecord::*field = textField(keyword_))
-        return readTextField(item.*field);
+    if (const std::optional<ItemTextField> field = textField(keyword_))
+        return readTextField(field->editOf(item));
     if (const ItemFlagRow* flag = findFlagRow(keyword_))
         return readFlag(item, *flag);
     switch (keyword_) {
@@ -243,9 +244,9 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
         std::string text;
         if (!readString(text))
             return false;
-        joinText(item.adjustments, text);
-        if (item.adjustments->empty())
-            item.adjustments.reset();
+        joinText(item.editExtras().adjustments, text);
+        if (item.extras().adjustments->empty())
+            item.editExtras().adjustments.reset();
         return true;
     }
     case kKeywordCost:
@@ -264,24 +265,24 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
         return true;
     }
     case kKeywordAutoid:
-        if (readInt32(context_, item.autoId) != kTokenOk)
+        if (readInt32(context_, item.editExtras().autoId) != kTokenOk)
             return false;
-        if (item.autoId > sheet_.autoId)
-            sheet_.autoId = item.autoId + 1;
+        if (item.extras().autoId > sheet_.autoId)
+            sheet_.autoId = item.extras().autoId + 1;
         return true;
     case kKeywordAutoparent:
-        return readInt32(context_, item.autoParent) == kTokenOk;
+        return readInt32(context_, item.editExtras().autoParent) == kTokenOk;
     case kKeywordDesiredLevel: {
         int16_t ignored = 0;
         return readInt16(context_, ignored) == kTokenOk;
     }
     case kKeywordSize:
-        return readScaledInt16(context_, item.dialogWidth, sheet_.filePixelsPerInchX,
+        return readScaledInt16(context_, item.editExtras().dialogWidth, sheet_.filePixelsPerInchX,
                                screenPixelsPerInchX()) == kTokenOk &&
-               readScaledInt16(context_, item.dialogHeight, sheet_.filePixelsPerInchY,
+               readScaledInt16(context_, item.editExtras().dialogHeight, sheet_.filePixelsPerInchY,
                                screenPixelsPerInchY()) == kTokenOk;
     case kKeywordAltformat:
-        return readAltFormat(context_, item.altFormats);
+        return readAltFormat(context_, item.editExtras().altFormats);
     case kKeywordOpt:
         return readOptionsBlock(item, place.serial);
     case kKeywordColwidth:
@@ -344,7 +345,7 @@ bool ItemReader::readChildren(ItemRecord& sublist, const ItemReadPlace& place) {
 }
 
 bool ItemReader::readOptionsBlock(ItemRecord& item, int32_t serial) {
-    std::unique_ptr<OptionRecord>* tail = &item.options;
+    std::unique_ptr<OptionRecord>* tail = &item.editExtras().options;
     while (*tail)
         tail = &(*tail)->next;
     for (;;) {
@@ -574,33 +575,33 @@ static_assert(0 < kFlagsBeforeIds && kFlagsBeforeIds <= kFlagsBeforeSize);
 void writeItemFlags(TokenWriter& out, const ItemRecord& item) {
     const std::span<const ItemFlagRow> rows(kItemFlagRows);
     writeFlags(out, item, rows.first(kFlagsBeforeIds));
-    if (item.autoId != 0)
-        out.keywordInt32(kKeywordAutoid, item.autoId);
-    if (item.autoParent != 0)
-        out.keywordInt32(kKeywordAutoparent, item.autoParent);
+    if (item.extras().autoId != 0)
+        out.keywordInt32(kKeywordAutoid, item.extras().autoId);
+    if (item.extras().autoParent != 0)
+        out.keywordInt32(kKeywordAutoparent, item.extras().autoParent);
     writeFlags(out, item, rows.subspan(kFlagsBeforeIds, kFlagsBeforeSize - kFlagsBeforeIds));
-    if (item.dialogWidth > 0 && item.dialogHeight > 0)
-        out.keywordInt16(kKeywordSize, item.dialogWidth).int16(item.dialogHeight);
+    if (item.extras().dialogWidth > 0 && item.extras().dialogHeight > 0)
+        out.keywordInt16(kKeywordSize, item.extras().dialogWidth).int16(item.extras().dialogHeight);
     writeFlags(out, item, rows.subspan(kFlagsBeforeSize));
 }
 
 void writeItemTexts(TokenWriter& out, const ItemRecord& item) {
     out.keywordText(kKeywordCat, item.category)
-        .keywordText(kKeywordClass, item.className)
-        .keywordText(kKeywordOriginal, item.sourceName)
-        .keywordText(kKeywordOrigcat, item.sourceCategory)
+        .keywordText(kKeywordClass, item.extras().className)
+        .keywordText(kKeywordOriginal, item.extras().sourceName)
+        .keywordText(kKeywordOrigcat, item.extras().sourceCategory)
         .keywordText(kKeywordNotes, item.notes)
         .keywordText(kKeywordFormula, item.costFormula)
-        .keywordText(kKeywordScript, item.script)
-        .keywordText(kKeywordDefault, item.defaultText)
-        .keywordText(kKeywordDefFormula, item.defaultCostFormula)
-        .keywordText(kKeywordTotalcostformula, item.totalCostFormula)
-        .keywordText(kKeywordCheckexp, item.checkExp)
-        .keywordText(kKeywordCheckmsg, item.checkMsg)
-        .keywordText(kKeywordFormat, item.format)
-        .keywordText(kKeywordSformat, item.shortFormat)
-        .keywordText(kKeywordAlias, item.alias)
-        .keywordText(kKeywordLookuparray, item.lookupArray)
+        .keywordText(kKeywordScript, item.extras().script)
+        .keywordText(kKeywordDefault, item.extras().defaultText)
+        .keywordText(kKeywordDefFormula, item.extras().defaultCostFormula)
+        .keywordText(kKeywordTotalcostformula, item.extras().totalCostFormula)
+        .keywordText(kKeywordCheckexp, item.extras().checkExp)
+        .keywordText(kKeywordCheckmsg, item.extras().checkMsg)
+        .keywordText(kKeywordFormat, item.extras().format)
+        .keywordText(kKeywordSformat, item.extras().shortFormat)
+        .keywordText(kKeywordAlias, item.extras().alias)
+        .keywordText(kKeywordLookuparray, item.extras().lookupArray)
         .keywordText(kKeywordVarname, item.varName);
     if (!item.isSublist())
         out.keywordText(kKeywordPrereq, item.requirement);
@@ -679,15 +680,15 @@ int writeItem(KeywordFileContext& context, const ItemRecord& item) {
     } else {
         out.keyword(kKeywordItem)
             .string(item.name)
-            .keywordText(kKeywordAdj, item.adjustments)
-            .keywordText(kKeywordAutoitems, item.autoItems);
+            .keywordText(kKeywordAdj, item.extras().adjustments)
+            .keywordText(kKeywordAutoitems, item.extras().autoItems);
     }
     out.keywordText(kKeywordDsid, std::string_view(item.dataSheetId));
     writeItemFlags(out, item);
-    out.run([&] { return writeAltFormats(context, item.altFormats); });
+    out.run([&] { return writeAltFormats(context, item.extras().altFormats); });
     writeItemTexts(out, item);
-    if (item.options)
-        out.run([&] { return writeOptions(context, item.options.get()); });
+    if (item.extras().options)
+        out.run([&] { return writeOptions(context, item.extras().options.get()); });
     out.keywordText(kKeywordLevel, item.levelText);
     if (item.cost != 0.0)
         out.keywordReal(kKeywordCost, item.cost);

@@ -117,14 +117,14 @@ void applyItemAdjustments(ItemRecord& item, bool adding, const ExprValue& value,
                           bool recurse) {
     if (skipsAdjustments(item) || item.sheet == nullptr)
         return;
-    for (OptionRecord* option = item.options.get(); option != nullptr;
+    for (OptionRecord* option = item.extras().options.get(); option != nullptr;
          option = option->next.get()) {
         settleOneShotValue(item, *option);
         if (takesPart(*option))
             applyOptionAdjustment(item, *option, item.valueVariable, totalCost, adding, &value);
     }
-    if (hasText(item.adjustments)) {
-        std::string text = *item.adjustments;
+    if (hasText(item.extras().adjustments)) {
+        std::string text = *item.extras().adjustments;
         if (hasText(item.varName))
             replaceWholeWord(text, "v", *item.varName);
         replaceWholeWord(text, "c", formatNumber(totalCost));
@@ -156,7 +156,7 @@ void distAdj(ItemRecord& item, int kind, int keepIndex, int32_t oldTotal, int32_
     int64_t sum = 0;
     bool allZero = true;
     int index = 0;
-    for (OptionRecord* option = item.options.get(); option != nullptr;
+    for (OptionRecord* option = item.extras().options.get(); option != nullptr;
          option = option->next.get(), ++index) {
         if (index == keepIndex || option->kind != kind)
             continue;
@@ -211,7 +211,7 @@ void clampDistributedValue(int kind, int32_t total, const ItemRecord& item, std:
         return;
     }
     int members = 0;
-    for (const OptionRecord* option = item.options.get(); option != nullptr;
+    for (const OptionRecord* option = item.extras().options.get(); option != nullptr;
          option = option->next.get()) {
         if (option->kind == kind)
             ++members;
@@ -225,13 +225,13 @@ void redistributeCostOptions(ItemRecord& item, double oldCost, bool reapply) {
     if (item.totalCost == oldCost)
         return;
     bool hasCostOption = false;
-    for (const OptionRecord* option = item.options.get(); option != nullptr;
+    for (const OptionRecord* option = item.extras().options.get(); option != nullptr;
          option = option->next.get())
         hasCostOption = hasCostOption || option->kind == kOptionAdjDistCost;
     if (!hasCostOption)
         return;
     auto applyCostOptions = [&item](bool adding, double cost) {
-        for (const OptionRecord* option = item.options.get(); option != nullptr;
+        for (const OptionRecord* option = item.extras().options.get(); option != nullptr;
              option = option->next.get()) {
             if (option->kind == kOptionAdjDistCost && takesPart(*option))
                 applyOptionAdjustment(item, *option, item.valueVariable, cost, adding, nullptr);

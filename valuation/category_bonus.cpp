@@ -54,7 +54,7 @@ int isItemInCategory(const ItemRecord& item, std::string_view query) {
         return 1;
     std::string categories = textOrEmpty(item.category);
     bool optionCategory = false;
-    for (const OptionRecord* option = item.options.get(); option != nullptr;
+    for (const OptionRecord* option = item.extras().options.get(); option != nullptr;
          option = option->next.get()) {
         if (!hasText(option->category))
             continue;
@@ -77,7 +77,7 @@ CategoryBonus* findCategoryBonus(SheetListRecord& list, std::string_view categor
 bool applyCategoryBonusToItem(CharacterSheet& sheet, ItemRecord& item, std::string_view category,
                               double delta) {
     bool applies = nameMatches(item.varName, category) || nameMatches(item.name, category) ||
-                   nameMatches(item.sourceName, category) ||
+                   nameMatches(item.extras().sourceName, category) ||
                    (hasText(item.category) && isItemInCategory(item, category));
     if (!applies)
         return false;

@@ -137,7 +137,8 @@ int checkOptionValue(CharacterSheet* sheet, ItemRecord* item, const void* owner,
 int updateFormulaOptions(CharacterSheet* sheet, ItemRecord& item, const OptionRecord& changed) {
     try {
         const std::string& name = textOrEmpty(changed.name);
-        for (OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+        for (OptionRecord* option = item.extras().options.get(); option;
+             option = option->next.get()) {
             const std::string& text = textOrEmpty(option->value);
             if (option == &changed || !text.starts_with("??") || !namesOption(text, name))
                 continue;

@@ -193,7 +193,7 @@ int gatherModifiers(ItemRecord& item, ModifierTotals& result, double& auxiliaryC
     AccumulationFrame frame;
     bool inherited = false;
     for (ItemRecord* node = &item; node;) {
-        for (const OptionRecord* option = node->options.get(); option;
+        for (const OptionRecord* option = node->extras().options.get(); option;
              option = option->next.get()) {
             if (inherited && (option->optionFlags & kOptionNoInherit))
                 continue;
@@ -232,8 +232,8 @@ int roundingModeOf(const ItemRecord& item) {
 }
 
 const std::string* totalCostFormulaOf(const ItemRecord& item) {
-    if (hasText(item.totalCostFormula))
-        return &*item.totalCostFormula;
+    if (hasText(item.extras().totalCostFormula))
+        return &*item.extras().totalCostFormula;
     if (item.sheet && hasText(item.sheet->totalCostFormula))
         return &*item.sheet->totalCostFormula;
     return nullptr;
@@ -346,7 +346,7 @@ void computeItemModifiers(ItemRecord& item) {
         if (!item.hasFlag(kItemSetListCost))
             return;
     }
-    if (!item.options && !item.parent && !passesOptionsOn)
+    if (!item.extras().options && !item.parent && !passesOptionsOn)
         return;
     ModifierTotals totals;
     if (accumulateModifiers(item, totals)) {

@@ -163,7 +163,7 @@ int runOptionChecks(CharacterSheet& sheet, ItemRecord& item, const std::string& 
     for (ItemRecord* owner = &item; owner; owner = owner->parent) {
         if (inherited && !owner->hasFlag(kItemInheritOpts))
             break;
-        for (const OptionRecord* option = owner->options.get(); option;
+        for (const OptionRecord* option = owner->extras().options.get(); option;
              option = option->next.get()) {
             if (!hasText(option->check))
                 continue;
@@ -199,8 +199,8 @@ std::string refusalMessage(CharacterSheet& sheet, SheetListRecord* list, ItemRec
     const std::string value(text);
     if (!optionMessage.empty())
         return resolveDollarExpression(sheet, &item, optionMessage, &value);
-    if (hasText(item.checkMsg))
-        return resolveDollarExpression(sheet, &item, *item.checkMsg, &value);
+    if (hasText(item.extras().checkMsg))
+        return resolveDollarExpression(sheet, &item, *item.extras().checkMsg, &value);
     // An item not linked yet (being entered) takes the list it goes to.
     SheetListRecord* itemList = item.list ? item.list : listOfItem(item);
     if (!itemList)
@@ -219,8 +219,8 @@ int buildCheckExpression(CharacterSheet& sheet, ItemRecord& item, std::string& r
     result = expression;
     replaceWholeWord(result, "&x", item.valueVariable ? formatNumber(itemBonus(item)) : "0");
     replaceWholeWord(result, "x", parenthesized(valueText));
-    if (item.defaultText)
-        replaceWholeWord(result, "d", parenthesized(*item.defaultText));
+    if (item.extras().defaultText)
+        replaceWholeWord(result, "d", parenthesized(*item.extras().defaultText));
     const std::string* formula = activeCostFormula(item);
     // The cost is only worked out when the check asks for it, so that a
     // formula that fails for this value does not fail checks that ignore it.
@@ -238,16 +238,16 @@ int checkItemValue(CharacterSheet& sheet, ItemRecord& item, std::string_view val
     item.flags2 &= ~kItem2CheckFailed;
     if (message)
         message->clear();
-    if (!hasText(item.checkExp) || valueText.data() == nullptr)
+    if (!hasText(item.extras().checkExp) || valueText.data() == nullptr)
         return 1;
     const std::string value = testedValue(valueText);
     std::string expression;
-    if (!buildCheckExpression(sheet, item, expression, value, *item.checkExp))
+    if (!buildCheckExpression(sheet, item, expression, value, *item.extras().checkExp))
         return -1;
     ExprValue result;
     if (!expandItemReferences(&item, expression, nullptr) ||
         evaluateForItem(sheet.symbols.get(), &item, nullptr, expression, result) < 0) {
-        showExprError(item.checkExp->c_str());
+        showExprError(item.extras().checkExp->c_str());
         return -1;
     }
     int passed = checkPassed(result) ? runOptionChecks(sheet, item, value, message) : 0;
@@ -323,10 +323,10 @@ std::string resolveDollarExpression(CharacterSheet& sheet, ItemRecord* item, std
 
 std::optional<std::string> getItemCheckMessage(ItemRecord& item, std::string_view valueText) {
     std::string message;
-    if (hasText(item.checkMsg)) {
-        message = *item.checkMsg;
+    if (hasText(item.extras().checkMsg)) {
+        message = *item.extras().checkMsg;
     } else {
-        const OptionRecord* option = item.options.get();
+        const OptionRecord* option = item.extras().options.get();
         for (; option; option = option->next.get()) {
             if (hasText(option->check) && (option->optionFlags & kOptionUseMsg) &&
                 option->check->find(';') != std::string::npos)
@@ -364,7 +364,7 @@ int askUnacceptableValue(ItemRecord& item, const std::string& message, bool disa
 }
 
 bool disallowsCheckViolation(const ItemRecord& item) {
-    return preferences().disallowIfNotSatisfied || hasText(item.lookupArray) ||
+    return preferences().disallowIfNotSatisfied || hasText(item.extras().lookupArray) ||
            item.hasFlag2(kItem2NoViolation);
 }
 

@@ -5,11 +5,11 @@
 
 std::string getItemDisplayName(const ItemRecord& item) {
     const std::string& name = textOrEmpty(item.name);
-    if (!hasText(item.alias))
+    if (!hasText(item.extras().alias))
         return name;
-    if (!hasText(item.sourceName) || *item.sourceName == name)
-        return *item.alias;
+    if (!hasText(item.extras().sourceName) || *item.extras().sourceName == name)
+        return *item.extras().alias;
     std::string shown = name;
-    replaceWholeWord(shown, *item.sourceName, *item.alias);
+    replaceWholeWord(shown, *item.extras().sourceName, *item.extras().alias);
     return shown;
 }

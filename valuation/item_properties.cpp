@@ -227,7 +227,7 @@ ExprValue baseValue(const ItemRecord& item) {
 }
 
 int adjustmentText(ItemRecord& item, ExprValue& value) {
-    std::string text = textOrEmpty(item.adjustments);
+    std::string text = textOrEmpty(item.extras().adjustments);
     if (hasText(item.varName))
         replaceWholeWord(text, "v", *item.varName);
     if (!expandItemFormula(item, text))
@@ -352,19 +352,19 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
     case kAdj:
         return adjustmentText(item, value);
     case kAlias:
-        value = textValue(item.alias);
+        value = textValue(item.extras().alias);
         return 1;
     case kAtDefault:
         value = flagValue(item.hasFlag2(kItem2DefBased) || item.hasFlag(kItemUseDefault));
         return 1;
     case kAutoId:
-        value = ExprValue(item.autoId);
+        value = ExprValue(item.extras().autoId);
         return 1;
     case kAutoItems:
-        value = textValue(item.autoItems);
+        value = textValue(item.extras().autoItems);
         return 1;
     case kAutoParent:
-        value = ExprValue(item.autoParent);
+        value = ExprValue(item.extras().autoParent);
         return 1;
     case kBaseCost:
         value = ExprValue(item.cost);
@@ -382,7 +382,7 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = textValue(item.category);
         return 1;
     case kCheckExp:
-        value = textValue(item.checkExp);
+        value = textValue(item.extras().checkExp);
         return 1;
     case kCheckRequirements:
         value = flagValue(preferences().checkReq);
@@ -391,13 +391,13 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = ExprValue(item.childrenTotal);
         return 1;
     case kClass:
-        value = textValue(item.className);
+        value = textValue(item.extras().className);
         return 1;
     case kCost:
         value = ExprValue(item.totalCost);
         return 1;
     case kDefault:
-        value = textValue(item.defaultText);
+        value = textValue(item.extras().defaultText);
         return 1;
     case kDsid:
         value = ExprValue(item.dataSheetId);
@@ -409,7 +409,7 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = ExprValue(item.sheet ? item.sheet->title : std::string());
         return 1;
     case kFormat:
-        value = textValue(item.format);
+        value = textValue(item.extras().format);
         return 1;
     case kFormula:
         value = textValue(item.costFormula);
@@ -427,7 +427,7 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = ExprValue(static_cast<int32_t>(chainIndex(item) + 1));
         return 1;
     case kLookupArray:
-        value = textValue(item.lookupArray);
+        value = textValue(item.extras().lookupArray);
         return 1;
     case kName:
         value = textValue(item.name);
@@ -442,10 +442,10 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = ExprValue(static_cast<int32_t>(countPrintableOptions(item)));
         return 1;
     case kOrigList:
-        value = textValue(item.sourceCategory);
+        value = textValue(item.extras().sourceCategory);
         return 1;
     case kOrigName:
-        value = textValue(hasText(item.sourceName) ? item.sourceName : item.name);
+        value = textValue(hasText(item.extras().sourceName) ? item.extras().sourceName : item.name);
         return 1;
     case kParent:
         if (!item.parent)
@@ -456,7 +456,7 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = item.requirement ? ExprValue(*item.requirement) : ExprValue(int32_t{0});
         return 1;
     case kSFormat:
-        value = textValue(item.shortFormat);
+        value = textValue(item.extras().shortFormat);
         return 1;
     case kSublist:
         value = flagValue(item.isSublist());

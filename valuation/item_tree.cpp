@@ -80,12 +80,12 @@ int removeInChain(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* firs
             !removeInChain(sheet, list, record->firstChild.get(), autoId, pass))
             return 0;
         if (pass == 0) {
-            if (record->autoParent == autoId) {
-                record->autoParent = -1;
-                if (record->autoId != 0)
+            if (record->extras().autoParent == autoId) {
+                record->editExtras().autoParent = -1;
+                if (record->extras().autoId != 0)
                     removeAutomaticItems(sheet, *record, 0);
             }
-        } else if (record->autoParent == -1 &&
+        } else if (record->extras().autoParent == -1 &&
                    !deleteListItem(sheet, &list, *record, nullptr, true, true)) {
             return 0;
         }
@@ -152,7 +152,7 @@ int removeAutomaticItems(CharacterSheet& sheet, const ItemRecord& item, int pass
         showMessage("Unknown action deleting automatic items: %d", pass);
         return 0;
     }
-    const int32_t autoId = item.autoId;
+    const int32_t autoId = item.extras().autoId;
     int result = 1;
     forEachSheetList(sheet, [&](SheetListRecord& list) {
         if (result)
@@ -178,7 +178,8 @@ int unlinkItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, b
     releaseItemSymbols(sheet, item);
     reEvaluateDependants(sheet, list, firstItemOfItemList(item), item);
 
-    if (!runRemoval || !runRemoval2 || item.autoId == 0 || !item.hasFlag2(kItem2DeleteAuto))
+    if (!runRemoval || !runRemoval2 || item.extras().autoId == 0 ||
+        !item.hasFlag2(kItem2DeleteAuto))
         return 1;
     if (removalGuard > 0)
         return 1;
@@ -255,7 +256,7 @@ int addItemLine(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* listB
         item.flags |= kItemQuiet;
         setItemValue(sheet, list, item, level, true, false);
         item.flags &= ~(kItemQuiet | kItemNearestLevel);
-        if (item.costVariable && hasText(item.checkExp))
+        if (item.costVariable && hasText(item.extras().checkExp))
             recheckItem(item.costVariable, item);
     }
     if (listBox)
@@ -357,7 +358,7 @@ int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* lis
             return 0;
         }
         int line = listBox->currentLine();
-        if (record->isSublist() && hasText(record->autoItems))
+        if (record->isSublist() && hasText(record->extras().autoItems))
             record->flags |= kItemOpen;
         if (!linkItemAtListBoxPosition(sheet, *list, *listBox, line, item))
             return 0;
@@ -401,7 +402,7 @@ int addItemToList(CharacterSheet& sheet, SheetListRecord* list, ItemListBox* lis
     }
     if (record->isSublist())
         reattachChildren(sheet, *record);
-    if (!withAutomaticItems || !hasText(record->autoItems) || skipsAdjustments(*record))
+    if (!withAutomaticItems || !hasText(record->extras().autoItems) || skipsAdjustments(*record))
         return 1;
     if (!automaticItemsRunner) {
         showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Edit", __LINE__);

@@ -105,13 +105,14 @@ std::string valueVariableName(const ItemRecord& item) {
 }
 
 int applyDefaultCost(CharacterSheet& sheet, ItemRecord& item) {
-    if (!hasText(item.defaultCostFormula)) {
+    if (!hasText(item.extras().defaultCostFormula)) {
         item.cost = 0.0;
         return 1;
     }
     ExprValue cost;
-    if (evaluateForItem(sheet.symbols.get(), &item, nullptr, *item.defaultCostFormula, cost) < 0)
-        return failWithExprError(*item.defaultCostFormula);
+    if (evaluateForItem(sheet.symbols.get(), &item, nullptr, *item.extras().defaultCostFormula,
+                        cost) < 0)
+        return failWithExprError(*item.extras().defaultCostFormula);
     item.cost = valueAsDouble(cost);
     return 1;
 }
@@ -258,7 +259,8 @@ struct OptionScan {
 
 OptionScan scanOptions(const ItemRecord& item) {
     OptionScan scan;
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get()) {
         scan.adjustment |= option->kind == kOptionAdj;
         scan.distributesLevel |= option->kind == kOptionAdjDistLevel;
         scan.distributesCost |= option->kind == kOptionAdjDistCost;
@@ -267,7 +269,8 @@ OptionScan scanOptions(const ItemRecord& item) {
 }
 
 bool hasReferenceOption(const ItemRecord& item) {
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get()) {
         if (textOrEmpty(option->value).starts_with("?!") && option->itemRef)
             return true;
     }
@@ -275,7 +278,8 @@ bool hasReferenceOption(const ItemRecord& item) {
 }
 
 bool referencesThroughOption(const ItemRecord& item, const std::string& varName) {
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get()) {
         if (textOrEmpty(option->value).starts_with("?!") && option->itemRef &&
             *option->itemRef == varName)
             return true;
@@ -292,7 +296,7 @@ void visitTree(ItemRecord* first, Visit& visit) {
 }
 
 bool mayDependOnOthers(const ItemRecord& record) {
-    return (record.hasFlag2(kItem2DefBased) && hasText(record.defaultText)) ||
+    return (record.hasFlag2(kItem2DefBased) && hasText(record.extras().defaultText)) ||
            hasReferenceOption(record);
 }
 
@@ -337,7 +341,7 @@ void noteDependantCandidate(ItemRecord& record) {
 }
 
 bool dependsOn(const ItemRecord& record, const ItemRecord& changed) {
-    return (record.hasFlag2(kItem2DefBased) && hasText(record.defaultText) &&
+    return (record.hasFlag2(kItem2DefBased) && hasText(record.extras().defaultText) &&
             defaultDependsOn(changed, record)) ||
            referencesThroughOption(record, *changed.varName);
 }
@@ -399,14 +403,15 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
     const int32_t oldTotal = wholeNumber(item.totalCost);
 
     bool keptRefusal = false;
-    if (check && !item.hasFlag(kItemUseDefault) && hasText(item.checkExp) && !text.empty()) {
+    if (check && !item.hasFlag(kItemUseDefault) && hasText(item.extras().checkExp) &&
+        !text.empty()) {
         int refused = 0;
         if (!checkItemLevelText(sheet, list, item, text, &refused))
             return 0;
         keptRefusal = refused != 0;
     }
-    if (item.hasFlag(kItemUseDefault) && hasText(item.defaultText))
-        text = *item.defaultText;
+    if (item.hasFlag(kItemUseDefault) && hasText(item.extras().defaultText))
+        text = *item.extras().defaultText;
     if (reapply)
         applyItemEffects(sheet, list, item, false, oldValue, oldTotal, false);
 
@@ -437,7 +442,7 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
     applyItemEffects(sheet, list, item, true, item.value, item.totalCost, false);
 
     if (reapply && !keptRefusal &&
-        (costChanged || levelChanged || options.adjustment || hasText(item.adjustments)) &&
+        (costChanged || levelChanged || options.adjustment || hasText(item.extras().adjustments)) &&
         !checkItemLevelText(sheet, list, item, text, nullptr)) {
         applyItemEffects(sheet, list, item, false, item.value, item.totalCost, false);
         if (costChanged)
@@ -474,7 +479,7 @@ void releaseItemSymbols(CharacterSheet& sheet, ItemRecord& item) {
 
 const std::string* activeCostFormula(const ItemRecord& item) {
     const ItemText& formula =
-        item.hasFlag2(kItem2DefBased) ? item.defaultCostFormula : item.costFormula;
+        item.hasFlag2(kItem2DefBased) ? item.extras().defaultCostFormula : item.costFormula;
     return hasText(formula) ? &*formula : nullptr;
 }
 
@@ -505,7 +510,7 @@ void onItemCostChanged(ExprSymbol* variable, void* argument) {
         return;
     if (!item.hasFlag(kItemQuiet) && item.sheet != nullptr) {
         const bool hasLevel = hasText(item.levelText);
-        const bool hasCheck = hasText(item.checkExp);
+        const bool hasCheck = hasText(item.extras().checkExp);
         if (item.sheet->loadFlags & kSheetConstCost) {
             if (item.hasFlag(kItemUseDefault)) {
                 // The default sets the level; nothing to keep constant.
@@ -604,11 +609,11 @@ void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, Item
 }
 
 bool defaultDependsOn(const ItemRecord& changed, const ItemRecord& item) {
-    std::string text = textOrEmpty(item.defaultText);
+    std::string text = textOrEmpty(item.extras().defaultText);
     // The expansion reads the item, it never changes it.
     if (!expandItemReferences(const_cast<ItemRecord*>(&item), text)) {
         showMessage("Error replacing options in defaultValue: %s",
-                    textOrEmpty(item.defaultText).c_str());
+                    textOrEmpty(item.extras().defaultText).c_str());
         return false;
     }
     std::string_view rest(text);
@@ -658,7 +663,8 @@ int setItemCostFromText(CharacterSheet& sheet, SheetListRecord* list, ItemRecord
                         std::string& text) {
     if (text.empty())
         text = "0";
-    if (hasText(sublist.checkExp) && !checkItemLevelText(sheet, list, sublist, text, nullptr)) {
+    if (hasText(sublist.extras().checkExp) &&
+        !checkItemLevelText(sheet, list, sublist, text, nullptr)) {
         text = formatNumber(sublist.cost);
         return 0;
     }

@@ -175,7 +175,7 @@ int costToLevel(ItemRecord& item, std::string& levelText) {
 
 int stepToAcceptedValue(CharacterSheet& sheet, ItemRecord& item, int value, int step) {
     const int first = value + step;
-    if (!hasText(item.checkExp))
+    if (!hasText(item.extras().checkExp))
         return first;
     const int attempts = attemptsOf(&sheet, kStepAttempts);
     int candidate = first;
@@ -209,7 +209,7 @@ int findNearestAcceptedLevel(CharacterSheet& sheet, ItemRecord& item, int& level
 }
 
 int recheckItem(ExprSymbol* costVariable, ItemRecord& item) {
-    if (!hasText(item.checkExp))
+    if (!hasText(item.extras().checkExp))
         return 1;
     if (item.sheet == nullptr)
         return 0;

@@ -29,7 +29,8 @@ void appendCategories(const ItemText& categories, std::string& out) {
 
 void categoriesText(const ItemRecord& item, std::string& out) {
     appendCategories(item.category, out);
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get())
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get())
         appendCategories(option->category, out);
 }
 
@@ -48,7 +49,7 @@ void optionText(const LineFieldContext& context, const std::string& name, std::s
 
 // An item with a lookup array shows the label of its value.
 void valueText(ItemRecord& item, std::string& out) {
-    if (hasText(item.lookupArray)) {
+    if (hasText(item.extras().lookupArray)) {
         out = lookupLabelForItemValue(item).value_or("--");
         return;
     }
@@ -86,7 +87,7 @@ void itemFieldText(const LineFieldContext& context, char code, const std::string
         out = formatNumber(item.totalCost);
         break;
     case 'd':
-        out = textOrEmpty(item.defaultText);
+        out = textOrEmpty(item.extras().defaultText);
         break;
     case 'e':
         out = textOrEmpty(item.levelText);
@@ -95,7 +96,7 @@ void itemFieldText(const LineFieldContext& context, char code, const std::string
         out = textOrEmpty(item.costFormula);
         break;
     case 'l':
-        out = textOrEmpty(item.className);
+        out = textOrEmpty(item.extras().className);
         break;
     case 'n':
         out = context.useDisplayName ? getItemDisplayName(item) : textOrEmpty(item.name);

@@ -127,8 +127,8 @@ const ItemRecord& topLevelAncestor(const ItemRecord& item) {
 }
 
 std::string baseLineFormat(const ItemRecord& item, const SheetListRecord* list) {
-    if (hasText(item.format))
-        return *item.format;
+    if (hasText(item.extras().format))
+        return *item.extras().format;
     if (list && hasText(list->format))
         return *list->format;
     return hasText(item.costFormula) ? "%0ln%-5rc%-10rv" : "%0ln%-5rc";
@@ -153,7 +153,7 @@ const AltFormatEntry* findUnnamedAltFormat(const AltFormatList& formats) {
 // The list's chosen format with "$!" standing for the item's own unnamed
 // format, or for its name when it has none.
 std::string substituteOwnFormat(std::string_view format, const ItemRecord& item) {
-    const AltFormatEntry* own = findUnnamedAltFormat(item.altFormats);
+    const AltFormatEntry* own = findUnnamedAltFormat(item.extras().altFormats);
     std::string_view replacement = own ? std::string_view(textOrEmpty(own->format)) : "^n";
     std::string result;
     std::size_t start = 0;
@@ -178,8 +178,8 @@ int formatListLine(CharacterSheet* sheet, GameSystemRecord* gameSystem, ItemReco
 
 std::string chooseLineFormat(const ItemRecord& item, bool selectionDisplay) {
     if (selectionDisplay) {
-        if (hasText(item.shortFormat))
-            return *item.shortFormat;
+        if (hasText(item.extras().shortFormat))
+            return *item.extras().shortFormat;
         return item.isSublist() ? "%0ln" : "%0ln%-5rc";
     }
     const SheetListRecord* list = topLevelAncestor(item).list;
@@ -188,7 +188,7 @@ std::string chooseLineFormat(const ItemRecord& item, bool selectionDisplay) {
         list->altFormat > static_cast<int32_t>(list->altFormats.size()))
         return format;
     const AltFormatEntry& chosen = list->altFormats[list->altFormat - 1];
-    if (const AltFormatEntry* own = findNamedAltFormat(item.altFormats, chosen.name))
+    if (const AltFormatEntry* own = findNamedAltFormat(item.extras().altFormats, chosen.name))
         return textOrEmpty(own->format);
     return substituteOwnFormat(textOrEmpty(chosen.format), item);
 }

@@ -105,13 +105,13 @@ struct LookupReader {
 
 int readLookupEntries(ItemRecord& item, LookupEntries& result, bool report) {
     result = LookupEntries();
-    if (!hasText(item.lookupArray)) {
+    if (!hasText(item.extras().lookupArray)) {
         if (report)
             showMessage("No lookup array specified.");
         return 0;
     }
     const LookupReader reader{item, item.sheet ? item.sheet->symbols.get() : nullptr, report};
-    const std::string& lookup = *item.lookupArray;
+    const std::string& lookup = *item.extras().lookupArray;
     if (!(lookup.starts_with('$') ? reader.readInline(lookup, result)
                                   : reader.readArray(lookup, result)))
         return 0;

@@ -64,14 +64,15 @@ void repriceItem(ItemRecord& item) {
 }
 
 std::unique_ptr<OptionRecord>* slotAt(ItemRecord& item, int index) {
-    std::unique_ptr<OptionRecord>* slot = &item.options;
+    std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
     for (int i = 0; i < index && *slot; ++i)
         slot = &(*slot)->next;
     return slot;
 }
 
 bool hasOptionOfKind(const ItemRecord& item, int kind) {
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get()) {
         if (option->kind == kind)
             return true;
     }
@@ -149,7 +150,8 @@ OptionRecord* optionAt(ItemRecord& item, int index) {
 
 int optionCount(const ItemRecord& item) {
     int count = 0;
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get())
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get())
         ++count;
     return count;
 }

@@ -76,7 +76,7 @@ const OptionRecord* findOptionByName(ItemRecord& item, std::string_view name, bo
     bool inherited = false;
     for (ItemRecord* level = &item; level;) {
         const OptionRecord* byPrefix = nullptr;
-        for (const OptionRecord* option = level->options.get(); option;
+        for (const OptionRecord* option = level->extras().options.get(); option;
              option = option->next.get()) {
             if (inherited && (option->optionFlags & kOptionNoInherit))
                 continue;

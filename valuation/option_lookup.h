@@ -72,7 +72,7 @@ template <typename Visit>
 void forEachInheritedOption(ItemRecord& item, Visit&& visit) {
     bool inherited = false;
     for (ItemRecord* level = &item; level;) {
-        for (const OptionRecord* option = level->options.get(); option;
+        for (const OptionRecord* option = level->extras().options.get(); option;
              option = option->next.get()) {
             if (inherited && (option->optionFlags & kOptionNoInherit))
                 continue;

@@ -30,7 +30,7 @@ std::string optionsPageRowText(const OptionRecord& option) {
 }
 
 int insertOptionAfter(ItemRecord& item, int index, std::unique_ptr<OptionRecord> option) {
-    std::unique_ptr<OptionRecord>* link = &item.options;
+    std::unique_ptr<OptionRecord>* link = &item.editExtras().options;
     int position = 0;
     for (; position <= index && *link; ++position)
         link = &(*link)->next;
@@ -42,7 +42,7 @@ int insertOptionAfter(ItemRecord& item, int index, std::unique_ptr<OptionRecord>
 bool eraseOptionAt(ItemRecord& item, int index) {
     if (index < 0)
         return false;
-    std::unique_ptr<OptionRecord>* link = &item.options;
+    std::unique_ptr<OptionRecord>* link = &item.editExtras().options;
     for (int position = 0; position < index && *link; ++position)
         link = &(*link)->next;
     if (!*link)

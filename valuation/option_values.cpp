@@ -322,7 +322,7 @@ int getItemFieldText(const ItemRecord* item, std::string_view fieldName, std::st
     else if (modifierFieldText(*item, fieldName, out))
         return 1;
     else if (is("d"))
-        out = item->defaultText ? *item->defaultText : "0";
+        out = item->extras().defaultText ? *item->extras().defaultText : "0";
     else if (is("nc"))
         out = std::to_string(countChildren(*item));
     else if (is("n") || is("name"))

@@ -15,7 +15,7 @@ enum AutomaticItemsControl : int {
 } // namespace
 
 AutomaticItemsPage::AutomaticItemsPage(ItemRecord& item, GameSystemRecord* gameSystem)
-    : ListPage("Automatic Items", "EditAutoItemsDlg", 236, item, item.autoItems),
+    : ListPage("Automatic Items", "EditAutoItemsDlg", 236, item, item.editExtras().autoItems),
       gameSystem_(gameSystem) {}
 
 void AutomaticItemsPage::updateButtons() {

@@ -349,7 +349,7 @@ void modifySelected(HWND window, DataSheetWindow& data) {
         return;
     closeIfOpen(data, *record);
     std::unique_ptr<ItemRecord> children = std::move(record->firstChild);
-    record->sourceName = std::nullopt;
+    record->editExtras().sourceName = std::nullopt;
     std::unique_ptr<ItemRecord> edited =
         runItemPropertySheet(window, *record, true, requirementContext(data, record));
     if (!edited || itemsEqual(*edited, *record)) {
@@ -400,7 +400,7 @@ void paste(DataSheetWindow& data) {
     std::unique_ptr<ItemRecord> copy = getClipboardItemCopy();
     if (!copy)
         return;
-    copy->sourceName = std::nullopt;
+    copy->editExtras().sourceName = std::nullopt;
     copy->value = ExprValue();
     insertDataSheetItem(data.document.topLevel, data.lines.get(), parent, std::move(copy));
     markModified(data);

@@ -50,15 +50,15 @@ constexpr ItemFlagBits kDialogBits{1, kItemEditDlgShift, kItemEditDlgMask};
 // The text fields the page edits as they stand.
 constexpr struct {
     int control;
-    ItemText ItemRecord::*field;
+    ItemTextField field;
 } kTextEdits[] = {
     {kValue, &ItemRecord::levelText},
-    {kClass, &ItemRecord::className},
-    {kAlias, &ItemRecord::alias},
+    {kClass, &ItemExtras::className},
+    {kAlias, &ItemExtras::alias},
     {kVarName, &ItemRecord::varName},
-    {kFormat, &ItemRecord::format},
-    {kSelFormat, &ItemRecord::shortFormat},
-    {kLookupArray, &ItemRecord::lookupArray},
+    {kFormat, &ItemExtras::format},
+    {kSelFormat, &ItemExtras::shortFormat},
+    {kLookupArray, &ItemExtras::lookupArray},
 };
 
 void setNumber(HWND page, int id, long value) {
@@ -71,7 +71,7 @@ BasicPage::BasicPage(ItemRecord& item, bool dataSheetMode)
     : ItemPropertyPage("Basic", "EditProperties", 237, item), dataSheetMode_(dataSheetMode) {}
 
 BOOL BasicPage::onInitDialog(HWND page) {
-    fillAltFormatCombo(GetDlgItem(page, kAltFormats), item_.altFormats, 0);
+    fillAltFormatCombo(GetDlgItem(page, kAltFormats), item_.extras().altFormats, 0);
     return TRUE;
 }
 
@@ -80,13 +80,13 @@ INT_PTR BasicPage::onCommand(HWND page, UINT, WPARAM wParam, LPARAM) {
     bool changed = false;
     switch (LOWORD(wParam)) {
     case kAddFormat:
-        addAltFormat(item_.altFormats, page, combo, changed);
+        addAltFormat(item_.editExtras().altFormats, page, combo, changed);
         return TRUE;
     case kDeleteFormat:
-        deleteAltFormat(item_.altFormats, combo, changed);
+        deleteAltFormat(item_.editExtras().altFormats, combo, changed);
         return TRUE;
     case kEditFormat:
-        editAltFormat(item_.altFormats, page, combo, changed);
+        editAltFormat(item_.editExtras().altFormats, page, combo, changed);
         return TRUE;
     default:
         return FALSE;
@@ -97,14 +97,14 @@ INT_PTR BasicPage::onSetActive(HWND page) {
     SetDlgItemTextA(page, kName, item_.name.value_or("").c_str());
     SetDlgItemTextA(page, kCost, formatNumber(item_.cost).c_str());
     for (const auto& edit : kTextEdits)
-        SetDlgItemTextA(page, edit.control, (item_.*edit.field).value_or("").c_str());
-    SetDlgItemTextA(page, kOriginalName, item_.sourceName.value_or("").c_str());
+        SetDlgItemTextA(page, edit.control, edit.field.of(item_).value_or("").c_str());
+    SetDlgItemTextA(page, kOriginalName, item_.extras().sourceName.value_or("").c_str());
     // A data sheet's items are the originals: they have no name to go back to.
     EnableWindow(GetDlgItem(page, kOriginalName), !dataSheetMode_);
     EnableWindow(GetDlgItem(page, kOriginalNameLabel), !dataSheetMode_);
     setNumber(page, kRandomPips, itemFlagBits(item_, kRandBits));
-    setNumber(page, kAutoId, item_.autoId);
-    setNumber(page, kAutoParent, item_.autoParent);
+    setNumber(page, kAutoId, item_.extras().autoId);
+    setNumber(page, kAutoParent, item_.extras().autoParent);
     setNumber(page, kPriority, itemFlagBits(item_, kPriorityBits));
     SendDlgItemMessageA(page, kDataSheetId, EM_LIMITTEXT, kMaxDataSheetId, 0);
     SetDlgItemTextA(page, kDataSheetId, std::string(item_.dataSheetId).c_str());
@@ -131,8 +131,8 @@ void BasicPage::storeNumbers(HWND page) {
         showMessageCaption(page, "Bad Rand Pips Value", kMessageExclamation, "%s",
                            "The Rand Pips value must be in the range -1 to 255");
 
-    item_.autoId = std::atoi(controlText(page, kAutoId).c_str());
-    item_.autoParent = std::atoi(controlText(page, kAutoParent).c_str());
+    item_.editExtras().autoId = std::atoi(controlText(page, kAutoId).c_str());
+    item_.editExtras().autoParent = std::atoi(controlText(page, kAutoParent).c_str());
     setItemFlagBits(
         item_, kPriorityBits,
         static_cast<int>(std::strtoul(controlText(page, kPriority).c_str(), nullptr, 10) & 0xF));
@@ -145,11 +145,11 @@ void BasicPage::storeNumbers(HWND page) {
 INT_PTR BasicPage::onKillActive(HWND page) {
     storeNumbers(page);
     if (!dataSheetMode_)
-        storeText(page, kOriginalName, item_.sourceName);
+        storeText(page, kOriginalName, item_.editExtras().sourceName);
     // A name is never absent, only empty.
     item_.name = controlText(page, kName);
     for (const auto& edit : kTextEdits)
-        storeText(page, edit.control, item_.*edit.field);
+        storeText(page, edit.control, edit.field.editOf(item_));
     item_.dataSheetId = controlText(page, kDataSheetId).substr(0, kMaxDataSheetId);
     return 0;
 }

@@ -173,7 +173,7 @@ CategoriesPage::CategoriesPage(ItemRecord& item)
     : ListPage("Categories", "EditCatListDlg", 104, item, item.category) {}
 
 AdjustmentsPage::AdjustmentsPage(ItemRecord& item)
-    : ListPage("Adjustments", "EditAdjustmentsDlg", 103, item, item.adjustments) {}
+    : ListPage("Adjustments", "EditAdjustmentsDlg", 103, item, item.editExtras().adjustments) {}
 
 void AdjustmentsPage::updateButtons() {
     ListPage::updateButtons();

@@ -20,13 +20,13 @@ constexpr FlagCheckBox kSublistFlags[] = {
 };
 
 constexpr TextFieldEdit kExpressionEdits[] = {
-    {106, &ItemRecord::costFormula},        {107, &ItemRecord::checkExp},
-    {124, &ItemRecord::checkMsg},           {108, &ItemRecord::defaultText},
-    {109, &ItemRecord::defaultCostFormula}, {122, &ItemRecord::totalCostFormula},
+    {106, &ItemRecord::costFormula},        {107, &ItemExtras::checkExp},
+    {124, &ItemExtras::checkMsg},           {108, &ItemExtras::defaultText},
+    {109, &ItemExtras::defaultCostFormula}, {122, &ItemExtras::totalCostFormula},
 };
 
 constexpr TextFieldEdit kAutomationEdits[] = {
-    {154, &ItemRecord::script},
+    {154, &ItemExtras::script},
 };
 
 uint32_t& flagWord(ItemRecord& item, int word) {
@@ -81,13 +81,13 @@ SublistFlagsPage::SublistFlagsPage(ItemRecord& item)
 
 INT_PTR TextFieldsPage::onSetActive(HWND page) {
     for (const TextFieldEdit& edit : edits_)
-        SetDlgItemTextA(page, edit.control, (item_.*edit.field).value_or("").c_str());
+        SetDlgItemTextA(page, edit.control, edit.field.of(item_).value_or("").c_str());
     return 0;
 }
 
 INT_PTR TextFieldsPage::onKillActive(HWND page) {
     for (const TextFieldEdit& edit : edits_)
-        storeText(page, edit.control, item_.*edit.field);
+        storeText(page, edit.control, edit.field.editOf(item_));
     return 0;
 }
 

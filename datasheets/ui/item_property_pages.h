@@ -73,7 +73,7 @@ class SublistFlagsPage : public FlagTablePage {
 // stores no text.
 struct TextFieldEdit {
     int control;
-    ItemText ItemRecord::*field;
+    ItemTextField field;
 };
 
 class TextFieldsPage : public ItemPropertyPage {

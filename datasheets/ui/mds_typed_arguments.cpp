@@ -17,14 +17,14 @@ namespace {
 
 enum MacroArgKind : int { kArgRequirement = 1, kArgAdjustment, kArgAutoItems, kArgCategories };
 
-ItemText ItemRecord::*fieldOfKind(int kind) {
+ItemTextField fieldOfKind(int kind) {
     switch (kind) {
     case kArgRequirement:
         return &ItemRecord::requirement;
     case kArgAdjustment:
-        return &ItemRecord::adjustments;
+        return &ItemExtras::adjustments;
     case kArgAutoItems:
-        return &ItemRecord::autoItems;
+        return &ItemExtras::autoItems;
     default:
         return &ItemRecord::category;
     }
@@ -82,15 +82,15 @@ bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell) {
             return false;
     } else {
         ItemRecord scratch;
-        ItemText ItemRecord::*field = fieldOfKind(kind);
+        const ItemTextField field = fieldOfKind(kind);
         if (!value.empty())
-            scratch.*field = value;
+            field.editOf(scratch) = value;
         const std::string& name = node.definition->argumentNames[cell];
         PropertySheet sheet(editor.window, node.name + ": " + name);
         sheet.addPage(pageOfKind(editor, node, kind, scratch));
         if (sheet.run() <= 0)
             return false;
-        result = (scratch.*field).value_or("");
+        result = field.of(scratch).value_or("");
         if (equalTextNoCase(result, value))
             return false;
     }

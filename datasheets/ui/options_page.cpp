@@ -39,7 +39,8 @@ int OptionsPage::selection() const {
 bool OptionsPage::fillList(int selected) {
     SendMessageA(list_, LB_RESETCONTENT, 0, 0);
     int count = 0;
-    for (const OptionRecord* option = item_.options.get(); option; option = option->next.get()) {
+    for (const OptionRecord* option = item_.extras().options.get(); option;
+         option = option->next.get()) {
         const std::string row = optionsPageRowText(*option);
         if (SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str())) < 0)
             return false;
@@ -51,7 +52,7 @@ bool OptionsPage::fillList(int selected) {
 }
 
 void OptionsPage::updateButtons() {
-    const bool any = item_.options != nullptr;
+    const bool any = item_.extras().options != nullptr;
     for (int id : {kDelete, kCut, kCopy, kEdit})
         enable(page_, id, any);
     enable(page_, kPaste, optionsOnClipboard());
@@ -96,7 +97,7 @@ void OptionsPage::deleteSelected() {
 void OptionsPage::copy(bool wholeChain) {
     std::unique_ptr<OptionRecord> chain;
     if (wholeChain)
-        chain = copyOptionList(item_.options.get());
+        chain = copyOptionList(item_.extras().options.get());
     else if (const OptionRecord* option = optionAt(item_, selection()))
         chain = duplicateOption(*option);
     if (chain)

@@ -169,8 +169,8 @@ void attachEntryOptionList(HWND dialog, ItemRecord& item) {
     optionEditContext() = {&item, itemEditContext().sheet, dialog, -1};
     HWND list = GetDlgItem(dialog, IDC_OPTLIST_LIST);
     attachOptionListBox(list, kEntryOptionStepMessage, 0);
-    fillOptionListBox(list, item, item.options.get());
-    updateOptionButtons(list, item.options.get());
+    fillOptionListBox(list, item, item.extras().options.get());
+    updateOptionButtons(list, item.extras().options.get());
 }
 
 void optionPartCommand(HWND dialog, ItemRecord& item, int command, int parameter) {
@@ -180,7 +180,7 @@ void optionPartCommand(HWND dialog, ItemRecord& item, int command, int parameter
         return;
     }
     bool modified = false;
-    optionListCommand(list, item.options.get(), command, parameter, modified);
+    optionListCommand(list, item.extras().options.get(), command, parameter, modified);
     if (modified)
         itemEditContext().modified = true;
 }

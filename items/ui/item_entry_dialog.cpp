@@ -151,7 +151,7 @@ std::string openingLevelText(ItemEntryState& state) {
         return text;
     }
     int level = 0;
-    if (state.hasVariable && activeCostFormula(item) && hasText(item.checkExp) &&
+    if (state.hasVariable && activeCostFormula(item) && hasText(item.extras().checkExp) &&
         findNearestAcceptedLevel(state.sheet, item, level)) {
         double cost = 0.0;
         if (costForLevel(state.sheet, item, level, cost))
@@ -187,7 +187,7 @@ int initialFocus(const ItemEntryState& state) {
 }
 
 void showDefaultBox(HWND dialog, const ItemRecord& item) {
-    enableControl(dialog, IDC_ENTRY_DEFAULT, hasText(item.defaultText));
+    enableControl(dialog, IDC_ENTRY_DEFAULT, hasText(item.extras().defaultText));
     const bool on =
         item.hasFlag2(kItem2DefBaseable) ? item.hasFlag2(kItem2DefBased) : usesDefault(item);
     CheckDlgButton(dialog, IDC_ENTRY_DEFAULT, on ? BST_CHECKED : BST_UNCHECKED);
@@ -195,8 +195,8 @@ void showDefaultBox(HWND dialog, const ItemRecord& item) {
 
 void takeStoredSize(HWND dialog, const ItemEntryState& state) {
     const ItemRecord& item = state.item;
-    if (item.dialogWidth > 0 && item.dialogHeight > 0 && state.optionsExpanded)
-        SetWindowPos(dialog, nullptr, 0, 0, item.dialogWidth, item.dialogHeight,
+    if (item.extras().dialogWidth > 0 && item.extras().dialogHeight > 0 && state.optionsExpanded)
+        SetWindowPos(dialog, nullptr, 0, 0, item.extras().dialogWidth, item.extras().dialogHeight,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -209,8 +209,8 @@ INT_PTR openEntry(HWND dialog, ItemEntryState& state) {
         state.mode != kModeOptionsOnly && state.mode != kModeNoCost && state.mode != kModeCostOnly;
     state.showCost =
         state.mode != kModeOptionsOnly && state.mode != kModeNoCost && state.mode != kModeLevelOnly;
-    state.optionsExpanded =
-        state.mode == kModeOptionsOnly || state.mode == kModeNoCost || item.options != nullptr;
+    state.optionsExpanded = state.mode == kModeOptionsOnly || state.mode == kModeNoCost ||
+                            item.extras().options != nullptr;
     setFieldVisibility(dialog, state);
 
     const std::string name = textOrEmpty(item.name);
@@ -219,7 +219,7 @@ INT_PTR openEntry(HWND dialog, ItemEntryState& state) {
     SetDlgItemTextA(dialog, IDC_ENTRY_NAME, name.c_str());
 
     state.levelText = openingLevelText(state);
-    state.hasLookup = hasText(item.lookupArray);
+    state.hasLookup = hasText(item.extras().lookupArray);
     placeLookupCombo(dialog, state);
     SetDlgItemTextA(dialog, IDC_ENTRY_LEVEL, state.levelText.c_str());
     showNumber(dialog, IDC_ENTRY_COST, item.cost);
@@ -300,8 +300,8 @@ void storeResizedSize(HWND dialog, ItemRecord& item, const RECT& opened) {
     const int width = now.right - now.left;
     const int height = now.bottom - now.top;
     if (width != opened.right - opened.left || height != opened.bottom - opened.top) {
-        item.dialogWidth = static_cast<int16_t>(width);
-        item.dialogHeight = static_cast<int16_t>(height);
+        item.editExtras().dialogWidth = static_cast<int16_t>(width);
+        item.editExtras().dialogHeight = static_cast<int16_t>(height);
     }
 }
 
@@ -340,7 +340,7 @@ void writeNearestLevel(HWND dialog, ItemEntryState& state, bool orLevelText) {
 // other switches to taking its level from the default.
 void onDefault(HWND dialog, ItemEntryState& state) {
     ItemRecord& item = state.item;
-    if (!hasText(item.defaultText))
+    if (!hasText(item.extras().defaultText))
         return;
     state.focusedField = IDC_ENTRY_LEVEL;
     if (item.hasFlag2(kItem2DefBaseable)) {
@@ -416,7 +416,7 @@ void onFieldNotification(HWND dialog, ItemEntryState& state, int id, int notific
 // user has to fill in first: its editor opens as soon as the dialog shows.
 void editFirstReferenceOption(HWND dialog, const ItemRecord& item) {
     int row = 0;
-    for (const OptionRecord* option = item.options.get(); option;
+    for (const OptionRecord* option = item.extras().options.get(); option;
          option = option->next.get(), ++row) {
         if (!hasText(option->itemRef) && textOrEmpty(option->value).starts_with("?!")) {
             SendDlgItemMessageA(dialog, IDC_OPTLIST_LIST, LB_SETSEL, FALSE, -1);

@@ -164,7 +164,7 @@ void drawListLine(const DRAWITEMSTRUCT& draw, GameSystemRecord* gameSystem, bool
         x = drawSublistMarker(dc, *item, selectionDisplay, x, rect);
     RECT textRect{x, rect.top, rect.right, rect.bottom};
     drawLineColumns(item->sheet, gameSystem, dc, textRect, item, selectionDisplay,
-                    textOrEmpty(item->format), textOrEmpty(item->shortFormat));
+                    textOrEmpty(item->extras().format), textOrEmpty(item->extras().shortFormat));
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
 

@@ -182,7 +182,7 @@ int addOnlyItem(AddItemRequest& request, const DataSheetCategory& category,
     if (!copy)
         return 0;
     if (!equalTextNoCase(category.name, request.list->category))
-        copy->sourceCategory = category.name;
+        copy->editExtras().sourceCategory = category.name;
     bool cancelled = false;
     const int added = addSelectedItem(request, std::move(copy), cancelled, addSteps(request));
     if (added && !cancelled)

@@ -187,8 +187,8 @@ void showCurrentItemInfo(const ListCommand& command) {
     GameSystemRecord* gameSystem = command.sheet.gameSystem;
     DataSheetCategory* category =
         gameSystem ? findGameSystemCategory(*gameSystem, command.list.category, true) : nullptr;
-    const std::string& name =
-        hasText(record->sourceName) ? *record->sourceName : textOrEmpty(record->name);
+    const std::string& name = hasText(record->extras().sourceName) ? *record->extras().sourceName
+                                                                   : textOrEmpty(record->name);
     const ItemRecord* source =
         category ? findItemByNameOrSource(category->firstItem.get(), name) : nullptr;
     const std::string helpFile =

@@ -38,9 +38,9 @@ class DataSheetClipboardTest : public testing::Test {
 TEST_F(DataSheetClipboardTest, CopiedSublistPastesAsAnIndependentDetachedCopy) {
     auto weapons = makeEntry("Weapons", true);
     weapons->firstChild = makeEntry("Dagger");
-    weapons->firstChild->autoId = 7;
-    weapons->autoId = 3;
-    weapons->autoParent = 2;
+    weapons->firstChild->editExtras().autoId = 7;
+    weapons->editExtras().autoId = 3;
+    weapons->editExtras().autoParent = 2;
     ItemRecord category;
     weapons->parent = &category;
     ASSERT_EQ(copyDataSheetItemToClipboard("Emberfall", "Gear", *weapons), 1);
@@ -52,9 +52,9 @@ TEST_F(DataSheetClipboardTest, CopiedSublistPastesAsAnIndependentDetachedCopy) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(textOrEmpty(copy->name), "Weapons");
         EXPECT_EQ(copy->parent, nullptr);
-        EXPECT_EQ(copy->autoId, 0);
-        EXPECT_EQ(copy->autoParent, 0);
-        EXPECT_EQ(textOrEmpty(copy->sourceCategory), "Gear");
+        EXPECT_EQ(copy->extras().autoId, 0);
+        EXPECT_EQ(copy->extras().autoParent, 0);
+        EXPECT_EQ(textOrEmpty(copy->extras().sourceCategory), "Gear");
         EXPECT_EQ(chainNames(copy->firstChild.get()), std::vector<std::string>{"Dagger"});
         EXPECT_NE(copy->firstChild.get(), weapons->firstChild.get());
     }
@@ -62,9 +62,9 @@ TEST_F(DataSheetClipboardTest, CopiedSublistPastesAsAnIndependentDetachedCopy) {
 
 TEST_F(DataSheetClipboardTest, KeepsASourceCategoryAndFailsWithoutTheClipboard) {
     auto rope = makeEntry("Rope");
-    rope->sourceCategory = "Tools";
+    rope->editExtras().sourceCategory = "Tools";
     ASSERT_EQ(copyDataSheetItemToClipboard("Emberfall", "Gear", *rope), 1);
-    EXPECT_EQ(textOrEmpty(getClipboardItemCopy()->sourceCategory), "Tools");
+    EXPECT_EQ(textOrEmpty(getClipboardItemCopy()->extras().sourceCategory), "Tools");
 
     // Another program took the clipboard: nothing of ours to paste.
     clipboard.announce(ClipboardFormat::none);

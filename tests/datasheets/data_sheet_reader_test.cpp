@@ -309,7 +309,7 @@ TEST_F(DataSheetReaderTest, CharacterSheetLoadsItsListsAsCategories) {
             starlore = findItemByName(lore->firstChild.get(), "Starlore", true);
     ASSERT_NE(starlore, nullptr);
     EXPECT_EQ(starlore->dataSheetSerial, serial);
-    EXPECT_EQ(starlore->autoId, 0);
+    EXPECT_EQ(starlore->extras().autoId, 0);
     EXPECT_EQ(starlore->sheet, nullptr);
     EXPECT_EQ(starlore->valueVariable, nullptr);
 }

@@ -119,10 +119,10 @@ TEST_F(DataSheetSearchTest, HeldOptionIsAddedToEveryFindAndSavedWithIt) {
     for (const char* name : {"Bedroll", "Fishing Kit"}) {
         const ItemRecord* camp = findItemByName(readBack.topLevel.get(), name, true);
         ASSERT_NE(camp, nullptr) << name;
-        ASSERT_NE(camp->options, nullptr) << name;
-        EXPECT_EQ(textOrEmpty(camp->options->name), "Worn") << name;
+        ASSERT_NE(camp->extras().options, nullptr) << name;
+        EXPECT_EQ(textOrEmpty(camp->extras().options->name), "Worn") << name;
     }
-    EXPECT_EQ(findItemByName(readBack.topLevel.get(), "Rope", true)->options, nullptr);
+    EXPECT_EQ(findItemByName(readBack.topLevel.get(), "Rope", true)->extras().options, nullptr);
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(AutoItemLimitsTest, LongTextsAndHugeRepeatCountsStayBounded) {
                                        "random."});
     int autoItems = 0;
     for (ItemRecord* item = list("Skills").firstItem.get(); item; item = item->next.get())
-        autoItems += item->autoParent == added->autoId;
+        autoItems += item->extras().autoParent == added->extras().autoId;
     EXPECT_EQ(autoItems, 4);
 }
 

@@ -155,7 +155,7 @@ class AutoItemSheetTest : public testing::Test {
         auto item = std::make_unique<ItemRecord>();
         item->name = name;
         item->category = "Loops";
-        item->autoItems = autoItems;
+        item->editExtras().autoItems = autoItems;
         item->flags2 |= kItem2DeleteAuto;
         ItemRecord& record = *item;
         item->next = std::move(loops_->firstItem);
@@ -220,7 +220,8 @@ class AutoItemSheetTest : public testing::Test {
 
     static std::vector<std::string> optionsOf(const ItemRecord& item) {
         std::vector<std::string> options;
-        for (const OptionRecord* option = item.options.get(); option; option = option->next.get())
+        for (const OptionRecord* option = item.extras().options.get(); option;
+             option = option->next.get())
             options.push_back(textOrEmpty(option->name) + "=" + textOrEmpty(option->value) +
                               (option->qualifier ? " q:" + *option->qualifier : "") +
                               (option->itemRef ? " ref:" + *option->itemRef : ""));

@@ -25,14 +25,14 @@ TEST_F(AutoItemsTest, CampKitChargesAsToldAndKeepsAFixedCost) {
     SheetListRecord& skills = list("Skills");
     const SheetState before = state();
     ItemRecord* kit = addKit("Camp Kit", skills);
-    EXPECT_NE(kit->autoId, 0);
+    EXPECT_NE(kit->extras().autoId, 0);
     EXPECT_EQ(addedAfter(skills, *kit), (Names{"Bedroll", "Rope", "Lantern", "Fishing Kit"}));
     for (const char* name : {"Bedroll", "Rope", "Lantern", "Fishing Kit"}) {
         ItemRecord* added = item(skills, name);
-        EXPECT_EQ(added->autoParent, kit->autoId) << name;
+        EXPECT_EQ(added->extras().autoParent, kit->extras().autoId) << name;
         EXPECT_TRUE(added->hasFlag(kItemAutoAdded)) << name;
         EXPECT_EQ(added->hasFlag(kItemExcluded), std::string(name) == "Lantern") << name;
-        EXPECT_EQ(textOrEmpty(added->sourceCategory), "Gear") << name;
+        EXPECT_EQ(textOrEmpty(added->extras().sourceCategory), "Gear") << name;
     }
     ItemRecord* fishing = item(skills, "Fishing Kit");
     EXPECT_EQ(fishing->cost, 2.0);
@@ -49,16 +49,16 @@ TEST_F(AutoItemsTest, AnAddedItemWithAScriptRunsItOnceUnlessItsEntryIsTheScript)
     ItemRecord* rope = findItemByName(category("Gear").firstItem.get(), "Rope", false);
     ItemRecord* lantern = findItemByName(category("Gear").firstItem.get(), "Lantern", false);
     ASSERT_TRUE(rope && lantern);
-    rope->script = std::string("x=1");
-    lantern->script = std::string("x=2");
+    rope->editExtras().script = std::string("x=1");
+    lantern->editExtras().script = std::string("x=2");
     setItemEditDlg(*lantern, kEditModeScript);
     scriptedItems.clear();
     setAutoItemScriptRunner(
         [](CharacterSheet&, ItemRecord& item) { scriptedItems.push_back(textOrEmpty(item.name)); });
     addKit("Camp Kit", list("Skills"));
     setAutoItemScriptRunner(nullptr);
-    rope->script.reset();
-    lantern->script.reset();
+    rope->editExtras().script.reset();
+    lantern->editExtras().script.reset();
     setItemEditDlg(*lantern, 0);
     EXPECT_EQ(scriptedItems, Names{"Rope"});
 }
@@ -72,8 +72,8 @@ TEST_F(AutoItemsTest, ScoutKitTakesOneBranchAndMarksWhatFollows) {
     EXPECT_EQ(addedAfter(skills, *kit), (Names{"Dagger", "Climbing Rope", "Juggling"}));
 
     ItemRecord* rope = item(skills, "Climbing Rope");
-    EXPECT_EQ(textOrEmpty(rope->sourceName), "Rope");
-    EXPECT_EQ(textOrEmpty(rope->adjustments), "wits+1");
+    EXPECT_EQ(textOrEmpty(rope->extras().sourceName), "Rope");
+    EXPECT_EQ(textOrEmpty(rope->extras().adjustments), "wits+1");
     EXPECT_EQ(textOrEmpty(rope->category), "Gear;Scouting");
     EXPECT_TRUE(rope->hasFlag2(kItem2NoPrereq));
     EXPECT_EQ(wits->value, ExprValue(witsBefore.integer() + 1));
@@ -87,7 +87,7 @@ TEST_F(AutoItemsTest, ScoutKitTakesOneBranchAndMarksWhatFollows) {
     EXPECT_EQ(textOrEmpty(last->levelText), "2");
     EXPECT_EQ(last->cost, 10.0);
     EXPECT_FALSE(last->hasFlag2(kItem2NoPrereq));
-    EXPECT_EQ(textOrEmpty(last->adjustments).find("wits"), std::string::npos);
+    EXPECT_EQ(textOrEmpty(last->extras().adjustments).find("wits"), std::string::npos);
 
     ASSERT_EQ(deleteListItem(sheet, &skills, *kit, nullptr, true, true), 1);
     EXPECT_EQ(state(), before);
@@ -116,7 +116,7 @@ TEST_F(AutoItemsTest, QuartermastersChestFillsTheGearListWithOptions) {
     EXPECT_EQ(optionsOf(*added(1)), (Names{"Stamp=2", "Grade=Fine ref:juggling"}));
     EXPECT_EQ(optionsOf(*added(0)), Names{"Stamp=2"});
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(added(i)->autoParent, kit->autoId);
+        EXPECT_EQ(added(i)->extras().autoParent, kit->extras().autoId);
 
     ASSERT_EQ(deleteListItem(sheet, &skills, *kit, nullptr, true, true), 1);
     EXPECT_EQ(state(), before);
@@ -129,11 +129,11 @@ TEST_F(AutoItemsTest, WeaponRackReusesWhatItHasAndFillsAPack) {
     EXPECT_EQ(addedAfter(skills, *kit),
               (Names{"Dagger", "Dagger", "Hunting Knife", "Pack", "[", "Tinderbox", "Rope", "]"}));
     ItemRecord* knife = item(skills, "Hunting Knife");
-    EXPECT_EQ(textOrEmpty(knife->sourceName), "Dagger");
+    EXPECT_EQ(textOrEmpty(knife->extras().sourceName), "Dagger");
     ItemRecord* rope = item(skills, "Rope");
     ASSERT_NE(rope->parent, nullptr);
     EXPECT_EQ(textOrEmpty(rope->parent->name), "Pack");
-    EXPECT_EQ(rope->autoParent, kit->autoId);
+    EXPECT_EQ(rope->extras().autoParent, kit->extras().autoId);
 
     ASSERT_EQ(deleteListItem(sheet, &skills, *kit, nullptr, true, true), 1);
     EXPECT_EQ(state(), before);
@@ -335,8 +335,8 @@ TEST_F(AutoItemsTest, AnAwaitedChosenItemIsNotAddedButGetsTheParentsId) {
     ItemRecord* mentor = nullptr;
     ASSERT_EQ(addDefined("Mentor", mentor), 1);
     EXPECT_EQ(addedAfter(skills, *mentor), Names{"Lantern"}) << "the user's own Rope is awaited";
-    EXPECT_EQ(awaited.handedOverId(), mentor->autoId);
-    EXPECT_NE(mentor->autoId, 0);
+    EXPECT_EQ(awaited.handedOverId(), mentor->extras().autoId);
+    EXPECT_NE(mentor->extras().autoId, 0);
     EXPECT_FALSE(AwaitedChosenItem::serve("Rope", "", 99)) << "one entry serves the wait";
 }
 

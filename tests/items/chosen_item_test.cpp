@@ -135,6 +135,6 @@ TEST_F(ChosenItemTest, AnItemAddedForTheRequirementsAsAnAutomaticItemIsAddedOnce
     };
     EXPECT_EQ(choose("Tent"), ChosenItemOutcome::added);
     EXPECT_EQ(box.names(), (Names{"Tent", "Pack", "Rope"}));
-    EXPECT_EQ(gear.firstItem->autoParent, 7);
+    EXPECT_EQ(gear.firstItem->extras().autoParent, 7);
     EXPECT_FALSE(AwaitedChosenItem::serve("Tent", "", 8)) << "the wait ends with the choice";
 }

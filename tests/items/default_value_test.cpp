@@ -32,30 +32,30 @@ class DefaultValueTest : public BuiltinSheetTest {
 TEST_F(DefaultValueTest, TheBestCandidateWinsAndBecomesTheBase) {
     EXPECT_EQ(text(defaultOf("Climb")), "8"); // dexterity 8 beats strength 5 + 2
     ItemRecord& dexterity = item("Dexterity");
-    EXPECT_NE(dexterity.autoId, 0);
-    EXPECT_EQ(item("Climb").basedOnId, dexterity.autoId);
+    EXPECT_NE(dexterity.extras().autoId, 0);
+    EXPECT_EQ(item("Climb").extras().basedOnId, dexterity.extras().autoId);
     EXPECT_EQ(text(evaluate(&item("Climb"), "evaluatedefault(0)")), "8");
     // Melee (1) * 2 + the best of Strength and Dexterity, Melee itself left out.
     EXPECT_EQ(text(defaultOf("Melee")), "10");
-    EXPECT_EQ(item("Melee").basedOnId, dexterity.autoId);
+    EXPECT_EQ(item("Melee").extras().basedOnId, dexterity.extras().autoId);
 }
 
 TEST_F(DefaultValueTest, NegativeCandidatesNeverWin) {
     EXPECT_EQ(text(defaultOf("Timid")), "0");
-    EXPECT_EQ(item("Timid").basedOnId, 0);
-    EXPECT_EQ(item("Weak").autoId, 0);
+    EXPECT_EQ(item("Timid").extras().basedOnId, 0);
+    EXPECT_EQ(item("Weak").extras().autoId, 0);
 }
 
 TEST_F(DefaultValueTest, ItemsNeverBaseTheirDefaultsOnEachOther) {
     ItemRecord& climb = item("Climb");
     ItemRecord& dexterity = item("Dexterity");
-    climb.autoId = 7;
+    climb.editExtras().autoId = 7;
     defaultOf("Climb");
-    ASSERT_EQ(climb.basedOnId, dexterity.autoId);
+    ASSERT_EQ(climb.extras().basedOnId, dexterity.extras().autoId);
     dexterity.flags2 |= kItem2DefBaseable;
-    dexterity.defaultText = "v;climb";
+    dexterity.editExtras().defaultText = "v;climb";
     EXPECT_EQ(text(defaultOf("Dexterity")), "0");
-    EXPECT_EQ(dexterity.basedOnId, 0);
+    EXPECT_EQ(dexterity.extras().basedOnId, 0);
 }
 
 TEST_F(DefaultValueTest, BonusesAndPlainDefaults) {

@@ -277,7 +277,7 @@ TEST(ItemPropertiesTest, EveryNameIsFoundInAnyCase) {
 TEST_F(ItemBuiltinsTest, FormulasReadAtNamesWhileALookupIsPushed) {
     ItemRecord& sword = item("Sword");
     pushItemLookup(&sheet, sheet.symbols.get());
-    setLookupItem(&sword, sword.options.get());
+    setLookupItem(&sword, sword.extras().options.get());
     EXPECT_EQ(text(evaluate(&sword, "@level * 2")), "6");
     EXPECT_EQ(text(evaluate(&sword, "@optname")), "Style");
     popItemLookup();

@@ -39,7 +39,7 @@ TEST_F(ItemDropTest, AMoveWithinTheListGoesAfterTheLineItIsDroppedOn) {
     EXPECT_EQ(drop(false, open, kSkills, {"Juggling"}, open, kSkills, "Swordplay"), 1);
     EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Juggling;Lore;.Herbcraft;.Starlore;");
     EXPECT_EQ(open.box(kSkills).selectedLines(), std::vector<int>{1});
-    EXPECT_EQ(open.list(kSkills).firstItem->next->autoParent, 1) << "same sheet, same ids";
+    EXPECT_EQ(open.list(kSkills).firstItem->next->extras().autoParent, 1) << "same sheet, same ids";
     EXPECT_EQ(open.sheet.autoId, 3);
     EXPECT_TRUE(open.sheet.flags & kSheetModified);
 
@@ -67,9 +67,9 @@ TEST_F(ItemDropTest, AMoveToAnotherListOfTheSheetLeavesTheAddedItemsWhereTheyAre
     EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Juggling;");
     EXPECT_EQ(open.box(kSkills).selectedLines(), std::vector<int>{1}) << "the caret line stays";
     const ItemRecord& lore = *open.list(kAttributes).firstItem->next->next->next;
-    EXPECT_EQ(textOrEmpty(lore.sourceCategory), "Skills");
-    EXPECT_EQ(lore.firstChild->next->autoId, 1);
-    EXPECT_EQ(open.list(kSkills).firstItem->next->autoParent, 1);
+    EXPECT_EQ(textOrEmpty(lore.extras().sourceCategory), "Skills");
+    EXPECT_EQ(lore.firstChild->next->extras().autoId, 1);
+    EXPECT_EQ(open.list(kSkills).firstItem->next->extras().autoParent, 1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{}) << "no question within a sheet";
 }
 
@@ -86,8 +86,8 @@ TEST_F(ItemDropTest, ACopyIntoAnotherSheetTakesTheAssociatedItemsWithNewIds) {
               "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;Juggling;");
     const ItemRecord& starlore = *destination.list(kAttributes).firstItem->next->firstChild->next;
     const ItemRecord& juggling = *destination.list(kSkills).firstItem->next->next->next;
-    EXPECT_NE(starlore.autoId, 1);
-    EXPECT_EQ(juggling.autoParent, starlore.autoId);
+    EXPECT_NE(starlore.extras().autoId, 1);
+    EXPECT_EQ(juggling.extras().autoParent, starlore.extras().autoId);
     EXPECT_EQ(source.written(), sourceBefore);
     EXPECT_FALSE(source.sheet.flags & kSheetModified);
     EXPECT_TRUE(destination.sheet.flags & kSheetModified);

@@ -29,7 +29,7 @@ std::unique_ptr<ItemRecord> makeRecord(const Shape& shape) {
     if (shape.name)
         record->name = shape.name;
     if (shape.className)
-        record->className = shape.className;
+        record->editExtras().className = shape.className;
     if (shape.category)
         record->category = shape.category;
     record->totalCost = shape.cost;

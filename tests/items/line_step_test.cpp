@@ -134,7 +134,7 @@ TEST_F(LineStepTest, ATypedSublistCostStepsAndIsUndone) {
 }
 
 TEST_F(LineStepTest, ARefusedStepIsNeitherRecordedNorAChange) {
-    item(kAttributes, "Might").checkExp = "x<=12";
+    item(kAttributes, "Might").editExtras().checkExp = "x<=12";
     const std::string before = written(sheet);
     messages.answer(kAnswerCancel);
     EXPECT_EQ(step(kAttributes, "Might", 1), 0);

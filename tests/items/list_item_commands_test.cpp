@@ -114,8 +114,8 @@ TEST_F(ListItemCommandsTest, ACutKeepsItsIdsOnTheFirstPasteIntoItsSheetOnly) {
 
     const ItemRecord& first = *open.list(kSkills).firstItem->next->next;
     const ItemRecord& second = *first.next;
-    EXPECT_EQ(first.firstChild->next->autoId, 1);
-    EXPECT_EQ(second.firstChild->next->autoId, 4);
+    EXPECT_EQ(first.firstChild->next->extras().autoId, 1);
+    EXPECT_EQ(second.firstChild->next->extras().autoId, 4);
     EXPECT_EQ(open.sheet.autoId, 4);
     EXPECT_EQ(first.firstChild->next->parent, &first);
     EXPECT_EQ(second.firstChild->depth, 1);

@@ -79,7 +79,7 @@ TEST_F(OptionBuiltinsTest, AnOptionThatAsksForItselfFailsInsteadOfRecursing) {
     option->kind = kOptionAdj;
     option->name = "Self";
     option->value = "optvalue('Self', 1)";
-    torch.options = std::move(option);
+    torch.editExtras().options = std::move(option);
     // The inner call fails; a modifier whose value does not evaluate is its
     // text.
     EXPECT_EQ(text(evaluate(&torch, "optvalue('Self', 1)")), "optvalue('Self', 1)");

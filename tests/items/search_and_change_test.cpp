@@ -367,25 +367,25 @@ TEST_F(SearchAndChangeTest, OptionsAreAddedSetAndDeletedWithTheItemRepriced) {
     SearchRun& search = begin(*skills, &starlore);
     ASSERT_EQ(search.findNext(), 1);
     ASSERT_EQ(search.changeFound(), 1);
-    EXPECT_EQ(*starlore.options->name, "Source");
-    EXPECT_EQ(starlore.options->next, nullptr);
+    EXPECT_EQ(*starlore.extras().options->name, "Source");
+    EXPECT_EQ(starlore.extras().options->next, nullptr);
     EXPECT_EQ(starlore.totalCost, 6.0);
 
-    settings.heldOption = duplicateOption(*starlore.options);
+    settings.heldOption = duplicateOption(*starlore.extras().options);
     *settings.heldOption->name = "Mentor";
     settings.searchText = "Source";
     settings.action = kSearchAdd;
     ASSERT_TRUE(search.preparePattern());
     ASSERT_EQ(search.findNext(), 1);
     ASSERT_EQ(search.changeFound(), 1);
-    EXPECT_EQ(*starlore.options->name, "Mentor");
+    EXPECT_EQ(*starlore.extras().options->name, "Mentor");
 
     settings.action = kSearchSet;
     ASSERT_EQ(search.changeFound(), 1);
-    EXPECT_EQ(*starlore.options->name, "Mentor");
-    EXPECT_EQ(*starlore.options->next->name, "Mentor");
-    EXPECT_EQ(starlore.options->next->next, nullptr);
-    EXPECT_EQ(search.foundOption(), starlore.options->next.get());
+    EXPECT_EQ(*starlore.extras().options->name, "Mentor");
+    EXPECT_EQ(*starlore.extras().options->next->name, "Mentor");
+    EXPECT_EQ(starlore.extras().options->next->next, nullptr);
+    EXPECT_EQ(search.foundOption(), starlore.extras().options->next.get());
 }
 
 TEST_F(SearchAndChangeTest, RefusedChangesLeaveTheItemAndSayWhy) {

@@ -11,17 +11,17 @@ std::unique_ptr<ItemRecord> makeItem() {
     item->name = "Sword";
     item->levelText = "2";
     item->cost = 3;
-    item->adjustments = "ST+1";
-    item->options = std::make_unique<OptionRecord>();
-    item->options->kind = kOptionMult;
-    item->options->name = "Half";
-    item->options->value = "0.5";
+    item->editExtras().adjustments = "ST+1";
+    item->editExtras().options = std::make_unique<OptionRecord>();
+    item->extras().options->kind = kOptionMult;
+    item->extras().options->name = "Half";
+    item->extras().options->value = "0.5";
     return item;
 }
 
 std::unique_ptr<ItemRecord> twin(const ItemRecord& item) {
     auto copy = copyItem(item, item.name, std::nullopt);
-    copy->sourceName = item.sourceName;
+    copy->editExtras().sourceName = item.extras().sourceName;
     return copy;
 }
 
@@ -37,7 +37,7 @@ TEST(ItemCompareTest, RunTimeStateDoesNotCount) {
             b.flags2 |= kItem2UseDefVarName | kItem2CheckFailed | kItem2Evaluated;
         },
         [](ItemRecord& b) { b.firstChild = std::make_unique<ItemRecord>(); },
-        [](ItemRecord& b) { b.options->optionFlags = kOptionNoPrint; },
+        [](ItemRecord& b) { b.extras().options->optionFlags = kOptionNoPrint; },
     };
     for (std::size_t i = 0; i < ignored.size(); ++i) {
         auto b = twin(*a);
@@ -56,15 +56,15 @@ TEST(ItemCompareTest, StoredFieldsCount) {
         [](ItemRecord& b) { setItemRand(b, -1); },
         [](ItemRecord& b) { setItemPriority(b, 2); },
         [](ItemRecord& b) { b.flags2 |= kItem2See; },
-        [](ItemRecord& b) { b.adjustments.reset(); },
-        [](ItemRecord& b) { b.options.reset(); },
-        [](ItemRecord& b) { b.options->value = "0.25"; },
-        [](ItemRecord& b) { b.options->next = std::make_unique<OptionRecord>(); },
+        [](ItemRecord& b) { b.editExtras().adjustments.reset(); },
+        [](ItemRecord& b) { b.editExtras().options.reset(); },
+        [](ItemRecord& b) { b.extras().options->value = "0.25"; },
+        [](ItemRecord& b) { b.extras().options->next = std::make_unique<OptionRecord>(); },
         [](ItemRecord& b) {
-            b.altFormats.push_back({"a", "b", "c"});
+            b.editExtras().altFormats.push_back({"a", "b", "c"});
         },
-        [](ItemRecord& b) { b.autoParent = -1; },
-        [](ItemRecord& b) { b.dialogWidth = 10; },
+        [](ItemRecord& b) { b.editExtras().autoParent = -1; },
+        [](ItemRecord& b) { b.editExtras().dialogWidth = 10; },
     };
     for (std::size_t i = 0; i < compared.size(); ++i) {
         auto b = twin(*a);
@@ -95,7 +95,7 @@ TEST(ItemCompareTest, SublistsIgnoreItemOnlyTexts) {
     b.kind = kItemKindSublist;
     b.name = "Folder";
     b.requirement = "IQ>10";
-    b.adjustments = "x";
+    b.editExtras().adjustments = "x";
     EXPECT_TRUE(itemsEqual(a, b));
     b.kind = kItemKindItem;
     a.kind = kItemKindItem;

@@ -10,8 +10,8 @@ std::unique_ptr<ItemRecord> makeItem(const char* name) {
     item->name = name;
     item->levelText = "3";
     item->varName = std::string("v_") + name;
-    item->checkMsg = "too high";
-    item->defaultText = "1";
+    item->editExtras().checkMsg = "too high";
+    item->editExtras().defaultText = "1";
     item->cost = 4;
     item->flags = kItemGeneric | kItemOpen;
     auto option = std::make_unique<OptionRecord>();
@@ -22,8 +22,8 @@ std::unique_ptr<ItemRecord> makeItem(const char* name) {
     option->next->kind = kOptionText;
     option->next->name = "Note";
     option->next->value = "x";
-    item->options = std::move(option);
-    item->altFormats.push_back({"short", "%n", std::nullopt});
+    item->editExtras().options = std::move(option);
+    item->editExtras().altFormats.push_back({"short", "%n", std::nullopt});
     return item;
 }
 
@@ -35,12 +35,12 @@ TEST(ItemCopyTest, CopyTakesNewNameAndLevelAndDeepCopies) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->name, "Blade");
     EXPECT_EQ(copy->levelText, "5");
-    EXPECT_EQ(copy->sourceName, "Sword");
+    EXPECT_EQ(copy->extras().sourceName, "Sword");
     EXPECT_EQ(copy->varName, "v_Sword");
-    ASSERT_TRUE(copy->options && copy->options->next);
-    EXPECT_NE(copy->options.get(), item->options.get());
-    EXPECT_EQ(copy->options->next->name, "Note");
-    EXPECT_EQ(copy->altFormats, item->altFormats);
+    ASSERT_TRUE(copy->extras().options && copy->extras().options->next);
+    EXPECT_NE(copy->extras().options.get(), item->extras().options.get());
+    EXPECT_EQ(copy->extras().options->next->name, "Note");
+    EXPECT_EQ(copy->extras().altFormats, item->extras().altFormats);
 
     auto sameLevel = copyItem(*item, "Blade", std::nullopt);
     EXPECT_EQ(sameLevel->levelText, "3");
@@ -50,7 +50,7 @@ TEST(ItemCopyTest, CopyOfACopyKeepsTheFirstSourceName) {
     auto item = makeItem("Sword");
     auto copy = copyItem(*item, "Blade", std::nullopt);
     auto second = copyItem(*copy, "Knife", std::nullopt);
-    EXPECT_EQ(second->sourceName, "Sword");
+    EXPECT_EQ(second->extras().sourceName, "Sword");
 }
 
 TEST(ItemCopyTest, SublistCopyIsClosedAndChildrenAreRelinked) {
@@ -61,7 +61,7 @@ TEST(ItemCopyTest, SublistCopyIsClosedAndChildrenAreRelinked) {
     sublist.flags = kItemOpen | kItemInheritOpts;
     sublist.varName = "w";
     sublist.levelText = "1";
-    sublist.lookupArray = "arr";
+    sublist.editExtras().lookupArray = "arr";
     auto first = makeItem("Sword");
     first->parent = &sublist;
     first->valueVariable = fakeSymbol;
@@ -79,10 +79,10 @@ TEST(ItemCopyTest, SublistCopyIsClosedAndChildrenAreRelinked) {
     ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->hasFlag(kItemOpen));
     EXPECT_TRUE(copy->hasFlag(kItemInheritOpts));
-    EXPECT_EQ(copy->sourceName, "Weapons");
+    EXPECT_EQ(copy->extras().sourceName, "Weapons");
     EXPECT_FALSE(copy->varName);
     EXPECT_FALSE(copy->levelText);
-    EXPECT_FALSE(copy->lookupArray);
+    EXPECT_FALSE(copy->extras().lookupArray);
     ItemRecord* child = copy->firstChild.get();
     ASSERT_TRUE(child && child->next);
     EXPECT_EQ(child->parent, copy.get());
@@ -168,7 +168,7 @@ TEST(ItemCopyTest, AChainCopyKeepsEveryRecordDetachedAtAnyDepth) {
     EXPECT_TRUE(itemsEqual(*copy, *first));
     EXPECT_EQ(copy->valueVariable, nullptr);
     EXPECT_EQ(copy->line, -1);
-    EXPECT_NE(copy->options.get(), first->options.get());
+    EXPECT_NE(copy->extras().options.get(), first->extras().options.get());
     EXPECT_EQ(copy->next->varName, "pack");
     EXPECT_EQ(copy->next->levelText, "2");
     int depth = 0;

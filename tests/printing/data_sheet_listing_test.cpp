@@ -57,25 +57,25 @@ TEST(DataSheetListingTest, TheSampleGearListsItsHeadThenEachItemUnderItsSublist)
 TEST(DataSheetListingTest, AnItemListsEachFieldThatIsSetInItsOrder) {
     std::unique_ptr<ItemRecord> item = makeItem("Lamp");
     item->category = "Gear";
-    item->className = "Light";
-    item->format = "%name%";
-    item->shortFormat = "%name% (%cost%)";
+    item->editExtras().className = "Light";
+    item->editExtras().format = "%name%";
+    item->editExtras().shortFormat = "%name% (%cost%)";
     item->varName = "lamp";
-    item->checkExp = "lamp > 0";
-    item->defaultText = "1";
-    item->defaultCostFormula = "2*x";
-    item->totalCostFormula = "cost*2";
+    item->editExtras().checkExp = "lamp > 0";
+    item->editExtras().defaultText = "1";
+    item->editExtras().defaultCostFormula = "2*x";
+    item->editExtras().totalCostFormula = "cost*2";
     item->cost = 2.5;
     item->totalCost = 5;
-    item->adjustments = "light+1";
+    item->editExtras().adjustments = "light+1";
     item->requirement = "might 1";
-    item->autoItems = "Oil";
-    item->options = std::make_unique<OptionRecord>();
-    item->options->name = "Fuel";
-    item->options->value = "Oil";
-    item->options->alias = "Lamp oil";
-    item->options->next = std::make_unique<OptionRecord>();
-    item->options->next->name = "Hood";
+    item->editExtras().autoItems = "Oil";
+    item->editExtras().options = std::make_unique<OptionRecord>();
+    item->extras().options->name = "Fuel";
+    item->extras().options->value = "Oil";
+    item->extras().options->alias = "Lamp oil";
+    item->extras().options->next = std::make_unique<OptionRecord>();
+    item->extras().options->next->name = "Hood";
     EXPECT_EQ(dataSheetListingLine(*item),
               "\tLamp; Category: Gear; Class: Light; Format: %name%; Selection Format: %name% "
               "(%cost%); Variable Name: lamp; Check Expression: lamp > 0; Default Value: 1; "

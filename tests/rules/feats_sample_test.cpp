@@ -158,8 +158,8 @@ TEST_F(FeatsSample, SatisfyingAddsAndRaisesFromTheMasterItems) {
     EXPECT_NE(levelOf(*gear, "Bedroll"), "absent");
     ItemRecord* sword = findItemByName(gear->firstItem.get(), "Short Sword", false);
     ASSERT_NE(sword, nullptr);
-    ASSERT_NE(sword->options, nullptr);
-    EXPECT_EQ(textOrEmpty(sword->options->name), "Edge");
+    ASSERT_NE(sword->extras().options, nullptr);
+    EXPECT_EQ(textOrEmpty(sword->extras().options->name), "Edge");
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

@@ -170,8 +170,8 @@ TEST_F(RequirementDialogsTest, LinesMarkFailingTermsAndSeparators) {
 TEST_F(RequirementDialogsTest, ExclusionAndLevelNotesFailFirst) {
     addWithRequirement(*skills, "Pacifist", "!Archery");
     ItemRecord& item = addWithRequirement(*skills, "Archery", "Bow");
-    item.checkExp = "x<=5";
-    item.checkMsg = "At most 5";
+    item.editExtras().checkExp = "x<=5";
+    item.editExtras().checkMsg = "At most 5";
     item.levelText = "7";
     RequirementLines lines;
     ASSERT_EQ(fillRequirementLines(&sheet.sheet, skills, item, true, nullptr, lines), 1);

@@ -319,14 +319,14 @@ TEST(SatisfyItemRequirements, OptionTermsGiveTheItemTheOption) {
     ItemRecord& sword = s.present("Sword", "10");
     MessageRecorder recorder;
     EXPECT_EQ(s.satisfy("Sword@@*Keen"), 1);
-    ASSERT_NE(sword.options, nullptr);
-    EXPECT_EQ(textOrEmpty(sword.options->name), "Keen");
+    ASSERT_NE(sword.extras().options, nullptr);
+    EXPECT_EQ(textOrEmpty(sword.extras().options->name), "Keen");
     EXPECT_EQ(s.listed(), std::vector<std::string>{"Sword=10"});
 
     EXPECT_EQ(s.satisfy("Axe@@Keen"), 1);
     const ItemRecord* axe = findItemByName(s.sheet.list->firstItem.get(), "Axe", false);
     ASSERT_NE(axe, nullptr);
-    ASSERT_NE(axe->options, nullptr);
+    ASSERT_NE(axe->extras().options, nullptr);
     EXPECT_TRUE(recorder.texts().empty());
 }
 

@@ -72,7 +72,7 @@ class RulesSheet {
 // Appends an option to the item's chain.
 inline OptionRecord& addOption(ItemRecord& item, int kind, const std::string& value,
                                const char* expression = nullptr, const char* name = "Opt") {
-    std::unique_ptr<OptionRecord>* slot = &item.options;
+    std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
     while (*slot)
         slot = &(*slot)->next;
     *slot = std::make_unique<OptionRecord>();

@@ -25,7 +25,7 @@ class SelectionRuleTest : public ::testing::Test {
         sheet.addItem("Rope");
         defineVariable(*sheet.sheet.symbols, "Strength", "12", nullptr, nullptr, nullptr);
         ItemRecord* last = nullptr;
-        add(last, nullptr, "Sword", "Combat", "CORE").sourceName = "Blade";
+        add(last, nullptr, "Sword", "Combat", "CORE").editExtras().sourceName = "Blade";
         add(last, nullptr, "sword", "Combat", "CORE");
         add(last, nullptr, "Bow", "Combat;Ranged", "EXTR");
         ItemRecord& magic = add(last, nullptr, "Magic", "", "");

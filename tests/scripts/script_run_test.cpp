@@ -249,7 +249,7 @@ TEST_F(ScriptRunTest, ForeachVisitsItemsAndSublistsInOrder) {
 TEST_F(ScriptRunTest, ExpandsDollarReferences) {
     ItemRecord sword;
     sword.name = "Sword";
-    sword.sourceName = "Blade";
+    sword.editExtras().sourceName = "Blade";
     sword.value = ExprValue(int32_t{4});
     sword.totalCost = 2.5;
     defineVariable(*sheet.symbols, "Strength", "12", nullptr, nullptr, nullptr);

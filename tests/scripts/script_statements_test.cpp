@@ -292,7 +292,7 @@ TEST_F(ScriptStatementsTest, AddTakesItemsFromTheDataSheetsWithOptions) {
     ASSERT_NE(blade, nullptr);
     EXPECT_EQ(optionsOf(*blade), (std::vector<std::string>{"Edge=Keen", "Grade=Fine"}));
     EXPECT_TRUE(blade->hasFlag(kItemExcluded));
-    EXPECT_EQ(textOrEmpty(blade->sourceName), "Short Sword");
+    EXPECT_EQ(textOrEmpty(blade->extras().sourceName), "Short Sword");
     // An item no data sheet holds asks; OK adds a bare item, Cancel stops.
     messages.answer(kAnswerOk);
     EXPECT_EQ(run("add Gear.Moonstone;"), 1);
@@ -395,9 +395,9 @@ TEST_F(ScriptStatementsTest, SetChangesFieldsAndSwitches) {
                   juggling),
               1)
         << testing::PrintToString(errors());
-    EXPECT_EQ(textOrEmpty(juggling->alias), "Toss");
-    EXPECT_EQ(textOrEmpty(juggling->sourceName), "Tossing");
-    EXPECT_EQ(juggling->autoId, 7);
+    EXPECT_EQ(textOrEmpty(juggling->extras().alias), "Toss");
+    EXPECT_EQ(textOrEmpty(juggling->extras().sourceName), "Tossing");
+    EXPECT_EQ(juggling->extras().autoId, 7);
     EXPECT_TRUE(juggling->hasFlag(kItemUniqueVar));
     EXPECT_EQ(textOrEmpty(juggling->requirement), "wits>3");
     EXPECT_TRUE(sheet.loadFlags & kSheetConstCost);

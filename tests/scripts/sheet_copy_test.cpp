@@ -73,8 +73,8 @@ class SheetCopyTest : public AutoItemSheetTest {
                 line << std::string(static_cast<std::size_t>(item.depth) * 2, ' ')
                      << textOrEmpty(item.name) << " level=" << textOrEmpty(item.levelText)
                      << " cost=" << item.cost << " total=" << item.totalCost
-                     << " notes=" << textOrEmpty(item.notes) << " id=" << item.autoId;
-                for (const OptionRecord* option = item.options.get(); option;
+                     << " notes=" << textOrEmpty(item.notes) << " id=" << item.extras().autoId;
+                for (const OptionRecord* option = item.extras().options.get(); option;
                      option = option->next.get())
                     line << " [" << textOrEmpty(option->name) << "=" << textOrEmpty(option->value)
                          << " alias=" << textOrEmpty(option->alias) << "]";
@@ -116,7 +116,7 @@ class SheetCopyTest : public AutoItemSheetTest {
 
     static void addOption(ItemRecord& item, int kind, const char* name, const char* value,
                           uint32_t flags = 0) {
-        std::unique_ptr<OptionRecord>* slot = &item.options;
+        std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
         while (*slot)
             slot = &(*slot)->next;
         *slot = std::make_unique<OptionRecord>();
@@ -128,7 +128,8 @@ class SheetCopyTest : public AutoItemSheetTest {
 
     static Lines optionValues(const ItemRecord& item) {
         Lines values;
-        for (const OptionRecord* option = item.options.get(); option; option = option->next.get())
+        for (const OptionRecord* option = item.extras().options.get(); option;
+             option = option->next.get())
             values.push_back(textOrEmpty(option->name) + "=" + textOrEmpty(option->value));
         return values;
     }
@@ -188,7 +189,7 @@ TEST_F(SheetCopyTest, ItemsComeFromTheirMastersExceptGenericOnes) {
     ASSERT_TRUE(swordplay.hasFlag(kItemGeneric));
     swordplay.notes = "own";
     ItemRecord& juggling = *item(list("Skills"), "Juggling");
-    juggling.autoId = 40;
+    juggling.editExtras().autoId = 40;
     ASSERT_EQ(copySheetListItems(fresh, sheet), 1);
     SheetListRecord& skills = *findListByName(&fresh, "Skills");
     EXPECT_EQ(textOrEmpty(item(skills, "Swordplay")->notes), "own");
@@ -257,7 +258,7 @@ TEST_F(SheetCopyTest, OptionsMatchByNameOrdinalAndValue) {
             addOption(oldItem, kind, name, value, flags);
         for (const auto& [kind, name, value, flags] : each.newOptions)
             addOption(newItem, kind, name, value, flags);
-        for (const OptionRecord* option = oldItem.options.get(); option;
+        for (const OptionRecord* option = oldItem.extras().options.get(); option;
              option = option->next.get())
             ASSERT_EQ(copyOption(fresh, fresh, oldItem, newItem, *option, false), 1) << each.title;
         EXPECT_EQ(optionValues(newItem), each.expected) << each.title;

@@ -10,20 +10,20 @@ class ItemFindTest : public testing::Test {
   protected:
     void SetUp() override {
         ItemRecord* axe = add(top, "Axe", kItemKindItem, nullptr);
-        axe->autoId = 1;
+        axe->editExtras().autoId = 1;
         axe->varName = "axeVar";
         ItemRecord* bag = add(axe->next, "Bag", kItemKindSublist, nullptr);
         ItemRecord* sword = add(bag->firstChild, "Sword", kItemKindItem, bag);
-        sword->sourceName = "Broadsword";
+        sword->editExtras().sourceName = "Broadsword";
         sword->dataSheetId = "DS";
-        sword->autoId = 7;
+        sword->editExtras().autoId = 7;
         ItemRecord* pouch = add(sword->next, "Pouch", kItemKindSublist, bag);
-        pouch->autoId = 9;
+        pouch->editExtras().autoId = 9;
         ItemRecord* coin = add(pouch->firstChild, "Coin", kItemKindItem, pouch);
         coin->varName = "coinVar";
         ItemRecord* whole = add(bag->next, "Whole", kItemKindSublist, nullptr);
         whole->flags2 = kItem2AddWholeList;
-        whole->sourceName = "WholeSource";
+        whole->editExtras().sourceName = "WholeSource";
         add(whole->firstChild, "Inner", kItemKindItem, whole);
         ItemRecord* axe2 = add(whole->next, "AXE", kItemKindItem, nullptr);
         axe2->dataSheetId = "DS";

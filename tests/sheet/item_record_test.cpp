@@ -65,16 +65,43 @@ TEST(ItemRecordTest, FreeItemContentsKeepsLinks) {
     item.parent = &parent;
     item.next = std::make_unique<ItemRecord>();
     item.name = "Sword";
-    item.options = std::make_unique<OptionRecord>();
+    item.editExtras().options = std::make_unique<OptionRecord>();
     item.firstChild = std::make_unique<ItemRecord>();
-    item.altFormats.push_back({"a", "b", "c"});
+    item.editExtras().altFormats.push_back({"a", "b", "c"});
     freeItemContents(item);
     EXPECT_FALSE(item.name);
-    EXPECT_FALSE(item.options);
+    EXPECT_FALSE(item.extras().options);
     EXPECT_FALSE(item.firstChild);
-    EXPECT_TRUE(item.altFormats.empty());
+    EXPECT_TRUE(item.extras().altFormats.empty());
     EXPECT_EQ(item.parent, &parent);
     EXPECT_TRUE(item.next);
+}
+
+// Most records set none of the extras: reading them, or writing a field of
+// the record's own, must not make the block, and the first write must land
+// where later reads look.
+TEST(ItemRecordTest, ExtrasAreMadeOnFirstWriteOnly) {
+    ItemRecord item;
+    const ItemTextField alias = &ItemExtras::alias;
+    const ItemTextField name = &ItemRecord::name;
+    name.editOf(item) = "Sword";
+    EXPECT_FALSE(item.extras().script);
+    EXPECT_EQ(item.extras().autoId, 0);
+    EXPECT_FALSE(item.extras().options);
+    EXPECT_FALSE(alias.of(item));
+    EXPECT_FALSE(item.hasExtras());
+
+    alias.editOf(item) = "Blade";
+    item.editExtras().autoId = 7;
+    EXPECT_TRUE(item.hasExtras());
+    EXPECT_EQ(item.extras().alias, "Blade");
+    EXPECT_EQ(item.extras().autoId, 7);
+    EXPECT_EQ(name.of(item), "Sword");
+
+    ItemRecord other;
+    other.swapExtras(item);
+    EXPECT_FALSE(item.hasExtras());
+    EXPECT_EQ(alias.of(other), "Blade");
 }
 
 TEST(ItemTextTest, MissingAndEmptyStayApart) {

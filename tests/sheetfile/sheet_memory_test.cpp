@@ -88,10 +88,10 @@ TEST(SheetMemory, ReadSheetHoldsBoundedBytesPerItem) {
         ASSERT_TRUE(readCharacterSheetFile(sheet, context));
         EXPECT_TRUE(messages.texts().empty());
         const double perItem = static_cast<double>(heldBytes - before) / kItems;
-        // About 1,320 when this was written and 1,420 before the records
-        // were packed: the bound catches a return without failing on small
-        // additions.
-        EXPECT_LE(perItem, 1400.0);
+        // About 1,160 since the rarely set fields moved out of the record,
+        // 1,320 before and 1,420 before the records were packed: the bound
+        // catches a return without failing on small additions.
+        EXPECT_LE(perItem, 1250.0);
         std::printf("bytes held per item: %.0f\n", perItem);
     }
     gameSystemList.clear();

@@ -81,35 +81,35 @@ std::unique_ptr<ItemRecord> makeRichItem() {
     setItemEditDlg(*item, 5);
     setItemPriority(*item, 7);
     item->dataSheetId = "BAS";
-    item->autoId = 12;
-    item->autoParent = -1;
-    item->dialogWidth = 300;
-    item->dialogHeight = 200;
+    item->editExtras().autoId = 12;
+    item->editExtras().autoParent = -1;
+    item->editExtras().dialogWidth = 300;
+    item->editExtras().dialogHeight = 200;
     item->category = "Weapons;Melee";
-    item->className = "Blade";
-    item->sourceName = "Sword";
-    item->sourceCategory = "Arms";
+    item->editExtras().className = "Blade";
+    item->editExtras().sourceName = "Sword";
+    item->editExtras().sourceCategory = "Arms";
     item->notes = "Line one\nline \"two\" # not a comment\\";
     item->costFormula = "x*2";
-    item->script = "beep()";
-    item->defaultText = "1;ST";
-    item->defaultCostFormula = "x";
-    item->totalCostFormula = "cost+1";
-    item->checkExp = "x<10";
-    item->checkMsg = "Too high";
-    item->format = "%n %l";
-    item->shortFormat = "%n";
-    item->alias = "Blade";
-    item->lookupArray = "$a;1;b;2";
+    item->editExtras().script = "beep()";
+    item->editExtras().defaultText = "1;ST";
+    item->editExtras().defaultCostFormula = "x";
+    item->editExtras().totalCostFormula = "cost+1";
+    item->editExtras().checkExp = "x<10";
+    item->editExtras().checkMsg = "Too high";
+    item->editExtras().format = "%n %l";
+    item->editExtras().shortFormat = "%n";
+    item->editExtras().alias = "Blade";
+    item->editExtras().lookupArray = "$a;1;b;2";
     item->varName = "broadSword";
     item->requirement = "ST>10";
-    item->adjustments = "ST+1;DX-1";
-    item->autoItems = "add Scabbard";
+    item->editExtras().adjustments = "ST+1;DX-1";
+    item->editExtras().autoItems = "add Scabbard";
     item->levelText = "12";
     item->cost = 2.5;
     item->totalCost = 7.25;
-    item->altFormats.push_back({"Short", "%n", ""});
-    item->altFormats.push_back({"Long", "%n (%l)", "x"});
+    item->editExtras().altFormats.push_back({"Short", "%n", ""});
+    item->editExtras().altFormats.push_back({"Long", "%n (%l)", "x"});
 
     auto adj = makeOption(kOptionAdj, "Strong", "2");
     adj->expression = "ST";
@@ -132,7 +132,7 @@ std::unique_ptr<ItemRecord> makeRichItem() {
     text->next = std::move(mult);
     text->next->next = std::move(plain);
     adj->next = std::move(text);
-    item->options = std::move(adj);
+    item->editExtras().options = std::move(adj);
     return item;
 }
 
@@ -156,10 +156,10 @@ std::unique_ptr<ItemRecord> makeAllFlagsSublist() {
     sublist->name = "All";
     sublist->flags = 0xFFFFFFFFu;
     sublist->flags2 = 0xFFFFFFFFu;
-    sublist->autoId = 4;
-    sublist->autoParent = 2;
-    sublist->dialogWidth = 30;
-    sublist->dialogHeight = 20;
+    sublist->editExtras().autoId = 4;
+    sublist->editExtras().autoParent = 2;
+    sublist->editExtras().dialogWidth = 30;
+    sublist->editExtras().dialogHeight = 20;
     return sublist;
 }
 
@@ -176,7 +176,7 @@ TEST_P(ItemKeywordsTest, ItemWithEveryFieldReadsBackEqual) {
     auto back = readOne(bytes);
     ASSERT_TRUE(back);
     EXPECT_TRUE(itemsEqual(*item, *back));
-    EXPECT_TRUE(optionChainsSame(item->options.get(), back->options.get()));
+    EXPECT_TRUE(optionChainsSame(item->extras().options.get(), back->extras().options.get()));
     EXPECT_EQ(back->totalCost, 7.25);
     EXPECT_EQ(itemRand(*back), -3);
     EXPECT_EQ(back->notes, item->notes);
@@ -263,7 +263,7 @@ TEST_P(ItemKeywordsTest, ReaderAcceptsRepeatsAndIgnoredKeywords) {
     ASSERT_TRUE(readItems(bytes, chain));
     ItemRecord& sword = *chain;
     EXPECT_EQ(sword.category, "A;B");
-    EXPECT_EQ(sword.adjustments, "ST+1");
+    EXPECT_EQ(sword.extras().adjustments, "ST+1");
     EXPECT_EQ(sword.totalCost, 5);
     EXPECT_EQ(sword.dataSheetId, "ABCD");
     EXPECT_FALSE(sword.hasFlag(kItemExcluded));
@@ -284,7 +284,7 @@ TEST_P(ItemKeywordsTest, EmptyAdjustmentsMeanNone) {
     });
     auto item = readOne(bytes);
     ASSERT_TRUE(item);
-    EXPECT_FALSE(item->adjustments);
+    EXPECT_FALSE(item->extras().adjustments);
 }
 
 TEST_P(ItemKeywordsTest, DataSheetCategoriesMergeSameNamedSublists) {
@@ -413,7 +413,7 @@ TEST(ItemKeywordsTextTest, SerialAndSheetGoToEveryRecord) {
     place.serial = 9;
     ASSERT_TRUE(readItem(sheet, sheetContext, keyword, word, place, chain));
     EXPECT_EQ(chain->dataSheetSerial, 9);
-    EXPECT_EQ(chain->options->dataSheetSerial, 9);
+    EXPECT_EQ(chain->extras().options->dataSheetSerial, 9);
     EXPECT_EQ(chain->multiplier, 1.0);
     EXPECT_EQ(chain->sheet, nullptr) << "a sheet without symbol table is not linked";
 }
@@ -438,8 +438,8 @@ TEST(ItemKeywordsWriteTest, TextFormIsReadable) {
     item.name = "Sword";
     item.levelText = "2";
     item.cost = 3;
-    item.options = makeOption(kOptionMult, "Half", "0.5");
-    item.options->expression = "x";
+    item.editExtras().options = makeOption(kOptionMult, "Half", "0.5");
+    item.extras().options->expression = "x";
     ASSERT_EQ(writeItem(context, item), kTokenOk);
     flushWriteBuffer(context);
     EXPECT_EQ(target.bytes(),

@@ -73,8 +73,9 @@ TEST_F(SheetFixtureTest, TextFixtureFillsTheRecords) {
     const ItemRecord& sword = *skills.firstItem;
     EXPECT_EQ(sword.category, "Weapons;Melee");
     EXPECT_EQ(sword.list, &skills);
-    ASSERT_TRUE(sword.options && sword.options->next && sword.options->next->next);
-    EXPECT_EQ(sword.options->next->expression, "x/2");
+    ASSERT_TRUE(sword.extras().options && sword.extras().options->next &&
+                sword.extras().options->next->next);
+    EXPECT_EQ(sword.extras().options->next->expression, "x/2");
     const ItemRecord& magic = *sword.next;
     EXPECT_TRUE(magic.hasFlag(kItemOpen));
     EXPECT_EQ(itemSortMode(magic), 2);
@@ -118,10 +119,11 @@ TEST_F(SheetFixtureTest, TextFixtureFillsTheRecords) {
 }
 
 TEST_F(SheetFixtureTest, AutomaticIdsAreFoundInListsAndDialogLists) {
-    text.lists[0].firstItem->next->firstChild->autoId = 5;
+    text.lists[0].firstItem->next->firstChild->editExtras().autoId = 5;
     text.dialogs[0]
         .firstItem->next->next->next->next->next->next->next->next->next->next->list->firstItem
-        ->autoId = 6;
+        ->editExtras()
+        .autoId = 6;
     EXPECT_EQ(findItemByAutoId(text, 5)->name, "Fireball");
     EXPECT_EQ(findItemByAutoId(text, 6)->name, "Rope");
     EXPECT_EQ(findItemByAutoId(text, 7), nullptr);

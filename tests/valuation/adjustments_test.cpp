@@ -65,13 +65,13 @@ class AdjustmentsTest : public testing::Test {
         item->sheet = &sheet;
         item->name = name;
         if (adjustments != nullptr)
-            item->adjustments = adjustments;
+            item->editExtras().adjustments = adjustments;
         item->value = ExprValue(value);
         return item;
     }
     OptionRecord& addOption(ItemRecord& item, int32_t kind, const char* expression,
                             const char* value) {
-        std::unique_ptr<OptionRecord>* slot = &item.options;
+        std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
         while (*slot)
             slot = &(*slot)->next;
         *slot = std::make_unique<OptionRecord>();
@@ -253,7 +253,8 @@ TEST_F(AdjustmentsTest, NoAdjustmentFlagAndSublists) {
 
 std::vector<std::string> optionValues(const ItemRecord& item) {
     std::vector<std::string> values;
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get())
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get())
         values.push_back(textOrEmpty(option->value));
     return values;
 }

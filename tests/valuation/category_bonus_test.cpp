@@ -32,8 +32,8 @@ void addOptionCategory(ItemRecord& item, const char* category) {
     option->kind = kOptionText;
     if (category != nullptr)
         option->category = category;
-    option->next = std::move(item.options);
-    item.options = std::move(option);
+    option->next = std::move(item.editExtras().options);
+    item.editExtras().options = std::move(option);
 }
 
 TEST(IsItemInCategoryTest, OptionsLendTheirCategories) {

@@ -156,11 +156,11 @@ TEST(TotalCostFormula, ItemsOwnFormulaThenTheSheetsDefault) {
     item.cost = 10;
     item.multiplier = 1.5;
     item.auxiliaryCost = 2;
-    item.totalCostFormula = "c*m+aux";
+    item.editExtras().totalCostFormula = "c*m+aux";
     computeTotalCost(item);
     EXPECT_EQ(item.totalCost, 17);
 
-    item.totalCostFormula.reset();
+    item.editExtras().totalCostFormula.reset();
     sheet.sheet.totalCostFormula = "c+a+0.5";
     item.additions = 1;
     computeTotalCost(item);

@@ -44,13 +44,13 @@ class ItemChecksTest : public testing::Test {
         item.sheet = &sheet;
         item.list = list;
         if (checkExp)
-            item.checkExp = checkExp;
+            item.editExtras().checkExp = checkExp;
         return item;
     }
 
     static OptionRecord& addOption(ItemRecord& item, const char* name, const char* value,
                                    const char* check) {
-        std::unique_ptr<OptionRecord>* slot = &item.options;
+        std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
         while (*slot)
             slot = &(*slot)->next;
         *slot = std::make_unique<OptionRecord>();
@@ -102,11 +102,11 @@ TEST_F(ItemChecksTest, CheckExpressionTokens) {
         ItemRecord item;
         item.sheet = &sheet;
         item.name = "Sword";
-        item.checkExp = c.checkExp;
+        item.editExtras().checkExp = c.checkExp;
         if (c.costFormula)
             item.costFormula = c.costFormula;
         if (c.defaultText)
-            item.defaultText = c.defaultText;
+            item.editExtras().defaultText = c.defaultText;
         EXPECT_EQ(check(item, c.value), c.expected);
         EXPECT_EQ(item.hasFlag2(kItem2CheckFailed), c.expected == 0);
     }
@@ -139,7 +139,7 @@ TEST_F(ItemChecksTest, CostForCheckTakesTheBonusOffTheLevel) {
     EXPECT_EQ(check(item, "2"), 0);
     ASSERT_EQ(setSymbolBonus(*sheet.symbols, item.valueVariable, 2.0), 0);
 
-    item.checkExp = "&x=2";
+    item.editExtras().checkExp = "&x=2";
     EXPECT_EQ(check(item, "0"), 1);
 }
 
@@ -152,7 +152,7 @@ TEST_F(ItemChecksTest, ExpressionErrorsAreShownAndGiveMinusOne) {
     EXPECT_NE(recorder.texts()[0].find("x<="), std::string::npos);
 
     // A cost formula that does not evaluate fails the check.
-    item.checkExp = "c<=6";
+    item.editExtras().checkExp = "c<=6";
     item.costFormula = "x*";
     recorder.clear();
     EXPECT_EQ(check(item, "3"), -1);
@@ -209,7 +209,7 @@ TEST_F(ItemChecksTest, InheritedOptionChecksUnlessNotInherited) {
     ItemRecord& coin = *bag.firstChild;
     coin.sheet = &sheet;
     coin.parent = &bag;
-    coin.checkExp = "1";
+    coin.editExtras().checkExp = "1";
     std::string message;
     EXPECT_EQ(checkItemValue(sheet, coin, "3", &message), 1);
     EXPECT_EQ(checkItemValue(sheet, coin, "4", &message), 0);
@@ -236,7 +236,7 @@ TEST_F(ItemChecksTest, BrokenOptionChecks) {
 
 TEST_F(ItemChecksTest, RefusedLevelShowsTheDollarMessageAndMayBeKept) {
     ItemRecord& item = addItem("Sword", "x<=5");
-    item.checkMsg = "$x";
+    item.editExtras().checkMsg = "$x";
     item.levelText = "3";
     MessageRecorder recorder;
     recorder.answer(kAnswerCancel);
@@ -298,9 +298,9 @@ TEST_F(ItemChecksTest, DisallowedViolationsAreOnlyReported) {
         ItemRecord item;
         item.sheet = &sheet;
         item.name = "Sword";
-        item.checkExp = "x<=5";
+        item.editExtras().checkExp = "x<=5";
         if (cause == kLookupArray)
-            item.lookupArray = "swordLevels";
+            item.editExtras().lookupArray = "swordLevels";
         if (cause == kNoViolation)
             item.flags2 |= kItem2NoViolation;
         EXPECT_TRUE(disallowsCheckViolation(item));
@@ -354,9 +354,9 @@ TEST_F(ItemChecksTest, RefusalMessageChoice) {
         item.sheet = &sheet;
         item.list = list;
         item.name = "Sword";
-        item.checkExp = c.itemCheck;
+        item.editExtras().checkExp = c.itemCheck;
         if (c.checkMsg)
-            item.checkMsg = c.checkMsg;
+            item.editExtras().checkMsg = c.checkMsg;
         if (c.optionCheck) {
             OptionRecord& option = addOption(item, "Bonus", "3", c.optionCheck);
             if (c.useMsg)
@@ -378,13 +378,13 @@ TEST_F(ItemChecksTest, ItemCheckMessage) {
     EXPECT_FALSE(getItemCheckMessage(item, "6")); // not "usemsg"
     option.optionFlags |= kOptionUseMsg;
     EXPECT_EQ(getItemCheckMessage(item, "6"), "from option");
-    item.checkMsg = "$x*2";
+    item.editExtras().checkMsg = "$x*2";
     EXPECT_EQ(getItemCheckMessage(item, "6"), "12");
 }
 
 TEST_F(ItemChecksTest, DollarExpressions) {
     ItemRecord& item = addItem("Sword", nullptr);
-    item.defaultText = "10";
+    item.editExtras().defaultText = "10";
     const std::string value = "2";
     EXPECT_EQ(resolveDollarExpression(sheet, &item, "plain x", &value), "plain x");
     EXPECT_EQ(resolveDollarExpression(sheet, &item, "$x*d", &value), "20");
@@ -416,7 +416,7 @@ TEST_F(ItemChecksTest, EnteredLevelThatFailsLeavesTheOldLevel) {
     ItemRecord& item = addItem("Sword", "x<=5");
     item.varName = "Swd";
     item.costFormula = "x*2";
-    item.checkMsg = "$x";
+    item.editExtras().checkMsg = "$x";
     item.levelText = "3";
     ASSERT_EQ(setItemValue(sheet, list, item, "3", false, false), 1);
 

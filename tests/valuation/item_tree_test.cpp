@@ -235,14 +235,14 @@ TEST_F(ItemTreeTest, DeletingLinesKeepsSelectionAndLines) {
 TEST_F(ItemTreeTest, DeleteAutoRemovesAutomaticItemsEverywhere) {
     FakeListBox box;
     ItemRecord& giver = add(gear, "Giver", &box);
-    giver.autoId = 1;
-    add(gear, "Gift", &box).autoParent = 1;
+    giver.editExtras().autoId = 1;
+    add(gear, "Gift", &box).editExtras().autoParent = 1;
     ItemRecord& bundle = add(skills, "Bundle", nullptr, nullptr, kItemKindSublist);
-    bundle.autoParent = 1;
-    bundle.autoId = 2;
+    bundle.editExtras().autoParent = 1;
+    bundle.editExtras().autoId = 2;
     add(skills, "Keep", nullptr, &bundle);
-    add(skills, "Other").autoParent = 7;
-    add(*dialogList, "Nested").autoParent = 2;
+    add(skills, "Other").editExtras().autoParent = 7;
+    add(*dialogList, "Nested").editExtras().autoParent = 2;
     add(*dialogList, "Stays");
 
     // Without "deleteauto" the automatic items stay.
@@ -276,7 +276,7 @@ TEST_F(ItemTreeTest, UnlinkingASublistTakesBackTheEffectsOfEverythingInside) {
     } carriers[] = {
         {&bag, "carried+1"}, {&pouch, "carried+2"}, {&coin, "carried+4"}, {&gem, "carried+8"}};
     for (const auto& c : carriers) {
-        c.record->adjustments = c.adjustment;
+        c.record->editExtras().adjustments = c.adjustment;
         applyItemEffects(sheet, nullptr, *c.record, true, c.record->value, c.record->totalCost,
                          false);
     }

@@ -94,16 +94,16 @@ class ItemValuesTest : public testing::Test {
         ItemRecord& str = addItem("Strength", "Str", "3");
         ItemRecord& byDefault = addItem("Lifting", "Lift", "1");
         byDefault.flags2 |= kItem2DefBased;
-        byDefault.defaultText = "Str/2;Str";
+        byDefault.editExtras().defaultText = "Str/2;Str";
         ItemRecord& byOption = addItem("Carrying", "Carry", "1");
-        byOption.options = std::make_unique<OptionRecord>();
-        byOption.options->kind = kOptionText;
-        byOption.options->name = "Base";
-        byOption.options->value = "?!1";
-        byOption.options->itemRef = "Str";
+        byOption.editExtras().options = std::make_unique<OptionRecord>();
+        byOption.extras().options->kind = kOptionText;
+        byOption.extras().options->name = "Base";
+        byOption.extras().options->value = "?!1";
+        byOption.extras().options->itemRef = "Str";
         ItemRecord& other = addItem("Other", "Oth", "1");
         other.flags2 |= kItem2DefBased;
-        other.defaultText = "Str;Strength";
+        other.editExtras().defaultText = "Str;Strength";
         return {&str, &byDefault, &byOption, &other};
     }
 
@@ -135,8 +135,8 @@ TEST_F(ItemValuesTest, DefaultNamedVariableIsReleasedWhenTheDefaultIsDropped) {
     ItemRecord& str = addItem("Strength", "Str", "2", "x*10");
     str.flags |= kItemUseDefault;
     str.flags2 |= kItem2UseDefVarName;
-    str.defaultText = "7";
-    str.defaultCostFormula = "4";
+    str.editExtras().defaultText = "7";
+    str.editExtras().defaultCostFormula = "4";
     ASSERT_EQ(bind(str), 1);
     EXPECT_NE(symbol("_default_Str"), nullptr);
     EXPECT_EQ(symbol("Str"), nullptr);
@@ -190,7 +190,7 @@ TEST_F(ItemValuesTest, FailedBindingKeepsTheOldLevelAndItsEffects) {
     MessageRecorder recorder;
     defineBase("Dex", "10");
     ItemRecord& item = addItem("Agility", "Agi", "3");
-    item.adjustments = "Dex+x";
+    item.editExtras().adjustments = "Dex+x";
     ASSERT_EQ(set(item, "3", true), 1);
     double bonus = 0.0;
     getSymbolBonus(symbol("Dex"), bonus);
@@ -214,8 +214,8 @@ TEST_F(ItemValuesTest, LevelRefusedAfterItsAdjustmentsIsUndone) {
     MessageRecorder recorder;
     recorder.answer(kAnswerCancel);
     ItemRecord& item = addItem("Skill", "Sk", "3");
-    item.adjustments = "Lim=x";
-    item.checkExp = "Lim<=5";
+    item.editExtras().adjustments = "Lim=x";
+    item.editExtras().checkExp = "Lim<=5";
     ASSERT_EQ(set(item, "3", true), 1);
     ASSERT_DOUBLE_EQ(evaluate("Lim"), 3.0);
 
@@ -334,7 +334,7 @@ TEST_F(ItemValuesTest, DefaultDependsOnLaterPartsOnly) {
         {"0;cat:/Physical", false},
     };
     for (const Case& c : cases) {
-        item.defaultText = c.defaultText;
+        item.editExtras().defaultText = c.defaultText;
         EXPECT_EQ(defaultDependsOn(changed, item), c.depends) << c.defaultText;
     }
 }
@@ -356,7 +356,7 @@ TEST_F(ItemValuesTest, TypedSublistCost) {
     ItemRecord& sublist = addItem("Gear", nullptr, nullptr);
     sublist.kind = kItemKindSublist;
     sublist.flags |= kItemSetListCost;
-    sublist.checkExp = "x<=100";
+    sublist.editExtras().checkExp = "x<=100";
     sublist.cost = 10.0;
 
     std::string text = "25*2";
@@ -369,7 +369,7 @@ TEST_F(ItemValuesTest, TypedSublistCost) {
     EXPECT_DOUBLE_EQ(sublist.cost, 50.0);
 
     recorder.clear();
-    sublist.checkExp.reset();
+    sublist.editExtras().checkExp.reset();
     text = "5+";
     EXPECT_EQ(setItemCostFromText(sheet, list, sublist, text), 0);
     ASSERT_EQ(recorder.texts().size(), 1u);

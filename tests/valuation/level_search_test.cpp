@@ -40,9 +40,9 @@ class LevelSearchTest : public testing::Test {
         item->cost = cost;
         item->costFormula = formula;
         if (check)
-            item->checkExp = check;
+            item->editExtras().checkExp = check;
         else
-            item->checkExp.reset();
+            item->editExtras().checkExp.reset();
     }
 
     CharacterSheet sheet;
@@ -177,7 +177,7 @@ TEST_F(LevelSearchTest, RecheckMovesTheLevelAndKeepsTheCallback) {
     item->levelText = "8";
     item->baseLevel = 8;
     ASSERT_EQ(setItemValue(sheet, list, *item, "8", false, false), 1);
-    item->checkExp = "x<=5";
+    item->editExtras().checkExp = "x<=5";
 
     ExprSymbol* costVariable = item->costVariable;
     EXPECT_EQ(recheckItem(costVariable, *item), 1);

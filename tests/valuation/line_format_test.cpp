@@ -36,7 +36,7 @@ class LineFormatTest : public testing::Test {
 
     static OptionRecord& addOption(ItemRecord& owner, int kind, const char* name,
                                    const char* value) {
-        std::unique_ptr<OptionRecord>* slot = &owner.options;
+        std::unique_ptr<OptionRecord>* slot = &owner.editExtras().options;
         while (*slot)
             slot = &(*slot)->next;
         *slot = std::make_unique<OptionRecord>();
@@ -68,10 +68,10 @@ class LineFormatTest : public testing::Test {
 };
 
 TEST_F(LineFormatTest, FieldCodesShowTheItemsFields) {
-    item->defaultText = "2";
+    item->editExtras().defaultText = "2";
     item->levelText = "3+1";
     item->costFormula = "v*2";
-    item->className = "Weapon";
+    item->editExtras().className = "Weapon";
     item->category = "Melee;*Hidden;Blade";
     item->value = ExprValue(int32_t{4});
     addOption(*item, kOptionText, "Grip", "Two-handed").category = "Heavy";
@@ -108,12 +108,12 @@ TEST_F(LineFormatTest, FieldCodesShowTheItemsFields) {
 TEST_F(LineFormatTest, PrefixNameShowsOnlyInsideSublistsAndDisplayNameUsesTheAlias) {
     ItemRecord child;
     child.name = "Dagger of Ice";
-    child.sourceName = "Dagger";
-    child.alias = "Knife";
+    child.editExtras().sourceName = "Dagger";
+    child.editExtras().alias = "Knife";
     EXPECT_EQ(lineText("%0lp", &child), "Dagger of Ice");
     EXPECT_EQ(lineText("%0ln", &child), "Dagger of Ice");
     EXPECT_EQ(lineText("%0ln", &child, true), "Knife of Ice");
-    child.sourceName.reset();
+    child.editExtras().sourceName.reset();
     EXPECT_EQ(lineText("%0ln", &child, true), "Knife");
 }
 
@@ -136,7 +136,7 @@ TEST_F(LineFormatTest, ColumnsOfNameValueAndCostAreSortedAndBounded) {
 
 TEST_F(LineFormatTest, ValueWithALookupArrayShowsItsLabelOrDashes) {
     defineArray(*sheet.symbols, "grips[]", "\"One hand\",1,\"Two hands\",2");
-    item->lookupArray = "grips";
+    item->editExtras().lookupArray = "grips";
     item->value = ExprValue(int32_t{2});
     EXPECT_EQ(lineText("%0lv", item), "Two hands");
     item->value = ExprValue(int32_t{5});
@@ -210,7 +210,7 @@ TEST_F(LineFormatChoiceTest, SelectionDisplayUsesTheShortFormatOrADefault) {
     EXPECT_EQ(chooseLineFormat(*item, true), "%0ln%-5rc");
     item->kind = kItemKindSublist;
     EXPECT_EQ(chooseLineFormat(*item, true), "%0ln");
-    item->shortFormat = "%0ln!";
+    item->editExtras().shortFormat = "%0ln!";
     list->format = "%0lc";
     EXPECT_EQ(chooseLineFormat(*item, true), "%0ln!");
 }
@@ -222,12 +222,12 @@ TEST_F(LineFormatChoiceTest, OwnFormatThenListFormatThenDefaults) {
     list->format = "%0ll";
     EXPECT_EQ(chooseLineFormat(*item, false), "%0ll");
     EXPECT_EQ(chooseLineFormat(addChild(), false), "%0ll"); // the list of its top-level ancestor
-    item->format = "%0le";
+    item->editExtras().format = "%0le";
     EXPECT_EQ(chooseLineFormat(*item, false), "%0le");
 }
 
 TEST_F(LineFormatChoiceTest, ChosenAlternateFormatReplacesTheFormat) {
-    item->format = "%0le";
+    item->editExtras().format = "%0le";
     list->altFormats.push_back({"Wide", "$!%-5rc", "Header"});
     list->altFormats.push_back({"Bare", "%0ln", ""});
     ItemRecord& child = addChild();
@@ -246,11 +246,11 @@ TEST_F(LineFormatChoiceTest, ChosenAlternateFormatReplacesTheFormat) {
     };
     for (const Case& c : cases) {
         list->altFormat = c.chosen;
-        item->altFormats = c.own;
+        item->editExtras().altFormats = c.own;
         EXPECT_EQ(chooseLineFormat(*item, false), c.expected) << c.chosen;
     }
     list->altFormat = 1;
-    item->altFormats.clear();
+    item->editExtras().altFormats.clear();
     EXPECT_EQ(chooseLineFormat(child, false), "^n%-5rc");
 }
 

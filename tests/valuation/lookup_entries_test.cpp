@@ -39,7 +39,7 @@ class LookupEntriesTest : public testing::Test {
 };
 
 TEST_F(LookupEntriesTest, ArrayOfFourElementsGivesTwoEntriesWithTheItemsValueSelected) {
-    item.lookupArray = "sizes";
+    item.editExtras().lookupArray = "sizes";
     item.value = ExprValue(3);
     LookupEntries lookup;
     ASSERT_EQ(readLookupEntries(item, lookup, true), 1);
@@ -54,7 +54,7 @@ TEST_F(LookupEntriesTest, ArrayOfFourElementsGivesTwoEntriesWithTheItemsValueSel
 }
 
 TEST_F(LookupEntriesTest, InlineEntriesEvaluateValuesAndDollarLabels) {
-    item.lookupArray = "$Low;plain-3;$plain*10;plain;High;plain+2";
+    item.editExtras().lookupArray = "$Low;plain-3;$plain*10;plain;High;plain+2";
     item.value = ExprValue(4);
     LookupEntries lookup;
     ASSERT_EQ(readLookupEntries(item, lookup, true), 1);
@@ -80,7 +80,7 @@ TEST_F(LookupEntriesTest, MalformedLookupsAreReportedOnceAndLeaveNoLabel) {
         {"$Low;;High;2;", "Empty expression for lookup entry: Low"},
     };
     for (const auto& test : cases) {
-        item.lookupArray = test.lookup ? ItemText(test.lookup) : ItemText();
+        item.editExtras().lookupArray = test.lookup ? ItemText(test.lookup) : ItemText();
         messages.clear();
         LookupEntries lookup;
         EXPECT_EQ(readLookupEntries(item, lookup, true), 0) << test.message;

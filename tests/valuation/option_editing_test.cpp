@@ -17,7 +17,8 @@ namespace {
 
 std::vector<std::string> optionValues(const ItemRecord& item) {
     std::vector<std::string> values;
-    for (const OptionRecord* option = item.options.get(); option; option = option->next.get())
+    for (const OptionRecord* option = item.extras().options.get(); option;
+         option = option->next.get())
         values.push_back(textOrEmpty(option->value));
     return values;
 }
@@ -156,25 +157,25 @@ TEST_F(OptionEditingTest, CostModifiersFollowTheChain) {
     EXPECT_DOUBLE_EQ(item.totalCost, 15);
     ASSERT_EQ(removeOptionAt(&sheet.sheet, item, 0), 1);
     EXPECT_DOUBLE_EQ(item.totalCost, 10);
-    EXPECT_EQ(item.options, nullptr);
+    EXPECT_EQ(item.extras().options, nullptr);
 }
 
 TEST_F(OptionEditingTest, AnEditIsWrittenBackByWhatChanged) {
     item.value = ExprValue(12);
     addOption(item, kOptionAdjDistLevel, "12", "x", "Share").qualifier = "old";
     OptionEditBuffer edited;
-    ASSERT_EQ(optionToEditBuffer(*item.options, edited), 1);
+    ASSERT_EQ(optionToEditBuffer(*item.extras().options, edited), 1);
     edited.qualifier.clear();
     OptionEditChanges changes;
     ASSERT_EQ(applyOptionEdit(&sheet.sheet, item, 0, edited, changes), 1);
     EXPECT_FALSE(changes.modified);
-    EXPECT_FALSE(item.options->qualifier.has_value()) << "an emptied text is cleared";
+    EXPECT_FALSE(item.extras().options->qualifier.has_value()) << "an emptied text is cleared";
 
     edited.value = "5";
     ASSERT_EQ(applyOptionEdit(&sheet.sheet, item, 0, edited, changes), 1);
     EXPECT_TRUE(changes.valueChanged && changes.modified && changes.adjustmentsRemoved);
     reapplyItemAdjustments(item);
-    EXPECT_EQ(item.options->value, "12") << "the only share takes the whole level";
+    EXPECT_EQ(item.extras().options->value, "12") << "the only share takes the whole level";
 
     edited.name = "Portion";
     edited.value = "12";
@@ -182,7 +183,7 @@ TEST_F(OptionEditingTest, AnEditIsWrittenBackByWhatChanged) {
     reapplyItemAdjustments(item);
     EXPECT_TRUE(changes.nameChanged);
     EXPECT_FALSE(changes.valueChanged);
-    EXPECT_EQ(item.options->name, "Portion");
+    EXPECT_EQ(item.extras().options->name, "Portion");
 }
 
 TEST(OptionFileValue, BareInTheSheetsFolderElseTheFullPath) {

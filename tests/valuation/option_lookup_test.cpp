@@ -13,7 +13,7 @@ namespace {
 
 // Appends an option with the value and flags to the record.
 void addOption(ItemRecord& record, const char* value, uint32_t flags = 0) {
-    std::unique_ptr<OptionRecord>* tail = &record.options;
+    std::unique_ptr<OptionRecord>* tail = &record.editExtras().options;
     while (*tail)
         tail = &(*tail)->next;
     *tail = std::make_unique<OptionRecord>();

@@ -20,7 +20,7 @@ std::unique_ptr<OptionRecord> option(int kind, const char* name, const char* val
 
 std::vector<std::string> names(const ItemRecord& item) {
     std::vector<std::string> result;
-    for (const OptionRecord* each = item.options.get(); each; each = each->next.get())
+    for (const OptionRecord* each = item.extras().options.get(); each; each = each->next.get())
         result.push_back(each->name.value_or(""));
     return result;
 }
@@ -66,7 +66,7 @@ TEST(OptionsPageChain, EditReplacesFieldsAndClearsEmptiedTexts) {
     ItemRecord item;
     insertOptionAfter(item, -1, option(kOptionAdd, "Second", "2"));
     insertOptionAfter(item, -1, option(kOptionAdd, "First", "1"));
-    OptionRecord& first = *item.options;
+    OptionRecord& first = *item.extras().options;
     first.dataSheetSerial = 7;
     first.alias = "Old alias";
     first.check = "o>0";

@@ -151,7 +151,7 @@ TEST(ItemFieldText, NamesTheItemsFields) {
     item.cost = 10;
     item.category = "Armor";
     item.flags |= kItemExcluded;
-    item.defaultText = "4";
+    item.editExtras().defaultText = "4";
     item.firstChild = std::make_unique<ItemRecord>();
     item.firstChild->next = std::make_unique<ItemRecord>();
     addOption(item, kOptionMult, "*3");

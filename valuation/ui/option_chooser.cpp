@@ -59,7 +59,7 @@ void openFolderOfItem(HWND list) {
         return;
     const std::string& category = textOrEmpty(item->category);
     int row = -1;
-    for (const std::string& name : {textOrEmpty(item->name), textOrEmpty(item->sourceName),
+    for (const std::string& name : {textOrEmpty(item->name), textOrEmpty(item->extras().sourceName),
                                     category.substr(0, category.find(';'))}) {
         row = openOptionFolderPath(list, name);
         if (row >= 0)

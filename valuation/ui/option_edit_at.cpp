@@ -52,7 +52,7 @@ EditResult stepValue(HWND editor, OptionEditBuffer& buffer, int step, bool quick
 // A checked item whose level its new options refuse moves to its nearest
 // accepted level, which the level field then shows.
 void recheckLevel(HWND editor, CharacterSheet* sheet, ItemRecord& item) {
-    if (!sheet || item.isSublist() || !item.valueVariable || !hasText(item.checkExp))
+    if (!sheet || item.isSublist() || !item.valueVariable || !hasText(item.extras().checkExp))
         return;
     std::string level;
     getDlgItemCString(editor, kLevelField, level);

@@ -207,6 +207,6 @@ int optionListCommand(HWND listBox, OptionRecord* options, int command, int para
         return 0;
     }
     ItemRecord* item = optionEditContext().item;
-    updateOptionButtons(listBox, item ? item->options.get() : options);
+    updateOptionButtons(listBox, item ? item->extras().options.get() : options);
     return 1;
 }

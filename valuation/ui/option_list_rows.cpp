@@ -76,7 +76,8 @@ void updateOptions(HWND listBox) {
     if (!item)
         return;
     int row = 0;
-    for (OptionRecord* option = item->options.get(); option; option = option->next.get(), ++row) {
+    for (OptionRecord* option = item->extras().options.get(); option;
+         option = option->next.get(), ++row) {
         if (!isOptionKind(option->kind)) {
             showMessage("Missing case (%d) in updateOptions", option->kind);
             return;

@@ -491,10 +491,11 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     ASSERT_NE(tent, nullptr);
     EXPECT_EQ(tent->cost, 6);
     EXPECT_EQ(textOrEmpty(tent->category), "Gear;Camp\\;Shelter");
-    EXPECT_EQ(textOrEmpty(tent->adjustments), "might+1;wits+1");
+    EXPECT_EQ(textOrEmpty(tent->extras().adjustments), "might+1;wits+1");
     EXPECT_EQ(textOrEmpty(tent->requirement), "!Skills:Swimming|!Skills:Riding;Riding>=3");
     std::vector<std::string> options;
-    for (const OptionRecord* option = tent->options.get(); option; option = option->next.get())
+    for (const OptionRecord* option = tent->extras().options.get(); option;
+         option = option->next.get())
         options.push_back(std::to_string(option->kind) + " " + textOrEmpty(option->name) + " " +
                           textOrEmpty(option->value));
     EXPECT_EQ(options, (std::vector<std::string>{"62 Sturdy +2", "62 Light ?:2;+1;+3"}));
@@ -828,7 +829,7 @@ TEST_F(DataSheetWindowTest, DirectivesFromTheEditorReachTheItemAndTheCharacter) 
     const ItemRecord* tent =
         findChild(findChild(readBack.topLevel.get(), "Gear")->firstChild.get(), "Tent");
     ASSERT_NE(tent, nullptr);
-    EXPECT_EQ(textOrEmpty(tent->autoItems),
+    EXPECT_EQ(textOrEmpty(tent->extras().autoItems),
               "Gear:Rope=2;?adj:Skills;?opt:Fast[Speed]=2;?cchoose:Pick,Rope,Bedroll,Lantern");
 
     // Loaded from here, the data sheet serves the sample character, which
@@ -992,7 +993,8 @@ TEST_F(DataSheetWindowTest, SearchAndChangeRenamesAndSearchAgainWalksTheFinds) {
     for (const char* name : {"    Short Sword", "    Stiletto"}) {
         const ItemRecord* blade = lineItem(window, lineOf(window, name));
         int worn = 0;
-        for (const OptionRecord* option = blade->options.get(); option; option = option->next.get())
+        for (const OptionRecord* option = blade->extras().options.get(); option;
+             option = option->next.get())
             worn += textOrEmpty(option->name) == "Worn";
         EXPECT_EQ(worn, 1) << name;
     }

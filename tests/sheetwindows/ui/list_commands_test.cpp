@@ -455,7 +455,7 @@ TEST_F(ItemEntryDialogTest, CancelAfterTypingStepsAndTryItLeavesTheSheetAsItWas)
 }
 
 TEST_F(ItemEntryDialogTest, AnOptionThatNamesNoItemYetOpensItsEditorFirst) {
-    std::unique_ptr<OptionRecord>* end = &sheet->lists[kSkills].firstItem->options;
+    std::unique_ptr<OptionRecord>* end = &sheet->lists[kSkills].firstItem->editExtras().options;
     while (*end)
         end = &(*end)->next;
     *end = std::make_unique<OptionRecord>();
@@ -613,7 +613,7 @@ TEST_F(SearchCommandsTest, FindChangeAndChangeAllInTheDialog) {
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{"1 change(s) made.", "No match found."}));
     for (ItemRecord* item = sheet->lists[kAttributes].firstItem.get(); item;
          item = item->next.get())
-        EXPECT_NE(textOrEmpty(item->className), "Body") << textOrEmpty(item->name);
+        EXPECT_NE(textOrEmpty(item->extras().className), "Body") << textOrEmpty(item->name);
     EXPECT_TRUE(modified());
     EXPECT_EQ(searchSettings().searchText, "body");
     EXPECT_EQ(searchSettings().newValue, "Brawn");

@@ -73,8 +73,8 @@ TEST_F(ListItemCommandsTest, CopiesWithAssociatedItemsGoIntoTheOtherSheetsLists)
     EXPECT_EQ(shown(*second, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;Juggling;");
     const ItemRecord& pasted = *second->lists[kAttributes].firstItem->next;
     const ItemRecord& added = *second->lists[kSkills].firstItem->next->next->next;
-    EXPECT_EQ(added.autoParent, pasted.firstChild->next->autoId);
-    EXPECT_NE(added.autoParent, 1);
+    EXPECT_EQ(added.extras().autoParent, pasted.firstChild->next->extras().autoId);
+    EXPECT_NE(added.extras().autoParent, 1);
     EXPECT_EQ(messages.texts().size(), 1u);
 }
 

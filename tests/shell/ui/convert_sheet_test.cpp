@@ -74,7 +74,7 @@ Lines itemLines(CharacterSheet& sheet) {
             line << item.depth << " " << textOrEmpty(item.name) << " "
                  << textOrEmpty(item.levelText) << " " << item.cost << " "
                  << textOrEmpty(item.notes);
-            for (const OptionRecord* option = item.options.get(); option;
+            for (const OptionRecord* option = item.extras().options.get(); option;
                  option = option->next.get())
                 line << " [" << textOrEmpty(option->name) << "=" << textOrEmpty(option->value)
                      << "]";

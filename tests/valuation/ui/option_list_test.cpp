@@ -50,7 +50,7 @@ INT_PTR CALLBACK hostProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         return TRUE;
     case kOptionStepMessage: {
         const int step = static_cast<short>(LOWORD(wParam)) * (lParam ? 5 : 1);
-        optionListCommand(host.list, host.item->options.get(), IDC_OPTLIST_STEP, step,
+        optionListCommand(host.list, host.item->extras().options.get(), IDC_OPTLIST_STEP, step,
                           host.modified);
         return TRUE;
     }
@@ -59,7 +59,7 @@ INT_PTR CALLBACK hostProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             ++host.costShown;
             return TRUE;
         }
-        return optionListCommand(host.list, host.item->options.get(), LOWORD(wParam),
+        return optionListCommand(host.list, host.item->extras().options.get(), LOWORD(wParam),
                                  HIWORD(wParam), host.modified);
     default:
         return FALSE;
@@ -68,7 +68,7 @@ INT_PTR CALLBACK hostProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 OptionRecord& appendOption(ItemRecord& item, int kind, const char* name, const char* value) {
-    std::unique_ptr<OptionRecord>* slot = &item.options;
+    std::unique_ptr<OptionRecord>* slot = &item.editExtras().options;
     while (*slot)
         slot = &(*slot)->next;
     *slot = std::make_unique<OptionRecord>();
@@ -163,7 +163,7 @@ class OptionListTest : public testing::Test {
         ASSERT_NE(dialog, nullptr);
         host.list = GetDlgItem(dialog, IDC_OPTLIST_LIST);
         attachOptionListBox(host.list, kOptionStepMessage, 0);
-        ASSERT_EQ(fillOptionListBox(host.list, *item, item->options.get()), 1);
+        ASSERT_EQ(fillOptionListBox(host.list, *item, item->extras().options.get()), 1);
         optionEditContext().editorWindow = dialog;
         pumpMessages();
     }
@@ -215,7 +215,8 @@ class OptionListTest : public testing::Test {
 
     Texts optionNames() const {
         Texts names;
-        for (const OptionRecord* option = item->options.get(); option; option = option->next.get())
+        for (const OptionRecord* option = item->extras().options.get(); option;
+             option = option->next.get())
             names.push_back(textOrEmpty(option->name));
         return names;
     }
@@ -240,7 +241,7 @@ class OptionListTest : public testing::Test {
     }
 
     const std::string& valueOf(int index) const {
-        const OptionRecord* option = item->options.get();
+        const OptionRecord* option = item->extras().options.get();
         for (int i = 0; i < index; ++i)
             option = option->next.get();
         return textOrEmpty(option->value);
@@ -334,8 +335,8 @@ TEST_F(OptionListTest, ShiftEditOpensTheFullEditorWhereARenameKeepsTheOriginalNa
             return IDOK;
         }});
     EXPECT_EQ(type, "Addition");
-    EXPECT_EQ(item->options->next->name, "Boost");
-    EXPECT_EQ(item->options->next->sourceName, "Bonus");
+    EXPECT_EQ(item->extras().options->next->name, "Boost");
+    EXPECT_EQ(item->extras().options->next->sourceName, "Bonus");
 }
 
 TEST_F(OptionListTest, TheChooserOpensAtTheItemsFolderAndAddsTheChosenOption) {
