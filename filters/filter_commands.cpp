@@ -567,7 +567,7 @@ void collectPrintableOptions(ItemRecord& item, bool inherited,
     constexpr uint32_t kOptionNotInherited = 1u << 5;
     bool fromParent = false;
     for (ItemRecord* owner = &item; owner; owner = owner->parent) {
-        for (const OptionRecord* option = owner->options.get(); option;
+        for (const OptionRecord* option = owner->extras().options.get(); option;
              option = option->next.get()) {
             if (option->optionFlags & kOptionHidden)
                 continue;

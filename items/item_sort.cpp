@@ -84,7 +84,7 @@ SortPrefix sortPrefixOf(const ItemRecord& record, const SortSettings& settings) 
         prefix.rank = record.isSublist() ? 0 : 1;
     else if (settings.sublistPosition == kSublistsLast)
         prefix.rank = record.isSublist() ? 1 : 0;
-    const ItemText& text = settings.type == kSortByClass      ? record.className
+    const ItemText& text = settings.type == kSortByClass      ? record.extras().className
                            : settings.type == kSortByCategory ? record.category
                                                               : record.name;
     prefix.text = primaryPrefixOf(textOrEmpty(text));

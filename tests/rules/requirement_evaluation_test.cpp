@@ -247,7 +247,7 @@ TEST_F(RequirementEvaluationTest, SessionFindsByNameOrSourceAsTheWalkDoes) {
     child(pouch, "Arrow");
     child(kit, "Flint");
     addSkill("Arrow", "Gear", 1);
-    addSkill("Longbow", "Combat", 3).sourceName = "Bow";
+    addSkill("Longbow", "Combat", 3).editExtras().sourceName = "Bow";
 
     RequirementSession session(sheet.sheet);
     const auto agree = [&](const char* when) {
