@@ -256,7 +256,7 @@ ExprSymbol* defineArray(SymbolTable& table, const std::string& header,
 void freeArrayElements(ExprSymbol* array) {
     if (array == nullptr || array->kind != kSymbolArray)
         return;
-    std::vector<ExprValue>().swap(array->elements);
+    array->elements.release();
 }
 
 bool allocArrayElements(ExprSymbol* array, std::size_t count) {

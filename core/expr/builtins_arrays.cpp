@@ -25,7 +25,7 @@ int withArray(BuiltinCall& call, Body body) {
     ExprSymbol* array = arrayArgument(call.arguments[0]);
     if (array == nullptr)
         return kErrWrongTypeForIndex;
-    return body(array->elements, *array);
+    return body(array->elements.edit(), *array);
 }
 
 int builtinSizeof(BuiltinCall& call) {

@@ -44,7 +44,7 @@ bool worksOnNumbers(const Instruction& instruction) {
 // depth at their target afterwards.
 class CodeDecoder {
   public:
-    CodeDecoder(DecodedCode& decoded, const std::vector<uint8_t>& code);
+    CodeDecoder(DecodedCode& decoded, const uint8_t* code, std::size_t size);
     ~CodeDecoder();
     CodeDecoder(const CodeDecoder&) = delete;
     CodeDecoder& operator=(const CodeDecoder&) = delete;
@@ -68,11 +68,13 @@ class CodeDecoder {
     Instruction* pop(uint8_t op, int count, int pushed = 1);
 
     DecodedCode& decoded_;
-    const std::vector<uint8_t>& code_;
+    const uint8_t* code_;
+    const std::size_t size_;
     // Built in buffers kept from one decoding to the next and copied out at
     // their final size: most codes are a few instructions, decoded once.
     std::vector<Instruction>& instructions_;
     std::vector<uint32_t>& offsets_; // of each instruction in the bytes
+    std::string& texts_;             // the text constants, each ending in a NUL
     std::size_t pc_ = 0;
     const uint8_t* operands_ = nullptr;
     int depth_ = 0;
@@ -85,6 +87,7 @@ namespace {
 struct DecodeBuffers {
     std::vector<Instruction> instructions;
     std::vector<uint32_t> offsets;
+    std::string texts;
 };
 
 DecodeBuffers& decodeBuffers() {
@@ -96,29 +99,33 @@ DecodeBuffers& decodeBuffers() {
 
 // What a very long formula made the buffers grow to is not kept.
 constexpr std::size_t kKeptBufferInstructions = 1024;
+constexpr std::size_t kKeptBufferTexts = 16384;
 
 } // namespace
 
-CodeDecoder::CodeDecoder(DecodedCode& decoded, const std::vector<uint8_t>& code)
-    : decoded_(decoded), code_(code), instructions_(decodeBuffers().instructions),
-      offsets_(decodeBuffers().offsets) {
+CodeDecoder::CodeDecoder(DecodedCode& decoded, const uint8_t* code, std::size_t size)
+    : decoded_(decoded), code_(code), size_(size), instructions_(decodeBuffers().instructions),
+      offsets_(decodeBuffers().offsets), texts_(decodeBuffers().texts) {
     instructions_.clear();
     offsets_.clear();
+    texts_.clear();
 }
 
 CodeDecoder::~CodeDecoder() {
-    if (instructions_.capacity() > kKeptBufferInstructions) {
+    if (instructions_.capacity() > kKeptBufferInstructions ||
+        texts_.capacity() > kKeptBufferTexts) {
         instructions_ = std::vector<Instruction>();
         offsets_ = std::vector<uint32_t>();
+        texts_ = std::string();
     }
 }
 
 void CodeDecoder::decode() {
-    const std::size_t size = code_.size();
+    const std::size_t size = size_;
     while (pc_ < size) {
         uint8_t op = code_[pc_];
         std::size_t length = op <= kMaxTokenKind ? kInstructionLengths[op] : 0;
-        operands_ = code_.data() + pc_ + 1;
+        operands_ = code_ + pc_ + 1;
         if (op == kOpString) {
             const void* end = std::memchr(operands_, '\0', size - pc_ - 1);
             length =
@@ -143,12 +150,21 @@ void CodeDecoder::decode() {
         resolveJumps();
     else
         fuseVariableReads();
-    for (Instruction& instruction : instructions_)
-        if (instruction.op == kOpString)
-            instruction.text = decoded_.texts_.data() + instruction.number;
-    decoded_.instructions_.assign(instructions_.begin(), instructions_.end());
+    if (!texts_.empty()) {
+        decoded_.texts_ = std::make_unique_for_overwrite<char[]>(texts_.size());
+        std::memcpy(decoded_.texts_.get(), texts_.data(), texts_.size());
+        for (Instruction& instruction : instructions_)
+            if (instruction.op == kOpString)
+                instruction.text = decoded_.texts_.get() + instruction.number;
+    }
+    Instruction* kept = decoded_.held_;
+    if (instructions_.size() > DecodedCode::kHeldInstructions) {
+        decoded_.spilled_ = std::make_unique_for_overwrite<Instruction[]>(instructions_.size());
+        kept = decoded_.spilled_.get();
+    }
+    std::copy(instructions_.begin(), instructions_.end(), kept);
     decoded_.worksOnNumbers_ =
-        std::all_of(decoded_.instructions_.begin(), decoded_.instructions_.end(), worksOnNumbers);
+        std::all_of(instructions_.begin(), instructions_.end(), worksOnNumbers);
 }
 
 bool CodeDecoder::decodeOne() {
@@ -193,7 +209,7 @@ bool CodeDecoder::decodeOne() {
     case kOpString:
         if (Instruction* constant = push(op)) {
             // Where the text will lie: its address is known once all are in.
-            std::string& texts = decoded_.texts_;
+            std::string& texts = texts_;
             constant->number = static_cast<int32_t>(texts.size());
             texts.append(reinterpret_cast<const char*>(operands_));
             texts.push_back('\0');
@@ -440,11 +456,6 @@ void CodeDecoder::fuseVariableReads() {
     instructions.resize(kept);
 }
 
-DecodedCode::DecodedCode(const std::vector<uint8_t>& bytes) {
-    CodeDecoder(*this, bytes).decode();
-}
-
-const std::shared_ptr<const DecodedCode>& ExprCode::decode() const {
-    decoded_ = std::make_shared<const DecodedCode>(bytes_);
-    return decoded_;
+DecodedCode::DecodedCode(const uint8_t* bytes, std::size_t size) {
+    CodeDecoder(*this, bytes, size).decode();
 }

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,11 @@ struct Instruction {
 
 class DecodedCode {
   public:
-    explicit DecodedCode(const std::vector<uint8_t>& bytes);
+    DecodedCode(const uint8_t* bytes, std::size_t size);
     DecodedCode(const DecodedCode&) = delete;
     DecodedCode& operator=(const DecodedCode&) = delete;
 
-    const Instruction* instructions() const { return instructions_.data(); }
+    const Instruction* instructions() const { return spilled_ ? spilled_.get() : held_; }
     // Whether running it reaches code beyond the formula (built-ins, user
     // functions, the interrupt prompt), which may change or drop the formula.
     bool reachesOut() const { return reachesOut_; }
@@ -78,8 +79,12 @@ class DecodedCode {
   private:
     friend class CodeDecoder;
 
-    std::vector<Instruction> instructions_;
-    std::string texts_; // the text constants, each ending in a NUL
+    // An item's formula decodes to a few instructions, held in place so that
+    // the decoded form is one block; longer code spills to one of its own.
+    static constexpr std::size_t kHeldInstructions = 3;
+    Instruction held_[kHeldInstructions];
+    std::unique_ptr<Instruction[]> spilled_;
+    std::unique_ptr<char[]> texts_; // the text constants, each ending in a NUL
     bool reachesOut_ = false;
     bool worksOnNumbers_ = false;
 };

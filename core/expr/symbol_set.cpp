@@ -3,39 +3,78 @@
 #include "core/expr/symbol_table.h"
 #include "core/folded_names.h"
 
-#include <algorithm>
+#include <bit>
 #include <new>
 #include <string>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t kSymbolsPerBlock = 64;
+constexpr std::uint32_t kSymbolsPerBlock = 64;
 constexpr std::size_t kFirstSlotCount = 16;
 
 } // namespace
-
-struct SymbolSet::Storage {
-    alignas(ExprSymbol) unsigned char bytes[sizeof(ExprSymbol)];
-};
 
 int compareSymbolNames(std::string_view a, std::string_view b) {
     return compareFoldedNames(a, b);
 }
 
+SymbolSet::const_iterator::const_iterator(const Block* block, const Block* end)
+    : block_(block), end_(end), rest_(block != end ? block->live : 0) {
+    skipEmptyBlocks();
+}
+
+void SymbolSet::const_iterator::skipEmptyBlocks() {
+    while (rest_ == 0 && block_ != end_) {
+        ++block_;
+        rest_ = block_ != end_ ? block_->live : 0;
+    }
+}
+
+ExprSymbol* SymbolSet::const_iterator::operator*() const {
+    return block_->symbols + std::countr_zero(rest_);
+}
+
+SymbolSet::const_iterator& SymbolSet::const_iterator::operator++() {
+    rest_ &= rest_ - 1;
+    skipEmptyBlocks();
+    return *this;
+}
+
 SymbolSet::SymbolSet() = default;
 
 SymbolSet::~SymbolSet() {
-    for (ExprSymbol* symbol : symbols_)
-        symbol->~ExprSymbol();
+    freeBlocks();
+}
+
+void SymbolSet::freeBlocks() noexcept {
+    for (Block& block : blocks_) {
+        for (std::uint64_t live = block.live; live != 0; live &= live - 1)
+            block.symbols[std::countr_zero(live)].~ExprSymbol();
+        ::operator delete(block.symbols);
+    }
+}
+
+SymbolSet::const_iterator SymbolSet::begin() const {
+    return {blocks_.data(), blocks_.data() + blocks_.size()};
+}
+
+SymbolSet::const_iterator SymbolSet::end() const {
+    const Block* end = blocks_.data() + blocks_.size();
+    return {end, end};
+}
+
+ExprSymbol* SymbolSet::symbolAt(std::uint32_t place) const {
+    const std::uint32_t number = place - 1;
+    return blocks_[number / kSymbolsPerBlock].symbols + number % kSymbolsPerBlock;
 }
 
 std::size_t SymbolSet::slotOf(std::string_view name, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
-        if (slot.position == 0 ||
-            (slot.hash == hash && equalFoldedNames(symbols_[slot.position - 1]->name, name)))
+        if (slot.place == 0 ||
+            (slot.hash == hash && equalFoldedNames(symbolAt(slot.place)->name, name)))
             return at;
     }
 }
@@ -44,24 +83,24 @@ std::size_t SymbolSet::slotOfSymbol(const ExprSymbol* symbol) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hashFoldedName(symbol->name) & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
-        if (slot.position == 0 || symbols_[slot.position - 1] == symbol)
+        if (slot.place == 0 || symbolAt(slot.place) == symbol)
             return at;
     }
 }
 
 ExprSymbol* SymbolSet::find(std::string_view name) const {
-    if (symbols_.empty())
+    if (size_ == 0)
         return nullptr;
     const Slot& slot = slots_[slotOf(name, hashFoldedName(name))];
-    return slot.position == 0 ? nullptr : symbols_[slot.position - 1];
+    return slot.place == 0 ? nullptr : symbolAt(slot.place);
 }
 
-void SymbolSet::place(std::uint32_t hash, std::uint32_t position) {
+void SymbolSet::place(std::uint32_t hash, std::uint32_t place) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at].position != 0)
+    while (slots_[at].place != 0)
         at = (at + 1) & mask;
-    slots_[at] = {hash, position};
+    slots_[at] = {hash, place};
 }
 
 // Only the slots are read: each holds its name's hash.
@@ -69,62 +108,60 @@ void SymbolSet::growSlots() {
     std::vector<Slot> previous(slots_.empty() ? kFirstSlotCount : slots_.size() * 2, Slot{0, 0});
     previous.swap(slots_);
     for (const Slot& slot : previous) {
-        if (slot.position != 0)
-            place(slot.hash, slot.position);
+        if (slot.place != 0)
+            place(slot.hash, slot.place);
     }
 }
 
-// Storage freed by a removal first, then the next place in the last block.
-ExprSymbol* SymbolSet::constructSymbol() {
-    if (!freed_.empty()) {
-        ExprSymbol* reused = new (freed_.back()) ExprSymbol();
+// The place of a removed symbol first, then the next place in the last
+// block; the place is marked live once its symbol is built.
+std::uint32_t SymbolSet::constructSymbol() {
+    const bool reuse = !freed_.empty();
+    if (!reuse && handedOut_ == blocks_.size() * kSymbolsPerBlock) {
+        if (handedOut_ > UINT32_MAX - 2 * kSymbolsPerBlock)
+            throw std::bad_alloc();
+        void* storage = ::operator new(sizeof(ExprSymbol) * kSymbolsPerBlock);
+        try {
+            blocks_.push_back(Block{static_cast<ExprSymbol*>(storage), 0});
+        } catch (...) {
+            ::operator delete(storage);
+            throw;
+        }
+    }
+    const std::uint32_t number = reuse ? freed_.back() : handedOut_;
+    Block& block = blocks_[number / kSymbolsPerBlock];
+    new (block.symbols + number % kSymbolsPerBlock) ExprSymbol();
+    block.live |= std::uint64_t{1} << (number % kSymbolsPerBlock);
+    if (reuse)
         freed_.pop_back();
-        return reused;
-    }
-    if (blocks_.empty() || usedInLastBlock_ == kSymbolsPerBlock) {
-        // Owned before the list grows, so that a list that cannot grow frees it.
-        auto block = std::make_unique_for_overwrite<Storage[]>(kSymbolsPerBlock);
-        blocks_.push_back(std::move(block));
-        usedInLastBlock_ = 0;
-    }
-    return new (blocks_.back()[usedInLastBlock_++].bytes) ExprSymbol();
-}
-
-void SymbolSet::destroySymbol(ExprSymbol* symbol) {
-    symbol->~ExprSymbol();
-    try {
-        freed_.push_back(symbol);
-    } catch (const std::bad_alloc&) {
-        // The storage stays unused in its block until the set goes.
-    }
+    else
+        ++handedOut_;
+    return number + 1;
 }
 
 // Everything that can fail happens before the set changes.
 ExprSymbol* SymbolSet::add(std::string_view name) {
     std::string ownName(name);
-    if ((symbols_.size() + 1) * 2 > slots_.size())
+    if ((size_ + 1) * 4 > slots_.size() * 3)
         growSlots();
-    symbols_.push_back(nullptr);
-    try {
-        symbols_.back() = constructSymbol();
-    } catch (...) {
-        symbols_.pop_back();
-        throw;
-    }
-    ExprSymbol* symbol = symbols_.back();
+    const std::uint32_t at = constructSymbol();
+    ExprSymbol* symbol = symbolAt(at);
     symbol->name = std::move(ownName);
-    place(hashFoldedName(symbol->name), static_cast<std::uint32_t>(symbols_.size()));
+    place(hashFoldedName(symbol->name), at);
+    ++size_;
     return symbol;
 }
 
 void SymbolSet::remove(const ExprSymbol* symbol) {
+    if (size_ == 0)
+        return;
     std::size_t at = slotOfSymbol(symbol);
-    const std::uint32_t position = slots_[at].position;
-    if (position == 0)
+    const std::uint32_t removed = slots_[at].place;
+    if (removed == 0)
         return;
     // Later slots of the same run move back, so that no search stops short.
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t next = (at + 1) & mask; slots_[next].position != 0; next = (next + 1) & mask) {
+    for (std::size_t next = (at + 1) & mask; slots_[next].place != 0; next = (next + 1) & mask) {
         const std::size_t home = slots_[next].hash & mask;
         if (((next - home) & mask) >= ((next - at) & mask)) {
             slots_[at] = slots_[next];
@@ -132,12 +169,13 @@ void SymbolSet::remove(const ExprSymbol* symbol) {
         }
     }
     slots_[at] = {0, 0};
-    // The last symbol takes the removed one's place in the list.
-    ExprSymbol* last = symbols_.back();
-    if (last != symbol) {
-        slots_[slotOfSymbol(last)].position = position;
-        symbols_[position - 1] = last;
+    const std::uint32_t number = removed - 1;
+    symbolAt(removed)->~ExprSymbol();
+    blocks_[number / kSymbolsPerBlock].live &= ~(std::uint64_t{1} << (number % kSymbolsPerBlock));
+    --size_;
+    try {
+        freed_.push_back(number);
+    } catch (const std::bad_alloc&) {
+        // The place stays unused until the set goes.
     }
-    symbols_.pop_back();
-    destroySymbol(const_cast<ExprSymbol*>(symbol));
 }

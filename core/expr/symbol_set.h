@@ -1,13 +1,14 @@
 #pragma once
 // The symbols of one table, found by name with ASCII letters folded. A sheet
-// adds tens of thousands while it reads, so the set is laid out for that:
-// symbols are built in blocks in the order they come, a flat array of
-// (hash, position) slots finds them without visiting any symbol that does not
-// match, and a list of the symbols in that order serves walks and freeing.
-// A symbol never moves once added.
+// adds tens of thousands while it reads (two an item), so the set is laid out
+// for that: symbols are built in blocks of 64 in the order they come, each
+// block marking which of its places hold a symbol, and a flat array of
+// (hash, place) slots finds them without visiting any symbol that does not
+// match. Walks go through the blocks. A symbol never moves once added.
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,38 @@ struct ExprSymbol;
 int compareSymbolNames(std::string_view a, std::string_view b);
 
 class SymbolSet {
+    struct Block;
+
   public:
+    // Walks the symbols in no order that callers may rely on.
+    class const_iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ExprSymbol*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = ExprSymbol* const*;
+        using reference = ExprSymbol*;
+
+        const_iterator() = default;
+        const_iterator(const Block* block, const Block* end);
+        ExprSymbol* operator*() const;
+        const_iterator& operator++();
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const {
+            return block_ == other.block_ && rest_ == other.rest_;
+        }
+
+      private:
+        void skipEmptyBlocks();
+        const Block* block_ = nullptr;
+        const Block* end_ = nullptr;
+        std::uint64_t rest_ = 0; // the block's places not walked yet
+    };
+
     SymbolSet();
     ~SymbolSet();
     SymbolSet(const SymbolSet&) = delete;
@@ -32,29 +64,32 @@ class SymbolSet {
     // Frees one of the set's own symbols.
     void remove(const ExprSymbol* symbol);
 
-    std::size_t size() const { return symbols_.size(); }
-    bool empty() const { return symbols_.empty(); }
-    // In no order that callers may rely on.
-    std::vector<ExprSymbol*>::const_iterator begin() const { return symbols_.begin(); }
-    std::vector<ExprSymbol*>::const_iterator end() const { return symbols_.end(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const_iterator begin() const;
+    const_iterator end() const;
 
   private:
-    // position is the symbol's place in symbols_ plus one; 0 is a free slot.
+    // place is the symbol's number in the blocks plus one; 0 is a free slot.
     struct Slot {
         std::uint32_t hash;
-        std::uint32_t position;
+        std::uint32_t place;
     };
+    struct Block {
+        ExprSymbol* symbols = nullptr; // storage for 64, built where live says
+        std::uint64_t live = 0;
+    };
+    ExprSymbol* symbolAt(std::uint32_t place) const;
     std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
     std::size_t slotOfSymbol(const ExprSymbol* symbol) const;
-    void place(std::uint32_t hash, std::uint32_t position);
+    void place(std::uint32_t hash, std::uint32_t place);
     void growSlots();
-    ExprSymbol* constructSymbol();
-    void destroySymbol(ExprSymbol* symbol);
+    std::uint32_t constructSymbol();
+    void freeBlocks() noexcept;
 
-    std::vector<Slot> slots_; // a power of two in size, at most half full
-    std::vector<ExprSymbol*> symbols_;
-    struct Storage;
-    std::vector<std::unique_ptr<Storage[]>> blocks_;
-    std::size_t usedInLastBlock_ = 0;
-    std::vector<ExprSymbol*> freed_; // storage of removed symbols, for reuse
+    std::vector<Slot> slots_; // a power of two in size, at most three quarters full
+    std::vector<Block> blocks_;
+    std::vector<std::uint32_t> freed_; // places of removed symbols, for reuse
+    std::uint32_t handedOut_ = 0;      // places ever taken from the blocks
+    std::size_t size_ = 0;
 };

@@ -3,6 +3,7 @@
 // A sheet, a game system, a script, a filter each has one. Names are matched
 // with ASCII letters folded; symbolsInNameOrder gives them in that order.
 
+#include "core/expr/array_elements.h"
 #include "core/expr/dependant_list.h"
 #include "core/expr/expr_code.h"
 #include "core/expr/expr_value.h"
@@ -43,17 +44,18 @@ struct ExprSymbol {
     std::string name;
     // Symbols whose code refers to this one.
     DependantList dependants;
-    int kind = kSymbolVariable;
-    unsigned flags = 0;
-    int reentryCount = 0;
-    int parameterCount = 0;          // user function
-    ExprCode code;                   // empty for constants
-    ExprValue value;                 // variable
-    std::vector<ExprValue> elements; // array
+    ExprCode code;          // empty for constants
+    ExprValue value;        // variable
+    ArrayElements elements; // array
     double bonus = 0.0;
     ChangeCallback callback = nullptr;
     void* callbackArgument = nullptr;
     ItemRecord* owningItem = nullptr; // not owned
+    // A sheet holds two symbols an item: the small members share one word.
+    std::uint8_t kind = kSymbolVariable;
+    std::uint8_t flags = 0;
+    std::uint8_t reentryCount = 0;
+    std::uint16_t parameterCount = 0; // user function
 
     bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
 };

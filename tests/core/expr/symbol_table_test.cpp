@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,8 +167,12 @@ TEST(SymbolTable, AddsAndRemovalsInAnyMixKeepEverySymbolFindable) {
         if (step % 1000 != 0)
             continue;
         ASSERT_EQ(table.symbols.size(), present.size());
-        for (const auto& [each, symbol] : present)
+        std::set<ExprSymbol*> walked(table.symbols.begin(), table.symbols.end());
+        ASSERT_EQ(walked.size(), present.size()) << "at step " << step;
+        for (const auto& [each, symbol] : present) {
             ASSERT_EQ(findOwnSymbol(table, each), symbol) << each << " at step " << step;
+            ASSERT_TRUE(walked.contains(symbol)) << each << " at step " << step;
+        }
     }
     for (int number = 0; number < 3000; ++number) {
         const std::string name = "n" + std::to_string(number);
