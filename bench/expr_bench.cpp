@@ -180,20 +180,32 @@ void compileArithmeticFormulasWithMuparser(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
 }
 
-void evaluateFormulasWithMuparser(benchmark::State& state, std::span<const char* const> formulas) {
+// The values muparser's formulas read, as the sheet table holds them.
+struct MuparserValues {
     double str = 16, dex = 14, con = 12, intelligence = 10, wis = 13, level = 5;
+};
+
+// One parser per formula over the values, each compiled to its byte code.
+std::vector<mu::Parser> makeMuparsers(std::span<const char* const> formulas,
+                                      MuparserValues& values) {
     std::vector<mu::Parser> parsers(formulas.size());
     for (std::size_t i = 0; i < parsers.size(); ++i) {
         mu::Parser& parser = parsers[i];
-        parser.DefineVar("Str", &str);
-        parser.DefineVar("Dex", &dex);
-        parser.DefineVar("Con", &con);
-        parser.DefineVar("Int", &intelligence);
-        parser.DefineVar("Wis", &wis);
-        parser.DefineVar("Level", &level);
+        parser.DefineVar("Str", &values.str);
+        parser.DefineVar("Dex", &values.dex);
+        parser.DefineVar("Con", &values.con);
+        parser.DefineVar("Int", &values.intelligence);
+        parser.DefineVar("Wis", &values.wis);
+        parser.DefineVar("Level", &values.level);
         parser.SetExpr(formulas[i]);
-        parser.Eval(); // compiles to its byte code once
+        parser.Eval();
     }
+    return parsers;
+}
+
+void evaluateFormulasWithMuparser(benchmark::State& state, std::span<const char* const> formulas) {
+    MuparserValues values;
+    std::vector<mu::Parser> parsers = makeMuparsers(formulas, values);
     for (auto _ : state) {
         for (mu::Parser& parser : parsers)
             benchmark::DoNotOptimize(parser.Eval());
@@ -227,19 +239,8 @@ void evaluateArithmeticFormulasInTurnsWithMuparser(benchmark::State& state) {
         require(compileExpression(table.get(), formula, codes.emplace_back(), {}, constant) >= 0,
                 formula);
     }
-    double str = 16, dex = 14, con = 12, intelligence = 10, wis = 13, level = 5;
-    std::vector<mu::Parser> parsers(codes.size());
-    for (std::size_t i = 0; i < parsers.size(); ++i) {
-        mu::Parser& parser = parsers[i];
-        parser.DefineVar("Str", &str);
-        parser.DefineVar("Dex", &dex);
-        parser.DefineVar("Con", &con);
-        parser.DefineVar("Int", &intelligence);
-        parser.DefineVar("Wis", &wis);
-        parser.DefineVar("Level", &level);
-        parser.SetExpr(kArithmeticFormulas[i]);
-        parser.Eval();
-    }
+    MuparserValues values;
+    std::vector<mu::Parser> parsers = makeMuparsers(kArithmeticFormulas, values);
     constexpr int kPassesPerTurn = 256;
     const std::string name = "bench";
     double ours = 0.0;
