@@ -119,17 +119,24 @@ void compileArithmeticFormulas(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::ssize(kArithmeticFormulas));
 }
 
-void evaluateFormulas(benchmark::State& state, std::span<const char* const> formulas) {
-    auto table = makeSheetTable();
+// The formulas compiled over the table, each run once so that its decoded
+// form is made outside the timing.
+std::vector<ExprCode> compileFormulas(SymbolTable& table, std::span<const char* const> formulas) {
     std::vector<ExprCode> codes;
     for (const char* formula : formulas) {
         bool constant = false;
-        require(compileExpression(table.get(), formula, codes.emplace_back(), {}, constant) >= 0,
+        require(compileExpression(&table, formula, codes.emplace_back(), {}, constant) >= 0,
                 formula);
         ExprValue value;
-        require(runExprCode(*table, "bench", codes.back(), value, nullptr, 0, nullptr) == 0,
+        require(runExprCode(table, "bench", codes.back(), value, nullptr, 0, nullptr) == 0,
                 formula);
     }
+    return codes;
+}
+
+void evaluateFormulas(benchmark::State& state, std::span<const char* const> formulas) {
+    auto table = makeSheetTable();
+    const std::vector<ExprCode> codes = compileFormulas(*table, formulas);
     // Named once, as a sheet names each formula by its variable.
     const std::string name = "bench";
     std::size_t allocationsBefore = allocationCount;
@@ -233,12 +240,7 @@ double threadSeconds() {
 // benchmarks drift apart.
 void evaluateArithmeticFormulasInTurnsWithMuparser(benchmark::State& state) {
     auto table = makeSheetTable();
-    std::vector<ExprCode> codes;
-    for (const char* formula : kArithmeticFormulas) {
-        bool constant = false;
-        require(compileExpression(table.get(), formula, codes.emplace_back(), {}, constant) >= 0,
-                formula);
-    }
+    const std::vector<ExprCode> codes = compileFormulas(*table, kArithmeticFormulas);
     MuparserValues values;
     std::vector<mu::Parser> parsers = makeMuparsers(kArithmeticFormulas, values);
     constexpr int kPassesPerTurn = 256;
