@@ -163,9 +163,3 @@ void shellSortConsistent(Range&& elements, Compare compare, KeyOf keyOf) {
     }
     std::ranges::transform(sorted, first, [](Keyed& keyed) { return std::move(keyed.value); });
 }
-
-template <std::ranges::random_access_range Range, typename Compare>
-void shellSortConsistent(Range&& elements, Compare compare) {
-    shellSortConsistent(std::forward<Range>(elements), compare,
-                        [](const std::ranges::range_value_t<Range>&) { return 0; });
-}

@@ -158,10 +158,13 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
             std::vector<Entry> expected = entries;
             shellSort(expected, compareEntries);
             std::size_t comparisons = 0;
-            shellSortConsistent(entries, [&comparisons](const Entry& a, const Entry& b) {
-                ++comparisons;
-                return compareEntries(a, b);
-            });
+            shellSortConsistent(
+                entries,
+                [&comparisons](const Entry& a, const Entry& b) {
+                    ++comparisons;
+                    return compareEntries(a, b);
+                },
+                [](const Entry&) { return 0; });
             EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, " << keys;
             if (keys > 20) {
                 EXPECT_LE(comparisons, 2 * count * std::bit_width(count) + 1) << count;
