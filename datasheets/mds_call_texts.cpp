@@ -16,7 +16,7 @@ void MdsCallTexts::rebuild(std::size_t arguments, TextAt textAt) {
         block_.reset();
         return;
     }
-    if (size > kLargest || texts > kLargest / 2)
+    if (size > kLargest || arguments > kLargest)
         throw std::length_error("macro call texts");
     const std::size_t words =
         1 + texts + (size + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t);

@@ -14,8 +14,8 @@ class MdsCallTexts {
     MdsCallTexts() = default;
     explicit MdsCallTexts(std::string_view name);
     // The name and the arguments end to end in joined; ends[0] is where the
-    // name ends, ends[i] where argument i - 1 ends. Each text goes at most
-    // to 4 GB (a std::length_error otherwise).
+    // name ends, ends[i] where argument i - 1 ends. The texts of a call take
+    // at most 4 GB together (a std::length_error otherwise).
     MdsCallTexts(std::string_view joined, std::span<const std::uint32_t> ends);
 
     std::string_view name() const { return text(0); }
