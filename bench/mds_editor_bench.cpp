@@ -99,7 +99,7 @@ void openAndFindThroughAll(benchmark::State& state) {
 
 // Reads and writes a block larger than the caches, so that the next pass
 // finds the document in memory. Between warm passes a 20k document (about
-// 4 MB) stays in the caches and an 80k one (about 17 MB) does not.
+// 2.5 MB) stays in the caches and an 80k one (about 10 MB) may not.
 void evictCaches() {
     static std::vector<unsigned char> block(64u << 20);
     for (std::size_t at = 0; at < block.size(); at += 64)

@@ -66,9 +66,12 @@ bool matchesFolded(const MdsNode& node, const FoldedText& text) {
         return text.occursIn(static_cast<const MdsFolderNode&>(node).name);
     case kMdsMacro: {
         const auto& macro = static_cast<const MdsMacroNode&>(node);
-        return text.occursIn(macro.name) ||
-               std::any_of(macro.arguments.begin(), macro.arguments.end(),
-                           [&](const std::string& a) { return text.occursIn(a); });
+        if (text.occursIn(macro.texts.name()))
+            return true;
+        for (std::size_t i = 0; i < macro.texts.argumentCount(); ++i)
+            if (text.occursIn(macro.texts.argument(i)))
+                return true;
+        return false;
     }
     case kMdsText:
     case kMdsComment:
@@ -150,12 +153,13 @@ bool validateFolder(MdsFolderNode& folder, std::vector<MdsError>& errors) {
 
 bool validateMacro(MdsMacroNode& node, std::vector<MdsError>& errors) {
     const std::size_t before = errors.size();
-    if (node.name.empty())
+    const MdsCallTexts& texts = node.texts;
+    if (texts.name().empty())
         errors.push_back({&node, "Macro name is empty."});
-    if (!node.arguments.empty() && node.arguments[0].empty())
+    if (texts.argumentCount() > 0 && texts.argument(0).empty())
         errors.push_back({&node, "The first argument is empty."});
-    for (std::size_t i = 0; i < node.arguments.size(); ++i) {
-        if (node.arguments[i].find_first_of("\r\n") == std::string::npos)
+    for (std::size_t i = 0; i < texts.argumentCount(); ++i) {
+        if (texts.argument(i).find_first_of("\r\n") == std::string_view::npos)
             continue;
         const MacroDefinition* definition = node.definition;
         if (definition && i < definition->argumentNames.size())
@@ -176,7 +180,7 @@ std::string getLabel(MdsNode& node) {
     case kMdsSublist:
         return static_cast<MdsFolderNode&>(node).name;
     case kMdsMacro:
-        return static_cast<MdsMacroNode&>(node).name;
+        return std::string(static_cast<MdsMacroNode&>(node).texts.name());
     case kMdsText:
     case kMdsComment:
         return static_cast<MdsTextNode&>(node).text;
@@ -443,7 +447,7 @@ void mergeNodeInto(MacroDataSheet& document, std::unique_ptr<MdsNode> node, MdsF
 }
 
 void resolveMacro(MdsMacroNode& node, MacroDataSheet& document) {
-    node.definition = findMacro(document.macros, node.name);
+    node.definition = findMacro(document.macros, node.texts.name());
 }
 
 int cellCount(const MdsMacroNode& node) {
@@ -466,7 +470,7 @@ void resolveAllMacros(MdsFolderNode& folder, MacroDataSheet& document) {
                 pending.push_back(static_cast<MdsFolderNode*>(child.get()));
             } else if (child->kind == kMdsMacro) {
                 auto& macro = static_cast<MdsMacroNode&>(*child);
-                if (last && last->name == macro.name)
+                if (last && last->texts.name() == macro.texts.name())
                     macro.definition = last->definition;
                 else
                     resolveMacro(macro, document);

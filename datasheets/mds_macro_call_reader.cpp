@@ -7,8 +7,6 @@
 #include "keywords/keyword_raw_bytes.h"
 #include "macros/macro_processor.h"
 
-#include <iterator>
-
 namespace {
 
 bool isCallNameByte(int c) {
@@ -30,8 +28,8 @@ class MdsCallReader {
     MdsCallReader(KeywordFileContext& context, bool bracketForm)
         : context_(context), bracket_(bracketForm) {}
 
-    // Arguments up to the end of the call.
-    void readArguments(std::vector<std::string>& arguments);
+    // Arguments up to the end of the call, each ended in the scratch.
+    void readArguments(MdsCallScratch& call);
 
   private:
     bool isSeparator(int c) const { return c == (bracket_ ? ',' : '\t'); }
@@ -103,7 +101,7 @@ int MdsCallReader::readPlain(int c, std::string& argument) {
     }
 }
 
-void MdsCallReader::readArguments(std::vector<std::string>& arguments) {
+void MdsCallReader::readArguments(MdsCallScratch& call) {
     for (;;) {
         int c = requireRawByte(context_);
         if (bracket_) {
@@ -122,9 +120,8 @@ void MdsCallReader::readArguments(std::vector<std::string>& arguments) {
                 return;
             }
         }
-        std::string argument;
-        const int ending = c == '"' ? readQuoted(argument) : readPlain(c, argument);
-        arguments.push_back(std::move(argument));
+        const int ending = c == '"' ? readQuoted(call.bytes) : readPlain(c, call.bytes);
+        call.endText();
         if (endsCall(ending)) {
             if (!bracket_)
                 takeLineFeedAfter(context_, ending);
@@ -134,17 +131,16 @@ void MdsCallReader::readArguments(std::vector<std::string>& arguments) {
 }
 
 // "$$define name value": the name and, when the line has one, the value.
-void readDefineCall(KeywordFileContext& context, int c, std::vector<std::string>& arguments) {
+void readDefineCall(KeywordFileContext& context, int c, MdsCallScratch& call) {
     while (c == ' ' || c == '\t')
         c = requireRawByte(context);
     if (isCallLineEnd(c))
         throwIo(kIoReadError);
-    std::string name;
     while (c != ' ' && c != '\t' && !isCallLineEnd(c)) {
-        name += static_cast<char>(c);
+        call.bytes += static_cast<char>(c);
         c = requireRawByte(context);
     }
-    arguments.push_back(std::move(name));
+    call.endText();
     while (c == ' ' || c == '\t')
         c = requireRawByte(context);
     if (c == '\r')
@@ -160,8 +156,10 @@ void readDefineCall(KeywordFileContext& context, int c, std::vector<std::string>
     // A value that comes after a lone CR may start with blanks, which the
     // written line could not keep apart from the blanks after the name.
     value.erase(0, std::min(value.find_first_not_of(" \t"), value.size()));
-    if (!value.empty())
-        arguments.push_back(std::move(value));
+    if (!value.empty()) {
+        call.bytes += value;
+        call.endText();
+    }
 }
 
 } // namespace
@@ -176,25 +174,32 @@ void MdsMacroNode::read(MdsReader& in) {
             giveBackRawByte(context, c);
         throwIo(kIoExpectedDollars);
     }
-    name.clear();
-    arguments.clear();
-    for (c = requireRawByte(context); isCallNameByte(c); c = requireRawByte(context))
-        if (name.size() < static_cast<std::size_t>(kMaxMacroName))
-            name += static_cast<char>(c);
-    if (equalTextNoCase(name, "macro"))
-        throwIo(kIoMacroDefinition);
-    if (equalTextNoCase(name, "define")) {
-        readDefineCall(context, c, arguments);
-        return;
+    MdsCallScratch& call = in.call;
+    call.clear();
+    bool define = false;
+    try {
+        for (c = requireRawByte(context); isCallNameByte(c); c = requireRawByte(context))
+            if (call.bytes.size() < static_cast<std::size_t>(kMaxMacroName))
+                call.bytes += static_cast<char>(c);
+        call.endText();
+        const std::string_view name = call.bytes;
+        if (equalTextNoCase(name, "macro"))
+            throwIo(kIoMacroDefinition);
+        define = equalTextNoCase(name, "define");
+        if (define)
+            readDefineCall(context, c, call);
+        else if (c != '\t' && c != '(')
+            throwIo(kIoUnrecognized);
+        else
+            MdsCallReader(context, c == '(').readArguments(call);
+    } catch (IOException) {
+        // A failed merge keeps the nodes read so far: the call keeps its name
+        // and, a define, the arguments it finished.
+        if (call.ends.empty())
+            call.endText();
+        call.ends.resize(define ? call.ends.size() : 1);
+        texts = MdsCallTexts(call.bytes, call.ends);
+        throw;
     }
-    if (c != '\t' && c != '(')
-        throwIo(kIoUnrecognized);
-    // Gathered in the reader's scratch list and copied once at their exact
-    // count: a list grown argument by argument would cost a document of many
-    // calls several allocations each.
-    std::vector<std::string>& scratch = in.scratchArguments;
-    scratch.clear();
-    MdsCallReader(context, c == '(').readArguments(scratch);
-    arguments.assign(std::make_move_iterator(scratch.begin()),
-                     std::make_move_iterator(scratch.end()));
+    texts = MdsCallTexts(call.bytes, call.ends);
 }

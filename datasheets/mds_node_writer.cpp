@@ -76,17 +76,19 @@ void MdsSublistNode::write(MdsOutput& out) {
 
 void MdsMacroNode::write(MdsOutput& out) {
     line = out.line();
+    const std::string_view name = texts.name();
     out.indent(depth).raw("$$").raw(name);
-    if (arguments.empty()) {
+    const std::size_t count = texts.argumentCount();
+    if (count == 0) {
         out.raw("\t").lineEnd();
         return;
     }
     const bool define = equalTextNoCase(name, "define");
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view argument = texts.argument(i);
         if (define)
             out.raw(" ").raw(argument);
-        else if (argumentNeedsQuotes(argument, i + 1 == arguments.size()))
+        else if (argumentNeedsQuotes(argument, i + 1 == count))
             out.raw("\t").raw(quotedArgument(argument));
         else
             out.raw("\t").raw(argument);

@@ -4,6 +4,7 @@
 // writes itself back; a failing step throws an IOException code.
 
 #include "core/text_compare.h"
+#include "datasheets/mds_call_texts.h"
 #include "sheet/option_record.h"
 
 #include <cstddef>
@@ -45,18 +46,23 @@ class MdsNode {
     // every node.
     bool isFolder() const { return kind == kMdsCategory || kind == kMdsSublist; }
 
-    int kind;
-    // One TAB of indent per unit; a category is always at depth 0.
-    int depth;
-    // The 1-based file line on which the node begins; -1 until read or written.
-    int line = -1;
+    // The fields are ordered and sized so that a macro call, the common node,
+    // takes few bytes: a document holds them by the ten thousand.
+
     // The folder that holds the node; none for a top-level category. Not owned.
     MdsFolderNode* parent = nullptr;
+    // The 1-based file line on which the node begins; -1 until read or written.
+    int line = -1;
+    // One TAB of indent per unit; a category is always at depth 0. A file
+    // nests folders at most kMaxMdsNesting deep.
+    std::int16_t depth;
+    std::uint8_t kind;
     // Inserted by the user and not yet confirmed: a cancelled first edit removes it.
     bool isNew = false;
 
   protected:
-    MdsNode(int nodeKind, int nodeDepth) : kind(nodeKind), depth(nodeDepth) {}
+    MdsNode(int nodeKind, int nodeDepth)
+        : depth(static_cast<std::int16_t>(nodeDepth)), kind(static_cast<std::uint8_t>(nodeKind)) {}
 };
 
 using MdsNodes = std::vector<std::unique_ptr<MdsNode>>;
@@ -95,14 +101,14 @@ class MdsSublistNode final : public MdsFolderNode {
 
 class MdsMacroNode final : public MdsNode {
   public:
-    MdsMacroNode(std::string macroName, int nodeDepth)
-        : MdsNode(kMdsMacro, nodeDepth), name(std::move(macroName)) {}
+    MdsMacroNode(std::string_view macroName, int nodeDepth)
+        : MdsNode(kMdsMacro, nodeDepth), texts(macroName) {}
     // Reads from the "$$" of the call.
     void read(MdsReader& in) override;
     void write(MdsOutput& out) override;
 
-    std::string name;
-    std::vector<std::string> arguments;
+    // The macro's name, as written, and the arguments.
+    MdsCallTexts texts;
     // The called macro in the document's processor; none when unknown. Not owned.
     const MacroDefinition* definition = nullptr;
 };

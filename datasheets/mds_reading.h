@@ -8,6 +8,8 @@
 #include "datasheets/mds_nodes.h"
 #include "keywords/keyword_file.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,10 +21,32 @@ struct MacroDataSheet;
 // so that no file can exhaust the reader's stack.
 constexpr int kMaxMdsNesting = 64;
 
+[[noreturn]] inline void throwIo(IOException code) {
+    throw code;
+}
+
 // Keyed by the folders' own names, which stay put while an index is in use,
 // so that indexing copies no text.
 using MdsFolderIndex =
     std::unordered_map<std::string_view, MdsFolderNode*, TextNoCaseHash, TextNoCaseEqual>;
+
+// A macro call's name and arguments as read: their bytes end to end and
+// where each ends.
+struct MdsCallScratch {
+    std::string bytes;
+    std::vector<std::uint32_t> ends;
+
+    void clear() {
+        bytes.clear();
+        ends.clear();
+    }
+    // The text being read ends here; code 1 past the 4 GB a call's texts may take.
+    void endText() {
+        if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
+            throwIo(kIoReadError);
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    }
+};
 
 struct MdsReader {
     MdsReader(MacroDataSheet& read, KeywordFileContext& file, bool merging)
@@ -37,16 +61,13 @@ struct MdsReader {
     MdsFolderIndex categoriesByName;
     bool categoriesIndexed = false;
     std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublistsByFolder;
-    // Arguments of the macro call being read.
-    std::vector<std::string> scratchArguments;
+    // The macro call being read, kept between calls so that its buffers are
+    // made once per read.
+    MdsCallScratch call;
     // The folders a new sublist was appended to: the only ones the read can
     // leave out of order.
     std::vector<MdsFolderNode*> foldersGivenSublists;
 };
-
-[[noreturn]] inline void throwIo(IOException code) {
-    throw code;
-}
 
 // A failed token read: the token layer has shown kTokenReadFailed itself.
 inline void checkToken(int status) {

@@ -37,8 +37,8 @@ constexpr int kDropDownHeight = 100;
 constexpr int kDropDownLeast = 20;
 
 void padArguments(MdsMacroNode& node, int cell) {
-    if (static_cast<int>(node.arguments.size()) <= cell)
-        node.arguments.resize(cell + 1);
+    if (static_cast<int>(node.texts.argumentCount()) <= cell)
+        node.texts.resizeArguments(cell + 1);
 }
 
 void scrollToColumn(MdsEditor& editor, int column) {
@@ -122,33 +122,16 @@ class MdsCellEditor : public SubclassedWindow {
             return {};
         if (kind_ == CellKind::text)
             return static_cast<MdsTextNode&>(*edited).text;
-        auto& macro = static_cast<MdsMacroNode&>(*edited);
-        if (kind_ == CellKind::name)
-            return macro.name;
-        return cell_ < static_cast<int>(macro.arguments.size()) ? macro.arguments[cell_] : "";
+        const MdsCallTexts& texts = static_cast<MdsMacroNode&>(*edited).texts;
+        return std::string(kind_ == CellKind::name ? texts.name() : texts.argument(cell_));
     }
 
     void commit() {
         MdsNode* edited = node();
         if (!edited || committed_)
             return;
-        const std::string value = text();
-        std::string* target = nullptr;
-        if (kind_ == CellKind::text) {
-            target = &static_cast<MdsTextNode&>(*edited).text;
-        } else {
-            auto& macro = static_cast<MdsMacroNode&>(*edited);
-            if (kind_ == CellKind::name) {
-                target = &macro.name;
-            } else {
-                padArguments(macro, cell_);
-                target = &macro.arguments[cell_];
-            }
-        }
-        if (*target != value) {
-            *target = value;
+        if (store(*edited, text()))
             markModified(editor_);
-        }
         if (kind_ == CellKind::name) {
             resolveMacro(static_cast<MdsMacroNode&>(*edited), editor_.document);
             showInHeader(editor_, edited);
@@ -277,6 +260,30 @@ class MdsCellEditor : public SubclassedWindow {
     }
 
   private:
+    // Puts the value into the edited cell (an argument cell past the last
+    // is added); whether the value differed.
+    bool store(MdsNode& edited, const std::string& value) {
+        if (kind_ == CellKind::text) {
+            std::string& text = static_cast<MdsTextNode&>(edited).text;
+            if (text == value)
+                return false;
+            text = value;
+            return true;
+        }
+        auto& macro = static_cast<MdsMacroNode&>(edited);
+        if (kind_ == CellKind::name) {
+            if (macro.texts.name() == value)
+                return false;
+            macro.texts.setName(value);
+            return true;
+        }
+        padArguments(macro, cell_);
+        if (macro.texts.argument(cell_) == value)
+            return false;
+        macro.texts.setArgument(cell_, value);
+        return true;
+    }
+
     bool onKey(int key) {
         const bool shift = shiftDown();
         switch (key) {
@@ -389,8 +396,8 @@ class MdsCellEditor : public SubclassedWindow {
             // the declared ones go.
             auto* macro = static_cast<MdsMacroNode*>(node());
             if (macro && macro->definition &&
-                macro->arguments.size() > macro->definition->argumentNames.size())
-                macro->arguments.resize(macro->definition->argumentNames.size());
+                macro->texts.argumentCount() > macro->definition->argumentNames.size())
+                macro->texts.resizeArguments(macro->definition->argumentNames.size());
             PostMessageA(editor_.window, kMsgContinueTypedEditing, row_, 0);
         } else if (shift) {
             scrollToColumn(editor_, -1);
@@ -728,7 +735,7 @@ void openNameEditor(MdsEditor& editor, int row) {
     box.top -= 1;
     box.bottom += 1;
     box.right = box.left + columnRight(editor, 0) - 1;
-    openEditor(editor, CellKind::name, row, 0, box, node->name);
+    openEditor(editor, CellKind::name, row, 0, box, std::string(node->texts.name()));
 }
 
 void openArgumentEditor(MdsEditor& editor, int row, int cell) {
@@ -753,7 +760,7 @@ void openArgumentEditor(MdsEditor& editor, int row, int cell) {
     box.left = left;
     box.top -= 1;
     box.bottom += 1;
-    openEditor(editor, CellKind::argument, row, cell, box, node->arguments[cell]);
+    openEditor(editor, CellKind::argument, row, cell, box, std::string(node->texts.argument(cell)));
 }
 
 void continueEditing(MdsEditor& editor, int row, int cell) {
@@ -772,7 +779,7 @@ void insertLikeRow(MdsEditor& editor, int row) {
         return;
     selectRow(editor, row);
     if (node->kind == kMdsMacro)
-        newItem(editor, static_cast<MdsMacroNode&>(*node).name);
+        newItem(editor, std::string(static_cast<MdsMacroNode&>(*node).texts.name()));
     else if (node->kind == kMdsText || node->kind == kMdsComment)
         newTextLine(editor, node->kind == kMdsComment);
 }

@@ -46,11 +46,11 @@ void clearTitles(MdsEditor& editor) {
         setHeaderItem(editor, column, &empty, -1);
 }
 
-void drawCellText(HDC dc, const std::string& text, int left, int right, const RECT& row) {
-    if (right <= left)
+void drawCellText(HDC dc, std::string_view text, int left, int right, const RECT& row) {
+    if (right <= left || text.empty())
         return;
     RECT box{left, row.top + 1, right, row.bottom};
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &box,
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &box,
               DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_VCENTER);
 }
 
@@ -82,18 +82,19 @@ void drawFolderRow(MdsEditor& editor, HDC dc, const RECT& row, int index, MdsFol
 
 void drawMacroRow(MdsEditor& editor, HDC dc, const RECT& row, MdsMacroNode& node) {
     const int declared = cellCount(node);
-    const int shown = std::max(static_cast<int>(node.arguments.size()), declared) + 1;
+    const int arguments = static_cast<int>(node.texts.argumentCount());
+    const int shown = std::max(arguments, declared) + 1;
     ensureColumn(editor, shown);
     const int origin = row.left;
-    drawCellText(dc, node.name, origin + 2, origin + columnRight(editor, 0) - 2, row);
+    drawCellText(dc, node.texts.name(), origin + 2, origin + columnRight(editor, 0) - 2, row);
     for (int column = 0; column < static_cast<int>(editor.columnEdges.size()); ++column) {
         const int left = origin + columnLeft(editor, column);
         if (left >= row.right)
             break;
         const int right = origin + columnRight(editor, column);
         drawLine(dc, right - 2, row.top, right - 2, row.bottom);
-        if (column >= 1 && column <= static_cast<int>(node.arguments.size()))
-            drawCellText(dc, node.arguments[column - 1], left, right - 4, row);
+        if (column >= 1 && column <= arguments)
+            drawCellText(dc, node.texts.argument(column - 1), left, right - 4, row);
     }
     if (node.definition) {
         const int left = origin + columnLeft(editor, declared + 1);
@@ -315,7 +316,7 @@ void showInHeader(MdsEditor& editor, MdsNode* node) {
     }
     auto& macro = static_cast<MdsMacroNode&>(*node);
     resolveMacro(macro, editor.document);
-    const std::string key = macro.definition ? macro.name : std::string();
+    const std::string key = macro.definition ? std::string(macro.texts.name()) : std::string();
     if (key == editor.headerMacro)
         return;
     clearTitles(editor);

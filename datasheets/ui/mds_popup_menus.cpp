@@ -106,5 +106,5 @@ void showMacroHelp(MdsEditor& editor) {
     if (!node || node->kind != kMdsMacro || editor.document.helpFile.empty())
         return;
     showHelpKeyword(editor.document.helpFile, "Macro",
-                    static_cast<const MdsMacroNode*>(node)->name);
+                    std::string(static_cast<const MdsMacroNode*>(node)->texts.name()));
 }

@@ -71,9 +71,9 @@ bool isTypedArgument(const MdsMacroNode& node, int cell) {
 }
 
 bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell) {
-    if (static_cast<int>(node.arguments.size()) <= cell)
-        node.arguments.resize(cell + 1);
-    const std::string value = node.arguments[cell];
+    if (static_cast<int>(node.texts.argumentCount()) <= cell)
+        node.texts.resizeArguments(cell + 1);
+    const std::string value(node.texts.argument(cell));
     std::string result = value;
     const int kind = node.definition->argumentTypes[cell];
     if (kind == kMacroArgUserDefined) {
@@ -86,7 +86,7 @@ bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell) {
         if (!value.empty())
             field.editOf(scratch) = value;
         const std::string& name = node.definition->argumentNames[cell];
-        PropertySheet sheet(editor.window, node.name + ": " + name);
+        PropertySheet sheet(editor.window, std::string(node.texts.name()) + ": " + name);
         sheet.addPage(pageOfKind(editor, node, kind, scratch));
         if (sheet.run() <= 0)
             return false;
@@ -94,7 +94,7 @@ bool editTypedArgument(MdsEditor& editor, MdsMacroNode& node, int cell) {
         if (equalTextNoCase(result, value))
             return false;
     }
-    node.arguments[cell] = result;
+    node.texts.setArgument(cell, result);
     markModified(editor);
     return true;
 }

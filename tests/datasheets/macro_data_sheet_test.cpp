@@ -1,5 +1,6 @@
 #include "datasheets/mds_cell_help.h"
 #include "datasheets/mds_document.h"
+#include "tests/datasheets/mds_call_arguments.h"
 #include "tests/datasheets/mds_test_files.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
@@ -60,7 +61,7 @@ TEST_F(MdsTest, SampleReadsIntoItsTreeAndWritesBackUnchanged) {
     EXPECT_EQ(wards.rand, 1);
     const auto& circle = nodeAs<MdsMacroNode>(wards.children[0]);
     EXPECT_EQ(circle.depth, 2);
-    EXPECT_EQ(circle.arguments,
+    EXPECT_EQ(argumentsOf(circle),
               (std::vector<std::string>{"Circle of \"Ash\"", "ashCircle", "Warding"}));
     const auto& option = nodeAs<MdsOptionNode>(spells.children[spells.children.size() - 2]);
     EXPECT_EQ(option.label, "Focus (Staff)");
@@ -231,7 +232,7 @@ TEST_F(MdsTest, MergeKeepsTheDocumentsMacrosAndLearnsOnlyNewOnes) {
     EXPECT_EQ(findMacro(document.macros, "skill")->argumentNames.size(), 4u);
     ASSERT_NE(findMacro(document.macros, "ward"), nullptr);
     const auto& spells = document.categories[0]->children;
-    EXPECT_EQ(dynamic_cast<const MdsMacroNode&>(*spells.back()).name, "ward");
+    EXPECT_EQ(dynamic_cast<const MdsMacroNode&>(*spells.back()).texts.name(), "ward");
 
     // What is saved reads back without a duplicate.
     MacroDataSheet back;

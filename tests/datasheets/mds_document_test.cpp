@@ -160,8 +160,8 @@ TEST_F(MdsTest, ValidationReportsEachBadNode) {
                                    "end\r\nend\r\n"));
     resolveDocumentMacros(document);
     MdsNodes& a = folderAt(document, 0).children;
-    static_cast<MdsMacroNode&>(*a[4]).arguments[1] = "a\r\nb";
-    static_cast<MdsMacroNode&>(*a[6]).arguments[1] = "\nb";
+    static_cast<MdsMacroNode&>(*a[4]).texts.setArgument(1, "a\r\nb");
+    static_cast<MdsMacroNode&>(*a[6]).texts.setArgument(1, "\nb");
     std::vector<MdsError> errors;
     EXPECT_TRUE(validateDocument(document, errors));
     std::vector<std::string> messages;
@@ -194,7 +194,7 @@ TEST_F(MdsTest, CopiedNodesPasteBackByMerging) {
     mergeNodeInto(document, std::move(pasted[0]), &spells);
     ASSERT_EQ(document.categories.size(), 2u);
     ASSERT_EQ(lore.children.size(), 2u);
-    EXPECT_EQ(static_cast<MdsMacroNode&>(*lore.children[1]).arguments[0], "Rites");
+    EXPECT_EQ(static_cast<MdsMacroNode&>(*lore.children[1]).texts.argument(0), "Rites");
     EXPECT_EQ(lore.children[1]->parent, &lore);
 
     // A sublist copied and pasted into its own folder becomes a child of it.
@@ -237,7 +237,7 @@ TEST_F(MdsTest, ALargePasteMergesInOrder) {
     EXPECT_EQ(firstLeafIndex(big), static_cast<std::size_t>(kCount));
     EXPECT_EQ(getLabel(*big.children[kCount - 1]), "S" + std::to_string(kCount - 1));
     EXPECT_EQ(getLabel(*big.children[kCount]), "old");
-    EXPECT_EQ(static_cast<MdsMacroNode&>(*big.children[2 * kCount]).arguments[0], "0");
+    EXPECT_EQ(static_cast<MdsMacroNode&>(*big.children[2 * kCount]).texts.argument(0), "0");
     EXPECT_EQ(getLabel(*big.children[2 * kCount]), "new");
     auto& first = static_cast<MdsFolderNode&>(*big.children[0]);
     ASSERT_EQ(first.children.size(), 2u);

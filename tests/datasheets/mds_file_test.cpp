@@ -41,7 +41,7 @@ TEST_F(MdsTest, SavingALoadedMacroDataSheetLoadsItAgain) {
     ASSERT_TRUE(readMacroDataSheetBytes(document, original, false));
     auto& ruby = static_cast<MdsMacroNode&>(*document.categories[0]->children[0]);
     EXPECT_EQ(cellCount(ruby), 1);
-    ruby.arguments[0] = "Opal";
+    ruby.texts.setArgument(0, "Opal");
     document.modified = true;
     ASSERT_TRUE(saveMacroDataSheetDocument(document));
     EXPECT_FALSE(document.modified);

@@ -1,4 +1,5 @@
 #include "datasheets/mds_reading.h"
+#include "tests/datasheets/mds_call_arguments.h"
 #include "tests/datasheets/mds_test_files.h"
 #include "tests/support/message_recorder.h"
 
@@ -12,7 +13,7 @@ void fillLargeDocument(MacroDataSheet& document) {
     for (int i = 0; i < 5000; ++i) {
         auto category = initMdsCategoryNode("Category " + std::to_string(i), 0);
         auto call = std::make_unique<MdsMacroNode>("skill", 1);
-        call->arguments = {"Skill " + std::to_string(i), "v" + std::to_string(i), "Craft", "2"};
+        setArguments(*call, {"Skill " + std::to_string(i), "v" + std::to_string(i), "Craft", "2"});
         category->children.push_back(std::move(call));
         document.categories.push_back(std::move(category));
     }

@@ -1,3 +1,4 @@
+#include "tests/datasheets/mds_call_arguments.h"
 #include "tests/datasheets/mds_test_files.h"
 #include "tests/support/message_recorder.h"
 
@@ -20,7 +21,7 @@ std::string writtenBody(MacroDataSheet& document) {
 std::vector<std::string> argumentsOf(const MdsNodes& nodes) {
     if (nodes.size() != 1 || nodes[0]->kind != kMdsMacro)
         return {"(no call)"};
-    return static_cast<const MdsMacroNode&>(*nodes[0]).arguments;
+    return argumentsOf(static_cast<const MdsMacroNode&>(*nodes[0]));
 }
 
 struct CallCase {
@@ -64,7 +65,7 @@ TEST_F(MdsTest, MacroArgumentsRoundTripThroughTheirWrittenForm) {
     MacroDataSheet document;
     document.categories.push_back(initMdsCategoryNode("A", 0));
     auto call = std::make_unique<MdsMacroNode>("spell", 1);
-    call->arguments = arguments;
+    setArguments(*call, arguments);
     document.categories[0]->children.push_back(std::move(call));
     const std::string body = writtenBody(document);
     EXPECT_EQ(body, "\t$$spell\tplain words\t\"$(a, b)\"\t\"say \\\"hi\\\"\"\t\"\\\"\"\t"
@@ -74,6 +75,28 @@ TEST_F(MdsTest, MacroArgumentsRoundTripThroughTheirWrittenForm) {
 
     document.categories[0]->children[0] = std::make_unique<MdsMacroNode>("lore", 1);
     EXPECT_EQ(writtenBody(document), "\t$$lore\t\r\n");
+}
+
+// Each edit rebuilds the call's one block of texts from the old one: the
+// texts it does not edit must come through unchanged.
+TEST(MdsCallTexts, EditsKeepTheOtherTexts) {
+    MdsMacroNode call("spell", 1);
+    call.texts.setArgument(2, "c");
+    EXPECT_EQ(argumentsOf(call), (std::vector<std::string>{"", "", "c"}));
+    call.texts.setArgument(0, "a");
+    call.texts.setName("ward");
+    EXPECT_EQ(call.texts.name(), "ward");
+    EXPECT_EQ(argumentsOf(call), (std::vector<std::string>{"a", "", "c"}));
+    EXPECT_EQ(call.texts.argument(3), "");
+    call.texts.setArgument(1, "a much longer text than the others");
+    call.texts.resizeArguments(2);
+    EXPECT_EQ(call.texts.name(), "ward");
+    EXPECT_EQ(argumentsOf(call),
+              (std::vector<std::string>{"a", "a much longer text than the others"}));
+    call.texts.setName("");
+    call.texts.resizeArguments(0);
+    EXPECT_EQ(call.texts.name(), "");
+    EXPECT_EQ(call.texts.argumentCount(), 0u);
 }
 
 TEST_F(MdsTest, TextLinesAndCommentsAreWrittenInOneForm) {

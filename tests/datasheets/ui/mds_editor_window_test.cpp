@@ -20,6 +20,7 @@
 #include "sheet/item_record.h"
 #include "shell/ui/new_document.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/datasheets/mds_call_arguments.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -237,7 +238,7 @@ TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
     auto* added =
         reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, frost, 0));
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->arguments, (std::vector<std::string>{"Frost", "frost", "Evocation"}));
+    EXPECT_EQ(argumentsOf(*added), (std::vector<std::string>{"Frost", "frost", "Evocation"}));
 
     // Esc in the name of a new item takes it away again.
     const auto count = SendMessageA(grid(window), LB_GETCOUNT, 0, 0);
@@ -331,7 +332,7 @@ TEST_F(MdsEditorWindowTest, FindsTextAndGoesToALine) {
     auto* node = reinterpret_cast<MdsMacroNode*>(SendMessageA(
         grid(window), LB_GETITEMDATA, SendMessageA(grid(window), LB_GETCURSEL, 0, 0), 0));
     ASSERT_EQ(node->kind, kMdsMacro);
-    EXPECT_EQ(node->arguments.at(0), "Firebolt");
+    EXPECT_EQ(node->texts.argument(0), "Firebolt");
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
@@ -393,7 +394,7 @@ TEST_F(MdsEditorWindowTest, TypedArgumentsOpenTheirDialogs) {
     selectTreeFolder(window, "Relics");
     focusGridRow(window, 0);
     auto* relic = reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, 0, 0));
-    ASSERT_EQ(relic->name, "relic");
+    ASSERT_EQ(relic->texts.name(), "relic");
     RECT box{};
     SendMessageA(grid(window), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&box));
     const auto doubleClickColumn = [&](int column) {
@@ -415,7 +416,7 @@ TEST_F(MdsEditorWindowTest, TypedArgumentsOpenTheirDialogs) {
             return IDOK;
         });
     EXPECT_EQ(caption, "School");
-    EXPECT_EQ(relic->arguments.at(5), "Warding");
+    EXPECT_EQ(relic->texts.argument(5), "Warding");
     EXPECT_TRUE(macroDataSheetOfWindow(window)->modified);
 
     bool pageShown = false;
@@ -430,7 +431,7 @@ TEST_F(MdsEditorWindowTest, TypedArgumentsOpenTheirDialogs) {
             return IDCANCEL;
         });
     EXPECT_TRUE(pageShown);
-    EXPECT_EQ(relic->arguments.at(2), "");
+    EXPECT_EQ(relic->texts.argument(2), "");
     EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
     macroDataSheetOfWindow(window)->modified = false;
 }
@@ -527,7 +528,7 @@ TEST_F(MdsEditorWindowTest, RightButtonMenusEditCellAndMacroHelp) {
     typeInCell(window, kArgumentEditId, "Fireball", VK_RETURN);
     auto* call =
         reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, firebolt, 0));
-    EXPECT_EQ(call->arguments.at(0), "Fireball");
+    EXPECT_EQ(call->texts.argument(0), "Fireball");
 
     const auto isEnabled = [](HMENU menu, int id) {
         return !(GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
@@ -970,15 +971,15 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
     EXPECT_EQ(windowText(shell.statusBar), "A relic of one of the spell schools");
     key(name, VK_UP);
     EXPECT_EQ(windowText(name), "lore");
-    EXPECT_EQ(call->name, "lore");
+    EXPECT_EQ(call->texts.name(), "lore");
     EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
     // Keys in the list copy the name they reach; Enter there takes it.
     SetFocus(list);
     key(list, VK_DOWN);
     EXPECT_EQ(windowText(name), "relic");
-    EXPECT_EQ(call->name, "lore");
+    EXPECT_EQ(call->texts.name(), "lore");
     key(list, VK_RETURN);
-    EXPECT_EQ(call->name, "relic");
+    EXPECT_EQ(call->texts.name(), "relic");
     HWND argument = GetDlgItem(grid(window), kArgumentEditId);
     ASSERT_NE(argument, nullptr);
     EXPECT_EQ(windowText(shell.statusBar), "The relic's name");
@@ -991,7 +992,7 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
     EXPECT_EQ(windowText(name), "relic");
     SetWindowTextA(name, "spe");
     key(name, VK_RETURN);
-    EXPECT_EQ(call->name, "spell");
+    EXPECT_EQ(call->texts.name(), "spell");
     EXPECT_EQ(GetDlgItem(grid(window), kMdsNameListId), nullptr);
     argument = GetDlgItem(grid(window), kArgumentEditId);
     ASSERT_NE(argument, nullptr);
@@ -1052,9 +1053,9 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
     EXPECT_EQ(windowText(argument), "");
     auto* added = reinterpret_cast<MdsMacroNode*>(
         SendMessageA(grid(window), LB_GETITEMDATA, firebolt + 2, 0));
-    EXPECT_EQ(added->name, "spell");
+    EXPECT_EQ(added->texts.name(), "spell");
     typeInCell(window, kArgumentEditId, "Frost", VK_RETURN);
-    EXPECT_EQ(added->arguments.at(0), "Frost");
+    EXPECT_EQ(added->texts.argument(0), "Frost");
     EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
     document.modified = false;
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
