@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -136,10 +137,13 @@ void shellSortConsistent(Range&& elements, Compare compare, KeyOf keyOf) {
         Key key;
         Value value;
     };
+    // One three-way comparison of the keys: a sort of a long list spends
+    // most of its steps here.
     const auto compareKeyed = [&compare](const Keyed& a, const Keyed& b) {
-        if (a.key < b.key)
+        const auto order = a.key <=> b.key;
+        if (order < 0)
             return -1;
-        if (b.key < a.key)
+        if (order > 0)
             return 1;
         return compare(a.value, b.value);
     };

@@ -96,12 +96,17 @@ SortPrefix sortPrefixOf(const ItemRecord& record, const SortSettings& settings) 
     return prefix;
 }
 
-// The chain's records in chain order; empty after "Insufficient memory.".
-std::vector<ItemRecord*> chainRecords(ItemRecord* first) {
+// The chain's records in chain order, each open sublist among them closed in
+// the list box on the way: one walk along the links, which is what a long
+// list pays most for. Empty after "Insufficient memory.".
+std::vector<ItemRecord*> chainRecords(ItemRecord* first, ItemListBox* closingIn = nullptr) {
     std::vector<ItemRecord*> records;
     try {
-        for (ItemRecord* record = first; record; record = record->next.get())
+        for (ItemRecord* record = first; record; record = record->next.get()) {
             records.push_back(record);
+            if (closingIn && record->isSublist() && record->hasFlag(kItemOpen) && record->line >= 0)
+                toggleSublistOpen(*closingIn, record->line, *record, ItemOfferTest{}, {});
+        }
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         records.clear();
@@ -117,55 +122,56 @@ void detachChain(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecor
     (void)chain.release();
 }
 
-void relinkChain(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records) {
+// Links the records into the chain in their order and, given a list box,
+// shows them in that order from firstLine. One pass: a long list's records
+// lie scattered in memory, and each is fetched once. A record's old link is
+// let go without freeing what it held, since records holds every record.
+void relinkInOrder(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records,
+                   ItemListBox* listBox, int firstLine) {
+    if (listBox)
+        listBox->deleteLines(firstLine, static_cast<int>(records.size()));
+    std::vector<const ItemRecord*> notShown;
+    (void)chain.release();
     std::unique_ptr<ItemRecord>* link = &chain;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        link->reset(records[i]);
-        records[i]->index = static_cast<int32_t>(i);
-        link = &records[i]->next;
-    }
-}
-
-void closeOpenSublists(ItemListBox& listBox, ItemRecord* first) {
-    for (ItemRecord* record = first; record; record = record->next.get()) {
-        if (record->isSublist() && record->hasFlag(kItemOpen) && record->line >= 0)
-            toggleSublistOpen(listBox, record->line, *record, ItemOfferTest{}, {});
-    }
-}
-
-void showInOrder(ItemListBox& listBox, int firstLine, const std::vector<ItemRecord*>& records) {
-    listBox.deleteLines(firstLine, static_cast<int>(records.size()));
     int at = firstLine;
-    for (ItemRecord* record : records) {
-        const int line = listBox.insertLine(at, *record);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        ItemRecord* const record = records[i];
+        (void)record->next.release();
+        link->reset(record);
+        record->index = static_cast<int32_t>(i);
+        link = &record->next;
+        if (!listBox)
+            continue;
+        const int line = listBox->insertLine(at, *record);
         if (line < 0) {
-            showMessage("Couldn't add item %s", textOrEmpty(record->name).c_str());
             record->line = -1;
             record->listBox = nullptr;
+            notShown.push_back(record);
             continue;
         }
-        listBox.setItemData(line, record);
+        listBox->setItemData(line, record);
         record->line = line;
-        record->listBox = &listBox;
+        record->listBox = listBox;
         at = line + 1;
     }
+    // Told once the chain is whole again.
+    for (const ItemRecord* record : notShown)
+        showMessage("Couldn't add item %s", textOrEmpty(record->name).c_str());
     const int lost = firstLine + static_cast<int>(records.size()) - at;
-    if (lost > 0)
-        shiftListBoxPositions(listBox, at, -lost);
+    if (listBox && lost > 0)
+        shiftListBoxPositions(*listBox, at, -lost);
 }
 
 void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<ItemRecord>& chain,
                const SortSettings& settings) {
     if (!chain)
         return;
-    int firstLine = -1;
     if (listBox) {
         listBox->select(-1);
         listBox->setRedraw(false);
-        closeOpenSublists(*listBox, chain.get());
-        firstLine = chain->line;
     }
-    std::vector<ItemRecord*> records = chainRecords(chain.get());
+    std::vector<ItemRecord*> records = chainRecords(chain.get(), listBox);
+    const int firstLine = listBox ? chain->line : -1;
     if (!records.empty()) {
         const auto compare = [&settings](const ItemRecord* a, const ItemRecord* b) {
             return compareItemsForSort(*a, *b, settings);
@@ -176,10 +182,7 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
             });
         else
             shellSort(records, compare);
-        detachChain(chain, records);
-        relinkChain(chain, records);
-        if (listBox && firstLine >= 0)
-            showInOrder(*listBox, firstLine, records);
+        relinkInOrder(chain, records, firstLine >= 0 ? listBox : nullptr, firstLine);
         if (settings.recursive) {
             for (ItemRecord* record : records) {
                 if (record->isSublist())

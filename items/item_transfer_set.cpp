@@ -131,7 +131,11 @@ ItemTransferSet itemTransferSetInit(const CharacterSheet& source) {
 
 bool collectSelectedItems(ItemTransferSet& set, CharacterSheet& sheet, const ItemListBox& listBox,
                           const std::vector<int>& selectedLines) {
+    // Sized once: growing a set of tens of thousands rehashes every node it
+    // holds, over and over.
     std::unordered_set<const ItemRecord*> selected;
+    selected.reserve(selectedLines.size());
+    set.selected.reserve(set.selected.size() + selectedLines.size());
     for (int line : selectedLines) {
         ItemRecord* item = listBox.itemData(line);
         if (!item || selected.count(item) || hasSelectedAncestor(*item, selected))

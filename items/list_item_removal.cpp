@@ -122,6 +122,10 @@ int deleteListItemsWithAssociated(const ListCommandTarget& target,
         return 0;
     const CaretKeeper caret(target.listBox);
     std::vector<DeletedItem> deleted;
+    std::size_t deleting = set.selected.size();
+    for (const AssociatedList& associated : lists)
+        deleting += associated.group->items.size();
+    deleted.reserve(deleting);
     bool complete = true;
     {
         BulkListChange change;

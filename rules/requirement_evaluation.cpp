@@ -288,9 +288,12 @@ int itemRequirementsSatisfied(CharacterSheet* sheet, SheetListRecord* list, Item
     EvaluationScope evaluation;
     if (checkExclusion && sheet && findExcludingItem(*sheet, list, item, session))
         return 0;
+    // Without a check expression every level passes, and the level text is
+    // not fetched: a check of a long list would pay a miss per item for it.
+    const bool levelChecked = item.levelText && hasText(item.extras().checkExp);
     if (item.sheet &&
         checkItemValue(*item.sheet, item,
-                       item.levelText ? std::string_view(*item.levelText) : std::string_view(),
+                       levelChecked ? std::string_view(*item.levelText) : std::string_view(),
                        nullptr) != 1)
         return 0;
     if (text == nullptr)

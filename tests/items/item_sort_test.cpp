@@ -247,6 +247,50 @@ TEST(ItemSortTest, ShownListIsRebuiltWithSublistsClosed) {
     EXPECT_EQ(sortListAtCurrentLine(sheet, box, byName), 0);
 }
 
+// A line the list box refuses is reported by the item's name once the chain
+// is whole again, and the lines after it close up.
+TEST(ItemSortTest, RefusedLineIsReportedWithTheChainWhole) {
+    class RefusingListBox : public FakeListBox {
+      public:
+        int insertLine(int line, ItemRecord& item) override {
+            return textOrEmpty(item.name) == "b" ? kListBoxNoSpace
+                                                 : FakeListBox::insertLine(line, item);
+        }
+    };
+    class ChainWatcher : public MessageRecorder {
+      public:
+        int present(const MessageRequest& request) override {
+            chainSeen.push_back(names(chain->get()));
+            return MessageRecorder::present(request);
+        }
+        const std::unique_ptr<ItemRecord>* chain = nullptr;
+        std::vector<std::string> chainSeen;
+    };
+    CharacterSheet sheet;
+    SheetListRecord list;
+    list.firstItem = makeChain({{"c"}, {"b"}, {"a"}});
+    RefusingListBox box;
+    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get()) {
+        record->list = &list;
+        record->line = box.count();
+        record->listBox = &box;
+        box.lines.push_back(record);
+    }
+    box.current = 0;
+    ChainWatcher messages;
+    messages.chain = &list.firstItem;
+
+    ASSERT_EQ(sortListAtCurrentLine(sheet, box, SortSettings{}), 1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Couldn't add item b"});
+    EXPECT_EQ(messages.chainSeen, std::vector<std::string>{"a b c"});
+    EXPECT_TRUE(indexesFollowChain(list.firstItem.get()));
+    EXPECT_EQ(box.names(), (std::vector<std::string>{"a", "c"}));
+    const ItemRecord* refused = findRecord(list.firstItem.get(), "b");
+    EXPECT_EQ(refused->line, -1);
+    EXPECT_EQ(refused->listBox, nullptr);
+    EXPECT_EQ(findRecord(list.firstItem.get(), "c")->line, 1);
+}
+
 TEST(ItemSortTest, SettingsDefaultAndRoundTrip) {
     MemorySettingsBackend backend;
     SettingsBackend& previous = setSettingsBackend(backend);

@@ -94,6 +94,27 @@ TEST_F(RequirementDialogsTest, CollectsFailuresNewestFirstAndSkipsUncheckedItems
     EXPECT_TRUE(recorder.messages().empty());
 }
 
+// A level fails when the item's check expression refuses it, with or without
+// a requirement text; an item without one passes whatever its level, and
+// loses the failure an earlier check marked.
+TEST_F(RequirementDialogsTest, LevelsFailOnlyAgainstACheckExpression) {
+    ItemRecord& anvil = addWithRequirement(*gear, "Anvil", "");
+    anvil.editExtras().checkExp = "x<=5";
+    anvil.levelText = "7";
+    ItemRecord& hammer = addWithRequirement(*gear, "Hammer", "Rope");
+    hammer.editExtras().checkExp = "x<=5";
+    hammer.levelText = "3";
+    ItemRecord& nails = addWithRequirement(*gear, "Nails", "");
+    nails.levelText = "not a number";
+    nails.flags2 |= kItem2CheckFailed;
+
+    EXPECT_EQ(collectedTexts(), (std::vector<std::string>{"Gear: Anvil"}));
+    EXPECT_TRUE(anvil.hasFlag2(kItem2CheckFailed));
+    EXPECT_FALSE(hammer.hasFlag2(kItem2CheckFailed));
+    EXPECT_FALSE(nails.hasFlag2(kItem2CheckFailed));
+    EXPECT_TRUE(recorder.messages().empty());
+}
+
 TEST_F(RequirementDialogsTest, ListCheckMessages) {
     std::optional<std::string> message;
     EXPECT_EQ(checkListExpression(sheet.sheet, *gear, message), 1);
