@@ -204,6 +204,18 @@ bool cancelKeyPressed() {
     return currentPresenter && currentPresenter->takeCancelKey();
 }
 
+int cancelPollsLeft = 1;
+
+bool askForCancelKey() {
+    const bool pressed = cancelKeyPressed();
+    cancelPollsLeft = pressed ? 1 : kCancelPollStride;
+    return pressed;
+}
+
+void expectCancelKey() {
+    cancelPollsLeft = 1;
+}
+
 void setMessagesSuppressed(bool on) {
     suppressed = on;
 }

@@ -97,6 +97,23 @@ void beepWarning();
 // True when the user asks to break off a long evaluation (Ctrl+Break).
 bool cancelKeyPressed();
 
+// The same for code that polls many times a millisecond, every formula run
+// and every jump of a formula's loop: the presenter is asked at every
+// kCancelPollStride-th poll only, so that a poll costs a decrement (asking
+// costs more under Wine than a short formula's whole run), and a held key is
+// still seen within a millisecond or so. After a poll that found the key the
+// next one asks again, since the key may still be held.
+constexpr int kCancelPollStride = 1024;
+extern int cancelPollsLeft; // until the presenter is asked; changed only here
+bool askForCancelKey();
+inline bool pollCancelKey() {
+    return --cancelPollsLeft <= 0 && askForCancelKey();
+}
+
+// Makes the next pollCancelKey ask the presenter: for a presenter that knows
+// that a press is waiting (a test's scripted presses).
+void expectCancelKey();
+
 // "Warning", "Error" or "Message", chosen by the icon bits of the type.
 const char* captionForType(unsigned type);
 

@@ -19,15 +19,17 @@ namespace {
 // is broken off as a user would: Ctrl+Break, then Yes to the interrupt prompt.
 class FuzzPresenter : public MessagePresenter {
   public:
-    void startInput() { polls_ = 0; }
+    void startInput() { asks_ = 0; }
     int present(const MessageRequest& request) override {
         return request.caption == "User Interrupt" ? kAnswerYes : kAnswerNo;
     }
-    bool takeCancelKey() override { return ++polls_ > kPollsBeforeBreak; }
+    bool takeCancelKey() override { return ++asks_ > kAsksBeforeBreak; }
 
   private:
-    static constexpr int kPollsBeforeBreak = 10000;
-    int polls_ = 0;
+    // A formula asks at every kCancelPollStride-th poll: some ten thousand
+    // polls, as many runs and loop turns.
+    static constexpr int kAsksBeforeBreak = 10;
+    int asks_ = 0;
 };
 
 } // namespace

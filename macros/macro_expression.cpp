@@ -45,11 +45,8 @@ class PureExpressionResults {
             names_.clear();
         }
         try {
-            ExprValue copy;
-            if (!copyValue(copy, value))
-                return;
             names_.emplace(text, std::move(names));
-            values_.emplace(std::move(key), std::move(copy));
+            values_.emplace(std::move(key), value);
         } catch (const std::bad_alloc&) {
             // Only the next evaluation's speed is lost.
         }
@@ -106,7 +103,8 @@ bool evaluateMacroExpression(MacroProcessor& processor, const std::string& text,
     if (const std::vector<std::string>* names = results.namesOf(text)) {
         std::string key;
         if (keyFromCurrentValues(processor, text, *names, key)) {
-            if (const ExprValue* known = results.find(key); known && copyValue(value, *known)) {
+            if (const ExprValue* known = results.find(key)) {
+                value = *known;
                 setExprError(kExprOk);
                 return true;
             }

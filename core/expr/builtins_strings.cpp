@@ -83,7 +83,7 @@ int builtinChrval(BuiltinCall& call) {
 int builtinTolower(BuiltinCall& call) {
     if (int code = textArguments(call, 0, 1))
         return code;
-    lowerLocaleText(call.arguments[0].string());
+    lowerLocaleText(call.arguments[0].mutableString());
     call.result = std::move(call.arguments[0]);
     return kExprOk;
 }
@@ -98,7 +98,7 @@ int builtinToupper(BuiltinCall& call) {
         forceInteger(call.arguments[1]);
         words = call.arguments[1].integer() != 0;
     }
-    std::string& text = call.arguments[0].string();
+    std::string& text = call.arguments[0].mutableString();
     if (words)
         capitaliseWords(text);
     else

@@ -151,11 +151,16 @@ void CodeDecoder::decode() {
     else
         fuseVariableReads();
     if (!texts_.empty()) {
-        decoded_.texts_ = std::make_unique_for_overwrite<char[]>(texts_.size());
-        std::memcpy(decoded_.texts_.get(), texts_.data(), texts_.size());
-        for (Instruction& instruction : instructions_)
-            if (instruction.op == kOpString)
-                instruction.text = decoded_.texts_.get() + instruction.number;
+        auto isText = [](const Instruction& instruction) { return instruction.op == kOpString; };
+        decoded_.texts_ = std::make_unique<ExprValue[]>(
+            std::count_if(instructions_.begin(), instructions_.end(), isText));
+        ExprValue* text = decoded_.texts_.get();
+        for (Instruction& instruction : instructions_) {
+            if (isText(instruction)) {
+                *text = ExprValue(texts_.data() + instruction.number);
+                instruction.text = text++;
+            }
+        }
     }
     Instruction* kept = decoded_.held_;
     if (instructions_.size() > DecodedCode::kHeldInstructions) {

@@ -55,8 +55,8 @@ struct Instruction {
     int32_t number; // integer constant; jump target; a fault's error
     union {
         double real;
-        ExprSymbol* symbol; // variables, bonuses, arrays, user functions
-        const char* text;   // held by the decoded code
+        ExprSymbol* symbol;    // variables, bonuses, arrays, user functions
+        const ExprValue* text; // held by the decoded code
         BuiltinFunction function;
     };
 };
@@ -84,7 +84,8 @@ class DecodedCode {
     static constexpr std::size_t kHeldInstructions = 3;
     Instruction held_[kHeldInstructions];
     std::unique_ptr<Instruction[]> spilled_;
-    std::unique_ptr<char[]> texts_; // the text constants, each ending in a NUL
+    // The text constants, made once: a run pushes a copy that shares the text.
+    std::unique_ptr<ExprValue[]> texts_;
     bool reachesOut_ = false;
     bool worksOnNumbers_ = false;
 };

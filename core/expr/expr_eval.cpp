@@ -53,9 +53,7 @@ class ConstantResults {
             return;
         if (values_.size() == kMostTexts)
             values_.clear();
-        ExprValue copy;
-        if (copyValue(copy, value))
-            values_.insert_or_assign(text, std::move(copy));
+        values_.insert_or_assign(text, value);
     }
 
   private:
@@ -76,8 +74,9 @@ bool takeKnownResult(const std::string& text, ExprValue& value) {
     if (refuseRun())
         return false;
     const ExprValue* known = constantResults().find(text);
-    if (!known || !copyValue(value, *known))
+    if (!known)
         return false;
+    value = *known;
     setExprError(kExprOk);
     return true;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -110,16 +111,6 @@ double numberForComparison(const ExprValue& value) {
 void freeValue(ExprValue& value) {
     if (value.isString())
         value = ExprValue();
-}
-
-bool copyValue(ExprValue& destination, const ExprValue& source) {
-    try {
-        destination = source;
-    } catch (const std::bad_alloc&) {
-        showMessage("Ran out of memory allocating string in expression");
-        return false;
-    }
-    return true;
 }
 
 void forceInteger(ExprValue& value) {
@@ -258,15 +249,29 @@ bool ExprValue::operator==(const ExprValue& other) const {
         return false;
     switch (kind_) {
     case kExprInteger:
-        return scalar_.integer == other.scalar_.integer;
+        return payload_.integer == other.payload_.integer;
     case kExprReal:
-        return scalar_.real == other.scalar_.real;
+        return payload_.real == other.payload_.real;
     case kExprString:
-        return text_ == other.text_;
+        return payload_.text == other.payload_.text || string() == other.string();
     case kExprArray:
-        return scalar_.array == other.scalar_.array;
+        return payload_.array == other.payload_.array;
     case kExprLocal:
-        return scalar_.local == other.scalar_.local;
+        return payload_.local == other.payload_.local;
     }
     return false;
+}
+
+ExprValue::SharedText* ExprValue::makeText(std::string text) {
+    return std::make_unique<SharedText>(std::move(text)).release();
+}
+
+void ExprValue::freeText(SharedText* text) noexcept {
+    std::unique_ptr<SharedText> last(text);
+}
+
+void ExprValue::unshareText() {
+    SharedText* own = makeText(payload_.text->text);
+    --payload_.text->references;
+    payload_.text = own;
 }

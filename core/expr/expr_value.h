@@ -19,56 +19,60 @@ enum ExprKind : int {
     kExprLocal = 4, // a procedure local; exists only on the interpreter's stack
 };
 
-// Integer 0 is the neutral value: what a freed value, a missing map entry
-// and an absent argument read as.
+// Integer 0 is the neutral value: what a freed value, a missing map entry,
+// an absent argument and a value moved from read as.
 //
 // A tagged union rather than std::variant: every operator of every formula
 // moves values, and for the numeric kinds a move must be a plain copy of a
-// few bytes, not a visit.
+// few bytes, not a visit. A sheet holds several values an item, so a value
+// is 16 bytes: a text lives in a counted block that copies share, and is
+// copied only when one of them changes it (mutableString). Values stay on
+// the window thread, so the count is a plain integer.
 class ExprValue {
   public:
-    ExprValue() noexcept : kind_(kExprInteger) { scalar_.integer = 0; }
-    ExprValue(int32_t integer) noexcept : kind_(kExprInteger) { scalar_.integer = integer; }
-    ExprValue(double real) noexcept : kind_(kExprReal) { scalar_.real = real; }
-    ExprValue(std::string text) : kind_(kExprString) { new (&text_) std::string(std::move(text)); }
+    ExprValue() noexcept : kind_(kExprInteger) { payload_.integer = 0; }
+    ExprValue(int32_t integer) noexcept : kind_(kExprInteger) { payload_.integer = integer; }
+    ExprValue(double real) noexcept : kind_(kExprReal) { payload_.real = real; }
+    ExprValue(std::string text) : kind_(kExprString) { payload_.text = makeText(std::move(text)); }
     ExprValue(const char* text) : ExprValue(std::string(text)) {}
     static ExprValue arrayRef(ExprSymbol* array) noexcept {
         ExprValue value;
         value.kind_ = kExprArray;
-        value.scalar_.array = array;
+        value.payload_.array = array;
         return value;
     }
     static ExprValue localRef(int32_t index) noexcept {
         ExprValue value;
         value.kind_ = kExprLocal;
-        value.scalar_.local = index;
+        value.payload_.local = index;
         return value;
     }
 
-    ExprValue(const ExprValue& other) : kind_(other.kind_) {
+    ExprValue(const ExprValue& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
         if (kind_ == kExprString)
-            new (&text_) std::string(other.text_);
-        else
-            scalar_ = other.scalar_;
+            ++payload_.text->references;
     }
-    ExprValue(ExprValue&& other) noexcept : kind_(other.kind_) {
-        if (kind_ == kExprString)
-            new (&text_) std::string(std::move(other.text_));
-        else
-            scalar_ = other.scalar_;
+    ExprValue(ExprValue&& other) noexcept : kind_(other.kind_), payload_(other.payload_) {
+        other.kind_ = kExprInteger;
+        other.payload_.integer = 0;
     }
-    ExprValue& operator=(const ExprValue& other) {
-        if (this != &other) {
-            if (kind_ == kExprString && other.kind_ == kExprString)
-                text_ = other.text_;
-            else
-                replaceWith(ExprValue(other));
-        }
+    ExprValue& operator=(const ExprValue& other) noexcept {
+        // Counted before the old text is let go: other may share it.
+        if (other.kind_ == kExprString)
+            ++other.payload_.text->references;
+        releaseText();
+        kind_ = other.kind_;
+        payload_ = other.payload_;
         return *this;
     }
     ExprValue& operator=(ExprValue&& other) noexcept {
-        if (this != &other)
-            replaceWith(std::move(other));
+        if (this != &other) {
+            releaseText();
+            kind_ = other.kind_;
+            payload_ = other.payload_;
+            other.kind_ = kExprInteger;
+            other.payload_.integer = 0;
+        }
         return *this;
     }
     ~ExprValue() { releaseText(); }
@@ -78,36 +82,45 @@ class ExprValue {
     bool isReal() const { return kind_ == kExprReal; }
     bool isString() const { return kind_ == kExprString; }
 
-    int32_t integer() const { return checked(kExprInteger).scalar_.integer; }
-    double real() const { return checked(kExprReal).scalar_.real; }
-    const std::string& string() const { return checked(kExprString).text_; }
-    std::string& string() {
+    int32_t integer() const { return checked(kExprInteger).payload_.integer; }
+    double real() const { return checked(kExprReal).payload_.real; }
+    const std::string& string() const { return checked(kExprString).payload_.text->text; }
+    // The text to change in place: this value's own, copied first when
+    // another value shares it. Throws bad_alloc when the copy cannot be made.
+    std::string& mutableString() {
         checked(kExprString);
-        return text_;
+        if (payload_.text->references > 1)
+            unshareText();
+        return payload_.text->text;
     }
-    ExprSymbol* array() const { return checked(kExprArray).scalar_.array; }
-    int32_t local() const { return checked(kExprLocal).scalar_.local; }
+    ExprSymbol* array() const { return checked(kExprArray).payload_.array; }
+    int32_t local() const { return checked(kExprLocal).payload_.local; }
 
     // Results written in place: no temporary value, no move.
     void setInteger(int32_t integer) noexcept {
         releaseText();
         kind_ = kExprInteger;
-        scalar_.integer = integer;
+        payload_.integer = integer;
     }
     void setReal(double real) noexcept {
         releaseText();
         kind_ = kExprReal;
-        scalar_.real = real;
+        payload_.real = real;
     }
 
     bool operator==(const ExprValue& other) const;
 
   private:
-    union Scalar {
+    struct SharedText {
+        std::string text;
+        std::size_t references = 1;
+    };
+    union Payload {
         int32_t integer;
         double real;
         ExprSymbol* array;
         int32_t local;
+        SharedText* text; // counted: owned together with the values that share it
     };
 
     // Reading a payload of another kind is a fault of the caller, never of
@@ -118,35 +131,20 @@ class ExprValue {
         return *this;
     }
     void releaseText() noexcept {
-        if (kind_ == kExprString)
-            text_.~basic_string();
+        if (kind_ == kExprString && --payload_.text->references == 0)
+            freeText(payload_.text);
     }
-    void replaceWith(ExprValue&& other) noexcept {
-        if (kind_ == kExprString && other.kind_ == kExprString) {
-            text_ = std::move(other.text_);
-            return;
-        }
-        releaseText();
-        kind_ = other.kind_;
-        if (kind_ == kExprString)
-            new (&text_) std::string(std::move(other.text_));
-        else
-            scalar_ = other.scalar_;
-    }
+    static SharedText* makeText(std::string text);
+    static void freeText(SharedText* text) noexcept;
+    void unshareText();
 
     ExprKind kind_;
-    union {
-        Scalar scalar_;
-        std::string text_;
-    };
+    Payload payload_;
 };
+static_assert(sizeof(ExprValue) == 16);
 
 // A string becomes integer 0; other kinds are left alone.
 void freeValue(ExprValue& value);
-
-// destination = a copy of source (strings get their own characters).
-// Returns false after reporting when the copy cannot be allocated.
-bool copyValue(ExprValue& destination, const ExprValue& source);
 
 // In-place coercions. forceString fails (reported) for array and local
 // references and leaves the value unchanged.

@@ -56,8 +56,7 @@ class Run {
         while (count-- > 0)
             std::destroy_at(--top_);
     }
-    int pushCopy(const ExprValue& value);
-    int pushVariable(const ExprSymbol* symbol);
+    void pushVariable(const ExprSymbol* symbol);
     void pushValueLessBonus(const ExprSymbol* symbol);
     void negate();
     void conditional();
@@ -108,15 +107,13 @@ int Run::execute(const Instruction* code, ExprValue& result) {
         continue;                                                                                  \
     }                                                                                              \
     case kStepWithVariable + opcode:                                                               \
-        if (int status = pushVariable(at->symbol); status < 0)                                     \
-            return status;                                                                         \
+        pushVariable(at->symbol);                                                                  \
         if (int status = applyOperator<opcode>(top_[-2], top_[-1]); status < 0)                    \
             return status;                                                                         \
         --top_;                                                                                    \
         continue;                                                                                  \
     case kStepVariableWithInteger + opcode: {                                                      \
-        if (int status = pushVariable(at->symbol); status < 0)                                     \
-            return status;                                                                         \
+        pushVariable(at->symbol);                                                                  \
         ExprValue constant(at->number);                                                            \
         if (int status = applyOperator<opcode>(top_[-1], constant); status < 0)                    \
             return status;                                                                         \
@@ -128,7 +125,7 @@ int Run::execute(const Instruction* code, ExprValue& result) {
             status = callBuiltin(at->function, at->count);
             break;
         case kOpVariable:
-            status = pushVariable(at->symbol);
+            pushVariable(at->symbol);
             break;
         case kOpInteger:
             push(at->number);
@@ -137,12 +134,7 @@ int Run::execute(const Instruction* code, ExprValue& result) {
             push(at->real);
             break;
         case kOpString:
-            try {
-                push(std::string(at->text));
-            } catch (const std::bad_alloc&) {
-                showMessage("No memory to duplicate string constant");
-                return setExprError(kErrNoMemory);
-            }
+            push(*at->text);
             break;
         case kOpNegate:
             negate();
@@ -156,7 +148,7 @@ int Run::execute(const Instruction* code, ExprValue& result) {
             conditional();
             break;
         case kOpBoundValue:
-            status = pushCopy(at->symbol->value);
+            push(at->symbol->value);
             break;
         case kOpArray:
             push(ExprValue::arrayRef(at->symbol));
@@ -215,24 +207,10 @@ int Run::execute(const Instruction* code, ExprValue& result) {
     }
 }
 
-int Run::pushCopy(const ExprValue& value) {
-    if (!value.isString()) { // numbers and references copy without allocating
-        push(value);
-        return kExprOk;
-    }
-    ExprValue copy;
-    if (!copyValue(copy, value))
-        return setExprError(kErrNoMemory);
-    push(std::move(copy));
-    return kExprOk;
-}
-
-int Run::pushVariable(const ExprSymbol* symbol) {
+void Run::pushVariable(const ExprSymbol* symbol) {
     push();
-    if (readNumber(*symbol, top_[-1]))
-        return kExprOk;
-    drop(1);
-    return pushCopy(symbol->value);
+    if (!readNumber(*symbol, top_[-1]))
+        top_[-1] = symbol->value;
 }
 
 void Run::pushValueLessBonus(const ExprSymbol* symbol) {
@@ -269,7 +247,8 @@ int Run::index() {
     // Indexes are clamped into the array, numbered from 1.
     int32_t count = static_cast<int32_t>(elements.size());
     int32_t number = std::max(1, std::min(wanted, count));
-    return pushCopy(elements[number - 1]);
+    push(elements[number - 1]);
+    return kExprOk;
 }
 
 int Run::parameter(int number) {
@@ -279,7 +258,8 @@ int Run::parameter(int number) {
         push(int32_t{0});
         return kExprOk;
     }
-    return pushCopy(arguments_[number - 1]);
+    push(arguments_[number - 1]);
+    return kExprOk;
 }
 
 int Run::callFunction(ExprSymbol* function, int count) {
@@ -340,7 +320,8 @@ int Run::readLocal(int index) {
         push(int32_t{0});
         return kExprOk;
     }
-    return pushCopy((*locals_)[index]);
+    push((*locals_)[index]);
+    return kExprOk;
 }
 
 int Run::localReference(int index) {

@@ -26,5 +26,5 @@ bool askToAbortEvaluation(const std::string& name);
 // When the user holds Ctrl+Break, asks whether to abort the evaluation of
 // name. Inline: every run asks, and nearly always the key is not held.
 inline bool checkUserInterrupt(const std::string& name) {
-    return cancelKeyPressed() && askToAbortEvaluation(name);
+    return pollCancelKey() && askToAbortEvaluation(name);
 }

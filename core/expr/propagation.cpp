@@ -405,13 +405,7 @@ int setVariableFormula(SymbolTable& table, ExprSymbol* variable, const std::stri
 int setVariableValue(SymbolTable& table, ExprSymbol* variable, const ExprValue& value) {
     if (variable == nullptr || variable->kind != kSymbolVariable)
         return -1;
-    // Copied before the old value goes: the caller may pass the variable's own.
-    ExprValue copy;
-    if (!copyValue(copy, value)) {
-        setExprError(kErrNoMemory);
-        return -1;
-    }
-    variable->value = std::move(copy);
+    variable->value = value;
     if (!variable->code.empty()) {
         removeDependencies(variable);
         variable->code.clear();

@@ -92,7 +92,8 @@ int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size) {
 int getVariableValue(const ExprSymbol* symbol, ExprValue& value) {
     if (!isVariable(symbol))
         return -1;
-    return copyValue(value, symbol->value) ? 0 : -1;
+    value = symbol->value;
+    return 0;
 }
 
 int setChangeCallback(ExprSymbol* symbol, ChangeCallback callback, void* argument) {

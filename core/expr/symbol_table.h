@@ -122,7 +122,7 @@ ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const st
 
 // Accessors: 0, or -1 when the symbol is not a variable.
 int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size);
-// The value is a copy the caller owns; -1 also when it cannot be allocated.
+// The value is a copy the caller owns.
 int getVariableValue(const ExprSymbol* symbol, ExprValue& value);
 int setChangeCallback(ExprSymbol* symbol, ChangeCallback callback, void* argument);
 int getChangeCallback(const ExprSymbol* symbol, ChangeCallback& callback, void*& argument);

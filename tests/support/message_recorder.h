@@ -20,8 +20,12 @@ class MessageRecorder : public MessagePresenter {
 
     int present(const MessageRequest& request) override;
 
-    // The next polls of the cancel key find it held this many times.
-    void pressCancelKey(int times = 1) { cancelPresses_ += times; }
+    // The next polls of the cancel key find it held this many times, the
+    // throttled ones included.
+    void pressCancelKey(int times = 1) {
+        cancelPresses_ += times;
+        expectCancelKey();
+    }
     bool takeCancelKey() override;
 
     void beep() override { ++beeps_; }

@@ -166,13 +166,12 @@ TEST(ExprValue, NumericText) {
 
 TEST(ExprValue, CopyAndFree) {
     ExprValue source("hit points");
-    ExprValue copy;
-    ASSERT_TRUE(copyValue(copy, source));
-    copy.string()[0] = 'H';
+    ExprValue copy = source;
+    copy.mutableString()[0] = 'H';
     EXPECT_EQ(source.string(), "hit points");
 
     ExprValue array;
-    ASSERT_TRUE(copyValue(array, ExprValue::arrayRef(kSomeArray)));
+    array = ExprValue::arrayRef(kSomeArray);
     EXPECT_EQ(array.array(), kSomeArray);
 
     freeValue(copy);
@@ -180,6 +179,46 @@ TEST(ExprValue, CopyAndFree) {
     ExprValue real(1.5);
     freeValue(real);
     EXPECT_EQ(real, ExprValue(1.5));
+}
+
+// Copies share one text until one of them changes it: no change is seen
+// through another copy, whichever copy makes it and whichever goes first.
+TEST(ExprValue, CopiesShareATextUntilOneChangesIt) {
+    ExprValue first("strength");
+    ExprValue second = first;
+    ExprValue third;
+    third = second;
+    EXPECT_EQ(&first.string(), &third.string());
+    second.mutableString() += " bonus";
+    third.mutableString()[0] = 'S';
+    EXPECT_EQ(first.string(), "strength");
+    EXPECT_EQ(second.string(), "strength bonus");
+    EXPECT_EQ(third.string(), "Strength");
+
+    // A text no other value shares changes in place.
+    const std::string* own = &second.string();
+    second.mutableString() += "!";
+    EXPECT_EQ(&second.string(), own);
+
+    // A copy outlives the value it was made from.
+    ExprValue kept = first;
+    first = ExprValue(1);
+    EXPECT_EQ(kept.string(), "strength");
+
+    // Assigned from itself or from a value sharing its text, a value keeps it.
+    ExprValue& alias = third;
+    third = alias;
+    ExprValue sharer = third;
+    third = sharer;
+    sharer = ExprValue(2.5);
+    EXPECT_EQ(third.string(), "Strength");
+
+    // A value moved from is integer 0; the text goes with the move.
+    ExprValue moved = std::move(third);
+    EXPECT_EQ(third, ExprValue(0));
+    EXPECT_EQ(moved.string(), "Strength");
+    kept = std::move(moved);
+    EXPECT_EQ(kept.string(), "Strength");
 }
 
 TEST(ExprValue, FormatValueCutsToTheBuffer) {

@@ -61,7 +61,7 @@ TEST(ValueTableTest, ValuesReadBackAreCopies) {
     putMapValue(table, "m", "k", ExprValue("stored"));
     ExprValue value;
     ASSERT_TRUE(getMapValue(table, "m", "k", value));
-    value.string() = "changed";
+    value.mutableString() = "changed";
     freeValue(value);
     ASSERT_TRUE(getMapValue(table, "m", "k", value));
     EXPECT_EQ(value, ExprValue("stored"));
