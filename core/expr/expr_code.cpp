@@ -45,7 +45,8 @@ void ExprCode::release(Block* block) noexcept {
     ::operator delete(block);
 }
 
-// A block shared as often as its count allows is copied instead.
+// A block shared as often as its count allows is copied instead. The count
+// is a plain one: formulas live and run on the window thread only.
 ExprCode::ExprCode(const ExprCode& other) {
     Block* block = other.store_;
     if (block == nullptr)
