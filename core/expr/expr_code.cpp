@@ -30,8 +30,9 @@ ExprCode::Block* ExprCode::makeBlock(std::size_t capacity, std::size_t instructi
     return new (storage) Block(header);
 }
 
+// With the room the block has, which the caller may have reserved already.
 ExprCode::Block* ExprCode::copyBlock(Block& block) {
-    Block* copy = makeBlock(block.size);
+    Block* copy = makeBlock(block.capacity);
     copy->size = block.size;
     if (copy->size > 0)
         std::memcpy(copy->bytes(), block.bytes(), copy->size);

@@ -24,15 +24,18 @@ std::vector<uint8_t> bytesOf(const ExprCode& code) {
 
 // The code keeps its bytes in one block it grows and moves itself: every edit
 // the compilers and tests make is checked against a plain vector, across the
-// growth of the block and with bytes inserted from the code itself.
+// growth of the block, with bytes inserted from the code itself and with a
+// copy sharing the block that must not see the edits.
 TEST(ExprCode, EditsMatchAPlainVector) {
     std::mt19937 random(5);
     ExprCode code;
     std::vector<uint8_t> expected;
+    ExprCode copy;
+    std::vector<uint8_t> copied;
     for (int step = 0; step < 4000; ++step) {
         const auto byte = static_cast<uint8_t>(random());
         const std::size_t at = expected.empty() ? 0 : random() % (expected.size() + 1);
-        switch (random() % 8) {
+        switch (random() % 9) {
         case 0:
         case 1:
         case 2:
@@ -63,6 +66,10 @@ TEST(ExprCode, EditsMatchAPlainVector) {
             code.resize(at / 2);
             expected.resize(at / 2);
             break;
+        case 7:
+            copy = code;
+            copied = expected;
+            break;
         default:
             if (!expected.empty()) {
                 code[at % expected.size()] = byte;
@@ -71,6 +78,7 @@ TEST(ExprCode, EditsMatchAPlainVector) {
             break;
         }
         ASSERT_EQ(bytesOf(code), expected) << "step " << step;
+        ASSERT_EQ(bytesOf(copy), copied) << "step " << step;
         if (expected.size() > 300) {
             code.clear();
             expected.clear();
