@@ -206,9 +206,13 @@ bool cancelKeyPressed() {
 
 int cancelPollsLeft = 1;
 
+// The stride is set before the presenter is asked, so that a presenter that
+// already knows of a press due at a later poll can ask for that poll.
 bool askForCancelKey() {
+    cancelPollsLeft = kCancelPollStride;
     const bool pressed = cancelKeyPressed();
-    cancelPollsLeft = pressed ? 1 : kCancelPollStride;
+    if (pressed)
+        cancelPollsLeft = 1;
     return pressed;
 }
 

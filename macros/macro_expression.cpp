@@ -2,7 +2,6 @@
 // string operands named by their bare names.
 
 #include "core/expr/compiler.h"
-#include "core/expr/decoded_code.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/propagation.h"
@@ -88,7 +87,7 @@ bool keyFromCurrentValues(const MacroProcessor& processor, const std::string& te
 }
 
 bool holdsOnlyConstants(ExprCode code) {
-    if (code.decoded()->reachesOut())
+    if (code.decoded().reachesOut())
         return false;
     ExprSymbol probe;
     probe.code = std::move(code);

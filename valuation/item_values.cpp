@@ -589,16 +589,24 @@ void forgetDependantCandidates() {
 
 void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, ItemRecord* first) {
     // Records that may depend on others are few; only they are matched
-    // against the named records.
-    std::vector<ItemRecord*> named;
+    // against the named records, which a long list without them never lists.
     std::vector<ItemRecord*> candidates;
-    auto collect = [&](ItemRecord& record) {
-        if (hasText(record.varName))
-            named.push_back(&record);
+    std::size_t namedCount = 0;
+    auto collectCandidates = [&](ItemRecord& record) {
+        namedCount += hasText(record.varName) ? 1 : 0;
         if (mayDependOnOthers(record))
             candidates.push_back(&record);
     };
-    visitTree(first, collect);
+    visitTree(first, collectCandidates);
+    if (candidates.empty())
+        return;
+    std::vector<ItemRecord*> named;
+    named.reserve(namedCount);
+    auto collectNamed = [&](ItemRecord& record) {
+        if (hasText(record.varName))
+            named.push_back(&record);
+    };
+    visitTree(first, collectNamed);
     for (ItemRecord* candidate : candidates) {
         auto dependency = [&](const ItemRecord* changed) {
             return changed != candidate && dependsOn(*candidate, *changed);

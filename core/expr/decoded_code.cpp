@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -44,8 +47,7 @@ bool worksOnNumbers(const Instruction& instruction) {
 // depth at their target afterwards.
 class CodeDecoder {
   public:
-    CodeDecoder(DecodedCode& decoded, const uint8_t* code, std::size_t size);
-    ~CodeDecoder();
+    CodeDecoder(uint8_t& traits, const uint8_t* code, std::size_t size);
     CodeDecoder(const CodeDecoder&) = delete;
     CodeDecoder& operator=(const CodeDecoder&) = delete;
 
@@ -67,14 +69,13 @@ class CodeDecoder {
     Instruction* push(uint8_t op);
     Instruction* pop(uint8_t op, int count, int pushed = 1);
 
-    DecodedCode& decoded_;
+    uint8_t& traits_;
     const uint8_t* code_;
     const std::size_t size_;
     // Built in buffers kept from one decoding to the next and copied out at
     // their final size: most codes are a few instructions, decoded once.
     std::vector<Instruction>& instructions_;
     std::vector<uint32_t>& offsets_; // of each instruction in the bytes
-    std::string& texts_;             // the text constants, each ending in a NUL
     std::size_t pc_ = 0;
     const uint8_t* operands_ = nullptr;
     int depth_ = 0;
@@ -87,7 +88,6 @@ namespace {
 struct DecodeBuffers {
     std::vector<Instruction> instructions;
     std::vector<uint32_t> offsets;
-    std::string texts;
 };
 
 DecodeBuffers& decodeBuffers() {
@@ -99,25 +99,14 @@ DecodeBuffers& decodeBuffers() {
 
 // What a very long formula made the buffers grow to is not kept.
 constexpr std::size_t kKeptBufferInstructions = 1024;
-constexpr std::size_t kKeptBufferTexts = 16384;
 
 } // namespace
 
-CodeDecoder::CodeDecoder(DecodedCode& decoded, const uint8_t* code, std::size_t size)
-    : decoded_(decoded), code_(code), size_(size), instructions_(decodeBuffers().instructions),
-      offsets_(decodeBuffers().offsets), texts_(decodeBuffers().texts) {
+CodeDecoder::CodeDecoder(uint8_t& traits, const uint8_t* code, std::size_t size)
+    : traits_(traits), code_(code), size_(size), instructions_(decodeBuffers().instructions),
+      offsets_(decodeBuffers().offsets) {
     instructions_.clear();
     offsets_.clear();
-    texts_.clear();
-}
-
-CodeDecoder::~CodeDecoder() {
-    if (instructions_.capacity() > kKeptBufferInstructions ||
-        texts_.capacity() > kKeptBufferTexts) {
-        instructions_ = std::vector<Instruction>();
-        offsets_ = std::vector<uint32_t>();
-        texts_ = std::string();
-    }
 }
 
 void CodeDecoder::decode() {
@@ -150,26 +139,8 @@ void CodeDecoder::decode() {
         resolveJumps();
     else
         fuseVariableReads();
-    if (!texts_.empty()) {
-        auto isText = [](const Instruction& instruction) { return instruction.op == kOpString; };
-        decoded_.texts_ = std::make_unique<ExprValue[]>(
-            std::count_if(instructions_.begin(), instructions_.end(), isText));
-        ExprValue* text = decoded_.texts_.get();
-        for (Instruction& instruction : instructions_) {
-            if (isText(instruction)) {
-                *text = ExprValue(texts_.data() + instruction.number);
-                instruction.text = text++;
-            }
-        }
-    }
-    Instruction* kept = decoded_.held_;
-    if (instructions_.size() > DecodedCode::kHeldInstructions) {
-        decoded_.spilled_ = std::make_unique_for_overwrite<Instruction[]>(instructions_.size());
-        kept = decoded_.spilled_.get();
-    }
-    std::copy(instructions_.begin(), instructions_.end(), kept);
-    decoded_.worksOnNumbers_ =
-        std::all_of(instructions_.begin(), instructions_.end(), worksOnNumbers);
+    if (std::all_of(instructions_.begin(), instructions_.end(), worksOnNumbers))
+        traits_ |= DecodedCode::kWorksOnNumbers;
 }
 
 bool CodeDecoder::decodeOne() {
@@ -212,13 +183,8 @@ bool CodeDecoder::decodeOne() {
             constant->real = readRealOperand(operands_);
         return true;
     case kOpString:
-        if (Instruction* constant = push(op)) {
-            // Where the text will lie: its address is known once all are in.
-            std::string& texts = texts_;
-            constant->number = static_cast<int32_t>(texts.size());
-            texts.append(reinterpret_cast<const char*>(operands_));
-            texts.push_back('\0');
-        }
+        if (Instruction* constant = push(op)) // its address is known once placed
+            constant->number = static_cast<int32_t>(operands_ - code_);
         return true;
     case kOpParameter:
         if (Instruction* parameter = push(op))
@@ -356,7 +322,7 @@ bool CodeDecoder::takeOperand(uint8_t op) {
 }
 
 void CodeDecoder::decodeCall(ExprSymbol* function, int count) {
-    decoded_.reachesOut_ = true;
+    traits_ |= DecodedCode::kReachesOut;
     if (depth_ == kMaxStackDepth)
         return fault(kErrStackOverflow);
     if (depth_ < count)
@@ -368,7 +334,7 @@ void CodeDecoder::decodeCall(ExprSymbol* function, int count) {
 
 // The checks come in the order in which a call made them when it ran.
 void CodeDecoder::decodeBuiltin(int id, int count, Opcode argumentClass) {
-    decoded_.reachesOut_ = true;
+    traits_ |= DecodedCode::kReachesOut;
     const BuiltinEntry* entry = findBuiltinById(id);
     if (!entry || entry->argumentClass != argumentClass)
         return fault(kErrInternal);
@@ -418,7 +384,7 @@ Instruction* CodeDecoder::pop(uint8_t op, int count, int pushed) {
 // A jump must land on an instruction whose depth is the one it leaves, so
 // that the depths decoded hold on every path; any other jump is a fault.
 void CodeDecoder::resolveJumps() {
-    decoded_.reachesOut_ = true; // a jump may ask about an interrupt
+    traits_ |= DecodedCode::kReachesOut; // a jump may ask about an interrupt
     Instruction* instructions = instructions_.data();
     const uint32_t* offsets = offsets_.data();
     const std::size_t count = offsets_.size();
@@ -461,6 +427,45 @@ void CodeDecoder::fuseVariableReads() {
     instructions.resize(kept);
 }
 
-DecodedCode::DecodedCode(const uint8_t* bytes, std::size_t size) {
-    CodeDecoder(*this, bytes, size).decode();
+CodeDecoding::CodeDecoding(const uint8_t* bytes, std::size_t size) {
+    CodeDecoder(traits_, bytes, size).decode();
+}
+
+CodeDecoding::~CodeDecoding() {
+    DecodeBuffers& buffers = decodeBuffers();
+    if (buffers.instructions.capacity() > kKeptBufferInstructions) {
+        buffers.instructions = std::vector<Instruction>();
+        buffers.offsets = std::vector<uint32_t>();
+    }
+}
+
+std::size_t CodeDecoding::instructionCount() const {
+    return decodeBuffers().instructions.size();
+}
+
+std::size_t CodeDecoding::textCount() const {
+    const std::vector<Instruction>& instructions = decodeBuffers().instructions;
+    return static_cast<std::size_t>(
+        std::count_if(instructions.begin(), instructions.end(),
+                      [](const Instruction& instruction) { return instruction.op == kOpString; }));
+}
+
+void CodeDecoding::place(Instruction* to, ExprValue* texts, const uint8_t* bytes) const {
+    const std::vector<Instruction>& instructions = decodeBuffers().instructions;
+    std::size_t made = 0;
+    try {
+        for (const Instruction& instruction : instructions)
+            if (instruction.op == kOpString) {
+                new (texts + made)
+                    ExprValue(reinterpret_cast<const char*>(bytes) + instruction.number);
+                ++made;
+            }
+    } catch (...) {
+        std::destroy_n(texts, made);
+        throw;
+    }
+    std::copy(instructions.begin(), instructions.end(), to);
+    for (std::size_t at = 0; at < instructions.size(); ++at)
+        if (to[at].op == kOpString)
+            to[at].text = texts++;
 }

@@ -10,15 +10,13 @@
 // another depth, is such a fault too.
 
 #include "core/expr/builtin_calls.h"
+#include "core/expr/expr_code.h"
 #include "core/expr/opcodes.h"
 #include "core/expr/operators.h"
 #include "core/expr/symbol_table.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 // The most values a run holds on its stack.
 constexpr int kMaxStackDepth = 39;
@@ -52,40 +50,35 @@ struct Instruction {
     uint8_t count;  // arguments of a call; number of a parameter
     int8_t local;   // number of a local; count of declared locals
     uint8_t depth;  // of the stack before the instruction
-    int32_t number; // integer constant; jump target; a fault's error
+    int32_t number; // integer constant; jump target; a fault's error; a text's offset
     union {
         double real;
         ExprSymbol* symbol;    // variables, bonuses, arrays, user functions
-        const ExprValue* text; // held by the decoded code
+        const ExprValue* text; // made once, in the code's block: a run pushes a copy sharing it
         BuiltinFunction function;
     };
 };
 
-class DecodedCode {
+// One decoding of some bytes. The instructions are made in buffers kept from
+// one decoding to the next, then placed where they will live, beside a copy
+// of the bytes and the text constants made from them.
+class CodeDecoding {
   public:
-    DecodedCode(const uint8_t* bytes, std::size_t size);
-    DecodedCode(const DecodedCode&) = delete;
-    DecodedCode& operator=(const DecodedCode&) = delete;
+    CodeDecoding(const uint8_t* bytes, std::size_t size);
+    ~CodeDecoding();
+    CodeDecoding(const CodeDecoding&) = delete;
+    CodeDecoding& operator=(const CodeDecoding&) = delete;
 
-    const Instruction* instructions() const { return spilled_ ? spilled_.get() : held_; }
-    // Whether running it reaches code beyond the formula (built-ins, user
-    // functions, the interrupt prompt), which may change or drop the formula.
-    bool reachesOut() const { return reachesOut_; }
-    // Whether it only reads variables, bonuses and numbers and applies
-    // operators to them: then no step of it can fail while its values are
-    // numbers.
-    bool worksOnNumbers() const { return worksOnNumbers_; }
+    std::size_t instructionCount() const;
+    std::size_t textCount() const;
+    // DecodedCode's traits of the instructions.
+    uint8_t traits() const { return traits_; }
+    // Makes the text constants in `texts` from `bytes`, a copy of the bytes
+    // decoded, and copies the instructions to `to`; both have room for them.
+    // When making a text fails, those made are destroyed and the failure
+    // passed on.
+    void place(Instruction* to, ExprValue* texts, const uint8_t* bytes) const;
 
   private:
-    friend class CodeDecoder;
-
-    // An item's formula decodes to a few instructions, held in place so that
-    // the decoded form is one block; longer code spills to one of its own.
-    static constexpr std::size_t kHeldInstructions = 3;
-    Instruction held_[kHeldInstructions];
-    std::unique_ptr<Instruction[]> spilled_;
-    // The text constants, made once: a run pushes a copy that shares the text.
-    std::unique_ptr<ExprValue[]> texts_;
-    bool reachesOut_ = false;
-    bool worksOnNumbers_ = false;
+    uint8_t traits_ = 0;
 };

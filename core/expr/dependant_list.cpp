@@ -49,6 +49,10 @@ void DependantList::add(ExprSymbol* symbol) {
         only_ = nullptr;
     }
     std::vector<ExprSymbol*>& slots = many_->slots;
+    // A value every item reads has a list as long as the sheet: growing by
+    // half leaves less of it unused than doubling would.
+    if (slots.size() == slots.capacity())
+        slots.reserve(slots.size() + slots.size() / 2 + 1);
     slots.push_back(symbol);
     if (many_->index)
         many_->index->positions.emplace(symbol, slots.size() - 1);

@@ -1,23 +1,49 @@
 #pragma once
 // Compiled code: the bytes the compiler writes (see opcodes.h), which listings
-// and reference walks read, together with the decoded form that runs. The
-// decoded form is made on the first run and kept until the bytes change;
-// copies share it. Every non-const access counts as a change, so a write
-// through a pointer or reference must not outlive the next run.
+// and reference walks read, together with the decoded form that runs (see
+// decoded_code.h), made on the first run and kept until the bytes change.
 //
 // Every symbol holds one and a sheet holds two symbols an item, so the code
-// is a single pointer: the bytes and the decoded form share one block, made
-// on the first byte and given back when the code is cleared.
+// is a single pointer to one block: a small header, the bytes and, once
+// decoded, the text constants and the instructions, at their exact size. Copies share the block and
+// count themselves in it. A shared block never changes: an edit copies it
+// first, so a run that holds the block keeps its instructions whatever its
+// calls do to the code it came from. Every non-const access counts as an edit,
+// so a pointer or reference taken from one must not outlive a copy or a run.
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <utility>
 #include <vector>
 
-class DecodedCode;
+class ExprValue;
+struct Instruction;
+
+// The decoded form as a run reads it: a view into the code's block, valid
+// while the block lives.
+class DecodedCode {
+  public:
+    static constexpr std::uint8_t kReachesOut = 1;
+    static constexpr std::uint8_t kWorksOnNumbers = 2;
+
+    DecodedCode(const Instruction* instructions, std::uint8_t traits)
+        : instructions_(instructions), traits_(traits) {}
+
+    const Instruction* instructions() const { return instructions_; }
+    // Whether running it reaches code beyond the formula (built-ins, user
+    // functions, the interrupt prompt), which may change or drop the formula.
+    bool reachesOut() const { return (traits_ & kReachesOut) != 0; }
+    // Whether it only reads variables, bonuses and numbers and applies
+    // operators to them: then no step of it can fail while its values are
+    // numbers.
+    bool worksOnNumbers() const { return (traits_ & kWorksOnNumbers) != 0; }
+
+  private:
+    const Instruction* instructions_;
+    std::uint8_t traits_;
+};
 
 class ExprCode {
   public:
@@ -25,6 +51,9 @@ class ExprCode {
     using size_type = std::size_t;
     using iterator = uint8_t*;
     using const_iterator = const uint8_t*;
+
+    // The most bytes a code holds; growing beyond throws bad_alloc.
+    static constexpr std::size_t kMaxSize = UINT16_MAX;
 
     ExprCode() = default;
     ExprCode(std::initializer_list<uint8_t> bytes) { append(bytes.begin(), bytes.size()); }
@@ -70,35 +99,66 @@ class ExprCode {
     iterator erase(const_iterator first, const_iterator last);
     void assign(std::size_t count, uint8_t byte);
     void resize(std::size_t size);
-    // Gives the block back, with the decoded form.
+    // Lets go of the block, with the decoded form.
     void clear();
     void reserve(std::size_t size);
 
     bool operator==(const ExprCode& other) const;
 
     // The decoded form of the bytes as they are now.
-    const std::shared_ptr<const DecodedCode>& decoded() const {
-        return store_ != nullptr && store_->decoded ? store_->decoded : decode();
+    DecodedCode decoded() const {
+        if (store_ == nullptr || (store_->traits & kDecoded) == 0)
+            decode();
+        return {store_->instructions(), store_->traits};
     }
 
   private:
-    // The block: this header, then the bytes.
-    struct Store {
-        std::shared_ptr<const DecodedCode> decoded;
-        std::uint32_t size = 0;
-        std::uint32_t capacity = 0;
+    // Beside the decoded form's traits.
+    static constexpr std::uint8_t kDecoded = 0x80;
+    static constexpr std::uint8_t kHasTexts = 0x40;
+    static constexpr std::size_t kInstructionAlignment = 8;
+
+    // The block: this header, the bytes, then once decoded the text
+    // constants, if any, and the instructions.
+    struct Block {
+        std::uint16_t holders = 1; // codes sharing it, a run holding it among them
+        std::uint8_t traits = 0;   // kDecoded and kHasTexts with the decoded form's traits
+        std::uint16_t size = 0;
+        std::uint16_t capacity = 0; // room for bytes, after which the decoded form lies
         uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this + 1); }
+        // With kHasTexts: the room the texts take, this word included, then the texts.
+        std::uint64_t& textRoom() { return *reinterpret_cast<std::uint64_t*>(bytes() + room()); }
+        ExprValue* texts() { return reinterpret_cast<ExprValue*>(&textRoom() + 1); }
+        Instruction* instructions() {
+            uint8_t* decoded = bytes() + room();
+            if ((traits & kHasTexts) != 0)
+                decoded += textRoom();
+            return reinterpret_cast<Instruction*>(decoded);
+        }
+        std::size_t room() const {
+            return (capacity + kInstructionAlignment - 1) & ~(kInstructionAlignment - 1);
+        }
     };
+    static_assert(sizeof(Block) % kInstructionAlignment == 0);
+
     uint8_t* changed() {
         if (store_ == nullptr)
             return nullptr;
-        store_->decoded.reset();
+        if (store_->holders > 1)
+            unshare();
+        if ((store_->traits & kHasTexts) != 0)
+            destroyTexts(*store_);
+        store_->traits = 0;
         return store_->bytes();
     }
+    void unshare();
     void append(const uint8_t* bytes, std::size_t count);
-    const std::shared_ptr<const DecodedCode>& decode() const;
-    static Store* makeStore(std::size_t capacity);
-    static void freeStore(Store* store) noexcept;
+    void decode() const;
+    static Block* makeBlock(std::size_t capacity, std::size_t instructions = 0,
+                            std::size_t texts = 0);
+    static void destroyTexts(Block& block) noexcept;
+    static Block* copyBlock(Block& block);
+    static void release(Block* block) noexcept;
 
-    mutable Store* store_ = nullptr; // null while there are no bytes
+    mutable Block* store_ = nullptr; // null while there are no bytes
 };

@@ -1,7 +1,6 @@
 #include "core/expr/expr_eval.h"
 
 #include "core/expr/compiler.h"
-#include "core/expr/decoded_code.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/interpreter.h"
 
@@ -95,7 +94,7 @@ int parseExp(SymbolTable* table, const std::string& text, ExprValue& value) {
     SymbolTable& runTable = table ? *table : constantsTable();
     if (runExprCode(runTable, "Expression", code, value, nullptr, 0, nullptr) < 0)
         return -1;
-    if (constant && !code.decoded()->reachesOut())
+    if (constant && !code.decoded().reachesOut())
         constantResults().remember(text, value);
     return 0;
 }

@@ -367,13 +367,13 @@ class RunScope {
     if (!enterGeneralRun())
         return setExprError(kErrTooComplicated);
     RunScope scope(item);
-    const std::shared_ptr<const DecodedCode>& decoded = code.decoded();
+    const DecodedCode decoded = code.decoded();
     Run run(table, name, arguments, argumentCount);
-    if (!decoded->reachesOut())
-        return run.execute(decoded->instructions(), result);
+    if (!decoded.reachesOut())
+        return run.execute(decoded.instructions(), result);
     // Held for the run: the code may be changed or dropped while it runs.
-    std::shared_ptr<const DecodedCode> held = decoded;
-    return run.execute(held->instructions(), result);
+    const ExprCode held = code;
+    return run.execute(held.decoded().instructions(), result);
 }
 
 int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,

@@ -124,7 +124,7 @@ int runOnNumbers(SymbolTable& table, const std::string& name, const ExprCode& co
 
     if (checkUserInterrupt(name))
         return kErrUserInterrupt;
-    const DecodedCode& decoded = *code.decoded();
+    const DecodedCode decoded = code.decoded();
     if (!decoded.worksOnNumbers())
         return runGeneralCode(table, name, code, result, arguments, argumentCount, item);
     NumberSlot stack[kMaxStackDepth]; // left unset: a short formula uses a few

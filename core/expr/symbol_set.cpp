@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::uint32_t kSymbolsPerBlock = 64;
 constexpr std::size_t kFirstSlotCount = 16;
+constexpr std::uint32_t kPlaceBits = 24;
+constexpr std::uint32_t kPlaceMask = (std::uint32_t{1} << kPlaceBits) - 1;
+constexpr std::uint32_t kTagMask = ~kPlaceMask;
 
 } // namespace
 
@@ -71,10 +74,11 @@ ExprSymbol* SymbolSet::symbolAt(std::uint32_t place) const {
 
 std::size_t SymbolSet::slotOf(std::string_view name, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const Slot tag = hash & kTagMask;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
-        if (slot.place == 0 ||
-            (slot.hash == hash && equalFoldedNames(symbolAt(slot.place)->name, name)))
+        const Slot slot = slots_[at];
+        if (slot == 0 ||
+            ((slot & kTagMask) == tag && equalFoldedNames(symbolAt(slot & kPlaceMask)->name, name)))
             return at;
     }
 }
@@ -82,34 +86,42 @@ std::size_t SymbolSet::slotOf(std::string_view name, std::uint32_t hash) const {
 std::size_t SymbolSet::slotOfSymbol(const ExprSymbol* symbol) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hashFoldedName(symbol->name) & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
-        if (slot.place == 0 || symbolAt(slot.place) == symbol)
+        const Slot slot = slots_[at];
+        if (slot == 0 || symbolAt(slot & kPlaceMask) == symbol)
             return at;
     }
+}
+
+std::size_t SymbolSet::homeOf(Slot slot) const {
+    return hashFoldedName(symbolAt(slot & kPlaceMask)->name) & (slots_.size() - 1);
 }
 
 ExprSymbol* SymbolSet::find(std::string_view name) const {
     if (size_ == 0)
         return nullptr;
-    const Slot& slot = slots_[slotOf(name, hashFoldedName(name))];
-    return slot.place == 0 ? nullptr : symbolAt(slot.place);
+    const Slot slot = slots_[slotOf(name, hashFoldedName(name))];
+    return slot == 0 ? nullptr : symbolAt(slot & kPlaceMask);
 }
 
 void SymbolSet::place(std::uint32_t hash, std::uint32_t place) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at].place != 0)
+    while (slots_[at] != 0)
         at = (at + 1) & mask;
-    slots_[at] = {hash, place};
+    slots_[at] = (hash & kTagMask) | place;
 }
 
-// Only the slots are read: each holds its name's hash.
+// The blocks are walked in order, so that hashing the names again reads the
+// symbols one after the other.
 void SymbolSet::growSlots() {
-    std::vector<Slot> previous(slots_.empty() ? kFirstSlotCount : slots_.size() * 2, Slot{0, 0});
-    previous.swap(slots_);
-    for (const Slot& slot : previous) {
-        if (slot.place != 0)
-            place(slot.hash, slot.place);
+    std::vector<Slot> grown(slots_.empty() ? kFirstSlotCount : slots_.size() * 2, Slot{0});
+    grown.swap(slots_);
+    for (std::uint32_t block = 0; block < blocks_.size(); ++block) {
+        const ExprSymbol* symbols = blocks_[block].symbols;
+        for (std::uint64_t live = blocks_[block].live; live != 0; live &= live - 1) {
+            const auto number = static_cast<std::uint32_t>(std::countr_zero(live));
+            place(hashFoldedName(symbols[number].name), block * kSymbolsPerBlock + number + 1);
+        }
     }
 }
 
@@ -118,7 +130,7 @@ void SymbolSet::growSlots() {
 std::uint32_t SymbolSet::constructSymbol() {
     const bool reuse = !freed_.empty();
     if (!reuse && handedOut_ == blocks_.size() * kSymbolsPerBlock) {
-        if (handedOut_ > UINT32_MAX - 2 * kSymbolsPerBlock)
+        if (handedOut_ + kSymbolsPerBlock > kPlaceMask)
             throw std::bad_alloc();
         void* storage = ::operator new(sizeof(ExprSymbol) * kSymbolsPerBlock);
         try {
@@ -156,19 +168,19 @@ void SymbolSet::remove(const ExprSymbol* symbol) {
     if (size_ == 0)
         return;
     std::size_t at = slotOfSymbol(symbol);
-    const std::uint32_t removed = slots_[at].place;
+    const std::uint32_t removed = slots_[at] & kPlaceMask;
     if (removed == 0)
         return;
     // Later slots of the same run move back, so that no search stops short.
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t next = (at + 1) & mask; slots_[next].place != 0; next = (next + 1) & mask) {
-        const std::size_t home = slots_[next].hash & mask;
+    for (std::size_t next = (at + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
+        const std::size_t home = homeOf(slots_[next]);
         if (((next - home) & mask) >= ((next - at) & mask)) {
             slots_[at] = slots_[next];
             at = next;
         }
     }
-    slots_[at] = {0, 0};
+    slots_[at] = 0;
     const std::uint32_t number = removed - 1;
     symbolAt(removed)->~ExprSymbol();
     blocks_[number / kSymbolsPerBlock].live &= ~(std::uint64_t{1} << (number % kSymbolsPerBlock));

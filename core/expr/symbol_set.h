@@ -3,8 +3,10 @@
 // adds tens of thousands while it reads (two an item), so the set is laid out
 // for that: symbols are built in blocks of 64 in the order they come, each
 // block marking which of its places hold a symbol, and a flat array of
-// (hash, place) slots finds them without visiting any symbol that does not
-// match. Walks go through the blocks. A symbol never moves once added.
+// four-byte slots finds them. A slot holds a symbol's place under the top bits
+// of its name's hash, at which nearly every mismatch stops without visiting
+// the symbol; growing the array hashes the names again, block by block. Walks
+// go through the blocks. A symbol never moves once added.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,11 +72,9 @@ class SymbolSet {
     const_iterator end() const;
 
   private:
-    // place is the symbol's number in the blocks plus one; 0 is a free slot.
-    struct Slot {
-        std::uint32_t hash;
-        std::uint32_t place;
-    };
+    // The place, the symbol's number in the blocks plus one, in the low
+    // bits and the top bits of the hash above it; 0 is a free slot.
+    using Slot = std::uint32_t;
     struct Block {
         ExprSymbol* symbols = nullptr; // storage for 64, built where live says
         std::uint64_t live = 0;
@@ -82,6 +82,7 @@ class SymbolSet {
     ExprSymbol* symbolAt(std::uint32_t place) const;
     std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
     std::size_t slotOfSymbol(const ExprSymbol* symbol) const;
+    std::size_t homeOf(Slot slot) const;
     void place(std::uint32_t hash, std::uint32_t place);
     void growSlots();
     std::uint32_t constructSymbol();

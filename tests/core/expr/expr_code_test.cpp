@@ -1,14 +1,17 @@
 #include "core/expr/expr_code.h"
 
 #include "core/expr/decoded_code.h"
+#include "core/expr/interpreter.h"
 #include "core/expr/opcodes.h"
+#include "core/messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,15 +24,18 @@ std::vector<uint8_t> bytesOf(const ExprCode& code) {
 
 // The code keeps its bytes in one block it grows and moves itself: every edit
 // the compilers and tests make is checked against a plain vector, across the
-// growth of the block and with bytes inserted from the code itself.
+// growth of the block, with bytes inserted from the code itself and with a
+// copy sharing the block that must not see the edits.
 TEST(ExprCode, EditsMatchAPlainVector) {
     std::mt19937 random(5);
     ExprCode code;
     std::vector<uint8_t> expected;
+    ExprCode copy;
+    std::vector<uint8_t> copied;
     for (int step = 0; step < 4000; ++step) {
         const auto byte = static_cast<uint8_t>(random());
         const std::size_t at = expected.empty() ? 0 : random() % (expected.size() + 1);
-        switch (random() % 8) {
+        switch (random() % 9) {
         case 0:
         case 1:
         case 2:
@@ -60,6 +66,10 @@ TEST(ExprCode, EditsMatchAPlainVector) {
             code.resize(at / 2);
             expected.resize(at / 2);
             break;
+        case 7:
+            copy = code;
+            copied = expected;
+            break;
         default:
             if (!expected.empty()) {
                 code[at % expected.size()] = byte;
@@ -68,6 +78,7 @@ TEST(ExprCode, EditsMatchAPlainVector) {
             break;
         }
         ASSERT_EQ(bytesOf(code), expected) << "step " << step;
+        ASSERT_EQ(bytesOf(copy), copied) << "step " << step;
         if (expected.size() > 300) {
             code.clear();
             expected.clear();
@@ -78,21 +89,91 @@ TEST(ExprCode, EditsMatchAPlainVector) {
     EXPECT_EQ(code, (ExprCode{kOpEnd, kOpEnd, kOpEnd}));
 }
 
-// A copy shares the decoded form until one of them changes; a cleared code
-// still runs, as the fault that empty code is.
-TEST(ExprCode, CopiesShareTheDecodedFormUntilChanged) {
+// Copies share one block, decoded form and all, and an edit to one of them
+// leaves the others as they were; a cleared code still runs, as the fault
+// that empty code is.
+TEST(ExprCode, CopiesShareTheBlockUntilOneChanges) {
     ExprCode code{kOpInteger, 7, 0, 0, 0, kOpEnd};
-    const std::shared_ptr<const DecodedCode> decoded = code.decoded();
+    const Instruction* decoded = code.decoded().instructions();
     const ExprCode copy = code;
-    EXPECT_EQ(copy.decoded(), decoded);
+    EXPECT_EQ(copy.data(), std::as_const(code).data());
+    EXPECT_EQ(copy.decoded().instructions(), decoded);
     ExprCode moved = std::move(code);
-    EXPECT_EQ(moved.decoded(), decoded);
+    EXPECT_EQ(moved.decoded().instructions(), decoded);
+
     moved[1] = 9;
-    EXPECT_NE(moved.decoded(), copy.decoded());
-    EXPECT_EQ(copy.decoded()->instructions()[0].number, 7);
-    EXPECT_EQ(moved.decoded()->instructions()[0].number, 9);
+    EXPECT_EQ(bytesOf(copy), (std::vector<uint8_t>{kOpInteger, 7, 0, 0, 0, kOpEnd}));
+    EXPECT_EQ(copy.decoded().instructions(), decoded);
+    EXPECT_EQ(copy.decoded().instructions()[0].number, 7);
+    EXPECT_EQ(moved.decoded().instructions()[0].number, 9);
+
+    ExprCode grown = copy;
+    grown.insert(grown.end() - 1, {kOpNegate});
+    EXPECT_EQ(copy.size(), 6u);
+    EXPECT_EQ(grown.decoded().instructions()[0].number, -7);
 
     moved.clear();
     EXPECT_TRUE(moved.empty());
-    EXPECT_EQ(moved.decoded()->instructions()[0].op, kStepFault);
+    EXPECT_EQ(moved.decoded().instructions()[0].op, kStepFault);
+}
+
+// The count of sharers is small: once full, a copy takes a block of its own.
+// Sizes are bounded in the same way.
+TEST(ExprCode, CopiesBeyondTheCountAndSizesBeyondTheLimit) {
+    const ExprCode code{kOpInteger, 7, 0, 0, 0, kOpEnd};
+    std::vector<ExprCode> copies(UINT16_MAX - 1, code);
+    ExprCode beyond = code;
+    EXPECT_NE(beyond.data(), code.data());
+    EXPECT_EQ(beyond, code);
+    copies.clear();
+    beyond[1] = 8;
+    EXPECT_EQ(code.decoded().instructions()[0].number, 7);
+
+    ExprCode longest;
+    longest.resize(ExprCode::kMaxSize);
+    EXPECT_THROW(longest.push_back(kOpEnd), std::bad_alloc);
+    EXPECT_EQ(longest.size(), ExprCode::kMaxSize);
+}
+
+namespace {
+
+// Asked whether to stop at the code's jump, gives the running code other
+// bytes and lets the run go on.
+class CodeReplacer : public MessagePresenter {
+  public:
+    CodeReplacer(ExprCode& code, ExprCode replacement)
+        : code_(code), replacement_(std::move(replacement)), previous_(setMessagePresenter(this)) {
+        expectCancelKey();
+    }
+    ~CodeReplacer() override { setMessagePresenter(previous_); }
+    // The press is due at the second poll, the jump's, which must ask too.
+    bool takeCancelKey() override {
+        expectCancelKey();
+        return ++polls_ == 2;
+    }
+    int present(const MessageRequest&) override {
+        code_ = replacement_;
+        return kAnswerNo;
+    }
+
+  private:
+    ExprCode& code_;
+    ExprCode replacement_;
+    MessagePresenter* previous_;
+    int polls_ = 0;
+};
+
+} // namespace
+
+// A run that can reach beyond its formula holds the block, whose text it
+// reads after the code it came from has been replaced.
+TEST(ExprCode, ARunKeepsTheCodeItStartedWith) {
+    ExprCode code{kOpJump, 5, 0, 0, 0, kOpString, 'o', 'l', 'd', 0, kOpEnd};
+    CodeReplacer replacer(code, ExprCode{kOpInteger, 2, 0, 0, 0, kOpEnd});
+    SymbolTable table;
+    ExprValue result;
+    ASSERT_EQ(runExprCode(table, "Expression", code, result, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(result, ExprValue("old"));
+    ASSERT_EQ(runExprCode(table, "Expression", code, result, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(result, ExprValue(2));
 }
