@@ -556,10 +556,7 @@ bool readInteger(const std::string& text, int& number) {
     return std::sscanf(text.c_str(), "%d", &number) == 1;
 }
 
-} // namespace
-
-int reformatModifier(ItemRecord* item, OptionRecord& option) {
-    std::string& value = option.value.emplace(textOrEmpty(option.value));
+int reformatModifierValue(ItemRecord* item, OptionRecord& option, std::string& value) {
     if (value.starts_with("?:") || value.starts_with("??") || value.starts_with("?+") ||
         value.starts_with("?!"))
         return 1;
@@ -614,4 +611,15 @@ int reformatModifier(ItemRecord* item, OptionRecord& option) {
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int reformatModifier(ItemRecord* item, OptionRecord& option) {
+    std::string value = textOrEmpty(option.value);
+    const int result = reformatModifierValue(item, option, value);
+    // A value that stays as it was keeps the text it shares.
+    if (option.value != value)
+        option.value = std::move(value);
+    return result;
 }
