@@ -326,7 +326,7 @@ int describeResolvedOption(ItemRecord& item, const OptionRecord& option, std::st
 int accumulateModifiers(ItemRecord& item, ModifierTotals& totals) {
     double auxiliaryCost = 0.0;
     int ok = gatherModifiers(item, totals, auxiliaryCost);
-    item.auxiliaryCost = auxiliaryCost;
+    item.setExtra(&ItemExtras::auxiliaryCost, auxiliaryCost);
     return ok;
 }
 
@@ -336,9 +336,9 @@ int peekModifiers(ItemRecord& item, ModifierTotals& totals) {
 }
 
 void computeItemModifiers(ItemRecord& item) {
-    item.multiplier = 1.0;
-    item.additions = 0.0;
-    item.auxiliaryCost = 0.0;
+    item.setExtra(&ItemExtras::multiplier, 1.0);
+    item.setExtra(&ItemExtras::additions, 0.0);
+    item.setExtra(&ItemExtras::auxiliaryCost, 0.0);
     bool passesOptionsOn = item.hasFlag(kItemInheritOpts);
     if (item.isSublist() && passesOptionsOn) {
         if (item.sheet && (item.sheet->loadFlags & kSheetLoaded) && item.hasFlag2(kItem2Evaluated))
@@ -350,8 +350,8 @@ void computeItemModifiers(ItemRecord& item) {
         return;
     ModifierTotals totals;
     if (accumulateModifiers(item, totals)) {
-        item.multiplier = totals.multiplier;
-        item.additions = totals.additions;
+        item.setExtra(&ItemExtras::multiplier, totals.multiplier);
+        item.setExtra(&ItemExtras::additions, totals.additions);
     }
 }
 
@@ -374,17 +374,19 @@ void recalculateSublistCosts(ItemRecord& sublist) {
 
 void computeTotalCost(ItemRecord& item) {
     bool formula = totalCostFormulaOf(item) != nullptr;
+    const ItemExtras& modifiers = item.extras();
     if (formula) {
         item.totalCost = evaluateTotalCostFormula(item, item.cost);
-    } else if (item.auxiliaryCost != 0) {
-        item.totalCost = roundCost((item.auxiliaryCost + item.additions) * item.multiplier,
-                                   roundingModeOf(item)) +
-                         item.cost;
-    } else if (item.additions == 0 && item.multiplier == 1.0) {
+    } else if (modifiers.auxiliaryCost != 0) {
+        item.totalCost =
+            roundCost((modifiers.auxiliaryCost + modifiers.additions) * modifiers.multiplier,
+                      roundingModeOf(item)) +
+            item.cost;
+    } else if (modifiers.additions == 0 && modifiers.multiplier == 1.0) {
         item.totalCost = item.cost;
     } else {
-        item.totalCost =
-            roundCost((item.cost + item.additions) * item.multiplier, roundingModeOf(item));
+        item.totalCost = roundCost((item.cost + modifiers.additions) * modifiers.multiplier,
+                                   roundingModeOf(item));
     }
 }
 
@@ -394,9 +396,9 @@ double evaluateTotalCostFormula(ItemRecord& item, double baseCost) {
         return baseCost;
     std::string formula = *own;
     replaceTokens(formula, {{"c", sixDecimals(baseCost)},
-                            {"a", sixDecimals(item.additions)},
-                            {"m", sixDecimals(item.multiplier)},
-                            {"aux", sixDecimals(item.auxiliaryCost)}});
+                            {"a", sixDecimals(item.extras().additions)},
+                            {"m", sixDecimals(item.extras().multiplier)},
+                            {"aux", sixDecimals(item.extras().auxiliaryCost)}});
     if (!expandItemReferences(&item, formula))
         return baseCost;
     ExprValue result;

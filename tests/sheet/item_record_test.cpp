@@ -4,7 +4,7 @@
 
 TEST(ItemRecordTest, NewRecordHasMultiplierOneAndNoTexts) {
     ItemRecord item;
-    EXPECT_EQ(item.multiplier, 1.0);
+    EXPECT_EQ(item.extras().multiplier, 1.0);
     EXPECT_FALSE(item.name);
     EXPECT_EQ(item.kind, kItemKindItem);
 }
@@ -97,6 +97,15 @@ TEST(ItemRecordTest, ExtrasAreMadeOnFirstWriteOnly) {
     EXPECT_EQ(item.extras().alias, "Blade");
     EXPECT_EQ(item.extras().autoId, 7);
     EXPECT_EQ(name.of(item), "Sword");
+
+    ItemRecord results;
+    results.setExtra(&ItemExtras::multiplier, 1.0);
+    results.setExtra(&ItemExtras::childrenTotal, 0.0);
+    EXPECT_FALSE(results.hasExtras()) << "a default result makes no extras";
+    results.setExtra(&ItemExtras::multiplier, 1.5);
+    results.setExtra(&ItemExtras::additions, 0.0);
+    EXPECT_EQ(results.extras().multiplier, 1.5);
+    EXPECT_EQ(results.extras().additions, 0.0);
 
     ItemRecord other;
     other.swapExtras(item);
