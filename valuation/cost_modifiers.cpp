@@ -336,9 +336,13 @@ int peekModifiers(ItemRecord& item, ModifierTotals& totals) {
 }
 
 void computeItemModifiers(ItemRecord& item) {
-    item.setExtra(&ItemExtras::multiplier, 1.0);
-    item.setExtra(&ItemExtras::additions, 0.0);
-    item.setExtra(&ItemExtras::auxiliaryCost, 0.0);
+    // A record without extras holds the defaults already.
+    if (item.hasExtras()) {
+        ItemExtras& extras = item.editExtras();
+        extras.multiplier = 1.0;
+        extras.additions = 0.0;
+        extras.auxiliaryCost = 0.0;
+    }
     bool passesOptionsOn = item.hasFlag(kItemInheritOpts);
     if (item.isSublist() && passesOptionsOn) {
         if (item.sheet && (item.sheet->loadFlags & kSheetLoaded) && item.hasFlag2(kItem2Evaluated))
