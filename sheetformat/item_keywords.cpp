@@ -164,7 +164,7 @@ class ItemReader {
     bool readOptionsBlock(ItemRecord& item, int32_t serial);
     bool readIgnoredCounts();
     bool readString(std::string& text);
-    bool readTextField(ItemText& field);
+    bool readTextField(ItemText& field, bool shared);
     void reportFailure() const;
 
     CharacterSheet& sheet_;
@@ -186,11 +186,11 @@ bool ItemReader::readString(std::string& text) {
     return readStringValue(context_, text) == kTokenOk;
 }
 
-bool ItemReader::readTextField(ItemText& field) {
+bool ItemReader::readTextField(ItemText& field, bool shared) {
     std::string text;
     if (!readString(text))
         return false;
-    field = sharedText(texts_, std::move(text));
+    field = shared ? sharedText(texts_, std::move(text)) : ItemText(std::move(text));
     return true;
 }
 
@@ -235,7 +235,9 @@ bool ItemReader::readFlag(ItemRecord& item, const ItemFlagRow& row) {
 
 bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended) {
     if (const std::optional<ItemTextField> field = textField(keyword_))
-        return readTextField(field->editOf(item));
+        // A variable name names one item: looking it up would only fill the
+        // table.
+        return readTextField(field->editOf(item), keyword_ != kKeywordVarname);
     if (const ItemFlagRow* flag = findFlagRow(keyword_))
         return readFlag(item, *flag);
     switch (keyword_) {
