@@ -232,9 +232,11 @@ void startAfterNotedChain(const DataSheetCategory& category, ItemReadPlace& plac
 int readCategoryItems(CharacterSheet& sheet, KeywordFileContext& context,
                       DataSheetCategory& category, int32_t serial,
                       std::vector<ItemRecord*>& itemsRead) {
+    SharedItemTexts texts;
     ItemReadPlace place;
     place.merge = true;
     place.serial = serial;
+    place.texts = &texts;
     startAfterNotedChain(category, place);
     std::string word;
     int keyword = nextSheetKeyword(context, word);

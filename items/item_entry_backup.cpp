@@ -77,11 +77,7 @@ void swapEntryContents(ItemRecord& record, ItemRecord& backup) {
     swap(record.value, backup.value);
     swap(record.cost, backup.cost);
     swap(record.costFormula, backup.costFormula);
-    swap(record.multiplier, backup.multiplier);
-    swap(record.additions, backup.additions);
-    swap(record.auxiliaryCost, backup.auxiliaryCost);
     swap(record.totalCost, backup.totalCost);
-    swap(record.childrenTotal, backup.childrenTotal);
     swap(record.notes, backup.notes);
     swap(record.requirement, backup.requirement);
 }

@@ -125,7 +125,9 @@ int builtinOptNumberValue(BuiltinCall& call) {
         if (!evaluateDisplayExpression(call.sheet, owner, raw, text, nullptr))
             return kErrFormatOption;
     } else if (raw.starts_with("?+0")) {
-        text = "0";
+        // Not text = "0": GCC 12 warns of a false overlap there under the
+        // sanitizers.
+        text.assign(1, '0');
     } else {
         text = resolvedValue(*owner, *option, false);
     }

@@ -40,12 +40,12 @@ static void copyCommonFields(const ItemRecord& from, ItemRecord& to) {
     to.cost = from.cost;
     to.costVariable = from.costVariable;
     to.costFormula = from.costFormula;
-    to.multiplier = from.multiplier;
-    to.additions = from.additions;
-    to.auxiliaryCost = from.auxiliaryCost;
+    extras.multiplier = source.multiplier;
+    extras.additions = source.additions;
+    extras.auxiliaryCost = source.auxiliaryCost;
     to.totalCost = from.totalCost;
     extras.totalCostFormula = source.totalCostFormula;
-    to.childrenTotal = from.childrenTotal;
+    extras.childrenTotal = source.childrenTotal;
     to.notes = from.notes;
     extras.options = cloneOptionList(source.options.get());
     extras.adjustments = source.adjustments;

@@ -34,16 +34,16 @@ void unpoisonBlocks([[maybe_unused]] void* first, [[maybe_unused]] std::size_t s
 #endif
 }
 
-std::size_t roundedBlockSize(std::size_t size) {
-    constexpr std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+std::size_t roundedBlockSize(std::size_t size, std::size_t alignment) {
+    alignment = std::max(alignment, alignof(void*)); // a free block holds a link
     const std::size_t least = std::max(size, std::size_t{sizeof(void*)});
     return (least + alignment - 1) / alignment * alignment;
 }
 
 } // namespace
 
-BlockPool::BlockPool(std::size_t blockSize)
-    : blockSize_(roundedBlockSize(blockSize)),
+BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
+    : blockSize_(roundedBlockSize(blockSize, alignment)),
       blocksPerChunk_(std::max<std::size_t>(1, kChunkBytes / blockSize_)) {}
 
 void BlockPool::addChunk() {

@@ -11,7 +11,9 @@
 
 class BlockPool {
   public:
-    explicit BlockPool(std::size_t blockSize);
+    // Blocks are aligned to at most what operator new gives the chunks.
+    explicit BlockPool(std::size_t blockSize,
+                       std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
@@ -36,9 +38,13 @@ class BlockPool {
 };
 
 // The pool of blocks of the given size, kept for the whole run: records may
-// still be freed while static objects are destroyed at exit.
-template <std::size_t Size>
+// still be freed while static objects are destroyed at exit. Records that
+// need no more than pointer alignment say so, so that their blocks are not
+// padded to the heap's alignment.
+template <std::size_t Size, std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__>
 BlockPool& blockPoolOf() {
-    static BlockPool* const pool = new BlockPool(Size);
+    static_assert(Alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ &&
+                  (Alignment & (Alignment - 1)) == 0);
+    static BlockPool* const pool = new BlockPool(Size, Alignment);
     return *pool;
 }

@@ -23,6 +23,12 @@ struct ItemExtras {
     // The automatic id of the item a "defbaseable" default was taken from;
     // 0 for none. Kept for the run only.
     int32_t basedOnId = 0;
+    // What the item's options make of its cost, and a sublist's sum of its
+    // children.
+    double multiplier = 1.0;
+    double additions = 0.0;
+    double auxiliaryCost = 0.0;
+    double childrenTotal = 0.0;
     ItemText sourceName;     // "original"
     ItemText sourceCategory; // "origcat"
     ItemText className;      // "class"

@@ -6,27 +6,27 @@
 void* ItemRecord::operator new(std::size_t size) {
     if (size != sizeof(ItemRecord))
         return ::operator new(size);
-    return blockPoolOf<sizeof(ItemRecord)>().allocate();
+    return blockPoolOf<sizeof(ItemRecord), alignof(ItemRecord)>().allocate();
 }
 
 void ItemRecord::operator delete(void* record, std::size_t size) noexcept {
     if (size != sizeof(ItemRecord))
         ::operator delete(record);
     else
-        blockPoolOf<sizeof(ItemRecord)>().release(record);
+        blockPoolOf<sizeof(ItemRecord), alignof(ItemRecord)>().release(record);
 }
 
 void* ItemExtras::operator new(std::size_t size) {
     if (size != sizeof(ItemExtras))
         return ::operator new(size);
-    return blockPoolOf<sizeof(ItemExtras)>().allocate();
+    return blockPoolOf<sizeof(ItemExtras), alignof(ItemExtras)>().allocate();
 }
 
 void ItemExtras::operator delete(void* block, std::size_t size) noexcept {
     if (size != sizeof(ItemExtras))
         ::operator delete(block);
     else
-        blockPoolOf<sizeof(ItemExtras)>().release(block);
+        blockPoolOf<sizeof(ItemExtras), alignof(ItemExtras)>().release(block);
 }
 
 const ItemExtras& ItemRecord::noExtras() {

@@ -19,7 +19,7 @@ struct ExprSymbol;
 class ItemListBox;
 struct SheetListRecord;
 
-enum ItemKind : int32_t {
+enum ItemKind : int8_t {
     kItemKindItem = 0,
     kItemKindSublist = 1,
 };
@@ -56,6 +56,7 @@ struct ItemFlagBits {
 // deeper, so that no file can exhaust their stack, and nothing is placed
 // deeper, so that every sheet written can be read again.
 constexpr int kMaxItemDepth = 64;
+static_assert(kMaxItemDepth <= INT16_MAX);
 
 struct ItemRecord {
     ItemRecord() = default;
@@ -72,14 +73,14 @@ struct ItemRecord {
     // The numbers and links come first, packed without gaps: a sheet holds
     // its records by the ten thousand.
     std::unique_ptr<ItemRecord> next;
-    int32_t kind = kItemKindItem;
     uint32_t flags = 0;
     uint32_t flags2 = 0;
     int32_t reevaluationGuard = 0;
     int32_t dataSheetSerial = 0;
     int32_t index = 0;
     int32_t line = -1;
-    int32_t depth = 0;
+    int16_t depth = 0; // at most kMaxItemDepth
+    int8_t kind = kItemKindItem;
     DataSheetId dataSheetId;         // "dsid"
     ItemRecord* parent = nullptr;    // not owned
     CharacterSheet* sheet = nullptr; // not owned
@@ -98,17 +99,20 @@ struct ItemRecord {
     ExprSymbol* valueVariable = nullptr; // owned by the sheet's table
     double cost = 0.0;
     ExprSymbol* costVariable = nullptr; // owned by the sheet's table
-    double multiplier = 1.0;
-    double additions = 0.0;
-    double auxiliaryCost = 0.0;
     double totalCost = 0.0;
-    double childrenTotal = 0.0;
     std::unique_ptr<ItemRecord> firstChild;
 
     // The fields few items set: a record without them reads them as missing,
     // empty or zero, and makes them on the first write.
     const ItemExtras& extras() const { return extras_ ? *extras_ : noExtras(); }
     ItemExtras& editExtras();
+    // Makes the extras only for a value other than the field's default, so
+    // that results reset on every recalculation stay out of line.
+    template <typename Value>
+    void setExtra(Value ItemExtras::*field, Value value) {
+        if (extras_ || !(value == noExtras().*field))
+            editExtras().*field = value;
+    }
     bool hasExtras() const { return extras_ != nullptr; }
     void dropExtras() noexcept { extras_.reset(); }
     void swapExtras(ItemRecord& other) noexcept { extras_.swap(other.extras_); }

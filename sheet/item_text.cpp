@@ -3,17 +3,13 @@
 #include "core/text_compare.h"
 #include "sheet/block_pool.h"
 
-void* ItemText::allocateText() {
-    return blockPoolOf<sizeof(std::string)>().allocate();
+ItemText::Block* ItemText::allocateBlock() {
+    return static_cast<Block*>(blockPoolOf<sizeof(Block), alignof(Block)>().allocate());
 }
 
-void ItemText::releaseText(void* block) noexcept {
-    blockPoolOf<sizeof(std::string)>().release(block);
-}
-
-void ItemText::PooledDelete::operator()(std::string* text) const noexcept {
-    text->~basic_string();
-    releaseText(text);
+void ItemText::releaseBlock(Block* block) noexcept {
+    block->~Block();
+    blockPoolOf<sizeof(Block), alignof(Block)>().release(block);
 }
 
 static int sign(int value) {

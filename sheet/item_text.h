@@ -3,31 +3,33 @@
 // same as empty: files and comparisons keep the two apart.
 
 #include <concepts>
-#include <memory>
+#include <cstddef>
 #include <new>
 #include <optional>
 #include <string>
 #include <utility>
 
-// Used like std::optional<std::string>, but a missing text takes one
-// pointer: records carry dozens of texts, most of them missing, and a data
-// sheet holds tens of thousands of records.
+// Used like a read-only std::optional<std::string>, but a missing text takes
+// one pointer and copies share one block: records carry dozens of texts,
+// most of them missing or repeated (categories, formulas, notes), a data
+// sheet holds tens of thousands of records, and paste, undo and item copies
+// copy records whole. A text is never changed where it is shared: a new text
+// is assigned, and assigning to the only holder reuses its block. Blocks are
+// counted without atomics; records never leave the thread that made them.
 class ItemText {
-    // The texts come from a pool of their own: records hold them by the
-    // hundred thousand.
-    struct PooledDelete {
-        void operator()(std::string* text) const noexcept;
+    struct Block {
+        std::string text;
+        std::size_t holders = 1;
     };
-    using Pointer = std::unique_ptr<std::string, PooledDelete>;
-    static void* allocateText();
-    static void releaseText(void* block) noexcept;
+    static Block* allocateBlock();
+    static void releaseBlock(Block* block) noexcept;
     template <typename... Arguments>
-    static Pointer makeText(Arguments&&... arguments) {
-        void* const block = allocateText();
+    static Block* makeBlock(Arguments&&... arguments) {
+        Block* const block = allocateBlock();
         try {
-            return Pointer(new (block) std::string(std::forward<Arguments>(arguments)...));
+            return new (block) Block{std::string(std::forward<Arguments>(arguments)...)};
         } catch (...) {
-            releaseText(block);
+            releaseBlock(block);
             throw;
         }
     }
@@ -37,59 +39,62 @@ class ItemText {
     ItemText(std::nullopt_t) noexcept {}
     template <typename Text>
     requires std::constructible_from<std::string, Text&&> ItemText(Text&& text)
-        : text_(makeText(std::forward<Text>(text))) {}
-    ItemText(const std::optional<std::string>& text) : text_(text ? makeText(*text) : nullptr) {}
+        : block_(makeBlock(std::forward<Text>(text))) {}
+    ItemText(const std::optional<std::string>& text) : block_(text ? makeBlock(*text) : nullptr) {}
     ItemText(std::optional<std::string>&& text)
-        : text_(text ? makeText(std::move(*text)) : nullptr) {}
-    ItemText(const ItemText& other) : text_(other ? makeText(*other) : nullptr) {}
-    ItemText(ItemText&&) noexcept = default;
-    ~ItemText() = default;
+        : block_(text ? makeBlock(std::move(*text)) : nullptr) {}
+    ItemText(const ItemText& other) noexcept : block_(other.block_) {
+        if (block_)
+            ++block_->holders;
+    }
+    ItemText(ItemText&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    ~ItemText() { drop(); }
 
-    ItemText& operator=(const ItemText& other) {
-        if (!other)
-            text_.reset();
-        else if (this != &other)
-            assign(*other);
+    ItemText& operator=(const ItemText& other) noexcept {
+        ItemText(other).swap(*this);
         return *this;
     }
-    ItemText& operator=(ItemText&&) noexcept = default;
+    ItemText& operator=(ItemText&& other) noexcept {
+        ItemText(std::move(other)).swap(*this);
+        return *this;
+    }
     ItemText& operator=(std::nullopt_t) noexcept {
-        text_.reset();
+        reset();
         return *this;
     }
     template <typename Text>
     requires std::constructible_from<std::string, Text&&> ItemText& operator=(Text&& text) {
-        assign(std::forward<Text>(text));
+        if (block_ && block_->holders == 1)
+            block_->text = std::forward<Text>(text);
+        else
+            ItemText(std::forward<Text>(text)).swap(*this);
         return *this;
     }
-    ItemText& operator=(const std::optional<std::string>& text) { return *this = ItemText(text); }
+    ItemText& operator=(const std::optional<std::string>& text) {
+        return text ? *this = *text : *this = std::nullopt;
+    }
     ItemText& operator=(std::optional<std::string>&& text) {
-        return *this = ItemText(std::move(text));
+        return text ? *this = std::move(*text) : *this = std::nullopt;
     }
 
-    explicit operator bool() const noexcept { return text_ != nullptr; }
-    bool has_value() const noexcept { return text_ != nullptr; }
-    std::string& operator*() noexcept { return *text_; }
-    const std::string& operator*() const noexcept { return *text_; }
-    std::string* operator->() noexcept { return text_.get(); }
-    const std::string* operator->() const noexcept { return text_.get(); }
-    std::string& value() { return text_ ? *text_ : throw std::bad_optional_access(); }
-    const std::string& value() const { return text_ ? *text_ : throw std::bad_optional_access(); }
+    explicit operator bool() const noexcept { return block_ != nullptr; }
+    bool has_value() const noexcept { return block_ != nullptr; }
+    const std::string& operator*() const noexcept { return block_->text; }
+    const std::string* operator->() const noexcept { return &block_->text; }
+    const std::string& value() const {
+        return block_ ? block_->text : throw std::bad_optional_access();
+    }
     std::string value_or(std::string fallback) const {
-        return text_ ? *text_ : std::move(fallback);
+        return block_ ? block_->text : std::move(fallback);
     }
-    template <typename... Arguments>
-    std::string& emplace(Arguments&&... arguments) {
-        text_ = makeText(std::forward<Arguments>(arguments)...);
-        return *text_;
-    }
-    void reset() noexcept { text_.reset(); }
+    void reset() noexcept { ItemText().swap(*this); }
+    void swap(ItemText& other) noexcept { std::swap(block_, other.block_); }
     operator std::optional<std::string>() const {
-        return text_ ? std::optional<std::string>(*text_) : std::nullopt;
+        return block_ ? std::optional<std::string>(block_->text) : std::nullopt;
     }
 
     friend bool operator==(const ItemText& a, const ItemText& b) {
-        return a && b ? *a == *b : !a && !b;
+        return a && b ? a.block_ == b.block_ || *a == *b : !a && !b;
     }
     friend bool operator==(const ItemText& a, std::nullopt_t) noexcept { return !a; }
     template <typename Text>
@@ -97,15 +102,12 @@ class ItemText {
     friend bool operator==(const ItemText& a, const Text& b) { return a && *a == b; }
 
   private:
-    template <typename Text>
-    void assign(Text&& text) {
-        if (text_)
-            *text_ = std::forward<Text>(text);
-        else
-            text_ = makeText(std::forward<Text>(text));
+    void drop() noexcept {
+        if (block_ && --block_->holders == 0)
+            releaseBlock(block_);
     }
 
-    Pointer text_;
+    Block* block_ = nullptr; // shared with the copies; the last holder frees it
 };
 
 // The text, or the empty text when it is missing.

@@ -125,29 +125,34 @@ uint32_t optionFlagBit(int keyword) {
     }
 }
 
-bool readText(KeywordFileContext& context, ItemText& field) {
+ItemText sharedText(SharedItemTexts* texts, std::string&& text) {
+    return texts ? texts->share(std::move(text)) : ItemText(std::move(text));
+}
+
+bool readText(KeywordFileContext& context, ItemText& field, SharedItemTexts* texts = nullptr) {
     std::string text;
     if (!readAllocatedString(context, text))
         return false;
-    field = std::move(text);
+    field = sharedText(texts, std::move(text));
     return true;
 }
 
 // Appends a text to a ';'-separated field.
-void joinText(ItemText& field, const std::string& text) {
+void joinText(ItemText& field, std::string&& text, SharedItemTexts* texts) {
     if (field)
-        *field += ";" + text;
+        field = *field + ";" + text;
     else
-        field = text;
+        field = sharedText(texts, std::move(text));
 }
 
 int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
-                    OptionRecord& option, int32_t serial);
+                    OptionRecord& option, int32_t serial, SharedItemTexts* texts);
 
 class ItemReader {
   public:
-    ItemReader(CharacterSheet& sheet, KeywordFileContext& context, int& keyword, std::string& word)
-        : sheet_(sheet), context_(context), keyword_(keyword), word_(word) {}
+    ItemReader(CharacterSheet& sheet, KeywordFileContext& context, int& keyword, std::string& word,
+               SharedItemTexts* texts)
+        : sheet_(sheet), context_(context), keyword_(keyword), word_(word), texts_(texts) {}
 
     ItemRecord* read(const ItemReadPlace& place, std::unique_ptr<ItemRecord>& chain);
 
@@ -159,13 +164,14 @@ class ItemReader {
     bool readOptionsBlock(ItemRecord& item, int32_t serial);
     bool readIgnoredCounts();
     bool readString(std::string& text);
-    bool readTextField(ItemText& field);
+    bool readTextField(ItemText& field, bool shared);
     void reportFailure() const;
 
     CharacterSheet& sheet_;
     KeywordFileContext& context_;
     int& keyword_;
     std::string& word_;
+    SharedItemTexts* const texts_; // not owned; may be null
     // What was asked for before this item: a failure reported inside it (by
     // the token layer, an option, a child) is not reported again.
     const MessageMark messagesBefore_;
@@ -180,11 +186,11 @@ bool ItemReader::readString(std::string& text) {
     return readStringValue(context_, text) == kTokenOk;
 }
 
-bool ItemReader::readTextField(ItemText& field) {
+bool ItemReader::readTextField(ItemText& field, bool shared) {
     std::string text;
     if (!readString(text))
         return false;
-    field = std::move(text);
+    field = shared ? sharedText(texts_, std::move(text)) : ItemText(std::move(text));
     return true;
 }
 
@@ -229,7 +235,9 @@ bool ItemReader::readFlag(ItemRecord& item, const ItemFlagRow& row) {
 
 bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, bool& ended) {
     if (const std::optional<ItemTextField> field = textField(keyword_))
-        return readTextField(field->editOf(item));
+        // A variable name names one item: looking it up would only fill the
+        // table.
+        return readTextField(field->editOf(item), keyword_ != kKeywordVarname);
     if (const ItemFlagRow* flag = findFlagRow(keyword_))
         return readFlag(item, *flag);
     switch (keyword_) {
@@ -237,14 +245,14 @@ bool ItemReader::readAttribute(ItemRecord& item, const ItemReadPlace& place, boo
         std::string text;
         if (!readString(text))
             return false;
-        joinText(item.category, text);
+        joinText(item.category, std::move(text), texts_);
         return true;
     }
     case kKeywordAdj: {
         std::string text;
         if (!readString(text))
             return false;
-        joinText(item.editExtras().adjustments, text);
+        joinText(item.editExtras().adjustments, std::move(text), texts_);
         if (item.extras().adjustments->empty())
             item.editExtras().adjustments.reset();
         return true;
@@ -329,6 +337,7 @@ bool ItemReader::readChildren(ItemRecord& sublist, const ItemReadPlace& place) {
     childPlace.depth = place.depth + 1;
     childPlace.merge = place.merge;
     childPlace.serial = place.serial;
+    childPlace.texts = place.texts;
     keyword_ = nextSheetKeyword(context_, word_);
     for (;;) {
         if (keyword_ == kTokenEndOfFile || keyword_ == kKeywordEnd)
@@ -357,7 +366,7 @@ bool ItemReader::readOptionsBlock(ItemRecord& item, int32_t serial) {
         if (keyword < 0 && keyword != kTokenNotKeyword)
             return false;
         auto option = std::make_unique<OptionRecord>();
-        if (!readOptionAfter(context_, keyword, word_, *option, serial))
+        if (!readOptionAfter(context_, keyword, word_, *option, serial, texts_))
             return false;
         *tail = std::move(option);
         tail = &(*tail)->next;
@@ -411,7 +420,7 @@ ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRec
     if (!merged) {
         created = std::make_unique<ItemRecord>();
         created->kind = keyword_ == kKeywordSublist ? kItemKindSublist : kItemKindItem;
-        created->name = std::move(name);
+        created->name = sharedText(texts_, std::move(name));
         created->parent = place.parent;
         created->sheet = sheet_.symbols ? &sheet_ : nullptr;
         created->dataSheetSerial = place.serial;
@@ -440,7 +449,7 @@ ItemRecord* readItem(CharacterSheet& sheet, KeywordFileContext& context, int& ke
                      std::string& word, const ItemReadPlace& place,
                      std::unique_ptr<ItemRecord>& chain) {
     try {
-        return ItemReader(sheet, context, keyword, word).read(place, chain);
+        return ItemReader(sheet, context, keyword, word, place.texts).read(place, chain);
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
         return nullptr;
@@ -451,7 +460,7 @@ namespace {
 
 // One option whose first keyword (and its word) was read.
 int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
-                    OptionRecord& option, int32_t serial) {
+                    OptionRecord& option, int32_t serial, SharedItemTexts* texts) {
     const bool hasAttributes = keyword == kKeywordBegin;
     if (hasAttributes) {
         keyword = nextSheetKeyword(context, word);
@@ -469,16 +478,16 @@ int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
     }
     option.kind = keyword;
     option.dataSheetSerial = serial;
-    if (!readText(context, option.name))
+    if (!readText(context, option.name, texts))
         return 0;
     if (optionKindHasExpression(keyword)) {
-        if (!readText(context, option.expression) || !readText(context, option.value))
+        if (!readText(context, option.expression, texts) || !readText(context, option.value, texts))
             return 0;
         if (option.value->size() >= kMaxOptionValue) {
             showMessage("Option value too long (%s)", option.name->c_str());
             return 0;
         }
-    } else if (!readText(context, option.value)) {
+    } else if (!readText(context, option.value, texts)) {
         return 0;
     }
     if (!hasAttributes)
@@ -495,7 +504,7 @@ int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
         if (keyword < 0)
             return 0;
         if (ItemText OptionRecord::*field = optionTextField(keyword)) {
-            if (!readText(context, option.*field))
+            if (!readText(context, option.*field, texts))
                 return 0;
         } else if (const uint32_t bit = optionFlagBit(keyword)) {
             option.optionFlags |= bit;
@@ -516,7 +525,7 @@ int readOptionAfter(KeywordFileContext& context, int keyword, std::string word,
 
 bool readOption(KeywordFileContext& context, int keyword, OptionRecord& option, int32_t serial) {
     const char* text = keywordText(keyword);
-    return readOptionAfter(context, keyword, text ? text : "", option, serial);
+    return readOptionAfter(context, keyword, text ? text : "", option, serial, nullptr);
 }
 
 bool readAltFormat(KeywordFileContext& context, AltFormatList& formats) {

@@ -6,6 +6,7 @@
 #include "core/text_compare.h"
 #include "keywords/keyword_file.h"
 #include "sheet/item_record.h"
+#include "sheet/shared_item_texts.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,9 @@ struct ItemReadPlace {
     int depth = 0;
     bool merge = false;
     int32_t serial = 0; // data-sheet serial of every item and option
+    // Where the texts read go to share with equal ones; not owned. None: each
+    // text is a block of its own.
+    SharedItemTexts* texts = nullptr;
     // Where the next record of the chain goes, how many precede it and, when
     // merging, its sublists by name: kept by readItem between calls for one
     // chain, so that neither appending nor merging walks the whole chain each

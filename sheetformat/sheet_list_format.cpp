@@ -97,9 +97,11 @@ int readListBody(CharacterSheet& sheet, KeywordFileContext& context, SheetListRe
     }
     list.sheet = &sheet;
     list.flags |= kListReadOrAdded;
+    SharedItemTexts texts;
     ItemReadPlace place;
     place.list = &list;
     place.serial = serial;
+    place.texts = &texts;
     std::string word;
     const MessageMark messagesBefore;
     int keyword = nextSheetKeyword(context, word);

@@ -326,7 +326,7 @@ int describeResolvedOption(ItemRecord& item, const OptionRecord& option, std::st
 int accumulateModifiers(ItemRecord& item, ModifierTotals& totals) {
     double auxiliaryCost = 0.0;
     int ok = gatherModifiers(item, totals, auxiliaryCost);
-    item.auxiliaryCost = auxiliaryCost;
+    item.setExtra(&ItemExtras::auxiliaryCost, auxiliaryCost);
     return ok;
 }
 
@@ -336,9 +336,13 @@ int peekModifiers(ItemRecord& item, ModifierTotals& totals) {
 }
 
 void computeItemModifiers(ItemRecord& item) {
-    item.multiplier = 1.0;
-    item.additions = 0.0;
-    item.auxiliaryCost = 0.0;
+    // A record without extras holds the defaults already.
+    if (item.hasExtras()) {
+        ItemExtras& extras = item.editExtras();
+        extras.multiplier = 1.0;
+        extras.additions = 0.0;
+        extras.auxiliaryCost = 0.0;
+    }
     bool passesOptionsOn = item.hasFlag(kItemInheritOpts);
     if (item.isSublist() && passesOptionsOn) {
         if (item.sheet && (item.sheet->loadFlags & kSheetLoaded) && item.hasFlag2(kItem2Evaluated))
@@ -350,8 +354,8 @@ void computeItemModifiers(ItemRecord& item) {
         return;
     ModifierTotals totals;
     if (accumulateModifiers(item, totals)) {
-        item.multiplier = totals.multiplier;
-        item.additions = totals.additions;
+        item.setExtra(&ItemExtras::multiplier, totals.multiplier);
+        item.setExtra(&ItemExtras::additions, totals.additions);
     }
 }
 
@@ -374,17 +378,19 @@ void recalculateSublistCosts(ItemRecord& sublist) {
 
 void computeTotalCost(ItemRecord& item) {
     bool formula = totalCostFormulaOf(item) != nullptr;
+    const ItemExtras& modifiers = item.extras();
     if (formula) {
         item.totalCost = evaluateTotalCostFormula(item, item.cost);
-    } else if (item.auxiliaryCost != 0) {
-        item.totalCost = roundCost((item.auxiliaryCost + item.additions) * item.multiplier,
-                                   roundingModeOf(item)) +
-                         item.cost;
-    } else if (item.additions == 0 && item.multiplier == 1.0) {
+    } else if (modifiers.auxiliaryCost != 0) {
+        item.totalCost =
+            roundCost((modifiers.auxiliaryCost + modifiers.additions) * modifiers.multiplier,
+                      roundingModeOf(item)) +
+            item.cost;
+    } else if (modifiers.additions == 0 && modifiers.multiplier == 1.0) {
         item.totalCost = item.cost;
     } else {
-        item.totalCost =
-            roundCost((item.cost + item.additions) * item.multiplier, roundingModeOf(item));
+        item.totalCost = roundCost((item.cost + modifiers.additions) * modifiers.multiplier,
+                                   roundingModeOf(item));
     }
 }
 
@@ -394,9 +400,9 @@ double evaluateTotalCostFormula(ItemRecord& item, double baseCost) {
         return baseCost;
     std::string formula = *own;
     replaceTokens(formula, {{"c", sixDecimals(baseCost)},
-                            {"a", sixDecimals(item.additions)},
-                            {"m", sixDecimals(item.multiplier)},
-                            {"aux", sixDecimals(item.auxiliaryCost)}});
+                            {"a", sixDecimals(item.extras().additions)},
+                            {"m", sixDecimals(item.extras().multiplier)},
+                            {"aux", sixDecimals(item.extras().auxiliaryCost)}});
     if (!expandItemReferences(&item, formula))
         return baseCost;
     ExprValue result;
@@ -556,10 +562,7 @@ bool readInteger(const std::string& text, int& number) {
     return std::sscanf(text.c_str(), "%d", &number) == 1;
 }
 
-} // namespace
-
-int reformatModifier(ItemRecord* item, OptionRecord& option) {
-    std::string& value = option.value.emplace(textOrEmpty(option.value));
+int reformatModifierValue(ItemRecord* item, OptionRecord& option, std::string& value) {
     if (value.starts_with("?:") || value.starts_with("??") || value.starts_with("?+") ||
         value.starts_with("?!"))
         return 1;
@@ -614,4 +617,15 @@ int reformatModifier(ItemRecord* item, OptionRecord& option) {
         return 0;
     }
     return 1;
+}
+
+} // namespace
+
+int reformatModifier(ItemRecord* item, OptionRecord& option) {
+    std::string value = textOrEmpty(option.value);
+    const int result = reformatModifierValue(item, option, value);
+    // A value that stays as it was keeps the text it shares.
+    if (option.value != value)
+        option.value = std::move(value);
+    return result;
 }

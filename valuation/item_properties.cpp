@@ -388,7 +388,7 @@ int getItemProperty(ItemRecord& item, const OptionRecord* option, int id, ExprVa
         value = flagValue(preferences().checkReq);
         return 1;
     case kChildCost:
-        value = ExprValue(item.childrenTotal);
+        value = ExprValue(item.extras().childrenTotal);
         return 1;
     case kClass:
         value = textValue(item.extras().className);

@@ -40,7 +40,7 @@ double contributionOf(const ItemRecord& record) {
     if (record.hasFlag(kItemExcluded))
         return 0.0;
     if (record.isSublist() && record.hasFlag(kItemChildCostsSeparate))
-        return record.totalCost + record.childrenTotal;
+        return record.totalCost + record.extras().childrenTotal;
     return record.totalCost;
 }
 
@@ -51,7 +51,7 @@ double sumOfRecords(const ItemRecord* first) {
             continue;
         total += record->totalCost;
         if (record->isSublist() && record->hasFlag(kItemChildCostsSeparate))
-            total += record->childrenTotal;
+            total += record->extras().childrenTotal;
     }
     return total;
 }
@@ -125,11 +125,11 @@ void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
 
 // The sublist's own total from its children, without climbing further.
 void sumSublist(ItemRecord& sublist) {
-    sublist.childrenTotal = sumOfRecords(sublist.firstChild.get());
+    sublist.setExtra(&ItemExtras::childrenTotal, sumOfRecords(sublist.firstChild.get()));
     if (!sublist.hasFlag(kItemSetListCost)) {
         const std::string* formula = activeCostFormula(sublist);
         if (!formula) {
-            sublist.cost = sublist.childrenTotal;
+            sublist.cost = sublist.extras().childrenTotal;
         } else if (sublist.sheet) {
             ExprValue cost;
             if (evaluateForItem(sublist.sheet->symbols.get(), &sublist, nullptr, *formula, cost) <

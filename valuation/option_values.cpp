@@ -384,25 +384,27 @@ int setOptionToValue(CharacterSheet* sheet, ItemRecord* item, OptionRecord& opti
                      std::string_view valueText, std::string_view labelText) {
     try {
         if (!option.value)
-            option.value.emplace();
-        std::string& current = *option.value;
+            option.value = std::string();
+        const std::string& current = *option.value;
         if (current.starts_with("?+")) {
-            char state = valueText.starts_with('0') ? '0' : '1';
-            if (current.size() < 3 || current[2] == ';')
-                current.insert(current.begin() + 2, state);
+            const char state = valueText.starts_with('0') ? '0' : '1';
+            std::string changed = current;
+            if (changed.size() < 3 || changed[2] == ';')
+                changed.insert(changed.begin() + 2, state);
             else
-                current[2] = state;
+                changed[2] = state;
+            option.value = std::move(changed);
             return 1;
         }
         if (current.starts_with("??")) {
             std::string rebuilt;
             if (checkOptionValue(sheet, item, nullptr, current, labelText, rebuilt))
-                current = std::move(rebuilt);
+                option.value = std::move(rebuilt);
             return 1;
         }
         if (current.starts_with("?:"))
             return selectChoice(item, option, valueText, labelText);
-        current.assign(labelText);
+        option.value = std::string(labelText);
         return 1;
     } catch (const std::bad_alloc&) {
         showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);

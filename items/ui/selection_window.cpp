@@ -168,7 +168,6 @@ int addNewSublist(AddItemRequest& request) {
     auto sublist = std::make_unique<ItemRecord>();
     sublist->kind = kItemKindSublist;
     sublist->name = "Untitled";
-    sublist->multiplier = 1.0;
     bool cancelled = false;
     const int added = addSelectedItem(request, std::move(sublist), cancelled, addSteps(request));
     if (added && !cancelled)

@@ -349,6 +349,22 @@ TEST(DataSheetCategories, TwoDataSheetsFillOneCategory) {
     EXPECT_EQ(indexed, (std::vector<std::string>{"Axe", "Sword"}));
 }
 
+// Catalogues repeat their categories and formulas: equal texts of one
+// category section share a block, inside sublists as well.
+TEST(DataSheetCategories, EqualTextsOfASectionShareOneBlock) {
+    GameSystemRecord gameSystem;
+    const std::string header = kHead;
+    ASSERT_TRUE(ReadDataSheet(header + "cat \"Weapons\" item \"Sword\" cat \"Blades\" "
+                                       "formula \"x*3\" sublist \"Bows\" memlist item \"Long\" "
+                                       "cat \"Blades\" formula \"x*3\" end end end",
+                              gameSystem, 1)
+                    .ok);
+    const ItemRecord& sword = *gameSystem.categories.front().firstItem;
+    const ItemRecord& longBow = *sword.next->firstChild;
+    EXPECT_EQ(&*sword.category, &*longBow.category);
+    EXPECT_EQ(&*sword.costFormula, &*longBow.costFormula);
+}
+
 TEST(DataSheetCategories, LongNamesKeep31CharactersAndSortIsKept) {
     GameSystemRecord gameSystem;
     const std::string name(40, 'c');

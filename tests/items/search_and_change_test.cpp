@@ -372,7 +372,7 @@ TEST_F(SearchAndChangeTest, OptionsAreAddedSetAndDeletedWithTheItemRepriced) {
     EXPECT_EQ(starlore.totalCost, 6.0);
 
     settings.heldOption = duplicateOption(*starlore.extras().options);
-    *settings.heldOption->name = "Mentor";
+    settings.heldOption->name = "Mentor";
     settings.searchText = "Source";
     settings.action = kSearchAdd;
     ASSERT_TRUE(search.preparePattern());

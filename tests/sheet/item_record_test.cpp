@@ -4,7 +4,7 @@
 
 TEST(ItemRecordTest, NewRecordHasMultiplierOneAndNoTexts) {
     ItemRecord item;
-    EXPECT_EQ(item.multiplier, 1.0);
+    EXPECT_EQ(item.extras().multiplier, 1.0);
     EXPECT_FALSE(item.name);
     EXPECT_EQ(item.kind, kItemKindItem);
 }
@@ -98,6 +98,15 @@ TEST(ItemRecordTest, ExtrasAreMadeOnFirstWriteOnly) {
     EXPECT_EQ(item.extras().autoId, 7);
     EXPECT_EQ(name.of(item), "Sword");
 
+    ItemRecord results;
+    results.setExtra(&ItemExtras::multiplier, 1.0);
+    results.setExtra(&ItemExtras::childrenTotal, 0.0);
+    EXPECT_FALSE(results.hasExtras()) << "a default result makes no extras";
+    results.setExtra(&ItemExtras::multiplier, 1.5);
+    results.setExtra(&ItemExtras::additions, 0.0);
+    EXPECT_EQ(results.extras().multiplier, 1.5);
+    EXPECT_EQ(results.extras().additions, 0.0);
+
     ItemRecord other;
     other.swapExtras(item);
     EXPECT_FALSE(item.hasExtras());
@@ -116,24 +125,47 @@ TEST(ItemTextTest, MissingAndEmptyStayApart) {
     EXPECT_NE(compareTextOrEmpty("abc", "ABC"), 0);
 }
 
-// The text is held apart from the record: copies must not share it, and
-// equality must still tell a missing text from an empty one.
-TEST(ItemTextTest, CopiesOwnTheirTextAndEqualityKeepsMissingApart) {
+// Equality must tell a missing text from an empty one, and an optional
+// string must come and go without losing the difference.
+TEST(ItemTextTest, EqualityKeepsMissingApartFromEmpty) {
     const ItemText original = "sword";
     ItemText copy = original;
-    *copy += "s";
-    EXPECT_EQ(original, "sword");
-    EXPECT_EQ(copy, "swords");
-    copy = original;
     EXPECT_EQ(copy, original);
+    EXPECT_EQ(copy, ItemText("sword")) << "equal texts in different blocks";
     copy = std::nullopt;
     EXPECT_FALSE(copy);
     EXPECT_EQ(copy, ItemText());
     EXPECT_NE(copy, ItemText(""));
     EXPECT_NE(copy, "");
     EXPECT_FALSE(ItemText(std::optional<std::string>()));
+    EXPECT_EQ(ItemText(std::optional<std::string>("")), "");
     const std::optional<std::string> back = original;
     EXPECT_EQ(back, "sword");
+}
+
+// Copies share one block, and a text is only ever replaced: whatever is
+// assigned to one holder, the others keep what they had and still share it.
+TEST(ItemTextTest, CopiesShareAndAnAssignmentNeverShowsThroughAnother) {
+    ItemText original = "sword";
+    const ItemText copy = original;
+    ItemText other = copy;
+    EXPECT_EQ(&*copy, &*original);
+    EXPECT_EQ(&*other, &*original);
+
+    other = *other + "s";
+    original = std::nullopt;
+    EXPECT_EQ(copy, "sword");
+    EXPECT_EQ(other, "swords");
+    other = copy;
+    EXPECT_EQ(&*other, &*copy);
+    other = "";
+    EXPECT_EQ(copy, "sword");
+    EXPECT_EQ(other, "");
+
+    // The only holder of a block reuses it.
+    const std::string* const block = &*other;
+    other = "axe";
+    EXPECT_EQ(&*other, block);
 }
 
 TEST(ItemTextTest, NumericCharacters) {

@@ -91,7 +91,7 @@ TEST_F(LongListTest, DeeplyNestedSublistsReadWithTheirTotals) {
     const ItemRecord* group = sheet.lists[0].firstItem.get();
     for (int level = 0; level < kNestedDepth; ++level) {
         ASSERT_TRUE(group->isSublist());
-        EXPECT_EQ(group->childrenTotal, 1.0);
+        EXPECT_EQ(group->extras().childrenTotal, 1.0);
         EXPECT_EQ(group->totalCost, 1.0);
         group = group->firstChild.get();
     }

@@ -88,10 +88,11 @@ TEST(SheetMemory, ReadSheetHoldsBoundedBytesPerItem) {
         ASSERT_TRUE(readCharacterSheetFile(sheet, context));
         EXPECT_TRUE(messages.texts().empty());
         const double perItem = static_cast<double>(heldBytes - before) / kItems;
-        // About 1,160 since the rarely set fields moved out of the record,
-        // 1,320 before and 1,420 before the records were packed: the bound
-        // catches a return without failing on small additions.
-        EXPECT_LE(perItem, 1250.0);
+        // About 790 since equal texts share one block and the record lost
+        // its cost results to the extras, 980 before, 1,160 before symbols
+        // shrank and 1,420 before the records were packed: the bound catches
+        // a return without failing on small additions.
+        EXPECT_LE(perItem, 900.0);
         std::printf("bytes held per item: %.0f\n", perItem);
     }
     gameSystemList.clear();

@@ -170,7 +170,7 @@ TEST_F(SheetReaderTest, SampleCharacterOpensWithItsValuesCostsAndTotals) {
     EXPECT_EQ(itemNamed(skills, "Swordplay").totalCost, 8.0);
     EXPECT_EQ(itemNamed(skills, "Starlore").cost, 6.0);
     EXPECT_EQ(itemNamed(skills, "Starlore").totalCost, 12.0); // "mult" 2
-    EXPECT_EQ(itemNamed(skills, "Lore").childrenTotal, 14.0);
+    EXPECT_EQ(itemNamed(skills, "Lore").extras().childrenTotal, 14.0);
     EXPECT_EQ(itemNamed(skills, "Juggling").cost, 5.0); // not in the total
     EXPECT_EQ(skills.total, 22.0);
     EXPECT_EQ(itemNamed(skills, "Starlore").index, 1);

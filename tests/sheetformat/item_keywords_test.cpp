@@ -414,7 +414,7 @@ TEST(ItemKeywordsTextTest, SerialAndSheetGoToEveryRecord) {
     ASSERT_TRUE(readItem(sheet, sheetContext, keyword, word, place, chain));
     EXPECT_EQ(chain->dataSheetSerial, 9);
     EXPECT_EQ(chain->extras().options->dataSheetSerial, 9);
-    EXPECT_EQ(chain->multiplier, 1.0);
+    EXPECT_EQ(chain->extras().multiplier, 1.0);
     EXPECT_EQ(chain->sheet, nullptr) << "a sheet without symbol table is not linked";
 }
 

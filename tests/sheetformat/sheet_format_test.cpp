@@ -197,6 +197,33 @@ TEST(SheetFormatTest, SmallSheetsGetDefaultsAndIgnoredKeywords) {
     EXPECT_TRUE(sheet.dialogs[0].flags & kDialogReadOrAdded);
 }
 
+// Items repeat their categories, formulas and notes, and a requirement
+// names another item: equal texts read from one list share one block, and
+// replacing one item's text leaves the others as they were.
+TEST(SheetFormatTest, EqualTextsOfAListShareUntilOneIsReplaced) {
+    CharacterSheet sheet;
+    ASSERT_TRUE(readSheetForTest(sheet,
+                                 "\"Character Sheet file v. 1\" list L "
+                                 "item A cat Skills formula \"x*2\" notes \"\" opt text n v end "
+                                 "item B cat Skills formula \"x*2\" prereq A opt text n v end "
+                                 "item C cat Skills notes plain end end"));
+    const ItemRecord& a = *sheet.lists[0].firstItem;
+    ItemRecord& b = *a.next;
+    const ItemRecord& c = *b.next;
+    EXPECT_EQ(&*a.category, &*b.category);
+    EXPECT_EQ(&*a.category, &*c.category);
+    EXPECT_EQ(&*a.costFormula, &*b.costFormula);
+    EXPECT_EQ(&*b.requirement, &*a.name);
+    EXPECT_EQ(&*a.extras().options->value, &*b.extras().options->value);
+    EXPECT_EQ(a.notes, "");
+    EXPECT_FALSE(b.notes) << "a missing text is not the empty one";
+
+    b.category = "Spells";
+    EXPECT_EQ(a.category, "Skills");
+    EXPECT_EQ(c.category, "Skills");
+    EXPECT_EQ(a.name, "A");
+}
+
 TEST(SheetFormatTest, MenuPositionKeepsThirtyEntries) {
     std::string text = "\"Character Sheet file v. 1\" menuposition 32";
     for (int i = 0; i < 32; ++i)

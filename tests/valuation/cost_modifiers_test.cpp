@@ -75,7 +75,7 @@ TEST(TotalCost, BuiltInRuleFromModifierOptions) {
         computeItemModifiers(item);
         computeTotalCost(item);
         EXPECT_EQ(item.totalCost, c.total) << "case with base " << c.baseCost << " mode " << c.mode;
-        EXPECT_DOUBLE_EQ(item.multiplier, c.multiplier) << "base " << c.baseCost;
+        EXPECT_DOUBLE_EQ(item.extras().multiplier, c.multiplier) << "base " << c.baseCost;
     }
 }
 
@@ -112,8 +112,8 @@ TEST(Modifiers, ParentOptionsCountOnlyWhenPassedOn) {
 
     // A sublist that passes its options on keeps neutral modifiers itself.
     computeItemModifiers(bag);
-    EXPECT_EQ(bag.multiplier, 1.0);
-    EXPECT_EQ(bag.additions, 0.0);
+    EXPECT_EQ(bag.extras().multiplier, 1.0);
+    EXPECT_EQ(bag.extras().additions, 0.0);
 }
 
 TEST(Modifiers, OptionThatNeedsItsOwnTotalsStopsThere) {
@@ -124,7 +124,7 @@ TEST(Modifiers, OptionThatNeedsItsOwnTotalsStopsThere) {
     // Its expression reads the additions, which include this very option.
     addOption(item, kOptionAdd, "0", "@a@+1");
     computeItemModifiers(item);
-    EXPECT_EQ(item.additions, 5);
+    EXPECT_EQ(item.extras().additions, 5);
 }
 
 TEST(Modifiers, AuxiliaryCostErrorsStopTheAccumulation) {
@@ -145,8 +145,8 @@ TEST(Modifiers, AuxiliaryCostErrorsStopTheAccumulation) {
         if (c.message) {
             EXPECT_EQ(recorder.texts()[0], c.message);
         }
-        EXPECT_EQ(item.multiplier, 1.0);
-        EXPECT_EQ(item.auxiliaryCost, 3.0);
+        EXPECT_EQ(item.extras().multiplier, 1.0);
+        EXPECT_EQ(item.extras().auxiliaryCost, 3.0);
     }
 }
 
@@ -154,15 +154,15 @@ TEST(TotalCostFormula, ItemsOwnFormulaThenTheSheetsDefault) {
     RulesSheet sheet;
     ItemRecord& item = sheet.addItem("Item");
     item.cost = 10;
-    item.multiplier = 1.5;
-    item.auxiliaryCost = 2;
+    item.editExtras().multiplier = 1.5;
+    item.editExtras().auxiliaryCost = 2;
     item.editExtras().totalCostFormula = "c*m+aux";
     computeTotalCost(item);
     EXPECT_EQ(item.totalCost, 17);
 
     item.editExtras().totalCostFormula.reset();
     sheet.sheet.totalCostFormula = "c+a+0.5";
-    item.additions = 1;
+    item.editExtras().additions = 1;
     computeTotalCost(item);
     EXPECT_EQ(item.totalCost, 11.5);
 
@@ -410,7 +410,7 @@ TEST(SublistCosts, ChildrenOfALoadedSublistThatPassesItsOptionsOnAreRepriced) {
     computeItemModifiers(bag);
     EXPECT_EQ(bag.firstChild->totalCost, 20);
     EXPECT_EQ(bag.firstChild->next->totalCost, 40);
-    EXPECT_EQ(bag.childrenTotal, 60);
+    EXPECT_EQ(bag.extras().childrenTotal, 60);
     EXPECT_FALSE(bag.firstChild->hasFlag(kItemQuiet));
 }
 

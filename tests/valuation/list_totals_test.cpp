@@ -96,16 +96,16 @@ TEST_F(ListTotalsTest, SeparateChildCostsCountTwiceAndExcludedRecordsNotAtAll) {
 
     // A change deep inside climbs through every sublist to the list.
     computeSublistTotal(kit);
-    EXPECT_EQ(kit.childrenTotal, 2.0);
+    EXPECT_EQ(kit.extras().childrenTotal, 2.0);
     EXPECT_EQ(kit.cost, 2.0);
-    EXPECT_EQ(pack.childrenTotal, 2.0 + 2.0 + 3.0);
+    EXPECT_EQ(pack.extras().childrenTotal, 2.0 + 2.0 + 3.0);
     EXPECT_EQ(pack.totalCost, 7.0);
     EXPECT_EQ(list->total, 5.0 + 7.0);
     EXPECT_EQ(variable("Twice"), 24.0);
 
     torch.flags |= kItemExcluded;
     updateListTotals(torch);
-    EXPECT_EQ(pack.childrenTotal, 4.0);
+    EXPECT_EQ(pack.extras().childrenTotal, 4.0);
     EXPECT_EQ(list->total, 9.0);
     EXPECT_EQ(variable("GearTotal"), 9.0);
 }
@@ -117,7 +117,7 @@ TEST_F(ListTotalsTest, TypedSublistCostStaysWhileChildrenChange) {
     computeSublistTotal(pack);
     rope.totalCost = 9;
     updateListTotals(rope);
-    EXPECT_EQ(pack.childrenTotal, 9.0);
+    EXPECT_EQ(pack.extras().childrenTotal, 9.0);
     EXPECT_EQ(pack.cost, 50.0);
     EXPECT_EQ(list->total, 50.0);
 }
@@ -127,7 +127,7 @@ TEST_F(ListTotalsTest, SublistCostFormula) {
     add(pack.firstChild, &pack, "Rope", 4);
     pack.costFormula = "6*2";
     computeSublistTotal(pack);
-    EXPECT_EQ(pack.childrenTotal, 4.0);
+    EXPECT_EQ(pack.extras().childrenTotal, 4.0);
     EXPECT_EQ(pack.cost, 12.0);
 
     // A formula that does not evaluate leaves the cost.

@@ -176,7 +176,7 @@ TEST(ItemFieldText, NamesTheItemsFields) {
         EXPECT_EQ(out, text) << name;
     }
     // The look-up does not store what it gathered.
-    EXPECT_EQ(item.multiplier, 1.0);
+    EXPECT_EQ(item.extras().multiplier, 1.0);
 
     std::string out = "kept";
     EXPECT_EQ(getItemFieldText(&item, "nosuch", out), 0);
