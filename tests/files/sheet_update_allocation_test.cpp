@@ -15,6 +15,7 @@
 #include "sheet/game_systems.h"
 #include "tests/support/allocation_countdown.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ class SheetUpdateAllocationTest : public testing::Test {
         fs::remove_all(directory);
         fs::create_directories(directory);
         for (const auto& file : fs::directory_iterator(VELL_SAMPLES_DIR))
-            if (file.is_regular_file())
+            if (file.is_regular_file() && !isScratchCopyOfATest(file))
                 fs::copy(file.path(), directory / file.path().filename());
         shellDirectories().source.clear();
         shellDirectories().program.clear();

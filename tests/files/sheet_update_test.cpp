@@ -9,6 +9,7 @@
 #include "files/sheet_update_report.h"
 #include "sheet/game_systems.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,8 @@ class SheetUpdateTest : public testing::Test {
         fs::remove_all(directory);
         fs::create_directories(directory);
         for (const auto& file : fs::directory_iterator(VELL_SAMPLES_DIR))
-            fs::copy(file.path(), directory / file.path().filename());
+            if (!isScratchCopyOfATest(file))
+                fs::copy(file.path(), directory / file.path().filename());
         // Templates, scripts and data sheets are found in the working folder.
         shellDirectories().source.clear();
         shellDirectories().program.clear();

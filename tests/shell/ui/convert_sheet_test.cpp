@@ -18,6 +18,7 @@
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_folder.h"
 #include "tests/support/ui/window_test.h"
 
 #include <dlgs.h>
@@ -281,7 +282,8 @@ TEST_F(ConvertSheetTest, AFailingScriptLeavesNoNewWindowAndTheOriginalAsItWas) {
     std::filesystem::remove_all(source);
     std::filesystem::create_directories(source);
     for (const auto& file : std::filesystem::directory_iterator(VELL_SAMPLES_DIR))
-        std::filesystem::copy(file.path(), source / file.path().filename());
+        if (!isScratchCopyOfATest(file))
+            std::filesystem::copy(file.path(), source / file.path().filename());
     std::string script = sampleBytes("emberfall_journal.cnv");
     script += "\nnosuchstatement;\n";
     std::ofstream(source / "emberfall_journal.cnv", std::ios::binary) << script;
@@ -328,7 +330,8 @@ TEST_F(ConvertSheetTest, CancellingAtAnyItemOpensNothingAndLeavesTamsinAsSheWas)
     std::filesystem::remove_all(source);
     std::filesystem::create_directories(source);
     for (const auto& file : std::filesystem::directory_iterator(VELL_SAMPLES_DIR))
-        std::filesystem::copy(file.path(), source / file.path().filename());
+        if (!isScratchCopyOfATest(file))
+            std::filesystem::copy(file.path(), source / file.path().filename());
     // Walks the skills item by item, polling for a cancel at each.
     std::ofstream(source / "emberfall_journal.cnv", std::ios::binary)
         << sampleBytes("emberfall_journal.cnv") << "\nlist Skills default ~ end endlist\n";
@@ -418,7 +421,7 @@ class ExternalConversionTest : public ConvertSheetTest {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         for (const auto& file : std::filesystem::directory_iterator(VELL_SAMPLES_DIR))
-            if (file.is_regular_file())
+            if (file.is_regular_file() && !isScratchCopyOfATest(file))
                 std::filesystem::copy(file.path(), folder_ / file.path().filename());
         std::filesystem::copy(VELL_HERO_CONVERTER, folder_ / "herocv.exe");
         shellDirectories().source = folder_.string();

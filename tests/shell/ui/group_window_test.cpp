@@ -15,6 +15,7 @@
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_folder.h"
 #include "tests/support/ui/window_test.h"
 
 #include <dlgs.h>
@@ -93,7 +94,8 @@ class GroupWindowTest : public SheetFrameTest {
         fs::remove_all(directory);
         fs::create_directories(directory);
         for (const auto& file : fs::directory_iterator(VELL_SAMPLES_DIR))
-            fs::copy(file.path(), directory / file.path().filename());
+            if (!isScratchCopyOfATest(file))
+                fs::copy(file.path(), directory / file.path().filename());
         fs::copy(directory / "tamsin.chr", directory / "wren.chr");
         shellDirectories().source = directory.string();
         SetCurrentDirectoryA(directory.string().c_str());

@@ -10,6 +10,7 @@
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/sample_folder.h"
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ class UpdateSheetsDialogTest : public SheetFrameTest {
         fs::remove_all(folder);
         fs::create_directories(folder);
         for (const auto& file : fs::directory_iterator(VELL_SAMPLES_DIR))
-            if (file.is_regular_file())
+            if (file.is_regular_file() && !isScratchCopyOfATest(file))
                 fs::copy(file.path(), folder / file.path().filename());
         shellDirectories().source = folder.string();
         SetCurrentDirectoryA(folder.string().c_str());
