@@ -1,5 +1,7 @@
 #include "core/expr/dependant_list.h"
 
+#include "core/expr/symbol_table.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -12,21 +14,33 @@ constexpr std::size_t kIndexedLength = 64;
 } // namespace
 
 DependantList::DependantList() = default;
-DependantList::~DependantList() = default;
+
+DependantList::~DependantList() {
+    static_assert(alignof(ExprSymbol) > kManyTag && alignof(Many) > kManyTag);
+    freeMany();
+}
+
+void DependantList::freeMany() noexcept {
+    delete many();
+    entry_ = nullptr;
+}
 
 DependantList::DependantList(DependantList&& other) noexcept
-    : only_(std::exchange(other.only_, nullptr)), many_(std::move(other.many_)) {}
+    : entry_(std::exchange(other.entry_, nullptr)) {}
 
 DependantList& DependantList::operator=(DependantList&& other) noexcept {
-    only_ = std::exchange(other.only_, nullptr);
-    many_ = std::move(other.many_);
+    if (this != &other) {
+        freeMany();
+        entry_ = std::exchange(other.entry_, nullptr);
+    }
     return *this;
 }
 
 std::size_t DependantList::size() const {
-    if (!many_)
-        return only_ != nullptr ? 1 : 0;
-    return many_->slots.size() - (many_->index ? many_->index->gaps : 0);
+    const Many* many = this->many();
+    if (!many)
+        return entry_ != nullptr ? 1 : 0;
+    return many->slots.size() - (many->index ? many->index->gaps : 0);
 }
 
 ExprSymbol* DependantList::back() const {
@@ -37,43 +51,45 @@ ExprSymbol* DependantList::back() const {
 }
 
 void DependantList::add(ExprSymbol* symbol) {
-    if (!many_ && only_ == nullptr) {
-        only_ = symbol;
+    if (entry_ == nullptr) {
+        entry_ = symbol;
         return;
     }
-    if (!many_) {
-        auto many = std::make_unique<Many>();
-        many->slots.reserve(2);
-        many->slots.push_back(only_);
-        many_ = std::move(many);
-        only_ = nullptr;
+    Many* many = this->many();
+    if (!many) {
+        auto made = std::make_unique<Many>();
+        made->slots.reserve(2);
+        made->slots.push_back(entry_);
+        many = made.get();
+        holdMany(std::move(made));
     }
-    std::vector<ExprSymbol*>& slots = many_->slots;
+    std::vector<ExprSymbol*>& slots = many->slots;
     // A value every item reads has a list as long as the sheet: growing by
     // half leaves less of it unused than doubling would.
     if (slots.size() == slots.capacity())
         slots.reserve(slots.size() + slots.size() / 2 + 1);
     slots.push_back(symbol);
-    if (many_->index)
-        many_->index->positions.emplace(symbol, slots.size() - 1);
+    if (many->index)
+        many->index->positions.emplace(symbol, slots.size() - 1);
 }
 
 void DependantList::remove(const ExprSymbol* symbol) {
-    if (!many_) {
-        if (only_ == symbol)
-            only_ = nullptr;
+    Many* many = this->many();
+    if (!many) {
+        if (entry_ == symbol)
+            entry_ = nullptr;
         return;
     }
-    std::vector<ExprSymbol*>& slots = many_->slots;
-    if (!many_->index && slots.size() < kIndexedLength) {
+    std::vector<ExprSymbol*>& slots = many->slots;
+    if (!many->index && slots.size() < kIndexedLength) {
         auto found = std::find(slots.begin(), slots.end(), symbol);
         if (found != slots.end())
             slots.erase(found);
         return;
     }
-    if (!many_->index)
+    if (!many->index)
         buildIndex();
-    Index& index = *many_->index;
+    Index& index = *many->index;
     auto found = index.positions.find(symbol);
     if (found == index.positions.end())
         return;
@@ -84,18 +100,18 @@ void DependantList::remove(const ExprSymbol* symbol) {
 }
 
 void DependantList::buildIndex() {
-    const std::vector<ExprSymbol*>& slots = many_->slots;
+    const std::vector<ExprSymbol*>& slots = many()->slots;
     auto index = std::make_unique<Index>();
     index->positions.reserve(slots.size());
     for (std::size_t at = 0; at < slots.size(); ++at)
         index->positions.emplace(slots[at], at);
-    many_->index = std::move(index);
+    many()->index = std::move(index);
 }
 
 // The index is rebuilt on the next removal, if the list is still long: a
 // list that keeps its readers from now on needs none.
 void DependantList::closeGaps() {
-    std::vector<ExprSymbol*>& slots = many_->slots;
-    slots.erase(std::remove(slots.begin(), slots.end(), nullptr), slots.end());
-    many_->index.reset();
+    Many& many = *this->many();
+    many.slots.erase(std::remove(many.slots.begin(), many.slots.end(), nullptr), many.slots.end());
+    many.index.reset();
 }

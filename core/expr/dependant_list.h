@@ -9,6 +9,7 @@
 // one takes a block of its own.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -77,10 +78,10 @@ class DependantList {
     // close the gaps, so a walk that removes finds its place again by entry;
     // an addition or removal may move the entries.
     std::span<ExprSymbol* const> slots() const {
-        if (many_)
-            return many_->slots;
-        return only_ != nullptr ? std::span<ExprSymbol* const>(&only_, 1)
-                                : std::span<ExprSymbol* const>();
+        if (const Many* many = this->many())
+            return many->slots;
+        return entry_ != nullptr ? std::span<ExprSymbol* const>(&entry_, 1)
+                                 : std::span<ExprSymbol* const>();
     }
 
   private:
@@ -95,6 +96,20 @@ class DependantList {
     void buildIndex();
     void closeGaps();
 
-    ExprSymbol* only_ = nullptr; // the entry while there is one and no block
-    std::unique_ptr<Many> many_;
+    // A symbol is aligned, so the low bit of a pointer to one is free to tell
+    // an owned block from the single entry.
+    static constexpr std::uintptr_t kManyTag = 1;
+    Many* many() const {
+        const auto word = reinterpret_cast<std::uintptr_t>(entry_);
+        return (word & kManyTag) != 0 ? reinterpret_cast<Many*>(word & ~kManyTag) : nullptr;
+    }
+    void holdMany(std::unique_ptr<Many> many) {
+        entry_ = reinterpret_cast<ExprSymbol*>(reinterpret_cast<std::uintptr_t>(many.release()) |
+                                               kManyTag);
+    }
+    void freeMany() noexcept;
+
+    // Every symbol holds a list and most lists hold one reader or none: one
+    // word, the entry itself or, tagged, the block of a longer list.
+    ExprSymbol* entry_ = nullptr;
 };
