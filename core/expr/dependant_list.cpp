@@ -21,7 +21,7 @@ DependantList::~DependantList() {
 }
 
 void DependantList::freeMany() noexcept {
-    delete many();
+    std::unique_ptr<Many> owned(many());
     entry_ = nullptr;
 }
 

@@ -263,7 +263,7 @@ bool ExprValue::operator==(const ExprValue& other) const {
 }
 
 ExprValue::SharedText* ExprValue::makeText(std::string text) {
-    return std::make_unique<SharedText>(std::move(text)).release();
+    return std::make_unique<SharedText>(SharedText{std::move(text)}).release();
 }
 
 void ExprValue::freeText(SharedText* text) noexcept {
