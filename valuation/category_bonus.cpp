@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string_view withoutStar(std::string_view category) {
-    if (!category.empty() && category.front() == '*')
-        category.remove_prefix(1);
-    return category;
-}
-
 bool listsCategory(std::string_view categoryText, std::string_view category) {
     Tokenizer parts(categoryText, ";", '\\');
     std::string part;
@@ -38,6 +32,12 @@ bool nameMatches(const ItemText& name, std::string_view category) {
 
 } // namespace
 
+std::string_view withoutStar(std::string_view category) {
+    if (!category.empty() && category.front() == '*')
+        category.remove_prefix(1);
+    return category;
+}
+
 int categoriesInclude(std::string_view categoryText, std::string_view query) {
     Tokenizer parts(query, ";", '\\');
     std::string part;
@@ -49,11 +49,8 @@ int categoriesInclude(std::string_view categoryText, std::string_view query) {
     return 1;
 }
 
-int isItemInCategory(const ItemRecord& item, std::string_view query) {
-    if (hasText(item.category) && categoriesInclude(*item.category, query))
-        return 1;
+std::string categoriesWithOptions(const ItemRecord& item) {
     std::string categories = textOrEmpty(item.category);
-    bool optionCategory = false;
     for (const OptionRecord* option = item.extras().options.get(); option != nullptr;
          option = option->next.get()) {
         if (!hasText(option->category))
@@ -61,9 +58,18 @@ int isItemInCategory(const ItemRecord& item, std::string_view query) {
         if (!categories.empty())
             categories += ';';
         categories += *option->category;
-        optionCategory = true;
     }
-    return optionCategory ? categoriesInclude(categories, query) : 0;
+    return categories;
+}
+
+int isItemInCategory(const ItemRecord& item, std::string_view query) {
+    if (hasText(item.category) && categoriesInclude(*item.category, query))
+        return 1;
+    // Longer only when an option has a category of its own.
+    const std::string categories = categoriesWithOptions(item);
+    return categories.size() > textOrEmpty(item.category).size()
+               ? categoriesInclude(categories, query)
+               : 0;
 }
 
 CategoryBonus* findCategoryBonus(SheetListRecord& list, std::string_view category) {

@@ -6,6 +6,7 @@
 #include "sheet/sheet_list_record.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct CharacterSheet;
@@ -43,6 +44,13 @@ void applyListBonusesToItem(CharacterSheet& sheet, SheetListRecord& list, ItemRe
 // (without case, a leading '*' ignored, empty parts skipped); 1 for an empty
 // query.
 int categoriesInclude(std::string_view categoryText, std::string_view query);
+
+// One category of a ';'-separated text as categoriesInclude compares it.
+std::string_view withoutStar(std::string_view category);
+
+// The item's categories followed by those of its options, as
+// isItemInCategory reads them after its own fall short.
+std::string categoriesWithOptions(const ItemRecord& item);
 
 // 1 when the item's categories, and then those of its options, include the
 // query.

@@ -13,17 +13,18 @@
 #include "valuation/adjustments.h"
 #include "valuation/category_bonus.h"
 #include "valuation/cost_modifiers.h"
+#include "valuation/default_parts.h"
 #include "valuation/item_checks.h"
 #include "valuation/item_references.h"
 #include "valuation/item_tree.h"
 #include "valuation/level_search.h"
 #include "valuation/list_totals.h"
+#include "valuation/named_record_index.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -356,21 +357,31 @@ void reEvaluateDependant(CharacterSheet& sheet, SheetListRecord* list, ItemRecor
     setItemValue(sheet, list, item, text, true, false);
 }
 
-bool isWordChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+bool partNamesItem(std::string_view part, const ItemRecord& changed) {
+    if (partStartsWithName(part, textOrEmpty(changed.varName)))
+        return true;
+    const std::optional<std::string_view> query = categoryQueryOf(part);
+    return query && isItemInCategory(changed, *query) != 0;
 }
 
-bool partNamesItem(std::string_view part, const ItemRecord& changed) {
-    const std::string& varName = textOrEmpty(changed.varName);
-    if (part.starts_with(varName) &&
-        (part.size() == varName.size() || !isWordChar(part[varName.size()])))
+bool dependsOnAnother(const ItemRecord& record, NamedRecordIndex& named) {
+    std::string text;
+    auto namesAnother = [&](std::string_view part) {
+        if (named.partNamesOther(part, record))
+            return true;
+        const std::optional<std::string_view> query = categoryQueryOf(part);
+        return query && named.categoryHoldsOther(*query, record);
+    };
+    if (record.hasFlag2(kItem2DefBased) && hasText(record.extras().defaultText) &&
+        expandDefaultText(record, text) && anyLaterPart(text, namesAnother))
         return true;
-    if (!part.starts_with("cat:") || part.size() < 5)
-        return false;
-    char delimiter = part[4];
-    std::string_view rest = part.substr(5);
-    std::size_t end = rest.find(delimiter);
-    return end != std::string_view::npos && isItemInCategory(changed, rest.substr(0, end)) != 0;
+    for (const OptionRecord* option = record.extras().options.get(); option;
+         option = option->next.get()) {
+        if (textOrEmpty(option->value).starts_with("?!") && option->itemRef &&
+            named.namedByOther(*option->itemRef, record))
+            return true;
+    }
+    return false;
 }
 
 ItemRecord& topLevelRecord(ItemRecord& item) {
@@ -600,38 +611,26 @@ void reEvaluateTreeDependants(CharacterSheet& sheet, SheetListRecord* list, Item
     visitTree(first, collectCandidates);
     if (candidates.empty())
         return;
-    std::vector<ItemRecord*> named;
+    std::vector<const ItemRecord*> named;
     named.reserve(namedCount);
     auto collectNamed = [&](ItemRecord& record) {
         if (hasText(record.varName))
             named.push_back(&record);
     };
     visitTree(first, collectNamed);
+    NamedRecordIndex index(named);
     for (ItemRecord* candidate : candidates) {
-        auto dependency = [&](const ItemRecord* changed) {
-            return changed != candidate && dependsOn(*candidate, *changed);
-        };
-        if (std::any_of(named.begin(), named.end(), dependency))
+        // A record never depends on itself: alone, it has nothing to read.
+        const std::size_t others = named.size() - (hasText(candidate->varName) ? 1 : 0);
+        if (others > 0 && dependsOnAnother(*candidate, index))
             reEvaluateDependant(sheet, list, *candidate);
     }
 }
 
 bool defaultDependsOn(const ItemRecord& changed, const ItemRecord& item) {
-    std::string text = textOrEmpty(item.extras().defaultText);
-    // The expansion reads the item, it never changes it.
-    if (!expandItemReferences(const_cast<ItemRecord*>(&item), text)) {
-        showMessage("Error replacing options in defaultValue: %s",
-                    textOrEmpty(item.extras().defaultText).c_str());
-        return false;
-    }
-    std::string_view rest(text);
-    for (std::size_t separator = rest.find(';'); separator != std::string_view::npos;
-         separator = rest.find(';')) {
-        rest.remove_prefix(separator + 1);
-        if (partNamesItem(rest.substr(0, rest.find(';')), changed))
-            return true;
-    }
-    return false;
+    std::string text;
+    return expandDefaultText(item, text) &&
+           anyLaterPart(text, [&](std::string_view part) { return partNamesItem(part, changed); });
 }
 
 int makeUniqueSymbolName(SymbolTable& table, std::string_view name, std::string& out,

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -315,6 +317,82 @@ TEST_F(ItemValuesTest, DeferredBindingLeavesDependantsForOnePassAtTheEnd) {
     EXPECT_GT(view.redraws[items.byDefault], 0);
     EXPECT_GT(view.redraws[items.byOption], 0);
     EXPECT_EQ(view.redraws.count(items.other), 0u);
+}
+
+TEST_F(ItemValuesTest, TreePassReEvaluatesExactlyTheRecordsThatReadAnother) {
+    ItemRecord& str = addItem("Strength", "Str", "3");
+    str.category = "Physical;*Attribute";
+    ItemRecord& twin = addItem("Twin", "Twin", "1");
+    addItem("Spaced", "Str Bonus", "1");
+    struct Case {
+        const char* varName; // the candidate's own; none keeps its re-evaluation quiet
+        const char* defaultText;
+        const char* reference; // of a "?!" option
+        const char* category;
+        bool depends;
+    };
+    const Case cases[] = {
+        {nullptr, "0;Str+1", nullptr, nullptr, true},
+        {nullptr, "Str;1", nullptr, nullptr, false},
+        {nullptr, "0;Strong", nullptr, nullptr, false},
+        {nullptr, "0;Str_2", nullptr, nullptr, false},
+        {nullptr, "0;str", nullptr, nullptr, false},
+        {nullptr, "0;Dex;Str Bonus*2", nullptr, nullptr, true},
+        {nullptr, "0;cat:/physical/", nullptr, nullptr, true},
+        {nullptr, "0;cat:|*attribute|", nullptr, nullptr, true},
+        {nullptr, "0;cat:/Mental/", nullptr, nullptr, false},
+        {nullptr, "0;cat:/Physical", nullptr, nullptr, false},
+        {nullptr, nullptr, "Str", nullptr, true},
+        {nullptr, nullptr, "Nobody", nullptr, false},
+        {"Self", "0;Self*2", "Self", nullptr, false},
+        {"Loner", "0;cat:/Lonely/", nullptr, "Lonely", false},
+        {"Twin", "0;Twin+1", nullptr, nullptr, true},
+        {"Twin", nullptr, "Twin", nullptr, true},
+    };
+    std::vector<ItemRecord*> candidates;
+    for (const Case& c : cases) {
+        ItemRecord& item = addItem("Candidate", c.varName, "1");
+        if (c.defaultText) {
+            item.flags2 |= kItem2DefBased;
+            item.editExtras().defaultText = c.defaultText;
+        }
+        if (c.reference) {
+            item.editExtras().options = std::make_unique<OptionRecord>();
+            item.extras().options->kind = kOptionText;
+            item.extras().options->value = "?!1";
+            item.extras().options->itemRef = c.reference;
+        }
+        if (c.category)
+            item.category = c.category;
+        candidates.push_back(&item);
+    }
+
+    reEvaluateTreeDependants(sheet, list, list->firstItem.get());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(view.redraws.count(candidates[i]) != 0, cases[i].depends)
+            << textOrEmpty(candidates[i]->editExtras().defaultText) << " / "
+            << (cases[i].reference ? cases[i].reference : "");
+    EXPECT_EQ(view.redraws.count(&str), 0u);
+    EXPECT_EQ(view.redraws.count(&twin), 0u);
+}
+
+TEST_F(ItemValuesTest, TreePassReportsAFailingDefaultOncePerRecord) {
+    for (const char* name : {"Str", "Dex", "Con", "Int"})
+        addItem(name, name, "1");
+    ItemRecord& broken = addItem("Broken", "Broken", "1");
+    broken.flags2 |= kItem2DefBased;
+    broken.editExtras().defaultText = "0;Str+`open";
+    ItemRecord& alsoBroken = addItem("Also broken", nullptr, "1");
+    alsoBroken.flags2 |= kItem2DefBased;
+    alsoBroken.editExtras().defaultText = "0;`open";
+
+    MessageRecorder messages;
+    reEvaluateTreeDependants(sheet, list, list->firstItem.get());
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"Error replacing options in defaultValue: 0;Str+`open",
+                                        "Error replacing options in defaultValue: 0;`open"}));
+    EXPECT_EQ(view.redraws.count(&broken), 0u);
+    EXPECT_EQ(view.redraws.count(&alsoBroken), 0u);
 }
 
 TEST_F(ItemValuesTest, DefaultDependsOnLaterPartsOnly) {
