@@ -177,3 +177,24 @@ TEST(ExprCode, ARunKeepsTheCodeItStartedWith) {
     ASSERT_EQ(runExprCode(table, "Expression", code, result, nullptr, 0, nullptr), 0);
     EXPECT_EQ(result, ExprValue(2));
 }
+
+// A decoded code holds its text constants; an edit, shared or not, gives
+// them up and the code decodes afresh (the sanitizers see a leaked or
+// doubly freed text).
+TEST(ExprCode, AnEditedCodeGivesUpItsTextConstants) {
+    auto run = [](const ExprCode& code) {
+        SymbolTable table;
+        ExprValue result;
+        EXPECT_EQ(runExprCode(table, "Expression", code, result, nullptr, 0, nullptr), 0);
+        return result;
+    };
+    ExprCode code{kOpString, 'o', 'l', 'd', 0, kOpEnd};
+    EXPECT_EQ(run(code), ExprValue("old"));
+    const ExprCode copy = code;
+    code[1] = 'n';
+    EXPECT_EQ(run(code), ExprValue("nld"));
+    EXPECT_EQ(run(copy), ExprValue("old"));
+    code[2] = 'e';
+    code[3] = 'w';
+    EXPECT_EQ(run(code), ExprValue("new"));
+}
