@@ -384,7 +384,9 @@ int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& cod
     return runOnNumbers(table, name, code, result, arguments, argumentCount, item);
 }
 
-bool askToAbortEvaluation(const std::string& name) {
+bool askAboutInterrupt(const std::string& name) {
+    if (!askForCancelKey())
+        return false;
     int answer = showMessageCaption(
         nullptr, "User Interrupt", kMessageYesNoCancel,
         "The application was interrupted while evaluating \"%s.\" Do you wish to abort the "
