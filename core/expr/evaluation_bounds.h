@@ -41,7 +41,8 @@ struct EvaluationState {
     bool givenUp = false;
     bool reported = false;
 
-    bool underWay() const { return openScopes > 0 || runDepth > 0; }
+    // Neither count is ever negative: one test of both.
+    bool underWay() const { return (openScopes | runDepth) != 0; }
 };
 extern EvaluationState evaluationState;
 

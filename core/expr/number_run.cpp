@@ -53,7 +53,7 @@ NumberSlot realSlot(double real) {
 }
 
 // The steps of a run on numbers, numbered as their labels are listed in
-// runOnNumbers; each operator has five after kFirstOperatorStep: operands on
+// runExprCode; each operator has five after kFirstOperatorStep: operands on
 // the stack, then with an integer, a real or a variable as right operand, then
 // a variable with an integer.
 enum NumberStep : uint8_t {
@@ -102,9 +102,11 @@ constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 // switch: one indirect jump per step, which the processor predicts per step.
 // The jump goes through a table indexed by the opcode itself, so that a step
 // reads no more than its own instruction to find the next label.
-int runOnNumbers(SymbolTable& table, const std::string& name, const ExprCode& code,
-                 ExprValue& result, const ExprValue* arguments, int argumentCount,
-                 ItemRecord* item) {
+// The entry of every run is the run on numbers itself, so that a formula on
+// numbers passes through no other frame.
+int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
+                ExprValue& result, const ExprValue* arguments, int argumentCount,
+                ItemRecord* item) {
     static const void* const kLabelsByStep[] = {&&notANumberStep,
                                                 &&readVariableStep,
                                                 &&pushIntegerStep,
@@ -142,6 +144,8 @@ int runOnNumbers(SymbolTable& table, const std::string& name, const ExprCode& co
 #undef VELL_LABEL
     static_assert(std::size(kLabels) == kNumberStepsByOp.size());
 
+    if (refuseRun())
+        return setExprError(kErrTooComplicated);
     if (checkUserInterrupt(name))
         return kErrUserInterrupt;
     const Instruction* at = code.numberInstructions();
