@@ -273,13 +273,21 @@ void evaluateArithmeticFormulasInTurnsWithMuparser(benchmark::State& state) {
 }
 #endif
 
+// The text followed by the number. Appended rather than added to a literal,
+// which GCC 12 takes at -O3 for an overlapping copy and warns about.
+std::string numbered(const char* text, int number) {
+    std::string result = text;
+    result += std::to_string(number);
+    return result;
+}
+
 // root, then v1 = root + 1, v2 = v1 + 1, ...
 std::unique_ptr<SymbolTable> makeChain(int links = kDependantCount) {
     auto table = createSymbolTable();
     define(*table, "root", "0");
     std::string previous = "root";
     for (int i = 1; i <= links; ++i) {
-        std::string name = "v" + std::to_string(i);
+        std::string name = numbered("v", i);
         define(*table, name, previous + " + 1");
         previous = name;
     }
@@ -291,7 +299,7 @@ std::unique_ptr<SymbolTable> makeFan() {
     auto table = createSymbolTable();
     define(*table, "root", "0");
     for (int i = 1; i <= kDependantCount; ++i)
-        define(*table, "v" + std::to_string(i), "root * 2 + " + std::to_string(i));
+        define(*table, numbered("v", i), numbered("root * 2 + ", i));
     return table;
 }
 
@@ -308,7 +316,7 @@ void changeRoot(benchmark::State& state, SymbolTable& table) {
 std::unique_ptr<SymbolTable> makeChainInLargeTable() {
     auto table = makeChain();
     for (int i = 1; i <= 10 * kDependantCount; ++i)
-        define(*table, "unrelated" + std::to_string(i), "7");
+        define(*table, numbered("unrelated", i), "7");
     return table;
 }
 

@@ -101,16 +101,18 @@ bool cancelKeyPressed();
 // and every jump of a formula's loop: the presenter is asked at every
 // kCancelPollStride-th poll only, so that a poll costs a decrement (asking
 // costs more under Wine than a short formula's whole run), and a held key is
-// still seen within a millisecond or so. After a poll that found the key the
-// next one asks again, since the key may still be held.
+// still seen within a millisecond or so. A poll is cancelPollDue(), inline,
+// and when it is due askForCancelKey(), out of line, so that the hot code
+// keeps only the decrement. After a poll that found the key the next one asks
+// again, since the key may still be held.
 constexpr int kCancelPollStride = 1024;
 extern int cancelPollsLeft; // until the presenter is asked; changed only here
-bool askForCancelKey();
-inline bool pollCancelKey() {
-    return --cancelPollsLeft <= 0 && askForCancelKey();
+inline bool cancelPollDue() {
+    return --cancelPollsLeft <= 0;
 }
+bool askForCancelKey();
 
-// Makes the next pollCancelKey ask the presenter: for a presenter that knows
+// Makes the next poll ask the presenter: for a presenter that knows
 // that a press is waiting (a test's scripted presses).
 void expectCancelKey();
 

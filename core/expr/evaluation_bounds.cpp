@@ -22,11 +22,6 @@ EvaluationScope::~EvaluationScope() {
     --evaluationState.openScopes;
 }
 
-bool giveUpEvaluation() {
-    evaluationState.givenUp = true;
-    return true;
-}
-
 bool enterGeneralRun() {
     EvaluationState& state = evaluationState;
     if (!state.underWay())

@@ -41,12 +41,17 @@ struct EvaluationState {
     bool givenUp = false;
     bool reported = false;
 
-    bool underWay() const { return openScopes > 0 || runDepth > 0; }
+    // Neither count is ever negative: one test of both.
+    bool underWay() const { return (openScopes | runDepth) != 0; }
 };
 extern EvaluationState evaluationState;
 
-// Gives the evaluation under way up; true.
-bool giveUpEvaluation();
+// Gives the evaluation under way up; true. Inline, so that a run's refusal
+// check calls nothing.
+inline bool giveUpEvaluation() {
+    evaluationState.givenUp = true;
+    return true;
+}
 
 // Whether a run started now must fail with -9: the evaluation under way was
 // given up, or the run would nest too deeply (which gives it up). Inline:

@@ -26,6 +26,9 @@ struct Instruction;
 class DecodedCode {
   public:
     static constexpr std::uint8_t kReachesOut = 1;
+    // The code only reads variables, bonuses and numbers and applies
+    // operators to them: then no step of it can fail while its values are
+    // numbers. ExprCode::numberInstructions tells.
     static constexpr std::uint8_t kWorksOnNumbers = 2;
 
     DecodedCode(const Instruction* instructions, std::uint8_t traits)
@@ -35,10 +38,6 @@ class DecodedCode {
     // Whether running it reaches code beyond the formula (built-ins, user
     // functions, the interrupt prompt), which may change or drop the formula.
     bool reachesOut() const { return (traits_ & kReachesOut) != 0; }
-    // Whether it only reads variables, bonuses and numbers and applies
-    // operators to them: then no step of it can fail while its values are
-    // numbers.
-    bool worksOnNumbers() const { return (traits_ & kWorksOnNumbers) != 0; }
 
   private:
     const Instruction* instructions_;
@@ -111,6 +110,17 @@ class ExprCode {
             decode();
         return {store_->instructions(), store_->traits};
     }
+    // The decoded instructions when they work on numbers alone, else null:
+    // for the run that every formula tries first, one test of the traits
+    // once decoded.
+    const Instruction* numberInstructions() const {
+        if (store_ == nullptr || !store_->worksOnNumbers()) {
+            decoded();
+            if (!store_->worksOnNumbers())
+                return nullptr;
+        }
+        return reinterpret_cast<const Instruction*>(store_->bytes() + store_->room());
+    }
 
   private:
     // Beside the decoded form's traits.
@@ -134,6 +144,11 @@ class ExprCode {
             if ((traits & kHasTexts) != 0)
                 decoded += textRoom();
             return reinterpret_cast<Instruction*>(decoded);
+        }
+        // Decoded, to instructions working on numbers, which hold no texts.
+        bool worksOnNumbers() const {
+            constexpr std::uint8_t wanted = kDecoded | DecodedCode::kWorksOnNumbers;
+            return (traits & (wanted | kHasTexts)) == wanted;
         }
         std::size_t room() const {
             return (capacity + kInstructionAlignment - 1) & ~(kInstructionAlignment - 1);

@@ -376,15 +376,9 @@ class RunScope {
     return run.execute(held.decoded().instructions(), result);
 }
 
-int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
-                ExprValue& result, const ExprValue* arguments, int argumentCount,
-                ItemRecord* item) {
-    if (refuseRun())
-        return setExprError(kErrTooComplicated);
-    return runOnNumbers(table, name, code, result, arguments, argumentCount, item);
-}
-
-bool askToAbortEvaluation(const std::string& name) {
+bool askAboutInterrupt(const std::string& name) {
+    if (!askForCancelKey())
+        return false;
     int answer = showMessageCaption(
         nullptr, "User Interrupt", kMessageYesNoCancel,
         "The application was interrupted while evaluating \"%s.\" Do you wish to abort the "

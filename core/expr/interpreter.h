@@ -19,12 +19,13 @@ extern ItemRecord* runningItem;
 int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
                 ExprValue& result, const ExprValue* arguments, int argumentCount, ItemRecord* item);
 
-// Asks whether to abort the evaluation of name. True (with -35 left and the
-// name recorded) when the answer is Yes.
-bool askToAbortEvaluation(const std::string& name);
+// Asks the presenter whether Ctrl+Break is held and, when it is, the user
+// whether to abort the evaluation of name. True (with -35 left and the name
+// recorded) when the answer is Yes. Cold: nearly always the key is not held.
+[[gnu::cold]] bool askAboutInterrupt(const std::string& name);
 
-// When the user holds Ctrl+Break, asks whether to abort the evaluation of
-// name. Inline: every run asks, and nearly always the key is not held.
+// Polls for Ctrl+Break and asks about it when held. Inline, down to the
+// decrement of the poll count: every run and every loop jump polls.
 inline bool checkUserInterrupt(const std::string& name) {
-    return pollCancelKey() && askToAbortEvaluation(name);
+    return cancelPollDue() && askAboutInterrupt(name);
 }

@@ -53,7 +53,7 @@ NumberSlot realSlot(double real) {
 }
 
 // The steps of a run on numbers, numbered as their labels are listed in
-// runOnNumbers; each operator has five after kFirstOperatorStep: operands on
+// runExprCode; each operator has five after kFirstOperatorStep: operands on
 // the stack, then with an integer, a real or a variable as right operand, then
 // a variable with an integer.
 enum NumberStep : uint8_t {
@@ -100,38 +100,61 @@ constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 
 // Each step jumps straight to the next one's label rather than back to a
 // switch: one indirect jump per step, which the processor predicts per step.
-int runOnNumbers(SymbolTable& table, const std::string& name, const ExprCode& code,
-                 ExprValue& result, const ExprValue* arguments, int argumentCount,
-                 ItemRecord* item) {
-    static const void* const kLabels[] = {&&notANumberStep,
-                                          &&readVariableStep,
-                                          &&pushIntegerStep,
-                                          &&pushRealStep,
-                                          &&pushBonusStep,
-                                          &&pushValueLessBonusStep,
-                                          &&negateStep,
-                                          &&notStep,
-                                          &&plusStep,
-                                          &&conditionalStep,
-                                          &&endStep,
+// The jump goes through a table indexed by the opcode itself, so that a step
+// reads no more than its own instruction to find the next label.
+// The entry of every run is the run on numbers itself, so that a formula on
+// numbers passes through no other frame.
+int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
+                ExprValue& result, const ExprValue* arguments, int argumentCount,
+                ItemRecord* item) {
+    static const void* const kLabelsByStep[] = {&&notANumberStep,
+                                                &&readVariableStep,
+                                                &&pushIntegerStep,
+                                                &&pushRealStep,
+                                                &&pushBonusStep,
+                                                &&pushValueLessBonusStep,
+                                                &&negateStep,
+                                                &&notStep,
+                                                &&plusStep,
+                                                &&conditionalStep,
+                                                &&endStep,
 #define VELL_OPERATOR_LABELS(opcode)                                                               \
     &&opcode##OnStack, &&opcode##WithInteger, &&opcode##WithReal, &&opcode##WithVariable,          \
         &&opcode##VariableWithInteger,
-                                          VELL_BINARY_OPERATORS(VELL_OPERATOR_LABELS)
+                                                VELL_BINARY_OPERATORS(VELL_OPERATOR_LABELS)
 #undef VELL_OPERATOR_LABELS
     };
-    static_assert(std::size(kLabels) == kNumberStepCount);
+    static_assert(std::size(kLabelsByStep) == kNumberStepCount);
+    // The compiler works these out from the table above: no code runs to fill it.
+#define VELL_LABEL(op) kLabelsByStep[kNumberStepsByOp[op]]
+#define VELL_16_LABELS(high)                                                                       \
+    VELL_LABEL(high * 16), VELL_LABEL(high * 16 + 1), VELL_LABEL(high * 16 + 2),                   \
+        VELL_LABEL(high * 16 + 3), VELL_LABEL(high * 16 + 4), VELL_LABEL(high * 16 + 5),           \
+        VELL_LABEL(high * 16 + 6), VELL_LABEL(high * 16 + 7), VELL_LABEL(high * 16 + 8),           \
+        VELL_LABEL(high * 16 + 9), VELL_LABEL(high * 16 + 10), VELL_LABEL(high * 16 + 11),         \
+        VELL_LABEL(high * 16 + 12), VELL_LABEL(high * 16 + 13), VELL_LABEL(high * 16 + 14),        \
+        VELL_LABEL(high * 16 + 15)
+    static const void* const kLabels[] = {
+        VELL_16_LABELS(0),  VELL_16_LABELS(1),  VELL_16_LABELS(2),  VELL_16_LABELS(3),
+        VELL_16_LABELS(4),  VELL_16_LABELS(5),  VELL_16_LABELS(6),  VELL_16_LABELS(7),
+        VELL_16_LABELS(8),  VELL_16_LABELS(9),  VELL_16_LABELS(10), VELL_16_LABELS(11),
+        VELL_16_LABELS(12), VELL_16_LABELS(13), VELL_16_LABELS(14), VELL_16_LABELS(15),
+    };
+#undef VELL_16_LABELS
+#undef VELL_LABEL
+    static_assert(std::size(kLabels) == kNumberStepsByOp.size());
 
+    if (refuseRun())
+        return setExprError(kErrTooComplicated);
     if (checkUserInterrupt(name))
         return kErrUserInterrupt;
-    const DecodedCode decoded = code.decoded();
-    if (!decoded.worksOnNumbers())
+    const Instruction* at = code.numberInstructions();
+    if (at == nullptr)
         return runGeneralCode(table, name, code, result, arguments, argumentCount, item);
     NumberSlot stack[kMaxStackDepth]; // left unset: a short formula uses a few
     NumberSlot* top = stack;          // one past the top value
-    const Instruction* at = decoded.instructions();
-#define VELL_NEXT_STEP goto* kLabels[kNumberStepsByOp[(++at)->op]]
-    goto* kLabels[kNumberStepsByOp[at->op]];
+#define VELL_NEXT_STEP goto* kLabels[(++at)->op]
+    goto* kLabels[at->op];
 
 #define VELL_OPERATOR_STEPS(opcode)                                                                \
     opcode##OnStack : applyNumericOperator(opcode, top[-2], top[-1]);                              \

@@ -1,21 +1,14 @@
 #pragma once
-// The two ways runExprCode runs a formula once its nesting is checked: on
-// plain number slots, for code that decoded as working on numbers alone, or
-// on ExprValues for everything. Both take runExprCode's arguments, so that
-// each hands over to the next with a jump.
+// runExprCode, defined beside the run on plain number slots that it tries
+// first, hands code that does not work on numbers alone, and code that reads
+// a variable holding no number, to the run on ExprValues. Both take the same
+// arguments, so that the one hands over to the other with a jump. Code on
+// numbers calls nothing, so it needs neither the running item nor a nesting
+// level.
 
 #include "core/expr/symbol_table.h"
 
 #include <string>
-
-// Asks about an interrupt first, then runs the code on numbers where it
-// decoded as working on numbers alone. Other code, and code that reads a
-// variable holding no number, runs with runGeneralCode instead. Code on
-// numbers calls nothing, so it needs neither the running item nor a
-// nesting level.
-int runOnNumbers(SymbolTable& table, const std::string& name, const ExprCode& code,
-                 ExprValue& result, const ExprValue* arguments, int argumentCount,
-                 ItemRecord* item);
 
 // Runs any code, after the interrupt was asked about.
 int runGeneralCode(SymbolTable& table, const std::string& name, const ExprCode& code,

@@ -135,6 +135,41 @@ TEST(ExprCode, CopiesBeyondTheCountAndSizesBeyondTheLimit) {
     EXPECT_EQ(longest.size(), ExprCode::kMaxSize);
 }
 
+// The run on numbers takes the decoded instructions of code working on
+// numbers alone, and nothing of other code; an edit decides afresh.
+TEST(ExprCode, OnlyCodeOnNumbersOffersItsInstructionsToTheNumberRun) {
+    const struct {
+        ExprCode code;
+        bool onNumbers;
+    } cases[] = {
+        {{kOpInteger, 7, 0, 0, 0, kOpEnd}, true},
+        {{kOpInteger, 7, 0, 0, 0, kOpNegate, kOpEnd}, true},
+        {{kOpString, 'a', 0, kOpEnd}, false},
+        {{kOpInteger, 7, 0, 0, 0, kOpString, 'a', 0, kOpAdd, kOpEnd}, false},
+        {{kOpJump, 5, 0, 0, 0, kOpInteger, 7, 0, 0, 0, kOpEnd}, false},
+        {{kOpInteger, 7, 0, 0, 0}, false}, // no end: a fault
+        {{}, false},
+    };
+    for (const auto& [code, onNumbers] : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytesOf(code)));
+        const Instruction* instructions = code.numberInstructions();
+        EXPECT_EQ(instructions, onNumbers ? code.decoded().instructions() : nullptr);
+    }
+
+    ExprCode code{kOpInteger, 7, 0, 0, 0, kOpEnd};
+    ASSERT_NE(code.numberInstructions(), nullptr);
+    code.insert(code.end() - 1, {kOpString, 'a', 0, kOpAdd});
+    EXPECT_EQ(code.numberInstructions(), nullptr);
+    for (int at : {5, 6, 7})
+        code[at] = kOpNegate;
+    code[8] = kOpPlus;
+    ASSERT_NE(code.numberInstructions(), nullptr);
+    SymbolTable table;
+    ExprValue result;
+    ASSERT_EQ(runExprCode(table, "Expression", code, result, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(result, ExprValue(-7));
+}
+
 namespace {
 
 // Asked whether to stop at the code's jump, gives the running code other
