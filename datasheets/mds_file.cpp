@@ -6,7 +6,7 @@
 #include "keywords/keyword_file_target.h"
 
 bool readMacroDataSheetBytes(MacroDataSheet& document, const std::string& bytes, bool merge) {
-    MemoryFileTarget input(bytes);
+    MemoryViewFileTarget input(bytes);
     KeywordFileContext context;
     context.file = &input;
     return readMacroDataSheetForEditor(document, context, merge);
