@@ -61,6 +61,10 @@ struct MacroDataSheet {
 // be the document's and, when the document has a level, so must its level.
 // A failure is shown with its message; what was read so far stays.
 bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, bool merge);
+// As readMacroDataSheet, for the editor: afterwards the processor describes
+// $$define too and every macro call of the document is bound to its macro,
+// the calls read before a failure as well.
+bool readMacroDataSheetForEditor(MacroDataSheet& document, KeywordFileContext& context, bool merge);
 // Writes the whole document to the context's open file; a failure is shown
 // with the document's path.
 bool writeMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context);

@@ -4,6 +4,7 @@
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/macro_data_sheet.h"
+#include "datasheets/mds_document.h"
 #include "datasheets/mds_reading.h"
 #include "keywords/keyword_raw_bytes.h"
 #include "keywords/keyword_table.h"
@@ -22,8 +23,12 @@ using MdsNameSet = std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqu
 
 class DocumentReader {
   public:
-    DocumentReader(MacroDataSheet& document, KeywordFileContext& context, bool merge)
-        : in_(document, context, merge), document_(document), context_(context) {}
+    DocumentReader(MacroDataSheet& document, KeywordFileContext& context, bool merge,
+                   MdsCallBinder* binder)
+        : in_(document, context, merge), document_(document), context_(context),
+          scanEarly_(binder && !merge) {
+        in_.binder = binder;
+    }
 
     // Every keyword up to the last "end"; throws the code of a failure.
     void readKeywords();
@@ -33,6 +38,11 @@ class DocumentReader {
     std::vector<DataSheetDefine>& definesRead() { return defineHolder_.defines; }
     // The $$macro blocks this read added to the document's local macros.
     const std::string& macroTextAdded() const { return macroTextAdded_; }
+    // Whether every $$macro block read is known to the processor already.
+    bool macrosScannedEarly() const { return scanEarly_; }
+    // Takes the macros of the blocks scanned early out of the processor
+    // again; the blocks are scanned after the read, when it succeeds.
+    void giveUpEarlyMacros();
     void orderFolders() { orderFolderChildren(in_); }
 
   private:
@@ -52,6 +62,7 @@ class DocumentReader {
     void readMacroDefine();
     void readInclude();
     void readMacroBlock();
+    void scanMacroBlockEarly(const std::string& block);
 
     MdsReader in_;
     MacroDataSheet& document_;
@@ -63,7 +74,61 @@ class DocumentReader {
     std::string fileGameSystem_;
     int32_t fileLevel_ = 0;
     std::string macroTextAdded_;
+    // A file's own macros are known only after the whole file is read, so
+    // that a damaged file adds none. For the calls to be bound as they are
+    // read, a block that only defines a macro is scanned as soon as it is
+    // read, quietly, while that makes no difference: the scans are undone
+    // and left to the end when a block fails or does more, when an include
+    // follows (its macros come before the blocks'), or when the read fails.
+    bool scanEarly_;
+    std::size_t earlyMacroCount_ = 0;
 };
+
+bool isMacroBlockBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isMacroBlockNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// "$$macro name(a, b) {{body}}" with plain names and blanks before the body:
+// scanning it only defines the macro or shows why it cannot.
+bool isPlainMacroDefinition(std::string_view block) {
+    std::size_t at = std::string_view("$$macro ").size();
+    const auto skipBlanks = [&] {
+        while (at < block.size() && isMacroBlockBlank(block[at]))
+            ++at;
+    };
+    const auto skipName = [&] {
+        const std::size_t start = at;
+        while (at < block.size() && isMacroBlockNameChar(block[at]))
+            ++at;
+        return at > start;
+    };
+    skipBlanks();
+    if (!skipName())
+        return false;
+    skipBlanks();
+    if (at >= block.size() || block[at++] != '(')
+        return false;
+    skipBlanks();
+    if (at < block.size() && block[at] != ')') {
+        for (;;) {
+            if (!skipName())
+                return false;
+            skipBlanks();
+            if (at >= block.size() || block[at] != ',')
+                break;
+            ++at;
+            skipBlanks();
+        }
+    }
+    if (at >= block.size() || block[at++] != ')')
+        return false;
+    skipBlanks();
+    return block.substr(at, 2) == "{{";
+}
 
 std::unique_ptr<MdsNameSet> mdsNamesOf(const std::vector<std::string>& names) {
     return std::make_unique<MdsNameSet>(names.begin(), names.end());
@@ -163,6 +228,8 @@ void DocumentReader::readInclude() {
     if (!includeNames_->insert(name).second)
         return;
     document_.includeNames.push_back(name);
+    if (earlyMacroCount_ > 0)
+        giveUpEarlyMacros();
     includeMacroFile(document_, name);
 }
 
@@ -188,6 +255,40 @@ void DocumentReader::readMacroBlock() {
             *text += "\r\n\r\n";
         *text += block;
     }
+    if (scanEarly_)
+        scanMacroBlockEarly(block);
+}
+
+void DocumentReader::scanMacroBlockEarly(const std::string& block) {
+    MacroProcessor& processor = document_.macros;
+    const std::size_t known = processor.macros.size();
+    bool defined = false;
+    if (isPlainMacroDefinition(block)) {
+        const MessageMark before;
+        {
+            const MessageSuppression quiet;
+            scanMacroText(document_, processor, block);
+        }
+        defined =
+            before.nothingSince() && !processor.failed && processor.macros.size() == known + 1;
+    }
+    if (defined)
+        ++earlyMacroCount_;
+    else
+        giveUpEarlyMacros();
+}
+
+void DocumentReader::giveUpEarlyMacros() {
+    if (!scanEarly_)
+        return;
+    scanEarly_ = false;
+    // Each new macro goes first, and nothing else was added since the first
+    // early scan: the early ones lead the list.
+    auto& macros = document_.macros.macros;
+    macros.erase(macros.begin(), macros.begin() + static_cast<std::ptrdiff_t>(earlyMacroCount_));
+    earlyMacroCount_ = 0;
+    if (in_.binder)
+        in_.binder->forgetBindings();
 }
 
 void DocumentReader::readDollarLine(const std::string& word) {
@@ -331,16 +432,15 @@ bool readMdsHeader(KeywordFileContext& context) {
     return false;
 }
 
-} // namespace
-
-bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, bool merge) {
+bool readDocument(MacroDataSheet& document, KeywordFileContext& context, bool merge,
+                  MdsCallBinder* binder) {
     beginKeywordRead(context, context.file);
     context.binary = false;
     context.macroSource = nullptr;
     context.fileName = document.path;
     if (!readMdsHeader(context))
         return false;
-    DocumentReader reader(document, context, merge);
+    DocumentReader reader(document, context, merge, binder);
     std::optional<int> failure;
     try {
         reader.readKeywords();
@@ -355,10 +455,33 @@ bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, b
                                  std::make_move_iterator(defines.end()));
     reader.orderFolders();
     if (failure) {
+        reader.giveUpEarlyMacros();
         reader.showFailure(*failure);
         return false;
     }
-    if (!reader.macroTextAdded().empty())
+    if (!reader.macroTextAdded().empty() && !reader.macrosScannedEarly())
         scanMacroText(document, document.macros, reader.macroTextAdded());
     return true;
+}
+
+} // namespace
+
+bool readMacroDataSheet(MacroDataSheet& document, KeywordFileContext& context, bool merge) {
+    return readDocument(document, context, merge, nullptr);
+}
+
+bool readMacroDataSheetForEditor(MacroDataSheet& document, KeywordFileContext& context,
+                                 bool merge) {
+    // A read into an empty document binds exactly the calls it reads. Calls
+    // that were there before may call the macros the file brings: they are
+    // all looked up again.
+    const bool empty = document.categories.empty();
+    MdsCallBinder binder(document.macros);
+    const bool read = readDocument(document, context, merge, empty ? &binder : nullptr);
+    addDefineMacroDescription(document.macros);
+    if (empty)
+        binder.bindRest(document);
+    else
+        resolveDocumentMacros(document);
+    return read;
 }

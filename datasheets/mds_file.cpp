@@ -3,17 +3,13 @@
 #include "core/safe_replace.h"
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry.h"
-#include "datasheets/mds_document.h"
 #include "keywords/keyword_file_target.h"
 
 bool readMacroDataSheetBytes(MacroDataSheet& document, const std::string& bytes, bool merge) {
-    MemoryFileTarget input(bytes);
+    MemoryViewFileTarget input(bytes);
     KeywordFileContext context;
     context.file = &input;
-    const bool read = readMacroDataSheet(document, context, merge);
-    addDefineMacroDescription(document.macros);
-    resolveDocumentMacros(document);
-    return read;
+    return readMacroDataSheetForEditor(document, context, merge);
 }
 
 bool writeMacroDataSheetBytes(MacroDataSheet& document, std::string& bytes) {

@@ -201,6 +201,22 @@ void appendRestOfLine(KeywordFileContext& context, std::string& text) {
     }
 }
 
+// A call is bound even when its read fails: what was read of it stays in
+// the document.
+void readMacroCall(MdsReader& in, MdsMacroNode& call) {
+    if (!in.binder) {
+        call.read(in);
+        return;
+    }
+    try {
+        call.read(in);
+    } catch (...) {
+        in.binder->bind(call);
+        throw;
+    }
+    in.binder->bind(call);
+}
+
 bool sublistsFirst(const MdsNode& node, bool leafSeen) {
     return node.kind == kMdsSublist || (node.kind == kMdsCategory && !leafSeen);
 }
@@ -243,8 +259,9 @@ void readFolderBody(MdsReader& in, MdsFolderNode& folder) {
         giveBackRawByte(in.context, c);
         const int line = currentLineNumber(in.context);
         if (c == '$') {
-            appendMdsChild(folder, std::make_unique<MdsMacroNode>("", folder.depth + 1), line)
-                .read(in);
+            readMacroCall(
+                in,
+                appendMdsChild(folder, std::make_unique<MdsMacroNode>("", folder.depth + 1), line));
         } else if (!readBodyEntry(in, folder, line)) {
             return;
         }

@@ -112,6 +112,9 @@ class MdsMacroNode final : public MdsNode {
     // The called macro in the document's processor; none when unknown. Not owned.
     const MacroDefinition* definition = nullptr;
 };
+// Calls with short texts take one small block each; a larger call would
+// spread a walk over a document's calls across more memory.
+static_assert(sizeof(MdsMacroNode) <= 72);
 
 class MdsTextNode : public MdsNode {
   public:

@@ -5,6 +5,7 @@
 #include "core/io_exception.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "datasheets/mds_call_binder.h"
 #include "datasheets/mds_nodes.h"
 #include "keywords/keyword_file.h"
 
@@ -67,6 +68,8 @@ struct MdsReader {
     // The folders a new sublist was appended to: the only ones the read can
     // leave out of order.
     std::vector<MdsFolderNode*> foldersGivenSublists;
+    // Binds each call read; none when the caller binds the calls itself. Not owned.
+    MdsCallBinder* binder = nullptr;
 };
 
 // A failed token read: the token layer has shown kTokenReadFailed itself.

@@ -50,3 +50,19 @@ std::string MemoryFileTarget::takeBytes() {
     readPosition_ = 0;
     return bytes;
 }
+
+std::int64_t MemoryViewFileTarget::read(unsigned char* data, std::size_t size) {
+    const std::size_t n = std::min(size, bytes_.size());
+    if (n != 0)
+        std::memcpy(data, bytes_.data(), n);
+    bytes_.remove_prefix(n);
+    return static_cast<std::int64_t>(n);
+}
+
+std::int64_t MemoryViewFileTarget::write(const unsigned char*, std::size_t) {
+    return -1;
+}
+
+std::int64_t MemoryViewFileTarget::remaining() {
+    return static_cast<std::int64_t>(bytes_.size());
+}

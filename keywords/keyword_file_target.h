@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 class KeywordFileTarget {
   public:
@@ -48,4 +49,18 @@ class MemoryFileTarget final : public KeywordFileTarget {
   private:
     std::string bytes_;
     std::size_t readPosition_ = 0;
+};
+
+// Bytes in memory read where they are, so that opening a large file held in
+// memory does not copy it first; the caller keeps them unchanged meanwhile.
+// Writing fails.
+class MemoryViewFileTarget final : public KeywordFileTarget {
+  public:
+    explicit MemoryViewFileTarget(std::string_view bytes) : bytes_(bytes) {}
+    std::int64_t read(unsigned char* data, std::size_t size) override;
+    std::int64_t write(const unsigned char* data, std::size_t size) override;
+    std::int64_t remaining() override;
+
+  private:
+    std::string_view bytes_;
 };

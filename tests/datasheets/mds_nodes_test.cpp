@@ -99,6 +99,65 @@ TEST(MdsCallTexts, EditsKeepTheOtherTexts) {
     EXPECT_EQ(call.texts.argumentCount(), 0u);
 }
 
+// A call keeps short texts inside itself and longer ones in a block of their
+// own: edits that cross between the two forms, and edits whose new text is a
+// view of the call's own texts, must keep every text.
+TEST(MdsCallTexts, EditsAcrossShortAndLongTextsKeepEveryText) {
+    struct TextsCase {
+        const char* what;
+        std::string name;
+        std::vector<std::string> arguments;
+    };
+    const TextsCase cases[] = {
+        {"empty", "", {}},
+        {"just fits inside", "spell", {std::string(27, 'a'), "b", "cd"}},
+        {"one byte too long", "spell", {std::string(27, 'a'), "b", "cde"}},
+        {"long name", std::string(300, 'n'), {"x"}},
+        {"many empty arguments", "f", std::vector<std::string>(254)},
+        {"more arguments than a byte counts", "f", std::vector<std::string>(255)},
+    };
+    for (const TextsCase& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::string joined = each.name;
+        std::vector<std::uint32_t> ends{static_cast<std::uint32_t>(joined.size())};
+        for (const std::string& argument : each.arguments) {
+            joined += argument;
+            ends.push_back(static_cast<std::uint32_t>(joined.size()));
+        }
+        MdsMacroNode call("", 1);
+        call.texts = MdsCallTexts(joined, ends);
+        EXPECT_EQ(call.texts.name(), each.name);
+        EXPECT_EQ(argumentsOf(call), each.arguments);
+
+        MdsMacroNode built(each.name, 1);
+        setArguments(built, each.arguments);
+        EXPECT_EQ(built.texts.name(), each.name);
+        EXPECT_EQ(argumentsOf(built), each.arguments);
+
+        // Grows past the short form and shrinks back into it, taking its
+        // new texts from its own.
+        std::vector<std::string> expected = each.arguments;
+        expected.push_back(each.name + std::string(40, 'z'));
+        call.texts.setArgument(expected.size() - 1, expected.back());
+        expected.push_back(expected.back());
+        call.texts.setArgument(expected.size() - 1, call.texts.argument(expected.size() - 2));
+        call.texts.setName(call.texts.argument(expected.size() - 1));
+        EXPECT_EQ(call.texts.name(), expected.back());
+        EXPECT_EQ(argumentsOf(call), expected);
+        call.texts.resizeArguments(1);
+        call.texts.setName(call.texts.name().substr(0, 3));
+        call.texts.setArgument(0, call.texts.name());
+        EXPECT_EQ(call.texts.name(), expected.back().substr(0, 3));
+        EXPECT_EQ(argumentsOf(call), std::vector<std::string>{std::string(call.texts.name())});
+
+        MdsCallTexts moved = std::move(built.texts);
+        EXPECT_EQ(moved.name(), each.name);
+        EXPECT_EQ(moved.argumentCount(), each.arguments.size());
+        built.texts = std::move(moved);
+        EXPECT_EQ(argumentsOf(built), each.arguments);
+    }
+}
+
 TEST_F(MdsTest, TextLinesAndCommentsAreWrittenInOneForm) {
     MacroDataSheet document;
     const MdsNodes& nodes = readBody(document, "Every spell\tcosts $(RATE).\r\n"

@@ -51,3 +51,19 @@ TEST(KeywordFileTarget, MemoryFileReadsFromTheStartAndHandsItsBytesOver) {
     EXPECT_EQ(target.bytes(), "");
     EXPECT_EQ(target.remaining(), 0);
 }
+
+TEST(KeywordFileTarget, MemoryViewReadsItsBytesAndRefusesWrites) {
+    const std::string bytes = "\"first\" second";
+    MemoryViewFileTarget target(bytes);
+    EXPECT_EQ(target.remaining(), 14);
+    KeywordFileContext context;
+    beginKeywordRead(context, &target);
+    std::string word;
+    EXPECT_EQ(readStringValue(context, word), kTokenOk);
+    EXPECT_EQ(word, "first");
+    EXPECT_EQ(readStringValue(context, word), kTokenOk);
+    EXPECT_EQ(word, "second");
+    EXPECT_EQ(readByte(context), kTokenEndOfFile);
+    EXPECT_EQ(target.remaining(), 0);
+    EXPECT_EQ(target.write(reinterpret_cast<const unsigned char*>("x"), 1), -1);
+}
