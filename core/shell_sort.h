@@ -150,8 +150,8 @@ void insertionSort(std::span<Value> values, Compare& compare) {
 // the digits that tell them apart, not with n log n steps, and only equal
 // keys are compared. Each split moves a run from one array to the other, so
 // a run is copied back only once it is in order. Runs wait on a list of
-// their own, never on the call stack, and every split passes at least one
-// digit, so no run waits longer than the key has digits.
+// their own, never on the call stack; every split passes at least one
+// digit, so the list never holds more than 256 runs per digit of the key.
 template <std::size_t Words, typename Value, typename Compare>
 void radixSortByKey(std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>& sorted,
                     std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>& buffer,
