@@ -5,6 +5,12 @@
 // window open. Each should grow linearly with the item count.
 // Run: list_command_bench --benchmark_min_time=0.05
 //
+// The commands that leave the sheet as it was run one untimed pass first:
+// that pass faults in the heap the command's working arrays take, which on a
+// virtual machine costs more than the command, and the benchmark library
+// would count it whole at 80k, where one pass fills the minimum time, but
+// spread over several passes at 20k.
+//
 // Deleting, undoing and pasting change the sheet, so each pass works on a
 // fresh one: every size gets the same number of passes and the median is
 // the figure to read. The first pass also faults in fresh heap, which on a
@@ -177,14 +183,22 @@ int items(const benchmark::State& state) {
     return static_cast<int>(state.range(0));
 }
 
+// Runs the pass once untimed, then once per iteration.
+template <typename Pass>
+void warmThenTime(benchmark::State& state, Pass pass) {
+    pass();
+    for (auto _ : state)
+        pass();
+}
+
 void checkRequirements(benchmark::State& state) {
     Quiet quiet;
     OpenSheet open(items(state));
-    for (auto _ : state) {
+    warmThenTime(state, [&] {
         std::vector<UnsatisfiedEntry> entries;
         collectUnsatisfiedRequirements(open.sheet, entries);
         benchmark::DoNotOptimize(entries.data());
-    }
+    });
 }
 
 void searchAndChangeAll(benchmark::State& state) {
@@ -193,7 +207,7 @@ void searchAndChangeAll(benchmark::State& state) {
     SearchSettings settings;
     settings.searchRow = kFieldNotes;
     bool plain = true;
-    for (auto _ : state) {
+    warmThenTime(state, [&] {
         settings.searchText = plain ? "plain" : "fancy";
         settings.newValue = plain ? "fancy" : "plain";
         plain = !plain;
@@ -202,7 +216,7 @@ void searchAndChangeAll(benchmark::State& state) {
         run.preparePattern();
         run.findNext();
         state.counters["changes"] = run.changeAll();
-    }
+    });
 }
 
 void deleteHalf(benchmark::State& state) {
@@ -271,19 +285,20 @@ void editVariable(benchmark::State& state) {
         return;
     }
     int value = 3;
-    for (auto _ : state)
+    warmThenTime(state, [&] {
         setDlgItemValue(open.sheet, *field, std::to_string(++value % 7), false, false, nullptr);
+    });
 }
 
 void sortByName(benchmark::State& state) {
     Quiet quiet;
     OpenSheet open(items(state));
     bool reverse = false;
-    for (auto _ : state) {
+    warmThenTime(state, [&] {
         sortItemList(open.sheet, &open.view.box, open.list().firstItem, kSortByName, reverse,
                      kSublistsIntersperse, false);
         reverse = !reverse;
-    }
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,13 +37,26 @@ class FlatNameTable {
     std::pair<Value*, bool> tryEmplace(std::string_view name, const Value& value) {
         if (slotCountFor(entries_.size() + 1) > slots_.size())
             rehash(slotCountFor(entries_.size() + 1));
-        const std::size_t hash = hashTextNoCase(name);
-        const std::size_t at = slotOf(name, hash);
-        if (slots_[at].entry != 0)
-            return {&entries_[slots_[at].entry - 1].value, false};
-        entries_.push_back({hash, std::string(name), value});
-        slots_[at] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(entries_.size())};
-        return {&entries_.back().value, true};
+        return tryEmplaceHashed(name, hashTextNoCase(name), value);
+    }
+
+    // Adds each name that is new with its value, in order, as tryEmplace
+    // would one after another. The hashes are taken in one pass first, so
+    // that each probe's slot is asked of memory well before it is read: the
+    // slots of a long list's names are far more than a core's cache holds,
+    // and probes made one at a time would each wait for memory.
+    void tryEmplaceEach(std::span<const std::pair<std::string_view, Value>> names) {
+        constexpr std::size_t kFetchAhead = 16;
+        reserve(entries_.size() + names.size());
+        std::vector<std::size_t> hashes(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            hashes[i] = hashTextNoCase(names[i].first);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i + kFetchAhead < names.size())
+                __builtin_prefetch(&slots_[hashes[i + kFetchAhead] & mask]);
+            tryEmplaceHashed(names[i].first, hashes[i], names[i].second);
+        }
     }
 
     Value* find(std::string_view name) {
@@ -66,6 +80,17 @@ class FlatNameTable {
         uint32_t hash = 0;
         uint32_t entry = 0;
     };
+
+    // With room for one more entry made already.
+    std::pair<Value*, bool> tryEmplaceHashed(std::string_view name, std::size_t hash,
+                                             const Value& value) {
+        const std::size_t at = slotOf(name, hash);
+        if (slots_[at].entry != 0)
+            return {&entries_[slots_[at].entry - 1].value, false};
+        entries_.push_back({hash, std::string(name), value});
+        slots_[at] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(entries_.size())};
+        return {&entries_.back().value, true};
+    }
 
     // At most half full, in a power of two.
     static std::size_t slotCountFor(std::size_t count) {

@@ -11,6 +11,7 @@
 // order in n log n steps.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <compare>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <new>
 #include <ranges>
+#include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -47,32 +49,38 @@ bool insertionPass(Iterator first, std::size_t count, std::size_t gap, Compare& 
 
 // Bottom-up merge sort that takes from the right run only when its element
 // is strictly smaller: stable, and within bounds whatever compare answers.
+// buffer holds as many elements as values.
 template <typename Value, typename Compare>
-void stableMergeSort(std::vector<Value>& values, std::vector<Value>& buffer, Compare& compare) {
+void stableMergeSort(std::span<Value> values, std::span<Value> buffer, Compare& compare) {
     const std::size_t count = values.size();
-    buffer.resize(count);
-    std::vector<Value>* from = &values;
-    std::vector<Value>* to = &buffer;
+    Value* from = values.data();
+    Value* to = buffer.data();
     for (std::size_t width = 1; width < count; width *= 2) {
         for (std::size_t low = 0; low < count; low += 2 * width) {
             const std::size_t middle = std::min(low + width, count);
             const std::size_t high = std::min(low + 2 * width, count);
             std::size_t left = low, right = middle, out = low;
             while (left < middle && right < high) {
-                if (compare((*from)[right], (*from)[left]) < 0)
-                    (*to)[out++] = std::move((*from)[right++]);
+                if (compare(from[right], from[left]) < 0)
+                    to[out++] = std::move(from[right++]);
                 else
-                    (*to)[out++] = std::move((*from)[left++]);
+                    to[out++] = std::move(from[left++]);
             }
             while (left < middle)
-                (*to)[out++] = std::move((*from)[left++]);
+                to[out++] = std::move(from[left++]);
             while (right < high)
-                (*to)[out++] = std::move((*from)[right++]);
+                to[out++] = std::move(from[right++]);
         }
         std::swap(from, to);
     }
-    if (from != &values)
-        values.swap(buffer);
+    if (from != values.data())
+        std::move(from, from + count, values.data());
+}
+
+template <typename Value, typename Compare>
+void stableMergeSort(std::vector<Value>& values, std::vector<Value>& buffer, Compare& compare) {
+    buffer.resize(values.size());
+    stableMergeSort(std::span<Value>(values), std::span<Value>(buffer), compare);
 }
 
 // Sorts every gap-th element stably, subsequence by subsequence.
@@ -93,6 +101,115 @@ void mergeSortPass(Iterator first, std::size_t count, std::size_t gap, Compare& 
         for (Value& value : subsequence) {
             first[static_cast<Difference>(at)] = std::move(value);
             at += gap;
+        }
+    }
+}
+
+// An element with the key it sorts by.
+template <typename Key, typename Value>
+struct Keyed {
+    Key key;
+    Value value;
+};
+
+// Byte digit of a key of words, the most significant first.
+template <std::size_t Words>
+unsigned keyDigit(const std::array<std::uint64_t, Words>& key, std::size_t digit) {
+    return static_cast<unsigned>(key[digit / 8] >> (56 - 8 * (digit % 8))) & 0xFFu;
+}
+
+// The first digit at or after from in which the keys of the run differ;
+// every digit of the key when none does.
+template <std::size_t Words, typename Value>
+std::size_t firstDifferingDigit(std::span<const Keyed<std::array<std::uint64_t, Words>, Value>> run,
+                                std::size_t from) {
+    for (std::size_t word = from / 8; word < Words; ++word) {
+        std::uint64_t differing = 0;
+        for (const auto& keyed : run)
+            differing |= keyed.key[word] ^ run.front().key[word];
+        if (differing != 0)
+            return word * 8 + static_cast<std::size_t>(std::countl_zero(differing)) / 8;
+    }
+    return Words * 8;
+}
+
+// Stable insertion sort: runs this short cost less than counting a digit.
+template <typename Value, typename Compare>
+void insertionSort(std::span<Value> values, Compare& compare) {
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        Value moving = std::move(values[i]);
+        std::size_t at = i;
+        for (; at > 0 && compare(values[at - 1], moving) > 0; --at)
+            values[at] = std::move(values[at - 1]);
+        values[at] = std::move(moving);
+    }
+}
+
+// Sorts stably by key, digit by digit from the most significant, and each
+// run of equal keys by compareKeyed: the work grows with the elements times
+// the digits that tell them apart, not with n log n steps, and only equal
+// keys are compared. Each split moves a run from one array to the other, so
+// a run is copied back only once it is in order. Runs wait on a list of
+// their own, never on the call stack; every split passes at least one
+// digit, so the list never holds more than 256 runs per digit of the key.
+template <std::size_t Words, typename Value, typename Compare>
+void radixSortByKey(std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>& sorted,
+                    std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>& buffer,
+                    Compare& compareKeyed) {
+    using Element = Keyed<std::array<std::uint64_t, Words>, Value>;
+    constexpr std::size_t kDigits = Words * 8;
+    constexpr std::size_t kShortRun = 32;
+    struct Run {
+        std::size_t first;
+        std::size_t count;
+        std::size_t digit;
+        bool inBuffer;
+    };
+    buffer.resize(sorted.size());
+    const auto arrayOf = [&](bool inBuffer) { return inBuffer ? buffer.data() : sorted.data(); };
+    const auto settle = [&](const Run& run) {
+        if (run.inBuffer)
+            std::move(buffer.data() + run.first, buffer.data() + run.first + run.count,
+                      sorted.data() + run.first);
+    };
+    std::vector<Run> pending{{0, sorted.size(), 0, false}};
+    while (!pending.empty()) {
+        const Run run = pending.back();
+        pending.pop_back();
+        const std::span<Element> elements(arrayOf(run.inBuffer) + run.first, run.count);
+        const std::span<Element> other(arrayOf(!run.inBuffer) + run.first, run.count);
+        if (run.count <= kShortRun) {
+            insertionSort(elements, compareKeyed);
+            settle(run);
+            continue;
+        }
+        std::size_t digit = run.digit;
+        std::array<std::size_t, 257> starts{};
+        while (true) {
+            if (digit == kDigits) {
+                stableMergeSort(elements, other, compareKeyed);
+                settle(run);
+                break;
+            }
+            starts.fill(0);
+            for (const Element& element : elements)
+                ++starts[keyDigit(element.key, digit) + 1];
+            if (starts[keyDigit(elements.front().key, digit) + 1] != run.count)
+                break;
+            digit = firstDifferingDigit<Words, Value>(elements, digit + 1);
+        }
+        if (digit == kDigits)
+            continue;
+        for (std::size_t value = 1; value < starts.size(); ++value)
+            starts[value] += starts[value - 1];
+        std::array<std::size_t, 256> next{};
+        std::copy(starts.begin(), starts.end() - 1, next.begin());
+        for (Element& element : elements)
+            other[next[keyDigit(element.key, digit)]++] = std::move(element);
+        for (std::size_t value = 0; value < 256; ++value) {
+            const std::size_t count = starts[value + 1] - starts[value];
+            if (count > 0)
+                pending.push_back({run.first + starts[value], count, digit + 1, !run.inBuffer});
         }
     }
 }
@@ -120,12 +237,17 @@ void shellSort(Range&& elements, Compare compare) {
     }
 }
 
+// Keys for shellSortConsistent: words compared in order, the first most
+// significant.
+template <std::size_t Words>
+using SortKey = std::array<std::uint64_t, Words>;
+
 // The order shellSort gives, for a compare that orders consistently (a < b
 // and b < c make a < c; ties likewise). When no two elements tie there is
-// only one sorted order, and a merge sort finds it in n log n steps; when
+// only one sorted order, and sorting by key then compare finds it; when
 // some do, shellSort decides where they go, from the elements as they came.
 //
-// keyOf gives each element a small key held beside it while sorting: where
+// keyOf gives each element a SortKey held beside it while sorting: where
 // keys differ they must order the elements as compare does, and equal keys
 // leave it to compare. Elements that point elsewhere (records of a long
 // list) are then read only where keys tie, not at every step.
@@ -133,12 +255,7 @@ template <std::ranges::random_access_range Range, typename Compare, typename Key
 void shellSortConsistent(Range&& elements, Compare compare, KeyOf keyOf) {
     using Value = std::ranges::range_value_t<Range>;
     using Key = std::invoke_result_t<KeyOf&, const Value&>;
-    struct Keyed {
-        Key key;
-        Value value;
-    };
-    // One three-way comparison of the keys: a sort of a long list spends
-    // most of its steps here.
+    using Keyed = shell_sort_detail::Keyed<Key, Value>;
     const auto compareKeyed = [&compare](const Keyed& a, const Keyed& b) {
         const auto order = a.key <=> b.key;
         if (order < 0)
@@ -154,7 +271,7 @@ void shellSortConsistent(Range&& elements, Compare compare, KeyOf keyOf) {
         sorted.reserve(std::ranges::size(elements));
         for (const Value& value : elements)
             sorted.push_back({keyOf(value), value});
-        shell_sort_detail::stableMergeSort(sorted, buffer, compareKeyed);
+        shell_sort_detail::radixSortByKey(sorted, buffer, compareKeyed);
     } catch (const std::bad_alloc&) {
         shellSort(elements, compare);
         return;

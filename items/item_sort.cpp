@@ -12,6 +12,7 @@
 #include "valuation/item_list_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <new>
 #include <vector>
@@ -72,28 +73,22 @@ bool ordersConsistently(const std::vector<ItemRecord*>& records, const SortSetti
 // What orders records before their texts are read (see shellSortConsistent):
 // the sublist position, then the first primary weights of the first text
 // compared. A missing or empty text packs as the lowest prefix, as it sorts.
-struct SortPrefix {
-    int rank = 0;
-    PrimaryPrefix text;
-    auto operator<=>(const SortPrefix&) const = default;
-};
-
-SortPrefix sortPrefixOf(const ItemRecord& record, const SortSettings& settings) {
-    SortPrefix prefix;
+SortKey<4> sortPrefixOf(const ItemRecord& record, const SortSettings& settings) {
+    SortKey<4> key{};
     if (settings.sublistPosition == kSublistsFirst)
-        prefix.rank = record.isSublist() ? 0 : 1;
+        key[0] = record.isSublist() ? 0 : 1;
     else if (settings.sublistPosition == kSublistsLast)
-        prefix.rank = record.isSublist() ? 1 : 0;
+        key[0] = record.isSublist() ? 1 : 0;
     const ItemText& text = settings.type == kSortByClass      ? record.extras().className
                            : settings.type == kSortByCategory ? record.category
                                                               : record.name;
-    prefix.text = primaryPrefixOf(textOrEmpty(text));
+    const PrimaryPrefix prefix = primaryPrefixOf(textOrEmpty(text));
+    std::copy(prefix.words.begin(), prefix.words.end(), key.begin() + 1);
     if (settings.reverse) {
-        prefix.rank = -prefix.rank;
-        for (std::uint64_t& word : prefix.text.words)
+        for (std::uint64_t& word : key)
             word = ~word;
     }
-    return prefix;
+    return key;
 }
 
 // The chain's records in chain order, each open sublist among them closed in

@@ -27,9 +27,16 @@ ListNameIndex::ListNameIndex(SheetListRecord& list) {
         numbered_.push_back(&record);
         return WalkStep::kOn;
     });
-    byNameOrSource_.reserve(numbered_.size());
-    for (std::size_t at = 0; at < numbered_.size(); ++at)
-        indexRecord(*numbered_[at], Place{static_cast<int64_t>(at) + 1, 0});
+    // Places grow along the walk, so the first record of each name is the
+    // one the table keeps.
+    std::vector<std::pair<std::string_view, Entry>> names;
+    names.reserve(numbered_.size());
+    for (std::size_t at = 0; at < numbered_.size(); ++at) {
+        const Entry entry{Place{static_cast<int64_t>(at) + 1, 0}, numbered_[at]};
+        forEachNameOrSource(*numbered_[at],
+                            [&](const std::string& name) { names.emplace_back(name, entry); });
+    }
+    byNameOrSource_.tryEmplaceEach(names);
 }
 
 void ListNameIndex::insert(Entries& entries, Entry entry) {
@@ -47,9 +54,8 @@ void ListNameIndex::indexFirst(const std::string& name, Entry entry) {
 
 // Records come in walk order. findItemByNameOrSource matches a sublist added
 // as a whole like an item and does not look inside it.
-void ListNameIndex::indexRecord(ItemRecord& record, Place place) {
-    if (namesIndexed_)
-        insert(byName_[textOrEmpty(record.name)], {place, &record});
+template <typename Use>
+void ListNameIndex::forEachNameOrSource(const ItemRecord& record, Use use) {
     if (passingUntil_) {
         if (&record == passingUntil_)
             passingUntil_ = nullptr;
@@ -58,15 +64,22 @@ void ListNameIndex::indexRecord(ItemRecord& record, Place place) {
     const bool likeItem = !record.isSublist() || record.hasFlag2(kItem2AddWholeList);
     if (!likeItem)
         return;
-    const Entry entry{place, &record};
     const ItemText& sourceName = record.extras().sourceName;
     if (sourceName)
-        indexFirst(*sourceName, entry);
+        use(*sourceName);
     // A record whose source name is its name is found once.
     if (record.name && !(sourceName && equalTextNoCase(*sourceName, *record.name)))
-        indexFirst(*record.name, entry);
+        use(*record.name);
     if (record.isSublist() && record.firstChild)
         passingUntil_ = &lastInWalkOrder(record);
+}
+
+void ListNameIndex::indexRecord(ItemRecord& record, Place place) {
+    if (namesIndexed_)
+        insert(byName_[textOrEmpty(record.name)], {place, &record});
+    forEachNameOrSource(record, [&](const std::string& name) {
+        indexFirst(name, Entry{place, &record});
+    });
 }
 
 ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) {

@@ -12,6 +12,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -47,6 +48,9 @@ class ListNameIndex {
     using Entries = std::vector<Entry>;
     using Index = std::unordered_map<std::string, Entries, TextNoCaseHash, TextNoCaseEqual>;
 
+    // Calls use with each name by which the record is found, in walk order.
+    template <typename Use>
+    void forEachNameOrSource(const ItemRecord& record, Use use);
     void indexRecord(ItemRecord& record, Place place);
     void indexFirst(const std::string& name, Entry entry);
     Place placeOf(const ItemRecord& record);

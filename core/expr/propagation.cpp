@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <new>
+#include <optional>
 #include <span>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -67,30 +69,71 @@ bool isAnyReference(uint8_t) {
 }
 
 // A set of symbols that stays in a small array while it holds a few, as it
-// mostly does while a formula is checked, and is hashed beyond that.
+// mostly does while a formula is checked, and is hashed beyond that into one
+// flat array probed in place: a change that reaches every item of a long
+// list visits tens of thousands, and a node for each would cost more in
+// allocations and cache misses than the visits themselves.
 class SymbolGroup {
   public:
     // Whether the symbol was not in the set yet.
     bool insert(const ExprSymbol* symbol) {
-        if (contains(symbol))
+        if (slots_.empty()) {
+            for (std::size_t i = 0; i < smallCount_; ++i)
+                if (small_[i] == symbol)
+                    return false;
+            if (smallCount_ < small_.size()) {
+                small_[smallCount_++] = symbol;
+                return true;
+            }
+            grow();
+        }
+        const std::size_t at = slotOf(symbol);
+        if (slots_[at] != nullptr)
             return false;
-        if (smallCount_ < small_.size())
-            small_[smallCount_++] = symbol;
-        else
-            large_.insert(symbol);
+        slots_[at] = symbol;
+        if (2 * ++count_ > slots_.size())
+            grow();
         return true;
     }
     bool contains(const ExprSymbol* symbol) const {
-        for (std::size_t i = 0; i < smallCount_; ++i)
-            if (small_[i] == symbol)
-                return true;
-        return !large_.empty() && large_.contains(symbol);
+        if (slots_.empty())
+            return std::find(small_.begin(), small_.begin() + smallCount_, symbol) !=
+                   small_.begin() + smallCount_;
+        return slots_[slotOf(symbol)] != nullptr;
     }
 
   private:
+    // The symbol's slot, or the empty one where it would go.
+    std::size_t slotOf(const ExprSymbol* symbol) const {
+        const std::size_t mask = slots_.size() - 1;
+        const std::uint64_t hash =
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(symbol)) >> 4) *
+            0x9E3779B97F4A7C15u;
+        for (auto at = static_cast<std::size_t>(hash >> (64 - std::countr_zero(slots_.size())));;
+             at = (at + 1) & mask) {
+            if (slots_[at] == nullptr || slots_[at] == symbol)
+                return at;
+        }
+    }
+    // Moves every symbol into a table twice as large, at most half full.
+    void grow() {
+        std::vector<const ExprSymbol*> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(64, 2 * old.size()), nullptr);
+        if (old.empty())
+            old.assign(small_.begin(), small_.begin() + smallCount_);
+        count_ = 0;
+        for (const ExprSymbol* symbol : old) {
+            if (symbol != nullptr) {
+                slots_[slotOf(symbol)] = symbol;
+                ++count_;
+            }
+        }
+    }
+
     std::array<const ExprSymbol*, 8> small_{};
     std::size_t smallCount_ = 0;
-    std::unordered_set<const ExprSymbol*> large_;
+    std::vector<const ExprSymbol*> slots_; // a power of two in size when in use
+    std::size_t count_ = 0;
 };
 
 // The target and every symbol whose code reads it, directly or through
@@ -125,7 +168,9 @@ struct RecursionFrame {
 // target are only checked, not followed, so that defining a long chain link
 // by link stays linear.
 int checkCodeForRecursion(const ExprSymbol* target, const ExprCode& code) {
-    const SymbolGroup readers = readersOf(target);
+    // Made when the code turns out to refer to anything: a constant given to
+    // a variable that every item reads needs none.
+    std::optional<SymbolGroup> readers;
     SymbolGroup walked;
     std::vector<RecursionFrame> frames{{target, &code, 0, true}};
     while (!frames.empty()) {
@@ -151,8 +196,11 @@ int checkCodeForRecursion(const ExprSymbol* target, const ExprCode& code) {
             return -1;
         }
         // A shared input is walked once: re-walking it finds nothing new.
-        if (frame.followed && walked.insert(referenced))
-            frames.push_back({referenced, &referenced->code, 0, readers.contains(referenced)});
+        if (frame.followed && walked.insert(referenced)) {
+            if (!readers)
+                readers = readersOf(target);
+            frames.push_back({referenced, &referenced->code, 0, readers->contains(referenced)});
+        }
     }
     return 0;
 }
@@ -179,12 +227,13 @@ int runSymbolCode(SymbolTable& table, ExprSymbol* symbol) {
 void invalidateDependants(ExprSymbol* symbol) {
     if (symbol->dependants.empty())
         return;
-    std::unordered_set<ExprSymbol*> reached{symbol};
+    SymbolGroup reached;
+    reached.insert(symbol);
     std::vector<ExprSymbol*> pending(symbol->dependants.begin(), symbol->dependants.end());
     while (!pending.empty()) {
         ExprSymbol* dependant = pending.back();
         pending.pop_back();
-        if (!reached.insert(dependant).second)
+        if (!reached.insert(dependant))
             continue;
         dependant->flags &= ~kSymbolEvaluated;
         pending.insert(pending.end(), dependant->dependants.begin(), dependant->dependants.end());
@@ -195,10 +244,28 @@ bool isCurrent(const ExprSymbol* symbol) {
     return symbol->hasFlag(kSymbolEvaluated | kSymbolConstant);
 }
 
+bool isComputedInput(uint8_t opcode) {
+    return opcode == kOpVariable || opcode == kOpValueLessBonus || opcode == kOpCallFunction;
+}
+
 std::vector<ExprSymbol*> computedInputs(const ExprSymbol* symbol) {
-    return referencedSymbols(symbol->code, [](uint8_t opcode) {
-        return opcode == kOpVariable || opcode == kOpValueLessBonus || opcode == kOpCallFunction;
-    });
+    return referencedSymbols(symbol->code, isComputedInput);
+}
+
+bool needsRecomputing(const ExprSymbol* input) {
+    return !isCurrent(input) && (input->kind == kSymbolFunction || input->kind == kSymbolVariable);
+}
+
+// Whether a variable or function the symbol reads is out of date; mostly
+// none is, and finding so takes no allocation.
+bool readsStaleInput(const ExprSymbol* symbol) {
+    ExprSymbol* referenced = nullptr;
+    uint8_t opcode = 0;
+    for (long at = 0; (at = nextReference(symbol->code, at, referenced, opcode)) >= 0;) {
+        if (isComputedInput(opcode) && needsRecomputing(referenced))
+            return true;
+    }
+    return false;
 }
 
 // A symbol whose stale inputs are being brought up to date, and the next
@@ -215,7 +282,10 @@ struct PrerequisiteFrame {
 // count as read too. Each is computed once, and the walk keeps a stack of
 // its own: files decide how deep the inputs go.
 int evaluatePrerequisites(SymbolTable& table, ExprSymbol* dependant) {
-    std::unordered_set<const ExprSymbol*> reached{dependant};
+    if (!readsStaleInput(dependant))
+        return 0;
+    SymbolGroup reached;
+    reached.insert(dependant);
     std::vector<PrerequisiteFrame> frames;
     frames.push_back({dependant, computedInputs(dependant), 0});
     while (!frames.empty()) {
@@ -235,9 +305,9 @@ int evaluatePrerequisites(SymbolTable& table, ExprSymbol* dependant) {
             continue;
         }
         ExprSymbol* input = frame.inputs[frame.next++];
-        if (isCurrent(input) || (input->kind != kSymbolFunction && input->kind != kSymbolVariable))
+        if (!needsRecomputing(input))
             continue;
-        if (reached.insert(input).second)
+        if (reached.insert(input))
             frames.push_back({input, computedInputs(input), 0});
     }
     return 0;

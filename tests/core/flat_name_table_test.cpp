@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,32 @@ TEST(FlatNameTableTest, EveryNameIsFoundAfterTheTableGrows) {
         EXPECT_EQ(table.entries()[static_cast<std::size_t>(i)].name, "Skill" + std::to_string(i));
     }
     EXPECT_EQ(table.find("Skill" + std::to_string(kNames)), nullptr);
+}
+
+// Added together, names behave as added one after another: the first of
+// each name stays, beside names the table had, through the growth it needs.
+TEST(FlatNameTableTest, NamesAddedTogetherKeepTheFirstOfEachName) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i)
+        names.push_back((i % 3 ? "Skill" : "SKILL") + std::to_string(i % 1000));
+    std::vector<std::pair<std::string_view, int>> batch;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        batch.emplace_back(names[i], static_cast<int>(i));
+    FlatNameTable<int> together;
+    FlatNameTable<int> oneByOne;
+    for (FlatNameTable<int>* table : {&together, &oneByOne})
+        table->tryEmplace("skill7", -1);
+    together.tryEmplaceEach(batch);
+    for (const auto& [name, value] : batch)
+        oneByOne.tryEmplace(name, value);
+
+    ASSERT_EQ(together.size(), 1000u);
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        EXPECT_EQ(together.entries()[i].name, oneByOne.entries()[i].name) << i;
+        EXPECT_EQ(together.entries()[i].value, oneByOne.entries()[i].value) << i;
+    }
+    EXPECT_EQ(*together.find("Skill7"), -1);
+    EXPECT_EQ(*together.find("skill999"), 999);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -164,7 +165,7 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
                     ++comparisons;
                     return compareEntries(a, b);
                 },
-                [](const Entry&) { return 0; });
+                [](const Entry&) { return SortKey<1>{}; });
             EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, " << keys;
             if (keys > 20) {
                 EXPECT_LE(comparisons, 2 * count * std::bit_width(count) + 1) << count;
@@ -173,8 +174,13 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
             std::shuffle(entries.begin(), entries.end(), random);
             expected = entries;
             shellSort(expected, compareEntries);
-            shellSortConsistent(entries, compareEntries,
-                                [](const Entry& entry) { return std::string(entry.name, 3); });
+            shellSortConsistent(entries, compareEntries, [](const Entry& entry) {
+                SortKey<1> key{};
+                for (int i = 0; i < 3; ++i)
+                    key[0] |= std::uint64_t{static_cast<unsigned char>(entry.name[i])}
+                              << (56 - 8 * i);
+                return key;
+            });
             EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, keyed, " << keys;
         }
     }

@@ -1,5 +1,6 @@
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
+#include "core/shell_sort.h"
 #include "items/item_sort.h"
 #include "sheet/category_index.h"
 #include "sheet/character_sheet.h"
@@ -7,6 +8,7 @@
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,77 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {{"s", nullptr, 0, 0, nullptr, true}, {"i", nullptr, 9}, {"j", nullptr, 1}},
                      "j i s"}));
+
+// Texts from a few letters in both cases, accented letters of Windows-1252,
+// spaces and hyphens, many of them equal and many sharing more than the
+// dozen leading weights a sort keys on; a few records are sublists. Each
+// record's cost is its place in the chain as made. With distinct names no
+// two records compare equal, which takes the sort another way than ties do.
+std::unique_ptr<ItemRecord> generatedChain(std::size_t count, bool distinctNames) {
+    static const char* const pieces[] = {
+        "a", "A", "b", "e",    "E",  "\xC9", "\xE9",
+        "z", " ", "-", "\xFF", "ss", "\xDF", "long shared prefix "};
+    std::mt19937 random(11);
+    const auto text = [&] {
+        std::string built;
+        for (std::size_t length = random() % 6; length > 0; --length)
+            built += pieces[random() % std::size(pieces)];
+        return built;
+    };
+    std::vector<Shape> shapes(count);
+    std::vector<std::string> texts(3 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        texts[3 * i] = text() + (distinctNames ? " " + std::to_string(i) : std::string());
+        texts[3 * i + 1] = text();
+        texts[3 * i + 2] = text();
+        shapes[i].name = texts[3 * i].c_str();
+        shapes[i].className = random() % 4 ? texts[3 * i + 1].c_str() : nullptr;
+        shapes[i].category = random() % 4 ? texts[3 * i + 2].c_str() : nullptr;
+        shapes[i].cost = static_cast<double>(i);
+        shapes[i].sublist = random() % 8 == 0;
+    }
+    return makeChain(shapes);
+}
+
+std::vector<double> costsInChainOrder(const ItemRecord* first) {
+    std::vector<double> costs;
+    for (const ItemRecord* record = first; record; record = record->next.get())
+        costs.push_back(record->cost);
+    return costs;
+}
+
+// The sort orders a long list exactly as the plain comparison sort does,
+// equal records included, whatever the key, direction and sublist place.
+TEST(ItemSortTest, LongListGetsTheOrderOfTheComparisonSort) {
+    CharacterSheet sheet;
+    for (const bool distinctNames : {false, true}) {
+        for (const int type : {kSortByName, kSortByClass, kSortByCategory}) {
+            for (const bool reverse : {false, true}) {
+                for (const int position : {kSublistsIntersperse, kSublistsFirst, kSublistsLast}) {
+                    SortSettings settings;
+                    settings.type = type;
+                    settings.reverse = reverse;
+                    settings.sublistPosition = position;
+                    std::unique_ptr<ItemRecord> chain = generatedChain(3000, distinctNames);
+                    std::vector<ItemRecord*> expected;
+                    for (ItemRecord* record = chain.get(); record; record = record->next.get())
+                        expected.push_back(record);
+                    shellSort(expected, [&settings](const ItemRecord* a, const ItemRecord* b) {
+                        return compareItemsForSort(*a, *b, settings);
+                    });
+                    std::vector<double> expectedCosts;
+                    for (const ItemRecord* record : expected)
+                        expectedCosts.push_back(record->cost);
+
+                    sortItemList(sheet, nullptr, chain, type, reverse, position, false);
+                    EXPECT_EQ(costsInChainOrder(chain.get()), expectedCosts)
+                        << "type " << type << ", reverse " << reverse << ", sublists " << position
+                        << (distinctNames ? ", distinct names" : "");
+                }
+            }
+        }
+    }
+}
 
 TEST(ItemSortTest, RecursiveSortReachesEveryDepthAndPlainSortDoesNot) {
     CharacterSheet sheet;

@@ -154,6 +154,27 @@ TEST_F(PropagationTest, MutualBonusReferencesPropagateWithoutLooping) {
     EXPECT_EQ(value("p"), ExprValue(1.0));
 }
 
+// Many readers of one value, some in a ring of "&" references: each is
+// recomputed once per change and the walk ends.
+TEST_F(PropagationTest, EachOfManyReadersIsRecomputedOncePerChange) {
+    define("base", "1");
+    constexpr int kReaders = 1000;
+    constexpr int kRing = 100;
+    for (int i = 0; i < kReaders; ++i)
+        define("r" + std::to_string(i), "base + " + std::to_string(i), true);
+    for (int i = 0; i < kRing; ++i)
+        define("ring" + std::to_string(i), "&ring" + std::to_string((i + 1) % kRing) + " + base",
+               true);
+    log_.clear();
+
+    ASSERT_EQ(set("base", 5), 0);
+    std::sort(log_.begin(), log_.end());
+    EXPECT_EQ(std::adjacent_find(log_.begin(), log_.end()), log_.end());
+    EXPECT_EQ(log_.size(), static_cast<std::size_t>(kReaders + kRing));
+    EXPECT_EQ(value("r999"), ExprValue(1004));
+    EXPECT_EQ(value("ring42"), ExprValue(5.0));
+}
+
 TEST_F(PropagationTest, BonusIsReadThroughReferencesNotAddedToTheValue) {
     define("base", "0");
     define("total", "base + 1", true);
