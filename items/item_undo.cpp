@@ -101,24 +101,25 @@ int MultiItemUndoAction::undo(CharacterSheet& sheet) {
 bool MultiItemUndoAction::undoTopLevelRun(CharacterSheet& sheet, SheetListRecord& list,
                                           std::vector<ItemRecord*>& restored) {
     const std::string& name = actions_.back()->listName();
-    std::size_t first = actions_.size();
-    while (first > 0 && equalTextNoCase(actions_[first - 1]->listName(), name)) {
-        if (actions_[first - 1]->path().size() != 1 || !actions_[first - 1]->item())
-            return false;
-        --first;
-    }
     std::vector<std::unique_ptr<ItemRecord>*> records;
     std::vector<int> positions;
     std::vector<ItemRecord*> items;
-    for (std::size_t at = actions_.size(); at-- > first;) {
-        records.push_back(&actions_[at]->heldItem());
-        positions.push_back(actions_[at]->path().front());
-        items.push_back(actions_[at]->item());
+    std::size_t first = actions_.size();
+    for (; first > 0 && equalTextNoCase(actions_[first - 1]->listName(), name); --first) {
+        ItemUndoAction& action = *actions_[first - 1];
+        if (action.path().size() != 1 || !action.item())
+            return false;
+        records.push_back(&action.heldItem());
+        positions.push_back(action.path().front());
+        items.push_back(action.item());
     }
-    if (!insertTopLevelRecords(sheet, list, records, positions))
+    if (!linkTopLevelRecords(sheet, list, records, positions))
         return false;
-    restored.insert(restored.end(), items.begin(), items.end());
+    // Let go while the walk above has them in the caches: evaluating the
+    // records streams the whole list through them.
     actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(first), actions_.end());
+    evaluateLinkedRecords(sheet, list, items);
+    restored.insert(restored.end(), items.begin(), items.end());
     return true;
 }
 

@@ -168,9 +168,9 @@ int insertItemAtPath(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* 
     return added;
 }
 
-bool insertTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
-                           const std::vector<std::unique_ptr<ItemRecord>*>& records,
-                           const std::vector<int>& positions) {
+bool linkTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
+                         const std::vector<std::unique_ptr<ItemRecord>*>& records,
+                         const std::vector<int>& positions) {
     for (const std::unique_ptr<ItemRecord>* record : records)
         if (!*record || !checkItemNesting(**record, 0))
             return false;
@@ -179,7 +179,6 @@ bool insertTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
         chain.push_back(record);
     const std::vector<std::size_t> places = placesAfterInsertions(chain.size(), positions);
     std::vector<ItemRecord*> order(chain.size() + records.size(), nullptr);
-    std::vector<ItemRecord*> inserted;
     for (std::size_t k = 0; k < records.size(); ++k) {
         ItemRecord& record = **records[k];
         record.sheet = &sheet;
@@ -189,7 +188,6 @@ bool insertTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
         record.listBox = nullptr;
         record.line = -1;
         order[places[k]] = records[k]->release();
-        inserted.push_back(&record);
     }
     std::size_t kept = 0;
     for (ItemRecord*& place : order)
@@ -205,7 +203,12 @@ bool insertTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
         order[i]->index = static_cast<int32_t>(i);
         link = &order[i]->next;
     }
-    for (ItemRecord* record : inserted) {
+    return true;
+}
+
+void evaluateLinkedRecords(CharacterSheet& sheet, SheetListRecord& list,
+                           const std::vector<ItemRecord*>& linked) {
+    for (ItemRecord* record : linked) {
         const uint32_t quietBefore = record->flags & kItemQuiet;
         record->flags |= kItemQuiet;
         addItemLine(sheet, &list, nullptr, -1, *record, true);
@@ -213,7 +216,6 @@ bool insertTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
         if (record->isSublist())
             attachSublistChildren(sheet, &list, *record, true);
     }
-    return true;
 }
 
 int addItemAtListEnd(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* listBox,

@@ -32,13 +32,15 @@ int insertItemAtPath(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* 
 
 // Links records at the top of the list one after another, each at its
 // position in the list as it is when that record goes in (the end when
-// beyond it), then evaluates them in that order: what insertItemAtPath does
-// for each without a list box, in one pass over the list. The records are
-// the list's once linked. False, with nothing linked, when one would nest
-// deeper than a file can hold.
-bool insertTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
-                           const std::vector<std::unique_ptr<ItemRecord>*>& records,
-                           const std::vector<int>& positions);
+// beyond it): what insertItemAtPath does for each without a list box, in one
+// pass over the list. The records are the list's once linked. False, with
+// nothing linked, when one would nest deeper than a file can hold.
+bool linkTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
+                         const std::vector<std::unique_ptr<ItemRecord>*>& records,
+                         const std::vector<int>& positions);
+// Then evaluates the linked records in the order they were linked in.
+void evaluateLinkedRecords(CharacterSheet& sheet, SheetListRecord& list,
+                           const std::vector<ItemRecord*>& linked);
 
 // Adds the record after the list's last top-level record (an open sublist
 // there is closed first). 1 or 0.

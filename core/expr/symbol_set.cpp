@@ -15,6 +15,13 @@ constexpr std::size_t kFirstSlotCount = 16;
 constexpr std::uint32_t kPlaceBits = 24;
 constexpr std::uint32_t kPlaceMask = (std::uint32_t{1} << kPlaceBits) - 1;
 constexpr std::uint32_t kTagMask = ~kPlaceMask;
+// The slot of a removed symbol: no place under a tag. Searches go on past
+// it, and a new symbol may take it.
+constexpr std::uint32_t kRemovedSlot = kTagMask;
+
+bool holdsSymbol(std::uint32_t slot) {
+    return (slot & kPlaceMask) != 0;
+}
 
 } // namespace
 
@@ -77,8 +84,8 @@ std::size_t SymbolSet::slotOf(std::string_view name, std::uint32_t hash) const {
     const Slot tag = hash & kTagMask;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot slot = slots_[at];
-        if (slot == 0 ||
-            ((slot & kTagMask) == tag && equalFoldedNames(symbolAt(slot & kPlaceMask)->name, name)))
+        if (slot == 0 || ((slot & kTagMask) == tag && holdsSymbol(slot) &&
+                          equalFoldedNames(symbolAt(slot & kPlaceMask)->name, name)))
             return at;
     }
 }
@@ -87,13 +94,9 @@ std::size_t SymbolSet::slotOfSymbol(const ExprSymbol* symbol) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hashFoldedName(symbol->name) & mask;; at = (at + 1) & mask) {
         const Slot slot = slots_[at];
-        if (slot == 0 || symbolAt(slot & kPlaceMask) == symbol)
+        if (slot == 0 || (holdsSymbol(slot) && symbolAt(slot & kPlaceMask) == symbol))
             return at;
     }
-}
-
-std::size_t SymbolSet::homeOf(Slot slot) const {
-    return hashFoldedName(symbolAt(slot & kPlaceMask)->name) & (slots_.size() - 1);
 }
 
 ExprSymbol* SymbolSet::find(std::string_view name) const {
@@ -106,21 +109,29 @@ ExprSymbol* SymbolSet::find(std::string_view name) const {
 void SymbolSet::place(std::uint32_t hash, std::uint32_t place) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at] != 0)
+    while (holdsSymbol(slots_[at]))
         at = (at + 1) & mask;
+    if (slots_[at] == kRemovedSlot)
+        --removedSlots_;
     slots_[at] = (hash & kTagMask) | place;
 }
 
-// The blocks are walked in order, so that hashing the names again reads the
-// symbols one after the other.
-void SymbolSet::growSlots() {
-    std::vector<Slot> grown(slots_.empty() ? kFirstSlotCount : slots_.size() * 2, Slot{0});
-    grown.swap(slots_);
+// The hashes kept by place spare reading the names of a set larger than the
+// caches, symbol after symbol. The slots of removed symbols go; the array
+// doubles when more than half of it would hold symbols, so that another
+// rehash is at least a quarter of its size in additions and removals away.
+void SymbolSet::rehashSlots() {
+    std::size_t count = slots_.empty() ? kFirstSlotCount : slots_.size();
+    if ((size_ + 1) * 2 > count)
+        count *= 2;
+    std::vector<Slot> fresh(count, Slot{0});
+    fresh.swap(slots_);
+    removedSlots_ = 0;
     for (std::uint32_t block = 0; block < blocks_.size(); ++block) {
-        const ExprSymbol* symbols = blocks_[block].symbols;
         for (std::uint64_t live = blocks_[block].live; live != 0; live &= live - 1) {
             const auto number = static_cast<std::uint32_t>(std::countr_zero(live));
-            place(hashFoldedName(symbols[number].name), block * kSymbolsPerBlock + number + 1);
+            const std::uint32_t at = block * kSymbolsPerBlock + number;
+            place(hashes_[at], at + 1);
         }
     }
 }
@@ -132,6 +143,7 @@ std::uint32_t SymbolSet::constructSymbol() {
     if (!reuse && handedOut_ == blocks_.size() * kSymbolsPerBlock) {
         if (handedOut_ + kSymbolsPerBlock > kPlaceMask)
             throw std::bad_alloc();
+        hashes_.resize(handedOut_ + kSymbolsPerBlock);
         void* storage = ::operator new(sizeof(ExprSymbol) * kSymbolsPerBlock);
         try {
             blocks_.push_back(Block{static_cast<ExprSymbol*>(storage), 0});
@@ -154,12 +166,14 @@ std::uint32_t SymbolSet::constructSymbol() {
 // Everything that can fail happens before the set changes.
 ExprSymbol* SymbolSet::add(std::string_view name) {
     std::string ownName(name);
-    if ((size_ + 1) * 4 > slots_.size() * 3)
-        growSlots();
+    if ((size_ + removedSlots_ + 1) * 4 > slots_.size() * 3)
+        rehashSlots();
     const std::uint32_t at = constructSymbol();
     ExprSymbol* symbol = symbolAt(at);
     symbol->name = std::move(ownName);
-    place(hashFoldedName(symbol->name), at);
+    const std::uint32_t hash = hashFoldedName(symbol->name);
+    hashes_[at - 1] = hash;
+    place(hash, at);
     ++size_;
     return symbol;
 }
@@ -167,20 +181,14 @@ ExprSymbol* SymbolSet::add(std::string_view name) {
 void SymbolSet::remove(const ExprSymbol* symbol) {
     if (size_ == 0)
         return;
-    std::size_t at = slotOfSymbol(symbol);
+    const std::size_t at = slotOfSymbol(symbol);
     const std::uint32_t removed = slots_[at] & kPlaceMask;
     if (removed == 0)
         return;
-    // Later slots of the same run move back, so that no search stops short.
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t next = (at + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
-        const std::size_t home = homeOf(slots_[next]);
-        if (((next - home) & mask) >= ((next - at) & mask)) {
-            slots_[at] = slots_[next];
-            at = next;
-        }
-    }
-    slots_[at] = 0;
+    // Marked rather than closed up: moving the later slots of the run back
+    // would look up the home of each, a scattered read for every one.
+    slots_[at] = kRemovedSlot;
+    ++removedSlots_;
     const std::uint32_t number = removed - 1;
     symbolAt(removed)->~ExprSymbol();
     blocks_[number / kSymbolsPerBlock].live &= ~(std::uint64_t{1} << (number % kSymbolsPerBlock));

@@ -5,8 +5,11 @@
 // block marking which of its places hold a symbol, and a flat array of
 // four-byte slots finds them. A slot holds a symbol's place under the top bits
 // of its name's hash, at which nearly every mismatch stops without visiting
-// the symbol; growing the array hashes the names again, block by block. Walks
-// go through the blocks. A symbol never moves once added.
+// the symbol. A removed symbol's slot is marked, not closed up, so removing
+// visits no other symbol; rehashing the array, which drops the marks and
+// grows it when it must, takes each name's hash from an array kept beside the
+// blocks, reading no symbol. Walks go through the blocks. A symbol never
+// moves once added.
 
 #include <cstddef>
 #include <cstdint>
@@ -82,15 +85,18 @@ class SymbolSet {
     ExprSymbol* symbolAt(std::uint32_t place) const;
     std::size_t slotOf(std::string_view name, std::uint32_t hash) const;
     std::size_t slotOfSymbol(const ExprSymbol* symbol) const;
-    std::size_t homeOf(Slot slot) const;
     void place(std::uint32_t hash, std::uint32_t place);
-    void growSlots();
+    void rehashSlots();
     std::uint32_t constructSymbol();
     void freeBlocks() noexcept;
 
-    std::vector<Slot> slots_; // a power of two in size, at most three quarters full
+    // A power of two in size, at most three quarters of it holding symbols or
+    // marking removed ones.
+    std::vector<Slot> slots_;
+    std::size_t removedSlots_ = 0;
     std::vector<Block> blocks_;
-    std::vector<std::uint32_t> freed_; // places of removed symbols, for reuse
-    std::uint32_t handedOut_ = 0;      // places ever taken from the blocks
+    std::vector<std::uint32_t> hashes_; // of each place's name, for rehashing
+    std::vector<std::uint32_t> freed_;  // places of removed symbols, for reuse
+    std::uint32_t handedOut_ = 0;       // places ever taken from the blocks
     std::size_t size_ = 0;
 };

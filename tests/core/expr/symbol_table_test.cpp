@@ -147,8 +147,9 @@ TEST(SymbolTable, SetNameResolverReturnsThePreviousOne) {
     EXPECT_FALSE(table.nameResolver);
 }
 
-// Removals shift later slots back; a slip there loses a symbol that is still
-// in the table or finds one that is gone.
+// Removals mark their slots for searches to pass and additions to take; a
+// slip there loses a symbol that is still in the table or finds one that is
+// gone.
 TEST(SymbolTable, AddsAndRemovalsInAnyMixKeepEverySymbolFindable) {
     SymbolTable table;
     std::map<std::string, ExprSymbol*> present;
@@ -182,4 +183,20 @@ TEST(SymbolTable, AddsAndRemovalsInAnyMixKeepEverySymbolFindable) {
     ExprSymbol* stranger = addSymbol(other, present.begin()->first);
     removeSymbol(table, stranger);
     EXPECT_EQ(table.symbols.size(), present.size());
+}
+
+// A table whose symbols come and go while it stays small: the marks of
+// removed symbols must be dropped in time, or a search for an absent name
+// would find no free slot to stop at.
+TEST(SymbolTable, EndlessAddsAndRemovalsLeaveRoomToSearch) {
+    SymbolTable table;
+    ExprSymbol* kept = addSymbol(table, "kept");
+    for (int number = 0; number < 200000; ++number) {
+        ExprSymbol* passing = addSymbol(table, "p" + std::to_string(number));
+        ASSERT_NE(passing, nullptr);
+        removeSymbol(table, passing);
+    }
+    EXPECT_EQ(findOwnSymbol(table, "p0"), nullptr);
+    EXPECT_EQ(findOwnSymbol(table, "kept"), kept);
+    EXPECT_EQ(table.symbols.size(), 1u);
 }
