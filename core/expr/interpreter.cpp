@@ -37,7 +37,7 @@ template <Opcode op>
 // instructions below take their operands from the stack unchecked.
 class Run {
   public:
-    Run(SymbolTable& table, const std::string& name, const ExprValue* arguments, int argumentCount)
+    Run(SymbolTable& table, std::string_view name, const ExprValue* arguments, int argumentCount)
         : table_(table), name_(name), arguments_(arguments), argumentCount_(argumentCount) {}
 
     ~Run() { std::destroy(stack(), top_); }
@@ -70,7 +70,7 @@ class Run {
     int assignLocal();
 
     SymbolTable& table_;
-    const std::string& name_;
+    std::string_view name_;
     const ExprValue* arguments_;
     int argumentCount_;
     // The values are constructed as they are pushed: a run of a short formula
@@ -360,7 +360,7 @@ class RunScope {
 } // namespace
 
 // Kept out of line, so that runs on numbers pay nothing for its frame.
-[[gnu::noinline]] int runGeneralCode(SymbolTable& table, const std::string& name,
+[[gnu::noinline]] int runGeneralCode(SymbolTable& table, std::string_view name,
                                      const ExprCode& code, ExprValue& result,
                                      const ExprValue* arguments, int argumentCount,
                                      ItemRecord* item) {
@@ -376,21 +376,20 @@ class RunScope {
     return run.execute(held.decoded().instructions(), result);
 }
 
-int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
-                ExprValue& result, const ExprValue* arguments, int argumentCount,
-                ItemRecord* item) {
+int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code, ExprValue& result,
+                const ExprValue* arguments, int argumentCount, ItemRecord* item) {
     if (refuseRun())
         return setExprError(kErrTooComplicated);
     return runOnNumbers(table, name, code, result, arguments, argumentCount, item);
 }
 
-bool askToAbortEvaluation(const std::string& name) {
+bool askToAbortEvaluation(std::string_view name) {
     int answer = showMessageCaption(
         nullptr, "User Interrupt", kMessageYesNoCancel,
         "The application was interrupted while evaluating \"%s.\" Do you wish to abort the "
         "evaluation?\r\n\r\nAborting evaluation can cause incorrect character sheet values and "
         "unpredictable behavior.",
-        name.c_str());
+        std::string(name).c_str());
     if (answer != kAnswerYes)
         return false;
     setExprError(kErrUserInterrupt, name);

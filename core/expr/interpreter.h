@@ -6,6 +6,7 @@
 #include "core/messages.h"
 
 #include <string>
+#include <string_view>
 
 // The item on whose behalf the innermost running formula evaluates, or null.
 extern ItemRecord* runningItem;
@@ -16,15 +17,15 @@ extern ItemRecord* runningItem;
 // on failure the result is untouched and the negative code returned (also
 // left via setExprError). runningItem is restored in both cases. Runs are
 // bounded as evaluation_bounds.h says.
-int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
-                ExprValue& result, const ExprValue* arguments, int argumentCount, ItemRecord* item);
+int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code, ExprValue& result,
+                const ExprValue* arguments, int argumentCount, ItemRecord* item);
 
 // Asks whether to abort the evaluation of name. True (with -35 left and the
 // name recorded) when the answer is Yes.
-bool askToAbortEvaluation(const std::string& name);
+bool askToAbortEvaluation(std::string_view name);
 
 // When the user holds Ctrl+Break, asks whether to abort the evaluation of
 // name. Inline: every run asks, and nearly always the key is not held.
-inline bool checkUserInterrupt(const std::string& name) {
+inline bool checkUserInterrupt(std::string_view name) {
     return pollCancelKey() && askToAbortEvaluation(name);
 }

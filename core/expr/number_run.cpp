@@ -100,9 +100,8 @@ constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 
 // Each step jumps straight to the next one's label rather than back to a
 // switch: one indirect jump per step, which the processor predicts per step.
-int runOnNumbers(SymbolTable& table, const std::string& name, const ExprCode& code,
-                 ExprValue& result, const ExprValue* arguments, int argumentCount,
-                 ItemRecord* item) {
+int runOnNumbers(SymbolTable& table, std::string_view name, const ExprCode& code, ExprValue& result,
+                 const ExprValue* arguments, int argumentCount, ItemRecord* item) {
     static const void* const kLabels[] = {&&notANumberStep,
                                           &&readVariableStep,
                                           &&pushIntegerStep,
