@@ -165,7 +165,8 @@ int bindCostVariable(SymbolTable& table, ItemRecord& item, const std::string& fo
     if (item.costVariable == nullptr) {
         std::string costText = formula;
         replaceWholeWord(costText, "x", std::string(item.valueVariable->name));
-        std::string name = "c_" + std::string(item.valueVariable->name);
+        std::string name = "c_";
+        name += item.valueVariable->name.view();
         ExprSymbol* variable = defineVariable(table, name, costText, nullptr, nullptr, &item);
         if (variable == nullptr) {
             showExprError(costText.c_str());

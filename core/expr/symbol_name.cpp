@@ -2,22 +2,8 @@
 
 #include <memory>
 #include <new>
-#include <utility>
 
-void SymbolName::clearInPlace() noexcept {
-    std::memset(bytes_, 0, sizeof bytes_);
-    bytes_[kInPlace] = static_cast<char>(kInPlace);
-}
-
-// Called on a name that holds no block.
-void SymbolName::assign(std::string_view text) {
-    if (text.size() <= kInPlace) {
-        clearInPlace();
-        if (!text.empty())
-            std::memcpy(bytes_, text.data(), text.size());
-        bytes_[kInPlace] = static_cast<char>(kInPlace - text.size());
-        return;
-    }
+void SymbolName::assignBlock(std::string_view text) {
     if (text.size() > UINT32_MAX)
         throw std::bad_alloc();
     auto owned = std::make_unique_for_overwrite<char[]>(text.size() + 1);
@@ -35,22 +21,8 @@ void SymbolName::freeBlock() noexcept {
         std::unique_ptr<char[]>(blockText()).reset();
 }
 
-SymbolName::SymbolName(SymbolName&& other) noexcept {
-    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-    other.clearInPlace();
-}
-
 SymbolName& SymbolName::operator=(const SymbolName& other) {
     if (this != &other)
         *this = SymbolName(other);
-    return *this;
-}
-
-SymbolName& SymbolName::operator=(SymbolName&& other) noexcept {
-    if (this != &other) {
-        freeBlock();
-        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
-        other.clearInPlace();
-    }
     return *this;
 }

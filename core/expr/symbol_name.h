@@ -16,9 +16,15 @@ class SymbolName {
     // Throws bad_alloc.
     explicit SymbolName(std::string_view text) { assign(text); }
     SymbolName(const SymbolName& other) { assign(other.view()); }
-    SymbolName(SymbolName&& other) noexcept;
+    SymbolName(SymbolName&& other) noexcept { takeFrom(other); }
     SymbolName& operator=(const SymbolName& other);
-    SymbolName& operator=(SymbolName&& other) noexcept;
+    SymbolName& operator=(SymbolName&& other) noexcept {
+        if (this != &other) {
+            freeBlock();
+            takeFrom(other);
+        }
+        return *this;
+    }
     SymbolName& operator=(std::string_view text) { return *this = SymbolName(text); }
     ~SymbolName() { freeBlock(); }
 
@@ -37,8 +43,26 @@ class SymbolName {
     static constexpr unsigned char kInBlock = 0x80;
 
     bool inPlace() const { return static_cast<unsigned char>(bytes_[kInPlace]) <= kInPlace; }
-    void clearInPlace() noexcept;
-    void assign(std::string_view text);
+    void clearInPlace() noexcept {
+        std::memset(bytes_, 0, kInPlace);
+        bytes_[kInPlace] = static_cast<char>(kInPlace);
+    }
+    // On a name that holds no block.
+    void assign(std::string_view text) {
+        if (text.size() > kInPlace) {
+            assignBlock(text);
+            return;
+        }
+        std::memset(bytes_, 0, kInPlace);
+        if (!text.empty())
+            std::memcpy(bytes_, text.data(), text.size());
+        bytes_[kInPlace] = static_cast<char>(kInPlace - text.size());
+    }
+    void assignBlock(std::string_view text);
+    void takeFrom(SymbolName& other) noexcept {
+        std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+        other.clearInPlace();
+    }
     void freeBlock() noexcept;
     // A block's name: its text (owned, the size and a zero), then its size.
     char* blockText() const {

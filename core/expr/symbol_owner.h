@@ -17,10 +17,24 @@ class SymbolOwner {
     SymbolOwner& operator=(const SymbolOwner&) = delete;
     ~SymbolOwner() { freePair(); }
 
-    ItemRecord* item() const;
-    void* argument() const;
+    ItemRecord* item() const {
+        const Tag tag = this->tag();
+        if (tag == kPair)
+            return pair()->item;
+        return tag == kArgumentOnly ? nullptr : static_cast<ItemRecord*>(pointer());
+    }
+    void* argument() const {
+        const Tag tag = this->tag();
+        if (tag == kPair)
+            return pair()->argument;
+        return tag == kItemOnly ? nullptr : pointer();
+    }
     // Throws bad_alloc only for an item with another argument.
-    void set(ItemRecord* item, void* argument);
+    void set(ItemRecord* item, void* argument) {
+        const std::uintptr_t word = wordFor(item, argument);
+        freePair();
+        word_ = word;
+    }
     void setItem(ItemRecord* item) { set(item, argument()); }
     void setArgument(void* argument) { set(item(), argument); }
 
@@ -36,6 +50,23 @@ class SymbolOwner {
         ItemRecord* item;
         void* argument;
     };
+
+    // An argument the callback reads as a byte pointer may have its low
+    // bits set; it goes into a block like a second pointer.
+    static std::uintptr_t wordFor(ItemRecord* item, void* argument) {
+        const auto itemWord = reinterpret_cast<std::uintptr_t>(item);
+        const auto argumentWord = reinterpret_cast<std::uintptr_t>(argument);
+        if ((itemWord & kTagMask) == 0) {
+            if (item == argument)
+                return itemWord | kSame;
+            if (argument == nullptr)
+                return itemWord | kItemOnly;
+        }
+        if (item == nullptr && (argumentWord & kTagMask) == 0)
+            return argumentWord | kArgumentOnly;
+        return pairWord(item, argument);
+    }
+    static std::uintptr_t pairWord(ItemRecord* item, void* argument);
 
     Tag tag() const { return static_cast<Tag>(word_ & kTagMask); }
     void* pointer() const { return reinterpret_cast<void*>(word_ & ~kTagMask); }
