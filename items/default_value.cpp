@@ -47,7 +47,7 @@ int defaultCandidate(SymbolTable& table, const ExprSymbol& variable, const std::
     std::string text = pattern;
     replaceWholeWord(text, "v", valueText(variable.value));
     replaceWholeWord(text, "x", valueText(x));
-    if (evaluateForItem(&table, variable.owningItem, variable.owningItem, text, candidate) < 0)
+    if (evaluateForItem(&table, variable.owningItem(), variable.owningItem(), text, candidate) < 0)
         return lastExprError();
     return kExprOk;
 }
@@ -57,10 +57,10 @@ int variableCandidate(SymbolTable& table, const std::string& pattern, ItemRecord
     ExprToken token;
     std::size_t rest = nextExprToken(part, 0, token);
     ExprSymbol* symbol = token.kind == kTokName ? findSymbol(table, token.text) : nullptr;
-    skipped = !symbol || symbol->owningItem == &item;
+    skipped = !symbol || symbol->owningItem() == &item;
     if (skipped)
         return kExprOk;
-    candidate.item = symbol->owningItem;
+    candidate.item = symbol->owningItem();
     std::string_view formula = rest == kNoPosition ? std::string_view() : part.substr(rest);
     return defaultCandidate(table, *symbol, pattern, item, formula, candidate.value);
 }

@@ -60,9 +60,9 @@ int builtinChildItemInfo(BuiltinCall& call) {
 int builtinVarItemInfo(BuiltinCall& call) {
     forceString(call.arguments[0]);
     const ExprSymbol* symbol = findSymbol(call.table, call.arguments[0].string());
-    if (!symbol || symbol->kind != kSymbolVariable || !symbol->owningItem)
+    if (!symbol || symbol->kind != kSymbolVariable || !symbol->owningItem())
         return kExprOk;
-    return fieldResult(call, symbol->owningItem, call.table.secondContext, call.arguments[1]);
+    return fieldResult(call, symbol->owningItem(), call.table.secondContext, call.arguments[1]);
 }
 
 int builtinListItemInfo(BuiltinCall& call) {

@@ -37,7 +37,7 @@ std::string tipValueText(const ExprValue& value) {
 }
 
 std::string formatDebugArray(const ExprSymbol& array) {
-    std::string line = array.name + "[" + std::to_string(array.elements.size()) + "]";
+    std::string line = std::string(array.name) + "[" + std::to_string(array.elements.size()) + "]";
     if (array.elements.empty())
         return line;
     line += ": ";
@@ -84,15 +84,15 @@ std::string formatDebugSymbol(const ExprSymbol& symbol) {
     case kSymbolVariable: {
         const ExprValue& value = symbol.value;
         if (value.isString())
-            return symbol.name + ": \"" + value.string() + "\"";
+            return std::string(symbol.name) + ": \"" + value.string() + "\"";
         if ((value.isInteger() && value.integer() == 0) || (value.isReal() && value.real() == 0.0))
-            return symbol.name + ": " + formatNumber(symbol.bonus);
+            return std::string(symbol.name) + ": " + formatNumber(symbol.bonus);
         if (value.kind() == kExprArray && value.array() != nullptr)
             return formatDebugArray(*value.array());
-        return symbol.name + ": " + tipValueText(value);
+        return std::string(symbol.name) + ": " + tipValueText(value);
     }
     case kSymbolFunction:
-        return symbol.name + "()";
+        return std::string(symbol.name) + "()";
     case kSymbolArray:
         return formatDebugArray(symbol);
     default:

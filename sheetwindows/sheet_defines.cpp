@@ -147,7 +147,7 @@ int reportUseBeforeDefinition(const CharacterSheet& sheet, const DataSheetDefine
             earlier.contains(used))
             continue;
         int answer = kAnswerOk;
-        reportForwardReference(define, used->name, ask, answer);
+        reportForwardReference(define, std::string(used->name), ask, answer);
         if (ask && answer == kAnswerCancel)
             return kAnswerCancel;
     }

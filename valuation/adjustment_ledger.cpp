@@ -61,8 +61,8 @@ int restoreFormula(SymbolTable& table, ExprSymbol& variable, const SavedFormula&
     if (!referencesAlive(table, formula.code) || checkRecursion(&variable, formula.code) < 0)
         return -1;
     ExprValue result;
-    if (runExprCode(table, variable.name, formula.code, result, nullptr, 0, variable.owningItem) !=
-        0)
+    if (runExprCode(table, variable.name, formula.code, result, nullptr, 0,
+                    variable.owningItem()) != 0)
         return -1;
     removeDependencies(&variable);
     variable.code = formula.code;
@@ -117,7 +117,7 @@ int applyFormulaOperator(SymbolTable& table, ExprSymbol& variable, char op,
 void recordFormulaLayer(CharacterSheet& sheet, const ItemRecord& item, ExprSymbol& variable,
                         char op, std::string_view written, const std::string& applied,
                         SavedFormula before) {
-    VariableLayers& entry = ledgerOf(sheet).variables[variable.name];
+    VariableLayers& entry = ledgerOf(sheet).variables[std::string(variable.name)];
     if (entry.variable != &variable) {
         entry.layers.clear();
         entry.variable = &variable;
@@ -192,7 +192,7 @@ LayerUndo undoFormulaLayer(CharacterSheet& sheet, const ItemRecord& item, ExprSy
         layers.push_back(std::move(layer));
     }
     if (layers.empty())
-        variables.erase(variable.name);
+        variables.erase(std::string(variable.name));
     return LayerUndo::kRestored;
 }
 

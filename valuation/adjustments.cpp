@@ -107,7 +107,8 @@ void applyOptionAdjustment(ItemRecord& item, const OptionRecord& option,
         replaceWholeWord(text, "@v@", valueText);
     }
     if (valueVariable != nullptr)
-        replaceWholeWord(text, "v", valueVariable->name.substr(0, kMaxVariableName));
+        replaceWholeWord(text, "v",
+                         std::string(valueVariable->name.view().substr(0, kMaxVariableName)));
     if (!expandItemReferences(&item, text))
         return;
     applyAdjustmentText(*item.sheet, item, adding, text, 0);

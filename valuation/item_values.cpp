@@ -80,7 +80,7 @@ void releaseVariable(SymbolTable* table, ExprSymbol*& variable) {
 // changes again, so the remnant is deleted.
 void discardFailedDefinition(SymbolTable& table, const std::string& name, ItemRecord& item) {
     ExprSymbol* symbol = findSymbol(table, name.substr(0, kMaxSymbolName));
-    if (symbol == nullptr || symbol->owningItem != &item)
+    if (symbol == nullptr || symbol->owningItem() != &item)
         return;
     ExprSymbol* doomed = symbol;
     releaseVariable(&table, doomed);
@@ -164,8 +164,9 @@ int bindValueVariable(SymbolTable& table, ItemRecord& item, const std::string& t
 int bindCostVariable(SymbolTable& table, ItemRecord& item, const std::string& formula) {
     if (item.costVariable == nullptr) {
         std::string costText = formula;
-        replaceWholeWord(costText, "x", item.valueVariable->name);
-        std::string name = "c_" + item.valueVariable->name;
+        replaceWholeWord(costText, "x", std::string(item.valueVariable->name));
+        std::string name = "c_";
+        name += item.valueVariable->name.view();
         ExprSymbol* variable = defineVariable(table, name, costText, nullptr, nullptr, &item);
         if (variable == nullptr) {
             showExprError(costText.c_str());
@@ -196,7 +197,7 @@ int bindNamedItem(CharacterSheet& sheet, ItemRecord& item, const std::string& te
     }
     if (item.valueVariable != nullptr && !item.hasFlag(kItemUseDefault) &&
         item.hasFlag2(kItem2UseDefVarName) &&
-        item.valueVariable->name.compare(0, 8, "_default") == 0)
+        item.valueVariable->name.view().starts_with("_default"))
         releaseVariable(table, item.valueVariable);
 
     if (!bindValueVariable(*table, item, text))

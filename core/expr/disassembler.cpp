@@ -41,7 +41,7 @@ std::size_t lengthAt(const ExprCode& code, std::size_t offset) {
 
 std::string symbolName(const uint8_t* operand) {
     const ExprSymbol* symbol = readSymbolOperand(operand);
-    return symbol == nullptr ? "(null)" : symbol->name;
+    return symbol == nullptr ? "(null)" : std::string(symbol->name);
 }
 
 std::string builtinName(uint8_t id) {

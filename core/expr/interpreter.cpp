@@ -37,7 +37,7 @@ template <Opcode op>
 // instructions below take their operands from the stack unchecked.
 class Run {
   public:
-    Run(SymbolTable& table, const std::string& name, const ExprValue* arguments, int argumentCount)
+    Run(SymbolTable& table, std::string_view name, const ExprValue* arguments, int argumentCount)
         : table_(table), name_(name), arguments_(arguments), argumentCount_(argumentCount) {}
 
     ~Run() { std::destroy(stack(), top_); }
@@ -70,7 +70,7 @@ class Run {
     int assignLocal();
 
     SymbolTable& table_;
-    const std::string& name_;
+    std::string_view name_;
     const ExprValue* arguments_;
     int argumentCount_;
     // The values are constructed as they are pushed: a run of a short formula
@@ -360,7 +360,7 @@ class RunScope {
 } // namespace
 
 // Kept out of line, so that runs on numbers pay nothing for its frame.
-[[gnu::noinline]] int runGeneralCode(SymbolTable& table, const std::string& name,
+[[gnu::noinline]] int runGeneralCode(SymbolTable& table, std::string_view name,
                                      const ExprCode& code, ExprValue& result,
                                      const ExprValue* arguments, int argumentCount,
                                      ItemRecord* item) {
@@ -376,7 +376,7 @@ class RunScope {
     return run.execute(held.decoded().instructions(), result);
 }
 
-bool askAboutInterrupt(const std::string& name) {
+bool askAboutInterrupt(std::string_view name) {
     if (!askForCancelKey())
         return false;
     int answer = showMessageCaption(
@@ -384,7 +384,7 @@ bool askAboutInterrupt(const std::string& name) {
         "The application was interrupted while evaluating \"%s.\" Do you wish to abort the "
         "evaluation?\r\n\r\nAborting evaluation can cause incorrect character sheet values and "
         "unpredictable behavior.",
-        name.c_str());
+        std::string(name).c_str());
     if (answer != kAnswerYes)
         return false;
     setExprError(kErrUserInterrupt, name);

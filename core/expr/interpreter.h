@@ -6,6 +6,7 @@
 #include "core/messages.h"
 
 #include <string>
+#include <string_view>
 
 // The item on whose behalf the innermost running formula evaluates, or null.
 extern ItemRecord* runningItem;
@@ -16,16 +17,16 @@ extern ItemRecord* runningItem;
 // on failure the result is untouched and the negative code returned (also
 // left via setExprError). runningItem is restored in both cases. Runs are
 // bounded as evaluation_bounds.h says.
-int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
-                ExprValue& result, const ExprValue* arguments, int argumentCount, ItemRecord* item);
+int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code, ExprValue& result,
+                const ExprValue* arguments, int argumentCount, ItemRecord* item);
 
 // Asks the presenter whether Ctrl+Break is held and, when it is, the user
 // whether to abort the evaluation of name. True (with -35 left and the name
 // recorded) when the answer is Yes. Cold: nearly always the key is not held.
-[[gnu::cold]] bool askAboutInterrupt(const std::string& name);
+[[gnu::cold]] bool askAboutInterrupt(std::string_view name);
 
 // Polls for Ctrl+Break and asks about it when held. Inline, down to the
 // decrement of the poll count: every run and every loop jump polls.
-inline bool checkUserInterrupt(const std::string& name) {
+inline bool checkUserInterrupt(std::string_view name) {
     return cancelPollDue() && askAboutInterrupt(name);
 }

@@ -104,9 +104,8 @@ constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 // reads no more than its own instruction to find the next label.
 // The entry of every run is the run on numbers itself, so that a formula on
 // numbers passes through no other frame.
-int runExprCode(SymbolTable& table, const std::string& name, const ExprCode& code,
-                ExprValue& result, const ExprValue* arguments, int argumentCount,
-                ItemRecord* item) {
+int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code, ExprValue& result,
+                const ExprValue* arguments, int argumentCount, ItemRecord* item) {
     static const void* const kLabelsByStep[] = {&&notANumberStep,
                                                 &&readVariableStep,
                                                 &&pushIntegerStep,

@@ -9,8 +9,9 @@
 #include "core/expr/symbol_table.h"
 
 #include <string>
+#include <string_view>
 
 // Runs any code, after the interrupt was asked about.
-int runGeneralCode(SymbolTable& table, const std::string& name, const ExprCode& code,
+int runGeneralCode(SymbolTable& table, std::string_view name, const ExprCode& code,
                    ExprValue& result, const ExprValue* arguments, int argumentCount,
                    ItemRecord* item);

@@ -207,7 +207,7 @@ int checkCodeForRecursion(const ExprSymbol* target, const ExprCode& code) {
 
 void callChangeCallback(ExprSymbol* symbol) {
     if (symbol->callback != nullptr)
-        symbol->callback(symbol, symbol->callbackArgument);
+        symbol->callback(symbol, symbol->callbackArgument());
 }
 
 int failUncomputable(const ExprSymbol* variable) {
@@ -219,7 +219,7 @@ int failUncomputable(const ExprSymbol* variable) {
 // the run holds the decoded form it started with.
 int runSymbolCode(SymbolTable& table, ExprSymbol* symbol) {
     return runExprCode(table, symbol->name, symbol->code, symbol->value, nullptr, 0,
-                       symbol->owningItem);
+                       symbol->owningItem());
 }
 
 // Clears the evaluated flag of everything downstream of the symbol. Each
@@ -435,7 +435,7 @@ int symbolChanged(SymbolTable& table, ExprSymbol* symbol) {
     ++symbol->reentryCount;
     if (symbol->callback != nullptr && !symbol->hasFlag(kSymbolInCallback)) {
         symbol->flags |= kSymbolInCallback;
-        symbol->callback(symbol, symbol->callbackArgument);
+        symbol->callback(symbol, symbol->callbackArgument());
         symbol->flags &= ~kSymbolInCallback;
     }
     int result = recomputeDependants(table, symbol);
@@ -453,7 +453,7 @@ int setVariableFormula(SymbolTable& table, ExprSymbol* variable, const std::stri
     if (checkRecursion(variable, code) < 0)
         return -1;
     if (runExprCode(table, variable->name, code, variable->value, nullptr, 0,
-                    variable->owningItem) != 0)
+                    variable->owningItem()) != 0)
         return -1;
 
     removeDependencies(variable);

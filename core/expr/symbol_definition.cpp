@@ -7,6 +7,7 @@
 #include "core/messages.h"
 
 #include <cstddef>
+#include <new>
 
 ExprSymbol* claimSymbol(SymbolTable& table, const std::string& name, SymbolKind kind) {
     ExprSymbol* symbol = findSymbol(table, name);
@@ -46,10 +47,14 @@ ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const st
     ExprSymbol* variable = claimSymbol(table, key, kSymbolVariable);
     if (variable == nullptr)
         return nullptr;
+    try {
+        variable->owner.set(owningItem, callbackArgument);
+    } catch (const std::bad_alloc&) {
+        setExprError(kErrNoMemory);
+        return nullptr;
+    }
     variable->flags &= ~(kSymbolPlaceholder | kSymbolEvaluated);
     variable->callback = callback;
-    variable->callbackArgument = callbackArgument;
-    variable->owningItem = owningItem;
     // On failure the variable stays defined (without its new formula), so
     // that the code already referring to it keeps a valid target.
     if (setVariableFormula(table, variable, formula) < 0)
@@ -79,7 +84,7 @@ int deleteSymbol(SymbolTable& table, ExprSymbol* symbol) {
         freeArrayElements(symbol);
         break;
     case kSymbolFunction:
-        if (defineFunction(table, symbol->name + "(dummy)", "0") == nullptr) {
+        if (defineFunction(table, std::string(symbol->name) + "(dummy)", "0") == nullptr) {
             symbol->flags = previousFlags;
             return 0;
         }
@@ -87,8 +92,7 @@ int deleteSymbol(SymbolTable& table, ExprSymbol* symbol) {
         break;
     default:
         symbol->callback = nullptr;
-        symbol->callbackArgument = nullptr;
-        symbol->owningItem = nullptr;
+        symbol->owner.set(nullptr, nullptr);
         setVariableValue(table, symbol, ExprValue(0));
         break;
     }

@@ -165,7 +165,7 @@ std::uint32_t SymbolSet::constructSymbol() {
 
 // Everything that can fail happens before the set changes.
 ExprSymbol* SymbolSet::add(std::string_view name) {
-    std::string ownName(name);
+    SymbolName ownName(name);
     if ((size_ + removedSlots_ + 1) * 4 > slots_.size() * 3)
         rehashSlots();
     const std::uint32_t at = constructSymbol();

@@ -99,8 +99,15 @@ int getVariableValue(const ExprSymbol* symbol, ExprValue& value) {
 int setChangeCallback(ExprSymbol* symbol, ChangeCallback callback, void* argument) {
     if (!isVariable(symbol))
         return -1;
+    try {
+        symbol->owner.setArgument(argument);
+    } catch (const std::bad_alloc&) {
+        // No callback rather than one that gets the argument of another.
+        symbol->callback = nullptr;
+        symbol->owner.setArgument(nullptr);
+        return setExprError(kErrNoMemory);
+    }
     symbol->callback = callback;
-    symbol->callbackArgument = argument;
     return 0;
 }
 
@@ -108,14 +115,18 @@ int getChangeCallback(const ExprSymbol* symbol, ChangeCallback& callback, void*&
     if (!isVariable(symbol))
         return -1;
     callback = symbol->callback;
-    argument = symbol->callbackArgument;
+    argument = symbol->callbackArgument();
     return 0;
 }
 
 int setSymbolItem(ExprSymbol* symbol, ItemRecord* item) {
     if (!isVariable(symbol))
         return -1;
-    symbol->owningItem = item;
+    try {
+        symbol->owner.setItem(item);
+    } catch (const std::bad_alloc&) {
+        return setExprError(kErrNoMemory);
+    }
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "core/expr/dependant_list.h"
 #include "core/expr/expr_code.h"
 #include "core/expr/expr_value.h"
+#include "core/expr/symbol_name.h"
+#include "core/expr/symbol_owner.h"
 #include "core/expr/symbol_set.h"
 
 #include <cstdint>
@@ -41,7 +43,7 @@ struct ExprSymbol;
 using ChangeCallback = void (*)(ExprSymbol* symbol, void* argument);
 
 struct ExprSymbol {
-    std::string name;
+    SymbolName name;
     // Symbols whose code refers to this one.
     DependantList dependants;
     ExprCode code;          // empty for constants
@@ -49,8 +51,7 @@ struct ExprSymbol {
     ArrayElements elements; // array
     double bonus = 0.0;
     ChangeCallback callback = nullptr;
-    void* callbackArgument = nullptr;
-    ItemRecord* owningItem = nullptr; // not owned
+    SymbolOwner owner; // the item and the list or dialog item are not owned
     // A sheet holds two symbols an item: the small members share one word.
     std::uint8_t kind = kSymbolVariable;
     std::uint8_t flags = 0;
@@ -58,6 +59,8 @@ struct ExprSymbol {
     std::uint16_t parameterCount = 0; // user function
 
     bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
+    ItemRecord* owningItem() const { return owner.item(); }
+    void* callbackArgument() const { return owner.argument(); }
 };
 
 // Asked by the compiler for every name that is not a built-in function; fills
@@ -120,7 +123,8 @@ int deleteSymbol(SymbolTable& table, ExprSymbol* symbol);
 ExprSymbol* defineVariable(SymbolTable& table, const std::string& name, const std::string& formula,
                            ChangeCallback callback, void* callbackArgument, ItemRecord* owningItem);
 
-// Accessors: 0, or -1 when the symbol is not a variable.
+// Accessors: 0, or -1 when the symbol is not a variable (the setters -3 when
+// memory is short).
 int getSymbolName(const ExprSymbol* symbol, char* buffer, std::size_t size);
 // The value is a copy the caller owns.
 int getVariableValue(const ExprSymbol* symbol, ExprValue& value);

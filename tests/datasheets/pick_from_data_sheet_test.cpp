@@ -32,7 +32,7 @@ std::map<std::string, SymbolState> variablesOf(const CharacterSheet& sheet) {
     std::map<std::string, SymbolState> state;
     for (const auto& symbol : sheet.symbols->symbols)
         if (symbol->kind == kSymbolVariable)
-            state[symbol->name] = {symbol->value, symbol->bonus};
+            state[std::string(symbol->name)] = {symbol->value, symbol->bonus};
     return state;
 }
 

@@ -207,7 +207,7 @@ class AutoItemSheetTest : public testing::Test {
                 continue;
             std::string text;
             formatValueToString(symbol->value, text);
-            now.variables[symbol->name] = text + "/" + std::to_string(symbol->bonus);
+            now.variables[std::string(symbol->name)] = text + "/" + std::to_string(symbol->bonus);
         }
         return now;
     }

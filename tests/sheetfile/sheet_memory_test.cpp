@@ -88,11 +88,13 @@ TEST(SheetMemory, ReadSheetHoldsBoundedBytesPerItem) {
         ASSERT_TRUE(readCharacterSheetFile(sheet, context));
         EXPECT_TRUE(messages.texts().empty());
         const double perItem = static_cast<double>(heldBytes - before) / kItems;
-        // About 790 since equal texts share one block and the record lost
-        // its cost results to the extras, 980 before, 1,160 before symbols
-        // shrank and 1,420 before the records were packed: the bound catches
-        // a return without failing on small additions.
-        EXPECT_LE(perItem, 900.0);
+        // About 575 since a symbol keeps a short name in place and its item
+        // in the word of its callback argument, 620 before, 790 before equal
+        // texts shared one block and the record lost its cost results to the
+        // extras, 980 before that, 1,160 before symbols shrank and 1,420
+        // before the records were packed: the bound catches a return without
+        // failing on small additions.
+        EXPECT_LE(perItem, 650.0);
         std::printf("bytes held per item: %.0f\n", perItem);
     }
     gameSystemList.clear();

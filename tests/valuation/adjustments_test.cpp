@@ -28,7 +28,7 @@ struct VariableState {
 std::vector<VariableState> snapshot(const SymbolTable& table) {
     std::vector<VariableState> states;
     for (const ExprSymbol* symbol : symbolsInNameOrder(table))
-        states.push_back({symbol->name, symbol->code, symbol->value, symbol->bonus});
+        states.push_back({std::string(symbol->name), symbol->code, symbol->value, symbol->bonus});
     return states;
 }
 

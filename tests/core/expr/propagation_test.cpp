@@ -17,7 +17,7 @@ namespace {
 using ChangeLog = std::vector<std::string>;
 
 void logChange(ExprSymbol* symbol, void* log) {
-    static_cast<ChangeLog*>(log)->push_back(symbol->name);
+    static_cast<ChangeLog*>(log)->emplace_back(symbol->name);
 }
 
 class PropagationTest : public testing::Test {
@@ -319,7 +319,7 @@ TEST_F(PropagationTest, NextSymbolReferenceWalksEveryReferringInstruction) {
     std::vector<std::string> names;
     ExprSymbol* referenced = nullptr;
     for (long at = 0; (at = nextSymbolReference(x, at, referenced)) >= 0;)
-        names.push_back(referenced->name);
+        names.emplace_back(referenced->name);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "f", "arr"}));
     EXPECT_EQ(referenced, nullptr);
     EXPECT_EQ(nextSymbolReference(x, -1, referenced), -1);
@@ -454,7 +454,7 @@ TEST_F(PropagationTest, ReadersOfALongListLeaveWithoutChangingTheOrderOfTheRest)
         readers[3],
         [](ExprSymbol* symbol, void* argument) {
             auto* d = static_cast<Dropper*>(argument);
-            d->log->push_back(symbol->name);
+            d->log->emplace_back(symbol->name);
             for (int i = 100; i < 300; ++i) {
                 if (i % 3 == 2)
                     deleteSymbol(*d->table, findSymbol(*d->table, "R" + std::to_string(i)));

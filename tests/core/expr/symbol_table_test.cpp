@@ -16,7 +16,7 @@ namespace {
 std::vector<std::string> namesOf(const SymbolTable& table) {
     std::vector<std::string> names;
     for (const ExprSymbol* symbol : symbolsInNameOrder(table))
-        names.push_back(symbol->name);
+        names.emplace_back(symbol->name);
     return names;
 }
 
