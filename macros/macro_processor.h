@@ -86,18 +86,15 @@ class MacroList {
     std::unordered_map<std::string, MacroDefinition*, TextNoCaseHash, TextNoCaseEqual> byName_;
 };
 
-// The processor's defines in the order they were first set, one per name
-// (the name cut to kMaxDefineName), with a name index. Entries keep their
-// place in memory while the list grows.
+// The processor's defines, one per name (the name cut to kMaxDefineName),
+// with a name index. Entries keep their place in memory while the list grows,
+// so that what find and set return stays valid.
 class DefineList {
   public:
     DefineEntry* find(std::string_view name) const;
     DefineEntry* set(std::string_view name, std::string_view value);
     void clear();
     void swap(DefineList& other) noexcept;
-    std::size_t size() const { return entries_.size(); }
-    std::deque<DefineEntry>::const_iterator begin() const { return entries_.begin(); }
-    std::deque<DefineEntry>::const_iterator end() const { return entries_.end(); }
 
   private:
     std::deque<DefineEntry> entries_;
