@@ -494,7 +494,7 @@ void addDefineMacroDescription(MacroProcessor& processor) {
     definition->argumentDescriptions[0] = "Name of define";
     definition->argumentDescriptions[1] = "Value of define";
     definition->description = "Define a symbol.";
-    processor.macros.insert(processor.macros.begin(), std::move(definition));
+    processor.macros.addNewest(std::move(definition));
 }
 
 void rebuildMacroProcessor(MacroDataSheet& document) {
@@ -509,9 +509,9 @@ void rebuildMacroProcessor(MacroDataSheet& document) {
         scanMacroText(document, fresh, document.localMacroText);
     addDefineMacroDescription(fresh);
     // The nodes point at the old definitions until they are resolved again.
-    std::swap(document.macros.macros, fresh.macros);
+    document.macros.macros.swap(fresh.macros);
     std::swap(document.macros.argTypes, fresh.argTypes);
-    std::swap(document.macros.defines, fresh.defines);
+    document.macros.defines.swap(fresh.defines);
     resolveDocumentMacros(document);
 }
 

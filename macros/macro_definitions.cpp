@@ -223,7 +223,7 @@ bool defineMacro(MacroProcessor& processor) {
     if (!parseMacroDescriptors(processor, *definition))
         return false;
     body.shrink_to_fit();
-    processor.macros.insert(processor.macros.begin(), std::move(definition));
+    processor.macros.addNewest(std::move(definition));
     processor.skipLineBreaks = true;
     return true;
 }

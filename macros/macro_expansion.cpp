@@ -485,11 +485,9 @@ bool lookupMacroValue(const MacroProcessor& processor, std::string_view name, Ma
         if (!frame.seesOuterValues)
             break;
     }
-    for (auto it = processor.defines.rbegin(); it != processor.defines.rend(); ++it) {
-        if (equalTextNoCase(it->name, name)) {
-            value = it->value;
-            return true;
-        }
+    if (const DefineEntry* define = processor.defines.find(name)) {
+        value = define->value;
+        return true;
     }
     return false;
 }

@@ -10,11 +10,73 @@
 MacroProcessor::MacroProcessor() = default;
 MacroProcessor::~MacroProcessor() = default;
 
+namespace {
+
+// Comparing the few names of a short index costs less than hashing one, and
+// most texts define only a few macros and defines.
+constexpr std::size_t kMaxWalkedNames = 4;
+
+template <typename NameIndex>
+typename NameIndex::mapped_type findByName(const NameIndex& index, std::string_view name) {
+    if (index.size() <= kMaxWalkedNames) {
+        for (const auto& [key, value] : index)
+            if (equalTextNoCase(key, name))
+                return value;
+        return nullptr;
+    }
+    const auto found = index.find(name);
+    return found != index.end() ? found->second : nullptr;
+}
+
+} // namespace
+
+MacroDefinition* MacroList::find(std::string_view name) const {
+    return findByName(byName_, name);
+}
+
+void MacroList::addNewest(std::unique_ptr<MacroDefinition> definition) {
+    // A later definition of a name hides the earlier one, as it comes first.
+    byName_.insert_or_assign(definition->name, definition.get());
+    oldestFirst_.push_back(std::move(definition));
+}
+
+void MacroList::clear() {
+    byName_.clear();
+    oldestFirst_.clear();
+}
+
+void MacroList::swap(MacroList& other) noexcept {
+    oldestFirst_.swap(other.oldestFirst_);
+    byName_.swap(other.byName_);
+}
+
+DefineEntry* DefineList::find(std::string_view name) const {
+    return findByName(byName_, name);
+}
+
+DefineEntry* DefineList::set(std::string_view name, std::string_view value) {
+    std::string_view cut = name.substr(0, kMaxDefineName);
+    DefineEntry* entry = find(cut);
+    if (!entry) {
+        entry = &entries_.emplace_back(DefineEntry{std::string(cut), {}});
+        byName_.emplace(entry->name, entry);
+    }
+    entry->value = value;
+    return entry;
+}
+
+void DefineList::clear() {
+    byName_.clear();
+    entries_.clear();
+}
+
+void DefineList::swap(DefineList& other) noexcept {
+    entries_.swap(other.entries_);
+    byName_.swap(other.byName_);
+}
+
 MacroDefinition* findMacro(MacroProcessor& processor, std::string_view name) {
-    for (auto& macro : processor.macros)
-        if (equalTextNoCase(macro->name, name))
-            return macro.get();
-    return nullptr;
+    return processor.macros.find(name);
 }
 
 int findMacroArgument(const MacroDefinition& definition, std::string_view name) {
@@ -25,21 +87,11 @@ int findMacroArgument(const MacroDefinition& definition, std::string_view name) 
 }
 
 DefineEntry* findDefine(MacroProcessor& processor, std::string_view name) {
-    for (auto it = processor.defines.rbegin(); it != processor.defines.rend(); ++it)
-        if (equalTextNoCase(it->name, name))
-            return &*it;
-    return nullptr;
+    return processor.defines.find(name);
 }
 
 DefineEntry* setDefine(MacroProcessor& processor, std::string_view name, std::string_view value) {
-    std::string_view cut = name.substr(0, kMaxDefineName);
-    DefineEntry* entry = findDefine(processor, cut);
-    if (!entry) {
-        processor.defines.push_back({std::string(cut), {}});
-        entry = &processor.defines.back();
-    }
-    entry->value = value;
-    return entry;
+    return processor.defines.set(name, value);
 }
 
 void freeMacroProcessor(MacroProcessor& processor) {

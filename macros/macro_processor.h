@@ -5,16 +5,19 @@
 // directives on the way.
 
 #include "core/messages.h"
+#include "core/text_compare.h"
 #include "keywords/keyword_file.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct MacroArgType;
@@ -61,6 +64,43 @@ struct DefineEntry {
     std::string value;
 };
 
+// The processor's macros, iterated newest first (the order the editor lists
+// them in), with a name index so that a file of many definitions, each
+// checked against those before it, is read in linear time. Of two with one
+// name, the newest is found.
+class MacroList {
+    using Storage = std::vector<std::unique_ptr<MacroDefinition>>;
+
+  public:
+    MacroDefinition* find(std::string_view name) const;
+    void addNewest(std::unique_ptr<MacroDefinition> definition);
+    void clear();
+    void swap(MacroList& other) noexcept;
+    std::size_t size() const { return oldestFirst_.size(); }
+    bool empty() const { return oldestFirst_.empty(); }
+    Storage::const_reverse_iterator begin() const { return oldestFirst_.rbegin(); }
+    Storage::const_reverse_iterator end() const { return oldestFirst_.rend(); }
+
+  private:
+    Storage oldestFirst_;
+    std::unordered_map<std::string, MacroDefinition*, TextNoCaseHash, TextNoCaseEqual> byName_;
+};
+
+// The processor's defines, one per name (the name cut to kMaxDefineName),
+// with a name index. Entries keep their place in memory while the list grows,
+// so that what find and set return stays valid.
+class DefineList {
+  public:
+    DefineEntry* find(std::string_view name) const;
+    DefineEntry* set(std::string_view name, std::string_view value);
+    void clear();
+    void swap(DefineList& other) noexcept;
+
+  private:
+    std::deque<DefineEntry> entries_;
+    std::unordered_map<std::string, DefineEntry*, TextNoCaseHash, TextNoCaseEqual> byName_;
+};
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -88,11 +128,10 @@ struct MacroProcessor {
     // and holds ready, and taking n of them; plain text then passes in runs.
     std::function<std::string_view()> peekInput;
     std::function<void(std::size_t)> takeInput;
-    // Newest first, as lookups expect.
-    std::vector<std::unique_ptr<MacroDefinition>> macros;
+    MacroList macros;
     // Shared so that the type may stay incomplete here.
     std::vector<std::shared_ptr<MacroArgType>> argTypes;
-    std::vector<DefineEntry> defines;
+    DefineList defines;
     std::string output;
     std::size_t outputCapacity = 0;
     bool outputMade = false;
