@@ -282,10 +282,9 @@ void DocumentReader::giveUpEarlyMacros() {
     if (!scanEarly_)
         return;
     scanEarly_ = false;
-    // Each new macro goes first, and nothing else was added since the first
-    // early scan: the early ones lead the list.
-    auto& macros = document_.macros.macros;
-    macros.erase(macros.begin(), macros.begin() + static_cast<std::ptrdiff_t>(earlyMacroCount_));
+    // Nothing else was added since the first early scan: the early macros
+    // are the newest.
+    document_.macros.macros.removeNewest(earlyMacroCount_);
     earlyMacroCount_ = 0;
     if (in_.binder)
         in_.binder->forgetBindings();

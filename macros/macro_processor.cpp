@@ -4,6 +4,7 @@
 
 #include "core/text_compare.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -38,6 +39,15 @@ void MacroList::addNewest(std::unique_ptr<MacroDefinition> definition) {
     // A later definition of a name hides the earlier one, as it comes first.
     byName_.insert_or_assign(definition->name, definition.get());
     oldestFirst_.push_back(std::move(definition));
+}
+
+void MacroList::removeNewest(std::size_t count) {
+    oldestFirst_.resize(oldestFirst_.size() - std::min(count, oldestFirst_.size()));
+    // An older macro of a removed one's name comes back into view: the index
+    // is built again rather than patched.
+    byName_.clear();
+    for (const auto& definition : oldestFirst_)
+        byName_.insert_or_assign(definition->name, definition.get());
 }
 
 void MacroList::clear() {

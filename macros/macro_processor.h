@@ -74,6 +74,8 @@ class MacroList {
   public:
     MacroDefinition* find(std::string_view name) const;
     void addNewest(std::unique_ptr<MacroDefinition> definition);
+    // Takes back the count newest; linear in the whole list.
+    void removeNewest(std::size_t count);
     void clear();
     void swap(MacroList& other) noexcept;
     std::size_t size() const { return oldestFirst_.size(); }
