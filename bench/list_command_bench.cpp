@@ -17,7 +17,14 @@
 // virtual machine can cost more than the command itself; the "faults"
 // counter shows the page faults of the timed part of a pass, and
 // --benchmark_out=passes.json keeps every pass.
+//
+// Each command is timed twice: with "cold:0" as the pass before (or the
+// reading) left the caches, and with "cold:1" after a pass that evicts them,
+// as a user finds them after other work. A freshly read 20k sheet stays in
+// the caches whole and an 80k one does not, so only the cold figures compare
+// the sizes alike.
 
+#include "bench/cache_eviction.h"
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "dialogs/dlg_item_value.h"
@@ -183,12 +190,27 @@ int items(const benchmark::State& state) {
     return static_cast<int>(state.range(0));
 }
 
+bool fromMemory(const benchmark::State& state) {
+    return state.range(1) != 0;
+}
+
+// Outside the timing: evicts the caches for a cold pass.
+void settleCaches(benchmark::State& state) {
+    if (!fromMemory(state))
+        return;
+    state.PauseTiming();
+    evictCaches();
+    state.ResumeTiming();
+}
+
 // Runs the pass once untimed, then once per iteration.
 template <typename Pass>
 void warmThenTime(benchmark::State& state, Pass pass) {
     pass();
-    for (auto _ : state)
+    for (auto _ : state) {
+        settleCaches(state);
         pass();
+    }
 }
 
 void checkRequirements(benchmark::State& state) {
@@ -225,6 +247,8 @@ void deleteHalf(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
+        if (fromMemory(state))
+            evictCaches();
         faults.start();
         state.ResumeTiming();
         deleteListItemsWithAssociated(open->target(), open->everyOtherLine());
@@ -243,6 +267,8 @@ void undoDeleteHalf(benchmark::State& state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
         deleteListItemsWithAssociated(open->target(), open->everyOtherLine());
+        if (fromMemory(state))
+            evictCaches();
         faults.start();
         state.ResumeTiming();
         performUndo(*open->sheet.undoStack, open->sheet);
@@ -264,6 +290,8 @@ void pasteHalf(benchmark::State& state) {
         collectSelectedItems(*set, open->sheet, open->view.box, open->everyOtherLine());
         copyListItems(open->target(), std::move(set), false);
         open->view.box.select(open->view.box.count() / 2);
+        if (fromMemory(state))
+            evictCaches();
         faults.start();
         state.ResumeTiming();
         pasteListItems(open->target(), nullptr);
@@ -304,8 +332,10 @@ void sortByName(benchmark::State& state) {
 } // namespace
 
 #define LIST_COMMAND_BENCHMARK(name)                                                               \
-    BENCHMARK(name)->Arg(1000)->Arg(20000)->Arg(80000)->ArgName("items")->Unit(                    \
-        benchmark::kMillisecond)
+    BENCHMARK(name)                                                                                \
+        ->ArgsProduct({{1000, 20000, 80000}, {0, 1}})                                              \
+        ->ArgNames({"items", "cold"})                                                              \
+        ->Unit(benchmark::kMillisecond)
 // One pass per repetition, each on a fresh sheet, the same count at every size.
 #define FRESH_SHEET_BENCHMARK(name)                                                                \
     LIST_COMMAND_BENCHMARK(name)->Iterations(1)->Repetitions(7)->DisplayAggregatesOnly(true)

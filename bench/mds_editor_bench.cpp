@@ -5,6 +5,7 @@
 // wraps back to its start. Time per node stays flat: t(80k)/t(20k) <= 4.5
 // for opening, for finding and for both. Run: mds_editor_bench
 
+#include "bench/cache_eviction.h"
 #include "core/messages.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/mds_document.h"
@@ -95,16 +96,6 @@ void openAndFindThroughAll(benchmark::State& state) {
     openPasses(state, [](MacroDataSheet& document) {
         benchmark::DoNotOptimize(findFromMiddle(document));
     });
-}
-
-// Reads and writes a block larger than the caches, so that the next pass
-// finds the document in memory. Between warm passes a 20k document (about
-// 2.5 MB) stays in the caches and an 80k one (about 10 MB) may not.
-void evictCaches() {
-    static std::vector<unsigned char> block(64u << 20);
-    for (std::size_t at = 0; at < block.size(); at += 64)
-        ++block[at];
-    benchmark::ClobberMemory();
 }
 
 // The search alone, over a document opened once: warm, as left by the pass

@@ -51,14 +51,22 @@ void* operator new(std::size_t size) {
     return block;
 }
 
-void operator delete(void* block) noexcept {
+namespace {
+
+void releaseCounted(void* block) noexcept {
     if (block != nullptr)
         heldBytes -= malloc_usable_size(block);
     std::free(block);
 }
 
+} // namespace
+
+void operator delete(void* block) noexcept {
+    releaseCounted(block);
+}
+
 void operator delete(void* block, std::size_t) noexcept {
-    ::operator delete(block);
+    releaseCounted(block);
 }
 
 int main() {
