@@ -87,6 +87,13 @@ SortKey<4> sortPrefixOf(const ItemRecord& record, const SortSettings& settings) 
     return key;
 }
 
+// How many records a chain shown in the list box has at most, as it has a
+// line for each: growing the arrays of a long list step by step would copy
+// them over and over into memory that has not been touched yet.
+std::size_t shownLines(const ItemListBox* listBox) {
+    return listBox ? static_cast<std::size_t>(std::max(0, listBox->count())) : 0;
+}
+
 // The chain's records in chain order, each open sublist among them closed in
 // the list box on the way, and each handed to visit: one walk along the
 // links, which is what a long list pays most for, so whatever else is read
@@ -95,6 +102,7 @@ template <typename Visit>
 std::vector<ItemRecord*> chainRecords(ItemRecord* first, ItemListBox* closingIn, Visit visit) {
     std::vector<ItemRecord*> records;
     try {
+        records.reserve(shownLines(closingIn));
         for (ItemRecord* record = first; record; record = record->next.get()) {
             records.push_back(record);
             visit(*record);
@@ -208,6 +216,12 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
     // with every record of its key, which keys cannot tell.
     bool keyed = ordersByText(settings);
     std::vector<KeyedElement<4, ItemRecord*>> keys;
+    try {
+        if (keyed)
+            keys.reserve(shownLines(listBox));
+    } catch (const std::bad_alloc&) {
+        keyed = false;
+    }
     std::vector<ItemRecord*> records = chainRecords(chain.get(), listBox, [&](ItemRecord& record) {
         if (!keyed)
             return;
