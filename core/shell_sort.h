@@ -242,6 +242,44 @@ void shellSort(Range&& elements, Compare compare) {
 template <std::size_t Words>
 using SortKey = std::array<std::uint64_t, Words>;
 
+// An element beside its SortKey, for shellSortConsistentKeyed.
+template <std::size_t Words, typename Value>
+using KeyedElement = shell_sort_detail::Keyed<SortKey<Words>, Value>;
+
+// shellSortConsistent with the keys made by the caller: keyed[i] holds the
+// key of elements[i] and a copy of it. A caller that fetches each element
+// anyway (a walk along a chain of records) makes its key on the same visit
+// rather than fetching the element again. keyed is left in no given order.
+template <std::ranges::random_access_range Range, std::size_t Words, typename Compare>
+void shellSortConsistentKeyed(
+    Range&& elements, std::vector<KeyedElement<Words, std::ranges::range_value_t<Range>>>& keyed,
+    Compare compare) {
+    using Keyed = KeyedElement<Words, std::ranges::range_value_t<Range>>;
+    const auto compareKeyed = [&compare](const Keyed& a, const Keyed& b) {
+        const auto order = a.key <=> b.key;
+        if (order < 0)
+            return -1;
+        if (order > 0)
+            return 1;
+        return compare(a.value, b.value);
+    };
+    std::vector<Keyed> buffer;
+    try {
+        shell_sort_detail::radixSortByKey(keyed, buffer, compareKeyed);
+    } catch (const std::bad_alloc&) {
+        shellSort(elements, compare);
+        return;
+    }
+    for (std::size_t at = 1; at < keyed.size(); ++at) {
+        if (compareKeyed(keyed[at - 1], keyed[at]) >= 0) {
+            shellSort(elements, compare);
+            return;
+        }
+    }
+    std::ranges::transform(keyed, std::ranges::begin(elements),
+                           [](Keyed& each) { return std::move(each.value); });
+}
+
 // The order shellSort gives, for a compare that orders consistently (a < b
 // and b < c make a < c; ties likewise). When no two elements tie there is
 // only one sorted order, and sorting by key then compare finds it; when
@@ -255,32 +293,14 @@ template <std::ranges::random_access_range Range, typename Compare, typename Key
 void shellSortConsistent(Range&& elements, Compare compare, KeyOf keyOf) {
     using Value = std::ranges::range_value_t<Range>;
     using Key = std::invoke_result_t<KeyOf&, const Value&>;
-    using Keyed = shell_sort_detail::Keyed<Key, Value>;
-    const auto compareKeyed = [&compare](const Keyed& a, const Keyed& b) {
-        const auto order = a.key <=> b.key;
-        if (order < 0)
-            return -1;
-        if (order > 0)
-            return 1;
-        return compare(a.value, b.value);
-    };
-    const auto first = std::ranges::begin(elements);
-    std::vector<Keyed> sorted;
-    std::vector<Keyed> buffer;
+    std::vector<shell_sort_detail::Keyed<Key, Value>> keyed;
     try {
-        sorted.reserve(std::ranges::size(elements));
+        keyed.reserve(std::ranges::size(elements));
         for (const Value& value : elements)
-            sorted.push_back({keyOf(value), value});
-        shell_sort_detail::radixSortByKey(sorted, buffer, compareKeyed);
+            keyed.push_back({keyOf(value), value});
     } catch (const std::bad_alloc&) {
         shellSort(elements, compare);
         return;
     }
-    for (std::size_t at = 1; at < sorted.size(); ++at) {
-        if (compareKeyed(sorted[at - 1], sorted[at]) >= 0) {
-            shellSort(elements, compare);
-            return;
-        }
-    }
-    std::ranges::transform(sorted, first, [](Keyed& keyed) { return std::move(keyed.value); });
+    shellSortConsistentKeyed(elements, keyed, compare);
 }

@@ -60,14 +60,10 @@ int compareCatalogueCosts(const ItemRecord& a, const ItemRecord& b) {
 }
 
 // Texts and names order consistently; values of mixed kinds and costs that
-// are not numbers need not, and a record without a name ties with every
-// record of its key.
-bool ordersConsistently(const std::vector<ItemRecord*>& records, const SortSettings& settings) {
-    if (settings.type != kSortByName && settings.type != kSortByClass &&
-        settings.type != kSortByCategory)
-        return false;
-    return std::all_of(records.begin(), records.end(),
-                       [](const ItemRecord* record) { return static_cast<bool>(record->name); });
+// are not numbers need not.
+bool ordersByText(const SortSettings& settings) {
+    return settings.type == kSortByName || settings.type == kSortByClass ||
+           settings.type == kSortByCategory;
 }
 
 // What orders records before their texts are read (see shellSortConsistent):
@@ -91,14 +87,25 @@ SortKey<4> sortPrefixOf(const ItemRecord& record, const SortSettings& settings) 
     return key;
 }
 
+// How many records a chain shown in the list box has at most, as it has a
+// line for each: growing the arrays of a long list step by step would copy
+// them over and over into memory that has not been touched yet.
+std::size_t shownLines(const ItemListBox* listBox) {
+    return listBox ? static_cast<std::size_t>(std::max(0, listBox->count())) : 0;
+}
+
 // The chain's records in chain order, each open sublist among them closed in
-// the list box on the way: one walk along the links, which is what a long
-// list pays most for. Empty after "Insufficient memory.".
-std::vector<ItemRecord*> chainRecords(ItemRecord* first, ItemListBox* closingIn = nullptr) {
+// the list box on the way, and each handed to visit: one walk along the
+// links, which is what a long list pays most for, so whatever else is read
+// of a record is best read on it. Empty after "Insufficient memory.".
+template <typename Visit>
+std::vector<ItemRecord*> chainRecords(ItemRecord* first, ItemListBox* closingIn, Visit visit) {
     std::vector<ItemRecord*> records;
     try {
+        records.reserve(shownLines(closingIn));
         for (ItemRecord* record = first; record; record = record->next.get()) {
             records.push_back(record);
+            visit(*record);
             if (closingIn && record->isSublist() && record->hasFlag(kItemOpen) && record->line >= 0)
                 toggleSublistOpen(*closingIn, record->line, *record, ItemOfferTest{}, {});
         }
@@ -109,6 +116,10 @@ std::vector<ItemRecord*> chainRecords(ItemRecord* first, ItemListBox* closingIn 
     return records;
 }
 
+std::vector<ItemRecord*> chainRecords(ItemRecord* first) {
+    return chainRecords(first, nullptr, [](const ItemRecord&) {});
+}
+
 // Lets go of every link of the chain without freeing a record; the caller
 // holds them all in records and relinks them.
 void detachChain(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records) {
@@ -117,43 +128,79 @@ void detachChain(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecor
     (void)chain.release();
 }
 
-// Links the records into the chain in their order and, given a list box,
-// shows them in that order from firstLine. One pass: a long list's records
-// lie scattered in memory, and each is fetched once. A record's old link is
-// let go without freeing what it held, since records holds every record.
-void relinkInOrder(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records,
-                   ItemListBox* listBox, int firstLine) {
-    if (listBox)
-        listBox->deleteLines(firstLine, static_cast<int>(records.size()));
-    std::vector<const ItemRecord*> notShown;
-    (void)chain.release();
-    std::unique_ptr<ItemRecord>* link = &chain;
-    int at = firstLine;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        ItemRecord* const record = records[i];
-        (void)record->next.release();
-        link->reset(record);
-        record->index = static_cast<int32_t>(i);
-        link = &record->next;
-        if (!listBox)
-            continue;
-        const int line = listBox->insertLine(at, *record);
-        if (line < 0) {
-            record->line = -1;
-            record->listBox = nullptr;
-            notShown.push_back(record);
-            continue;
-        }
-        listBox->setItemData(line, record);
-        record->line = line;
-        record->listBox = listBox;
-        at = line + 1;
+// The positions of the records, in roughly the order the records lie in
+// memory: sorted, a long list's records lie scattered, and writing them in
+// list order would wait for memory at nearly every one, where near each
+// other they arrive a page and many lines at a time. A counting sort into
+// buckets of a few records' span of addresses: linear, and however the
+// addresses spread, never worse than list order.
+std::vector<std::uint32_t> positionsByAddress(const std::vector<ItemRecord*>& records) {
+    const auto address = [&](std::size_t at) {
+        return reinterpret_cast<std::uintptr_t>(records[at]);
+    };
+    std::uintptr_t lowest = UINTPTR_MAX;
+    std::uintptr_t highest = 0;
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        lowest = std::min(lowest, address(at));
+        highest = std::max(highest, address(at));
     }
+    const std::size_t buckets = records.size() / 4 + 1;
+    const std::uintptr_t span = (highest - lowest) / buckets + 1;
+    const auto bucketOf = [&](std::size_t at) {
+        return static_cast<std::size_t>((address(at) - lowest) / span);
+    };
+    std::vector<std::uint32_t> starts(buckets + 1, 0);
+    for (std::size_t at = 0; at < records.size(); ++at)
+        ++starts[bucketOf(at) + 1];
+    for (std::size_t bucket = 1; bucket <= buckets; ++bucket)
+        starts[bucket] += starts[bucket - 1];
+    std::vector<std::uint32_t> positions(records.size());
+    for (std::size_t at = 0; at < records.size(); ++at)
+        positions[starts[bucketOf(at)]++] = static_cast<std::uint32_t>(at);
+    return positions;
+}
+
+// Links the records into the chain in their order and, given a list box,
+// shows them in that order from firstLine: the list box in list order, the
+// records (their links and places) in the order of positions. A record's old
+// link is let go without freeing what it held, since records holds every
+// record. lines has room for every record.
+void relinkInOrder(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records,
+                   const std::vector<std::uint32_t>& positions, std::vector<int>& lines,
+                   ItemListBox* listBox, int firstLine) {
+    int at = firstLine;
+    if (listBox) {
+        listBox->deleteLines(firstLine, static_cast<int>(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const int line = listBox->insertLine(at, *records[i]);
+            lines[i] = line < 0 ? -1 : line;
+            if (line < 0)
+                continue;
+            listBox->setItemData(line, records[i]);
+            at = line + 1;
+        }
+    }
+    (void)chain.release();
+    chain.reset(records.front());
+    for (const std::uint32_t position : positions) {
+        ItemRecord& record = *records[position];
+        (void)record.next.release();
+        if (position + 1 < records.size())
+            record.next.reset(records[position + 1]);
+        record.index = static_cast<int32_t>(position);
+        if (listBox) {
+            record.line = lines[position];
+            record.listBox = lines[position] < 0 ? nullptr : listBox;
+        }
+    }
+    if (!listBox)
+        return;
     // Told once the chain is whole again.
-    for (const ItemRecord* record : notShown)
-        showMessage("Couldn't add item %s", textOrEmpty(record->name).c_str());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (lines[i] < 0)
+            showMessage("Couldn't add item %s", textOrEmpty(records[i]->name).c_str());
     const int lost = firstLine + static_cast<int>(records.size()) - at;
-    if (listBox && lost > 0)
+    if (lost > 0)
         shiftListBoxPositions(*listBox, at, -lost);
 }
 
@@ -165,19 +212,55 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
         listBox->select(-1);
         listBox->setRedraw(false);
     }
-    std::vector<ItemRecord*> records = chainRecords(chain.get(), listBox);
+    // Keyed only while every record has a name: a record without one ties
+    // with every record of its key, which keys cannot tell.
+    bool keyed = ordersByText(settings);
+    std::vector<KeyedElement<4, ItemRecord*>> keys;
+    try {
+        if (keyed)
+            keys.reserve(shownLines(listBox));
+    } catch (const std::bad_alloc&) {
+        keyed = false;
+    }
+    std::vector<ItemRecord*> records = chainRecords(chain.get(), listBox, [&](ItemRecord& record) {
+        if (!keyed)
+            return;
+        try {
+            if (record.name)
+                keys.push_back({sortPrefixOf(record, settings), &record});
+            else
+                keyed = false;
+        } catch (const std::bad_alloc&) {
+            keyed = false; // sorted without keys, as slowly as it takes
+        }
+        if (!keyed)
+            keys = {};
+    });
     const int firstLine = listBox ? chain->line : -1;
+    ItemListBox* const showingIn = firstLine >= 0 ? listBox : nullptr;
+    std::vector<std::uint32_t> positions;
+    std::vector<int> lines;
     if (!records.empty()) {
         const auto compare = [&settings](const ItemRecord* a, const ItemRecord* b) {
             return compareItemsForSort(*a, *b, settings);
         };
-        if (ordersConsistently(records, settings))
-            shellSortConsistent(records, compare, [&settings](const ItemRecord* record) {
-                return sortPrefixOf(*record, settings);
-            });
+        if (keyed)
+            shellSortConsistentKeyed(records, keys, compare);
         else
             shellSort(records, compare);
-        relinkInOrder(chain, records, firstLine >= 0 ? listBox : nullptr, firstLine);
+        keys = {};
+        try {
+            positions = positionsByAddress(records);
+            if (showingIn)
+                lines.resize(records.size());
+        } catch (const std::bad_alloc&) {
+            // Nothing has moved yet: the list stays as it was.
+            showMessageId(kMessageStop, IDS_INSUFFICIENT_MEMORY);
+            records.clear();
+        }
+    }
+    if (!records.empty()) {
+        relinkInOrder(chain, records, positions, lines, showingIn, firstLine);
         if (settings.recursive) {
             for (ItemRecord* record : records) {
                 if (record->isSublist())

@@ -222,18 +222,45 @@ int runSymbolCode(SymbolTable& table, ExprSymbol* symbol) {
                        symbol->owningItem());
 }
 
+// How far ahead of the walk a long dependants list is fetched: first the
+// symbols, then, once those have arrived, their code and the items they
+// belong to. Each recomputation reads all three, and in a list that a
+// variable every item's cost reads builds they lie scattered over more
+// memory than the caches hold; waiting for them one dependant at a time
+// would cost more than the recomputations themselves.
+constexpr std::size_t kFetchSymbolAhead = 16;
+constexpr std::size_t kFetchContentsAhead = 8;
+// The item is opaque at this level; a change callback reads fields all over
+// a record of a few lines. A fetch never faults, whatever it reaches.
+constexpr std::size_t kItemBytesFetched = 256;
+
+void fetchLines(const void* first, std::size_t bytes) {
+    const auto* at = static_cast<const char*>(first);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(at + offset);
+}
+
 // Clears the evaluated flag of everything downstream of the symbol. Each
-// symbol is visited once, so that cycles of "&" references end.
+// symbol with dependants is expanded once, so that cycles of "&" references
+// end. One without any is cleared as often as it is reached and never enters
+// the set: a variable that every item's cost reads reaches tens of thousands
+// of such costs, and a set that large misses the cache at every probe.
 void invalidateDependants(ExprSymbol* symbol) {
     if (symbol->dependants.empty())
         return;
-    SymbolGroup reached;
-    reached.insert(symbol);
+    SymbolGroup expanded;
+    expanded.insert(symbol);
     std::vector<ExprSymbol*> pending(symbol->dependants.begin(), symbol->dependants.end());
     while (!pending.empty()) {
+        if (pending.size() > kFetchSymbolAhead)
+            fetchLines(pending[pending.size() - 1 - kFetchSymbolAhead], sizeof(ExprSymbol));
         ExprSymbol* dependant = pending.back();
         pending.pop_back();
-        if (!reached.insert(dependant))
+        if (dependant->dependants.empty()) {
+            dependant->flags &= ~kSymbolEvaluated;
+            continue;
+        }
+        if (!expanded.insert(dependant))
             continue;
         dependant->flags &= ~kSymbolEvaluated;
         pending.insert(pending.end(), dependant->dependants.begin(), dependant->dependants.end());
@@ -338,6 +365,19 @@ std::size_t positionAfter(std::span<ExprSymbol* const> list, std::size_t at,
     return found == list.end() ? at : static_cast<std::size_t>(found - list.begin()) + 1;
 }
 
+void fetchAheadOf(std::span<ExprSymbol* const> dependants, std::size_t at) {
+    if (at + kFetchSymbolAhead < dependants.size() && dependants[at + kFetchSymbolAhead])
+        fetchLines(dependants[at + kFetchSymbolAhead], sizeof(ExprSymbol));
+    if (at + kFetchContentsAhead >= dependants.size())
+        return;
+    if (const ExprSymbol* soon = dependants[at + kFetchContentsAhead]) {
+        if (!soon->code.empty())
+            fetchLines(soon->code.data(), 2 * 64);
+        if (const void* item = soon->owningItem())
+            fetchLines(item, kItemBytesFetched);
+    }
+}
+
 // A symbol whose dependants are being recomputed and the entry of its list
 // the walk stands at.
 struct DependantsFrame {
@@ -364,6 +404,7 @@ int reevaluateDependants(SymbolTable& table, ExprSymbol* symbol) {
             }
             continue;
         }
+        fetchAheadOf(dependants, frame.at);
         ExprSymbol* dependant = dependants[frame.at];
         if (dependant == nullptr) {
             ++frame.at;

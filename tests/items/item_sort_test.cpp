@@ -364,6 +364,38 @@ TEST(ItemSortTest, RefusedLineIsReportedWithTheChainWhole) {
     EXPECT_EQ(findRecord(list.firstItem.get(), "c")->line, 1);
 }
 
+// Sorted, the records of a long list lie in another order in memory than in
+// the list; each still gets the line, index and link of its place.
+TEST(ItemSortTest, LongShownListHasEveryRecordAtItsPlace) {
+    CharacterSheet sheet;
+    SheetListRecord list;
+    list.firstItem = generatedChain(3000, true);
+    FakeListBox box;
+    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get()) {
+        record->list = &list;
+        record->line = box.count();
+        record->listBox = &box;
+        box.lines.push_back(record);
+    }
+    box.current = 0;
+    SortSettings settings;
+    settings.reverse = true;
+
+    ASSERT_EQ(sortListAtCurrentLine(sheet, box, settings), 1);
+    ASSERT_EQ(box.count(), 3000);
+    const ItemRecord* record = list.firstItem.get();
+    for (int line = 0; line < box.count(); ++line, record = record->next.get()) {
+        ASSERT_EQ(box.itemData(line), record) << line;
+        EXPECT_EQ(record->line, line);
+        EXPECT_EQ(record->index, line);
+        EXPECT_EQ(record->listBox, &box);
+        if (line > 0) {
+            EXPECT_LE(compareItemsForSort(*box.itemData(line - 1), *record, settings), 0);
+        }
+    }
+    EXPECT_EQ(record, nullptr);
+}
+
 TEST(ItemSortTest, SettingsDefaultAndRoundTrip) {
     MemorySettingsBackend backend;
     SettingsBackend& previous = setSettingsBackend(backend);

@@ -175,6 +175,20 @@ TEST_F(PropagationTest, EachOfManyReadersIsRecomputedOncePerChange) {
     EXPECT_EQ(value("ring42"), ExprValue(5.0));
 }
 
+// A reader reached along two paths is recomputed once, from both new inputs.
+TEST_F(PropagationTest, ReaderOfTwoChangedInputsIsRecomputedOnceFromBoth) {
+    define("A", "1");
+    define("B", "A + 1", true);
+    define("C", "A * 10", true);
+    define("D", "B + C", true);
+    log_.clear();
+
+    ASSERT_EQ(set("A", 2), 0);
+    EXPECT_EQ(value("D"), ExprValue(23));
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "D"), 1);
+    EXPECT_TRUE(symbol("D")->hasFlag(kSymbolEvaluated));
+}
+
 TEST_F(PropagationTest, BonusIsReadThroughReferencesNotAddedToTheValue) {
     define("base", "0");
     define("total", "base + 1", true);
