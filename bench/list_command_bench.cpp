@@ -45,6 +45,9 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -280,6 +283,17 @@ void undoDeleteHalf(benchmark::State& state) {
     faults.report(state);
 }
 
+// The paste grows the heap. Without this, what it finds free depends on the
+// passes before it: at 20k it reuses the heap the larger passes left, at 80k
+// it grows past all of them and faults in every page, and the allocator gives
+// them back when the sheet goes. Given back before every pass, the paste
+// faults in what it takes at every size alike, as a user's first paste does.
+void returnFreedHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void pasteHalf(benchmark::State& state) {
     Quiet quiet;
     FaultCounter faults;
@@ -290,6 +304,7 @@ void pasteHalf(benchmark::State& state) {
         collectSelectedItems(*set, open->sheet, open->view.box, open->everyOtherLine());
         copyListItems(open->target(), std::move(set), false);
         open->view.box.select(open->view.box.count() / 2);
+        returnFreedHeap();
         if (fromMemory(state))
             evictCaches();
         faults.start();

@@ -9,6 +9,8 @@
 
 #include "core/text_compare.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -41,22 +43,32 @@ class FlatNameTable {
     }
 
     // Adds each name that is new with its value, in order, as tryEmplace
-    // would one after another. The hashes are taken in one pass first, so
-    // that each probe's slot is asked of memory well before it is read: the
-    // slots of a long list's names are far more than a core's cache holds,
-    // and probes made one at a time would each wait for memory.
+    // would one after another. Called again and again with parts of a long
+    // list, the arrays still grow by doubling.
     void tryEmplaceEach(std::span<const std::pair<std::string_view, Value>> names) {
-        constexpr std::size_t kFetchAhead = 16;
-        reserve(entries_.size() + names.size());
-        std::vector<std::size_t> hashes(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            hashes[i] = hashTextNoCase(names[i].first);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (i + kFetchAhead < names.size())
-                __builtin_prefetch(&slots_[hashes[i + kFetchAhead] & mask]);
-            tryEmplaceHashed(names[i].first, hashes[i], names[i].second);
+        const std::size_t needed = entries_.size() + names.size();
+        if (needed > entries_.capacity())
+            reserve(std::max(needed, 2 * entries_.capacity()));
+        probeAhead(
+            names.size(), [&](std::size_t i) { return names[i].first; },
+            [&](std::size_t i, std::size_t hash) {
+                tryEmplaceHashed(names[i].first, hash, names[i].second);
+            });
+    }
+
+    // Calls found(i, value) for each of count names in order, nameAt(i)
+    // giving the name, with null for a name the table does not hold.
+    template <typename NameAt, typename Found>
+    void findEach(std::size_t count, NameAt nameAt, Found found) {
+        if (slots_.empty()) {
+            for (std::size_t i = 0; i < count; ++i)
+                found(i, static_cast<Value*>(nullptr));
+            return;
         }
+        probeAhead(count, nameAt, [&](std::size_t i, std::size_t hash) {
+            const Slot& slot = slots_[slotOf(nameAt(i), hash)];
+            found(i, slot.entry == 0 ? nullptr : &entries_[slot.entry - 1].value);
+        });
     }
 
     Value* find(std::string_view name) {
@@ -90,6 +102,38 @@ class FlatNameTable {
         entries_.push_back({hash, std::string(name), value});
         slots_[at] = {static_cast<uint32_t>(hash), static_cast<uint32_t>(entries_.size())};
         return {&entries_.back().value, true};
+    }
+
+    // Calls probe(i, hash) for each of count names in order. Each name is
+    // hashed, and its slot and then its entry asked of memory, some names
+    // before it is probed: the slots and entries of a long list's names are
+    // far more than a core's cache holds, and probes made one at a time would
+    // each wait for memory. Hashing only just ahead reads each name while it
+    // is still in the cache for the probe.
+    template <typename NameAt, typename Probe>
+    void probeAhead(std::size_t count, NameAt nameAt, Probe probe) {
+        constexpr std::size_t kFetchAhead = 16;
+        constexpr std::size_t kEntryAhead = kFetchAhead / 2;
+        std::array<std::size_t, kFetchAhead> hashes{};
+        const std::size_t mask = slots_.size() - 1;
+        const auto hashAt = [&](std::size_t i) {
+            const std::size_t hash = hashTextNoCase(nameAt(i));
+            __builtin_prefetch(&slots_[hash & mask]);
+            hashes[i % kFetchAhead] = hash;
+        };
+        for (std::size_t i = 0; i < std::min(count, kFetchAhead); ++i)
+            hashAt(i);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kEntryAhead < count) {
+                const Slot& home = slots_[hashes[(i + kEntryAhead) % kFetchAhead] & mask];
+                if (home.entry != 0)
+                    __builtin_prefetch(&entries_[home.entry - 1]);
+            }
+            const std::size_t hash = hashes[i % kFetchAhead];
+            if (i + kFetchAhead < count)
+                hashAt(i + kFetchAhead);
+            probe(i, hash);
+        }
     }
 
     // At most half full, in a power of two.

@@ -93,16 +93,19 @@ void forEachSetItem(ItemTransferSet& set, Visit&& visit) {
             visit(entry);
 }
 
-std::unordered_set<int32_t> autoIdsOfSheet(CharacterSheet& sheet) {
-    std::unordered_set<int32_t> ids;
+// Which of the ids some record of the sheet carries.
+std::unordered_set<int32_t> idsHeldBySheet(CharacterSheet& sheet,
+                                           const std::unordered_map<int32_t, int32_t>& ids) {
+    std::unordered_set<int32_t> held;
     forEachSheetList(sheet, [&](SheetListRecord& list) {
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
-            if (record.extras().autoId != 0)
-                ids.insert(record.extras().autoId);
+            const int32_t id = record.extras().autoId;
+            if (id != 0 && ids.count(id))
+                held.insert(id);
             return WalkStep::kOn;
         });
     });
-    return ids;
+    return held;
 }
 
 bool exceeds(const SheetListRecord& list, std::size_t adding) {
@@ -178,17 +181,24 @@ bool isSelectedItem(const ItemTransferSet& set, const ItemRecord& item) {
 }
 
 void assignNewAutoIds(ItemTransferSet& set, CharacterSheet& destination) {
-    const bool sameSheet = destination.loadSerial == set.loadSerial;
-    const std::unordered_set<int32_t> taken =
-        sameSheet ? autoIdsOfSheet(destination) : std::unordered_set<int32_t>{};
+    // The set's ids in the order met: new ids are numbered in that order.
+    std::vector<int32_t> ids;
     set.idMap.clear();
     forEachSetItem(set, [&](TransferItem& entry) {
         forEachRecordWithin(*entry.item, [&](ItemRecord& record) {
             const int32_t id = record.extras().autoId;
-            if (id != 0 && !set.idMap.count(id))
-                set.idMap[id] = sameSheet && !taken.count(id) ? id : ++destination.autoId;
+            if (id != 0 && set.idMap.emplace(id, 0).second)
+                ids.push_back(id);
         });
     });
+    // Most items carry no id, and then the sheet need not be walked.
+    if (ids.empty())
+        return;
+    const bool sameSheet = destination.loadSerial == set.loadSerial;
+    const std::unordered_set<int32_t> taken =
+        sameSheet ? idsHeldBySheet(destination, set.idMap) : std::unordered_set<int32_t>{};
+    for (const int32_t id : ids)
+        set.idMap[id] = sameSheet && !taken.count(id) ? id : ++destination.autoId;
 }
 
 bool checkTransferCapacity(const ItemTransferSet& set, CharacterSheet& destination,

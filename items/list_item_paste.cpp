@@ -8,6 +8,7 @@
 #include "items/item_clipboard.h"
 #include "items/list_command_support.h"
 #include "items/list_insertion.h"
+#include "itemtree/item_copy.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
@@ -52,7 +53,8 @@ bool fitsCapacity(const ListCommandTarget& target, const ItemTransferSet& set) {
 // For each pasted item that may not be listed twice, the first record of its
 // name in the list, as a paste looks for duplicates: items by name inside
 // every sublist, and sublists by name. Only the pasted names are kept, and
-// one walk of the list looks each of its names up.
+// one walk of the list looks each of its names up, a part of the list at a
+// time, so that the look-ups of many names wait for memory together.
 class DuplicateNames {
   public:
     DuplicateNames(const std::vector<const ItemRecord*>& pasted, SheetListRecord& list) {
@@ -60,19 +62,23 @@ class DuplicateNames {
         for (const ItemRecord* item : pasted)
             if (!item->hasFlag2(kItem2DupExpected))
                 indexOf(*item).tryEmplace(textOrEmpty(item->name), nullptr);
-        std::size_t unresolved = items_.size() + sublists_.size();
-        if (unresolved == 0)
+        unresolved_ = items_.size() + sublists_.size();
+        if (unresolved_ == 0)
             return;
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
             if (!record.name)
                 return WalkStep::kOn;
-            const ItemRecord** listed = indexOf(record).find(*record.name);
-            if (listed && !*listed) {
-                *listed = &record;
-                --unresolved;
-            }
-            return unresolved == 0 ? WalkStep::kStop : WalkStep::kOn;
+            // Asked of memory now, read when the part is looked up.
+            __builtin_prefetch(&*record.name);
+            Part& part = record.isSublist() ? sublistPart_ : itemPart_;
+            part.push_back(&record);
+            if (part.size() < kPartSize)
+                return WalkStep::kOn;
+            resolve(indexOf(record), part);
+            return unresolved_ == 0 ? WalkStep::kStop : WalkStep::kOn;
         });
+        resolve(items_, itemPart_);
+        resolve(sublists_, sublistPart_);
     }
 
     // The listed record of the pasted item's name, where a second one is not
@@ -87,10 +93,30 @@ class DuplicateNames {
 
   private:
     using Index = FlatNameTable<const ItemRecord*>;
+    // Named records of one kind met along the walk and not yet looked up.
+    using Part = std::vector<const ItemRecord*>;
+    static constexpr std::size_t kPartSize = 256;
+
     Index& indexOf(const ItemRecord& record) { return record.isSublist() ? sublists_ : items_; }
+
+    // The first record met of each pasted name is its listed record.
+    void resolve(Index& index, Part& part) {
+        index.findEach(
+            part.size(), [&](std::size_t i) -> const std::string& { return *part[i]->name; },
+            [&](std::size_t i, const ItemRecord** listed) {
+                if (listed && !*listed) {
+                    *listed = part[i];
+                    --unresolved_;
+                }
+            });
+        part.clear();
+    }
 
     Index items_;
     Index sublists_;
+    std::size_t unresolved_ = 0;
+    Part itemPart_;
+    Part sublistPart_;
 };
 
 bool pasteDuplicatesAnyway(const ListCommandTarget& target, const ItemRecord* sublist,
@@ -233,7 +259,10 @@ int pasteItemSet(const ListCommandTarget& target, ItemTransferSet& set,
         RequirementSession session(target.sheet);
         BulkListChange change;
         change.refill(target.listBox, target.list);
-        for (const TransferItem& entry : set.selected) {
+        for (std::size_t at = 0; at < set.selected.size(); ++at) {
+            const TransferItem& entry = set.selected[at];
+            if (at + 1 < set.selected.size())
+                prefetchCopiedTexts(*set.selected[at + 1].item);
             std::unique_ptr<ItemRecord> copy = copyRecord(*entry.item);
             if (!copy)
                 break;

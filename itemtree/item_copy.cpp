@@ -156,3 +156,42 @@ std::unique_ptr<ItemRecord> cloneItemChain(const ItemRecord* first) {
     }
     return head;
 }
+
+// The address of a text is its shared block, and the count a copy writes
+// follows it there, possibly on the next line.
+static void prefetchSharedText(const ItemText& text) {
+    if (!text)
+        return;
+    const std::string* block = &*text;
+    __builtin_prefetch(block, 1);
+    __builtin_prefetch(block + 1, 1);
+}
+
+void prefetchCopiedTexts(const ItemRecord& item) {
+    static constexpr ItemText ItemRecord::*kOwn[] = {
+        &ItemRecord::name,       &ItemRecord::category,    &ItemRecord::varName,
+        &ItemRecord::levelText,  &ItemRecord::costFormula, &ItemRecord::notes,
+        &ItemRecord::requirement};
+    static constexpr ItemText ItemExtras::*kExtra[] = {&ItemExtras::sourceName,
+                                                       &ItemExtras::sourceCategory,
+                                                       &ItemExtras::className,
+                                                       &ItemExtras::lookupArray,
+                                                       &ItemExtras::script,
+                                                       &ItemExtras::format,
+                                                       &ItemExtras::shortFormat,
+                                                       &ItemExtras::checkExp,
+                                                       &ItemExtras::checkMsg,
+                                                       &ItemExtras::defaultText,
+                                                       &ItemExtras::defaultCostFormula,
+                                                       &ItemExtras::totalCostFormula,
+                                                       &ItemExtras::adjustments,
+                                                       &ItemExtras::autoItems,
+                                                       &ItemExtras::alias};
+    for (ItemText ItemRecord::*field : kOwn)
+        prefetchSharedText(item.*field);
+    if (!item.hasExtras())
+        return;
+    const ItemExtras& extras = item.extras();
+    for (ItemText ItemExtras::*field : kExtra)
+        prefetchSharedText(extras.*field);
+}

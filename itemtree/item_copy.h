@@ -24,3 +24,8 @@ std::unique_ptr<ItemRecord> copySublist(const ItemRecord& sublist, bool withChil
 // every child, detached from any sheet: no sheet, list, list box, line or
 // symbols. Walks without recursion. Throws std::bad_alloc.
 std::unique_ptr<ItemRecord> cloneItemChain(const ItemRecord* first);
+
+// Asks memory for the texts a copy of the record will share, before copying
+// it: a paste copies many records whose texts lie all over the sheet, and
+// each copy writes the count of every text it shares.
+void prefetchCopiedTexts(const ItemRecord& item);

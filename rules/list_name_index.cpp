@@ -23,19 +23,24 @@ const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
 } // namespace
 
 ListNameIndex::ListNameIndex(SheetListRecord& list) {
+    // One walk reads each record once: its names go to the table a part of
+    // the list at a time, while they are still in the cache. Places grow
+    // along the walk, so the first record of each name is the one the table
+    // keeps.
+    constexpr std::size_t kNamesAtOnce = 256;
+    std::vector<std::pair<std::string_view, Entry>> names;
+    names.reserve(kNamesAtOnce + 2);
     walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
         numbered_.push_back(&record);
+        const Entry entry{Place{static_cast<int64_t>(numbered_.size()), 0}, &record};
+        forEachNameOrSource(record,
+                            [&](const std::string& name) { names.emplace_back(name, entry); });
+        if (names.size() >= kNamesAtOnce) {
+            byNameOrSource_.tryEmplaceEach(names);
+            names.clear();
+        }
         return WalkStep::kOn;
     });
-    // Places grow along the walk, so the first record of each name is the
-    // one the table keeps.
-    std::vector<std::pair<std::string_view, Entry>> names;
-    names.reserve(numbered_.size());
-    for (std::size_t at = 0; at < numbered_.size(); ++at) {
-        const Entry entry{Place{static_cast<int64_t>(at) + 1, 0}, numbered_[at]};
-        forEachNameOrSource(*numbered_[at],
-                            [&](const std::string& name) { names.emplace_back(name, entry); });
-    }
     byNameOrSource_.tryEmplaceEach(names);
 }
 

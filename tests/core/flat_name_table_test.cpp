@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,21 +52,52 @@ TEST(FlatNameTableTest, NamesAddedTogetherKeepTheFirstOfEachName) {
     std::vector<std::pair<std::string_view, int>> batch;
     for (std::size_t i = 0; i < names.size(); ++i)
         batch.emplace_back(names[i], static_cast<int>(i));
-    FlatNameTable<int> together;
     FlatNameTable<int> oneByOne;
-    for (FlatNameTable<int>* table : {&together, &oneByOne})
-        table->tryEmplace("skill7", -1);
-    together.tryEmplaceEach(batch);
+    oneByOne.tryEmplace("skill7", -1);
     for (const auto& [name, value] : batch)
         oneByOne.tryEmplace(name, value);
+    // All at once, and in parts as a walk of a long list adds them.
+    for (const std::size_t part : {batch.size(), std::size_t{5}, std::size_t{256}}) {
+        FlatNameTable<int> together;
+        together.tryEmplace("skill7", -1);
+        for (std::size_t at = 0; at < batch.size(); at += part)
+            together.tryEmplaceEach(
+                std::span(batch).subspan(at, std::min(part, batch.size() - at)));
 
-    ASSERT_EQ(together.size(), 1000u);
-    for (std::size_t i = 0; i < together.size(); ++i) {
-        EXPECT_EQ(together.entries()[i].name, oneByOne.entries()[i].name) << i;
-        EXPECT_EQ(together.entries()[i].value, oneByOne.entries()[i].value) << i;
+        ASSERT_EQ(together.size(), 1000u) << part;
+        for (std::size_t i = 0; i < together.size(); ++i) {
+            EXPECT_EQ(together.entries()[i].name, oneByOne.entries()[i].name) << i;
+            EXPECT_EQ(together.entries()[i].value, oneByOne.entries()[i].value) << i;
+        }
+        EXPECT_EQ(*together.find("Skill7"), -1);
+        EXPECT_EQ(*together.find("skill999"), 999);
     }
-    EXPECT_EQ(*together.find("Skill7"), -1);
-    EXPECT_EQ(*together.find("skill999"), 999);
+}
+
+// Looked up together, names find what they find one by one, in order.
+TEST(FlatNameTableTest, NamesLookedUpTogetherFindWhatEachFindsAlone) {
+    FlatNameTable<int> table;
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) {
+        table.tryEmplace("Skill" + std::to_string(i), i);
+        names.push_back((i % 2 ? "SKILL" : "Spell") + std::to_string(i));
+    }
+    const auto nameAt = [&](std::size_t i) -> const std::string& { return names[i]; };
+    std::vector<std::size_t> order;
+    table.findEach(names.size(), nameAt, [&](std::size_t i, int* value) {
+        order.push_back(i);
+        EXPECT_EQ(value, table.find(names[i])) << names[i];
+    });
+    ASSERT_EQ(order.size(), names.size());
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+
+    FlatNameTable<int> empty;
+    int calls = 0;
+    empty.findEach(names.size(), nameAt, [&](std::size_t, int* value) {
+        EXPECT_EQ(value, nullptr);
+        ++calls;
+    });
+    EXPECT_EQ(calls, 100);
 }
 
 } // namespace

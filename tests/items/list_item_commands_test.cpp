@@ -165,6 +165,27 @@ TEST_F(ListItemCommandsTest, PasteAsksAndChecksBeforeItAddsAnything) {
     EXPECT_EQ(open.written(), before);
 }
 
+// The list is looked through a part at a time: a name first listed far down
+// it, as an item inside a sublist, an item or a sublist, is still found.
+TEST_F(ListItemCommandsTest, APasteFindsNamesListedFarDownALongList) {
+    std::string fillers;
+    for (int i = 0; i < 700; ++i)
+        fillers += "item Filler" + std::to_string(i) + " varname filler" + std::to_string(i) +
+                   " cat Skills level 1\n";
+    OpenSheet open(
+        replaceOnce(readSampleFile("tamsin.chr"), "sublist Lore", fillers + "sublist Lore"));
+    const std::string before = open.written();
+    for (const char* name : {"Starlore", "Juggling", "Lore", "Filler699"}) {
+        ASSERT_EQ(copyListItems(open.target(kSkills), open.collect(kSkills, {name}), false), 1);
+        open.selectLines(kSkills, {"Swordplay"});
+        messages.answer(kAnswerNo);
+        EXPECT_EQ(pasteListItems(open.target(kSkills), nullptr), -1) << name;
+        EXPECT_EQ(messages.texts().back(), "One or more of the pasted items is already listed (" +
+                                               std::string(name) + "). Add them anyway?");
+    }
+    EXPECT_EQ(open.written(), before);
+}
+
 TEST_F(ListItemCommandsTest, AHeldItemPastesAfterTheCurrentLine) {
     OpenSheet open(readSampleFile("tamsin.chr"));
     const ItemRecord& juggling = *open.list(kSkills).firstItem->next->next;
