@@ -6,15 +6,33 @@
 #include "items/list_command_support.h"
 #include "items/list_insertion.h"
 #include "sheet/character_sheet.h"
+#include "valuation/item_values.h"
 
 namespace {
 
 constexpr unsigned kAssociatedItemsHelpContext = 207;
 
+// The records taken out so far stay alive in the caller's hands, so a record
+// further on is still there even when it lay inside one that went.
+void prefetchAhead(const CharacterSheet& sheet, const std::vector<TransferItem>& entries,
+                   std::size_t at) {
+    constexpr std::size_t kLinksAhead = 16;
+    constexpr std::size_t kVariablesAhead = 8;
+    constexpr std::size_t kSlotsAhead = 4;
+    if (at + kLinksAhead < entries.size())
+        prefetchItemVariableLinks(*entries[at + kLinksAhead].item);
+    if (at + kVariablesAhead < entries.size())
+        prefetchItemVariables(*entries[at + kVariablesAhead].item);
+    if (at + kSlotsAhead < entries.size())
+        prefetchItemSymbolSlots(sheet, *entries[at + kSlotsAhead].item);
+}
+
 // Takes each record out of its list for the clipboard; false when one could
 // not be, which ends the cut (the records taken so far stay in the set).
 bool cutEntries(CharacterSheet& sheet, SheetListRecord& list, std::vector<TransferItem>& entries) {
-    for (TransferItem& entry : entries) {
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        prefetchAhead(sheet, entries, at);
+        TransferItem& entry = entries[at];
         entry.owned = takeOutOfList(sheet, list, *entry.item);
         if (!entry.owned)
             return false;
@@ -38,7 +56,9 @@ void keepOwnedEntries(ItemTransferSet& set) {
 // could not be, which ends the deletion.
 bool deleteEntries(CharacterSheet& sheet, SheetListRecord& list,
                    const std::vector<TransferItem>& entries, std::vector<DeletedItem>& deleted) {
-    for (const TransferItem& entry : entries) {
+    for (std::size_t at = 0; at < entries.size(); ++at) {
+        prefetchAhead(sheet, entries, at);
+        const TransferItem& entry = entries[at];
         std::vector<int> path = itemPath(*entry.item);
         std::unique_ptr<ItemRecord> detached = takeOutOfList(sheet, list, *entry.item);
         if (!detached)

@@ -19,6 +19,20 @@ bool inCategory(const ItemRecord& record, std::string_view category) {
     return category.empty() || isItemInCategory(record, category);
 }
 
+// Inserts the record's line at `at` (-1: appends) and ties the two together;
+// the line, or -1 after a message.
+int insertRecordLine(ItemListBox& listBox, int at, ItemRecord& record) {
+    const int line = listBox.insertLine(at, record);
+    if (line < 0) {
+        showMessage("Couldn't add item %s", textOrEmpty(record.name).c_str());
+        return -1;
+    }
+    listBox.setItemData(line, &record);
+    record.line = line;
+    record.listBox = &listBox;
+    return line;
+}
+
 // Inserts the record's line at `at` (-1: appends) unless the rules or the
 // category leave it out, then the lines inside it when it is open; `at`
 // moves past what was inserted.
@@ -31,14 +45,9 @@ int insertSelectionLines(ItemListBox& listBox, int& at, ItemRecord& record,
         return 1;
     if (!record.isSublist() && !inCategory(record, category))
         return 1;
-    const int line = listBox.insertLine(at, record);
-    if (line < 0) {
-        showMessage("Couldn't add item %s", textOrEmpty(record.name).c_str());
+    const int line = insertRecordLine(listBox, at, record);
+    if (line < 0)
         return 0;
-    }
-    listBox.setItemData(line, &record);
-    record.line = line;
-    record.listBox = &listBox;
     if (at >= 0)
         at = line + 1;
     if (!record.isSublist() || !record.hasFlag(kItemOpen))
@@ -99,20 +108,14 @@ ItemRecord* getCurrentSublist(const ItemListBox& listBox) {
     return record->isSublist() && record->hasFlag(kItemOpen) ? record : record->parent;
 }
 
+// Only a sublist has children, so the walk reads no other record's link to
+// them: a record further from the links than the line and the box.
 void forgetItemListBox(ItemRecord* first) {
-    std::vector<ItemRecord*> pending;
-    if (first)
-        pending.push_back(first);
-    while (!pending.empty()) {
-        ItemRecord* record = pending.back();
-        pending.pop_back();
-        record->listBox = nullptr;
-        record->line = -1;
-        if (record->next)
-            pending.push_back(record->next.get());
-        if (record->firstChild)
-            pending.push_back(record->firstChild.get());
-    }
+    walkItemTree(first, [](ItemRecord& record) {
+        record.listBox = nullptr;
+        record.line = -1;
+        return WalkStep::kOn;
+    });
 }
 
 void shiftListBoxPositions(ItemListBox& listBox, int firstLine, int delta) {
@@ -138,6 +141,28 @@ const OpenRefill* refillOf(const ItemListBox* listBox) {
     return nullptr;
 }
 
+// Fills the emptied list box from the list as fillItemListBox does without
+// rules, and in the same walk takes the line and the box from every record
+// it leaves out (inside a closed sublist): a record that joined during the
+// refill, such as a pasted copy, may have brought those of another. One
+// walk over the tree where forgetting first would take a second.
+void refillFromList(ItemListBox& listBox, ItemRecord* first) {
+    listBox.setRedraw(false);
+    bool failed = false;
+    walkItemTree(first, [&](ItemRecord& record) {
+        record.line = -1;
+        record.listBox = nullptr;
+        const ItemRecord* parent = record.parent;
+        const bool shown = !parent || (parent->line >= 0 && parent->hasFlag(kItemOpen));
+        if (shown && !failed)
+            failed = insertRecordLine(listBox, -1, record) < 0;
+        return WalkStep::kOn;
+    });
+    listBox.setRedraw(true);
+    if (!failed && listBox.currentLine() < 0 && listBox.count() > 0)
+        listBox.select(0);
+}
+
 } // namespace
 
 ListBoxRefill::ListBoxRefill(ItemListBox* listBox, SheetListRecord& list)
@@ -156,9 +181,8 @@ ListBoxRefill::~ListBoxRefill() {
         return;
     std::erase_if(openRefills,
                   [this](const OpenRefill& refill) { return refill.listBox == listBox_; });
-    forgetItemListBox(list_.firstItem.get());
     listBox_->deleteLines(0, listBox_->count());
-    fillItemListBox(*listBox_, list_.firstItem.get(), {}, {});
+    refillFromList(*listBox_, list_.firstItem.get());
     const int count = listBox_->count();
     if (count > 0)
         listBox_->setTopLine(std::min(topLine_, count - 1));
@@ -275,14 +299,8 @@ int fillFlatItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOffer
     dropEqualDuplicates(items);
     for (ItemRecord* record : items) {
         record->flags &= ~kItemOpen;
-        const int line = listBox.insertLine(-1, *record);
-        if (line < 0) {
-            showMessage("Couldn't add item %s", textOrEmpty(record->name).c_str());
+        if (insertRecordLine(listBox, -1, *record) < 0)
             return 0;
-        }
-        listBox.setItemData(line, record);
-        record->line = line;
-        record->listBox = &listBox;
     }
     return 1;
 }

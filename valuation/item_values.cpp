@@ -489,6 +489,31 @@ void releaseItemSymbols(CharacterSheet& sheet, ItemRecord& item) {
             releaseItemSymbols(sheet, *child);
 }
 
+void prefetchItemVariableLinks(const ItemRecord& item) {
+    __builtin_prefetch(&item.valueVariable);
+    __builtin_prefetch(&item.costVariable);
+}
+
+void prefetchItemVariables(const ItemRecord& item) {
+    constexpr std::size_t kCacheLine = 64;
+    for (const ExprSymbol* variable : {item.costVariable, item.valueVariable}) {
+        if (variable == nullptr)
+            continue;
+        const auto* bytes = reinterpret_cast<const char*>(variable);
+        for (std::size_t at = 0; at < sizeof(ExprSymbol); at += kCacheLine)
+            __builtin_prefetch(bytes + at);
+    }
+}
+
+void prefetchItemSymbolSlots(const CharacterSheet& sheet, const ItemRecord& item) {
+    const SymbolTable* table = sheet.symbols.get();
+    if (table == nullptr)
+        return;
+    for (const ExprSymbol* variable : {item.costVariable, item.valueVariable})
+        if (variable != nullptr)
+            table->symbols.prefetchSlotOf(variable);
+}
+
 const std::string* activeCostFormula(const ItemRecord& item) {
     const ItemText& formula =
         item.hasFlag2(kItem2DefBased) ? item.extras().defaultCostFormula : item.costFormula;

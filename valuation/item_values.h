@@ -27,6 +27,14 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
 
 // Deletes the item's variables (a sublist's, those of everything inside it).
 void releaseItemSymbols(CharacterSheet& sheet, ItemRecord& item);
+// For a caller that releases the variables of many items in turn, each some
+// steps ahead, so that the scattered reads of a sheet larger than the caches
+// overlap: starts loading the record's links to its variables, once those
+// have come the item's own variables, and once those have come (their names
+// are read) their slots in the sheet's table.
+void prefetchItemVariableLinks(const ItemRecord& item);
+void prefetchItemVariables(const ItemRecord& item);
+void prefetchItemSymbolSlots(const CharacterSheet& sheet, const ItemRecord& item);
 
 // The default cost formula while the item is "defbased", else its cost
 // formula; none when that is missing or empty.

@@ -10,6 +10,9 @@ namespace {
 // Shorter lists are searched: moving a few dozen pointers is cheaper than
 // keeping an index.
 constexpr std::size_t kIndexedLength = 64;
+// How far past the last entry taken out a long list looks before it asks
+// its index: a few cache lines of pointers.
+constexpr std::size_t kNearRemoval = 32;
 
 } // namespace
 
@@ -40,7 +43,7 @@ std::size_t DependantList::size() const {
     const Many* many = this->many();
     if (!many)
         return entry_ != nullptr ? 1 : 0;
-    return many->slots.size() - (many->index ? many->index->gaps : 0);
+    return many->slots.size() - many->gaps;
 }
 
 ExprSymbol* DependantList::back() const {
@@ -87,31 +90,50 @@ void DependantList::remove(const ExprSymbol* symbol) {
             slots.erase(found);
         return;
     }
-    if (!many->index)
-        buildIndex();
-    Index& index = *many->index;
-    auto found = index.positions.find(symbol);
-    if (found == index.positions.end())
+    const std::size_t at = positionOf(*many, symbol);
+    if (at == slots.size())
         return;
-    slots[found->second] = nullptr;
-    index.positions.erase(found);
-    if (++index.gaps * 2 > slots.size())
+    slots[at] = nullptr;
+    if (many->index)
+        many->index->positions.erase(symbol);
+    many->nextRemoval = at + 1;
+    if (++many->gaps * 2 > slots.size())
         closeGaps();
+}
+
+// The entry's position in a long list, the list's size when it is not
+// listed.
+std::size_t DependantList::positionOf(Many& many, const ExprSymbol* symbol) {
+    const std::vector<ExprSymbol*>& slots = many.slots;
+    const std::size_t from = std::min(many.nextRemoval, slots.size());
+    const auto near = slots.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto nearEnd =
+        slots.begin() + static_cast<std::ptrdiff_t>(std::min(from + kNearRemoval, slots.size()));
+    const auto found = std::find(near, nearEnd, symbol);
+    if (found != nearEnd)
+        return static_cast<std::size_t>(found - slots.begin());
+    if (!many.index)
+        buildIndex();
+    const auto indexed = many.index->positions.find(symbol);
+    return indexed != many.index->positions.end() ? indexed->second : slots.size();
 }
 
 void DependantList::buildIndex() {
     const std::vector<ExprSymbol*>& slots = many()->slots;
     auto index = std::make_unique<Index>();
-    index->positions.reserve(slots.size());
+    index->positions.reserve(slots.size() - many()->gaps);
     for (std::size_t at = 0; at < slots.size(); ++at)
-        index->positions.emplace(slots[at], at);
+        if (slots[at] != nullptr)
+            index->positions.emplace(slots[at], at);
     many()->index = std::move(index);
 }
 
-// The index is rebuilt on the next removal, if the list is still long: a
+// The index is rebuilt when a removal needs it, if the list is still long: a
 // list that keeps its readers from now on needs none.
 void DependantList::closeGaps() {
     Many& many = *this->many();
     many.slots.erase(std::remove(many.slots.begin(), many.slots.end(), nullptr), many.slots.end());
+    many.gaps = 0;
+    many.nextRemoval = 0;
     many.index.reset();
 }

@@ -3,8 +3,10 @@
 // they were registered: recalculation walks them in that order. A value
 // every item of a long list reads has as many readers as the list has
 // items, and deleting half the list takes half of them out; so a long list
-// finds its entries through an index, leaves a gap where one goes and closes
-// the gaps once they are as many as the entries left. Most symbols have
+// leaves a gap where one goes and closes the gaps once they are as many as
+// the entries left. Such a deletion takes the readers out in the order they
+// came, so a long list looks for an entry a little past the last one taken
+// out, and only when it is not there through an index, built then. Most symbols have
 // no reader or one, so a single entry is held in place and only a second
 // one takes a block of its own.
 
@@ -87,12 +89,14 @@ class DependantList {
   private:
     struct Index {
         std::unordered_map<const ExprSymbol*, std::size_t> positions;
-        std::size_t gaps = 0;
     };
     struct Many {
         std::vector<ExprSymbol*> slots;
-        std::unique_ptr<Index> index; // only while the list is long
+        std::size_t gaps = 0;
+        std::size_t nextRemoval = 0;  // past the last entry taken out
+        std::unique_ptr<Index> index; // only once a long list needed one
     };
+    std::size_t positionOf(Many& many, const ExprSymbol* symbol);
     void buildIndex();
     void closeGaps();
 

@@ -178,6 +178,11 @@ ExprSymbol* SymbolSet::add(std::string_view name) {
     return symbol;
 }
 
+void SymbolSet::prefetchSlotOf(const ExprSymbol* symbol) const {
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[hashFoldedName(symbol->name) & (slots_.size() - 1)]);
+}
+
 void SymbolSet::remove(const ExprSymbol* symbol) {
     if (size_ == 0)
         return;

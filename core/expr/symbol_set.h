@@ -68,6 +68,10 @@ class SymbolSet {
     ExprSymbol* add(std::string_view name);
     // Frees one of the set's own symbols.
     void remove(const ExprSymbol* symbol);
+    // Starts loading the slot that removing the symbol reads first: a caller
+    // about to remove many symbols names each some steps ahead, so that the
+    // scattered reads of a set larger than the caches overlap.
+    void prefetchSlotOf(const ExprSymbol* symbol) const;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }

@@ -312,6 +312,51 @@ TEST_F(ItemTreeTest, OpeningAndClosingSublistLines) {
     EXPECT_FALSE(bag.hasFlag(kItemOpen));
 }
 
+// Records that join while a refill is open (pasted copies) may bring the
+// line and list box of the record they were copied from.
+TEST_F(ItemTreeTest, RefillGivesLinesToWhatIsShownAndTakesThemFromTheRest) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the list box refuses lines" : "lines go in");
+        SheetListRecord& list = refused ? skills : gear;
+        ItemRecord& bag = add(list, "Bag", nullptr, nullptr, kItemKindSublist);
+        add(list, "Coin", nullptr, &bag);
+        ItemRecord& pouch = add(list, "Pouch", nullptr, &bag, kItemKindSublist);
+        ItemRecord& gem = add(list, "Gem", nullptr, &pouch);
+        ItemRecord& rope = add(list, "Rope");
+        bag.flags |= kItemOpen;
+        FakeListBox box;
+        ASSERT_EQ(fillItemListBox(box, list.firstItem.get(), ItemOfferTest(), {}), 1);
+        box.top = 2;
+        MessageRecorder recorder;
+        {
+            ListBoxRefill refill(&box, list);
+            EXPECT_EQ(box.count(), 0);
+            EXPECT_EQ(rope.line, -1);
+            EXPECT_EQ(rope.listBox, nullptr);
+            FakeListBox elsewhere;
+            for (ItemRecord* copied : {&gem, &rope}) {
+                copied->line = 5;
+                copied->listBox = &elsewhere;
+            }
+            box.refusal = refused ? kListBoxError : 0;
+        }
+        for (ItemRecord* record : {&bag, &pouch, &gem, &rope}) {
+            if (refused || record == &gem) {
+                EXPECT_EQ(record->line, -1) << textOrEmpty(record->name);
+                EXPECT_EQ(record->listBox, nullptr) << textOrEmpty(record->name);
+            }
+        }
+        if (refused) {
+            EXPECT_EQ(box.count(), 0);
+            EXPECT_EQ(recorder.texts(), Names{"Couldn't add item Bag"}) << "said once";
+        } else {
+            EXPECT_EQ(lineNames(box), (Names{"Bag", "Coin", "Pouch", "Rope"}));
+            EXPECT_EQ(box.top, 2) << "scrolled as it was";
+            EXPECT_TRUE(recorder.texts().empty());
+        }
+    }
+}
+
 TEST_F(ItemTreeTest, SelectableSublistsLookPastItemsOutsideTheCategory) {
     ItemRecord& bag = add(gear, "Bag", nullptr, nullptr, kItemKindSublist);
     add(gear, "Rope", nullptr, &bag).category = "Tools";

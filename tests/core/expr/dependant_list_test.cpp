@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,68 @@ TEST(DependantList, LongListRemovesThroughItsIndexAndClosesGaps) {
     EXPECT_EQ(entriesOf(list), expected);
     EXPECT_EQ(list.size(), expected.size());
     EXPECT_EQ(list.back(), &readers[1]);
+}
+
+namespace {
+
+// Steps that add readers first to last-1, or remove them, by stride.
+std::vector<int> adding(int first, int last) {
+    std::vector<int> steps;
+    for (int at = first; at < last; ++at)
+        steps.push_back(at);
+    return steps;
+}
+std::vector<int> removing(int from, int to, int stride) {
+    std::vector<int> steps;
+    for (int at = from; stride > 0 ? at < to : at > to; at += stride)
+        steps.push_back(-at - 1);
+    return steps;
+}
+std::vector<int> joined(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> steps;
+    for (const std::vector<int>& part : parts)
+        steps.insert(steps.end(), part.begin(), part.end());
+    return steps;
+}
+
+} // namespace
+
+// A long list finds a reader near the last one taken out, and through its
+// index otherwise: every order must leave the others as a plain list would.
+TEST(DependantList, LongListRemovalsInAnyOrderKeepTheOthersInOrder) {
+    const struct {
+        const char* what;
+        std::vector<int> steps;
+    } cases[] = {
+        {"every other, in the order they came", joined({adding(0, 150), removing(0, 150, 2)})},
+        {"in order, then backwards over the gaps",
+         joined({adding(0, 150), removing(0, 60, 2), removing(149, 100, -3), removing(61, 70, 2)})},
+        {"backwards, then in order",
+         joined({adding(0, 150), removing(149, 100, -2), removing(1, 41, 2)})},
+        {"jumps past the near ones, one twice",
+         joined({adding(0, 150), {-1, -101, -51, -52, -53, -2, -52}})},
+        {"added while indexed, absent and twice removed",
+         joined({adding(0, 150), {-150, -1, 160, -161, -200, -2, -2, -3}})},
+        {"more than half out closes the gaps, then on in order",
+         joined({adding(0, 150), removing(0, 80, 1), {170}, removing(80, 90, 1), {-171}})},
+    };
+    for (const auto& orderCase : cases) {
+        DependantList list;
+        std::vector<int> expected;
+        for (const int step : orderCase.steps) {
+            if (step >= 0) {
+                list.add(&readers[step]);
+                expected.push_back(step);
+            } else {
+                list.remove(&readers[-step - 1]);
+                std::erase(expected, -step - 1);
+            }
+        }
+        EXPECT_EQ(entriesOf(list), expected) << orderCase.what;
+        EXPECT_EQ(list.size(), expected.size()) << orderCase.what;
+        EXPECT_EQ(list.back(), expected.empty() ? nullptr : &readers[expected.back()])
+            << orderCase.what;
+    }
 }
 
 TEST(DependantList, MovingTakesTheEntries) {
