@@ -3,6 +3,8 @@
 #include "core/expr/symbol_table.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -11,7 +13,87 @@ namespace {
 // keeping an index.
 constexpr std::size_t kIndexedLength = 64;
 
+constexpr std::size_t kFirstIndexSize = 128;
+
 } // namespace
+
+// Each entry's position by symbol, in a flat array probed from the slot the
+// symbol's address hashes to. A removal moves the later entries of its run
+// back, so no probe passes over marks, and the array holds at most three
+// quarters of its size.
+class DependantList::Index {
+  public:
+    explicit Index(std::size_t entries) {
+        std::size_t size = kFirstIndexSize;
+        while (size * 3 < entries * 4 + 4)
+            size *= 2;
+        resize(size);
+    }
+
+    // The symbol must not be in the index.
+    void insert(const ExprSymbol* symbol, std::size_t position) {
+        if ((count_ + 1) * 4 > table_.size() * 3)
+            grow();
+        std::size_t at = home(symbol);
+        while (table_[at].symbol != nullptr)
+            at = (at + 1) & mask_;
+        table_[at] = {symbol, position};
+        ++count_;
+    }
+
+    // The position of the symbol, taken out of the index; false when absent.
+    bool take(const ExprSymbol* symbol, std::size_t& position) {
+        std::size_t at = home(symbol);
+        for (; table_[at].symbol != symbol; at = (at + 1) & mask_)
+            if (table_[at].symbol == nullptr)
+                return false;
+        position = table_[at].position;
+        // Moves back each later entry of the run that may stand at the freed
+        // slot: one whose home is not between that slot and its own.
+        for (std::size_t next = (at + 1) & mask_; table_[next].symbol != nullptr;
+             next = (next + 1) & mask_) {
+            const std::size_t wanted = home(table_[next].symbol);
+            if (((next - wanted) & mask_) >= ((next - at) & mask_)) {
+                table_[at] = table_[next];
+                at = next;
+            }
+        }
+        table_[at] = {};
+        --count_;
+        return true;
+    }
+
+    std::size_t gaps = 0;
+
+  private:
+    struct Entry {
+        const ExprSymbol* symbol = nullptr;
+        std::size_t position = 0;
+    };
+
+    std::size_t home(const ExprSymbol* symbol) const {
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(symbol));
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void resize(std::size_t size) {
+        table_.assign(size, Entry{});
+        mask_ = size - 1;
+        shift_ = 64 - std::countr_zero(size);
+        count_ = 0;
+    }
+    void grow() {
+        std::vector<Entry> old = std::move(table_);
+        resize(old.size() * 2);
+        for (const Entry& entry : old)
+            if (entry.symbol != nullptr)
+                insert(entry.symbol, entry.position);
+    }
+
+    std::vector<Entry> table_;
+    std::size_t mask_ = 0;
+    unsigned shift_ = 0;
+    std::size_t count_ = 0;
+};
 
 DependantList::DependantList() = default;
 
@@ -70,7 +152,7 @@ void DependantList::add(ExprSymbol* symbol) {
         slots.reserve(slots.size() + slots.size() / 2 + 1);
     slots.push_back(symbol);
     if (many->index)
-        many->index->positions.emplace(symbol, slots.size() - 1);
+        many->index->insert(symbol, slots.size() - 1);
 }
 
 void DependantList::remove(const ExprSymbol* symbol) {
@@ -90,21 +172,19 @@ void DependantList::remove(const ExprSymbol* symbol) {
     if (!many->index)
         buildIndex();
     Index& index = *many->index;
-    auto found = index.positions.find(symbol);
-    if (found == index.positions.end())
+    std::size_t position = 0;
+    if (!index.take(symbol, position))
         return;
-    slots[found->second] = nullptr;
-    index.positions.erase(found);
+    slots[position] = nullptr;
     if (++index.gaps * 2 > slots.size())
         closeGaps();
 }
 
 void DependantList::buildIndex() {
     const std::vector<ExprSymbol*>& slots = many()->slots;
-    auto index = std::make_unique<Index>();
-    index->positions.reserve(slots.size());
+    auto index = std::make_unique<Index>(slots.size());
     for (std::size_t at = 0; at < slots.size(); ++at)
-        index->positions.emplace(slots[at], at);
+        index->insert(slots[at], at);
     many()->index = std::move(index);
 }
 

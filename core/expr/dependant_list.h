@@ -4,16 +4,16 @@
 // every item of a long list reads has as many readers as the list has
 // items, and deleting half the list takes half of them out; so a long list
 // finds its entries through an index, leaves a gap where one goes and closes
-// the gaps once they are as many as the entries left. Most symbols have
-// no reader or one, so a single entry is held in place and only a second
-// one takes a block of its own.
+// the gaps once they are as many as the entries left. The index is one flat
+// array, so that adding or removing an entry allocates and frees nothing.
+// Most symbols have no reader or one, so a single entry is held in place and
+// only a second one takes a block of its own.
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 struct ExprSymbol;
@@ -85,10 +85,7 @@ class DependantList {
     }
 
   private:
-    struct Index {
-        std::unordered_map<const ExprSymbol*, std::size_t> positions;
-        std::size_t gaps = 0;
-    };
+    class Index;
     struct Many {
         std::vector<ExprSymbol*> slots;
         std::unique_ptr<Index> index; // only while the list is long
