@@ -193,12 +193,11 @@ bool linkTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
     for (ItemRecord*& place : order)
         if (!place)
             place = chain[kept++];
-    // Every record is held by order now; the links are made again in it.
-    for (ItemRecord* record : chain)
-        (void)record->next.release();
-    (void)list.firstItem.release();
+    // Every record is held by order now; the links are made again in it,
+    // each letting go of the old one as it is replaced, in one pass.
     std::unique_ptr<ItemRecord>* link = &list.firstItem;
     for (std::size_t i = 0; i < order.size(); ++i) {
+        (void)link->release();
         link->reset(order[i]);
         order[i]->index = static_cast<int32_t>(i);
         link = &order[i]->next;
