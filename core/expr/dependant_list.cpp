@@ -64,6 +64,7 @@ class DependantList::Index {
     }
 
     std::size_t gaps = 0;
+    std::size_t indexed = 0; // the entries before this one are in the index
 
   private:
     struct Entry {
@@ -151,8 +152,6 @@ void DependantList::add(ExprSymbol* symbol) {
     if (slots.size() == slots.capacity())
         slots.reserve(slots.size() + slots.size() / 2 + 1);
     slots.push_back(symbol);
-    if (many->index)
-        many->index->insert(symbol, slots.size() - 1);
 }
 
 void DependantList::remove(const ExprSymbol* symbol) {
@@ -172,6 +171,11 @@ void DependantList::remove(const ExprSymbol* symbol) {
     if (!many->index)
         buildIndex();
     Index& index = *many->index;
+    // Entries added since the last removal are indexed only now, together:
+    // putting back many readers, as undoing a deletion does, probes nothing.
+    for (; index.indexed < slots.size(); ++index.indexed)
+        if (slots[index.indexed] != nullptr)
+            index.insert(slots[index.indexed], index.indexed);
     std::size_t position = 0;
     if (!index.take(symbol, position))
         return;
@@ -185,6 +189,7 @@ void DependantList::buildIndex() {
     auto index = std::make_unique<Index>(slots.size());
     for (std::size_t at = 0; at < slots.size(); ++at)
         index->insert(slots[at], at);
+    index->indexed = slots.size();
     many()->index = std::move(index);
 }
 

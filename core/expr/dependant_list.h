@@ -5,7 +5,8 @@
 // items, and deleting half the list takes half of them out; so a long list
 // finds its entries through an index, leaves a gap where one goes and closes
 // the gaps once they are as many as the entries left. The index is one flat
-// array, so that adding or removing an entry allocates and frees nothing.
+// array, so that adding or removing an entry allocates and frees nothing, and
+// takes the entries added since the last removal at the next one.
 // Most symbols have no reader or one, so a single entry is held in place and
 // only a second one takes a block of its own.
 
