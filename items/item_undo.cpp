@@ -34,47 +34,45 @@ void selectRestoredLines(ItemListBox* listBox, const std::vector<ItemRecord*>& r
         listBox->addToSelection(lines[i]);
 }
 
-} // namespace
-
-ItemUndoAction::ItemUndoAction(SheetListRecord& list, std::unique_ptr<ItemRecord> item,
-                               std::vector<int> path)
-    : list_(&list), listName_(list.name), item_(std::move(item)), path_(std::move(path)) {}
-
-ItemUndoAction::~ItemUndoAction() = default;
-
-void ItemUndoAction::releaseSavedData() {
-    item_.reset();
-}
-
-int ItemUndoAction::undo(CharacterSheet& sheet) {
-    return undoInto(sheet, *list_, listBoxShowing(sheet, *list_, false));
-}
-
-int ItemUndoAction::undoInto(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* listBox) {
-    if (!item_)
+// Puts the record back at its path in the list, shown in the list box; a
+// path that no longer fits puts it at the list's end. 1 or 0.
+int undoDeletion(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* listBox,
+                 DeletedItem& deleted) {
+    if (!deleted.item)
         return 0;
     listBox = listBoxUnlessRefilling(listBox);
-    if (insertItemAtPath(sheet, list, listBox, path_, item_, true))
+    if (insertItemAtPath(sheet, list, listBox, deleted.path, deleted.item, true))
         return 1;
-    return item_ ? addItemAtListEnd(sheet, list, listBox, item_) : 0;
+    return deleted.item ? addItemAtListEnd(sheet, list, listBox, deleted.item) : 0;
 }
 
-void MultiItemUndoAction::add(std::unique_ptr<ItemUndoAction> action) {
-    actions_.push_back(std::move(action));
+} // namespace
+
+MultiItemUndoAction::MultiItemUndoAction(std::vector<DeletedItem> deleted)
+    : deleted_(std::move(deleted)) {
+    const SheetListRecord* previous = nullptr;
+    for (std::size_t at = 0; at < deleted_.size(); ++at) {
+        const SheetListRecord* list = deleted_[at].list;
+        if (list == previous)
+            continue;
+        previous = list;
+        if (runs_.empty() || !equalTextNoCase(runs_.back().listName, list->name))
+            runs_.push_back({list->name, at});
+    }
 }
 
 void MultiItemUndoAction::releaseSavedData() {
-    for (auto& action : actions_)
-        action->releaseSavedData();
+    for (DeletedItem& deleted : deleted_)
+        deleted.item.reset();
 }
 
 int MultiItemUndoAction::undo(CharacterSheet& sheet) {
     int result = 1;
-    while (!actions_.empty()) {
-        const std::string name = actions_.back()->listName();
-        SheetListRecord* list = findListByName(&sheet, name);
+    while (!runs_.empty()) {
+        const ListRun& run = runs_.back();
+        SheetListRecord* list = findListByName(&sheet, run.listName);
         if (!list) {
-            showMessage("Unable to find list %s to perform undo.", name.c_str());
+            showMessage("Unable to find list %s to perform undo.", run.listName.c_str());
             return 0;
         }
         ItemListBox* listBox = listBoxShowing(sheet, *list, true);
@@ -82,53 +80,53 @@ int MultiItemUndoAction::undo(CharacterSheet& sheet) {
         {
             BulkListChange change;
             change.refill(listBox, *list);
-            if (!undoTopLevelRun(sheet, *list, restored)) {
-                while (!actions_.empty() && equalTextNoCase(actions_.back()->listName(), name)) {
-                    ItemRecord* item = actions_.back()->item();
-                    if (actions_.back()->undoInto(sheet, *list, listBox))
+            if (!undoTopLevelRun(sheet, *list, run.first, restored)) {
+                while (deleted_.size() > run.first) {
+                    ItemRecord* item = deleted_.back().item.get();
+                    if (undoDeletion(sheet, *list, listBox, deleted_.back()))
                         restored.push_back(item);
                     else
                         result = 0;
-                    actions_.pop_back();
+                    deleted_.pop_back();
                 }
             }
         }
+        runs_.pop_back();
         selectRestoredLines(listBox, restored);
     }
     return result;
 }
 
 bool MultiItemUndoAction::undoTopLevelRun(CharacterSheet& sheet, SheetListRecord& list,
-                                          std::vector<ItemRecord*>& restored) {
-    const std::string& name = actions_.back()->listName();
+                                          std::size_t first, std::vector<ItemRecord*>& restored) {
     std::vector<std::unique_ptr<ItemRecord>*> records;
     std::vector<int> positions;
     std::vector<ItemRecord*> items;
-    std::size_t first = actions_.size();
-    for (; first > 0 && equalTextNoCase(actions_[first - 1]->listName(), name); --first) {
-        ItemUndoAction& action = *actions_[first - 1];
-        if (action.path().size() != 1 || !action.item())
+    const std::size_t count = deleted_.size() - first;
+    records.reserve(count);
+    positions.reserve(count);
+    items.reserve(count);
+    for (std::size_t at = deleted_.size(); at > first; --at) {
+        DeletedItem& deleted = deleted_[at - 1];
+        if (deleted.path.size() != 1 || !deleted.item)
             return false;
-        records.push_back(&action.heldItem());
-        positions.push_back(action.path().front());
-        items.push_back(action.item());
+        records.push_back(&deleted.item);
+        positions.push_back(deleted.path.front());
+        items.push_back(deleted.item.get());
     }
     if (!linkTopLevelRecords(sheet, list, records, positions))
         return false;
     // Let go while the walk above has them in the caches: evaluating the
     // records streams the whole list through them.
-    actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(first), actions_.end());
+    deleted_.erase(deleted_.begin() + static_cast<std::ptrdiff_t>(first), deleted_.end());
     evaluateLinkedRecords(sheet, list, items);
     restored.insert(restored.end(), items.begin(), items.end());
     return true;
 }
 
 int recordMultiItemUndo(CharacterSheet& sheet, void* window, std::vector<DeletedItem> deleted) {
-    auto multi = std::make_unique<MultiItemUndoAction>();
-    for (DeletedItem& entry : deleted)
-        multi->add(std::make_unique<ItemUndoAction>(*entry.list, std::move(entry.item),
-                                                    std::move(entry.path)));
-    const int recorded = recordUndo(sheet, kChangeItems, window, std::move(multi));
+    const int recorded = recordUndo(sheet, kChangeItems, window,
+                                    std::make_unique<MultiItemUndoAction>(std::move(deleted)));
     setSheetModified(&sheet, 1, nullptr, kChangeItems);
     return recorded;
 }

@@ -11,6 +11,7 @@
 #include "valuation/item_values.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -76,6 +77,27 @@ std::vector<std::size_t> placesAfterInsertions(std::size_t length,
         add(at, -1);
     }
     return places;
+}
+
+// Records put back from an undo entry have left the caches by then on a long
+// list, and are scattered among the others: each is touched some records
+// before it is read, so that the waits for them overlap.
+constexpr std::size_t kTouchAhead = 4;
+constexpr std::uintptr_t kLineMask = 63;
+
+void touchRecord(const ItemRecord& record) {
+    const auto start = reinterpret_cast<std::uintptr_t>(&record);
+    for (std::uintptr_t line = start & ~kLineMask; line < start + sizeof(ItemRecord);
+         line += kLineMask + 1)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// The texts that binding a record's variables reads; the record is in the
+// caches.
+void touchBoundTexts(const ItemRecord& record) {
+    for (const ItemText* text : {&record.varName, &record.levelText, &record.costFormula})
+        if (hasText(*text))
+            __builtin_prefetch(&**text);
 }
 
 void openSublistOnPath(ItemListBox* listBox, ItemRecord& sublist) {
@@ -171,9 +193,12 @@ int insertItemAtPath(CharacterSheet& sheet, SheetListRecord& list, ItemListBox* 
 bool linkTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
                          const std::vector<std::unique_ptr<ItemRecord>*>& records,
                          const std::vector<int>& positions) {
-    for (const std::unique_ptr<ItemRecord>* record : records)
-        if (!*record || !checkItemNesting(**record, 0))
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        if (k + kTouchAhead * 4 < records.size() && *records[k + kTouchAhead * 4])
+            touchRecord(**records[k + kTouchAhead * 4]);
+        if (!*records[k] || !checkItemNesting(**records[k], 0))
             return false;
+    }
     std::vector<ItemRecord*> chain;
     for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
         chain.push_back(record);
@@ -193,12 +218,11 @@ bool linkTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
     for (ItemRecord*& place : order)
         if (!place)
             place = chain[kept++];
-    // Every record is held by order now; the links are made again in it.
-    for (ItemRecord* record : chain)
-        (void)record->next.release();
-    (void)list.firstItem.release();
+    // Every record is held by order now; the links are made again in it,
+    // each letting go of the old one as it is replaced, in one pass.
     std::unique_ptr<ItemRecord>* link = &list.firstItem;
     for (std::size_t i = 0; i < order.size(); ++i) {
+        (void)link->release();
         link->reset(order[i]);
         order[i]->index = static_cast<int32_t>(i);
         link = &order[i]->next;
@@ -208,7 +232,12 @@ bool linkTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
 
 void evaluateLinkedRecords(CharacterSheet& sheet, SheetListRecord& list,
                            const std::vector<ItemRecord*>& linked) {
-    for (ItemRecord* record : linked) {
+    for (std::size_t k = 0; k < linked.size(); ++k) {
+        if (k + kTouchAhead * 2 < linked.size())
+            touchRecord(*linked[k + kTouchAhead * 2]);
+        if (k + kTouchAhead < linked.size())
+            touchBoundTexts(*linked[k + kTouchAhead]);
+        ItemRecord* record = linked[k];
         const uint32_t quietBefore = record->flags & kItemQuiet;
         record->flags |= kItemQuiet;
         addItemLine(sheet, &list, nullptr, -1, *record, true);

@@ -6,16 +6,18 @@
 // leaves a gap where one goes and closes the gaps once they are as many as
 // the entries left. Such a deletion takes the readers out in the order they
 // came, so a long list looks for an entry a little past the last one taken
-// out, and only when it is not there through an index, built then. Most symbols have
-// no reader or one, so a single entry is held in place and only a second
-// one takes a block of its own.
+// out, and only when it is not there through an index, built then. The
+// index is one flat array, so that adding or removing an entry allocates
+// and frees nothing, and it takes the entries added since the last removal
+// at the next one that needs it. Most symbols have no reader or one, so a
+// single entry is held in place and only a second one takes a block of its
+// own.
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 struct ExprSymbol;
@@ -87,16 +89,14 @@ class DependantList {
     }
 
   private:
-    struct Index {
-        std::unordered_map<const ExprSymbol*, std::size_t> positions;
-    };
+    class Index;
     struct Many {
         std::vector<ExprSymbol*> slots;
         std::size_t gaps = 0;
         std::size_t nextRemoval = 0;  // past the last entry taken out
         std::unique_ptr<Index> index; // only once a long list needed one
     };
-    std::size_t positionOf(Many& many, const ExprSymbol* symbol);
+    std::size_t takePosition(Many& many, const ExprSymbol* symbol);
     void buildIndex();
     void closeGaps();
 

@@ -18,6 +18,9 @@ constexpr std::uint32_t kTagMask = ~kPlaceMask;
 // The slot of a removed symbol: no place under a tag. Searches go on past
 // it, and a new symbol may take it.
 constexpr std::uint32_t kRemovedSlot = kTagMask;
+// How many additions ahead a removed symbol's place and slot are touched.
+constexpr std::size_t kReuseAhead = 8;
+constexpr std::uintptr_t kLineMask = 63;
 
 bool holdsSymbol(std::uint32_t slot) {
     return (slot & kPlaceMask) != 0;
@@ -163,6 +166,23 @@ std::uint32_t SymbolSet::constructSymbol() {
     return number + 1;
 }
 
+// Records put back, as by undoing their deletion, bind names that were
+// removed, and the places of removed symbols are taken again last removed
+// first: so the place that an addition a few ahead will take, and the slot
+// that the lookup of its old name will start at, are likely wanted soon. In
+// a set larger than the caches each would otherwise be a wait; a guess that
+// misses costs only the touch.
+void SymbolSet::prefetchReuse() const {
+    if (freed_.size() <= kReuseAhead)
+        return;
+    const std::uint32_t number = freed_[freed_.size() - 1 - kReuseAhead];
+    __builtin_prefetch(&slots_[hashes_[number] & (slots_.size() - 1)]);
+    const auto start = reinterpret_cast<std::uintptr_t>(symbolAt(number + 1));
+    for (std::uintptr_t line = start & ~kLineMask; line < start + sizeof(ExprSymbol);
+         line += kLineMask + 1)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+}
+
 // Everything that can fail happens before the set changes.
 ExprSymbol* SymbolSet::add(std::string_view name) {
     SymbolName ownName(name);
@@ -175,6 +195,7 @@ ExprSymbol* SymbolSet::add(std::string_view name) {
     hashes_[at - 1] = hash;
     place(hash, at);
     ++size_;
+    prefetchReuse();
     return symbol;
 }
 

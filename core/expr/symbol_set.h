@@ -92,6 +92,7 @@ class SymbolSet {
     void place(std::uint32_t hash, std::uint32_t place);
     void rehashSlots();
     std::uint32_t constructSymbol();
+    void prefetchReuse() const;
     void freeBlocks() noexcept;
 
     // A power of two in size, at most three quarters of it holding symbols or

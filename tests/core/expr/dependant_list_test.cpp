@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -137,6 +138,39 @@ TEST(DependantList, LongListRemovalsInAnyOrderKeepTheOthersInOrder) {
         EXPECT_EQ(list.back(), expected.empty() ? nullptr : &readers[expected.back()])
             << orderCase.what;
     }
+}
+
+// Entries added back while the list keeps its index must be found by later
+// removals, wherever they and the ones removed before them stand in it.
+TEST(DependantList, LongListFindsEntriesAddedWhileIndexed) {
+    DependantList list;
+    std::vector<int> model;
+    const auto add = [&](int at) {
+        list.add(&readers[at]);
+        model.push_back(at);
+    };
+    const auto remove = [&](int at) {
+        list.remove(&readers[at]);
+        model.erase(std::remove(model.begin(), model.end(), at), model.end());
+    };
+    for (int at = 0; at < 200; ++at)
+        add(at);
+    // Scattered steps through the readers: 73 is prime to 200.
+    for (int step = 0; step < 90; ++step)
+        remove(step * 73 % 200);
+    for (int step = 0; step < 60; ++step)
+        add(step * 73 % 200);
+    for (int step = 0; step < 200; step += 3)
+        remove(step * 37 % 200);
+    remove(90 * 73 % 200); // out already
+    for (int step = 0; step < 200; step += 3)
+        add(step * 37 % 200);
+    EXPECT_EQ(entriesOf(list), model);
+    EXPECT_EQ(list.size(), model.size());
+    for (const int at : std::vector<int>(model))
+        remove(at);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.begin(), list.end());
 }
 
 TEST(DependantList, MovingTakesTheEntries) {
