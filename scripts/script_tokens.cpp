@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -89,7 +90,7 @@ const char* readQuoted(const char* position, std::string& token, std::size_t siz
             scriptError("Unterminated string (%s).", shown.c_str());
             return nullptr;
         }
-        std::string piece;
+        std::string_view piece;
         if (c == '\\' && position[1] == 'n') {
             piece = "\r\n";
             position += 2;
@@ -98,10 +99,10 @@ const char* readQuoted(const char* position, std::string& token, std::size_t siz
             position += position[1] == '\r' && position[2] == '\n' ? 3 : 2;
             ++state.line;
         } else if (c == '\\' && position[1] != '\0') {
-            piece.assign(position, 2);
+            piece = std::string_view(position, 2);
             position += 2;
         } else {
-            piece.assign(1, c);
+            piece = std::string_view(position, 1);
             ++position;
         }
         if (token.size() + piece.size() > size - 1) {

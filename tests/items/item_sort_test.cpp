@@ -211,6 +211,16 @@ std::unique_ptr<ItemRecord> generatedChain(std::size_t count, bool distinctNames
     return makeChain(shapes);
 }
 
+// Gives every record of the list's chain a line of the box, as a shown list has.
+void showChainInBox(SheetListRecord& list, FakeListBox& box) {
+    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get()) {
+        record->list = &list;
+        record->line = box.count();
+        record->listBox = &box;
+        box.lines.push_back(record);
+    }
+}
+
 std::vector<double> costsInChainOrder(const ItemRecord* first) {
     std::vector<double> costs;
     for (const ItemRecord* record = first; record; record = record->next.get())
@@ -343,12 +353,7 @@ TEST(ItemSortTest, RefusedLineIsReportedWithTheChainWhole) {
     SheetListRecord list;
     list.firstItem = makeChain({{"c"}, {"b"}, {"a"}});
     RefusingListBox box;
-    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get()) {
-        record->list = &list;
-        record->line = box.count();
-        record->listBox = &box;
-        box.lines.push_back(record);
-    }
+    showChainInBox(list, box);
     box.current = 0;
     ChainWatcher messages;
     messages.chain = &list.firstItem;
@@ -371,12 +376,7 @@ TEST(ItemSortTest, LongShownListHasEveryRecordAtItsPlace) {
     SheetListRecord list;
     list.firstItem = generatedChain(3000, true);
     FakeListBox box;
-    for (ItemRecord* record = list.firstItem.get(); record; record = record->next.get()) {
-        record->list = &list;
-        record->line = box.count();
-        record->listBox = &box;
-        box.lines.push_back(record);
-    }
+    showChainInBox(list, box);
     box.current = 0;
     SortSettings settings;
     settings.reverse = true;
