@@ -1,5 +1,6 @@
 #include "items/list_insertion.h"
 
+#include "core/memory_prefetch.h"
 #include "core/messages.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/item_nesting.h"
@@ -11,7 +12,6 @@
 #include "valuation/item_values.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -83,13 +83,9 @@ std::vector<std::size_t> placesAfterInsertions(std::size_t length,
 // list, and are scattered among the others: each is touched some records
 // before it is read, so that the waits for them overlap.
 constexpr std::size_t kTouchAhead = 4;
-constexpr std::uintptr_t kLineMask = 63;
 
 void touchRecord(const ItemRecord& record) {
-    const auto start = reinterpret_cast<std::uintptr_t>(&record);
-    for (std::uintptr_t line = start & ~kLineMask; line < start + sizeof(ItemRecord);
-         line += kLineMask + 1)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    prefetchBytes(&record, sizeof(ItemRecord));
 }
 
 // The texts that binding a record's variables reads; the record is in the
@@ -227,6 +223,7 @@ bool linkTopLevelRecords(CharacterSheet& sheet, SheetListRecord& list,
         order[i]->index = static_cast<int32_t>(i);
         link = &order[i]->next;
     }
+    (void)link->release(); // the last record's old link, if it had one
     return true;
 }
 

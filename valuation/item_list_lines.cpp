@@ -19,6 +19,18 @@ bool inCategory(const ItemRecord& record, std::string_view category) {
     return category.empty() || isItemInCategory(record, category);
 }
 
+// Fills the box through fill (1 or 0) with drawing off, then selects the
+// first line when none is selected and the fill went through.
+template <typename Fill>
+int fillWithRedrawOff(ItemListBox& listBox, Fill fill) {
+    listBox.setRedraw(false);
+    const int result = fill();
+    listBox.setRedraw(true);
+    if (result && listBox.currentLine() < 0 && listBox.count() > 0)
+        listBox.select(0);
+    return result;
+}
+
 // Inserts the record's line at `at` (-1: appends) and ties the two together;
 // the line, or -1 after a message.
 int insertRecordLine(ItemListBox& listBox, int at, ItemRecord& record) {
@@ -147,20 +159,19 @@ const OpenRefill* refillOf(const ItemListBox* listBox) {
 // refill, such as a pasted copy, may have brought those of another. One
 // walk over the tree where forgetting first would take a second.
 void refillFromList(ItemListBox& listBox, ItemRecord* first) {
-    listBox.setRedraw(false);
-    bool failed = false;
-    walkItemTree(first, [&](ItemRecord& record) {
-        record.line = -1;
-        record.listBox = nullptr;
-        const ItemRecord* parent = record.parent;
-        const bool shown = !parent || (parent->line >= 0 && parent->hasFlag(kItemOpen));
-        if (shown && !failed)
-            failed = insertRecordLine(listBox, -1, record) < 0;
-        return WalkStep::kOn;
+    fillWithRedrawOff(listBox, [&] {
+        bool failed = false;
+        walkItemTree(first, [&](ItemRecord& record) {
+            record.line = -1;
+            record.listBox = nullptr;
+            const ItemRecord* parent = record.parent;
+            const bool shown = !parent || (parent->line >= 0 && parent->hasFlag(kItemOpen));
+            if (shown && !failed)
+                failed = insertRecordLine(listBox, -1, record) < 0;
+            return WalkStep::kOn;
+        });
+        return failed ? 0 : 1;
     });
-    listBox.setRedraw(true);
-    if (!failed && listBox.currentLine() < 0 && listBox.count() > 0)
-        listBox.select(0);
 }
 
 } // namespace
@@ -272,20 +283,15 @@ bool sublistHasSelectableItem(const ItemRecord& sublist, const ItemOfferTest& ru
 
 int fillItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,
                     std::string_view category) {
-    listBox.setRedraw(false);
-    int result = 1;
-    const ItemRecord* previous = nullptr;
-    for (ItemRecord* record = first; record; record = record->next.get()) {
-        if (!addSelectionLine(listBox, *record, previous, rules, category)) {
-            result = 0;
-            break;
+    return fillWithRedrawOff(listBox, [&] {
+        const ItemRecord* previous = nullptr;
+        for (ItemRecord* record = first; record; record = record->next.get()) {
+            if (!addSelectionLine(listBox, *record, previous, rules, category))
+                return 0;
+            previous = record;
         }
-        previous = record;
-    }
-    listBox.setRedraw(true);
-    if (result && listBox.currentLine() < 0 && listBox.count() > 0)
-        listBox.select(0);
-    return result;
+        return 1;
+    });
 }
 
 int fillFlatItemListBox(ItemListBox& listBox, ItemRecord* first, const ItemOfferTest& rules,

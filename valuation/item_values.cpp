@@ -3,6 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
+#include "core/memory_prefetch.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/whole_word.h"
@@ -495,14 +496,9 @@ void prefetchItemVariableLinks(const ItemRecord& item) {
 }
 
 void prefetchItemVariables(const ItemRecord& item) {
-    constexpr std::size_t kCacheLine = 64;
-    for (const ExprSymbol* variable : {item.costVariable, item.valueVariable}) {
-        if (variable == nullptr)
-            continue;
-        const auto* bytes = reinterpret_cast<const char*>(variable);
-        for (std::size_t at = 0; at < sizeof(ExprSymbol); at += kCacheLine)
-            __builtin_prefetch(bytes + at);
-    }
+    for (const ExprSymbol* variable : {item.costVariable, item.valueVariable})
+        if (variable != nullptr)
+            prefetchBytes(variable, sizeof(ExprSymbol));
 }
 
 void prefetchItemSymbolSlots(const CharacterSheet& sheet, const ItemRecord& item) {

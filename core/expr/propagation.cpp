@@ -5,6 +5,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/opcodes.h"
+#include "core/memory_prefetch.h"
 #include "core/messages.h"
 
 #include <algorithm>
@@ -233,12 +234,8 @@ constexpr std::size_t kFetchContentsAhead = 8;
 // The item is opaque at this level; a change callback reads fields all over
 // a record of a few lines. A fetch never faults, whatever it reaches.
 constexpr std::size_t kItemBytesFetched = 256;
-
-void fetchLines(const void* first, std::size_t bytes) {
-    const auto* at = static_cast<const char*>(first);
-    for (std::size_t offset = 0; offset < bytes; offset += 64)
-        __builtin_prefetch(at + offset);
-}
+// The start of the code: its header and first instructions.
+constexpr std::size_t kCodeBytesFetched = 128;
 
 // Clears the evaluated flag of everything downstream of the symbol. Each
 // symbol with dependants is expanded once, so that cycles of "&" references
@@ -253,7 +250,7 @@ void invalidateDependants(ExprSymbol* symbol) {
     std::vector<ExprSymbol*> pending(symbol->dependants.begin(), symbol->dependants.end());
     while (!pending.empty()) {
         if (pending.size() > kFetchSymbolAhead)
-            fetchLines(pending[pending.size() - 1 - kFetchSymbolAhead], sizeof(ExprSymbol));
+            prefetchBytes(pending[pending.size() - 1 - kFetchSymbolAhead], sizeof(ExprSymbol));
         ExprSymbol* dependant = pending.back();
         pending.pop_back();
         if (dependant->dependants.empty()) {
@@ -367,14 +364,14 @@ std::size_t positionAfter(std::span<ExprSymbol* const> list, std::size_t at,
 
 void fetchAheadOf(std::span<ExprSymbol* const> dependants, std::size_t at) {
     if (at + kFetchSymbolAhead < dependants.size() && dependants[at + kFetchSymbolAhead])
-        fetchLines(dependants[at + kFetchSymbolAhead], sizeof(ExprSymbol));
+        prefetchBytes(dependants[at + kFetchSymbolAhead], sizeof(ExprSymbol));
     if (at + kFetchContentsAhead >= dependants.size())
         return;
     if (const ExprSymbol* soon = dependants[at + kFetchContentsAhead]) {
         if (!soon->code.empty())
-            fetchLines(soon->code.data(), 2 * 64);
+            prefetchBytes(soon->code.data(), kCodeBytesFetched);
         if (const void* item = soon->owningItem())
-            fetchLines(item, kItemBytesFetched);
+            prefetchBytes(item, kItemBytesFetched);
     }
 }
 

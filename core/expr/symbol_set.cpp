@@ -2,6 +2,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/folded_names.h"
+#include "core/memory_prefetch.h"
 
 #include <bit>
 #include <new>
@@ -20,7 +21,6 @@ constexpr std::uint32_t kTagMask = ~kPlaceMask;
 constexpr std::uint32_t kRemovedSlot = kTagMask;
 // How many additions ahead a removed symbol's place and slot are touched.
 constexpr std::size_t kReuseAhead = 8;
-constexpr std::uintptr_t kLineMask = 63;
 
 bool holdsSymbol(std::uint32_t slot) {
     return (slot & kPlaceMask) != 0;
@@ -177,10 +177,7 @@ void SymbolSet::prefetchReuse() const {
         return;
     const std::uint32_t number = freed_[freed_.size() - 1 - kReuseAhead];
     __builtin_prefetch(&slots_[hashes_[number] & (slots_.size() - 1)]);
-    const auto start = reinterpret_cast<std::uintptr_t>(symbolAt(number + 1));
-    for (std::uintptr_t line = start & ~kLineMask; line < start + sizeof(ExprSymbol);
-         line += kLineMask + 1)
-        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+    prefetchBytesToWrite(symbolAt(number + 1), sizeof(ExprSymbol));
 }
 
 // Everything that can fail happens before the set changes.
