@@ -16,6 +16,7 @@
 #include "sheet/data_sheet_category.h"
 #include "sheet/game_systems.h"
 #include "sheet/sheet_list_record.h"
+#include "valuation/item_list_lines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -137,7 +138,8 @@ int setTargetList(AutoItemRun& run, const std::string& name) {
     }
     run.targetList = list;
     // Items go where the list's window shows them, when it is open.
-    run.targetListBox = list->firstItem ? list->firstItem->listBox : nullptr;
+    run.targetListBox =
+        list->firstItem ? listBoxUnlessRefilling(list->firstItem->listBox) : nullptr;
     return 1;
 }
 

@@ -8,12 +8,17 @@
 #include "sheet/character_sheet.h"
 
 #include <deque>
+#include <memory_resource>
 #include <unordered_set>
 
 namespace {
 
-bool hasSelectedAncestor(const ItemRecord& item,
-                         const std::unordered_set<const ItemRecord*>& selected) {
+// The selected records. The set's nodes come from a buffer that grows in
+// large steps and goes whole: a selection of tens of thousands of records
+// would otherwise take each node from the heap and give it back on its own.
+using SelectedRecords = std::pmr::unordered_set<const ItemRecord*>;
+
+bool hasSelectedAncestor(const ItemRecord& item, const SelectedRecords& selected) {
     for (const ItemRecord* up = item.parent; up; up = up->parent)
         if (selected.count(up))
             return true;
@@ -29,8 +34,7 @@ struct Candidate {
 
 // Every record with an automatic parent, in walk order, leaving out the
 // selected records and everything inside them.
-std::vector<Candidate> gatherCandidates(CharacterSheet& sheet,
-                                        const std::unordered_set<const ItemRecord*>& selected) {
+std::vector<Candidate> gatherCandidates(CharacterSheet& sheet, const SelectedRecords& selected) {
     std::vector<Candidate> candidates;
     forEachSheetList(sheet, [&](SheetListRecord& list) {
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
@@ -56,7 +60,7 @@ AssociatedItems& associatedArray(ItemTransferSet& set, const std::string& listNa
 // for the ids of the taken ones: one pass over the sheet, however deep the
 // chain of added items goes.
 void collectAssociatedItems(ItemTransferSet& set, CharacterSheet& sheet,
-                            const std::unordered_set<const ItemRecord*>& selected) {
+                            const SelectedRecords& selected) {
     std::vector<Candidate> candidates = gatherCandidates(sheet, selected);
     std::unordered_map<int32_t, std::vector<std::size_t>> byParent;
     for (std::size_t i = 0; i < candidates.size(); ++i)
@@ -136,7 +140,8 @@ bool collectSelectedItems(ItemTransferSet& set, CharacterSheet& sheet, const Ite
                           const std::vector<int>& selectedLines) {
     // Sized once: growing a set of tens of thousands rehashes every node it
     // holds, over and over.
-    std::unordered_set<const ItemRecord*> selected;
+    std::pmr::monotonic_buffer_resource nodes;
+    SelectedRecords selected(&nodes);
     selected.reserve(selectedLines.size());
     set.selected.reserve(set.selected.size() + selectedLines.size());
     for (int line : selectedLines) {

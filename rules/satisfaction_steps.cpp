@@ -10,6 +10,7 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 #include "valuation/cost_modifiers.h"
+#include "valuation/item_list_lines.h"
 #include "valuation/item_tree.h"
 #include "valuation/item_values.h"
 #include "valuation/level_search.h"
@@ -28,7 +29,7 @@ SheetListRecord* findTermList(CharacterSheet& sheet, SheetListRecord* list,
 }
 
 ItemListBox* ownerListBox(const SheetListRecord& list) {
-    return list.firstItem ? list.firstItem->listBox : nullptr;
+    return list.firstItem ? listBoxUnlessRefilling(list.firstItem->listBox) : nullptr;
 }
 
 bool listIsFull(const SheetListRecord& list) {

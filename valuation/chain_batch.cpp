@@ -129,6 +129,11 @@ void chainRecordJoined(std::unique_ptr<ItemRecord>& head, ItemRecord* previous,
     pending.left.clear();
 }
 
+void chainNumbered(std::unique_ptr<ItemRecord>& head) {
+    if (!pendingChains.empty())
+        pendingChains.erase(&head);
+}
+
 int chainIndex(const ItemRecord& record) {
     std::unique_ptr<ItemRecord>* head = batchDepth > 0 ? chainHead(record) : nullptr;
     const auto found = head ? pendingChains.find(head) : pendingChains.end();

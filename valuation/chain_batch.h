@@ -38,5 +38,9 @@ void chainRecordLeft(std::unique_ptr<ItemRecord>& head, const ChainPlace& place,
 // chain for the batch.
 void chainRecordJoined(std::unique_ptr<ItemRecord>& head, ItemRecord* previous, ItemRecord& joined);
 
+// After a walk numbered the chain from head from 0 on: nothing waits to be
+// done to it.
+void chainNumbered(std::unique_ptr<ItemRecord>& head);
+
 // The record's position in its chain, whatever waits to be renumbered.
 int chainIndex(const ItemRecord& record);

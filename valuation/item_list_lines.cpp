@@ -8,6 +8,7 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 #include "valuation/category_bonus.h"
+#include "valuation/chain_batch.h"
 
 #include <algorithm>
 #include <new>
@@ -155,13 +156,17 @@ const OpenRefill* refillOf(const ItemListBox* listBox) {
 
 // Fills the emptied list box from the list as fillItemListBox does without
 // rules, and in the same walk takes the line and the box from every record
-// it leaves out (inside a closed sublist): a record that joined during the
-// refill, such as a pasted copy, may have brought those of another. One
-// walk over the tree where forgetting first would take a second.
-void refillFromList(ItemListBox& listBox, ItemRecord* first) {
+// it leaves out (inside a closed sublist), whose line is out of date or came
+// with a record that joined during the refill. The walk numbers every chain
+// too, on the same cache line as the links, so that the records that left or
+// joined meanwhile take no second walk to renumber them.
+void refillFromList(ItemListBox& listBox, std::unique_ptr<ItemRecord>& first) {
     fillWithRedrawOff(listBox, [&] {
         bool failed = false;
-        walkItemTree(first, [&](ItemRecord& record) {
+        walkItemTree(first.get(), [&](ItemRecord& record, const ItemRecord* previous) {
+            record.index = previous ? previous->index + 1 : 0;
+            if (record.isSublist())
+                chainNumbered(record.firstChild);
             record.line = -1;
             record.listBox = nullptr;
             const ItemRecord* parent = record.parent;
@@ -170,6 +175,7 @@ void refillFromList(ItemListBox& listBox, ItemRecord* first) {
                 failed = insertRecordLine(listBox, -1, record) < 0;
             return WalkStep::kOn;
         });
+        chainNumbered(first);
         return failed ? 0 : 1;
     });
 }
@@ -183,7 +189,6 @@ ListBoxRefill::ListBoxRefill(ItemListBox* listBox, SheetListRecord& list)
     openRefills.push_back({listBox_, &list_});
     topLine_ = listBox_->topLine();
     listBox_->setRedraw(false);
-    forgetItemListBox(list_.firstItem.get());
     listBox_->deleteLines(0, listBox_->count());
 }
 
@@ -193,7 +198,7 @@ ListBoxRefill::~ListBoxRefill() {
     std::erase_if(openRefills,
                   [this](const OpenRefill& refill) { return refill.listBox == listBox_; });
     listBox_->deleteLines(0, listBox_->count());
-    refillFromList(*listBox_, list_.firstItem.get());
+    refillFromList(*listBox_, list_.firstItem);
     const int count = listBox_->count();
     if (count > 0)
         listBox_->setTopLine(std::min(topLine_, count - 1));
@@ -201,6 +206,10 @@ ListBoxRefill::~ListBoxRefill() {
 
 ItemListBox* listBoxUnlessRefilling(ItemListBox* listBox) {
     return refillOf(listBox) ? nullptr : listBox;
+}
+
+ItemListBox* shownListBox(const ItemRecord& record) {
+    return record.line >= 0 ? listBoxUnlessRefilling(record.listBox) : nullptr;
 }
 
 bool closeSublistHiddenByRefill(ItemRecord& sublist) {
@@ -214,6 +223,8 @@ bool closeSublistHiddenByRefill(ItemRecord& sublist) {
     if (!top->list || std::none_of(openRefills.begin(), openRefills.end(), showsList))
         return false;
     walkItemTree(sublist.firstChild.get(), [](ItemRecord& inside) {
+        inside.line = -1;
+        inside.listBox = nullptr;
         if (!inside.hasFlag(kItemOpen))
             return WalkStep::kSkipChildren;
         inside.flags &= ~kItemOpen;

@@ -24,11 +24,14 @@ void shiftListBoxPositions(ItemListBox& listBox, int firstLine, int delta);
 // list box goes.
 void forgetItemListBox(ItemRecord* first);
 
-// While one of these is open the list box is empty and the records of the
-// list have no lines, so that records leaving or joining the list one by one
-// take no line work each (which moves every line after them); it is filled
-// again from the list once, when the outermost refill of the box closes,
-// scrolled as it was. Without a list box it does nothing.
+// While one of these is open the list box is empty, so that records leaving
+// or joining the list one by one take no line work each (which moves every
+// line after them); it is filled again from the list once, when the
+// outermost refill of the box closes, scrolled as it was. Meanwhile the
+// records keep the lines they had, out of date: opening the refill walks no
+// record, and what asks for a record's list box asks shownListBox or
+// listBoxUnlessRefilling, which answer none. Without a list box it does
+// nothing.
 class ListBoxRefill {
   public:
     ListBoxRefill(ItemListBox* listBox, SheetListRecord& list);
@@ -43,9 +46,13 @@ class ListBoxRefill {
 };
 // The list box, or none while a refill of it is open.
 ItemListBox* listBoxUnlessRefilling(ItemListBox* listBox);
+// The list box that shows the record on a line; none when it has no line or
+// while a refill of the box is open.
+ItemListBox* shownListBox(const ItemRecord& record);
 // Closes an open sublist that its list box would show but for a refill of
-// the box: its open flag goes, with those of the open sublists inside it, as
-// when its lines go. False when no refill hides the sublist.
+// the box: its open flag goes, with those of the open sublists inside it,
+// and the records inside forget their lines, as when its lines go. False
+// when no refill hides the sublist.
 bool closeSublistHiddenByRefill(ItemRecord& sublist);
 
 // Scrolls so that a line below the visible lines becomes the last visible.

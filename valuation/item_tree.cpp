@@ -198,7 +198,7 @@ int unlinkItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, b
 
 int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
                    std::unique_ptr<ItemRecord>* holder, bool runRemoval, bool runRemoval2) {
-    ItemListBox* listBox = item.line >= 0 ? item.listBox : nullptr;
+    ItemListBox* listBox = shownListBox(item);
     if (listBox && item.isSublist() && item.hasFlag(kItemOpen))
         toggleSublistOpen(*listBox, item.line, item, ItemOfferTest(), {});
     else if (!listBox && item.isSublist())
@@ -285,7 +285,7 @@ int linkAfterRecord(CharacterSheet& sheet, SheetListRecord& list, ItemRecord* pr
         } else {
             record.parent = previous->parent;
             record.list = previous->list;
-            record.listBox = previous->listBox;
+            record.listBox = listBoxUnlessRefilling(previous->listBox);
             record.depth = previous->depth;
             before = previous;
             if (previous->parent)

@@ -241,6 +241,39 @@ TEST_F(ListItemCommandsTest, DeletingOnlyTheSelectedItemLeavesTheOthers) {
     EXPECT_EQ(open.written(), before);
 }
 
+// The list box is refilled once when the deletion ends; the records inside
+// a deleted open sublist wait in the undo entry, and must not keep lines in
+// a box that may be gone by the time they come back.
+TEST_F(ListItemCommandsTest, DeletedRecordsKeepNoLinesAndTheChainsLeftAreNumbered) {
+    OpenSheet open(readSampleFile("tamsin.chr"));
+    FakeListBox& box = open.box(kSkills);
+    ItemRecord& lore = *box.itemData(box.lineOf("Lore"));
+    ItemRecord& herbcraft = *box.itemData(box.lineOf("Herbcraft"));
+    ItemRecord& starlore = *box.itemData(box.lineOf("Starlore"));
+    ItemRecord& juggling = *box.itemData(box.lineOf("Juggling"));
+    ASSERT_EQ(deleteListItemsWithAssociated(open.target(kSkills),
+                                            open.selectLines(kSkills, {"Swordplay", "Herbcraft"})),
+              1);
+    EXPECT_EQ(box.shown(), "Lore;.Starlore;Juggling;");
+    EXPECT_EQ(lore.index, 0);
+    EXPECT_EQ(starlore.index, 0);
+    EXPECT_EQ(juggling.index, 1);
+
+    messages.answer(kAnswerNo); // Juggling, which Starlore added, stays
+    ASSERT_EQ(
+        deleteListItemsWithAssociated(open.target(kSkills), open.selectLines(kSkills, {"Lore"})),
+        1);
+    EXPECT_EQ(box.shown(), "Juggling;");
+    EXPECT_EQ(juggling.index, 0);
+    for (const ItemRecord* record : {&lore, &herbcraft, &starlore}) {
+        EXPECT_EQ(record->line, -1) << textOrEmpty(record->name);
+        EXPECT_EQ(record->listBox, nullptr) << textOrEmpty(record->name);
+    }
+    EXPECT_EQ(performUndo(*open.sheet.undoStack, open.sheet), 1);
+    EXPECT_EQ(box.shown(), "Lore;Juggling;") << "the sublist comes back closed";
+    EXPECT_EQ(starlore.line, -1);
+}
+
 TEST_F(ListItemCommandsTest, AnUndoStoppedByAMissingListKeepsWhatItCouldNotRestore) {
     OpenSheet open(chainedSample());
     const std::string restored =

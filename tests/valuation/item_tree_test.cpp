@@ -331,8 +331,8 @@ TEST_F(ItemTreeTest, RefillGivesLinesToWhatIsShownAndTakesThemFromTheRest) {
         {
             ListBoxRefill refill(&box, list);
             EXPECT_EQ(box.count(), 0);
-            EXPECT_EQ(rope.line, -1);
-            EXPECT_EQ(rope.listBox, nullptr);
+            EXPECT_EQ(shownListBox(rope), nullptr) << "its line is out of date";
+            EXPECT_EQ(listBoxUnlessRefilling(&box), nullptr);
             FakeListBox elsewhere;
             for (ItemRecord* copied : {&gem, &rope}) {
                 copied->line = 5;
