@@ -125,7 +125,7 @@ int storeEditVarValue(CharacterSheet& sheet, DialogItem& item, std::string& text
     {
         // Every item whose cost reads the variable changes with it: their
         // lists are totalled once, before the dialog's check reads them.
-        BatchedListTotals batch;
+        BatchedListTotals batch(BatchSumming::asRecordsChange);
         stored = setVariableFormula(table, item.variable, text) == 0;
         if (stored && item.hasFlag(kDlgItemForceConst)) {
             ExprValue value;
@@ -139,7 +139,7 @@ int storeEditVarValue(CharacterSheet& sheet, DialogItem& item, std::string& text
         return refuseUninterpretable(sheet, item, text);
     if (!checkDialogExpression(sheet, item.dialog)) {
         setRefused(refused, true);
-        BatchedListTotals batch;
+        BatchedListTotals batch(BatchSumming::asRecordsChange);
         setVariableFormula(table, item.variable, textOrEmpty(item.text));
         return 0;
     }

@@ -154,7 +154,7 @@ int SearchRun::changeAll() {
         nextItem_ = successorOf(item_);
     }
     // Each change would total the list again.
-    BatchedListTotals batch;
+    BatchedListTotals batch(BatchSumming::asRecordsChange);
     if (!changeFound())
         return 0;
     int changes = 1;

@@ -21,19 +21,6 @@ namespace {
 
 bool deferringListUpdates = false;
 
-int totalsBatchDepth = 0;
-struct PendingTotal {
-    SheetListRecord* list; // not owned, nor is the sheet
-    CharacterSheet* sheet;
-};
-std::vector<PendingTotal> pendingTotals;
-
-void totalWhenBatchEnds(SheetListRecord& list, CharacterSheet* sheet) {
-    const auto same = [&](const PendingTotal& pending) { return pending.list == &list; };
-    if (std::none_of(pendingTotals.begin(), pendingTotals.end(), same))
-        pendingTotals.push_back({&list, sheet});
-}
-
 // What a record adds to the total of the list or sublist that holds it. A
 // sublist whose children are costed apart adds both, in this order.
 double contributionOf(const ItemRecord& record) {
@@ -44,16 +31,86 @@ double contributionOf(const ItemRecord& record) {
     return record.totalCost;
 }
 
+// Adds the record to a total summed in list order: every sum of a list
+// goes through here, so that one summed in pieces ends as one summed at once.
+void addRecord(double& total, const ItemRecord& record) {
+    if (record.hasFlag(kItemExcluded))
+        return;
+    total += record.totalCost;
+    if (record.isSublist() && record.hasFlag(kItemChildCostsSeparate))
+        total += record.extras().childrenTotal;
+}
+
 double sumOfRecords(const ItemRecord* first) {
     double total = 0.0;
-    for (const ItemRecord* record = first; record; record = record->next.get()) {
-        if (record->hasFlag(kItemExcluded))
-            continue;
-        total += record->totalCost;
-        if (record->isSublist() && record->hasFlag(kItemChildCostsSeparate))
-            total += record->extras().childrenTotal;
-    }
+    for (const ItemRecord* record = first; record; record = record->next.get())
+        addRecord(total, *record);
     return total;
+}
+
+int totalsBatchDepth = 0;
+int summedAsChangedDepth = 0; // the open scopes that let lists be summed so
+
+// A list to total when the batch ends. Summed as its records change (see
+// BatchedListTotals), each record is summed while it is still in the caches.
+// The records between two changed ones are summed as the second comes, and
+// the rest at the end. A record changed again right after is summed anew; a
+// change to any record already summed, a change while a scope that does not
+// sum so is open, or a record joining or leaving the list, leaves the whole
+// list to be summed at the end.
+struct PendingTotal {
+    SheetListRecord* list; // not owned, nor are the sheet and the records
+    CharacterSheet* sheet;
+    bool inOrder = true;
+    const ItemRecord* lastSummed = nullptr;
+    const ItemRecord* firstUnsummed = nullptr; // set with the first change
+    double sumBeforeLast = 0.0;
+    double sum = 0.0;
+};
+std::vector<PendingTotal> pendingTotals;
+
+void sumInOrder(PendingTotal& pending, const ItemRecord& changed) {
+    if (summedAsChangedDepth < totalsBatchDepth)
+        pending.inOrder = false;
+    if (!pending.inOrder)
+        return;
+    if (&changed == pending.lastSummed) {
+        pending.sum = pending.sumBeforeLast;
+        addRecord(pending.sum, changed);
+        return;
+    }
+    const ItemRecord* record =
+        pending.lastSummed ? pending.firstUnsummed : pending.list->firstItem.get();
+    double sum = pending.sum;
+    for (; record && record != &changed; record = record->next.get())
+        addRecord(sum, *record);
+    if (record == nullptr) {
+        pending.inOrder = false;
+        return;
+    }
+    pending.sumBeforeLast = sum;
+    addRecord(sum, changed);
+    pending.sum = sum;
+    pending.lastSummed = &changed;
+    pending.firstUnsummed = changed.next.get();
+}
+
+void totalWhenBatchEnds(SheetListRecord& list, CharacterSheet* sheet, const ItemRecord& changed) {
+    const auto same = [&](const PendingTotal& pending) { return pending.list == &list; };
+    auto pending = std::find_if(pendingTotals.begin(), pendingTotals.end(), same);
+    if (pending == pendingTotals.end())
+        pending = pendingTotals.insert(pendingTotals.end(), {&list, sheet});
+    sumInOrder(*pending, changed);
+}
+
+// The list's total as the batch leaves it.
+double batchedListTotal(const PendingTotal& pending) {
+    if (!pending.inOrder || pending.lastSummed == nullptr)
+        return sumOfRecords(pending.list->firstItem.get());
+    double sum = pending.sum;
+    for (const ItemRecord* record = pending.firstUnsummed; record; record = record->next.get())
+        addRecord(sum, *record);
+    return sum;
 }
 
 void publishListTotal(CharacterSheet* sheet, SheetListRecord& list) {
@@ -115,12 +172,16 @@ void storeRunningListTotal(CharacterSheet* sheet, SheetListRecord& list, const I
     publishListTotal(sheet, list);
 }
 
-void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
+void storeListTotal(CharacterSheet* sheet, SheetListRecord& list, double total) {
     if (runningDepth > 0)
         if (const auto running = runningTotals.find(&list); running != runningTotals.end())
             running->second.counted.clear();
-    list.total = sumOfRecords(list.firstItem.get());
+    list.total = total;
     publishListTotal(sheet, list);
+}
+
+void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
+    storeListTotal(sheet, list, sumOfRecords(list.firstItem.get()));
 }
 
 // The sublist's own total from its children, without climbing further.
@@ -167,11 +228,16 @@ bool listUpdatesDeferred() {
     return deferringListUpdates;
 }
 
-BatchedListTotals::BatchedListTotals() {
+BatchedListTotals::BatchedListTotals(BatchSumming summing)
+    : summedAsChanged_(summing == BatchSumming::asRecordsChange) {
     ++totalsBatchDepth;
+    if (summedAsChanged_)
+        ++summedAsChangedDepth;
 }
 
 BatchedListTotals::~BatchedListTotals() {
+    if (summedAsChanged_)
+        --summedAsChangedDepth;
     if (--totalsBatchDepth > 0)
         return;
     forgetDependantCandidates();
@@ -180,7 +246,7 @@ BatchedListTotals::~BatchedListTotals() {
     // being over.
     const std::vector<PendingTotal> pending = std::exchange(pendingTotals, {});
     for (const PendingTotal& each : pending) {
-        storeListTotal(each.sheet, *each.list);
+        storeListTotal(each.sheet, *each.list, batchedListTotal(each));
         invalidateListFooter(*each.list);
     }
 }
@@ -208,6 +274,9 @@ RunningListTotals::~RunningListTotals() {
 }
 
 void listChainChanged(const std::unique_ptr<ItemRecord>& head) {
+    for (PendingTotal& pending : pendingTotals)
+        if (&pending.list->firstItem == &head)
+            pending.inOrder = false;
     if (runningDepth == 0)
         return;
     for (auto at = runningTotals.begin(); at != runningTotals.end(); ++at)
@@ -239,7 +308,7 @@ void updateListTotals(ItemRecord& item) {
     if (item.list) {
         SheetListRecord& list = *item.list;
         if (totalsBatchDepth > 0) {
-            totalWhenBatchEnds(list, list.sheet ? list.sheet : item.sheet);
+            totalWhenBatchEnds(list, list.sheet ? list.sheet : item.sheet, item);
             return;
         }
         CharacterSheet* sheet = list.sheet ? list.sheet : item.sheet;

@@ -30,12 +30,23 @@ bool listUpdatesDeferred();
 // command that changes many items of a list does (Search and Change all, a
 // variable that many costs read, deleting, restoring or pasting many items).
 // Sublists are still totalled as their children change. Scopes nest.
+//
+// A command that changes records in list order and neither adds, removes
+// nor moves records but through the item tree's linking (Search and Change
+// all, a variable that every item's cost reads) may have each list summed
+// as its records change instead: summed only at the end, a list larger than
+// the caches is read from memory once more. The total is the same sum,
+// added in the same order.
+enum class BatchSumming { atEnd, asRecordsChange };
 class BatchedListTotals {
   public:
-    BatchedListTotals();
+    explicit BatchedListTotals(BatchSumming summing = BatchSumming::atEnd);
     ~BatchedListTotals();
     BatchedListTotals(const BatchedListTotals&) = delete;
     BatchedListTotals& operator=(const BatchedListTotals&) = delete;
+
+  private:
+    bool summedAsChanged_;
 };
 bool listTotalsBatched();
 

@@ -237,6 +237,16 @@ constexpr std::size_t kItemBytesFetched = 256;
 // The start of the code: its header and first instructions.
 constexpr std::size_t kCodeBytesFetched = 128;
 
+// Marking a symbol stale takes a few instructions: its flags and dependants
+// are asked for from further ahead than a recomputation's inputs are.
+constexpr std::size_t kFetchMarkedAhead = 64;
+
+// The symbol keeps both on one cache line, mostly.
+void prefetchMarkedPart(const ExprSymbol& symbol) {
+    prefetchBytesToWrite(&symbol.flags, sizeof symbol.flags);
+    prefetchBytes(&symbol.dependants, sizeof symbol.dependants);
+}
+
 // Clears the evaluated flag of everything downstream of the symbol. Each
 // symbol with dependants is expanded once, so that cycles of "&" references
 // end. One without any is cleared as often as it is reached and never enters
@@ -249,8 +259,8 @@ void invalidateDependants(ExprSymbol* symbol) {
     expanded.insert(symbol);
     std::vector<ExprSymbol*> pending(symbol->dependants.begin(), symbol->dependants.end());
     while (!pending.empty()) {
-        if (pending.size() > kFetchSymbolAhead)
-            prefetchBytes(pending[pending.size() - 1 - kFetchSymbolAhead], sizeof(ExprSymbol));
+        if (pending.size() > kFetchMarkedAhead)
+            prefetchMarkedPart(*pending[pending.size() - 1 - kFetchMarkedAhead]);
         ExprSymbol* dependant = pending.back();
         pending.pop_back();
         if (dependant->dependants.empty()) {

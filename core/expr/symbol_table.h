@@ -44,6 +44,13 @@ using ChangeCallback = void (*)(ExprSymbol* symbol, void* argument);
 
 struct ExprSymbol {
     SymbolName name;
+    // A sheet holds two symbols an item: the small members share one word,
+    // beside the dependants, so that a change that marks every reader of a
+    // variable stale reads and writes one cache line of each.
+    std::uint8_t kind = kSymbolVariable;
+    std::uint8_t flags = 0;
+    std::uint8_t reentryCount = 0;
+    std::uint16_t parameterCount = 0; // user function
     // Symbols whose code refers to this one.
     DependantList dependants;
     ExprCode code;          // empty for constants
@@ -52,11 +59,6 @@ struct ExprSymbol {
     double bonus = 0.0;
     ChangeCallback callback = nullptr;
     SymbolOwner owner; // the item and the list or dialog item are not owned
-    // A sheet holds two symbols an item: the small members share one word.
-    std::uint8_t kind = kSymbolVariable;
-    std::uint8_t flags = 0;
-    std::uint8_t reentryCount = 0;
-    std::uint16_t parameterCount = 0; // user function
 
     bool hasFlag(unsigned flag) const { return (flags & flag) != 0; }
     ItemRecord* owningItem() const { return owner.item(); }

@@ -6,9 +6,12 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 #include "tests/support/message_recorder.h"
+#include "valuation/item_tree.h"
 #include "valuation/list_totals.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -158,6 +161,104 @@ TEST_F(ListTotalsTest, RedrawsGoThroughTheViewWhenThereIsOne) {
     EXPECT_EQ(view.lines.size(), 1u);
     EXPECT_EQ(view.footers.size(), 1u);
     EXPECT_EQ(list->total, 4.0);
+}
+
+// A batch that sums its lists as their records change must end with the
+// very sum of a list summed at once: costs whose rounding depends on the
+// order of the additions show a record summed out of place, twice, or not
+// at all.
+class SummedAsChangedTest : public ListTotalsTest {
+  protected:
+    void SetUp() override {
+        ListTotalsTest::SetUp();
+        for (double cost : kCosts)
+            records.push_back(&add(list->firstItem, nullptr, "Item", cost));
+        records[1]->flags |= kItemExcluded;
+        ItemRecord& kit = add(list->firstItem, nullptr, "Kit", 0.4, true);
+        kit.flags |= kItemChildCostsSeparate;
+        add(kit.firstChild, &kit, "Needle", 0.6);
+        computeSublistTotal(kit);
+        records.push_back(&kit);
+    }
+
+    void restoreCosts() {
+        for (std::size_t at = 0; at < kCosts.size(); ++at)
+            records[at]->totalCost = kCosts[at];
+        records.back()->totalCost = 0.4;
+        computeListTotal(sheet, *list);
+    }
+
+    void change(int record, double totalCost) {
+        records[static_cast<std::size_t>(record)]->totalCost = totalCost;
+        updateListTotals(*records[static_cast<std::size_t>(record)]);
+    }
+
+    // The total the batch left, checked against the list summed at once.
+    void expectTotalOfWholeList() {
+        const double batched = list->total;
+        computeListTotal(sheet, *list);
+        EXPECT_EQ(batched, list->total);
+    }
+
+    static constexpr std::array<double, 6> kCosts{0.1, 0.2, 0.3, 0.6, 1.1, 0.7};
+    std::vector<ItemRecord*> records;
+};
+
+TEST_F(SummedAsChangedTest, EndsWithTheSumOfTheWholeList) {
+    struct Change {
+        int record;
+        double totalCost;
+    };
+    const struct {
+        const char* what;
+        std::vector<Change> changes;
+    } cases[] = {
+        {"every record in order",
+         {{0, 0.3}, {1, 5}, {2, 0.1}, {3, 0.2}, {4, 0.7}, {5, 0.9}, {6, 1.1}}},
+        {"records passed over and an unchanged tail", {{2, 0.7}, {4, 0.2}}},
+        {"a record changed again at once", {{0, 0.7}, {0, 0.9}, {3, 0.2}, {3, 0.4}}},
+        {"a record summed already changes again", {{0, 0.3}, {3, 0.1}, {0, 0.6}}},
+        {"the records in reverse order", {{6, 1.5}, {5, 0.1}, {3, 0.5}, {0, 0.9}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        restoreCosts();
+        {
+            BatchedListTotals batch(BatchSumming::asRecordsChange);
+            for (const Change& change : each.changes)
+                this->change(change.record, change.totalCost);
+        }
+        expectTotalOfWholeList();
+    }
+}
+
+TEST_F(SummedAsChangedTest, ChainChangesLeaveTheListToBeSummedAtTheEnd) {
+    {
+        BatchedListTotals batch(BatchSumming::asRecordsChange);
+        change(0, 0.9);
+        change(3, 0.2);
+        // Joins among the records summed already.
+        auto joining = std::make_unique<ItemRecord>();
+        joining->list = list;
+        joining->totalCost = 3;
+        insertItemAtPosition(list->firstItem, 1, std::move(joining));
+        change(5, 0.8);
+    }
+    expectTotalOfWholeList();
+
+    std::unique_ptr<ItemRecord> taken;
+    {
+        BatchedListTotals batch(BatchSumming::asRecordsChange);
+        change(0, 5);
+        {
+            // A command that sums at the end may relink records as it likes.
+            BatchedListTotals inner;
+            taken = std::move(list->firstItem);
+            list->firstItem = std::move(taken->next);
+            change(3, 0.7);
+        }
+    }
+    expectTotalOfWholeList();
 }
 
 } // namespace
