@@ -119,16 +119,21 @@ unsigned keyDigit(const std::array<std::uint64_t, Words>& key, std::size_t digit
 }
 
 // The first digit at or after from in which the keys of the run differ;
-// every digit of the key when none does.
+// every digit of the key when none does. The keys agree in every digit
+// before from. One pass over the run, whichever word the digit is in: a long
+// list's keys share their first words (the same sublist place, names that
+// begin alike), and a pass for each would read the whole array again.
 template <std::size_t Words, typename Value>
 std::size_t firstDifferingDigit(std::span<const Keyed<std::array<std::uint64_t, Words>, Value>> run,
                                 std::size_t from) {
+    std::array<std::uint64_t, Words> differing{};
+    const std::array<std::uint64_t, Words>& first = run.front().key;
+    for (const auto& keyed : run)
+        for (std::size_t word = from / 8; word < Words; ++word)
+            differing[word] |= keyed.key[word] ^ first[word];
     for (std::size_t word = from / 8; word < Words; ++word) {
-        std::uint64_t differing = 0;
-        for (const auto& keyed : run)
-            differing |= keyed.key[word] ^ run.front().key[word];
-        if (differing != 0)
-            return word * 8 + static_cast<std::size_t>(std::countl_zero(differing)) / 8;
+        if (differing[word] != 0)
+            return word * 8 + static_cast<std::size_t>(std::countl_zero(differing[word])) / 8;
     }
     return Words * 8;
 }
@@ -172,7 +177,13 @@ void radixSortByKey(std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>&
             std::move(buffer.data() + run.first, buffer.data() + run.first + run.count,
                       sorted.data() + run.first);
     };
-    std::vector<Run> pending{{0, sorted.size(), 0, false}};
+    // The whole list starts at the first digit its keys differ in rather
+    // than counting the digits they share.
+    std::vector<Run> pending{
+        {0, sorted.size(),
+         sorted.empty() ? 0
+                        : firstDifferingDigit<Words, Value>(std::span<const Element>(sorted), 0),
+         false}};
     while (!pending.empty()) {
         const Run run = pending.back();
         pending.pop_back();

@@ -1,5 +1,6 @@
 #include "items/item_sort.h"
 
+#include "core/memory_prefetch.h"
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/shell_sort.h"
@@ -12,6 +13,7 @@
 #include "valuation/item_list_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -69,17 +71,21 @@ bool ordersByText(const SortSettings& settings) {
 // What orders records before their texts are read (see shellSortConsistent):
 // the sublist position, then the first primary weights of the first text
 // compared. A missing or empty text packs as the lowest prefix, as it sorts.
-SortKey<4> sortPrefixOf(const ItemRecord& record, const SortSettings& settings) {
-    SortKey<4> key{};
-    if (settings.sublistPosition == kSublistsFirst)
-        key[0] = record.isSublist() ? 0 : 1;
-    else if (settings.sublistPosition == kSublistsLast)
-        key[0] = record.isSublist() ? 1 : 0;
+// Where sublists have a place of their own, it takes the first bit and the
+// weights' last bit is dropped: a key the size of the weights keeps the
+// sort's array a fifth smaller, and keys that tie leave the order to the
+// comparison.
+SortKey<3> sortPrefixOf(const ItemRecord& record, const SortSettings& settings) {
     const ItemText& text = settings.type == kSortByClass      ? record.extras().className
                            : settings.type == kSortByCategory ? record.category
                                                               : record.name;
-    const PrimaryPrefix prefix = primaryPrefixOf(textOrEmpty(text));
-    std::copy(prefix.words.begin(), prefix.words.end(), key.begin() + 1);
+    SortKey<3> key = primaryPrefixOf(textOrEmpty(text)).words;
+    if (settings.sublistPosition != kSublistsIntersperse) {
+        const bool placedFirst = (settings.sublistPosition == kSublistsFirst) == record.isSublist();
+        key[2] = key[1] << 63 | key[2] >> 1;
+        key[1] = key[0] << 63 | key[1] >> 1;
+        key[0] = static_cast<std::uint64_t>(placedFirst ? 0 : 1) << 63 | key[0] >> 1;
+    }
     if (settings.reverse) {
         for (std::uint64_t& word : key)
             word = ~word;
@@ -144,10 +150,12 @@ std::vector<std::uint32_t> positionsByAddress(const std::vector<ItemRecord*>& re
         lowest = std::min(lowest, address(at));
         highest = std::max(highest, address(at));
     }
+    // A span of a power of two bytes, so that finding a bucket takes a shift
+    // rather than a division.
     const std::size_t buckets = records.size() / 4 + 1;
-    const std::uintptr_t span = (highest - lowest) / buckets + 1;
+    const int shift = std::bit_width((highest - lowest) / buckets);
     const auto bucketOf = [&](std::size_t at) {
-        return static_cast<std::size_t>((address(at) - lowest) / span);
+        return static_cast<std::size_t>((address(at) - lowest) >> shift);
     };
     std::vector<std::uint32_t> starts(buckets + 1, 0);
     for (std::size_t at = 0; at < records.size(); ++at)
@@ -182,7 +190,21 @@ void relinkInOrder(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRec
     }
     (void)chain.release();
     chain.reset(records.front());
-    for (const std::uint32_t position : positions) {
+    // Each record is asked of memory some records before it is written: the
+    // positions go through memory in order, but too unevenly for the
+    // hardware to foresee. A shown record mostly keeps its list box, which
+    // lies in another line than its link and place; left as it is, that line
+    // is only read, never written back.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (i + kAhead < positions.size()) {
+            const ItemRecord& later = *records[positions[i + kAhead]];
+            prefetchBytesToWrite(&later.next, sizeof later.next);
+            prefetchBytesToWrite(&later.line, sizeof later.line);
+            if (listBox)
+                prefetchBytes(&later.listBox, sizeof later.listBox);
+        }
+        const std::uint32_t position = positions[i];
         ItemRecord& record = *records[position];
         (void)record.next.release();
         if (position + 1 < records.size())
@@ -190,7 +212,9 @@ void relinkInOrder(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRec
         record.index = static_cast<int32_t>(position);
         if (listBox) {
             record.line = lines[position];
-            record.listBox = lines[position] < 0 ? nullptr : listBox;
+            ItemListBox* const shownIn = lines[position] < 0 ? nullptr : listBox;
+            if (record.listBox != shownIn)
+                record.listBox = shownIn;
         }
     }
     if (!listBox)
@@ -215,7 +239,7 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
     // Keyed only while every record has a name: a record without one ties
     // with every record of its key, which keys cannot tell.
     bool keyed = ordersByText(settings);
-    std::vector<KeyedElement<4, ItemRecord*>> keys;
+    std::vector<KeyedElement<3, ItemRecord*>> keys;
     try {
         if (keyed)
             keys.reserve(shownLines(listBox));

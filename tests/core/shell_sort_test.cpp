@@ -185,3 +185,64 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
         }
     }
 }
+
+// Keys of several words find where they first differ in whichever word that
+// is: words every key shares, a word only one key differs in, a difference
+// deep in the last word. Keys that tell every pair apart leave nothing to
+// compare; keys that all tie leave everything, in n log n steps.
+TEST(ShellSort, KeysOfSeveralWordsGiveTheOrderOfTheirFirstDifference) {
+    constexpr std::uint64_t kShared = 0x5A5A5A5A5A5A5A5Au;
+    struct KeyCase {
+        const char* what;
+        bool keysDecide;
+        SortKey<3> (*keyOf)(const Entry&, std::uint64_t name);
+    };
+    const KeyCase cases[] = {
+        {"name in the last word's last bytes", true,
+         [](const Entry&, std::uint64_t name) {
+             return SortKey<3>{kShared, kShared, name};
+         }},
+        {"one key apart in the first word", true,
+         [](const Entry& entry, std::uint64_t name) {
+             return SortKey<3>{entry.rank == 0 ? kShared - 1 : kShared, name << 24, 0};
+         }},
+        {"every key the same", false,
+         [](const Entry&, std::uint64_t) {
+             return SortKey<3>{kShared, kShared, kShared};
+         }},
+    };
+    const auto packed = [](const Entry& entry) {
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 5; ++i)
+            bits = bits << 8 | static_cast<unsigned char>(entry.name[i]);
+        return bits;
+    };
+    for (const KeyCase& c : cases) {
+        for (const std::size_t count : {std::size_t{40}, std::size_t{5000}}) {
+            // Distinct names in a scattered order; the first entry's sorts
+            // first, as its key does where that sets it apart.
+            std::vector<Entry> entries(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                entries[i].rank = static_cast<short>(i);
+                std::snprintf(entries[i].name, sizeof entries[i].name, "%05d",
+                              static_cast<int>(i * 7919 % count));
+            }
+            std::vector<Entry> expected = entries;
+            shellSort(expected, compareEntries);
+            std::size_t comparisons = 0;
+            shellSortConsistent(
+                entries,
+                [&comparisons](const Entry& a, const Entry& b) {
+                    ++comparisons;
+                    return compareEntries(a, b);
+                },
+                [&](const Entry& entry) { return c.keyOf(entry, packed(entry)); });
+            EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << c.what << ", " << count;
+            if (c.keysDecide) {
+                EXPECT_EQ(comparisons, 0u) << c.what << ", " << count;
+            } else {
+                EXPECT_LE(comparisons, 2 * count * std::bit_width(count) + count) << count;
+            }
+        }
+    }
+}
