@@ -42,16 +42,22 @@ CaretKeeper::CaretKeeper(ItemListBox* listBox) : listBox(listBox) {
     item = line >= 0 ? listBox->itemData(line) : nullptr;
 }
 
+// The record may have left with the command and been freed (with no undo
+// history, or as an automatic item of a deleted one): it is looked for among
+// the lines, never read. Records only left, so it is at its line or above.
 void CaretKeeper::restore() const {
-    if (!listBox)
+    if (!listBox || line < 0)
         return;
-    if (item && item->listBox == listBox && item->line >= 0) {
-        listBox->select(item->line);
-        return;
-    }
     const int count = listBox->count();
-    if (count > 0 && line >= 0)
-        listBox->select(std::min(line, count - 1));
+    if (count <= 0)
+        return;
+    const int last = std::min(line, count - 1);
+    for (int at = last; item && at >= 0; --at)
+        if (listBox->itemData(at) == item) {
+            listBox->select(at);
+            return;
+        }
+    listBox->select(last);
 }
 
 void BulkListChange::refill(ItemListBox* listBox, SheetListRecord& list) {

@@ -8,6 +8,7 @@
 #include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
+#include "valuation/item_list_lines.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ ItemListBox* dialogListBox(CharacterSheet& sheet, int dialogIndex, DialogItem& f
 class WindowSheetView final : public SheetView {
   public:
     void redrawItemLine(ItemRecord& item) override {
-        auto* lines = dynamic_cast<ItemListBoxWindow*>(item.listBox);
-        if (!lines || item.line < 0)
+        // While its box is refilled a record keeps a line the box no longer has.
+        auto* lines = dynamic_cast<ItemListBoxWindow*>(shownListBox(item));
+        if (!lines)
             return;
         RECT rect;
         if (SendMessageA(lines->window(), LB_GETITEMRECT, static_cast<WPARAM>(item.line),

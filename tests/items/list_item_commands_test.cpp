@@ -241,6 +241,26 @@ TEST_F(ListItemCommandsTest, DeletingOnlyTheSelectedItemLeavesTheOthers) {
     EXPECT_EQ(open.written(), before);
 }
 
+// The caret goes back to the record it was on, where that stays, else to its
+// line; without an undo history the deleted record is freed by then.
+TEST_F(ListItemCommandsTest, TheCaretStaysOnItsRecordOrItsLine) {
+    struct Case {
+        long maxUndo;
+        const char* caretOn;
+        int caretAfter;
+    };
+    for (const Case& c : {Case{50, "Starlore", 2}, Case{0, "Starlore", 2}, Case{0, "Swordplay", 0},
+                          Case{0, "Juggling", 3}}) {
+        preferences().maxUndo = c.maxUndo;
+        OpenSheet open(chainedSample());
+        const std::vector<int> lines = open.selectLines(kSkills, {"Swordplay"});
+        open.box(kSkills).caret = open.box(kSkills).lineOf(c.caretOn);
+        EXPECT_EQ(deleteListItemsWithAssociated(open.target(kSkills), lines), 1);
+        EXPECT_EQ(open.box(kSkills).shown(), "Lore;.Herbcraft;.Starlore;Juggling;");
+        EXPECT_EQ(open.box(kSkills).caret, c.caretAfter) << c.maxUndo << " " << c.caretOn;
+    }
+}
+
 // The list box is refilled once when the deletion ends; the records inside
 // a deleted open sublist wait in the undo entry, and must not keep lines in
 // a box that may be gone by the time they come back.
