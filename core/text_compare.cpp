@@ -303,6 +303,29 @@ void mix(std::uint64_t& hash, std::uint64_t value) {
     hash = (hash ^ value) * 0x100000001b3u;
 }
 
+constexpr std::uint64_t kHashBasis = 0xcbf29ce484222325u;
+
+// Each level goes into the hash only through what makes texts differ there:
+// the primary weights in order, the marks that are not bare with their
+// element's index, and the positional characters in order.
+std::size_t hashWeighedText(std::string_view text) {
+    std::uint64_t hash = kHashBasis;
+    std::uint64_t marks = 0;
+    ElementReader elements(text);
+    Element element{};
+    for (std::uint64_t index = 0; elements.next(element); ++index) {
+        mix(hash, element.primary);
+        if (element.diacritic != kPlain || element.variant != kPlain)
+            mix(marks, index << 16 | element.diacritic << 8 | element.variant);
+    }
+    PositionalReader positionals(text);
+    Positional positional{};
+    while (positionals.next(positional))
+        mix(marks, std::uint64_t{1} << 32 | positional.place << 8 | positional.weight);
+    mix(hash, marks);
+    return static_cast<std::size_t>(hash);
+}
+
 } // namespace
 
 int compareTextNoCase(const char* a, const char* b) {
@@ -346,23 +369,17 @@ PrimaryPrefix primaryPrefixOf(std::string_view text) {
     return prefix;
 }
 
-// Each level goes into the hash only through what makes texts differ there:
-// the primary weights in order, the marks that are not bare with their
-// element's index, and the positional characters in order.
+// A text of bare characters only, as nearly every name is, has no marks and
+// no positional characters: its weights are mixed straight from the bytes,
+// to the hash hashWeighedText gives it, without the readers.
 std::size_t hashTextNoCase(std::string_view text) {
-    std::uint64_t hash = 0xcbf29ce484222325u;
-    std::uint64_t marks = 0;
-    ElementReader elements(text);
-    Element element{};
-    for (std::uint64_t index = 0; elements.next(element); ++index) {
-        mix(hash, element.primary);
-        if (element.diacritic != kPlain || element.variant != kPlain)
-            mix(marks, index << 16 | element.diacritic << 8 | element.variant);
+    std::uint64_t plain = kHashBasis;
+    for (const char c : text) {
+        const std::uint16_t primary = plainPrimaryOf(c);
+        if (primary == 0)
+            return hashWeighedText(text);
+        mix(plain, primary);
     }
-    PositionalReader positionals(text);
-    Positional positional{};
-    while (positionals.next(positional))
-        mix(marks, std::uint64_t{1} << 32 | positional.place << 8 | positional.weight);
-    mix(hash, marks);
-    return static_cast<std::size_t>(hash);
+    mix(plain, 0);
+    return static_cast<std::size_t>(plain);
 }

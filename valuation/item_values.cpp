@@ -22,10 +22,14 @@
 #include "valuation/list_totals.h"
 #include "valuation/named_record_index.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -665,14 +669,41 @@ int makeUniqueSymbolName(SymbolTable& table, std::string_view name, std::string&
         out = base;
         return 1;
     }
-    for (int number = 0; number < 32000; ++number) {
-        std::string candidate = base + std::to_string(number);
-        if (candidate.size() >= size)
-            return 0;
-        if (findSymbol(table, candidate) == nullptr) {
-            out = std::move(candidate);
-            return 1;
+    // The numbers are tried a batch at a time, looked up together: in a
+    // table larger than the caches each look-up is a wait for memory. The
+    // first number goes alone, as it is nearly always free; a name taken at
+    // it is often taken at many more, as "v1" is at "v10" to "v19" and beyond
+    // in a long list of numbered names.
+    constexpr int kNumbers = 32000;
+    constexpr std::size_t kBatch = 16;
+    std::array<std::string, kBatch> candidates;
+    std::array<std::string_view, kBatch> keys;
+    std::array<ExprSymbol*, kBatch> found{};
+    std::size_t batch = 1;
+    for (int number = 0; number < kNumbers; batch = kBatch) {
+        std::size_t count = 0;
+        bool roomLeft = true;
+        for (; count < batch && number < kNumbers; ++count, ++number) {
+            std::string& candidate = candidates[count];
+            char digits[16];
+            char* const end = std::to_chars(digits, std::end(digits), number).ptr;
+            candidate.assign(base).append(digits, end);
+            if (candidate.size() >= size) {
+                roomLeft = false;
+                break;
+            }
+            keys[count] = std::string_view(candidate).substr(0, kMaxSymbolName);
         }
+        table.symbols.findEach(std::span(keys).first(count), std::span(found).first(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            if (found[i] == nullptr &&
+                (table.overlay == nullptr || findOwnSymbol(*table.overlay, keys[i]) == nullptr)) {
+                out = std::move(candidates[i]);
+                return 1;
+            }
+        }
+        if (!roomLeft)
+            return 0;
     }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "core/folded_names.h"
 #include "core/memory_prefetch.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <new>
 #include <string>
@@ -107,6 +109,33 @@ ExprSymbol* SymbolSet::find(std::string_view name) const {
         return nullptr;
     const Slot slot = slots_[slotOf(name, hashFoldedName(name))];
     return slot == 0 ? nullptr : symbolAt(slot & kPlaceMask);
+}
+
+void SymbolSet::findEach(std::span<const std::string_view> names,
+                         std::span<ExprSymbol*> found) const {
+    constexpr std::size_t kAtOnce = 16;
+    std::array<std::uint32_t, kAtOnce> hashes{};
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t first = 0; first < names.size(); first += kAtOnce) {
+        const std::size_t count = std::min(kAtOnce, names.size() - first);
+        if (size_ == 0) {
+            std::fill_n(found.begin() + first, count, nullptr);
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            hashes[i] = hashFoldedName(names[first + i]);
+            __builtin_prefetch(&slots_[hashes[i] & mask]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Slot home = slots_[hashes[i] & mask];
+            if (holdsSymbol(home) && (home & kTagMask) == (hashes[i] & kTagMask))
+                prefetchBytes(&symbolAt(home & kPlaceMask)->name, sizeof(SymbolName));
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Slot slot = slots_[slotOf(names[first + i], hashes[i])];
+            found[first + i] = slot == 0 ? nullptr : symbolAt(slot & kPlaceMask);
+        }
+    }
 }
 
 void SymbolSet::place(std::uint32_t hash, std::uint32_t place) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,11 @@ class SymbolSet {
 
     // Null when absent.
     ExprSymbol* find(std::string_view name) const;
+    // find for each name, into found (as many): the slots of all the names,
+    // and then the symbols their tags point at, are asked of memory before
+    // any is read, so that the look-ups of a set larger than the caches wait
+    // for memory together rather than one after another.
+    void findEach(std::span<const std::string_view> names, std::span<ExprSymbol*> found) const;
     // A new symbol of that name, which must be absent. Throws bad_alloc.
     ExprSymbol* add(std::string_view name);
     // Frees one of the set's own symbols.

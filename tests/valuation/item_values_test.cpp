@@ -179,6 +179,28 @@ TEST_F(ItemValuesTest, SharedVariableNamesGetTheFirstFreeNumber) {
     EXPECT_EQ(makeUniqueSymbolName(*sheet.symbols, "Str0", out, 5), 0);
 }
 
+// Numbered names are looked up several at a time: the first free one wins
+// wherever it falls, a name the overlay holds is taken too, and a number
+// that leaves no room ends the search even amid a group.
+TEST_F(ItemValuesTest, UniqueNameIsTheFirstFreeNumberFarAlong) {
+    defineBase("n", "0");
+    for (int number = 0; number <= 40; ++number)
+        if (number != 23 && number != 37)
+            defineBase(("n" + std::to_string(number)).c_str(), "0");
+    const auto unique = [&](std::size_t size) {
+        std::string out;
+        return makeUniqueSymbolName(*sheet.symbols, "n", out, size) ? out : "(none)";
+    };
+    EXPECT_EQ(unique(32), "n23");
+    EXPECT_EQ(unique(3), "(none)"); // n0 to n9 taken, n10 too long
+
+    std::unique_ptr<SymbolTable> overlay = createSymbolTable();
+    defineVariable(*overlay, "N23", "0", nullptr, nullptr, nullptr);
+    sheet.symbols->overlay = overlay.get();
+    EXPECT_EQ(unique(32), "n37");
+    sheet.symbols->overlay = nullptr;
+}
+
 TEST_F(ItemValuesTest, BonusOnlySymbolIsTakenOver) {
     ExprSymbol* dex = defineBase("Dex", "0");
     ASSERT_EQ(setSymbolBonus(*sheet.symbols, dex, 2.0), 0);

@@ -8,7 +8,9 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -179,6 +181,19 @@ TEST(SymbolTable, AddsAndRemovalsInAnyMixKeepEverySymbolFindable) {
         const std::string name = "n" + std::to_string(number);
         EXPECT_EQ(findOwnSymbol(table, name) != nullptr, present.contains(name)) << name;
     }
+    // Looked up many at a time, in case too (the names include "N..."), as
+    // one at a time; and nothing in an empty table.
+    std::vector<std::string> names;
+    for (int number = 0; number < 3000; ++number)
+        names.push_back((number % 2 ? "N" : "n") + std::to_string(number));
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<ExprSymbol*> together(names.size());
+    table.symbols.findEach(views, together);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(together[i], findOwnSymbol(table, names[i])) << names[i];
+    SymbolTable empty;
+    empty.symbols.findEach(std::span(views).first(20), std::span(together).first(20));
+    EXPECT_EQ(std::count(together.begin(), together.begin() + 20, nullptr), 20);
     SymbolTable other;
     ExprSymbol* stranger = addSymbol(other, present.begin()->first);
     removeSymbol(table, stranger);
