@@ -102,6 +102,21 @@ std::vector<Entry> alternatingEntries(std::size_t count, int keys) {
     return entries;
 }
 
+// Sorts the entries in the order the keys give, settling what they leave
+// by name; the comparisons that took.
+template <typename KeyOf>
+std::size_t sortCountingComparisons(std::vector<Entry>& entries, KeyOf keyOf) {
+    std::size_t comparisons = 0;
+    shellSortConsistent(
+        entries,
+        [&comparisons](const Entry& a, const Entry& b) {
+            ++comparisons;
+            return compareEntries(a, b);
+        },
+        keyOf);
+    return comparisons;
+}
+
 } // namespace
 
 TEST(ShellSort, PassesCutShortGiveTheSameOrderOfEqualKeys) {
@@ -158,14 +173,8 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
             }
             std::vector<Entry> expected = entries;
             shellSort(expected, compareEntries);
-            std::size_t comparisons = 0;
-            shellSortConsistent(
-                entries,
-                [&comparisons](const Entry& a, const Entry& b) {
-                    ++comparisons;
-                    return compareEntries(a, b);
-                },
-                [](const Entry&) { return SortKey<1>{}; });
+            const std::size_t comparisons =
+                sortCountingComparisons(entries, [](const Entry&) { return SortKey<1>{}; });
             EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << count << " entries, " << keys;
             if (keys > 20) {
                 EXPECT_LE(comparisons, 2 * count * std::bit_width(count) + 1) << count;
@@ -229,14 +238,8 @@ TEST(ShellSort, KeysOfSeveralWordsGiveTheOrderOfTheirFirstDifference) {
             }
             std::vector<Entry> expected = entries;
             shellSort(expected, compareEntries);
-            std::size_t comparisons = 0;
-            shellSortConsistent(
-                entries,
-                [&comparisons](const Entry& a, const Entry& b) {
-                    ++comparisons;
-                    return compareEntries(a, b);
-                },
-                [&](const Entry& entry) { return c.keyOf(entry, packed(entry)); });
+            const std::size_t comparisons = sortCountingComparisons(
+                entries, [&](const Entry& entry) { return c.keyOf(entry, packed(entry)); });
             EXPECT_EQ(ranksOf(entries), ranksOf(expected)) << c.what << ", " << count;
             if (c.keysDecide) {
                 EXPECT_EQ(comparisons, 0u) << c.what << ", " << count;
