@@ -21,24 +21,22 @@ namespace {
 
 bool deferringListUpdates = false;
 
-// What a record adds to the total of the list or sublist that holds it. A
-// sublist whose children are costed apart adds both, in this order.
-double contributionOf(const ItemRecord& record) {
-    if (record.hasFlag(kItemExcluded))
-        return 0.0;
-    if (record.isSublist() && record.hasFlag(kItemChildCostsSeparate))
-        return record.totalCost + record.extras().childrenTotal;
-    return record.totalCost;
-}
-
-// Adds the record to a total summed in list order: every sum of a list
-// goes through here, so that one summed in pieces ends as one summed at once.
+// Adds what the record adds to the total of the list or sublist that holds
+// it; a sublist whose children are costed apart adds both, in this order.
+// Every sum of a list goes through here, so that one summed in pieces ends
+// as one summed at once.
 void addRecord(double& total, const ItemRecord& record) {
     if (record.hasFlag(kItemExcluded))
         return;
     total += record.totalCost;
     if (record.isSublist() && record.hasFlag(kItemChildCostsSeparate))
         total += record.extras().childrenTotal;
+}
+
+double contributionOf(const ItemRecord& record) {
+    double contribution = 0.0;
+    addRecord(contribution, record);
+    return contribution;
 }
 
 double sumOfRecords(const ItemRecord* first) {
@@ -62,8 +60,7 @@ struct PendingTotal {
     SheetListRecord* list; // not owned, nor are the sheet and the records
     CharacterSheet* sheet;
     bool inOrder = true;
-    const ItemRecord* lastSummed = nullptr;
-    const ItemRecord* firstUnsummed = nullptr; // set with the first change
+    const ItemRecord* lastSummed = nullptr; // the records up to it are in sum
     double sumBeforeLast = 0.0;
     double sum = 0.0;
 };
@@ -80,7 +77,7 @@ void sumInOrder(PendingTotal& pending, const ItemRecord& changed) {
         return;
     }
     const ItemRecord* record =
-        pending.lastSummed ? pending.firstUnsummed : pending.list->firstItem.get();
+        pending.lastSummed ? pending.lastSummed->next.get() : pending.list->firstItem.get();
     double sum = pending.sum;
     for (; record && record != &changed; record = record->next.get())
         addRecord(sum, *record);
@@ -92,7 +89,6 @@ void sumInOrder(PendingTotal& pending, const ItemRecord& changed) {
     addRecord(sum, changed);
     pending.sum = sum;
     pending.lastSummed = &changed;
-    pending.firstUnsummed = changed.next.get();
 }
 
 void totalWhenBatchEnds(SheetListRecord& list, CharacterSheet* sheet, const ItemRecord& changed) {
@@ -108,7 +104,8 @@ double batchedListTotal(const PendingTotal& pending) {
     if (!pending.inOrder || pending.lastSummed == nullptr)
         return sumOfRecords(pending.list->firstItem.get());
     double sum = pending.sum;
-    for (const ItemRecord* record = pending.firstUnsummed; record; record = record->next.get())
+    for (const ItemRecord* record = pending.lastSummed->next.get(); record;
+         record = record->next.get())
         addRecord(sum, *record);
     return sum;
 }
