@@ -1,5 +1,6 @@
 #include "dialogs/imaging/image_decoding.h"
 
+#include "dialogs/imaging/decoder_guards.h"
 #include "dialogs/imaging/dib_layout.h"
 #include "dialogs/imaging/imaging_errors.h"
 #include "dialogs/imaging/picture_head.h"
@@ -46,6 +47,9 @@ int readImageSize(std::span<const unsigned char> file, ImageSize& size) {
     if (const std::optional<DeclaredSize> declared = readDeclaredSize(file);
         declared && !withinBound(declared->width, declared->height))
         return kImagingTooLarge;
+    // Reading the size already takes in the JPEG's table definitions.
+    if (!jpegSound(file) || !bmpHoldsItsPixels(file))
+        return kImagingCorrupt;
     int width = 0;
     int height = 0;
     int components = 0;
