@@ -1,5 +1,7 @@
 #include "dialogs/imaging/decoder_guards.h"
 
+#include "dialogs/imaging/dib_layout.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -233,13 +235,6 @@ bool JpegWalk::sound() {
     return scans() != Verdict::unsound && codedBytes_ * 8 >= fewestBlocks;
 }
 
-uint32_t little(std::span<const unsigned char> file, std::size_t at, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | file[at + static_cast<std::size_t>(i)];
-    return value;
-}
-
 } // namespace
 
 bool jpegSound(std::span<const unsigned char> file) {
@@ -248,13 +243,20 @@ bool jpegSound(std::span<const unsigned char> file) {
 
 bool bmpHoldsItsPixels(std::span<const unsigned char> file) {
     constexpr std::size_t kCoreHeaderSize = 12;
-    if (file.size() < 30 || file[0] != 'B' || file[1] != 'M')
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return true;
-    const uint32_t pixelsAt = little(file, 10, 4);
-    const bool core = little(file, 14, 4) == kCoreHeaderSize;
-    const uint64_t width = core ? little(file, 18, 2) : little(file, 18, 4);
-    const int64_t height = core ? little(file, 20, 2) : static_cast<int32_t>(little(file, 22, 4));
-    const uint64_t bitsPerPixel = core ? little(file, 24, 2) : little(file, 28, 2);
+    if (file.size() < 18)
+        return false;
+    const bool core = readLittleEndian32(file.data() + 14) == kCoreHeaderSize;
+    if (file.size() < (core ? 26u : 30u))
+        return false;
+    const uint32_t pixelsAt = readLittleEndian32(file.data() + 10);
+    const uint64_t width =
+        core ? readLittleEndian16(file.data() + 18) : readLittleEndian32(file.data() + 18);
+    const int64_t height = core ? readLittleEndian16(file.data() + 20)
+                                : static_cast<int32_t>(readLittleEndian32(file.data() + 22));
+    const uint64_t bitsPerPixel =
+        core ? readLittleEndian16(file.data() + 24) : readLittleEndian16(file.data() + 28);
     const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
     const uint64_t rowBits = width * bitsPerPixel;
     if (rowBits == 0 || rows == 0)

@@ -55,6 +55,9 @@ std::optional<DeclaredSize> readDeclaredSize(std::span<const unsigned char> file
     if (startsWith(file, "GIF", 3) && file.size() >= 10)
         return DeclaredSize{littleEndian(&file[6], 2), littleEndian(&file[8], 2)};
     if (startsWith(file, "BM", 2) && file.size() >= 26) {
+        // The old 12-byte core header holds 16-bit sizes.
+        if (littleEndian(&file[14], 4) == 12)
+            return DeclaredSize{littleEndian(&file[18], 2), littleEndian(&file[20], 2)};
         // Rows may run from the top: the height's sign says which way.
         const auto height = static_cast<int32_t>(littleEndian(&file[22], 4));
         return DeclaredSize{littleEndian(&file[18], 4),

@@ -112,11 +112,18 @@ TEST(DecoderGuardsTest, ProgressiveJpegStillDecodes) {
     EXPECT_EQ(width, 24);
 }
 
-Bytes bmpFile(int32_t width, int32_t height, uint16_t bitsPerPixel, std::size_t pixelBytes) {
+// With the 12-byte core header of 16-bit sizes where core is set.
+Bytes bmpFile(int32_t width, int32_t height, uint16_t bitsPerPixel, std::size_t pixelBytes,
+              bool core) {
     const DibHeader header = makeDibHeader(width, height, bitsPerPixel);
     Bytes dib(header.begin(), header.end());
-    dib.resize(dib.size() + pixelBytes, 0x40);
-    return bmpFileFromDib(dib);
+    if (core)
+        dib = {12, 0, 0, 0, header[4], header[5], header[8], header[9], 1, 0, header[14], 0};
+    Bytes file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(14 + dib.size()),
+                  0,   0,   0};
+    file.insert(file.end(), dib.begin(), dib.end());
+    file.resize(file.size() + pixelBytes, 0x40);
+    return file;
 }
 
 TEST(DecoderGuardsTest, BmpMustHoldThePixelsItDeclares) {
@@ -124,19 +131,22 @@ TEST(DecoderGuardsTest, BmpMustHoldThePixelsItDeclares) {
         int32_t width, height;
         uint16_t bits;
         std::size_t pixelBytes;
+        bool core;
         int code;
     };
     // 13 pixels of 24 bits: 39 bytes a row, padded to 40.
     const Case cases[] = {
-        {13, 2, 24, 80, kImagingOk},
-        {13, 2, 24, 79, kImagingOk}, // the last row without its padding
-        {13, 2, 24, 78, kImagingCorrupt},
-        {13, -2, 24, 40, kImagingCorrupt},
-        {16384, 4096, 32, 0, kImagingCorrupt},
+        {13, 2, 24, 80, false, kImagingOk},
+        {13, 2, 24, 79, false, kImagingOk}, // the last row without its padding
+        {13, 2, 24, 78, false, kImagingCorrupt},
+        {13, -2, 24, 40, false, kImagingCorrupt},
+        {16384, 4096, 32, 0, false, kImagingCorrupt},
+        {13, 2, 24, 80, true, kImagingOk},
+        {13, 2, 24, 40, true, kImagingCorrupt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pixelBytes);
-        const Bytes file = bmpFile(c.width, c.height, c.bits, c.pixelBytes);
+        SCOPED_TRACE(testing::Message() << c.pixelBytes << (c.core ? " core" : ""));
+        const Bytes file = bmpFile(c.width, c.height, c.bits, c.pixelBytes, c.core);
         EXPECT_EQ(bmpHoldsItsPixels(file), c.code == kImagingOk);
         int width = 0;
         EXPECT_EQ(decoded(file, width), c.code);
