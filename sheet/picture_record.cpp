@@ -2,31 +2,11 @@
 
 #include "core/messages.h"
 #include "core/string_ids.h"
+#include "dialogs/imaging/image_decoding.h"
+#include "dialogs/imaging/imaging_errors.h"
 
 #include <cstring>
 #include <new>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
-#define STBI_ONLY_GIF
-#define STBI_NO_STDIO
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#endif
-#include "stb_image.h"
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 constexpr std::size_t kBitmapInfoHeaderSize = 40;
 
@@ -66,17 +46,12 @@ int readPictureInfo(PictureRecord& picture) {
         picture.bitsPerPixel = header[14] | header[15] << 8;
         return 1;
     }
-    if (picture.bytes.size() > static_cast<std::size_t>(INT32_MAX))
+    ImageSize size;
+    if (readImageSize(picture.bytes, size) != kImagingOk)
         return 0;
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    if (!stbi_info_from_memory(picture.bytes.data(), static_cast<int>(picture.bytes.size()), &width,
-                               &height, &components))
-        return 0;
-    picture.width = width;
-    picture.height = height;
-    picture.bitsPerPixel = picture.type == kPictureGif ? 8 : components * 8;
+    picture.width = size.width;
+    picture.height = size.height;
+    picture.bitsPerPixel = size.bitsPerPixel;
     return 1;
 }
 

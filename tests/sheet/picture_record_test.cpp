@@ -54,7 +54,7 @@ TEST(PictureRecordTest, ReadsTheSizeOfBmpAndGif) {
     EXPECT_EQ(gif.height, 1);
 }
 
-TEST(PictureRecordTest, RefusesTruncatedPictures) {
+TEST(PictureRecordTest, RefusesTruncatedAndHostilePictures) {
     PictureRecord shortDib;
     shortDib.bytes = dibHeader();
     shortDib.bytes.resize(20);
@@ -64,6 +64,17 @@ TEST(PictureRecordTest, RefusesTruncatedPictures) {
     brokenPng.bytes = bytesOf("\x89PNG\r\n\x1a\nnot really");
     EXPECT_EQ(readPictureInfo(brokenPng), 0);
     EXPECT_EQ(brokenPng.type, kPicturePng);
+
+    // A Huffman table of 272 codes, 16 more than a table holds, ahead of the
+    // frame whose size is asked for.
+    PictureRecord overfullJpeg;
+    overfullJpeg.bytes = bytesOf(std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00"
+                                             "\x01\x00\x01\x00\x00\xff\xc4\x01\x23\x02",
+                                             25));
+    overfullJpeg.bytes.insert(overfullJpeg.bytes.end(), 16, 17);
+    overfullJpeg.bytes.insert(overfullJpeg.bytes.end(), 16 * 17, 1);
+    EXPECT_EQ(readPictureInfo(overfullJpeg), 0);
+    EXPECT_EQ(overfullJpeg.type, kPictureJpeg);
 }
 
 TEST(PictureRecordTest, CopyAndFree) {
