@@ -182,10 +182,17 @@ void applyTabs(const char* text, TextStyle& style) {
     }
 }
 
+// A word that is no measure reads as 0 without moving on, so a list of
+// measures ends there.
+bool readListedMeasure(const char*& text, int16_t& value) {
+    const char* start = skipBlanks(text);
+    return readMeasure(text, value) && text != start;
+}
+
 void applyVlines(const char* text, TextStyle& style) {
     style.vlines.clear();
     VerticalRule rule;
-    while (readMeasure(text, rule.thickness) && readMeasure(text, rule.position))
+    while (readListedMeasure(text, rule.thickness) && readListedMeasure(text, rule.position))
         style.vlines.push_back(rule);
 }
 

@@ -62,6 +62,10 @@ TEST(FormattingCommandsTest, StyleCommandsChangeTheStyle) {
     apply("@vline 10 1in", nullptr, &style);
     ASSERT_EQ(style.vlines.size(), 1u);
     EXPECT_EQ(style.vlines[0].thickness, 10);
+    // A word that is no measure ends the list instead of reading as 0 forever.
+    apply("@vline 10 1in 5 @ 7 8", nullptr, &style);
+    ASSERT_EQ(style.vlines.size(), 1u);
+    EXPECT_EQ(style.vlines[0].position, 1440);
     apply("@hline 2 20 -1in", nullptr, &style);
     EXPECT_EQ(style.hlineMode, 2);
     EXPECT_EQ(style.hlineLength, -1440);
