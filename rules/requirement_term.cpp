@@ -281,6 +281,24 @@ const char* parseRequirementTermNames(CharacterSheet* sheet, const char* text,
     return parseTerm(sheet, nullptr, false, text, term);
 }
 
+std::string_view plainItemTermName(std::string_view text) {
+    // One pass with no calls: a long check asks this of every item.
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == ';')
+        ++start;
+    if (start < text.size() && text[start] == '!')
+        ++start;
+    std::size_t end = start;
+    for (; end < text.size() && !isSeparator(text[end]); ++end)
+        if (text[end] == '\\' || text[end] == ':' || text[end] == '<' || text[end] == '>' ||
+            text[end] == '=' || text[end] == '@')
+            return {};
+    const std::string_view term = text.substr(start, end - start);
+    if (term.empty() || term.size() > kReqMaxBody || term.front() == '$' || term.front() == '#')
+        return {};
+    return term;
+}
+
 const char* requirementOperatorText(int32_t op) {
     static const char* const texts[] = {"<", "<=", "=", ">=", ">"};
     if (op < kReqLess || op > kReqGreater) {
