@@ -6,6 +6,7 @@
 #include "sheet/sheet_list_record.h"
 
 #include <algorithm>
+#include <cstdint>
 
 const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
     const ItemRecord* last = &record;
@@ -18,6 +19,18 @@ const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
 }
 
 namespace {
+
+// A walk waits for each record in turn, as only the one before tells where it
+// is. Records read from a file sit one after another in their pool, mostly
+// in walk order, so the memory a few records' lengths on is asked for while
+// the walk waits: where the guess is wrong, the prefetch only costs a little
+// bandwidth.
+void prefetchLikelyFollower(const ItemRecord& record) {
+    constexpr std::uintptr_t kRecordsOn = 12;
+    prefetchBytes(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) +
+                                                kRecordsOn * sizeof(ItemRecord)),
+                  1);
+}
 
 // A record whose names are read some steps on is asked of memory in two
 // steps: the record, and once it is in the cache, the texts it points to.
@@ -36,6 +49,7 @@ void prefetchNameTexts(const ItemRecord& record) {
 
 ListNameIndex::ListNameIndex(SheetListRecord& list) {
     walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+        prefetchLikelyFollower(record);
         numbered_.push_back(&record);
         return WalkStep::kOn;
     });
@@ -47,7 +61,8 @@ void ListNameIndex::indexNamesOrSource() {
     // instead of growing and moving its entries along a long list.
     namesOrSourceIndexed_ = true;
     byNameOrSource_.reserve(numbered_.size());
-    constexpr std::size_t kRecordAhead = 8;
+    // A record takes little work here, so memory is asked far ahead.
+    constexpr std::size_t kRecordAhead = 32;
     constexpr std::size_t kNamesAtOnce = 256;
     std::vector<std::pair<std::string_view, Entry>> names;
     names.reserve(kNamesAtOnce + 2);
