@@ -26,10 +26,13 @@ namespace {
 // the walk waits: where the guess is wrong, the prefetch only costs a little
 // bandwidth.
 void prefetchLikelyFollower(const ItemRecord& record) {
-    constexpr std::uintptr_t kRecordsOn = 12;
+    constexpr std::uintptr_t kRecordsOn = 16;
+    // What the walk reads, the next link and the kind, lies in the first
+    // bytes of a record, across a line end for some.
+    constexpr std::size_t kWalkedBytes = 40;
     prefetchBytes(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) +
                                                 kRecordsOn * sizeof(ItemRecord)),
-                  1);
+                  kWalkedBytes);
 }
 
 // A record whose names are read some steps on is asked of memory in two
