@@ -71,6 +71,13 @@ class FlatNameTable {
         });
     }
 
+    // Asks memory for the slot a find of the name reads first, for a find
+    // that follows some steps on.
+    void prefetch(std::string_view name) const {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[hashTextNoCase(name) & (slots_.size() - 1)]);
+    }
+
     Value* find(std::string_view name) {
         if (slots_.empty())
             return nullptr;

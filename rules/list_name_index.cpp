@@ -1,15 +1,13 @@
 #include "rules/list_name_index.h"
 
+#include "core/memory_prefetch.h"
 #include "itemtree/item_tree_walk.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 
 #include <algorithm>
+#include <cstdint>
 
-namespace {
-
-// The last record of the record's tree in walk order: itself, or the last
-// record inside its last child.
 const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
     const ItemRecord* last = &record;
     while (last->isSublist() && last->firstChild) {
@@ -20,27 +18,71 @@ const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
     return *last;
 }
 
+namespace {
+
+// A walk waits for each record in turn, as only the one before tells where it
+// is. Records read from a file sit one after another in their pool, mostly
+// in walk order, so the memory a few records' lengths on is asked for while
+// the walk waits: where the guess is wrong, the prefetch only costs a little
+// bandwidth.
+void prefetchLikelyFollower(const ItemRecord& record) {
+    constexpr std::uintptr_t kRecordsOn = 16;
+    // What the walk reads, the next link and the kind, lies in the first
+    // bytes of a record, across a line end for some.
+    constexpr std::size_t kWalkedBytes = 40;
+    prefetchBytes(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) +
+                                                kRecordsOn * sizeof(ItemRecord)),
+                  kWalkedBytes);
+}
+
+// A record whose names are read some steps on is asked of memory in two
+// steps: the record, and once it is in the cache, the texts it points to.
+void prefetchRecord(const ItemRecord& record) {
+    prefetchBytes(&record, sizeof record);
+}
+
+void prefetchNameTexts(const ItemRecord& record) {
+    if (record.name)
+        prefetchBytes(&*record.name, sizeof(std::string));
+    if (record.hasExtras())
+        prefetchBytes(&record.extras().sourceName, sizeof(ItemText));
+}
+
 } // namespace
 
 ListNameIndex::ListNameIndex(SheetListRecord& list) {
-    // One walk reads each record once: its names go to the table a part of
-    // the list at a time, while they are still in the cache. Places grow
-    // along the walk, so the first record of each name is the one the table
-    // keeps.
+    walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+        prefetchLikelyFollower(record);
+        numbered_.push_back(&record);
+        return WalkStep::kOn;
+    });
+}
+
+void ListNameIndex::indexNamesOrSource() {
+    // The names are read in walk order with the records a few steps on asked
+    // of memory meanwhile, and the table is sized once for a name per record
+    // instead of growing and moving its entries along a long list.
+    namesOrSourceIndexed_ = true;
+    byNameOrSource_.reserve(numbered_.size());
+    // A record takes little work here, so memory is asked far ahead.
+    constexpr std::size_t kRecordAhead = 32;
     constexpr std::size_t kNamesAtOnce = 256;
     std::vector<std::pair<std::string_view, Entry>> names;
     names.reserve(kNamesAtOnce + 2);
-    walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
-        numbered_.push_back(&record);
-        const Entry entry{Place{static_cast<int64_t>(numbered_.size()), 0}, &record};
+    for (std::size_t at = 0; at < numbered_.size(); ++at) {
+        if (at + kRecordAhead < numbered_.size())
+            prefetchRecord(*numbered_[at + kRecordAhead]);
+        if (at + kRecordAhead / 2 < numbered_.size())
+            prefetchNameTexts(*numbered_[at + kRecordAhead / 2]);
+        ItemRecord& record = *numbered_[at];
+        const Entry entry{Place{static_cast<int64_t>(at) + 1, 0}, &record};
         forEachNameOrSource(record,
                             [&](const std::string& name) { names.emplace_back(name, entry); });
         if (names.size() >= kNamesAtOnce) {
             byNameOrSource_.tryEmplaceEach(names);
             names.clear();
         }
-        return WalkStep::kOn;
-    });
+    }
     byNameOrSource_.tryEmplaceEach(names);
 }
 
@@ -122,9 +164,16 @@ ListNameIndex::Place ListNameIndex::placeOf(const ItemRecord& record) {
     return Place{};
 }
 
-ItemRecord* ListNameIndex::itemByNameOrSource(const std::string& name) const {
+ItemRecord* ListNameIndex::itemByNameOrSource(const std::string& name) {
+    if (!namesOrSourceIndexed_)
+        indexNamesOrSource();
     const Entry* found = byNameOrSource_.find(name);
     return found ? found->record : nullptr;
+}
+
+void ListNameIndex::prefetchNameOrSource(std::string_view name) const {
+    if (namesOrSourceIndexed_)
+        byNameOrSource_.prefetch(name);
 }
 
 void ListNameIndex::indexNames() const {
@@ -151,6 +200,8 @@ std::vector<ItemRecord*> ListNameIndex::recordsNamed(const std::string& name) co
 }
 
 void ListNameIndex::recordLinkedAfter(ItemRecord& record, const ItemRecord* previous) {
+    if (!namesOrSourceIndexed_)
+        indexNamesOrSource();
     Place before{};
     if (previous) {
         const bool intoPrevious = previous->isSublist() && previous->hasFlag(kItemOpen) &&

@@ -20,11 +20,21 @@
 struct ItemRecord;
 struct SheetListRecord;
 
+// The last record of the record's tree in walk order: itself, or the last
+// record inside its last child.
+const ItemRecord& lastInWalkOrder(const ItemRecord& record);
+
 class ListNameIndex {
   public:
     explicit ListNameIndex(SheetListRecord& list);
 
-    ItemRecord* itemByNameOrSource(const std::string& name) const;
+    // The records of the list in walk order when the index was made; records
+    // linked later are not among them.
+    const std::vector<ItemRecord*>& recordsInWalkOrder() const { return numbered_; }
+    ItemRecord* itemByNameOrSource(const std::string& name);
+    // Readies a look-up of the name by name or source that follows soon,
+    // once the names are indexed.
+    void prefetchNameOrSource(std::string_view name) const;
     std::vector<ItemRecord*> recordsNamed(const std::string& name) const;
 
     // After the record (with what is inside it) was linked after previous:
@@ -52,6 +62,7 @@ class ListNameIndex {
     template <typename Use>
     void forEachNameOrSource(const ItemRecord& record, Use use);
     void indexRecord(ItemRecord& record, Place place);
+    void indexNamesOrSource();
     void indexFirst(const std::string& name, Entry entry);
     Place placeOf(const ItemRecord& record);
     void indexNames() const;
@@ -76,7 +87,10 @@ class ListNameIndex {
     // array for every record of the list.
     mutable bool namesIndexed_ = false;
     mutable Index byName_;
-    // Only the first record of a name or source name is ever asked for.
+    // Only the first record of a name or source name is ever asked for. The
+    // table is made when first asked for: a check walks each list through its
+    // index, and a list whose requirements name no items needs no table.
+    bool namesOrSourceIndexed_ = false;
     FlatNameTable<Entry> byNameOrSource_;
     // Inside a sublist found as a whole, up to its last record, records are
     // not indexed by name or source.

@@ -38,6 +38,9 @@ class RequirementSession {
     // (see ListNameIndex) and evaluated: what the session has counted or
     // indexed follows.
     void recordLinkedAfter(SheetListRecord& list, ItemRecord& record, const ItemRecord* previous);
+    // The index of the list's names the session keeps, made when first asked
+    // for.
+    ListNameIndex& namesOf(SheetListRecord& list);
     // findItemByNameOrSource over the list, from an index of its names.
     ItemRecord* itemByNameOrSource(SheetListRecord& list, const std::string& name);
     // The records of the list with that name, in walk order.
@@ -47,7 +50,6 @@ class RequirementSession {
     using CountKey = std::tuple<const SheetListRecord*, std::string, int32_t, int32_t>;
     using TallyKey = std::tuple<const SheetListRecord*, int32_t, int32_t>;
 
-    ListNameIndex& namesOf(SheetListRecord& list);
     void indexExcluders();
     void addCategoryExcluder(const RequirementTerm& term, std::size_t order);
 

@@ -10,6 +10,7 @@
 #include "sheet/dialog_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -279,6 +280,36 @@ const char* parseRequirementTerm(CharacterSheet* sheet, ItemRecord* item, const 
 const char* parseRequirementTermNames(CharacterSheet* sheet, const char* text,
                                       RequirementTerm& term) {
     return parseTerm(sheet, nullptr, false, text, term);
+}
+
+std::string_view plainItemTermName(std::string_view text) {
+    // A long check asks this of every item: one look at a table per character.
+    enum : uint8_t { kOrdinary, kEndsTerm, kSpoilsName };
+    static constexpr std::array<uint8_t, 256> kRoles = [] {
+        std::array<uint8_t, 256> roles{};
+        for (const unsigned char c : std::string_view(";|~"))
+            roles[c] = kEndsTerm;
+        for (const unsigned char c : std::string_view("\\:<>=@"))
+            roles[c] = kSpoilsName;
+        return roles;
+    }();
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == ';')
+        ++start;
+    if (start < text.size() && text[start] == '!')
+        ++start;
+    std::size_t end = start;
+    for (; end < text.size(); ++end) {
+        const uint8_t role = kRoles[static_cast<unsigned char>(text[end])];
+        if (role == kEndsTerm)
+            break;
+        if (role == kSpoilsName)
+            return {};
+    }
+    const std::string_view term = text.substr(start, end - start);
+    if (term.empty() || term.size() > kReqMaxBody || term.front() == '$' || term.front() == '#')
+        return {};
+    return term;
 }
 
 const char* requirementOperatorText(int32_t op) {

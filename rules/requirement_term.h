@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct CharacterSheet;
 struct DialogItem;
@@ -96,6 +97,12 @@ const char* parseRequirementTerm(CharacterSheet* sheet, ItemRecord* item, const 
 // for callers that only look at a term's names.
 const char* parseRequirementTermNames(CharacterSheet* sheet, const char* text,
                                       RequirementTerm& term);
+
+// The item name the first term of the text looks up in the list checked, when
+// the term is written plainly: an item name, maybe negated, without a list,
+// comparison, option, message or escape. Empty for any other term. It lets a
+// check of many items ask for the names a few items on before it parses them.
+std::string_view plainItemTermName(std::string_view text);
 
 // The term's text with its special characters escaped, without "!" and
 // separator, at most capacity - 1 characters. 1, or 0 after a message.

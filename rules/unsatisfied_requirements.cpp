@@ -2,11 +2,13 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
+#include "core/memory_prefetch.h"
 #include "core/preferences.h"
-#include "itemtree/item_tree_walk.h"
 #include "itemtree/item_visitor.h"
+#include "rules/list_name_index.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/requirement_session.h"
+#include "rules/requirement_term.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"
 #include "valuation/item_checks.h"
@@ -26,6 +28,20 @@ bool isFalse(const ExprValue& value) {
     return false;
 }
 
+constexpr std::size_t kRecordAhead = 8;
+
+void prefetchRequirementText(const ItemRecord& item) {
+    if (item.requirement)
+        prefetchBytes(&*item.requirement, sizeof(std::string));
+}
+
+// The item the record's requirement names first, when plainly written.
+void prefetchNamedItem(const ListNameIndex& names, const ItemRecord& item) {
+    if (item.requirement)
+        if (const std::string_view name = plainItemTermName(*item.requirement); !name.empty())
+            names.prefetchNameOrSource(name);
+}
+
 std::string listCheckMessage(CharacterSheet& sheet, const SheetListRecord& list) {
     if (!hasText(list.checkMsg))
         return "Value not allowed.";
@@ -42,13 +58,29 @@ void collectListFailures(CharacterSheet& sheet, SheetListRecord& list, Requireme
         if (message)
             entries.push_back({nullptr, &list, std::move(*message)});
     }
-    walkItemTree(list.firstItem.get(), [&](ItemRecord& item) {
-        if (skipsRequirementCheck(item))
-            return WalkStep::kSkipChildren;
+    // The records come in walk order from the session's index of the list's
+    // names, which has walked the list already, so that the records a few
+    // steps on, and the items they name, can be asked of memory while one is
+    // checked.
+    const ListNameIndex& names = session.namesOf(list);
+    const std::vector<ItemRecord*>& records = names.recordsInWalkOrder();
+    for (std::size_t at = 0; at < records.size(); ++at) {
+        if (at + kRecordAhead < records.size())
+            prefetchBytes(records[at + kRecordAhead], sizeof(ItemRecord));
+        if (at + kRecordAhead / 2 < records.size())
+            prefetchRequirementText(*records[at + kRecordAhead / 2]);
+        if (at + kRecordAhead / 4 < records.size())
+            prefetchNamedItem(names, *records[at + kRecordAhead / 4]);
+        ItemRecord& item = *records[at];
+        if (skipsRequirementCheck(item)) {
+            const ItemRecord* const last = &lastInWalkOrder(item);
+            while (at + 1 < records.size() && records[at] != last)
+                ++at;
+            continue;
+        }
         if (!itemRequirementsSatisfied(&sheet, &list, item, false, false, nullptr, &session))
             entries.push_back({&item, &list, {}});
-        return WalkStep::kOn;
-    });
+    }
 }
 
 } // namespace

@@ -94,6 +94,42 @@ TEST_F(RequirementDialogsTest, CollectsFailuresNewestFirstAndSkipsUncheckedItems
     EXPECT_TRUE(recorder.messages().empty());
 }
 
+// An unchecked sublist is passed with all inside it, however deep and wherever
+// it stands; the items after it and those beside it in a checked sublist are
+// checked.
+TEST_F(RequirementDialogsTest, UncheckedSublistsArePassedWithEverythingInside) {
+    const auto sublist = [](ItemRecord& record, bool checked) -> ItemRecord& {
+        record.kind = kItemKindSublist;
+        if (!checked)
+            record.flags2 |= kItem2NoPrereq;
+        return record;
+    };
+    const auto child = [](ItemRecord& parent, const std::string& name) -> ItemRecord& {
+        std::unique_ptr<ItemRecord>* slot = &parent.firstChild;
+        while (*slot)
+            slot = &(*slot)->next;
+        *slot = std::make_unique<ItemRecord>();
+        (*slot)->name = name;
+        (*slot)->requirement = "Axe";
+        (*slot)->parent = &parent;
+        return **slot;
+    };
+    ItemRecord& kit = sublist(addWithRequirement(*skills, "Kit", "Axe"), false);
+    ItemRecord& inner = sublist(child(kit, "Inner"), true);
+    child(inner, "Deep");
+    child(kit, "Last");
+    sublist(addWithRequirement(*skills, "Bare", "Axe"), false);
+    addWithRequirement(*skills, "After", "Axe");
+    ItemRecord& pack = sublist(addWithRequirement(*skills, "Pack", ""), true);
+    child(pack, "First");
+    sublist(child(pack, "Pouch"), false);
+    child(*pack.firstChild->next, "Flint");
+    child(pack, "Tail");
+
+    EXPECT_EQ(collectedTexts(),
+              (std::vector<std::string>{"Skills: Tail", "Skills: First", "Skills: After"}));
+}
+
 // A level fails when the item's check expression refuses it, with or without
 // a requirement text; an item without one passes whatever its level, and
 // loses the failure an earlier check marked.

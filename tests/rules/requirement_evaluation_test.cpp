@@ -209,6 +209,8 @@ TEST_F(RequirementEvaluationTest, SessionFindsJoiningRecordsByNameInWalkOrder) {
         tester = &last;
 
         EXPECT_EQ(session.recordsNamed(*skills, "Bow"), walkedBows()) << static_cast<int>(asked);
+        EXPECT_EQ(session.itemByNameOrSource(*skills, "bow"), walkedBows().front())
+            << static_cast<int>(asked);
     }
 }
 

@@ -254,4 +254,43 @@ TEST_F(RequirementTermTest, FormatterRefusesIncompleteTerms) {
     EXPECT_EQ(recorder.texts(), std::vector<std::string>{"error in formatPrereq"});
 }
 
+// A plain first term gives the name a parse of it looks up in the list
+// checked; any term a parse would read otherwise gives no name.
+TEST_F(RequirementTermTest, PlainItemNamesAreThoseTheParseLooksUp) {
+    const struct {
+        std::string text;
+        std::string name;
+    } cases[] = {
+        {"Sword", "Sword"},
+        {"!Long Bow;Axe", "Long Bow"},
+        {";;Bow|Axe", "Bow"},
+        {"Bow~Axe", "Bow"},
+        {" Bow ", " Bow "},
+        {"Axe;", "Axe"},
+        {"", ""},
+        {";", ""},
+        {"!", ""},
+        {"Bow>=3", ""},
+        {"Skills:Bow", ""},
+        {"Bow::Needs a bow", ""},
+        {"Bo\\;w", ""},
+        {"Bow@@Quality", ""},
+        {"$1", ""},
+        {"!#2,Skills", ""},
+        {std::string(kReqMaxBody, 'x'), std::string(kReqMaxBody, 'x')},
+        {std::string(kReqMaxBody + 1, 'x'), ""},
+    };
+    for (const auto& [text, name] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(plainItemTermName(text), name);
+        if (name.empty())
+            continue;
+        RequirementTerm term;
+        ASSERT_NE(parseRequirementTermNames(&sheet.sheet, text.c_str(), term), nullptr);
+        EXPECT_EQ(term.kind, kReqItem);
+        EXPECT_EQ(term.item, name);
+        EXPECT_TRUE(term.list.empty());
+    }
+}
+
 } // namespace
