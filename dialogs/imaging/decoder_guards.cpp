@@ -1,11 +1,13 @@
 #include "dialogs/imaging/decoder_guards.h"
 
 #include "dialogs/imaging/dib_layout.h"
+#include "dialogs/imaging/picture_head.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -245,25 +247,18 @@ bool bmpHoldsItsPixels(std::span<const unsigned char> file) {
     constexpr std::size_t kCoreHeaderSize = 12;
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return true;
-    if (file.size() < 18)
+    const std::optional<DeclaredSize> size = readDeclaredSize(file);
+    const bool core = size && readLittleEndian32(file.data() + 14) == kCoreHeaderSize;
+    if (!size || file.size() < (core ? 26u : 30u))
         return false;
-    const bool core = readLittleEndian32(file.data() + 14) == kCoreHeaderSize;
-    if (file.size() < (core ? 26u : 30u))
-        return false;
-    const uint32_t pixelsAt = readLittleEndian32(file.data() + 10);
-    const uint64_t width =
-        core ? readLittleEndian16(file.data() + 18) : readLittleEndian32(file.data() + 18);
-    const int64_t height = core ? readLittleEndian16(file.data() + 20)
-                                : static_cast<int32_t>(readLittleEndian32(file.data() + 22));
-    const uint64_t bitsPerPixel =
-        core ? readLittleEndian16(file.data() + 24) : readLittleEndian16(file.data() + 28);
-    const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
-    const uint64_t rowBits = width * bitsPerPixel;
-    if (rowBits == 0 || rows == 0)
+    const uint64_t bitsPerPixel = readLittleEndian16(file.data() + (core ? 24 : 28));
+    const uint64_t rowBits = uint64_t{size->width} * bitsPerPixel;
+    if (rowBits == 0 || size->height == 0)
         return true;
     const uint64_t rowBytes = (rowBits + 31) / 32 * 4;
     const uint64_t lastRowBytes = (rowBits + 7) / 8;
+    const uint32_t pixelsAt = readLittleEndian32(file.data() + 10);
     if (pixelsAt > file.size() || lastRowBytes > file.size() - pixelsAt)
         return false;
-    return rows - 1 <= (file.size() - pixelsAt - lastRowBytes) / rowBytes;
+    return size->height - 1 <= (file.size() - pixelsAt - lastRowBytes) / rowBytes;
 }
