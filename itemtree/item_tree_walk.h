@@ -2,8 +2,11 @@
 // Depth-first walks over item trees with a stack of their own, so that the
 // nesting of sublists in a file cannot exhaust the call stack.
 
+#include "core/memory_prefetch.h"
 #include "sheet/item_record.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -12,6 +15,21 @@ enum class WalkStep {
     kSkipChildren, // go on past a sublist's children
     kStop,
 };
+
+// A walk waits for each record in turn, as only the one before tells where it
+// is. Records read from a file sit one after another in their pool, mostly
+// in walk order, so the memory a few records' lengths on is asked for while
+// the walk waits: where the guess is wrong, the prefetch only costs a little
+// bandwidth.
+inline void prefetchLikelyFollower(const ItemRecord& record) {
+    constexpr std::uintptr_t kRecordsOn = 16;
+    // What a walk reads, the next link and the kind, lies in the first bytes
+    // of a record, across a line end for some.
+    constexpr std::size_t kWalkedBytes = 40;
+    prefetchBytes(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) +
+                                                kRecordsOn * sizeof(ItemRecord)),
+                  kWalkedBytes);
+}
 
 // Visits the records from first (with its siblings unless told otherwise),
 // a sublist before its children. A visit may also take the record before

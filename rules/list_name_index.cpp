@@ -20,21 +20,6 @@ const ItemRecord& lastInWalkOrder(const ItemRecord& record) {
 
 namespace {
 
-// A walk waits for each record in turn, as only the one before tells where it
-// is. Records read from a file sit one after another in their pool, mostly
-// in walk order, so the memory a few records' lengths on is asked for while
-// the walk waits: where the guess is wrong, the prefetch only costs a little
-// bandwidth.
-void prefetchLikelyFollower(const ItemRecord& record) {
-    constexpr std::uintptr_t kRecordsOn = 16;
-    // What the walk reads, the next link and the kind, lies in the first
-    // bytes of a record, across a line end for some.
-    constexpr std::size_t kWalkedBytes = 40;
-    prefetchBytes(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) +
-                                                kRecordsOn * sizeof(ItemRecord)),
-                  kWalkedBytes);
-}
-
 // A record whose names are read some steps on is asked of memory in two
 // steps: the record, and once it is in the cache, the texts it points to.
 void prefetchRecord(const ItemRecord& record) {
