@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <ranges>
 #include <span>
@@ -157,9 +158,10 @@ void insertionSort(std::span<Value> values, Compare& compare) {
 // a run is copied back only once it is in order. Runs wait on a list of
 // their own, never on the call stack; every split passes at least one
 // digit, so the list never holds more than 256 runs per digit of the key.
+// buffer has room for as many elements as sorted, whatever they hold.
 template <std::size_t Words, typename Value, typename Compare>
 void radixSortByKey(std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>& sorted,
-                    std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>& buffer,
+                    std::span<Keyed<std::array<std::uint64_t, Words>, Value>> buffer,
                     Compare& compareKeyed) {
     using Element = Keyed<std::array<std::uint64_t, Words>, Value>;
     constexpr std::size_t kDigits = Words * 8;
@@ -170,7 +172,6 @@ void radixSortByKey(std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>&
         std::size_t digit;
         bool inBuffer;
     };
-    buffer.resize(sorted.size());
     const auto arrayOf = [&](bool inBuffer) { return inBuffer ? buffer.data() : sorted.data(); };
     const auto settle = [&](const Run& run) {
         if (run.inBuffer)
@@ -196,6 +197,11 @@ void radixSortByKey(std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>&
         }
         std::size_t digit = run.digit;
         std::array<std::size_t, 257> starts{};
+        // The values the digit takes lie between these: names use few of
+        // the 256, and a long list splits into many short runs, for which
+        // going over all 256 would cost more than their elements.
+        unsigned lowest = 255;
+        unsigned highest = 0;
         while (true) {
             if (digit == kDigits) {
                 stableMergeSort(elements, other, compareKeyed);
@@ -203,21 +209,28 @@ void radixSortByKey(std::vector<Keyed<std::array<std::uint64_t, Words>, Value>>&
                 break;
             }
             starts.fill(0);
-            for (const Element& element : elements)
-                ++starts[keyDigit(element.key, digit) + 1];
-            if (starts[keyDigit(elements.front().key, digit) + 1] != run.count)
+            lowest = 255;
+            highest = 0;
+            for (const Element& element : elements) {
+                const unsigned value = keyDigit(element.key, digit);
+                ++starts[value + 1];
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+            }
+            if (lowest != highest)
                 break;
             digit = firstDifferingDigit<Words, Value>(elements, digit + 1);
         }
         if (digit == kDigits)
             continue;
-        for (std::size_t value = 1; value < starts.size(); ++value)
-            starts[value] += starts[value - 1];
-        std::array<std::size_t, 256> next{};
-        std::copy(starts.begin(), starts.end() - 1, next.begin());
+        std::array<std::size_t, 256> next;
+        for (std::size_t value = lowest; value <= highest; ++value) {
+            starts[value + 1] += starts[value];
+            next[value] = starts[value];
+        }
         for (Element& element : elements)
             other[next[keyDigit(element.key, digit)]++] = std::move(element);
-        for (std::size_t value = 0; value < 256; ++value) {
+        for (std::size_t value = lowest; value <= highest; ++value) {
             const std::size_t count = starts[value + 1] - starts[value];
             if (count > 0)
                 pending.push_back({run.first + starts[value], count, digit + 1, !run.inBuffer});
@@ -274,9 +287,13 @@ void shellSortConsistentKeyed(
             return 1;
         return compare(a.value, b.value);
     };
-    std::vector<Keyed> buffer;
     try {
-        shell_sort_detail::radixSortByKey(keyed, buffer, compareKeyed);
+        // Left as it comes: a long list's buffer is larger than the caches,
+        // and clearing it first would write it all out to memory once more
+        // before the sort writes it.
+        const auto buffer = std::make_unique_for_overwrite<Keyed[]>(keyed.size());
+        shell_sort_detail::radixSortByKey(keyed, std::span<Keyed>(buffer.get(), keyed.size()),
+                                          compareKeyed);
     } catch (const std::bad_alloc&) {
         shellSort(elements, compare);
         return;

@@ -357,15 +357,27 @@ bool equalTextNoCase(std::string_view a, std::string_view b) {
 PrimaryPrefix primaryPrefixOf(std::string_view text) {
     // Weights are never 0, so a text that runs out (0) packs below any
     // that goes on, as comparePrimary orders them.
-    constexpr int kWeightsPerWord = 4;
+    constexpr std::size_t kWeightsPerWord = 4;
     PrimaryPrefix prefix;
+    const std::size_t weights = prefix.words.size() * kWeightsPerWord;
+    const auto pack = [&prefix](std::size_t at, std::uint16_t primary) {
+        const std::size_t shift = 16 * (kWeightsPerWord - 1 - at % kWeightsPerWord);
+        prefix.words[at / kWeightsPerWord] |= std::uint64_t{primary} << shift;
+    };
+    // A text that begins with bare characters only, as nearly every name
+    // does, has them for its first elements: their weights are packed
+    // straight from the bytes, without the reader.
+    const std::size_t packed = std::min(text.size(), weights);
+    std::size_t plain = 0;
+    for (; plain < packed && plainPrimaryOf(text[plain]) != 0; ++plain)
+        pack(plain, plainPrimaryOf(text[plain]));
+    if (plain == packed)
+        return prefix;
+    prefix = {};
     ElementReader elements(text);
     Element element{};
-    for (std::size_t at = 0; at < prefix.words.size() * kWeightsPerWord && elements.next(element);
-         ++at) {
-        const int shift = 16 * (kWeightsPerWord - 1 - static_cast<int>(at % kWeightsPerWord));
-        prefix.words[at / kWeightsPerWord] |= std::uint64_t{element.primary} << shift;
-    }
+    for (std::size_t at = 0; at < weights && elements.next(element); ++at)
+        pack(at, element.primary);
     return prefix;
 }
 

@@ -172,36 +172,43 @@ std::vector<std::uint32_t> positionsByAddress(const std::vector<ItemRecord*>& re
 // shows them in that order from firstLine: the list box in list order, the
 // records (their links and places) in the order of positions. A record's old
 // link is let go without freeing what it held, since records holds every
-// record. lines has room for every record.
+// record. lines has room for every record. shownThere tells that every
+// record names listBox as its list box already.
 void relinkInOrder(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRecord*>& records,
                    const std::vector<std::uint32_t>& positions, std::vector<int>& lines,
-                   ItemListBox* listBox, int firstLine) {
+                   ItemListBox* listBox, int firstLine, bool shownThere) {
     int at = firstLine;
+    bool everyLineAdded = true;
     if (listBox) {
         listBox->deleteLines(firstLine, static_cast<int>(records.size()));
         for (std::size_t i = 0; i < records.size(); ++i) {
             const int line = listBox->insertLine(at, *records[i]);
             lines[i] = line < 0 ? -1 : line;
-            if (line < 0)
+            if (line < 0) {
+                everyLineAdded = false;
                 continue;
+            }
             listBox->setItemData(line, records[i]);
             at = line + 1;
         }
     }
     (void)chain.release();
     chain.reset(records.front());
+    // A record's list box lies in another line than its link and place:
+    // where none changes, that line is not read at all, and where one may,
+    // a record that keeps its list box only reads that line, never writes
+    // it back.
+    const bool listBoxesMayChange = listBox && !(shownThere && everyLineAdded);
     // Each record is asked of memory some records before it is written: the
     // positions go through memory in order, but too unevenly for the
-    // hardware to foresee. A shown record mostly keeps its list box, which
-    // lies in another line than its link and place; left as it is, that line
-    // is only read, never written back.
+    // hardware to foresee.
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         if (i + kAhead < positions.size()) {
             const ItemRecord& later = *records[positions[i + kAhead]];
             prefetchBytesToWrite(&later.next, sizeof later.next);
             prefetchBytesToWrite(&later.line, sizeof later.line);
-            if (listBox)
+            if (listBoxesMayChange)
                 prefetchBytes(&later.listBox, sizeof later.listBox);
         }
         const std::uint32_t position = positions[i];
@@ -210,8 +217,9 @@ void relinkInOrder(std::unique_ptr<ItemRecord>& chain, const std::vector<ItemRec
         if (position + 1 < records.size())
             record.next.reset(records[position + 1]);
         record.index = static_cast<int32_t>(position);
-        if (listBox) {
+        if (listBox)
             record.line = lines[position];
+        if (listBoxesMayChange) {
             ItemListBox* const shownIn = lines[position] < 0 ? nullptr : listBox;
             if (record.listBox != shownIn)
                 record.listBox = shownIn;
@@ -246,7 +254,11 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
     } catch (const std::bad_alloc&) {
         keyed = false;
     }
+    // Read on the walk, beside the name, so that relinking the records of a
+    // list shown as before reads only the line of their links.
+    bool shownInListBox = true;
     std::vector<ItemRecord*> records = chainRecords(chain.get(), listBox, [&](ItemRecord& record) {
+        shownInListBox = shownInListBox && record.listBox == listBox;
         if (!keyed)
             return;
         try {
@@ -284,7 +296,7 @@ void sortChain(CharacterSheet& sheet, ItemListBox* listBox, std::unique_ptr<Item
         }
     }
     if (!records.empty()) {
-        relinkInOrder(chain, records, positions, lines, showingIn, firstLine);
+        relinkInOrder(chain, records, positions, lines, showingIn, firstLine, shownInListBox);
         if (settings.recursive) {
             for (ItemRecord* record : records) {
                 if (record->isSublist())

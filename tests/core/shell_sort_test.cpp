@@ -197,8 +197,9 @@ TEST(ShellSort, ConsistentOrderGivesTheSameOrderInFewerSteps) {
 
 // Keys of several words find where they first differ in whichever word that
 // is: words every key shares, a word only one key differs in, a difference
-// deep in the last word. Keys that tell every pair apart leave nothing to
-// compare; keys that all tie leave everything, in n log n steps.
+// deep in the last word, digits as low and as high as a byte goes. Keys
+// that tell every pair apart leave nothing to compare; keys that all tie
+// leave everything, in n log n steps.
 TEST(ShellSort, KeysOfSeveralWordsGiveTheOrderOfTheirFirstDifference) {
     constexpr std::uint64_t kShared = 0x5A5A5A5A5A5A5A5Au;
     struct KeyCase {
@@ -214,6 +215,15 @@ TEST(ShellSort, KeysOfSeveralWordsGiveTheOrderOfTheirFirstDifference) {
         {"one key apart in the first word", true,
          [](const Entry& entry, std::uint64_t name) {
              return SortKey<3>{entry.rank == 0 ? kShared - 1 : kShared, name << 24, 0};
+         }},
+        {"digits over every byte value, both ends included", true,
+         [](const Entry&, std::uint64_t name) {
+             std::uint64_t spread = 0;
+             for (int byte = 4; byte >= 0; --byte) {
+                 const std::uint64_t digit = (name >> (8 * byte) & 0xFF) - '0';
+                 spread = spread << 8 | digit * 255 / 9;
+             }
+             return SortKey<3>{spread << 24, 0, 0};
          }},
         {"every key the same", false,
          [](const Entry&, std::uint64_t) {

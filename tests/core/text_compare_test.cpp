@@ -195,6 +195,21 @@ TEST(TextCompare, PrimaryPrefixesOrderAsTheTexts) {
     }
 }
 
+// A hyphen weighs nothing before the last level, so a leading one leaves a
+// text's prefix as it is: texts of bare characters pack their weights
+// straight from the bytes, and the same texts behind a hyphen go through
+// every character's weights, as texts with marks do.
+TEST(TextCompare, BareTextsPackAsTheyReadElementByElement) {
+    const std::string alphabet = "aAzZ09 ~";
+    std::mt19937 random(4);
+    for (int i = 0; i < 2000; ++i) {
+        std::string text(random() % 16, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        EXPECT_EQ(primaryPrefixOf(text), primaryPrefixOf("-" + text)) << describe(text.c_str());
+    }
+}
+
 TEST(TextCompare, KeysAHashMapByName) {
     std::unordered_map<std::string, int, TextNoCaseHash, TextNoCaseEqual> values;
     values["Stra\337e"] = 1;

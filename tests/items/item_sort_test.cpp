@@ -369,6 +369,25 @@ TEST(ItemSortTest, RefusedLineIsReportedWithTheChainWhole) {
     EXPECT_EQ(findRecord(list.firstItem.get(), "c")->line, 1);
 }
 
+// Every record shown ends up naming the list box, also one that named none
+// before the sort or another one.
+TEST(ItemSortTest, ShownRecordsNameTheListBoxTheyAreShownIn) {
+    CharacterSheet sheet;
+    SheetListRecord list;
+    list.firstItem = makeChain({{"c"}, {"b"}, {"a"}});
+    FakeListBox box;
+    FakeListBox otherBox;
+    showChainInBox(list, box);
+    findRecord(list.firstItem.get(), "b")->listBox = nullptr;
+    findRecord(list.firstItem.get(), "a")->listBox = &otherBox;
+    box.current = 0;
+
+    ASSERT_EQ(sortListAtCurrentLine(sheet, box, SortSettings{}), 1);
+    EXPECT_EQ(names(list.firstItem.get()), "a b c");
+    for (const ItemRecord* record = list.firstItem.get(); record; record = record->next.get())
+        EXPECT_EQ(record->listBox, &box) << textOrEmpty(record->name);
+}
+
 // Sorted, the records of a long list lie in another order in memory than in
 // the list; each still gets the line, index and link of its place.
 TEST(ItemSortTest, LongShownListHasEveryRecordAtItsPlace) {
