@@ -505,13 +505,15 @@ void prefetchItemVariables(const ItemRecord& item) {
             prefetchBytes(variable, sizeof(ExprSymbol));
 }
 
-void prefetchItemSymbolSlots(const CharacterSheet& sheet, const ItemRecord& item) {
+void prefetchItemSymbolSlotsAndCode(const CharacterSheet& sheet, const ItemRecord& item) {
     const SymbolTable* table = sheet.symbols.get();
     if (table == nullptr)
         return;
     for (const ExprSymbol* variable : {item.costVariable, item.valueVariable})
-        if (variable != nullptr)
+        if (variable != nullptr) {
             table->symbols.prefetchSlotOf(variable);
+            variable->code.prefetch();
+        }
 }
 
 const std::string* activeCostFormula(const ItemRecord& item) {
