@@ -327,6 +327,7 @@ DependantCandidates& candidatesOf(const SheetListRecord& list) {
     DependantCandidates& candidates = found->second;
     if (added)
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+            prefetchLikelyFollower(record);
             if (mayDependOnOthers(record)) {
                 candidates.records.push_back(&record);
                 candidates.members.insert(&record);
