@@ -24,7 +24,7 @@ void prefetchAhead(const CharacterSheet& sheet, const std::vector<TransferItem>&
     if (at + kVariablesAhead < entries.size())
         prefetchItemVariables(*entries[at + kVariablesAhead].item);
     if (at + kSlotsAhead < entries.size())
-        prefetchItemSymbolSlots(sheet, *entries[at + kSlotsAhead].item);
+        prefetchItemSymbolSlotsAndCode(sheet, *entries[at + kSlotsAhead].item);
 }
 
 // Takes each record out of its list for the clipboard; false when one could

@@ -164,6 +164,7 @@ void refillFromList(ItemListBox& listBox, std::unique_ptr<ItemRecord>& first) {
     fillWithRedrawOff(listBox, [&] {
         bool failed = false;
         walkItemTree(first.get(), [&](ItemRecord& record, const ItemRecord* previous) {
+            prefetchLikelyFollower(record);
             record.index = previous ? previous->index + 1 : 0;
             if (record.isSublist())
                 chainNumbered(record.firstChild);

@@ -327,6 +327,7 @@ DependantCandidates& candidatesOf(const SheetListRecord& list) {
     DependantCandidates& candidates = found->second;
     if (added)
         walkItemTree(list.firstItem.get(), [&](ItemRecord& record) {
+            prefetchLikelyFollower(record);
             if (mayDependOnOthers(record)) {
                 candidates.records.push_back(&record);
                 candidates.members.insert(&record);
@@ -505,13 +506,15 @@ void prefetchItemVariables(const ItemRecord& item) {
             prefetchBytes(variable, sizeof(ExprSymbol));
 }
 
-void prefetchItemSymbolSlots(const CharacterSheet& sheet, const ItemRecord& item) {
+void prefetchItemSymbolSlotsAndCode(const CharacterSheet& sheet, const ItemRecord& item) {
     const SymbolTable* table = sheet.symbols.get();
     if (table == nullptr)
         return;
     for (const ExprSymbol* variable : {item.costVariable, item.valueVariable})
-        if (variable != nullptr)
+        if (variable != nullptr) {
             table->symbols.prefetchSlotOf(variable);
+            variable->code.prefetch();
+        }
 }
 
 const std::string* activeCostFormula(const ItemRecord& item) {

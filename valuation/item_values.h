@@ -31,10 +31,10 @@ void releaseItemSymbols(CharacterSheet& sheet, ItemRecord& item);
 // steps ahead, so that the scattered reads of a sheet larger than the caches
 // overlap: starts loading the record's links to its variables, once those
 // have come the item's own variables, and once those have come (their names
-// are read) their slots in the sheet's table.
+// and code links are read) their slots in the sheet's table and their code.
 void prefetchItemVariableLinks(const ItemRecord& item);
 void prefetchItemVariables(const ItemRecord& item);
-void prefetchItemSymbolSlots(const CharacterSheet& sheet, const ItemRecord& item);
+void prefetchItemSymbolSlotsAndCode(const CharacterSheet& sheet, const ItemRecord& item);
 
 // The default cost formula while the item is "defbased", else its cost
 // formula; none when that is missing or empty.

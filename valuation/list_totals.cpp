@@ -3,6 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
+#include "itemtree/item_tree_walk.h"
 #include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -39,10 +40,19 @@ double contributionOf(const ItemRecord& record) {
     return contribution;
 }
 
+// A long list is summed after a command has walked far past its first
+// records, so the walk asks for the record likely to follow while it waits
+// on each link: all of it, as the total lies near its end.
+void addRecordsFrom(double& total, const ItemRecord* first) {
+    for (const ItemRecord* record = first; record; record = record->next.get()) {
+        prefetchLikelyFollower(*record, sizeof(ItemRecord));
+        addRecord(total, *record);
+    }
+}
+
 double sumOfRecords(const ItemRecord* first) {
     double total = 0.0;
-    for (const ItemRecord* record = first; record; record = record->next.get())
-        addRecord(total, *record);
+    addRecordsFrom(total, first);
     return total;
 }
 
@@ -104,9 +114,7 @@ double batchedListTotal(const PendingTotal& pending) {
     if (!pending.inOrder || pending.lastSummed == nullptr)
         return sumOfRecords(pending.list->firstItem.get());
     double sum = pending.sum;
-    for (const ItemRecord* record = pending.lastSummed->next.get(); record;
-         record = record->next.get())
-        addRecord(sum, *record);
+    addRecordsFrom(sum, pending.lastSummed->next.get());
     return sum;
 }
 

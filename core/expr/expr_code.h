@@ -104,6 +104,14 @@ class ExprCode {
 
     bool operator==(const ExprCode& other) const;
 
+    // Starts loading the block's head and first bytes, what a walk over the
+    // references and freeing the block read first: for a caller about to
+    // visit the code of many symbols, each some steps ahead.
+    void prefetch() const {
+        if (store_ != nullptr)
+            __builtin_prefetch(store_);
+    }
+
     // The decoded form of the bytes as they are now.
     DecodedCode decoded() const {
         if (store_ == nullptr || (store_->traits & kDecoded) == 0)

@@ -407,10 +407,13 @@ TEST_F(PropagationTest, DeletingAReferencedVariableLeavesAPlaceholder) {
 
 TEST_F(PropagationTest, DeletingAnUnreferencedSymbolRemovesIt) {
     ExprSymbol* x = define("x", "4");
-    ExprSymbol* y = define("y", "x * 2");
+    ExprSymbol* z = define("z", "2");
+    // Every input loses the reader, one that it reads twice as well.
+    ExprSymbol* y = define("y", "x * z + x");
     ASSERT_EQ(deleteSymbol(*table_, y), 1);
     EXPECT_EQ(symbol("y"), nullptr);
     EXPECT_TRUE(x->dependants.empty());
+    EXPECT_TRUE(z->dependants.empty());
 
     // A bonus keeps it as a placeholder.
     ASSERT_EQ(setSymbolBonus(*table_, x, 1.0), 0);
