@@ -13,10 +13,10 @@
 //
 // Deleting, undoing and pasting change the sheet, so each pass works on a
 // fresh one: every size gets the same number of passes and the median is
-// the figure to read. The first pass also faults in fresh heap, which on a
-// virtual machine can cost more than the command itself; the "faults"
-// counter shows the page faults of the timed part of a pass, and
-// --benchmark_out=passes.json keeps every pass.
+// the figure to read. Each pass also faults in the heap it takes (see
+// returnFreedHeap), which on a virtual machine can cost more than the command
+// itself; the "faults" counter shows the page faults of the timed part of a
+// pass, and --benchmark_out=passes.json keeps every pass.
 //
 // Each command is timed twice: with "cold:0" as the pass before (or the
 // reading) left the caches, and with "cold:1" after a pass that evicts them,
@@ -244,12 +244,26 @@ void searchAndChangeAll(benchmark::State& state) {
     });
 }
 
+// Deleting, undoing and pasting take heap. Without this, what a pass finds
+// free depends on the passes before it: at 20k it reuses the heap that
+// earlier passes freed and takes no page faults, at 80k it grows past that
+// and faults in every page it takes, and the allocator gives them back when
+// the sheet goes. Given back before every pass, each command faults in what
+// it takes at every size alike, as a user's first command on a sheet just
+// opened does.
+void returnFreedHeap() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void deleteHalf(benchmark::State& state) {
     Quiet quiet;
     FaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
+        returnFreedHeap();
         if (fromMemory(state))
             evictCaches();
         faults.start();
@@ -270,6 +284,7 @@ void undoDeleteHalf(benchmark::State& state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
         deleteListItemsWithAssociated(open->target(), open->everyOtherLine());
+        returnFreedHeap();
         if (fromMemory(state))
             evictCaches();
         faults.start();
@@ -281,17 +296,6 @@ void undoDeleteHalf(benchmark::State& state) {
         state.ResumeTiming();
     }
     faults.report(state);
-}
-
-// The paste grows the heap. Without this, what it finds free depends on the
-// passes before it: at 20k it reuses the heap the larger passes left, at 80k
-// it grows past all of them and faults in every page, and the allocator gives
-// them back when the sheet goes. Given back before every pass, the paste
-// faults in what it takes at every size alike, as a user's first paste does.
-void returnFreedHeap() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
 }
 
 void pasteHalf(benchmark::State& state) {
