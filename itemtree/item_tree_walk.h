@@ -20,16 +20,15 @@ enum class WalkStep {
 // is. Records read from a file sit one after another in their pool, mostly
 // in walk order, so the memory a few records' lengths on is asked for while
 // the walk waits: where the guess is wrong, the prefetch only costs a little
-// bandwidth. What a walk reads, the next link and the kind, lies in the first
-// bytes of a record, across a line end for some; a walk that reads further
-// into each record asks for as many bytes as it reads.
-inline constexpr std::size_t kLinkAndKindBytes = 40;
-inline void prefetchLikelyFollower(const ItemRecord& record,
-                                   std::size_t walkedBytes = kLinkAndKindBytes) {
+// bandwidth.
+inline void prefetchLikelyFollower(const ItemRecord& record) {
     constexpr std::uintptr_t kRecordsOn = 16;
+    // What a walk reads, the next link and the kind, lies in the first bytes
+    // of a record, across a line end for some.
+    constexpr std::size_t kWalkedBytes = 40;
     prefetchBytes(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) +
                                                 kRecordsOn * sizeof(ItemRecord)),
-                  walkedBytes);
+                  kWalkedBytes);
 }
 
 // Visits the records from first (with its siblings unless told otherwise),

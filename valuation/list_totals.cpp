@@ -42,10 +42,11 @@ double contributionOf(const ItemRecord& record) {
 
 // A long list is summed after a command has walked far past its first
 // records, so the walk asks for the record likely to follow while it waits
-// on each link: all of it, as the total lies near its end.
+// on each link. Asking for all of it, as the total lies near its end, made
+// an edit that every item's cost reads slower, not faster.
 void addRecordsFrom(double& total, const ItemRecord* first) {
     for (const ItemRecord* record = first; record; record = record->next.get()) {
-        prefetchLikelyFollower(*record, sizeof(ItemRecord));
+        prefetchLikelyFollower(*record);
         addRecord(total, *record);
     }
 }
