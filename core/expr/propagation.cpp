@@ -449,12 +449,8 @@ int registerDependencies(ExprSymbol* symbol, const ExprCode& code) {
     return 0;
 }
 
-// Taking a reader off a list changes no code, so the walk needs no copy of
-// what it finds: deleting many items spares an allocation a symbol.
 void removeDependencies(ExprSymbol* symbol) {
-    ExprSymbol* referenced = nullptr;
-    uint8_t opcode = 0;
-    for (long at = 0; (at = nextReference(symbol->code, at, referenced, opcode)) >= 0;)
+    for (ExprSymbol* referenced : referencedSymbols(symbol->code, isAnyReference))
         referenced->dependants.remove(symbol);
 }
 
