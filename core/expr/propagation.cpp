@@ -449,8 +449,11 @@ int registerDependencies(ExprSymbol* symbol, const ExprCode& code) {
     return 0;
 }
 
+// Taking a reader off a list changes no code, so the walk needs no copy of
+// what it finds: deleting many items spares an allocation a symbol.
 void removeDependencies(ExprSymbol* symbol) {
-    for (ExprSymbol* referenced : referencedSymbols(symbol->code, isAnyReference))
+    ExprSymbol* referenced = nullptr;
+    for (long at = 0; (at = nextSymbolReference(symbol, at, referenced)) >= 0;)
         referenced->dependants.remove(symbol);
 }
 
