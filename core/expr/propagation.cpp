@@ -450,7 +450,9 @@ int registerDependencies(ExprSymbol* symbol, const ExprCode& code) {
 }
 
 // Taking a reader off a list changes no code, so the walk needs no copy of
-// what it finds: deleting many items spares an allocation a symbol.
+// what it finds: deleting many items spares an allocation a symbol. It goes
+// through the public reader: one more call of nextReference here made the
+// compiler stop inlining it into reevaluateDependants, which every edit runs.
 void removeDependencies(ExprSymbol* symbol) {
     ExprSymbol* referenced = nullptr;
     for (long at = 0; (at = nextSymbolReference(symbol, at, referenced)) >= 0;)
