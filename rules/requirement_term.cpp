@@ -19,7 +19,7 @@ bool rawRequirementMode = false;
 
 namespace {
 
-bool isSeparator(char c) {
+constexpr bool isSeparator(char c) {
     return c == ';' || c == '|' || c == '~';
 }
 
@@ -287,8 +287,9 @@ std::string_view plainItemTermName(std::string_view text) {
     enum : uint8_t { kOrdinary, kEndsTerm, kSpoilsName };
     static constexpr std::array<uint8_t, 256> kRoles = [] {
         std::array<uint8_t, 256> roles{};
-        for (const unsigned char c : std::string_view(";|~"))
-            roles[c] = kEndsTerm;
+        for (int c = 0; c < 256; ++c)
+            if (isSeparator(static_cast<char>(c)))
+                roles[static_cast<std::size_t>(c)] = kEndsTerm;
         for (const unsigned char c : std::string_view("\\:<>=@"))
             roles[c] = kSpoilsName;
         return roles;
