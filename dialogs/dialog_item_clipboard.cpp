@@ -2,6 +2,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
+#include "dialogs/dialog_item_variable.h"
 #include "dialogs/new_dialog_item.h"
 #include "itemtree/item_copy.h"
 #include "itemtree/item_tree_walk.h"
@@ -13,34 +14,6 @@
 namespace {
 
 std::vector<std::unique_ptr<DialogItem>> heldItems;
-
-bool bindsVariable(int kind) {
-    switch (kind) {
-    case kDlgItemList:
-    case kDlgItemFormula:
-    case kDlgItemCheckbox:
-    case kDlgItemEditVar:
-    case kDlgItemComboBox:
-    case kDlgItemButton:
-    case kDlgItemDispBm:
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::string pastedValue(const DialogItem& item) {
-    switch (item.kind) {
-    case kDlgItemCheckbox:
-        return std::to_string(item.checkState);
-    case kDlgItemButton:
-        return "0";
-    case kDlgItemList:
-        return std::to_string(item.list ? item.list->total : 0.0);
-    default:
-        return textOrEmpty(item.text);
-    }
-}
 
 // The list with its items and settings, bound to nothing: no sheet, window,
 // variables or fonts of the window that showed it.
@@ -155,14 +128,14 @@ int bindPastedDialogItem(CharacterSheet& sheet, SheetDialogRecord& dialog, int d
     item.sheet = &sheet;
     item.dialog = &dialog;
     item.dialogIndex = static_cast<int16_t>(dialogIndex);
-    if (!bindsVariable(item.kind) || !sheet.symbols) {
+    if (!dialogItemKindHasVariable(item.kind) || !sheet.symbols) {
         if (item.list)
             bindPastedList(sheet, item);
         return 1;
     }
     const std::string name = uniqueVariableName(*sheet.symbols, textOrEmpty(item.name));
     item.variable =
-        defineVariable(*sheet.symbols, name, pastedValue(item), nullptr, nullptr, nullptr);
+        defineVariable(*sheet.symbols, name, dialogItemShownValue(item), nullptr, nullptr, nullptr);
     if (!item.variable) {
         showMessage("Can't define control variable %s", name.c_str());
         return 0;

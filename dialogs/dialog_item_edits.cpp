@@ -4,46 +4,10 @@
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "dialogs/dialog_item_variable.h"
 #include "sheet/character_sheet.h"
 
 #include <cctype>
-#include <cstdio>
-
-namespace {
-
-bool hasVariable(const DialogItem& item) {
-    switch (item.kind) {
-    case kDlgItemList:
-    case kDlgItemFormula:
-    case kDlgItemCheckbox:
-    case kDlgItemEditVar:
-    case kDlgItemComboBox:
-    case kDlgItemButton:
-    case kDlgItemDispBm:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The value a renamed variable starts from: what the item shows.
-std::string renamedValue(const DialogItem& item) {
-    switch (item.kind) {
-    case kDlgItemList: {
-        char text[64];
-        std::snprintf(text, sizeof text, "%f", item.list ? item.list->total : 0.0);
-        return text;
-    }
-    case kDlgItemCheckbox:
-        return std::to_string(item.checkState);
-    case kDlgItemButton:
-        return "0";
-    default:
-        return textOrEmpty(item.text);
-    }
-}
-
-} // namespace
 
 bool isLegalItemName(std::string_view name) {
     if (name.empty() || std::isdigit(static_cast<unsigned char>(name.front())))
@@ -66,7 +30,7 @@ int renameDlgItemVariable(CharacterSheet& sheet, DialogItem& item, const std::st
         showMessage("Illegal name: '%s'", name.c_str());
         return 0;
     }
-    if (!hasVariable(item) || !sheet.symbols) {
+    if (!dialogItemKindHasVariable(item.kind) || !sheet.symbols) {
         item.name = name;
         return 1;
     }
@@ -79,7 +43,7 @@ int renameDlgItemVariable(CharacterSheet& sheet, DialogItem& item, const std::st
     void* argument = nullptr;
     if (item.variable)
         getChangeCallback(item.variable, callback, argument);
-    const std::string value = renamedValue(item);
+    const std::string value = dialogItemShownValue(item);
     ExprSymbol* renamed = defineVariable(*sheet.symbols, name, value, callback, argument, nullptr);
     if (!renamed) {
         const std::string error = exprErrorText();

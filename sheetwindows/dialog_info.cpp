@@ -1,5 +1,7 @@
 #include "sheetwindows/dialog_info.h"
 
+#include "sheetwindows/list_info.h"
+
 DialogInfo dialogInfoOf(const SheetDialogRecord& dialog) {
     DialogInfo info;
     info.name = dialog.name;
@@ -18,9 +20,7 @@ DialogInfo dialogInfoOf(const SheetDialogRecord& dialog) {
 
 int dialogInfoChanges(const DialogInfo& before, const DialogInfo& edited) {
     int bits = 0;
-    if (before.font.face != edited.font.face ||
-        before.font.sizeAndStyle != edited.font.sizeAndStyle ||
-        before.font.color != edited.font.color)
+    if (fontShowsDifferently(before.font, edited.font))
         bits |= kDialogFontChanged;
     if (before.name != edited.name)
         bits |= kDialogNameChanged;

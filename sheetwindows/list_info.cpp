@@ -7,10 +7,6 @@
 
 namespace {
 
-bool fontDiffers(const FontSpec& a, const FontSpec& b) {
-    return a.face != b.face || a.sizeAndStyle != b.sizeAndStyle || a.color != b.color;
-}
-
 bool optionalDiffers(const ItemText& a, const ItemText& b) {
     return compareOptionalText(a, b) != 0;
 }
@@ -32,7 +28,7 @@ int listInfoChanges(const ListInfo& before, const ListInfo& edited, bool formats
     const bool keyword = optionalDiffers(before.help, edited.help) ||
                          before.editDlg != edited.editDlg || formatsEdited;
     const std::pair<bool, int> changes[] = {
-        {fontDiffers(before.font, edited.font), kListFontChanged},
+        {fontShowsDifferently(before.font, edited.font), kListFontChanged},
         {before.name != edited.name, kListNameChanged},
         {before.menuChar != edited.menuChar, kListMenuCharChanged},
         {before.varName != edited.varName, kListVariableChanged},
@@ -71,6 +67,11 @@ void applyListInfo(SheetListRecord& list, ListInfo&& info) {
     list.defCheckMsg = std::move(info.defCheckMsg);
     list.changeExp = std::move(info.changeExp);
     list.altFormats = std::move(info.altFormats);
+}
+
+bool fontShowsDifferently(const FontSpec& before, const FontSpec& edited) {
+    return before.face != edited.face || before.sizeAndStyle != edited.sizeAndStyle ||
+           before.color != edited.color;
 }
 
 ItemText optionalText(std::string text) {

@@ -60,6 +60,10 @@ int listInfoChanges(const ListInfo& before, const ListInfo& edited, bool formats
 // The list takes the edited information over.
 void applyListInfo(SheetListRecord& list, ListInfo&& info);
 
+// Whether the edited font looks different: its face, size and style or
+// colour changed.
+bool fontShowsDifferently(const FontSpec& before, const FontSpec& edited);
+
 // An entered text of an optional field: an empty one is none.
 ItemText optionalText(std::string text);
 

@@ -76,15 +76,10 @@ int selectedRow(HWND list) {
     return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
 }
 
-OptionTreeNode* nodeOfRow(HWND list, int row) {
-    const LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
-    return data == LB_ERR ? nullptr : reinterpret_cast<OptionTreeNode*>(data);
-}
-
 int rowOfNode(HWND list, const OptionTreeNode* node) {
     const int count = rowCount(list);
     for (int row = 0; row < count; ++row) {
-        if (nodeOfRow(list, row) == node)
+        if (optionTreeNodeOfRow(list, row) == node)
             return row;
     }
     return -1;
@@ -115,7 +110,7 @@ bool isOpenFolder(const OptionTreeNode& node) {
 // above it; false after a message when the rows do not match the tree.
 bool placeOfRow(HWND dialog, int row, ChainPlace& place) {
     HWND list = listOf(dialog);
-    const OptionTreeNode* node = nodeOfRow(list, row);
+    const OptionTreeNode* node = optionTreeNodeOfRow(list, row);
     if (!node) {
         showMessage("Missing data in element list");
         return false;
@@ -127,7 +122,7 @@ bool placeOfRow(HWND dialog, int row, ChainPlace& place) {
     } else {
         int above = row - 1;
         while (above >= 0) {
-            const OptionTreeNode* candidate = nodeOfRow(list, above);
+            const OptionTreeNode* candidate = optionTreeNodeOfRow(list, above);
             if (!candidate) {
                 showMessage("Missing data in element list");
                 return false;
@@ -140,7 +135,7 @@ bool placeOfRow(HWND dialog, int row, ChainPlace& place) {
             showMessage("Error in option list -- parent not found");
             return false;
         }
-        OptionTreeNode* folder = nodeOfRow(list, above);
+        OptionTreeNode* folder = optionTreeNodeOfRow(list, above);
         if (!folder->isFolder()) {
             showMessage("Option list inconsistency -- parent not found");
             return false;
@@ -169,7 +164,7 @@ bool insertionPlace(HWND dialog, ChainPlace& place) {
         }
         return true;
     }
-    OptionTreeNode* selected = nodeOfRow(list, row);
+    OptionTreeNode* selected = optionTreeNodeOfRow(list, row);
     if (selected && isOpenFolder(*selected)) {
         place.chain = &selected->firstChild;
         place.folderRow = row;
@@ -179,19 +174,11 @@ bool insertionPlace(HWND dialog, ChainPlace& place) {
     return placeOfRow(dialog, row, place);
 }
 
-void setDepth(OptionTreeNode& node, int depth) {
-    node.nodeFlags =
-        (node.nodeFlags & ~kOptionNodeDepthMask) |
-        ((static_cast<uint32_t>(depth) << kOptionNodeDepthShift) & kOptionNodeDepthMask);
-}
-
 // Links the node into the chain in name order and shows its row where that
 // order puts it: after the open subtree of the sibling before it.
 void placeNode(HWND dialog, const ChainPlace& place, std::unique_ptr<OptionTreeNode> node) {
     HWND list = listOf(dialog);
     OptionTreeNode* placed = insertOptionSorted(*place.chain, std::move(node));
-    placed->nodeFlags &= ~kOptionNodeOpen;
-    setDepth(*placed, place.depth);
     const OptionTreeNode* before = nullptr;
     for (const OptionTreeNode* each = place.chain->get(); each != placed; each = each->next.get())
         before = each;
@@ -199,12 +186,11 @@ void placeNode(HWND dialog, const ChainPlace& place, std::unique_ptr<OptionTreeN
     if (before) {
         const int count = rowCount(list);
         row = rowOfNode(list, before) + 1;
-        while (row < count && nodeOfRow(list, row) &&
-               optionNodeDepth(*nodeOfRow(list, row)) > place.depth)
+        while (row < count && optionTreeNodeOfRow(list, row) &&
+               optionNodeDepth(*optionTreeNodeOfRow(list, row)) > place.depth)
             ++row;
     }
-    row = static_cast<int>(SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
-                                        reinterpret_cast<LPARAM>(placed)));
+    row = insertOptionTreeRow(list, row, *placed, place.depth);
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     markModified(dialog);
 }
@@ -215,7 +201,7 @@ std::unique_ptr<OptionTreeNode> takeOut(HWND dialog, int row, ChainPlace& place)
     HWND list = listOf(dialog);
     if (!placeOfRow(dialog, row, place))
         return nullptr;
-    OptionTreeNode* node = nodeOfRow(list, row);
+    OptionTreeNode* node = optionTreeNodeOfRow(list, row);
     if (isOpenFolder(*node))
         toggleOptionFolder(list, row, *node);
     SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
@@ -271,7 +257,7 @@ void newNode(HWND dialog) {
 void editSelected(HWND dialog) {
     HWND list = listOf(dialog);
     const int row = selectedRow(list);
-    OptionTreeNode* node = row < 0 ? nullptr : nodeOfRow(list, row);
+    OptionTreeNode* node = row < 0 ? nullptr : optionTreeNodeOfRow(list, row);
     if (!node)
         return;
     if (node->isFolder()) {
@@ -293,7 +279,7 @@ void editSelected(HWND dialog) {
 void openSelected(HWND dialog) {
     HWND list = listOf(dialog);
     const int row = selectedRow(list);
-    OptionTreeNode* node = row < 0 ? nullptr : nodeOfRow(list, row);
+    OptionTreeNode* node = row < 0 ? nullptr : optionTreeNodeOfRow(list, row);
     if (node && node->isFolder())
         toggleOptionFolder(list, row, *node);
     else if (node)
@@ -303,7 +289,7 @@ void openSelected(HWND dialog) {
 bool copySelected(HWND dialog) {
     HWND list = listOf(dialog);
     const int row = selectedRow(list);
-    const OptionTreeNode* node = row < 0 ? nullptr : nodeOfRow(list, row);
+    const OptionTreeNode* node = row < 0 ? nullptr : optionTreeNodeOfRow(list, row);
     if (!node)
         return false;
     std::unique_ptr<OptionTreeNode> copy;
@@ -392,6 +378,8 @@ void onDestroy(HWND dialog) {
 } // namespace
 
 INT_PTR CALLBACK datasheetOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; handleOptionTreeListMessage(dialog, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         return onInit(dialog, lParam);
@@ -400,12 +388,6 @@ INT_PTR CALLBACK datasheetOptionsDlgProc(HWND dialog, UINT message, WPARAM wPara
             onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
             return TRUE;
         break;
-    case WM_DRAWITEM:
-        drawOptItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), dialog);
-        return TRUE;
-    case WM_CHARTOITEM:
-        optionTreeTypeAhead(reinterpret_cast<HWND>(lParam), static_cast<char>(LOWORD(wParam)));
-        return -2;
     case WM_SIZE:
     case WM_GETMINMAXINFO:
         if (GetWindowLongPtrA(dialog, DWLP_USER) && stateOf(dialog).layout)

@@ -100,10 +100,8 @@ void onSelect(HWND dialog) {
     ChooserState& state = *stateOf(dialog);
     HWND list = treeList(dialog);
     const int row = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
-    auto* node = row < 0 ? nullptr
-                         : reinterpret_cast<OptionTreeNode*>(
-                               SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0));
-    if (!node || reinterpret_cast<LRESULT>(node) == LB_ERR)
+    OptionTreeNode* node = row < 0 ? nullptr : optionTreeNodeOfRow(list, row);
+    if (!node)
         return;
     if (node->isFolder()) {
         toggleOptionFolder(list, row, *node);
@@ -153,6 +151,8 @@ void onDestroy(HWND dialog) {
 } // namespace
 
 INT_PTR CALLBACK selectOptionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; handleOptionTreeListMessage(dialog, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         return onInitDialog(dialog, lParam);
@@ -160,12 +160,6 @@ INT_PTR CALLBACK selectOptionDlgProc(HWND dialog, UINT message, WPARAM wParam, L
         if (onCommand(dialog, LOWORD(wParam), HIWORD(wParam)))
             return TRUE;
         break;
-    case WM_DRAWITEM:
-        drawOptItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), dialog);
-        return TRUE;
-    case WM_CHARTOITEM:
-        optionTreeTypeAhead(reinterpret_cast<HWND>(lParam), static_cast<char>(LOWORD(wParam)));
-        return -2;
     case WM_SIZE:
     case WM_GETMINMAXINFO:
         if (ChooserState* state = stateOf(dialog); state && state->layout)

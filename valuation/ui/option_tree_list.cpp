@@ -30,26 +30,14 @@ const FolderMark& folderMark(bool open) {
     return mark;
 }
 
-OptionTreeNode* nodeOfRow(HWND list, int row) {
-    const LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
-    return data == LB_ERR ? nullptr : reinterpret_cast<OptionTreeNode*>(data);
-}
-
-int rowCount(HWND list) {
-    return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-}
-
 void setDepth(OptionTreeNode& node, int depth) {
     node.nodeFlags =
         (node.nodeFlags & ~kOptionNodeDepthMask) |
         ((static_cast<uint32_t>(depth) << kOptionNodeDepthShift) & kOptionNodeDepthMask);
 }
 
-int insertNodeRow(HWND list, int row, OptionTreeNode& node, int depth) {
-    setDepth(node, depth);
-    node.nodeFlags &= ~kOptionNodeOpen;
-    return static_cast<int>(SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
-                                         reinterpret_cast<LPARAM>(&node)));
+int rowCount(HWND list) {
+    return static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
 }
 
 const std::string& nodeName(const OptionTreeNode& node) {
@@ -125,17 +113,29 @@ int optionNodeDepth(const OptionTreeNode& node) {
     return static_cast<int>((node.nodeFlags & kOptionNodeDepthMask) >> kOptionNodeDepthShift);
 }
 
+OptionTreeNode* optionTreeNodeOfRow(HWND list, int row) {
+    const LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+    return data == LB_ERR ? nullptr : reinterpret_cast<OptionTreeNode*>(data);
+}
+
+int insertOptionTreeRow(HWND list, int row, OptionTreeNode& node, int depth) {
+    setDepth(node, depth);
+    node.nodeFlags &= ~kOptionNodeOpen;
+    return static_cast<int>(SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(row),
+                                         reinterpret_cast<LPARAM>(&node)));
+}
+
 void fillOptionTreeList(HWND list, OptionTreeNode* first) {
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     int row = 0;
     for (OptionTreeNode* node = first; node; node = node->next.get())
-        insertNodeRow(list, row++, *node, 0);
+        insertOptionTreeRow(list, row++, *node, 0);
 }
 
 void closeOptionTreeRows(HWND list) {
     const int count = rowCount(list);
     for (int row = 0; row < count; ++row) {
-        if (OptionTreeNode* node = nodeOfRow(list, row))
+        if (OptionTreeNode* node = optionTreeNodeOfRow(list, row))
             node->nodeFlags &= ~kOptionNodeOpen;
     }
 }
@@ -173,6 +173,23 @@ void drawOptItem(const DRAWITEMSTRUCT& draw, HWND /*owner*/) {
         DrawFocusRect(dc, &draw.rcItem);
 }
 
+bool handleOptionTreeListMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                 INT_PTR& result) {
+    switch (message) {
+    case WM_DRAWITEM:
+        drawOptItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), dialog);
+        result = TRUE;
+        return true;
+    case WM_CHARTOITEM:
+        optionTreeTypeAhead(reinterpret_cast<HWND>(lParam), static_cast<char>(LOWORD(wParam)));
+        // The list box is not to move the selection itself.
+        result = -2;
+        return true;
+    default:
+        return false;
+    }
+}
+
 void toggleOptionFolder(HWND list, int row, OptionTreeNode& node) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     const int depth = optionNodeDepth(node);
@@ -180,10 +197,10 @@ void toggleOptionFolder(HWND list, int row, OptionTreeNode& node) {
     if (opening) {
         int at = row + 1;
         for (OptionTreeNode* child = node.firstChild.get(); child; child = child->next.get())
-            insertNodeRow(list, at++, *child, depth + 1);
+            insertOptionTreeRow(list, at++, *child, depth + 1);
     } else {
         while (row + 1 < rowCount(list)) {
-            OptionTreeNode* below = nodeOfRow(list, row + 1);
+            OptionTreeNode* below = optionTreeNodeOfRow(list, row + 1);
             if (!below || optionNodeDepth(*below) <= depth)
                 break;
             below->nodeFlags &= ~kOptionNodeOpen;
@@ -208,12 +225,12 @@ void toggleOptionFolder(HWND list, int row, OptionTreeNode& node) {
 int openOptionFolderPath(HWND list, std::string_view name) {
     if (name.empty() || rowCount(list) == 0)
         return -1;
-    const std::vector<OptionTreeNode*> path = findFolderPath(nodeOfRow(list, 0), name);
+    const std::vector<OptionTreeNode*> path = findFolderPath(optionTreeNodeOfRow(list, 0), name);
     int row = 0;
     for (OptionTreeNode* folder : path) {
         const int count = rowCount(list);
-        while (row < count && nodeOfRow(list, row) != folder) {
-            if (!nodeOfRow(list, row)) {
+        while (row < count && optionTreeNodeOfRow(list, row) != folder) {
+            if (!optionTreeNodeOfRow(list, row)) {
                 showMessage("Error setting current option");
                 return -1;
             }
@@ -239,7 +256,7 @@ void optionTreeTypeAhead(HWND list, char character) {
         const int row = ((start < 0 ? -1 : start) + step) % count;
         if (row == start)
             return;
-        const OptionTreeNode* node = nodeOfRow(list, row);
+        const OptionTreeNode* node = optionTreeNodeOfRow(list, row);
         const std::string& name = node ? nodeName(*node) : std::string();
         if (!name.empty() && std::toupper(static_cast<unsigned char>(name[0])) == wanted) {
             SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);

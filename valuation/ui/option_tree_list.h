@@ -16,12 +16,23 @@ constexpr uint32_t kOptionNodeDepthMask = 0xFFu << kOptionNodeDepthShift;
 
 int optionNodeDepth(const OptionTreeNode& node);
 
+// The node the row holds; null for a row that holds none.
+OptionTreeNode* optionTreeNodeOfRow(HWND list, int row);
+// Shows the node, closed and at the depth, in a new row at the place; the
+// row it got.
+int insertOptionTreeRow(HWND list, int row, OptionTreeNode& node, int depth);
+
 // Fills the list with the chain's nodes at depth 0, every folder closed.
 void fillOptionTreeList(HWND list, OptionTreeNode* first);
 // Clears the open bits of every row's node.
 void closeOptionTreeRows(HWND list);
 
 void drawOptItem(const DRAWITEMSTRUCT& draw, HWND owner);
+// What a dialog showing the list does with the list's own messages: it
+// draws the rows (WM_DRAWITEM) and selects by a typed character
+// (WM_CHARTOITEM). True, with the dialog procedure's result, for those.
+bool handleOptionTreeListMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                                 INT_PTR& result);
 // Opens a closed folder in place (its children's rows follow it) or closes
 // an open one.
 void toggleOptionFolder(HWND list, int row, OptionTreeNode& node);

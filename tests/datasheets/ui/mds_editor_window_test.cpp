@@ -85,8 +85,29 @@ class MdsEditorWindowTest : public SheetFrameTest {
         return opened;
     }
 
+    // A copy of the sample, opened and maximized; its window, or null.
+    HWND openMaximizedCopy(const std::string& as) {
+        HWND window = openPath(copySample("emberfall_spells.mds", as), as.c_str());
+        if (window) {
+            SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
+            pumpMessages();
+        }
+        return window;
+    }
+
     static HWND tree(HWND window) { return GetDlgItem(window, kTreeId); }
     static HWND grid(HWND window) { return GetDlgItem(window, kGridId); }
+
+    static std::string treeItemText(HWND window, HTREEITEM item) {
+        char text[128] = "";
+        TVITEMA data{};
+        data.mask = TVIF_TEXT;
+        data.hItem = item;
+        data.pszText = text;
+        data.cchTextMax = sizeof text;
+        TreeView_GetItem(tree(window), &data);
+        return text;
+    }
 
     // The folder names of the tree, indented by two spaces per level.
     static std::vector<std::string> treeLines(HWND window) {
@@ -97,14 +118,7 @@ class MdsEditorWindowTest : public SheetFrameTest {
             pending.emplace_back(item, 0);
         for (std::size_t i = 0; i < pending.size(); ++i) {
             auto [item, depth] = pending[i];
-            char text[128] = "";
-            TVITEMA data{};
-            data.mask = TVIF_TEXT;
-            data.hItem = item;
-            data.pszText = text;
-            data.cchTextMax = sizeof text;
-            TreeView_GetItem(tree(window), &data);
-            lines.push_back(std::string(2 * depth, ' ') + text);
+            lines.push_back(std::string(2 * depth, ' ') + treeItemText(window, item));
             std::size_t at = i + 1;
             for (HTREEITEM child = TreeView_GetChild(tree(window), item); child;
                  child = TreeView_GetNextSibling(tree(window), child))
@@ -122,14 +136,7 @@ class MdsEditorWindowTest : public SheetFrameTest {
         while (!pending.empty()) {
             HTREEITEM item = pending.back();
             pending.pop_back();
-            char text[128] = "";
-            TVITEMA data{};
-            data.mask = TVIF_TEXT;
-            data.hItem = item;
-            data.pszText = text;
-            data.cchTextMax = sizeof text;
-            TreeView_GetItem(tree(window), &data);
-            if (name == text) {
+            if (name == treeItemText(window, item)) {
                 TreeView_SelectItem(tree(window), item);
                 pumpMessages();
                 return;
@@ -286,14 +293,7 @@ TEST_F(MdsEditorWindowTest, FindsTextAndGoesToALine) {
     HWND window = openPath(path, "find.mds");
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
     const auto selectedFolderName = [&] {
-        char text[128] = "";
-        TVITEMA data{};
-        data.mask = TVIF_TEXT;
-        data.hItem = TreeView_GetSelection(tree(window));
-        data.pszText = text;
-        data.cchTextMax = sizeof text;
-        TreeView_GetItem(tree(window), &data);
-        return std::string(text);
+        return treeItemText(window, TreeView_GetSelection(tree(window)));
     };
     // From the tree's folder, in document order.
     probeModalDialog(
@@ -386,11 +386,8 @@ TEST_F(MdsEditorWindowTest, FolderPropertiesSetSortOrderAndRandomPips) {
 // the adjustment opens the Adjustments page, and cancelling it changes
 // nothing.
 TEST_F(MdsEditorWindowTest, TypedArgumentsOpenTheirDialogs) {
-    const std::string path = copySample("emberfall_spells.mds", "typed.mds");
-    HWND window = openPath(path, "typed.mds");
+    HWND window = openMaximizedCopy("typed.mds");
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
-    pumpMessages();
     selectTreeFolder(window, "Relics");
     focusGridRow(window, 0);
     auto* relic = reinterpret_cast<MdsMacroNode*>(SendMessageA(grid(window), LB_GETITEMDATA, 0, 0));
@@ -741,11 +738,8 @@ TEST_F(MdsEditorWindowTest, MergeAddsIntoTheCategoryOfTheSameName) {
 // The bar between tree and header moves the tree's bottom, but never within
 // 56 pixels of the window's top or bottom.
 TEST_F(MdsEditorWindowTest, SplitterDragStopsShortOfTheEdges) {
-    const std::string path = copySample("emberfall_spells.mds", "split.mds");
-    HWND window = openPath(path, "split.mds");
+    HWND window = openMaximizedCopy("split.mds");
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
-    pumpMessages();
     RECT client{};
     GetClientRect(window, &client);
     const auto treeBottom = [&] {
@@ -933,11 +927,8 @@ void shiftKey(HWND target, int virtualKey) {
 // grow with their text to the grid's edge and move between cells and rows
 // with the arrow keys; Shift+Enter adds a node like the edited one.
 TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
-    const std::string path = copySample("emberfall_spells.mds", "cells.mds");
-    HWND window = openPath(path, "cells.mds");
+    HWND window = openMaximizedCopy("cells.mds");
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-    SendMessageA(shell.mdiClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(window), 0);
-    pumpMessages();
     MacroDataSheet& document = *macroDataSheetOfWindow(window);
     selectTreeFolder(window, "Spells");
     const int firebolt = rowOf(window, "spell");

@@ -11,7 +11,7 @@
 #include "shell/ui/shell_state.h"
 #include "shell/ui/tips_window.h"
 #include "tests/core/ui/dialog_probe.h"
-#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/sheetwindows/ui/sample_character_copy_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
@@ -20,45 +20,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-class DetailsWindowTest : public SheetFrameTest {
+class DetailsWindowTest : public SampleCharacterCopyTest {
   protected:
-    void SetUp() override {
-        char directory[MAX_PATH];
-        GetTempPathA(sizeof directory, directory);
-        path = std::string(directory) + "vell-details-test.chr";
-        std::ofstream(path, std::ios::binary)
-            << readFile(std::string(VELL_SAMPLES_DIR) + "/tamsin.chr");
-        SheetFrameTest::SetUp();
-        openCopy();
-    }
-
-    void TearDown() override {
-        SheetFrameTest::TearDown();
-        DeleteFileA(path.c_str());
-        DeleteFileA((path.substr(0, path.size() - 3) + "bak").c_str());
-    }
-
-    void openCopy() {
-        std::string opened = path;
-        HWND window = nullptr;
-        openFileByType(frame, opened, "vell-details-test.chr", window);
-        pumpMessages();
-        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-        sheetWindow = window;
-        sheet = getWindowSheet(window);
-    }
+    DetailsWindowTest() : SampleCharacterCopyTest("vell-details-test.chr") {}
 
     HWND details() const { return static_cast<HWND>(sheet->detailsWindow); }
     // Makes the details window the one the frame's commands go to.
@@ -94,11 +63,6 @@ class DetailsWindowTest : public SheetFrameTest {
         return SendDlgItemMessageA(details(), id, BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
     std::string barText(int id) { return windowText(GetDlgItem(details(), id)); }
-
-    std::string path;
-    HWND sheetWindow = nullptr;
-    CharacterSheet* sheet = nullptr;
-    MessageRecorder messages;
 };
 
 TEST_F(DetailsWindowTest, DetailsOpenAsSavedAreEditedAndKeptWithTheSheet) {

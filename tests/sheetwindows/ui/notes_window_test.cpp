@@ -9,53 +9,21 @@
 #include "shell/ui/shell_state.h"
 #include "shell/ui/tips_window.h"
 #include "tests/core/ui/dialog_probe.h"
-#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/sheetwindows/ui/sample_character_copy_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
 constexpr int kAttributes = 0;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Tamsin, copied where saving her leaves the sample alone.
-class NotesWindowTest : public SheetFrameTest {
+class NotesWindowTest : public SampleCharacterCopyTest {
   protected:
-    void SetUp() override {
-        char directory[MAX_PATH];
-        GetTempPathA(sizeof directory, directory);
-        path = std::string(directory) + "vell-notes-test.chr";
-        std::ofstream(path, std::ios::binary)
-            << readFile(std::string(VELL_SAMPLES_DIR) + "/tamsin.chr");
-        SheetFrameTest::SetUp();
-        openCopy();
-    }
-
-    void TearDown() override {
-        SheetFrameTest::TearDown();
-        DeleteFileA(path.c_str());
-        DeleteFileA((path.substr(0, path.size() - 3) + "bak").c_str());
-    }
-
-    void openCopy() {
-        std::string opened = path;
-        HWND window = nullptr;
-        openFileByType(frame, opened, "vell-notes-test.chr", window);
-        pumpMessages();
-        ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-        sheetWindow = window;
-        sheet = getWindowSheet(window);
-    }
+    NotesWindowTest() : SampleCharacterCopyTest("vell-notes-test.chr") {}
 
     void closeSheet() {
         SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(sheetWindow), 0);
@@ -64,11 +32,6 @@ class NotesWindowTest : public SheetFrameTest {
 
     HWND notesWindow() const { return static_cast<HWND>(sheet->notesWindow); }
     HWND notesEdit() const { return GetDlgItem(notesWindow(), kNotesEditId); }
-
-    std::string path;
-    HWND sheetWindow = nullptr;
-    CharacterSheet* sheet = nullptr;
-    MessageRecorder messages;
 };
 
 TEST_F(NotesWindowTest, NotesOpenAsSavedAreEditedSavedAndReadBack) {
