@@ -3,12 +3,12 @@
 // 500 items, 200 of them formulas that read one edit variable.
 // Run: dialog_bench --benchmark_min_time=0.05
 
+#include "bench/sheet_in_memory.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "dialogs/dlg_item_font.h"
 #include "dialogs/edit_control_text.h"
-#include "sheetfile/sheet_reader.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -47,14 +47,7 @@ std::string generatedSheet() {
 
 std::unique_ptr<CharacterSheet> readSheet() {
     static const std::string bytes = generatedSheet();
-    auto sheet = std::make_unique<CharacterSheet>();
-    MemoryFileTarget target(bytes);
-    sheet->title = "bench.chr";
-    KeywordFileContext context;
-    context.file = &target;
-    if (!readCharacterSheetFile(*sheet, context))
-        return nullptr;
-    return sheet;
+    return readSheetInMemory(bytes);
 }
 
 int callbacksRun = 0;

@@ -14,6 +14,7 @@
 // Run: filter_bench [--one-process] [passes] [items...] (items: those sizes
 // only, for profiling)
 
+#include "bench/sample_character.h"
 #include "core/messages.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
@@ -32,9 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,29 +65,12 @@ double medianSeconds(int passes, Work&& work) {
     return times[times.size() / 2];
 }
 
-std::string readSample(const std::string& name) {
-    std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
 // The sample character with that many more skills, every fifth with an
 // option.
 std::string sheetWithSkills(int skills) {
-    std::string text = readSample("tamsin.chr");
-    std::string added;
-    for (int i = 0; i < skills; ++i) {
-        const std::string n = std::to_string(i);
-        added += "item Skill" + n + " varname skill" + n + " cat Skills formula \"x*2\" level " +
-                 std::to_string(i % 4 + 1) + " cost 4";
-        if (i % 5 == 0)
-            added += "\n  opt begin text Style Careful end end";
-        added += "\n";
-    }
-    const std::string anchor = "sublist Lore";
-    text.insert(text.find(anchor), added);
-    return text;
+    return sampleCharacterWithSkills(skills, [](int i) {
+        return addedSkillLine(i) + (i % 5 == 0 ? "\n  opt begin text Style Careful end end" : "");
+    });
 }
 
 struct FilterFigures {

@@ -4,6 +4,7 @@
 // and sorted by an expression (which reads every sheet once more).
 // Run: group_bench --benchmark_min_time=0.05
 
+#include "bench/sample_character.h"
 #include "core/messages.h"
 #include "files/group_file.h"
 #include "files/group_filter.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -44,25 +44,6 @@ void BM_GroupFileReadWrite(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-std::string readSample(const std::string& name) {
-    std::ifstream file(std::string(VELL_SAMPLES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-std::string sheetWithSkills(int skills) {
-    std::string text = readSample("tamsin.chr");
-    std::string added;
-    for (int i = 0; i < skills; ++i) {
-        const std::string n = std::to_string(i);
-        added += "item Skill" + n + " varname skill" + n + " cat Skills formula \"x*2\" level " +
-                 std::to_string(i % 4 + 1) + " cost 4\n";
-    }
-    text.insert(text.find("sublist Lore"), added);
-    return text;
-}
-
 void BM_FilterGroupOfSheets(benchmark::State& state) {
     SilentPresenter presenter;
     setMessagePresenter(&presenter);
@@ -80,7 +61,7 @@ void BM_FilterGroupOfSheets(benchmark::State& state) {
         filter.insert(filter.find(mark) + mark.size(), "@sortexp might\r\n");
     }
     std::ofstream(folder / "plain.flt", std::ios::binary) << filter;
-    const std::string sheet = sheetWithSkills(1000);
+    const std::string sheet = sampleCharacterWithSkills(1000, addedSkillLine);
     GroupFilterRun run;
     run.filterPath = (folder / "plain.flt").string();
     for (int i = 0; i < state.range(0); ++i) {

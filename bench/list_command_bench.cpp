@@ -33,14 +33,13 @@
 #include "items/item_transfer_set.h"
 #include "items/list_item_commands.h"
 #include "items/search_and_change.h"
-#include "itemtree/item_list_box.h"
-#include "itemtree/sheet_view.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"
 #include "sheet/game_systems.h"
 #include "sheet/undo_history.h"
 #include "sheetfile/sheet_reader.h"
+#include "tests/support/list_window_stand_ins.h"
 #include "valuation/item_list_lines.h"
 
 #include <benchmark/benchmark.h>
@@ -60,55 +59,6 @@ namespace {
 class SilentPresenter : public MessagePresenter {
   public:
     int present(const MessageRequest&) override { return kAnswerYes; }
-};
-
-// A list box as a vector of lines, as the control keeps them.
-class VectorListBox : public ItemListBox {
-  public:
-    int count() const override { return static_cast<int>(lines.size()); }
-    int currentLine() const override { return caret < count() ? caret : -1; }
-    int insertLine(int line, ItemRecord&) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override {
-        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
-    }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
-    }
-    void select(int line) override { caret = line; }
-    int topLine() const override { return 0; }
-    void setTopLine(int) override {}
-    int clientHeight() const override { return 1000; }
-    int lineHeight() const override { return 10; }
-    void setRedraw(bool) override {}
-
-    std::vector<ItemRecord*> lines;
-    int caret = -1;
-};
-
-class OneListView : public SheetView {
-  public:
-    void redrawItemLine(ItemRecord&) override {}
-    void invalidateListFooter(SheetListRecord&) override {}
-    ItemListBox* listBoxOfList(SheetListRecord&, bool) override { return &box; }
-    VectorListBox box;
-};
-
-class MemoryClipboard : public ClipboardAccess {
-  public:
-    bool open() override { return true; }
-    void announce(ClipboardFormat format) override {
-        freeClipboardData();
-        announced = format;
-    }
-    void close() override {}
-    bool holdsOwnFormat(ClipboardFormat format) const override { return announced == format; }
-    ClipboardFormat announced = ClipboardFormat::none;
 };
 
 // Every item reads "base" in its cost and requires the item before it.

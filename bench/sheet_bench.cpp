@@ -4,10 +4,9 @@
 // should grow linearly with the item count.
 // Run: sheet_bench --benchmark_min_time=0.05
 
+#include "bench/sheet_in_memory.h"
 #include "core/messages.h"
 #include "sheet/game_systems.h"
-#include "sheetfile/sheet_reader.h"
-#include "sheetfile/sheet_writer.h"
 #include "valuation/recalculation.h"
 #include "valuation/sheet_release.h"
 
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr int kLists = 12;
 constexpr int kWrittenItems = 5000;
 
 class SilentPresenter : public MessagePresenter {
@@ -31,52 +29,16 @@ std::string itemLine(int number, const char* formula, int level) {
            "\" level \"" + std::to_string(level) + "\" checkexp \"x<=20\"\n";
 }
 
-// Records (items and sublists) are numbered across the sheet; every tenth
-// record of a list opens a sublist holding the next four.
 std::string generatedSheet(int items) {
-    std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
-                       "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
-                       "define\nvar base \"3\"\nend\n";
-    int number = 0;
-    for (int list = 0; list < kLists; ++list) {
-        const int count = items / kLists + (list < items % kLists ? 1 : 0);
-        text += "list List" + std::to_string(list) + " var total" + std::to_string(list) + " 0\n";
-        for (int i = 0; i < count;) {
-            if (i % 10 == 0 && i + 5 <= count) {
-                text += "sublist Group" + std::to_string(number++) + " memlist\n";
-                for (int child = 0; child < 4; ++child, ++number)
-                    text += " " + itemLine(number, "x*2", number % 7 + 1);
-                text += "end\n";
-                i += 5;
-            } else {
-                text += itemLine(number, "x*3+base", number % 9 + 1);
-                ++number;
-                ++i;
-            }
-        }
-        text += "end\n";
-    }
-    return text + "end\n";
-}
-
-std::unique_ptr<CharacterSheet> readSheet(const std::string& bytes) {
-    auto sheet = std::make_unique<CharacterSheet>();
-    MemoryFileTarget target(bytes);
-    sheet->title = "bench.chr";
-    KeywordFileContext sheetContext;
-    sheetContext.file = &target;
-    if (!readCharacterSheetFile(*sheet, sheetContext))
-        return nullptr;
-    return sheet;
-}
-
-std::string writeSheet(CharacterSheet& sheet, bool binary) {
-    MemoryFileTarget target;
-    KeywordFileContext sheetContext;
-    sheetContext.file = &target;
-    sheetContext.binary = binary;
-    writeCharacterSheet(sheet, sheetContext);
-    return target.takeBytes();
+    return "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
+           "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
+           "define\nvar base \"3\"\nend\n" +
+           twelveGeneratedLists(items,
+                                [](int number, bool inSublist) {
+                                    return inSublist ? itemLine(number, "x*2", number % 7 + 1)
+                                                     : itemLine(number, "x*3+base", number % 9 + 1);
+                                }) +
+           "end\n";
 }
 
 void readGeneratedSheet(benchmark::State& state) {
@@ -84,7 +46,7 @@ void readGeneratedSheet(benchmark::State& state) {
     setMessagePresenter(&silent);
     const std::string text = generatedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto sheet = readSheet(text);
+        auto sheet = readSheetInMemory(text);
         if (!sheet)
             state.SkipWithError("the generated sheet did not read");
         benchmark::DoNotOptimize(sheet);
@@ -115,7 +77,7 @@ void readLongList(benchmark::State& state) {
     setMessagePresenter(&silent);
     const std::string text = longListSheet();
     for (auto _ : state) {
-        auto sheet = readSheet(text);
+        auto sheet = readSheetInMemory(text);
         if (!sheet)
             state.SkipWithError("the long list did not read");
         benchmark::DoNotOptimize(sheet);
@@ -127,7 +89,7 @@ void readLongList(benchmark::State& state) {
 void recalculateGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
-    auto sheet = readSheet(generatedSheet(static_cast<int>(state.range(0))));
+    auto sheet = readSheetInMemory(generatedSheet(static_cast<int>(state.range(0))));
     if (!sheet) {
         state.SkipWithError("the generated sheet did not read");
         return;
@@ -148,7 +110,7 @@ void closeGeneratedSheet(benchmark::State& state) {
     const std::string text = generatedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        auto sheet = readSheet(text);
+        auto sheet = readSheetInMemory(text);
         if (!sheet)
             state.SkipWithError("the generated sheet did not read");
         state.ResumeTiming();
@@ -164,7 +126,7 @@ void closeGeneratedSheet(benchmark::State& state) {
 void writeGeneratedSheet(benchmark::State& state) {
     SilentPresenter silent;
     setMessagePresenter(&silent);
-    auto sheet = readSheet(generatedSheet(kWrittenItems));
+    auto sheet = readSheetInMemory(generatedSheet(kWrittenItems));
     if (!sheet) {
         state.SkipWithError("the generated sheet did not read");
         return;
@@ -172,7 +134,7 @@ void writeGeneratedSheet(benchmark::State& state) {
     const bool binary = state.range(0) != 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string written = writeSheet(*sheet, binary);
+        const std::string written = writeSheetInMemory(*sheet, binary);
         bytes += written.size();
         benchmark::DoNotOptimize(written.data());
     }

@@ -5,10 +5,9 @@
 // most three times reading plus writing the same sheet.
 // Run: sheet_copy_bench --benchmark_min_time=0.05
 
+#include "bench/sheet_in_memory.h"
 #include "core/messages.h"
 #include "scripts/sheet_conversion.h"
-#include "sheetfile/sheet_reader.h"
-#include "sheetfile/sheet_writer.h"
 #include "valuation/sheet_release.h"
 
 #include <benchmark/benchmark.h>
@@ -16,8 +15,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kLists = 12;
 
 class SilentPresenter : public MessagePresenter {
   public:
@@ -32,46 +29,9 @@ std::string itemLine(int number) {
 
 // The sheet, or with items 0 its template.
 std::string generatedSheet(int items) {
-    std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
-                       "version 253 level 1 maxAttempts 20 rounding 0\n";
-    int number = 0;
-    for (int list = 0; list < kLists; ++list) {
-        const int count = items / kLists + (list < items % kLists ? 1 : 0);
-        text += "list List" + std::to_string(list) + " var total" + std::to_string(list) + " 0\n";
-        for (int i = 0; i < count;) {
-            if (i % 10 == 0 && i + 5 <= count) {
-                text += "sublist Group" + std::to_string(number++) + " memlist\n";
-                for (int child = 0; child < 4; ++child, ++number)
-                    text += " " + itemLine(number);
-                text += "end\n";
-                i += 5;
-            } else {
-                text += itemLine(number++);
-                ++i;
-            }
-        }
-        text += "end\n";
-    }
-    return text + "end\n";
-}
-
-std::unique_ptr<CharacterSheet> readSheet(const std::string& bytes) {
-    auto sheet = std::make_unique<CharacterSheet>();
-    MemoryFileTarget target(bytes);
-    sheet->title = "bench.chr";
-    KeywordFileContext context;
-    context.file = &target;
-    if (!readCharacterSheetFile(*sheet, context))
-        return nullptr;
-    return sheet;
-}
-
-std::string writeSheet(CharacterSheet& sheet) {
-    MemoryFileTarget target;
-    KeywordFileContext context;
-    context.file = &target;
-    writeCharacterSheet(sheet, context);
-    return target.takeBytes();
+    return "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
+           "version 253 level 1 maxAttempts 20 rounding 0\n" +
+           twelveGeneratedLists(items, [](int number, bool) { return itemLine(number); }) + "end\n";
 }
 
 void BM_ConvertSheet(benchmark::State& state) {
@@ -79,9 +39,9 @@ void BM_ConvertSheet(benchmark::State& state) {
     MessagePresenter* previous = setMessagePresenter(&presenter);
     const std::string templateText = generatedSheet(0);
     std::unique_ptr<CharacterSheet> old =
-        readSheet(generatedSheet(static_cast<int>(state.range(0))));
+        readSheetInMemory(generatedSheet(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        std::unique_ptr<CharacterSheet> fresh = readSheet(templateText);
+        std::unique_ptr<CharacterSheet> fresh = readSheetInMemory(templateText);
         if (!fresh || fillConvertedSheet(*old, *fresh, "") != ConversionOutcome::kCopied)
             state.SkipWithError("conversion failed");
         freeCharacterSheetData(*fresh);
@@ -96,8 +56,8 @@ void BM_ReadAndWriteSheet(benchmark::State& state) {
     MessagePresenter* previous = setMessagePresenter(&presenter);
     const std::string text = generatedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::unique_ptr<CharacterSheet> sheet = readSheet(text);
-        benchmark::DoNotOptimize(writeSheet(*sheet));
+        std::unique_ptr<CharacterSheet> sheet = readSheetInMemory(text);
+        benchmark::DoNotOptimize(writeSheetInMemory(*sheet, false));
         freeCharacterSheetData(*sheet);
     }
     setMessagePresenter(previous);

@@ -9,6 +9,7 @@
 #include "sheetformat/item_keywords.h"
 #include "sheetformat/sheet_format.h"
 #include "sheetformat/sheet_format_io.h"
+#include "sheetformat/sheet_format_writer.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ void writeBody(const CharacterSheet& record, TokenWriter& out) {
     if (!record.defines.empty()) {
         out.keyword(kKeywordDefine).lineEnd();
         for (const DataSheetDefine& define : record.defines)
-            out.keyword(define.kind)
-                .string(define.name)
-                .string(define.text)
-                .flag(kKeywordScriptadded, define.scriptAdded)
-                .lineEnd();
+            writeDefineLine(out, define);
         out.keyword(kKeywordEnd).lineEnd();
     }
     out.keywordText(kKeywordHelp, record.helpFile);

@@ -391,6 +391,48 @@ void TemplateEditor::shiftTwips(PrintTemplateObject& object, int32_t dx, int32_t
     refresh(object);
 }
 
+// Moves each selected object by the distance it is given along one axis; one
+// step back, taken only once an object moves.
+template <typename Distance>
+bool TemplateEditor::shiftSelectionAlong(bool horizontal, Distance distanceOf) {
+    bool changed = false;
+    for (const auto& object : page().objects) {
+        const int32_t difference = isSelected(*object) ? distanceOf(*object) : 0;
+        if (difference == 0)
+            continue;
+        if (!changed)
+            remember();
+        changed = true;
+        shiftTwips(*object, horizontal ? difference : 0, horizontal ? 0 : difference);
+    }
+    if (changed)
+        markModified();
+    return changed;
+}
+
+// Reorders or removes the selected objects as one step back; the area they
+// covered is repainted.
+template <typename Rearrange>
+bool TemplateEditor::rearrangeSelection(Rearrange rearrange) {
+    if (selectedCount() == 0)
+        return false;
+    remember();
+    damage_ = unionOf(damage_, selectionBounds());
+    rearrange(page().objects);
+    indexed_ = false;
+    markModified();
+    return true;
+}
+
+PrintTemplateObject*
+TemplateEditor::addAsOnlySelected(std::unique_ptr<PrintTemplateObject> object) {
+    PrintTemplateObject& added = *object;
+    page().objects.push_back(std::move(object));
+    selectOnly(added);
+    markModified();
+    return &added;
+}
+
 bool TemplateEditor::moveSelection(int32_t dx, int32_t dy, bool square) {
     if ((dx == 0 && dy == 0) || selectedCount() == 0)
         return false;
@@ -442,11 +484,7 @@ PrintTemplateObject* TemplateEditor::createObject(int16_t type, DevicePoint firs
         created->rotation = angle;
     }
     setObjectGeometry(edited_, *created, first, second, square);
-    PrintTemplateObject& placed = *created;
-    page().objects.push_back(std::move(created));
-    selectOnly(placed);
-    markModified();
-    return &placed;
+    return addAsOnlySelected(std::move(created));
 }
 
 bool TemplateEditor::alignSelection(int command) {
@@ -468,19 +506,9 @@ bool TemplateEditor::alignSelection(int command) {
         first = false;
     }
     const bool horizontal = command == IDM_ALIGN_LEFT_SIDES || command == IDM_ALIGN_RIGHT_SIDES;
-    bool changed = false;
-    for (const auto& object : page().objects) {
-        const int32_t difference = isSelected(*object) ? target - edgeOf(*object, command) : 0;
-        if (difference == 0)
-            continue;
-        if (!changed)
-            remember();
-        changed = true;
-        shiftTwips(*object, horizontal ? difference : 0, horizontal ? 0 : difference);
-    }
-    if (changed)
-        markModified();
-    return changed;
+    return shiftSelectionAlong(horizontal, [&](const PrintTemplateObject& object) {
+        return target - edgeOf(object, command);
+    });
 }
 
 bool TemplateEditor::centerSelection(int command, bool shift) {
@@ -503,19 +531,8 @@ bool TemplateEditor::centerSelection(int command, bool shift) {
         return horizontal ? (object.x1 + object.x2) / 2 : (object.y1 + object.y2) / 2;
     };
     const int32_t centre = centreOf(*reference);
-    bool changed = false;
-    for (const auto& object : page().objects) {
-        const int32_t difference = isSelected(*object) ? centre - centreOf(*object) : 0;
-        if (difference == 0)
-            continue;
-        if (!changed)
-            remember();
-        changed = true;
-        shiftTwips(*object, horizontal ? difference : 0, horizontal ? 0 : difference);
-    }
-    if (changed)
-        markModified();
-    return changed;
+    return shiftSelectionAlong(
+        horizontal, [&](const PrintTemplateObject& object) { return centre - centreOf(object); });
 }
 
 bool TemplateEditor::sizeSelection(int command) {
@@ -554,40 +571,23 @@ bool TemplateEditor::sizeSelection(int command) {
 }
 
 bool TemplateEditor::bringToFront() {
-    auto& objects = page().objects;
-    if (selectedCount() == 0)
-        return false;
-    remember();
-    damage_ = unionOf(damage_, selectionBounds());
-    std::stable_partition(objects.begin(), objects.end(),
-                          [](const auto& o) { return !isSelected(*o); });
-    indexed_ = false;
-    markModified();
-    return true;
+    return rearrangeSelection([](PageObjects& objects) {
+        std::stable_partition(objects.begin(), objects.end(),
+                              [](const auto& o) { return !isSelected(*o); });
+    });
 }
 
 bool TemplateEditor::sendToBack() {
-    auto& objects = page().objects;
-    if (selectedCount() == 0)
-        return false;
-    remember();
-    damage_ = unionOf(damage_, selectionBounds());
-    std::stable_partition(objects.begin(), objects.end(),
-                          [](const auto& o) { return isSelected(*o); });
-    indexed_ = false;
-    markModified();
-    return true;
+    return rearrangeSelection([](PageObjects& objects) {
+        std::stable_partition(objects.begin(), objects.end(),
+                              [](const auto& o) { return isSelected(*o); });
+    });
 }
 
 bool TemplateEditor::deleteSelection() {
-    if (selectedCount() == 0)
-        return false;
-    remember();
-    damage_ = unionOf(damage_, selectionBounds());
-    std::erase_if(page().objects, [](const auto& o) { return isSelected(*o); });
-    indexed_ = false;
-    markModified();
-    return true;
+    return rearrangeSelection([](PageObjects& objects) {
+        std::erase_if(objects, [](const auto& o) { return isSelected(*o); });
+    });
 }
 
 bool TemplateEditor::duplicateSelection() {
@@ -686,11 +686,7 @@ PrintTemplateObject* TemplateEditor::pasteObject(PrintTemplateObject pasted, int
     placed->y2 = placed->y1 + heightTwips;
     updateObjectDeviceCoords(edited_, *placed);
     updateObjectBounds(*placed);
-    PrintTemplateObject& added = *placed;
-    page().objects.push_back(std::move(placed));
-    selectOnly(added);
-    markModified();
-    return &added;
+    return addAsOnlySelected(std::move(placed));
 }
 
 bool TemplateEditor::setObjectText(PrintTemplateObject& object, const std::string& text) {

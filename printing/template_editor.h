@@ -135,6 +135,12 @@ class TemplateEditor {
     void refresh(PrintTemplateObject& object);
     bool roomFor(std::size_t added);
     void shiftTwips(PrintTemplateObject& object, int32_t dx, int32_t dy);
+    template <typename Distance>
+    bool shiftSelectionAlong(bool horizontal, Distance distanceOf);
+    using PageObjects = decltype(PrintTemplatePage::objects);
+    template <typename Rearrange>
+    bool rearrangeSelection(Rearrange rearrange);
+    PrintTemplateObject* addAsOnlySelected(std::unique_ptr<PrintTemplateObject> object);
     bool applyToSelection(int command, const ObjectFormats& changed);
 
     PrintTemplate& edited_;

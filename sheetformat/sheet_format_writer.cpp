@@ -84,16 +84,20 @@ void writeDefineSection(const CharacterSheet& sheet, TokenWriter& out) {
         // A template does not carry what came from data sheets.
         if (sheet.kind == kSheetTemplate && define.dataSheetSerial != 0)
             continue;
-        out.keyword(define.kind)
-            .string(define.name)
-            .string(define.text)
-            .flag(kKeywordScriptadded, define.scriptAdded)
-            .lineEnd();
+        writeDefineLine(out, define);
     }
     out.keyword(kKeywordEnd).lineEnd();
 }
 
 } // namespace
+
+void writeDefineLine(TokenWriter& out, const DataSheetDefine& define) {
+    out.keyword(define.kind)
+        .string(define.name)
+        .string(define.text)
+        .flag(kKeywordScriptadded, define.scriptAdded)
+        .lineEnd();
+}
 
 int writeSheetSections(CharacterSheet& sheet, KeywordFileContext& context) {
     if (sheet.dataMenu.size() > kMaxDataMenuEntries || sheet.listCount > kMaxSheetLists ||

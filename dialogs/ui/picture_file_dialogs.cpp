@@ -41,9 +41,13 @@ void loadFileIntoItem(CharacterSheet* sheet, DialogItem& item, const std::string
     markSheetModified(sheet, 1);
 }
 
-bool askPictureFile(HWND owner, const char* title, std::string& path) {
+} // namespace
+
+bool askPictureFileToRead(HWND owner, std::string& path) {
     std::string filters;
     loadSeparatedStrings(IDS_PICTURE_FILE_FILTERS, filters);
+    std::string title;
+    loadStringToString(IDS_READ_PICTURE_TITLE, title);
     char file[MAX_PATH] = "";
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -52,7 +56,7 @@ bool askPictureFile(HWND owner, const char* title, std::string& path) {
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file;
     dialog.nMaxFile = sizeof file;
-    dialog.lpstrTitle = title;
+    dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     DWORD error = 0;
     if (!askOpenFileName(dialog, error)) {
@@ -63,13 +67,9 @@ bool askPictureFile(HWND owner, const char* title, std::string& path) {
     return true;
 }
 
-} // namespace
-
 void readPictureFileIntoItem(CharacterSheet* sheet, HWND window, DialogItem& item) {
-    std::string title;
-    loadStringToString(IDS_READ_PICTURE_TITLE, title);
     std::string path;
-    if (askPictureFile(window, title.c_str(), path))
+    if (askPictureFileToRead(window, path))
         loadFileIntoItem(sheet, item, path);
 }
 

@@ -2,18 +2,14 @@
 
 #include "core/messages.h"
 #include "core/number_text.h"
-#include "core/resource_strings.h"
-#include "core/string_ids.h"
 #include "core/ui/color_chooser.h"
 #include "core/ui/dialog_controls.h"
-#include "core/ui/file_dialogs.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "dialogs/skin_pictures.h"
+#include "dialogs/ui/picture_file_dialogs.h"
 #include "printing/designer_values.h"
 #include "resources/resource.h"
-
-#include <commdlg.h>
 
 #include <algorithm>
 #include <array>
@@ -252,29 +248,12 @@ int selectFontDlg(HWND owner, TextStyle& style) {
 }
 
 int chooseBitmapFile(HWND owner, PictureRecord& picture) {
-    std::string filters;
-    std::string title;
-    loadSeparatedStrings(IDS_PICTURE_FILE_FILTERS, filters);
-    loadStringToString(IDS_READ_PICTURE_TITLE, title);
-    char file[MAX_PATH] = "";
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner;
-    request.lpstrFilter = filters.c_str();
-    request.nFilterIndex = 1;
-    request.lpstrFile = file;
-    request.nMaxFile = sizeof file;
-    request.lpstrTitle = title.c_str();
-    request.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    DWORD error = 0;
-    if (!askOpenFileName(request, error)) {
-        if (error)
-            showMessage("Can't open picture file (%ld).", static_cast<long>(error));
+    std::string file;
+    if (!askPictureFileToRead(owner, file))
         return 0;
-    }
     PictureRecord read;
     if (!loadPictureFile(file, read)) {
-        showMessage("Cannot read image file '%s'.", file);
+        showMessage("Cannot read image file '%s'.", file.c_str());
         return 0;
     }
     picture = std::move(read);

@@ -9,8 +9,6 @@
 #include "items/item_transfer_set.h"
 #include "items/list_item_commands.h"
 #include "items/search_and_change.h"
-#include "itemtree/item_list_box.h"
-#include "itemtree/sheet_view.h"
 #include "keywords/keyword_file_target.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"
@@ -19,6 +17,7 @@
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_writer.h"
 #include "tests/support/growth.h"
+#include "tests/support/list_window_stand_ins.h"
 #include "tests/support/message_recorder.h"
 #include "valuation/item_list_lines.h"
 
@@ -31,66 +30,6 @@
 namespace {
 
 constexpr int kItems = 5000;
-
-class LinesListBox : public ItemListBox {
-  public:
-    int count() const override { return static_cast<int>(lines.size()); }
-    int currentLine() const override { return caret < count() ? caret : -1; }
-    int insertLine(int line, ItemRecord&) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override {
-        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
-    }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
-    }
-    void select(int line) override { caret = line; }
-    int topLine() const override { return 0; }
-    void setTopLine(int) override {}
-    int clientHeight() const override { return 1000; }
-    int lineHeight() const override { return 10; }
-    void setRedraw(bool) override {}
-
-    // The names of the lines; "?" for a line whose record does not know it.
-    std::vector<std::string> names() const {
-        std::vector<std::string> shown;
-        for (int line = 0; line < count(); ++line) {
-            const ItemRecord* item = itemData(line);
-            shown.push_back(item && item->line == line && item->listBox == this
-                                ? textOrEmpty(item->name)
-                                : "?");
-        }
-        return shown;
-    }
-
-    std::vector<ItemRecord*> lines;
-    int caret = -1;
-};
-
-class OneListView : public SheetView {
-  public:
-    void redrawItemLine(ItemRecord&) override {}
-    void invalidateListFooter(SheetListRecord&) override {}
-    ItemListBox* listBoxOfList(SheetListRecord&, bool) override { return &box; }
-    LinesListBox box;
-};
-
-class HeldClipboard : public ClipboardAccess {
-  public:
-    bool open() override { return true; }
-    void announce(ClipboardFormat format) override {
-        freeClipboardData();
-        announced = format;
-    }
-    void close() override {}
-    bool holdsOwnFormat(ClipboardFormat format) const override { return announced == format; }
-    ClipboardFormat announced = ClipboardFormat::none;
-};
 
 // Every item's cost reads "base" and each requires an item before it (or,
 // every thousandth, one that is missing); every fiftieth record is a closed
@@ -179,7 +118,7 @@ class ListCommandGrowthTest : public testing::Test {
     }
 
     MessageRecorder messages;
-    HeldClipboard clipboard;
+    MemoryClipboard clipboard;
     std::unique_ptr<OpenSheet> open;
 };
 
