@@ -3,6 +3,7 @@
 // a data sheet read from bytes as the sample file of that name.
 
 #include "datasheets/data_sheet_reader.h"
+#include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
