@@ -8,6 +8,7 @@
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/file_name_question.h"
+#include "core/ui/go_to_line_dialog.h"
 #include "core/ui/modal_dialog.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/mds_file.h"
@@ -19,8 +20,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kLineNumberEdit = 100;
 
 // Shared by every editor window.
 std::string lastFindText;
@@ -69,35 +68,20 @@ INT_PTR onFindCommand(HWND dialog, int id, int) {
     return TRUE;
 }
 
-INT_PTR onGoToLineInit(HWND dialog, LPARAM lParam) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    return TRUE;
-}
-
-INT_PTR onGoToLineCommand(HWND dialog, int id, int) {
-    auto* editor = reinterpret_cast<MdsEditor*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    if (id != IDOK)
-        return FALSE;
-    BOOL read = FALSE;
-    const UINT number = GetDlgItemInt(dialog, kLineNumberEdit, &read, FALSE);
-    const int line = read ? static_cast<int>(number) : 0;
+// The node of the line, or else the one of the closest line, is shown; only
+// the line's own closes the dialog.
+bool goToLine(MdsEditor& editor, HWND dialog, int line) {
     int closest = 0;
-    if (MdsNode* found = findNodeByLine(editor->document, line, closest)) {
-        showNode(*editor, *found);
-        EndDialog(dialog, IDOK);
-        return TRUE;
+    if (MdsNode* found = findNodeByLine(editor.document, line, closest)) {
+        showNode(editor, *found);
+        return true;
     }
     int ignored = 0;
-    if (MdsNode* nearest = findNodeByLine(editor->document, closest, ignored))
-        showNode(*editor, *nearest);
+    if (MdsNode* nearest = findNodeByLine(editor.document, closest, ignored))
+        showNode(editor, *nearest);
     showMessageCaption(dialog, "Not Found", kMessageInformation,
                        "Could not find line %d. The closest line found is %d.", line, closest);
-    SendDlgItemMessageA(dialog, kLineNumberEdit, EM_SETSEL, 0, -1);
-    return TRUE;
+    return false;
 }
 
 } // namespace
@@ -176,8 +160,9 @@ void findAgain(MdsEditor& editor) {
 }
 
 void runGoToLineDialog(MdsEditor& editor) {
-    runModalDialog(editor.window, "GOTOLINE", routedDlgProc<onGoToLineInit, onGoToLineCommand>,
-                   reinterpret_cast<LPARAM>(&editor));
+    runGoToLineDialog(editor.window, std::nullopt, [&editor](HWND dialog, UINT line) {
+        return goToLine(editor, dialog, static_cast<int>(line));
+    });
 }
 
 bool mergeDocument(MdsEditor& editor) {
