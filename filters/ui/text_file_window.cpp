@@ -6,6 +6,7 @@
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/document_window_class.h"
 #include "core/ui/file_name_question.h"
 #include "core/ui/help.h"
 #include "filters/ui/line_clipboard.h"
@@ -183,15 +184,8 @@ HWND showTextWindow(std::unique_ptr<TextFileWindow> editor, const std::string* t
 } // namespace
 
 bool registerTextFileWindowClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = textEditorWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(11));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kTextFileWindowClass;
-    return RegisterClassA(&windowClass) != 0;
+    return registerDocumentWindowClass(instance, kTextFileWindowClass, textEditorWndProc, 11,
+                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
 
 HWND openTextFileWindow(const std::string& path, const std::string& title) {

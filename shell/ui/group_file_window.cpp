@@ -5,6 +5,7 @@
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
+#include "core/ui/document_window_class.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/file_name_question.h"
 #include "core/ui/modal_dialog.h"
@@ -829,15 +830,8 @@ HWND showGroup(std::unique_ptr<GroupFileWindow> group, const std::string& title,
 } // namespace
 
 bool registerGroupFileWindowClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = documentWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(15));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kGroupFileWindowClass;
-    return RegisterClassA(&windowClass) != 0;
+    return registerDocumentWindowClass(instance, kGroupFileWindowClass, documentWndProc, 15,
+                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 void freeGroupFileMenu() {
