@@ -24,20 +24,26 @@ INT_PTR onInit(HWND dialog, LPARAM lParam) {
     return TRUE;
 }
 
-INT_PTR onCommand(HWND dialog, int id, int) {
-    if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    if (id != IDOK)
-        return FALSE;
+void goToTypedLine(HWND dialog) {
     BOOL read = FALSE;
     const UINT number = GetDlgItemInt(dialog, kLineNumberEdit, &read, FALSE);
     if (requestOf(dialog).goTo(dialog, read ? number : 0))
         EndDialog(dialog, IDOK);
     else
         SendDlgItemMessageA(dialog, kLineNumberEdit, EM_SETSEL, 0, -1);
-    return TRUE;
+}
+
+INT_PTR onCommand(HWND dialog, int id, int) {
+    switch (id) {
+    case IDOK:
+        goToTypedLine(dialog);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 } // namespace
