@@ -4,7 +4,7 @@
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
@@ -93,34 +93,24 @@ bool writeDocument(HWND window, DataSheetWindow& data, bool binary) {
     return true;
 }
 
+constexpr const char* kDataSheetFilter = "Data Sheet\0*.cds\0";
+
 bool saveAs(HWND window, DataSheetWindow& data, bool binary) {
     DataSheetDocument& document = data.document;
-    char path[MAX_PATH] = "";
-    char title[MAX_PATH] = "";
-    if (!document.untitled) {
-        lstrcpynA(path, document.record.path.c_str(), sizeof path);
-        lstrcpynA(title, document.fileTitle.c_str(), sizeof title);
-    }
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = window;
-    request.lpstrFilter = "Data Sheet\0*.cds\0";
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrFileTitle = title;
-    request.nMaxFileTitle = sizeof title;
-    request.lpstrTitle = "Save Data Sheet";
-    request.lpstrDefExt = "cds";
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    DWORD error = 0;
-    if (!askSaveFileName(request, error)) {
-        if (error)
-            showMessage("Can't get save file name (error %ld)", static_cast<long>(error));
+    const FileNameAnswer answer =
+        askFileNameToSave({.owner = window,
+                           .filter = kDataSheetFilter,
+                           .caption = "Save Data Sheet",
+                           .defaultExtension = "cds",
+                           .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY},
+                          document.untitled ? std::string() : document.record.path);
+    if (!answer.chosen) {
+        if (answer.error)
+            showMessage("Can't get save file name (error %ld)", static_cast<long>(answer.error));
         return false;
     }
-    document.record.path = path;
-    document.fileTitle = title;
+    document.record.path = answer.path;
+    document.fileTitle = answer.title;
     return writeDocument(window, data, binary);
 }
 
@@ -157,36 +147,27 @@ INT_PTR CALLBACK mergeConflictProc(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 void mergeDataSheet(HWND window, DataSheetWindow& data) {
-    char path[MAX_PATH] = "";
-    char title[MAX_PATH] = "";
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = window;
-    request.lpstrFilter = "Data Sheet\0*.cds\0";
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrFileTitle = title;
-    request.nMaxFileTitle = sizeof title;
-    request.lpstrTitle = "Merge Data Sheet";
-    request.lpstrDefExt = "cds";
-    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    DWORD error = 0;
-    if (!askOpenFileName(request, error)) {
-        if (error)
-            showMessage("Can't get file name (error %ld)", static_cast<long>(error));
+    const FileNameAnswer answer =
+        askFileNameToOpen({.owner = window,
+                           .filter = kDataSheetFilter,
+                           .caption = "Merge Data Sheet",
+                           .defaultExtension = "cds",
+                           .flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY});
+    if (!answer.chosen) {
+        if (answer.error)
+            showMessage("Can't get file name (error %ld)", static_cast<long>(answer.error));
         return;
     }
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(answer.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        showMessageId(kMessageExclamation, IDS_CANNOT_OPEN_DATA_SHEET, title);
+        showMessageId(kMessageExclamation, IDS_CANNOT_OPEN_DATA_SHEET, answer.title.c_str());
         return;
     }
     const std::string bytes = readWholeFile(file);
     CloseHandle(file);
     DataSheetDocument source;
-    source.fileTitle = title;
+    source.fileTitle = answer.title;
     if (!readDataSheetForEditing(source, bytes))
         return;
     if (lstrcmpiA(source.record.gameSystemName.c_str(),

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/document_window_class.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
 #include "datasheets/data_sheet_loads.h"
@@ -566,15 +567,8 @@ void showNode(MdsEditor& editor, MdsNode& node) {
 }
 
 bool registerTabbedDataSheetClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = tabbedDataSheetWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(7));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kTabbedDataSheetClass;
-    return RegisterClassA(&windowClass) != 0;
+    return registerDocumentWindowClass(instance, kTabbedDataSheetClass, tabbedDataSheetWndProc, 7,
+                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
 
 namespace {

@@ -7,7 +7,8 @@
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
+#include "core/ui/go_to_line_dialog.h"
 #include "core/ui/modal_dialog.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/mds_file.h"
@@ -19,8 +20,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kLineNumberEdit = 100;
 
 // Shared by every editor window.
 std::string lastFindText;
@@ -69,35 +68,20 @@ INT_PTR onFindCommand(HWND dialog, int id, int) {
     return TRUE;
 }
 
-INT_PTR onGoToLineInit(HWND dialog, LPARAM lParam) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    return TRUE;
-}
-
-INT_PTR onGoToLineCommand(HWND dialog, int id, int) {
-    auto* editor = reinterpret_cast<MdsEditor*>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    if (id != IDOK)
-        return FALSE;
-    BOOL read = FALSE;
-    const UINT number = GetDlgItemInt(dialog, kLineNumberEdit, &read, FALSE);
-    const int line = read ? static_cast<int>(number) : 0;
+// The node of the line, or else the one of the closest line, is shown; only
+// the line's own closes the dialog.
+bool goToLine(MdsEditor& editor, HWND dialog, int line) {
     int closest = 0;
-    if (MdsNode* found = findNodeByLine(editor->document, line, closest)) {
-        showNode(*editor, *found);
-        EndDialog(dialog, IDOK);
-        return TRUE;
+    if (MdsNode* found = findNodeByLine(editor.document, line, closest)) {
+        showNode(editor, *found);
+        return true;
     }
     int ignored = 0;
-    if (MdsNode* nearest = findNodeByLine(editor->document, closest, ignored))
-        showNode(*editor, *nearest);
+    if (MdsNode* nearest = findNodeByLine(editor.document, closest, ignored))
+        showNode(editor, *nearest);
     showMessageCaption(dialog, "Not Found", kMessageInformation,
                        "Could not find line %d. The closest line found is %d.", line, closest);
-    SendDlgItemMessageA(dialog, kLineNumberEdit, EM_SETSEL, 0, -1);
-    return TRUE;
+    return false;
 }
 
 } // namespace
@@ -128,34 +112,23 @@ bool saveDocument(MdsEditor& editor) {
 
 bool saveDocumentAs(MdsEditor& editor) {
     MacroDataSheet& document = editor.document;
-    char path[MAX_PATH] = "";
-    char title[MAX_PATH] = "";
-    std::string directory = shellDirectories().source;
-    if (!document.neverSaved) {
-        lstrcpynA(path, document.path.c_str(), sizeof path);
-        directory = getDirectoryPart(document.path);
-    }
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = editor.window;
-    request.lpstrFilter = "Data Sheet\0*.mds\0Data Sheet Template\0*.mdt\0";
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrFileTitle = title;
-    request.nMaxFileTitle = sizeof title;
-    request.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
-    request.lpstrTitle = "Save Data Sheet";
-    request.lpstrDefExt = "mds";
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
-    DWORD error = 0;
-    if (!askSaveFileName(request, error)) {
-        if (error)
-            showMessage("Can't get save file name (error %ld)", static_cast<long>(error));
+    const std::string directory =
+        document.neverSaved ? shellDirectories().source : getDirectoryPart(document.path);
+    const FileNameAnswer answer =
+        askFileNameToSave({.owner = editor.window,
+                           .filter = "Data Sheet\0*.mds\0Data Sheet Template\0*.mdt\0",
+                           .caption = "Save Data Sheet",
+                           .defaultExtension = "mds",
+                           .initialDirectory = directory.empty() ? nullptr : directory.c_str(),
+                           .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP},
+                          document.neverSaved ? std::string() : document.path);
+    if (!answer.chosen) {
+        if (answer.error)
+            showMessage("Can't get save file name (error %ld)", static_cast<long>(answer.error));
         return false;
     }
-    document.path = path;
-    document.fileName = title;
+    document.path = answer.path;
+    document.fileName = answer.title;
     document.neverSaved = false;
     const bool saved = saveMacroDataSheetDocument(document);
     SendMessageA(editor.window, kMsgRefreshTitle, 0, 0);
@@ -187,33 +160,29 @@ void findAgain(MdsEditor& editor) {
 }
 
 void runGoToLineDialog(MdsEditor& editor) {
-    runModalDialog(editor.window, "GOTOLINE", routedDlgProc<onGoToLineInit, onGoToLineCommand>,
-                   reinterpret_cast<LPARAM>(&editor));
+    runGoToLineDialog(editor.window, std::nullopt, [&editor](HWND dialog, UINT line) {
+        return goToLine(editor, dialog, static_cast<int>(line));
+    });
 }
 
 bool mergeDocument(MdsEditor& editor) {
-    char path[MAX_PATH] = "";
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = editor.window;
-    request.lpstrFilter = "Data Sheet\0*.mds\0";
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrTitle = "Data Sheet";
-    request.lpstrDefExt = "mds";
     // The document's include files are still found from where they were.
-    request.Flags = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_NOCHANGEDIR;
-    DWORD error = 0;
-    if (!askOpenFileName(request, error)) {
-        if (error)
+    const FileNameAnswer answer =
+        askFileNameToOpen({.owner = editor.window,
+                           .filter = "Data Sheet\0*.mds\0",
+                           .caption = "Data Sheet",
+                           .defaultExtension = "mds",
+                           .flags = OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_NOCHANGEDIR});
+    if (!answer.chosen) {
+        if (answer.error)
             showMessageCaption(nullptr, "Error", kMessageExclamation,
-                               "Can't get merge file name (error %ld)", static_cast<long>(error));
+                               "Can't get merge file name (error %ld)",
+                               static_cast<long>(answer.error));
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(answer.path, std::ios::binary);
     if (!in) {
-        showMessageId(kMessageExclamation, IDS_CANT_OPEN_SHEET, path);
+        showMessageId(kMessageExclamation, IDS_CANT_OPEN_SHEET, answer.path.c_str());
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -6,7 +6,7 @@
 #include "core/messages.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/list_box.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/property_sheet.h"
@@ -56,29 +56,22 @@ std::optional<std::string> chooseFile(HWND owner, const char* title, const char*
                                       const char* extension, const std::string& current,
                                       const char* fileKind) {
     const std::string directory = shellDirectories().source;
-    char path[MAX_PATH] = "";
-    if (!current.empty())
-        lstrcpynA(path, joinPath(directory, current).c_str(), sizeof path);
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner;
-    request.lpstrFilter = filter;
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
-    request.lpstrTitle = title;
-    request.lpstrDefExt = extension;
-    request.Flags = OFN_HIDEREADONLY | OFN_SHOWHELP;
-    DWORD error = 0;
-    if (!askOpenFileName(request, error)) {
-        if (error)
+    const FileNameAnswer answer =
+        askFileNameToOpen({.owner = owner,
+                           .filter = filter,
+                           .caption = title,
+                           .defaultExtension = extension,
+                           .initialDirectory = directory.empty() ? nullptr : directory.c_str(),
+                           .flags = OFN_HIDEREADONLY | OFN_SHOWHELP},
+                          current.empty() ? std::string() : joinPath(directory, current));
+    if (!answer.chosen) {
+        if (answer.error)
             showMessageCaption(owner, "Error", kMessageExclamation,
                                "Can't get %s file name (error %ld)", fileKind,
-                               static_cast<long>(error));
+                               static_cast<long>(answer.error));
         return std::nullopt;
     }
-    return std::string(path);
+    return answer.path;
 }
 
 std::string fileNameOf(const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include "core/file_paths.h"
 #include "core/messages.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/modal_dialog.h"
 #include "dialogs/picture_keyword_index.h"
 #include "dialogs/picture_library_files.h"
@@ -21,25 +21,20 @@ constexpr const char* kNewDescriptionFile = "(New Description File)";
 
 // Asks for the description file new pictures go to; empty when cancelled.
 std::string askDescriptionFileName(HWND owner) {
-    char file[MAX_PATH] = "";
     const std::string directory = pictureLibraryDirectory();
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = "Picture Descriptions\0*.pdsc\0";
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrInitialDir = directory.c_str();
-    dialog.lpstrTitle = "Picture Description File Name";
-    dialog.lpstrDefExt = "pdsc";
-    dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER;
-    DWORD error = 0;
-    if (askSaveFileName(dialog, error))
-        return file;
-    if (error != 0)
+    const FileNameAnswer answer = askFileNameToSave(
+        {.owner = owner,
+         .filter = "Picture Descriptions\0*.pdsc\0",
+         .caption = "Picture Description File Name",
+         .defaultExtension = "pdsc",
+         .initialDirectory = directory.c_str(),
+         .flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_EXPLORER});
+    if (answer.chosen)
+        return answer.path;
+    if (answer.error != 0)
         showMessageCaption(owner, "Error", kMessageExclamation,
-                           "Can't open picture description file (%d).", static_cast<int>(error));
+                           "Can't open picture description file (%d).",
+                           static_cast<int>(answer.error));
     return {};
 }
 

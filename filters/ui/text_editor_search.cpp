@@ -1,6 +1,7 @@
 #include "filters/ui/text_editor_search.h"
 
 #include "core/messages.h"
+#include "core/ui/go_to_line_dialog.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"
 
@@ -17,7 +18,6 @@ constexpr int kReplaceAllButton = 104;
 constexpr int kReplaceButton = 105;
 constexpr int kMatchCaseCheck = 102;
 constexpr int kWholeWordCheck = 103;
-constexpr int kLineNumberEdit = 100;
 constexpr std::size_t kMaxSearchText = 255;
 constexpr DWORD kSearchHelpContext = 224;
 constexpr DWORD kReplaceHelpContext = 223;
@@ -164,30 +164,18 @@ INT_PTR onSearchCommand(HWND dialog, int id, int) {
     return TRUE;
 }
 
-HWND lineDialogControl(HWND dialog) {
-    return reinterpret_cast<HWND>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
-INT_PTR onGoToLineInit(HWND dialog, LPARAM lParam) {
-    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+// The caret's line, counted from 1.
+UINT caretLine(HWND control) {
     CHARRANGE selection{};
-    HWND control = lineDialogControl(dialog);
     SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     const LRESULT line = SendMessageA(control, EM_EXLINEFROMCHAR, 0, selection.cpMin);
-    SetDlgItemInt(dialog, kLineNumberEdit, static_cast<UINT>(line + 1), FALSE);
-    SendDlgItemMessageA(dialog, kLineNumberEdit, EM_SETSEL, 0, -1);
-    return TRUE;
+    return static_cast<UINT>(line + 1);
 }
 
 // Line 0 (or no number) is the caret's own line; past the last, the end of
 // the text.
 void moveCaretToLine(HWND control, UINT number) {
-    WPARAM line = number - 1;
-    if (number == 0) {
-        CHARRANGE selection{};
-        SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-        line = static_cast<WPARAM>(SendMessageA(control, EM_EXLINEFROMCHAR, 0, selection.cpMin));
-    }
+    const WPARAM line = (number == 0 ? caretLine(control) : number) - 1;
     LRESULT start = SendMessageA(control, EM_LINEINDEX, line, 0);
     if (start < 0) {
         GETTEXTLENGTHEX length{GTL_NUMCHARS, CP_ACP};
@@ -196,20 +184,6 @@ void moveCaretToLine(HWND control, UINT number) {
     CHARRANGE caret{static_cast<LONG>(start), static_cast<LONG>(start)};
     SendMessageA(control, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&caret));
     SendMessageA(control, EM_SCROLLCARET, 0, 0);
-}
-
-INT_PTR onGoToLineCommand(HWND dialog, int id, int) {
-    if (id == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    if (id != IDOK)
-        return FALSE;
-    BOOL read = FALSE;
-    const UINT number = GetDlgItemInt(dialog, kLineNumberEdit, &read, FALSE);
-    moveCaretToLine(lineDialogControl(dialog), read ? number : 0);
-    EndDialog(dialog, IDOK);
-    return TRUE;
 }
 
 } // namespace
@@ -243,6 +217,8 @@ void searchTextAgain(HWND window, HWND control) {
 }
 
 void runTextGoToLineDialog(HWND window, HWND control) {
-    runModalDialog(window, "GOTOLINE", routedDlgProc<onGoToLineInit, onGoToLineCommand>,
-                   reinterpret_cast<LPARAM>(control));
+    runGoToLineDialog(window, caretLine(control), [control](HWND, UINT line) {
+        moveCaretToLine(control, line);
+        return true;
+    });
 }

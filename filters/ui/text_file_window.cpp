@@ -6,7 +6,8 @@
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/document_window_class.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/help.h"
 #include "filters/ui/line_clipboard.h"
 #include "filters/ui/text_editor_base.h"
@@ -21,8 +22,6 @@
 #include <memory>
 
 namespace {
-
-constexpr DWORD kSaveAsHelpContext = 221;
 
 class TextFileWindow final : public TextEditorBase {
   public:
@@ -70,41 +69,29 @@ bool TextFileWindow::save() {
 }
 
 bool TextFileWindow::saveAs() {
-    char path[MAX_PATH] = "";
-    char title[MAX_PATH] = "";
-    std::string directory;
-    if (untitled_) {
-        directory = shellDirectories().source;
-    } else {
-        lstrcpynA(path, path_.c_str(), sizeof path);
-        lstrcpynA(title, this->title().c_str(), sizeof title);
+    std::string directory = shellDirectories().source;
+    if (!untitled_) {
         directory = path_.substr(0, path_.find_last_of('\\') + 1);
         if (directory.size() > 3 && directory.back() == '\\')
             directory.pop_back();
     }
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = window();
-    request.lpstrFilter = "Text File\0*.txt\0Include File\0*.inc\0";
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrFileTitle = title;
-    request.nMaxFileTitle = sizeof title;
-    request.lpstrInitialDir = directory.c_str();
-    request.lpstrTitle = "Save Text File As";
-    request.lpstrDefExt = "txt";
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    DWORD error = 0;
-    if (!askSaveFileName(request, error)) {
-        if (error)
-            showMessage("Can't get save file name (error %ld)", static_cast<long>(error));
+    const FileNameAnswer answer =
+        askFileNameToSave({.owner = window(),
+                           .filter = "Text File\0*.txt\0Include File\0*.inc\0",
+                           .caption = "Save Text File As",
+                           .defaultExtension = "txt",
+                           .initialDirectory = directory.c_str(),
+                           .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY},
+                          untitled_ ? std::string() : path_);
+    if (!answer.chosen) {
+        if (answer.error)
+            showMessage("Can't get save file name (error %ld)", static_cast<long>(answer.error));
         return false;
     }
-    path_ = path;
+    path_ = answer.path;
     untitled_ = false;
     const bool saved = save();
-    setTitle(title);
+    setTitle(answer.title);
     return saved;
 }
 
@@ -197,15 +184,8 @@ HWND showTextWindow(std::unique_ptr<TextFileWindow> editor, const std::string* t
 } // namespace
 
 bool registerTextFileWindowClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = textEditorWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(11));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = kTextFileWindowClass;
-    return RegisterClassA(&windowClass) != 0;
+    return registerDocumentWindowClass(instance, kTextFileWindowClass, textEditorWndProc, 11,
+                                       reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
 }
 
 HWND openTextFileWindow(const std::string& path, const std::string& title) {

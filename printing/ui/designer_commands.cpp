@@ -5,7 +5,7 @@
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
@@ -634,27 +634,22 @@ bool saveDesignerTemplate(Designer& designer, bool askName) {
     PrintTemplate& printTemplate = designer.document();
     std::string path = printTemplate.path;
     if (askName || (printTemplate.flags & kTemplateUntitled) || path.empty()) {
-        char chosen[MAX_PATH] = "";
-        lstrcpynA(chosen, printTemplate.name.c_str(), sizeof chosen);
         const std::string directory = shellDirectories().source;
-        OPENFILENAMEA request{};
-        request.lStructSize = sizeof request;
-        request.hwndOwner = designer.window;
-        request.lpstrFilter = "Print Templates (*.prt)\0*.prt\0All Files (*.*)\0*.*\0";
-        request.nFilterIndex = 1;
-        request.lpstrFile = chosen;
-        request.nMaxFile = sizeof chosen;
-        request.lpstrInitialDir = directory.c_str();
-        request.lpstrTitle = "Save Print Template As";
-        request.lpstrDefExt = "prt";
-        request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-        DWORD error = 0;
-        if (!askSaveFileName(request, error)) {
-            if (error)
-                showMessage("Can't get save file name (error %ld)", static_cast<long>(error));
+        const FileNameAnswer answer =
+            askFileNameToSave({.owner = designer.window,
+                               .filter = "Print Templates (*.prt)\0*.prt\0All Files (*.*)\0*.*\0",
+                               .caption = "Save Print Template As",
+                               .defaultExtension = "prt",
+                               .initialDirectory = directory.c_str(),
+                               .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY},
+                              printTemplate.name);
+        if (!answer.chosen) {
+            if (answer.error)
+                showMessage("Can't get save file name (error %ld)",
+                            static_cast<long>(answer.error));
             return false;
         }
-        path = chosen;
+        path = answer.path;
     }
     if (!savePrintTemplateFile(printTemplate, path))
         return false;

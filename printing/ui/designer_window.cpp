@@ -4,6 +4,7 @@
 #include "core/recent_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/document_window_class.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
 #include "printing/print_template_reader.h"
@@ -645,15 +646,9 @@ Designer::Designer(std::unique_ptr<PrintTemplate> edited)
 Designer::~Designer() = default;
 
 bool registerDesignerWindowClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = printTemplateWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(11));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = kDesignerWindowClass;
-    return RegisterClassA(&windowClass) != 0 && registerRulerWindowClass(instance);
+    return registerDocumentWindowClass(instance, kDesignerWindowClass, printTemplateWndProc, 11,
+                                       static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))) &&
+           registerRulerWindowClass(instance);
 }
 
 HWND newPrintTemplateWindow(const std::string& gameSystem, const std::string& name) {

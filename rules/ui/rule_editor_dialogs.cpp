@@ -4,7 +4,7 @@
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "resources/resource.h"
 #include "rules/rule_editing.h"
 #include "rules/rule_set_choice.h"
@@ -13,7 +13,7 @@
 
 #include <commdlg.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
@@ -160,30 +160,23 @@ bool NewCategoryDialog::accept() {
 }
 
 bool browseRuleFile(HWND owner, std::string& fileName) {
-    char file[MAX_PATH] = "";
-    std::strncpy(file, fileName.c_str(), sizeof file - 1);
     const std::string& directory = shellDirectories().source;
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = "Rule File\0*.rules\0";
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrInitialDir = directory.c_str();
-    dialog.lpstrTitle = "Select Rule File";
-    dialog.lpstrDefExt = "rules";
-    dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    DWORD error = 0;
-    if (!askOpenFileName(dialog, error)) {
-        if (error)
-            showMessage("Can't get file names (error %ld)", static_cast<long>(error));
+    const FileNameAnswer answer = askFileNameToOpen({.owner = owner,
+                                                     .filter = "Rule File\0*.rules\0",
+                                                     .caption = "Select Rule File",
+                                                     .defaultExtension = "rules",
+                                                     .initialDirectory = directory.c_str(),
+                                                     .flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR},
+                                                    fileName);
+    if (!answer.chosen) {
+        if (answer.error)
+            showMessage("Can't get file names (error %ld)", static_cast<long>(answer.error));
         return false;
     }
-    if (dialog.nFileOffset >= sizeof file) {
+    if (answer.fileOffset >= MAX_PATH) {
         showMessage("Illegal file name.");
         return false;
     }
-    fileName = file + dialog.nFileOffset;
+    fileName = answer.path.substr(std::min<std::size_t>(answer.fileOffset, answer.path.size()));
     return true;
 }

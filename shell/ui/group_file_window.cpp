@@ -5,7 +5,9 @@
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
+#include "core/ui/document_window_class.h"
 #include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/unique_handle.h"
@@ -623,33 +625,28 @@ void GroupFileWindow::openFiles() {
 // A Save dialog over the group's sheets; false when nothing was chosen.
 bool askSheetName(HWND owner, const char* title, const char* filter, DWORD options,
                   DWORD helpContext, std::string& path) {
-    char chosen[MAX_PATH] = "";
-    lstrcpynA(chosen, path.c_str(), sizeof chosen);
     const std::string folder = getDirectoryPart(path);
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner;
-    request.lpstrFilter = filter;
-    request.nFilterIndex = 1;
-    request.lpstrFile = chosen;
-    request.nMaxFile = sizeof chosen;
-    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    request.lpstrTitle = title;
-    request.lpstrDefExt = "chr";
-    request.Flags = options | OFN_HIDEREADONLY | OFN_SHOWHELP;
     setCommonDialogHelpContext(helpContext);
-    DWORD error = 0;
-    if (!askSaveFileName(request, error)) {
-        if (error)
+    const FileNameAnswer answer =
+        askFileNameToSave({.owner = owner,
+                           .filter = filter,
+                           .caption = title,
+                           .defaultExtension = "chr",
+                           .initialDirectory = folder.empty() ? nullptr : folder.c_str(),
+                           .flags = options | OFN_HIDEREADONLY | OFN_SHOWHELP},
+                          path);
+    if (!answer.chosen) {
+        if (answer.error)
             showMessageCaption(owner, "Error", kMessageExclamation,
-                               "Can't get new file name (error %ld)", static_cast<long>(error));
+                               "Can't get new file name (error %ld)",
+                               static_cast<long>(answer.error));
         return false;
     }
-    if (request.nFileOffset > kMaxFileNameOffset) {
+    if (answer.fileOffset > kMaxFileNameOffset) {
         showMessageCaption(owner, "Error", kMessageExclamation, "%s", "Illegal file name.");
         return false;
     }
-    path = chosen;
+    path = answer.path;
     return true;
 }
 
@@ -833,15 +830,8 @@ HWND showGroup(std::unique_ptr<GroupFileWindow> group, const std::string& title,
 } // namespace
 
 bool registerGroupFileWindowClass(HINSTANCE instance) {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-    windowClass.lpfnWndProc = documentWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(15));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kGroupFileWindowClass;
-    return RegisterClassA(&windowClass) != 0;
+    return registerDocumentWindowClass(instance, kGroupFileWindowClass, documentWndProc, 15,
+                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 }
 
 void freeGroupFileMenu() {

@@ -5,7 +5,7 @@
 #include "core/recent_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"
 #include "items/ui/selection_window.h"
@@ -105,40 +105,30 @@ bool MdiDocumentWindow::save() {
 }
 
 bool MdiDocumentWindow::saveAs() {
-    char path[MAX_PATH] = "";
-    char title[MAX_PATH] = "";
-    lstrcpynA(path, path_.c_str(), sizeof path);
-    lstrcpynA(title, title_.c_str(), sizeof title);
     const std::string directory = getDirectoryPart(path_);
-    OPENFILENAMEA request{};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = window_;
-    request.lpstrFilter = saveAsFilter();
-    request.nFilterIndex = 1;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrFileTitle = title;
-    request.nMaxFileTitle = sizeof title;
-    request.lpstrInitialDir = directory.empty() ? nullptr : directory.c_str();
-    request.lpstrTitle = saveAsTitle();
-    request.lpstrDefExt = defaultExtension();
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP;
     setCommonDialogHelpContext(saveAsHelpContext());
-    DWORD error = 0;
-    if (!askSaveFileName(request, error)) {
-        if (error)
+    const FileNameAnswer answer =
+        askFileNameToSave({.owner = window_,
+                           .filter = saveAsFilter(),
+                           .caption = saveAsTitle(),
+                           .defaultExtension = defaultExtension(),
+                           .initialDirectory = directory.empty() ? nullptr : directory.c_str(),
+                           .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP},
+                          path_);
+    if (!answer.chosen) {
+        if (answer.error)
             showMessageCaption(window_, "Error", kMessageExclamation,
-                               "Can't get file names (error %ld)", static_cast<long>(error));
+                               "Can't get file names (error %ld)", static_cast<long>(answer.error));
         return false;
     }
-    if (request.nFileOffset > kMaxFileNameOffset) {
+    if (answer.fileOffset > kMaxFileNameOffset) {
         showMessageCaption(window_, "Error", kMessageExclamation, "%s", "Illegal file name.");
         return false;
     }
-    if (!write(path))
+    if (!write(answer.path))
         return false;
-    path_ = path;
-    title_ = title;
+    path_ = answer.path;
+    title_ = answer.title;
     untitled_ = false;
     modified_ = false;
     SetWindowTextA(window_, title_.c_str());

@@ -7,7 +7,7 @@
 #include "core/ui/dialog_background.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/document_messages.h"
-#include "core/ui/file_dialogs.h"
+#include "core/ui/file_name_question.h"
 #include "core/ui/folder_browser.h"
 #include "resources/resource.h"
 #include "shell/ui/shell_state.h"
@@ -15,13 +15,10 @@
 
 #include <commdlg.h>
 
-#include <cstring>
-
 namespace {
 
 constexpr int kPreferencesHelpContext = 112;
 constexpr int kMaxDelayText = 10;
-constexpr int kPathBuffer = 260;
 static_assert(kDefaultDialogColour == kDefaultDialogBackground);
 
 // The check boxes that stand for one preference each.
@@ -215,21 +212,15 @@ int showPreferencesDialog(HWND owner) {
 }
 
 int browseForEditor(HWND owner, const char* title, std::string& path) {
-    char file[kPathBuffer] = "";
-    std::strncpy(file, path.c_str(), sizeof file - 1);
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = "Application\0*.exe\0All Files\0*.*\0";
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrTitle = title;
-    dialog.lpstrDefExt = "exe";
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    DWORD error = 0;
-    if (!askOpenFileName(dialog, error))
+    const FileNameAnswer answer =
+        askFileNameToOpen({.owner = owner,
+                           .filter = "Application\0*.exe\0All Files\0*.*\0",
+                           .caption = title,
+                           .defaultExtension = "exe",
+                           .flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY},
+                          path);
+    if (!answer.chosen)
         return 0;
-    path = file;
+    path = answer.path;
     return 1;
 }

@@ -2,13 +2,7 @@
 // the page setup a data sheet keeps, and the PDF read back.
 #include "core/preferences.h"
 #include "printing/margin_measure.h"
-#include "printing/ui/printer.h"
-#include "resources/resource.h"
-#include "shell/ui/open_files.h"
-#include "tests/core/ui/dialog_probe.h"
-#include "tests/printing/ui/printed_output.h"
-#include "tests/shell/ui/shell_frame_fixture.h"
-#include "tests/support/message_recorder.h"
+#include "tests/printing/ui/document_print_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,50 +33,10 @@ std::string asTyped(std::string text) {
     return text;
 }
 
-class DataSheetPrintTest : public ShellFrameTest {
+class DataSheetPrintTest : public DocumentPrintTest {
   protected:
-    static void SetUpTestSuite() { setUpShell(); }
-
-    void SetUp() override {
-        openFrame(0, 0, 800, 600);
-        ASSERT_EQ(1, readDefaultPrinter());
-    }
-
-    void TearDown() override {
-        closeFrame();
-        for (const std::string& path : files_)
-            DeleteFileA(path.c_str());
-    }
-
-    // The data sheet in the temporary folder under a name no earlier print
-    // used, opened in its window.
     HWND openDataSheet(const std::string& bytes) {
-        char directory[MAX_PATH];
-        GetTempPathA(sizeof directory, directory);
-        name_ = uniqueDocumentName("vell-data") + ".cds";
-        std::string path = std::string(directory) + name_;
-        std::ofstream(path, std::ios::binary) << bytes;
-        files_.push_back(path);
-        HWND window = nullptr;
-        std::string title = name_;
-        EXPECT_EQ(1, openFileByType(frame, path, title, window));
-        pumpMessages();
-        return window;
-    }
-
-    bool enabled(HWND window, int id) {
-        HMENU menu = GetMenu(frame);
-        SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-        return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
-    }
-
-    static void runCommand(HWND window, int id, const std::function<INT_PTR(HWND)>& handler) {
-        probeModalDialog(
-            [&] {
-                SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-                return INT_PTR(0);
-            },
-            handler);
+        return openDocument("vell-data", ".cds", bytes);
     }
 
     // Sets the page up (so that Print does not ask) and prints; the pages'
@@ -102,10 +56,6 @@ class DataSheetPrintTest : public ShellFrameTest {
             pages.push_back(asTyped(page));
         return pages;
     }
-
-    MessageRecorder messages;
-    std::string name_;
-    std::vector<std::string> files_;
 };
 
 std::string readSample(const std::string& name) {

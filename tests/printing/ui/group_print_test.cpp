@@ -22,21 +22,6 @@ using testing::Not;
 
 namespace {
 
-// pdftotext keeps the layout's blanks, and reads the printed hyphen as a
-// soft hyphen.
-std::string squeezed(const std::string& text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\xC2\xAD") == 0) {
-            result += '-';
-            ++i;
-        } else if (text[i] != ' ' || (!result.empty() && result.back() != ' ')) {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -151,22 +136,22 @@ TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument)
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_EQ(printed->pageCount, 8);
     ASSERT_EQ(printed->pages.size(), 8u);
-    EXPECT_THAT(squeezed(printed->pages[0]), HasSubstr("Ilka Brandt"));
-    EXPECT_THAT(squeezed(printed->pages[0]), Not(HasSubstr("Mara Voss")));
-    EXPECT_THAT(squeezed(printed->pages[2]), HasSubstr("Tinderbox"));
-    EXPECT_THAT(squeezed(printed->pages[3]), HasSubstr(", Page 4"));
-    EXPECT_THAT(squeezed(printed->pages[4]), HasSubstr("Mara Voss"));
-    EXPECT_THAT(squeezed(printed->pages[6]), Not(HasSubstr("Tinderbox")));
-    EXPECT_THAT(squeezed(printed->pages[7]), HasSubstr("Tamsin keeps a journal"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[0]), HasSubstr("Ilka Brandt"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[0]), Not(HasSubstr("Mara Voss")));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[2]), HasSubstr("Tinderbox"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[3]), HasSubstr(", Page 4"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[4]), HasSubstr("Mara Voss"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[6]), Not(HasSubstr("Tinderbox")));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[7]), HasSubstr("Tamsin keeps a journal"));
     // The footer's blank may be lost in reading the layout back.
     const auto footer = [](std::string text) {
         std::erase(text, ' ');
         return text;
     };
     for (int page = 1; page <= 3; ++page) {
-        EXPECT_THAT(footer(squeezed(printed->pages[static_cast<std::size_t>(page - 1)])),
+        EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page - 1)])),
                     HasSubstr(stem_ + "-oren.chr,page" + std::to_string(page)));
-        EXPECT_THAT(footer(squeezed(printed->pages[static_cast<std::size_t>(page + 3)])),
+        EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page + 3)])),
                     HasSubstr(stem_ + "-tamsin.chr,page" + std::to_string(page)));
     }
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -221,7 +206,7 @@ TEST_F(GroupPrintTest, PrintPreviewShowsTheJoinedFilterOutputAndPrintsItFromTher
     EXPECT_EQ(printed->pageCount, steps.previewPages);
     std::string all;
     for (const std::string& page : printed->pages)
-        all += squeezed(page);
+        all += squeezedPrintedText(page);
     EXPECT_EQ(occurrences(all, "Lantern 3 coins"), 2u) << all;
     EXPECT_EQ(occurrences(all, "Tinderbox"), 1u) << all;
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -249,8 +234,8 @@ TEST_F(GroupPrintTest, ASheetPrintsWithTheSheetsItNamesAsAssociatedFilesEachOnce
     ASSERT_TRUE(printed) << "no PDF file arrived";
     // Three template pages and one of details each.
     ASSERT_EQ(printed->pageCount, 8);
-    EXPECT_THAT(squeezed(printed->pages[0]), HasSubstr("Mara Voss"));
-    EXPECT_THAT(squeezed(printed->pages[4]), HasSubstr("Ilka Brandt"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[0]), HasSubstr("Mara Voss"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[4]), HasSubstr("Ilka Brandt"));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

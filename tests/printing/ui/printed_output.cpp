@@ -107,3 +107,16 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
         DeleteFileA(windowsPath(file).c_str());
     return document;
 }
+
+std::string squeezedPrintedText(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\xC2\xAD") == 0) {
+            result += '-';
+            ++i;
+        } else if (text[i] != ' ' || (!result.empty() && result.back() != ' ')) {
+            result += text[i];
+        }
+    }
+    return result;
+}

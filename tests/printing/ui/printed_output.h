@@ -19,3 +19,8 @@ std::string uniqueDocumentName(const std::string& stem);
 // it; the file is deleted. Nothing when no file came.
 std::optional<PrintedDocument> readPrintedDocument(const std::string& documentName,
                                                    unsigned timeoutMs = 60000);
+
+// pdftotext keeps the layout's blanks and reads the printed hyphen as a soft
+// hyphen: the text with each run of blanks made one and hyphens as typed, so
+// that words can be compared.
+std::string squeezedPrintedText(const std::string& text);

@@ -27,21 +27,6 @@ using testing::Not;
 
 namespace {
 
-// pdftotext keeps the layout's blanks; words are compared without them.
-// It reads the printed hyphen as a soft hyphen.
-std::string squeezed(const std::string& text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\xC2\xAD") == 0) {
-            result += '-';
-            ++i;
-        } else if (text[i] != ' ' || (!result.empty() && result.back() != ' ')) {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
 class SheetPrintTest : public SheetFrameTest {
   protected:
     // A copy of the sample character beside it (where the files it names
@@ -69,9 +54,9 @@ class SheetPrintTest : public SheetFrameTest {
         ASSERT_TRUE(printed) << "no PDF file arrived";
         ASSERT_EQ(4, printed->pageCount);
         ASSERT_EQ(4u, printed->pages.size());
-        const std::string first = squeezed(printed->pages[0]);
-        const std::string second = squeezed(printed->pages[1]);
-        const std::string third = squeezed(printed->pages[2]);
+        const std::string first = squeezedPrintedText(printed->pages[0]);
+        const std::string second = squeezedPrintedText(printed->pages[1]);
+        const std::string third = squeezedPrintedText(printed->pages[2]);
         EXPECT_THAT(first, HasSubstr("Emberfall Character Sheet"));
         EXPECT_THAT(first, HasSubstr("Mara Voss"));
         EXPECT_THAT(first, HasSubstr("Saltmere"));
@@ -82,10 +67,10 @@ class SheetPrintTest : public SheetFrameTest {
         EXPECT_THAT(second, Not(HasSubstr("Swordplay")));
         EXPECT_THAT(third, HasSubstr("Lantern 3 coins"));
         for (int page = 1; page <= 3; ++page)
-            EXPECT_THAT(squeezed(printed->pages[page - 1]),
+            EXPECT_THAT(squeezedPrintedText(printed->pages[page - 1]),
                         HasSubstr(documentName_ + ", page " + std::to_string(page)));
         EXPECT_THAT(third, Not(HasSubstr("journal")));
-        const std::string details = squeezed(printed->pages[3]);
+        const std::string details = squeezedPrintedText(printed->pages[3]);
         EXPECT_THAT(details, HasSubstr("Tamsin keeps a journal of every river she crosses."));
         EXPECT_THAT(details, HasSubstr(", Page 4"));
         EXPECT_THAT(details, Not(HasSubstr("Mara Voss")));
@@ -157,7 +142,7 @@ TEST_F(SheetPrintTest, ATemplateThatKeepsTheDetailsOffPrintsOnlyItsOwnPages) {
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_EQ(3, printed->pageCount);
     for (const std::string& page : printed->pages)
-        EXPECT_THAT(squeezed(page), Not(HasSubstr("Tamsin keeps a journal")));
+        EXPECT_THAT(squeezedPrintedText(page), Not(HasSubstr("Tamsin keeps a journal")));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
@@ -335,7 +320,7 @@ TEST_F(SheetPrintTest, PrintThroughFilterLaysOutTheFiltersTextInItsFonts) {
     std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_EQ(1, printed->pageCount);
-    const std::string page = squeezed(printed->pages[0]);
+    const std::string page = squeezedPrintedText(printed->pages[0]);
     EXPECT_THAT(page, HasSubstr("Mara Voss's river scout"));
     EXPECT_THAT(page, HasSubstr("Homeland: Saltmere"));
     EXPECT_THAT(page, HasSubstr("Swordplay rank 2, cost 8"));

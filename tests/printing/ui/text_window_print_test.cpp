@@ -2,18 +2,12 @@
 // setup that text files share, and the PDF read back.
 #include "filters/ui/text_file_window.h"
 #include "printing/text_file_format.h"
-#include "printing/ui/printer.h"
-#include "resources/resource.h"
-#include "shell/ui/open_files.h"
-#include "tests/core/ui/dialog_probe.h"
-#include "tests/printing/ui/printed_output.h"
-#include "tests/shell/ui/shell_frame_fixture.h"
-#include "tests/support/message_recorder.h"
+#include "tests/printing/ui/document_print_fixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <string>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -27,60 +21,15 @@ std::string withHyphens(std::string text) {
     return text;
 }
 
-class TextWindowPrintTest : public ShellFrameTest {
+class TextWindowPrintTest : public DocumentPrintTest {
   protected:
-    static void SetUpTestSuite() { setUpShell(); }
-
-    void SetUp() override {
-        openFrame(0, 0, 800, 600);
-        ASSERT_EQ(1, readDefaultPrinter());
-    }
-
-    void TearDown() override {
-        closeFrame();
-        for (const std::string& path : files_)
-            DeleteFileA(path.c_str());
-    }
-
-    // A text file of numbered lines in the temporary folder, under a name no
-    // earlier print used, opened in its window.
+    // A text file of numbered lines, opened in its window.
     HWND openNewTextFile(int lines) {
-        char directory[MAX_PATH];
-        GetTempPathA(sizeof directory, directory);
-        name_ = uniqueDocumentName("vell-text") + ".inc";
-        std::string path = std::string(directory) + name_;
-        std::ofstream out(path, std::ios::binary);
+        std::string text;
         for (int line = 1; line <= lines; ++line)
-            out << "Camp ledger line " << line << "\r\n";
-        out.close();
-        files_.push_back(path);
-        HWND window = nullptr;
-        std::string title = name_;
-        EXPECT_EQ(1, openFileByType(frame, path, title, window));
-        pumpMessages();
-        return window;
+            text += "Camp ledger line " + std::to_string(line) + "\r\n";
+        return openDocument("vell-text", ".inc", text);
     }
-
-    bool enabled(HWND window, int id) {
-        HMENU menu = GetMenu(frame);
-        SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-        return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
-    }
-
-    // Runs the window's command through its modal dialog, answered by the
-    // handler.
-    static void runCommand(HWND window, int id, const std::function<INT_PTR(HWND)>& handler) {
-        probeModalDialog(
-            [&] {
-                SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-                return INT_PTR(0);
-            },
-            handler);
-    }
-
-    MessageRecorder messages;
-    std::string name_;
-    std::vector<std::string> files_;
 };
 
 TEST_F(TextWindowPrintTest, PrintSendsEveryLineWithTheFooterOfItsPage) {
