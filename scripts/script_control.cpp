@@ -403,22 +403,6 @@ const char* matchCaseLabels(ScriptContext& context, const ExprValue& switchValue
     }
 }
 
-const char* skipToMemberEnd(ScriptContext& context, const char* position, int memberLine) {
-    for (;;) {
-        int code = 0;
-        position = readToken(position, context.token, kScriptBufferSize, code);
-        if (position == nullptr || code == kScriptEnd)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("Missing end after ~ (started around line %d)", memberLine);
-            return nullptr;
-        }
-        position = skipStatement(position, code, context.token, kScriptBufferSize);
-        if (position == nullptr)
-            return nullptr;
-    }
-}
-
 const char* fileNameNotAllowed(const std::string& name) {
     scriptError("The file name %s is not allowed: a script may only name files in the source "
                 "directory.",
@@ -610,13 +594,9 @@ const char* executeSwitch(ScriptContext& context, const char* position) {
         }
         if (run) {
             ran = true;
-            position = runStatementsUntil(context, position, {kScriptEnd, kScriptEndOfText}, code);
-            if (position != nullptr && code == kScriptEndOfText) {
-                scriptError("Missing end after ~ (started around line %d)", memberLine);
-                return nullptr;
-            }
+            position = runMemberBody(context, position, memberLine);
         } else {
-            position = skipToMemberEnd(context, position, memberLine);
+            position = skipMemberBody(position, memberLine, context.token, kScriptBufferSize);
         }
         if (position == nullptr)
             return nullptr;

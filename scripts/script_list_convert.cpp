@@ -88,34 +88,6 @@ bool namesItem(const ItemRecord& item, const std::vector<std::string>& names) {
     });
 }
 
-// Statements from position up to the member's "end".
-const char* runMemberBody(ScriptContext& context, const char* position, int memberLine) {
-    int code = 0;
-    position = runStatementsUntil(context, position, {kScriptEnd, kScriptEndOfText}, code);
-    if (position != nullptr && code == kScriptEndOfText) {
-        scriptError("Missing end after ~ (started around line %d)", memberLine);
-        return nullptr;
-    }
-    return position;
-}
-
-// The statements of a member that did not match, up to its "end".
-const char* skipMemberStatements(ScriptContext& context, const char* position, int memberLine) {
-    for (;;) {
-        int code = 0;
-        position = readToken(position, context.token, kScriptBufferSize, code);
-        if (position == nullptr || code == kScriptEnd)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("Missing end after ~ (started around line %d)", memberLine);
-            return nullptr;
-        }
-        position = skipStatement(position, code, context.token, kScriptBufferSize);
-        if (position == nullptr)
-            return nullptr;
-    }
-}
-
 // What the members of a list body decided for one item.
 struct MemberOutcome {
     bool converted = false;
@@ -243,7 +215,7 @@ class ListConversion {
             if (!isRule)
                 continue;
             if (!matched) {
-                position = skipMemberStatements(context_, position, memberLine);
+                position = skipMemberBody(position, memberLine, context_.token, kScriptBufferSize);
                 if (position == nullptr)
                     return false;
                 continue;
@@ -492,7 +464,7 @@ const char* executeOptionsBlock(ScriptContext& context, const char* position) {
             if (position == nullptr)
                 return nullptr;
             if (!matched) {
-                position = skipMemberStatements(context, position, memberLine);
+                position = skipMemberBody(position, memberLine, context.token, kScriptBufferSize);
                 if (position == nullptr)
                     return nullptr;
                 continue;

@@ -442,6 +442,16 @@ const char* runStatementsUntil(ScriptContext& context, const char* position,
     }
 }
 
+const char* runMemberBody(ScriptContext& context, const char* position, int memberLine) {
+    int code = 0;
+    position = runStatementsUntil(context, position, {kScriptEnd, kScriptEndOfText}, code);
+    if (position != nullptr && code == kScriptEndOfText) {
+        scriptError("Missing end after ~ (started around line %d)", memberLine);
+        return nullptr;
+    }
+    return position;
+}
+
 int evaluateScriptExpression(ScriptContext& context, const std::string& text, ExprValue& value) {
     return evaluateForItem(context.table, scriptRunState().currentItem, nullptr, text, value);
 }
