@@ -2,7 +2,6 @@
 
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
 
@@ -10,6 +9,7 @@
 #include "items/random_pick.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/sheet_view.h"
+#include "scripts/named_list.h"
 #include "scripts/script_windows.h"
 #include "sheet/game_systems.h"
 #include "valuation/option_values.h"
@@ -32,10 +32,10 @@ int countItems(const ItemRecord* first) {
     return count;
 }
 
+// None after the script error; a name over kMaxListName characters names no
+// list.
 SheetListRecord* findListArgument(CharacterSheet* sheet, const std::string& name) {
-    if (name.empty() || name.size() > kMaxListName)
-        return nullptr;
-    return findListByName(sheet, name);
+    return findNamedList(name.size() > kMaxListName ? nullptr : sheet, name);
 }
 
 // inlist and insourcelist: "list, item".
@@ -48,10 +48,8 @@ bool listHoldsItem(CharacterSheet* sheet, const std::string& function, const std
     }
     const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, comma));
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
     const std::string itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
     if (itemName.empty()) {
         scriptError("Item name missing in $+%s", function.c_str());
@@ -68,22 +66,10 @@ bool listCount(CharacterSheet* sheet, const std::string& arguments, std::string&
     }
     const std::string listName = trimWhiteSpace(arguments);
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
     result = std::to_string(countItems(list->firstItem.get()));
     return true;
-}
-
-DataSheetCategory* dataListOf(CharacterSheet* sheet, SheetListRecord& list) {
-    DataSheetCategory* category =
-        sheet->gameSystem ? findGameSystemCategory(*sheet->gameSystem, list.category, true)
-                          : nullptr;
-    if (category == nullptr)
-        scriptError("Can't find data sheet list %s for %s.", list.category.c_str(),
-                    list.name.c_str());
-    return category;
 }
 
 // "list.sublist.sublist": an item picked at random, by weight, from the
@@ -92,11 +78,9 @@ bool randomSelection(CharacterSheet* sheet, const std::string& arguments, std::s
     const std::size_t dot = arguments.find('.');
     const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, dot));
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
-    DataSheetCategory* category = dataListOf(sheet, *list);
+    DataSheetCategory* category = requireDataSheetListOf(*sheet, *list);
     if (category == nullptr)
         return false;
     ItemRecord* chain = category->firstItem.get();
@@ -137,16 +121,14 @@ bool availableInDataList(CharacterSheet* sheet, const std::string& arguments, st
     }
     const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, comma));
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
     const std::string itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
     if (itemName.empty()) {
         scriptError("Item name missing in $+available");
         return false;
     }
-    DataSheetCategory* category = dataListOf(sheet, *list);
+    DataSheetCategory* category = requireDataSheetListOf(*sheet, *list);
     if (category == nullptr)
         return false;
     ItemRecord* first = category->firstItem.get();
@@ -165,11 +147,9 @@ bool dataListFieldValue(CharacterSheet* sheet, const std::string& arguments, std
     }
     const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, dot));
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
-    DataSheetCategory* category = dataListOf(sheet, *list);
+    DataSheetCategory* category = requireDataSheetListOf(*sheet, *list);
     if (category == nullptr)
         return false;
     const std::size_t comma = arguments.find(',', dot);
@@ -200,10 +180,8 @@ bool selectedIndex(CharacterSheet* sheet, const std::string& arguments, std::str
     }
     const std::string listName = trimWhiteSpace(arguments);
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
     const ItemListBox* listBox = sheet->view ? sheet->view->listBoxOfList(*list, false) : nullptr;
     const int line = listBox != nullptr ? listBox->currentLine() : -1;
     result = std::to_string(line >= 0 ? line + 1 : -1);

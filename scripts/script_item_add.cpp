@@ -6,8 +6,8 @@
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "itemtree/item_copy.h"
-#include "itemtree/list_find.h"
 #include "rules/requirement_evaluation.h"
+#include "scripts/named_list.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
@@ -211,11 +211,9 @@ const char* executeAdd(ScriptContext& context, const char* position) {
     if (dot != std::string::npos) {
         const std::string listName = trimWhiteSpace(std::string_view(argument).substr(0, dot));
         itemName = trimWhiteSpace(std::string_view(argument).substr(dot + 1));
-        list = listName.empty() ? nullptr : findListByName(&sheet, listName);
-        if (list == nullptr) {
-            scriptError("'%s' is not a list name.", listName.c_str());
+        list = findNamedList(&sheet, listName);
+        if (list == nullptr)
             return nullptr;
-        }
     } else if (list == nullptr) {
         scriptError("Period missing between list and item names");
         return nullptr;
@@ -225,14 +223,9 @@ const char* executeAdd(ScriptContext& context, const char* position) {
                     list->name.c_str(), list->maxItems);
         return nullptr;
     }
-    DataSheetCategory* category =
-        sheet.gameSystem ? findGameSystemCategory(*sheet.gameSystem, list->category, true)
-                         : nullptr;
-    if (category == nullptr) {
-        scriptError("Can't find data sheet list %s for %s.", list->category.c_str(),
-                    list->name.c_str());
+    DataSheetCategory* category = requireDataSheetListOf(sheet, *list);
+    if (category == nullptr)
         return nullptr;
-    }
     std::string level;
     if (found == '=') {
         position = scanToDelimiter(position, level, kLevelBuffer, ";");

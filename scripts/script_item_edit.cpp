@@ -14,6 +14,7 @@
 #include "itemtree/list_find.h"
 #include "itemtree/sheet_view.h"
 #include "rules/requirement_evaluation.h"
+#include "scripts/named_list.h"
 #include "scripts/parent_list.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
@@ -453,11 +454,9 @@ const char* executeSublistToggle(ScriptContext& context, const char* position, i
     CharacterSheet& sheet = *context.destination;
     const std::string listName = trimWhiteSpace(std::string_view(text).substr(0, dot));
     DialogItem* field = nullptr;
-    SheetListRecord* list = listName.empty() ? nullptr : findListByName(&sheet, listName, &field);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    SheetListRecord* list = findNamedList(&sheet, listName, &field);
+    if (list == nullptr)
         return nullptr;
-    }
     const std::string sublistName = trimWhiteSpace(std::string_view(text).substr(dot + 1));
     if (sublistName.empty()) {
         scriptError("Sublist name missing in opensublist");
