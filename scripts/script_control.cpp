@@ -403,11 +403,20 @@ const char* matchCaseLabels(ScriptContext& context, const ExprValue& switchValue
     }
 }
 
-const char* fileNameNotAllowed(const std::string& name) {
-    scriptError("The file name %s is not allowed: a script may only name files in the source "
-                "directory.",
-                name.c_str());
-    return nullptr;
+// The file name of include or exec, expanded, up to ";", and the path it
+// names in the source directory; null after the message.
+const char* readScriptFileName(ScriptContext& context, const char* position, std::size_t size,
+                               std::string& name, std::string& path) {
+    position = scanToDelimiter(position, name, size, ";");
+    if (position == nullptr || !expandScriptExpression(context, name, size))
+        return nullptr;
+    if (!scriptFilePath(name, path)) {
+        scriptError("The file name %s is not allowed: a script may only name files in the source "
+                    "directory.",
+                    name.c_str());
+        return nullptr;
+    }
+    return position;
 }
 
 } // namespace
@@ -622,12 +631,10 @@ const char* executeReturn(ScriptContext& context, const char* position) {
 const char* executeInclude(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
     std::string name;
-    position = scanToDelimiter(position, name, kIncludeNameBuffer, ";");
-    if (position == nullptr || !expandScriptExpression(context, name, kIncludeNameBuffer))
-        return nullptr;
     std::string path;
-    if (!scriptFilePath(name, path))
-        return fileNameNotAllowed(name);
+    position = readScriptFileName(context, position, kIncludeNameBuffer, name, path);
+    if (position == nullptr)
+        return nullptr;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         scriptError("Can't open include file %s", path.c_str());
@@ -666,12 +673,10 @@ const char* executeInclude(ScriptContext& context, const char* position) {
 const char* executeExec(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
     std::string name;
-    position = scanToDelimiter(position, name, kExecNameBuffer, ";");
-    if (position == nullptr || !expandScriptExpression(context, name, kExecNameBuffer))
-        return nullptr;
     std::string path;
-    if (!scriptFilePath(name, path))
-        return fileNameNotAllowed(name);
+    position = readScriptFileName(context, position, kExecNameBuffer, name, path);
+    if (position == nullptr)
+        return nullptr;
     ScriptHeader header;
     const std::string savedName = state.scriptName;
     const int savedLine = state.line;
