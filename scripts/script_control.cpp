@@ -210,18 +210,10 @@ bool incrementForVariable(ScriptContext& context, const ForHeader& header) {
 }
 
 // A loop's body, run once from its start to its end token.
-// A missing end token is "Missing <end> (<loop> started on line <n>)".
 const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
                         const char* loopWord, int startLine) {
     scriptRunState().line = bodyLine;
-    int code = 0;
-    const char* position =
-        runStatementsUntil(context, bodyStart, {endCode, kScriptEndOfText}, code);
-    if (position != nullptr && code == kScriptEndOfText) {
-        scriptError("Missing %s (%s started on line %d)", scriptKeywordText(endCode), loopWord,
-                    startLine);
-        return nullptr;
-    }
+    const char* position = runBlockBody(context, bodyStart, endCode, loopWord, startLine);
     if (position != nullptr) {
         const ScriptRunState& state = scriptRunState();
         debugBeforeLine(state.scriptName, state.line, nullptr);

@@ -351,13 +351,7 @@ const char* executeItemBlock(ScriptContext& context, const char* position) {
         return nullptr;
     }
     const ItemBlockScope scope(*context.table, *item, context.source == context.destination);
-    int code = 0;
-    position = runStatementsUntil(context, position, {kScriptEnditem, kScriptEndOfText}, code);
-    if (position != nullptr && code == kScriptEndOfText) {
-        scriptError("Missing enditem (item started on line %d)", itemLine);
-        return nullptr;
-    }
-    return position;
+    return runBlockBody(context, position, kScriptEnditem, "item", itemLine);
 }
 
 const char* executeSelectitem(ScriptContext& context, const char* position) {
