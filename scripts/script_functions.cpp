@@ -38,34 +38,49 @@ SheetListRecord* findListArgument(CharacterSheet* sheet, const std::string& name
     return findNamedList(name.size() > kMaxListName ? nullptr : sheet, name);
 }
 
-// inlist and insourcelist: "list, item".
-bool listHoldsItem(CharacterSheet* sheet, const std::string& function, const std::string& arguments,
-                   std::string& result) {
+// The list named by the function's only argument; none after the script
+// error.
+SheetListRecord* onlyListArgument(CharacterSheet* sheet, const char* function,
+                                  const std::string& arguments) {
+    if (arguments.find(',') != std::string::npos) {
+        scriptError("')' missing after list name in $+%s", function);
+        return nullptr;
+    }
+    return findListArgument(sheet, trimWhiteSpace(arguments));
+}
+
+// The function's arguments "list, item"; false after the script error.
+bool listAndItemArguments(CharacterSheet* sheet, const char* function, const std::string& arguments,
+                          SheetListRecord*& list, std::string& itemName) {
     const std::size_t comma = arguments.find(',');
     if (comma == std::string::npos) {
-        scriptError("',' missing after list name in $+%s", function.c_str());
+        scriptError("',' missing after list name in $+%s", function);
         return false;
     }
-    const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, comma));
-    SheetListRecord* list = findListArgument(sheet, listName);
+    list = findListArgument(sheet, trimWhiteSpace(std::string_view(arguments).substr(0, comma)));
     if (list == nullptr)
         return false;
-    const std::string itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
+    itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
     if (itemName.empty()) {
-        scriptError("Item name missing in $+%s", function.c_str());
+        scriptError("Item name missing in $+%s", function);
         return false;
     }
+    return true;
+}
+
+// inlist and insourcelist: "list, item".
+bool listHoldsItem(CharacterSheet* sheet, const char* function, const std::string& arguments,
+                   std::string& result) {
+    SheetListRecord* list = nullptr;
+    std::string itemName;
+    if (!listAndItemArguments(sheet, function, arguments, list, itemName))
+        return false;
     result = findItemByName(list->firstItem.get(), itemName, true) != nullptr ? "1" : "0";
     return true;
 }
 
 bool listCount(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
-    if (arguments.find(',') != std::string::npos) {
-        scriptError("')' missing after list name in $+listCount");
-        return false;
-    }
-    const std::string listName = trimWhiteSpace(arguments);
-    SheetListRecord* list = findListArgument(sheet, listName);
+    SheetListRecord* list = onlyListArgument(sheet, "listCount", arguments);
     if (list == nullptr)
         return false;
     result = std::to_string(countItems(list->firstItem.get()));
@@ -114,20 +129,10 @@ bool randomSelection(CharacterSheet* sheet, const std::string& arguments, std::s
 
 // "list, item": whether the list's data-sheet list has the item.
 bool availableInDataList(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
-    const std::size_t comma = arguments.find(',');
-    if (comma == std::string::npos) {
-        scriptError("',' missing after list name in $+available");
+    SheetListRecord* list = nullptr;
+    std::string itemName;
+    if (!listAndItemArguments(sheet, "available", arguments, list, itemName))
         return false;
-    }
-    const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, comma));
-    SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr)
-        return false;
-    const std::string itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
-    if (itemName.empty()) {
-        scriptError("Item name missing in $+available");
-        return false;
-    }
     DataSheetCategory* category = requireDataSheetListOf(*sheet, *list);
     if (category == nullptr)
         return false;
@@ -174,12 +179,7 @@ bool dataListFieldValue(CharacterSheet* sheet, const std::string& arguments, std
 }
 
 bool selectedIndex(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
-    if (arguments.find(',') != std::string::npos) {
-        scriptError("')' missing after list name in $+selectedIndex");
-        return false;
-    }
-    const std::string listName = trimWhiteSpace(arguments);
-    SheetListRecord* list = findListArgument(sheet, listName);
+    SheetListRecord* list = onlyListArgument(sheet, "selectedIndex", arguments);
     if (list == nullptr)
         return false;
     const ItemListBox* listBox = sheet->view ? sheet->view->listBoxOfList(*list, false) : nullptr;
