@@ -9,9 +9,8 @@
 #include "scripts/script_state.h"
 #include "scripts/script_tokens.h"
 #include "scripts/script_windows.h"
-#include "tests/items/auto_item_sheet.h"
 #include "tests/scripts/quiet_script_windows.h"
-#include "tests/scripts/script_results.h"
+#include "tests/scripts/script_sheet_test.h"
 
 #include <gtest/gtest.h>
 
@@ -64,17 +63,11 @@ class DialogWindows : public QuietScriptWindows {
     bool cancel = false;
 };
 
-class ScriptDialogTest : public AutoItemSheetTest {
+class ScriptDialogTest : public ScriptSheetTest {
   protected:
-    int run(const std::string& text) {
-        return execScript(sheet, nullptr, "test", text, nullptr, nullptr);
-    }
-
     std::string value(const char* name) {
         return scriptVariableText(sheet.scriptSymbols.get(), name, ScriptStringStyle::quoted);
     }
-
-    Texts errors() { return scriptMessageTexts(messages); }
 
     DialogWindows windows;
 };

@@ -13,7 +13,7 @@
 #include "tests/items/auto_item_sheet.h"
 #include "tests/items/selection_fixture.h"
 #include "tests/scripts/quiet_script_windows.h"
-#include "tests/scripts/script_results.h"
+#include "tests/scripts/script_sheet_test.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/item_values.h"
 
@@ -66,28 +66,22 @@ class RecordingWindows : public QuietScriptWindows {
     std::string choice;
 };
 
-class ScriptStatementsTest : public AutoItemSheetTest {
+class ScriptStatementsTest : public ScriptSheetTest {
   protected:
     void SetUp() override {
-        AutoItemSheetTest::SetUp();
+        ScriptSheetTest::SetUp();
         // The portrait's gear list draws on the Gear data-sheet list.
         list("Gear").category = "Gear";
     }
 
     void TearDown() override {
         sheet.view = nullptr;
-        AutoItemSheetTest::TearDown();
-    }
-
-    int run(const std::string& text, ItemRecord* item = nullptr) {
-        return execScript(sheet, item, "test", text, nullptr, nullptr);
+        ScriptSheetTest::TearDown();
     }
 
     std::string value(const char* name) {
         return scriptVariableText(sheet.scriptSymbols.get(), name);
     }
-
-    std::vector<std::string> errors() { return scriptMessageTexts(messages); }
 
     struct Case {
         std::string script;

@@ -7,9 +7,8 @@
 #include "scripts/script_run.h"
 #include "scripts/script_windows.h"
 #include "sheet/dialog_fields.h"
-#include "tests/items/auto_item_sheet.h"
 #include "tests/scripts/quiet_script_windows.h"
-#include "tests/scripts/script_results.h"
+#include "tests/scripts/script_sheet_test.h"
 
 #include <gtest/gtest.h>
 
@@ -63,17 +62,11 @@ class RecordingWindows : public QuietScriptWindows {
     bool progressWorks = true;
 };
 
-class ScriptWindowStatementsTest : public AutoItemSheetTest {
+class ScriptWindowStatementsTest : public ScriptSheetTest {
   protected:
-    int run(const std::string& text) {
-        return execScript(sheet, nullptr, "test", text, nullptr, nullptr);
-    }
-
     std::string value(const char* name) {
         return scriptVariableText(sheet.scriptSymbols.get(), name, ScriptStringStyle::quoted);
     }
-
-    Texts errors() { return scriptMessageTexts(messages); }
 
     struct Case {
         std::string script;
