@@ -210,18 +210,10 @@ bool incrementForVariable(ScriptContext& context, const ForHeader& header) {
 }
 
 // A loop's body, run once from its start to its end token.
-// A missing end token is "Missing <end> (<loop> started on line <n>)".
 const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
                         const char* loopWord, int startLine) {
     scriptRunState().line = bodyLine;
-    int code = 0;
-    const char* position =
-        runStatementsUntil(context, bodyStart, {endCode, kScriptEndOfText}, code);
-    if (position != nullptr && code == kScriptEndOfText) {
-        scriptError("Missing %s (%s started on line %d)", scriptKeywordText(endCode), loopWord,
-                    startLine);
-        return nullptr;
-    }
+    const char* position = runBlockBody(context, bodyStart, endCode, loopWord, startLine);
     if (position != nullptr) {
         const ScriptRunState& state = scriptRunState();
         debugBeforeLine(state.scriptName, state.line, nullptr);
@@ -403,27 +395,20 @@ const char* matchCaseLabels(ScriptContext& context, const ExprValue& switchValue
     }
 }
 
-const char* skipToMemberEnd(ScriptContext& context, const char* position, int memberLine) {
-    for (;;) {
-        int code = 0;
-        position = readToken(position, context.token, kScriptBufferSize, code);
-        if (position == nullptr || code == kScriptEnd)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("Missing end after ~ (started around line %d)", memberLine);
-            return nullptr;
-        }
-        position = skipStatement(position, code, context.token, kScriptBufferSize);
-        if (position == nullptr)
-            return nullptr;
+// The file name of include or exec, expanded, up to ";", and the path it
+// names in the source directory; null after the message.
+const char* readScriptFileName(ScriptContext& context, const char* position, std::size_t size,
+                               std::string& name, std::string& path) {
+    position = scanToDelimiter(position, name, size, ";");
+    if (position == nullptr || !expandScriptExpression(context, name, size))
+        return nullptr;
+    if (!scriptFilePath(name, path)) {
+        scriptError("The file name %s is not allowed: a script may only name files in the source "
+                    "directory.",
+                    name.c_str());
+        return nullptr;
     }
-}
-
-const char* fileNameNotAllowed(const std::string& name) {
-    scriptError("The file name %s is not allowed: a script may only name files in the source "
-                "directory.",
-                name.c_str());
-    return nullptr;
+    return position;
 }
 
 } // namespace
@@ -610,13 +595,9 @@ const char* executeSwitch(ScriptContext& context, const char* position) {
         }
         if (run) {
             ran = true;
-            position = runStatementsUntil(context, position, {kScriptEnd, kScriptEndOfText}, code);
-            if (position != nullptr && code == kScriptEndOfText) {
-                scriptError("Missing end after ~ (started around line %d)", memberLine);
-                return nullptr;
-            }
+            position = runMemberBody(context, position, memberLine);
         } else {
-            position = skipToMemberEnd(context, position, memberLine);
+            position = skipMemberBody(position, memberLine, context.token, kScriptBufferSize);
         }
         if (position == nullptr)
             return nullptr;
@@ -642,12 +623,10 @@ const char* executeReturn(ScriptContext& context, const char* position) {
 const char* executeInclude(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
     std::string name;
-    position = scanToDelimiter(position, name, kIncludeNameBuffer, ";");
-    if (position == nullptr || !expandScriptExpression(context, name, kIncludeNameBuffer))
-        return nullptr;
     std::string path;
-    if (!scriptFilePath(name, path))
-        return fileNameNotAllowed(name);
+    position = readScriptFileName(context, position, kIncludeNameBuffer, name, path);
+    if (position == nullptr)
+        return nullptr;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         scriptError("Can't open include file %s", path.c_str());
@@ -686,12 +665,10 @@ const char* executeInclude(ScriptContext& context, const char* position) {
 const char* executeExec(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
     std::string name;
-    position = scanToDelimiter(position, name, kExecNameBuffer, ";");
-    if (position == nullptr || !expandScriptExpression(context, name, kExecNameBuffer))
-        return nullptr;
     std::string path;
-    if (!scriptFilePath(name, path))
-        return fileNameNotAllowed(name);
+    position = readScriptFileName(context, position, kExecNameBuffer, name, path);
+    if (position == nullptr)
+        return nullptr;
     ScriptHeader header;
     const std::string savedName = state.scriptName;
     const int savedLine = state.line;

@@ -102,6 +102,22 @@ const char* readVariable(const char* position, ScriptControl& control) {
     return position;
 }
 
+// A button's or match box's "extra, label;": a match box's extra, the name
+// of its values array, is kept as written.
+const char* readExtraAndLabel(ScriptContext& context, const char* position,
+                              ScriptControl& control) {
+    char found = 0;
+    position =
+        readPiece(context, position, ",;", control.kind != kScriptMatchbox, control.extra, found);
+    if (position == nullptr)
+        return nullptr;
+    if (found != ',') {
+        scriptError("Comma missing in command.");
+        return nullptr;
+    }
+    return readPiece(context, position, ";", true, control.label, found);
+}
+
 // One control's arguments after its keyword; false after a message.
 const char* readControl(ScriptContext& context, const char* position, ScriptControl& control,
                         ScriptDialog& dialog) {
@@ -113,14 +129,7 @@ const char* readControl(ScriptContext& context, const char* position, ScriptCont
             control.kind = kScriptButton;
             control.flags |= kScriptControlDefault;
         }
-        position = readPiece(context, position, ",;", true, control.extra, found);
-        if (position == nullptr)
-            return nullptr;
-        if (found != ',') {
-            scriptError("Comma missing in command.");
-            return nullptr;
-        }
-        return readPiece(context, position, ";", true, control.label, found);
+        return readExtraAndLabel(context, position, control);
     case kScriptCheckbox:
     case kScriptEdittext:
     case kScriptNumber:
@@ -142,16 +151,7 @@ const char* readControl(ScriptContext& context, const char* position, ScriptCont
         return readEntries(position, control, control.kind == kScriptCombobox);
     case kScriptMatchbox:
         position = readVariable(position, control);
-        if (position == nullptr)
-            return nullptr;
-        position = readPiece(context, position, ",;", false, control.extra, found);
-        if (position == nullptr)
-            return nullptr;
-        if (found != ',') {
-            scriptError("Comma missing in command.");
-            return nullptr;
-        }
-        return readPiece(context, position, ";", true, control.label, found);
+        return position ? readExtraAndLabel(context, position, control) : nullptr;
     case kScriptText:
     case kScriptKeyword:
         position = readPiece(context, position, ";", true, control.label, found);

@@ -2,7 +2,6 @@
 
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
 
@@ -10,6 +9,7 @@
 #include "items/random_pick.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/sheet_view.h"
+#include "scripts/named_list.h"
 #include "scripts/script_windows.h"
 #include "sheet/game_systems.h"
 #include "valuation/option_values.h"
@@ -32,58 +32,59 @@ int countItems(const ItemRecord* first) {
     return count;
 }
 
+// None after the script error; a name over kMaxListName characters names no
+// list.
 SheetListRecord* findListArgument(CharacterSheet* sheet, const std::string& name) {
-    if (name.empty() || name.size() > kMaxListName)
+    return findNamedList(name.size() > kMaxListName ? nullptr : sheet, name);
+}
+
+// The list named by the function's only argument; none after the script
+// error.
+SheetListRecord* onlyListArgument(CharacterSheet* sheet, const char* function,
+                                  const std::string& arguments) {
+    if (arguments.find(',') != std::string::npos) {
+        scriptError("')' missing after list name in $+%s", function);
         return nullptr;
-    return findListByName(sheet, name);
+    }
+    return findListArgument(sheet, trimWhiteSpace(arguments));
+}
+
+// The function's arguments "list, item"; false after the script error.
+bool listAndItemArguments(CharacterSheet* sheet, const char* function, const std::string& arguments,
+                          SheetListRecord*& list, std::string& itemName) {
+    const std::size_t comma = arguments.find(',');
+    if (comma == std::string::npos) {
+        scriptError("',' missing after list name in $+%s", function);
+        return false;
+    }
+    list = findListArgument(sheet, trimWhiteSpace(std::string_view(arguments).substr(0, comma)));
+    if (list == nullptr)
+        return false;
+    itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
+    if (itemName.empty()) {
+        scriptError("Item name missing in $+%s", function);
+        return false;
+    }
+    return true;
 }
 
 // inlist and insourcelist: "list, item".
-bool listHoldsItem(CharacterSheet* sheet, const std::string& function, const std::string& arguments,
+bool listHoldsItem(CharacterSheet* sheet, const char* function, const std::string& arguments,
                    std::string& result) {
-    const std::size_t comma = arguments.find(',');
-    if (comma == std::string::npos) {
-        scriptError("',' missing after list name in $+%s", function.c_str());
+    SheetListRecord* list = nullptr;
+    std::string itemName;
+    if (!listAndItemArguments(sheet, function, arguments, list, itemName))
         return false;
-    }
-    const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, comma));
-    SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
-        return false;
-    }
-    const std::string itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
-    if (itemName.empty()) {
-        scriptError("Item name missing in $+%s", function.c_str());
-        return false;
-    }
     result = findItemByName(list->firstItem.get(), itemName, true) != nullptr ? "1" : "0";
     return true;
 }
 
 bool listCount(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
-    if (arguments.find(',') != std::string::npos) {
-        scriptError("')' missing after list name in $+listCount");
+    SheetListRecord* list = onlyListArgument(sheet, "listCount", arguments);
+    if (list == nullptr)
         return false;
-    }
-    const std::string listName = trimWhiteSpace(arguments);
-    SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
-        return false;
-    }
     result = std::to_string(countItems(list->firstItem.get()));
     return true;
-}
-
-DataSheetCategory* dataListOf(CharacterSheet* sheet, SheetListRecord& list) {
-    DataSheetCategory* category =
-        sheet->gameSystem ? findGameSystemCategory(*sheet->gameSystem, list.category, true)
-                          : nullptr;
-    if (category == nullptr)
-        scriptError("Can't find data sheet list %s for %s.", list.category.c_str(),
-                    list.name.c_str());
-    return category;
 }
 
 // "list.sublist.sublist": an item picked at random, by weight, from the
@@ -92,11 +93,9 @@ bool randomSelection(CharacterSheet* sheet, const std::string& arguments, std::s
     const std::size_t dot = arguments.find('.');
     const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, dot));
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
-    DataSheetCategory* category = dataListOf(sheet, *list);
+    DataSheetCategory* category = requireDataSheetListOf(*sheet, *list);
     if (category == nullptr)
         return false;
     ItemRecord* chain = category->firstItem.get();
@@ -130,23 +129,11 @@ bool randomSelection(CharacterSheet* sheet, const std::string& arguments, std::s
 
 // "list, item": whether the list's data-sheet list has the item.
 bool availableInDataList(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
-    const std::size_t comma = arguments.find(',');
-    if (comma == std::string::npos) {
-        scriptError("',' missing after list name in $+available");
+    SheetListRecord* list = nullptr;
+    std::string itemName;
+    if (!listAndItemArguments(sheet, "available", arguments, list, itemName))
         return false;
-    }
-    const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, comma));
-    SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
-        return false;
-    }
-    const std::string itemName = trimWhiteSpace(std::string_view(arguments).substr(comma + 1));
-    if (itemName.empty()) {
-        scriptError("Item name missing in $+available");
-        return false;
-    }
-    DataSheetCategory* category = dataListOf(sheet, *list);
+    DataSheetCategory* category = requireDataSheetListOf(*sheet, *list);
     if (category == nullptr)
         return false;
     ItemRecord* first = category->firstItem.get();
@@ -165,11 +152,9 @@ bool dataListFieldValue(CharacterSheet* sheet, const std::string& arguments, std
     }
     const std::string listName = trimWhiteSpace(std::string_view(arguments).substr(0, dot));
     SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    if (list == nullptr)
         return false;
-    }
-    DataSheetCategory* category = dataListOf(sheet, *list);
+    DataSheetCategory* category = requireDataSheetListOf(*sheet, *list);
     if (category == nullptr)
         return false;
     const std::size_t comma = arguments.find(',', dot);
@@ -194,16 +179,9 @@ bool dataListFieldValue(CharacterSheet* sheet, const std::string& arguments, std
 }
 
 bool selectedIndex(CharacterSheet* sheet, const std::string& arguments, std::string& result) {
-    if (arguments.find(',') != std::string::npos) {
-        scriptError("')' missing after list name in $+selectedIndex");
+    SheetListRecord* list = onlyListArgument(sheet, "selectedIndex", arguments);
+    if (list == nullptr)
         return false;
-    }
-    const std::string listName = trimWhiteSpace(arguments);
-    SheetListRecord* list = findListArgument(sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
-        return false;
-    }
     const ItemListBox* listBox = sheet->view ? sheet->view->listBoxOfList(*list, false) : nullptr;
     const int line = listBox != nullptr ? listBox->currentLine() : -1;
     result = std::to_string(line >= 0 ? line + 1 : -1);

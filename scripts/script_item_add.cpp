@@ -6,8 +6,8 @@
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "itemtree/item_copy.h"
-#include "itemtree/list_find.h"
 #include "rules/requirement_evaluation.h"
+#include "scripts/named_list.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
@@ -100,6 +100,23 @@ OptionRecord* appendOptionDefinition(CharacterSheet& sheet, ItemRecord& item, st
     return slot->get();
 }
 
+// The expression up to ";", expanded, evaluated and formatted; null after
+// "Bad expression in <what>: <text>.".
+const char* readOptionExpression(ScriptContext& context, const char* position, const char* what,
+                                 std::string& formatted) {
+    std::string text;
+    position = scanToDelimiter(position, text, kScriptBufferSize, ";");
+    if (position == nullptr || !expandScriptExpression(context, text, kScriptBufferSize))
+        return nullptr;
+    ExprValue value;
+    if (evaluateScriptExpression(context, text, value) != 0) {
+        scriptError("Bad expression in %s: %s.", what, text.c_str());
+        return nullptr;
+    }
+    formatValueToString(value, formatted);
+    return position;
+}
+
 // One option statement after its keyword: the option found or added, its
 // value and qualifier. The position after it, or null.
 const char* applyOneOption(ScriptContext& context, const char* position, ItemRecord& item,
@@ -125,18 +142,9 @@ const char* applyOneOption(ScriptContext& context, const char* position, ItemRec
         return nullptr;
     scriptRunState().convertedOptions.insert(option);
     if (found == '=') {
-        std::string text;
-        position = scanToDelimiter(position, text, kScriptBufferSize, ";");
-        if (position == nullptr || !expandScriptExpression(context, text, kScriptBufferSize))
-            return nullptr;
-        ExprValue value;
-        if (evaluateScriptExpression(context, text, value) != 0) {
-            scriptError("Bad expression in option: %s.", text.c_str());
-            return nullptr;
-        }
         std::string formatted;
-        formatValueToString(value, formatted);
-        if (!setOptionToValue(&sheet, &item, *option, formatted, formatted))
+        position = readOptionExpression(context, position, "option", formatted);
+        if (position == nullptr || !setOptionToValue(&sheet, &item, *option, formatted, formatted))
             return nullptr;
         sheet.flags |= kSheetModified;
     }
@@ -146,17 +154,10 @@ const char* applyOneOption(ScriptContext& context, const char* position, ItemRec
     int next = 0;
     const char* after = readToken(position, context.token, kScriptBufferSize, next);
     if (after != nullptr && next == kScriptOptqualifier) {
-        std::string text;
-        position = scanToDelimiter(after, text, kScriptBufferSize, ";");
-        if (position == nullptr || !expandScriptExpression(context, text, kScriptBufferSize))
-            return nullptr;
-        ExprValue value;
-        if (evaluateScriptExpression(context, text, value) != 0) {
-            scriptError("Bad expression in optqualifier: %s.", text.c_str());
-            return nullptr;
-        }
         std::string qualifier;
-        formatValueToString(value, qualifier);
+        position = readOptionExpression(context, after, "optqualifier", qualifier);
+        if (position == nullptr)
+            return nullptr;
         option->qualifier = qualifier;
     } else {
         state.line = line;
@@ -211,11 +212,9 @@ const char* executeAdd(ScriptContext& context, const char* position) {
     if (dot != std::string::npos) {
         const std::string listName = trimWhiteSpace(std::string_view(argument).substr(0, dot));
         itemName = trimWhiteSpace(std::string_view(argument).substr(dot + 1));
-        list = listName.empty() ? nullptr : findListByName(&sheet, listName);
-        if (list == nullptr) {
-            scriptError("'%s' is not a list name.", listName.c_str());
+        list = findNamedList(&sheet, listName);
+        if (list == nullptr)
             return nullptr;
-        }
     } else if (list == nullptr) {
         scriptError("Period missing between list and item names");
         return nullptr;
@@ -225,14 +224,9 @@ const char* executeAdd(ScriptContext& context, const char* position) {
                     list->name.c_str(), list->maxItems);
         return nullptr;
     }
-    DataSheetCategory* category =
-        sheet.gameSystem ? findGameSystemCategory(*sheet.gameSystem, list->category, true)
-                         : nullptr;
-    if (category == nullptr) {
-        scriptError("Can't find data sheet list %s for %s.", list->category.c_str(),
-                    list->name.c_str());
+    DataSheetCategory* category = requireDataSheetListOf(sheet, *list);
+    if (category == nullptr)
         return nullptr;
-    }
     std::string level;
     if (found == '=') {
         position = scanToDelimiter(position, level, kLevelBuffer, ";");

@@ -14,6 +14,7 @@
 #include "itemtree/sheet_view.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/unsatisfied_requirements.h"
+#include "scripts/named_list.h"
 #include "scripts/parent_list.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
@@ -36,11 +37,6 @@ constexpr std::size_t kMaxFlag = 64;
 constexpr std::size_t kMaxCheckAllName = 63;
 
 ScriptWindows* installedWindows = nullptr;
-
-DataSheetCategory* findDataList(CharacterSheet& sheet, const SheetListRecord& list) {
-    return sheet.gameSystem ? findGameSystemCategory(*sheet.gameSystem, list.category, true)
-                            : nullptr;
-}
 
 // A data-sheet item tested as if it had been added to the list at the level.
 struct ProbeItem {
@@ -77,7 +73,7 @@ bool requirementTarget(ScriptContext& context, const std::vector<std::string>& a
                     listName.c_str());
         return false;
     }
-    DataSheetCategory* dataList = findDataList(sheet, *probe.list);
+    DataSheetCategory* dataList = findDataSheetListOf(sheet, *probe.list);
     if (dataList == nullptr) {
         scriptError(show ? "Error in showreq: can't find data sheet list %s for %s."
                          : "Can't find data sheet list %s for %s.",
@@ -198,11 +194,9 @@ const char* executeInsertitem(ScriptContext& context, const char* position) {
         return nullptr;
     }
     CharacterSheet& sheet = *context.destination;
-    SheetListRecord* list = findListByName(&sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    SheetListRecord* list = findNamedList(&sheet, listName);
+    if (list == nullptr)
         return nullptr;
-    }
     if (installedWindows)
         installedWindows->insertItem(sheet, *list, category);
     return position;
@@ -234,21 +228,16 @@ const char* executeGetitem(ScriptContext& context, const char* position) {
         return nullptr;
     }
     CharacterSheet& sheet = *context.destination;
-    SheetListRecord* list = findListByName(&sheet, listName);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    SheetListRecord* list = findNamedList(&sheet, listName);
+    if (list == nullptr)
         return nullptr;
-    }
     if (variable.empty()) {
         scriptError("Return variable for getitem missing.");
         return nullptr;
     }
-    DataSheetCategory* dataList = findDataList(sheet, *list);
-    if (dataList == nullptr) {
-        scriptError("Can't find data sheet list %s for %s.", list->category.c_str(),
-                    list->name.c_str());
+    DataSheetCategory* dataList = requireDataSheetListOf(sheet, *list);
+    if (dataList == nullptr)
         return nullptr;
-    }
     std::string chosen;
     const bool ok =
         installedWindows && installedWindows->chooseItem(sheet, *dataList, category, title, chosen);

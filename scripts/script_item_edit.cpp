@@ -14,6 +14,7 @@
 #include "itemtree/list_find.h"
 #include "itemtree/sheet_view.h"
 #include "rules/requirement_evaluation.h"
+#include "scripts/named_list.h"
 #include "scripts/parent_list.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
@@ -350,13 +351,7 @@ const char* executeItemBlock(ScriptContext& context, const char* position) {
         return nullptr;
     }
     const ItemBlockScope scope(*context.table, *item, context.source == context.destination);
-    int code = 0;
-    position = runStatementsUntil(context, position, {kScriptEnditem, kScriptEndOfText}, code);
-    if (position != nullptr && code == kScriptEndOfText) {
-        scriptError("Missing enditem (item started on line %d)", itemLine);
-        return nullptr;
-    }
-    return position;
+    return runBlockBody(context, position, kScriptEnditem, "item", itemLine);
 }
 
 const char* executeSelectitem(ScriptContext& context, const char* position) {
@@ -453,11 +448,9 @@ const char* executeSublistToggle(ScriptContext& context, const char* position, i
     CharacterSheet& sheet = *context.destination;
     const std::string listName = trimWhiteSpace(std::string_view(text).substr(0, dot));
     DialogItem* field = nullptr;
-    SheetListRecord* list = listName.empty() ? nullptr : findListByName(&sheet, listName, &field);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", listName.c_str());
+    SheetListRecord* list = findNamedList(&sheet, listName, &field);
+    if (list == nullptr)
         return nullptr;
-    }
     const std::string sublistName = trimWhiteSpace(std::string_view(text).substr(dot + 1));
     if (sublistName.empty()) {
         scriptError("Sublist name missing in opensublist");

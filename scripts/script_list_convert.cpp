@@ -8,6 +8,7 @@
 #include "itemtree/item_copy.h"
 #include "itemtree/list_find.h"
 #include "rules/requirement_evaluation.h"
+#include "scripts/named_list.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_skip.h"
 #include "scripts/script_statements.h"
@@ -64,13 +65,19 @@ const char* expectTilde(ScriptContext& context, const char* position) {
     return position;
 }
 
-DataSheetCategory* dataSheetListOf(CharacterSheet& sheet, SheetListRecord& list) {
-    DataSheetCategory* category =
-        sheet.gameSystem ? findGameSystemCategory(*sheet.gameSystem, list.category, true) : nullptr;
-    if (category == nullptr)
-        scriptError("Can't find data sheet list %s for %s.", list.category.c_str(),
-                    list.name.c_str());
-    return category;
+// A list of the new sheet named by the next token, one that draws on a
+// data-sheet list; null after the message.
+const char* readDestinationList(ScriptContext& context, const char* position,
+                                SheetListRecord*& list) {
+    int code = 0;
+    position = readToken(position, context.token, kScriptBufferSize, code);
+    if (position == nullptr)
+        return nullptr;
+    CharacterSheet& sheet = *context.destination;
+    list = findNamedList(&sheet, context.token);
+    if (list == nullptr || requireDataSheetListOf(sheet, *list) == nullptr)
+        return nullptr;
+    return position;
 }
 
 bool hasCategoryWord(const ItemRecord& item, const std::vector<std::string>& names) {
@@ -86,34 +93,6 @@ bool namesItem(const ItemRecord& item, const std::vector<std::string>& names) {
                (hasText(item.extras().sourceName) &&
                 equalTextNoCase(name, *item.extras().sourceName));
     });
-}
-
-// Statements from position up to the member's "end".
-const char* runMemberBody(ScriptContext& context, const char* position, int memberLine) {
-    int code = 0;
-    position = runStatementsUntil(context, position, {kScriptEnd, kScriptEndOfText}, code);
-    if (position != nullptr && code == kScriptEndOfText) {
-        scriptError("Missing end after ~ (started around line %d)", memberLine);
-        return nullptr;
-    }
-    return position;
-}
-
-// The statements of a member that did not match, up to its "end".
-const char* skipMemberStatements(ScriptContext& context, const char* position, int memberLine) {
-    for (;;) {
-        int code = 0;
-        position = readToken(position, context.token, kScriptBufferSize, code);
-        if (position == nullptr || code == kScriptEnd)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("Missing end after ~ (started around line %d)", memberLine);
-            return nullptr;
-        }
-        position = skipStatement(position, code, context.token, kScriptBufferSize);
-        if (position == nullptr)
-            return nullptr;
-    }
 }
 
 // What the members of a list body decided for one item.
@@ -243,7 +222,7 @@ class ListConversion {
             if (!isRule)
                 continue;
             if (!matched) {
-                position = skipMemberStatements(context_, position, memberLine);
+                position = skipMemberBody(position, memberLine, context_.token, kScriptBufferSize);
                 if (position == nullptr)
                     return false;
                 continue;
@@ -270,22 +249,12 @@ class ListConversion {
     }
 
     const char* readDestination(const char* position) {
-        int code = 0;
-        position = readToken(position, context_.token, kScriptBufferSize, code);
+        SheetListRecord* list = nullptr;
+        position = readDestinationList(context_, position, list);
         if (position == nullptr)
             return nullptr;
-        CharacterSheet& sheet = *context_.destination;
-        SheetListRecord* list =
-            context_.token.empty() ? nullptr : findListByName(&sheet, context_.token);
-        if (list == nullptr) {
-            scriptError("'%s' is not a list name.", context_.token.c_str());
-            return nullptr;
-        }
-        if (dataSheetListOf(sheet, *list) == nullptr)
-            return nullptr;
         state_.destinationList = list;
-        const char* after = skipBlanks(position);
-        return *after == ';' ? after + 1 : position;
+        return skipOptionalSemicolon(position);
     }
 
     bool matchesSameName(const ItemRecord& item, bool& matched) {
@@ -297,7 +266,7 @@ class ListConversion {
         if (item.isSublist())
             return true;
         DataSheetCategory* category =
-            dataSheetListOf(*context_.destination, *state_.destinationList);
+            requireDataSheetListOf(*context_.destination, *state_.destinationList);
         if (category == nullptr)
             return false;
         ItemRecord* first = category->firstItem.get();
@@ -492,7 +461,7 @@ const char* executeOptionsBlock(ScriptContext& context, const char* position) {
             if (position == nullptr)
                 return nullptr;
             if (!matched) {
-                position = skipMemberStatements(context, position, memberLine);
+                position = skipMemberBody(position, memberLine, context.token, kScriptBufferSize);
                 if (position == nullptr)
                     return nullptr;
                 continue;
@@ -519,29 +488,21 @@ const char* executeCopyitem(ScriptContext& context, const char* position) {
         scriptError("No current item for copyitem");
         return nullptr;
     }
-    int code = 0;
-    position = readToken(position, context.token, kScriptBufferSize, code);
+    SheetListRecord* list = nullptr;
+    position = readDestinationList(context, position, list);
     if (position == nullptr)
-        return nullptr;
-    CharacterSheet& sheet = *context.destination;
-    SheetListRecord* list = context.token.empty() ? nullptr : findListByName(&sheet, context.token);
-    if (list == nullptr) {
-        scriptError("'%s' is not a list name.", context.token.c_str());
-        return nullptr;
-    }
-    if (dataSheetListOf(sheet, *list) == nullptr)
         return nullptr;
     std::unique_ptr<ItemRecord> copy =
         item->isSublist() ? copySublist(*item, true) : copyItem(*item, item->name, item->levelText);
     if (!copy)
         return nullptr;
     ItemRecord* added = copy.get();
+    CharacterSheet& sheet = *context.destination;
     if (!addItemToList(sheet, list, nullptr, copy, state.openSublist, nullptr, false))
         return nullptr;
     sheet.flags |= kSheetModified;
     state.lastItemAdded = added;
-    const char* after = skipBlanks(position);
-    return *after == ';' ? after + 1 : position;
+    return skipOptionalSemicolon(position);
 }
 
 const char* executeCopyoption(ScriptContext& context, const char* position) {
@@ -568,6 +529,5 @@ const char* executeCopyoption(ScriptContext& context, const char* position) {
     CharacterSheet& sheet = *context.destination;
     setItemValue(sheet, getItemList(*item), *item, textOrEmpty(item->levelText), true, false);
     sheet.flags |= kSheetModified;
-    const char* after = skipBlanks(position);
-    return *after == ';' ? after + 1 : position;
+    return skipOptionalSemicolon(position);
 }

@@ -442,6 +442,28 @@ const char* runStatementsUntil(ScriptContext& context, const char* position,
     }
 }
 
+const char* runBlockBody(ScriptContext& context, const char* position, int endCode,
+                         const char* blockWord, int startLine) {
+    int code = 0;
+    position = runStatementsUntil(context, position, {endCode, kScriptEndOfText}, code);
+    if (position != nullptr && code == kScriptEndOfText) {
+        scriptError("Missing %s (%s started on line %d)", scriptKeywordText(endCode), blockWord,
+                    startLine);
+        return nullptr;
+    }
+    return position;
+}
+
+const char* runMemberBody(ScriptContext& context, const char* position, int memberLine) {
+    int code = 0;
+    position = runStatementsUntil(context, position, {kScriptEnd, kScriptEndOfText}, code);
+    if (position != nullptr && code == kScriptEndOfText) {
+        scriptError("Missing end after ~ (started around line %d)", memberLine);
+        return nullptr;
+    }
+    return position;
+}
+
 int evaluateScriptExpression(ScriptContext& context, const std::string& text, ExprValue& value) {
     return evaluateForItem(context.table, scriptRunState().currentItem, nullptr, text, value);
 }

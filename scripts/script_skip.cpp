@@ -174,20 +174,7 @@ const char* skipMember(const char* position, std::string& token, std::size_t siz
             return nullptr;
         }
     } while (code != kScriptTilde);
-    for (;;) {
-        position = readToken(position, token, size, code);
-        if (position == nullptr)
-            return nullptr;
-        if (code == kScriptEnd)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("Missing end after ~ (started around line %d)", memberLine);
-            return nullptr;
-        }
-        position = skipStatement(position, code, token, size);
-        if (position == nullptr)
-            return nullptr;
-    }
+    return skipMemberBody(position, memberLine, token, size);
 }
 
 const char* skipMembers(const char* position, int endCode, const char* missing, bool listBlock,
@@ -274,6 +261,23 @@ const char* skipValueStatement(const char* position, std::string& token, std::si
 
 const char* skipToToken(const char* position, int endCode, std::string& token, std::size_t size) {
     return skipThrough(position, endCode, token, size, true);
+}
+
+const char* skipMemberBody(const char* position, int memberLine, std::string& token,
+                           std::size_t size) {
+    for (;;) {
+        int code = 0;
+        position = readToken(position, token, size, code);
+        if (position == nullptr || code == kScriptEnd)
+            return position;
+        if (code == kScriptEndOfText) {
+            scriptError("Missing end after ~ (started around line %d)", memberLine);
+            return nullptr;
+        }
+        position = skipStatement(position, code, token, size);
+        if (position == nullptr)
+            return nullptr;
+    }
 }
 
 const char* skipStatement(const char* position, int code, std::string& token, std::size_t size) {

@@ -33,6 +33,15 @@ bool runScriptBody(ScriptContext& context, const char* position,
 const char* runStatementsUntil(ScriptContext& context, const char* position,
                                std::initializer_list<int> stops, int& code);
 
+// The statements of a block up to its end word; a missing one is "Missing
+// <end word> (<block word> started on line <n>)".
+const char* runBlockBody(ScriptContext& context, const char* position, int endCode,
+                         const char* blockWord, int startLine);
+
+// The statements of a list, options or switch member after its "~", through
+// its "end"; a missing end is reported with the line the member began on.
+const char* runMemberBody(ScriptContext& context, const char* position, int memberLine);
+
 // Evaluates an expanded expression with the current item.
 int evaluateScriptExpression(ScriptContext& context, const std::string& text, ExprValue& value);
 

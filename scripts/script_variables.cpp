@@ -546,11 +546,5 @@ const char* executeContext(ScriptContext& context, const char* position) {
     inner.table = sheet->symbols.get();
     inner.source = context.source;
     inner.destination = context.destination;
-    int code = 0;
-    position = runStatementsUntil(inner, position, {kScriptEndcontext, kScriptEndOfText}, code);
-    if (position != nullptr && code == kScriptEndOfText) {
-        scriptError("Missing endcontext (context started on line %d)", contextLine);
-        return nullptr;
-    }
-    return position;
+    return runBlockBody(inner, position, kScriptEndcontext, "context", contextLine);
 }

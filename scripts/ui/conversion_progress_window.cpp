@@ -4,6 +4,7 @@
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
 #include "scripts/script_state.h"
+#include "scripts/ui/progress_message_pump.h"
 
 namespace {
 
@@ -52,12 +53,5 @@ HWND conversionProgressWindow() {
 }
 
 void pumpConversionProgress() {
-    MSG message;
-    for (int i = 0; i < 100 && progressWindow != nullptr &&
-                    PeekMessageA(&message, progressWindow, 0, 0, PM_REMOVE);
-         ++i)
-        if (!IsDialogMessageA(progressWindow, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+    pumpProgressMessages(progressWindow);
 }

@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "resources/script_windows_ids.h"
 #include "scripts/script_state.h"
+#include "scripts/ui/progress_message_pump.h"
 
 namespace {
 
@@ -137,14 +138,7 @@ void closeUserProgress() {
 }
 
 void pumpUserProgress() {
-    MSG message;
-    for (int i = 0; i < 100 && progressWindow != nullptr &&
-                    PeekMessageA(&message, progressWindow, 0, 0, PM_REMOVE);
-         ++i)
-        if (!IsDialogMessageA(progressWindow, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+    pumpProgressMessages(progressWindow);
     if (paused && progressWindow != nullptr)
         waitWhilePaused();
 }

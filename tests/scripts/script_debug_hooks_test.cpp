@@ -5,6 +5,7 @@
 #include "scripts/script_state.h"
 #include "scripts/script_subroutines.h"
 #include "sheet/character_sheet.h"
+#include "tests/scripts/script_results.h"
 #include "tests/scripts/script_test_support.h"
 #include "tests/support/message_recorder.h"
 
@@ -50,16 +51,7 @@ class ScriptDebugHooksTest : public testing::Test {
         return runMenuScript(sheet, "menu.scr", text, start, line, subroutines, context);
     }
 
-    std::string value(const char* name) {
-        const ExprSymbol* symbol = context ? findSymbol(*context, name) : nullptr;
-        if (symbol == nullptr)
-            return "<none>";
-        ExprValue v;
-        getVariableValue(symbol, v);
-        std::string text;
-        formatValueToString(v, text);
-        return text;
-    }
+    std::string value(const char* name) { return scriptVariableText(context.get(), name); }
 
     MessageRecorder messages;
     CharacterSheet sheet;

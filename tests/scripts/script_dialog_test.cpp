@@ -9,7 +9,8 @@
 #include "scripts/script_state.h"
 #include "scripts/script_tokens.h"
 #include "scripts/script_windows.h"
-#include "tests/items/auto_item_sheet.h"
+#include "tests/scripts/quiet_script_windows.h"
+#include "tests/scripts/script_sheet_test.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class DialogWindows : public ScriptWindows {
+class DialogWindows : public QuietScriptWindows {
   public:
-    DialogWindows() { setScriptWindows(this); }
-    ~DialogWindows() override { setScriptWindows(nullptr); }
-
-    void insertItem(CharacterSheet&, SheetListRecord&, const std::string&) override {}
-    bool chooseItem(CharacterSheet&, DataSheetCategory&, const std::string&, const std::string&,
-                    std::string&) override {
-        return false;
-    }
-    bool editItem(CharacterSheet&, SheetListRecord&, ItemRecord&) override { return false; }
-    int showRequirements(CharacterSheet&, SheetListRecord*, ItemRecord&) override { return 0; }
-    void showUnsatisfiedRequirements(CharacterSheet&) override {}
-    bool focusedFieldName(CharacterSheet&, std::string&) override { return false; }
-    bool activeWindowName(CharacterSheet&, std::string&) override { return false; }
-
     // Lists each control as "keyword variable|label|extra|entries...|size"
     // with its first value, then stores the readings in order as OK would.
     int runScriptDialog(CharacterSheet&, ScriptDialog& dialog) override {
@@ -76,42 +63,10 @@ class DialogWindows : public ScriptWindows {
     bool cancel = false;
 };
 
-class ScriptDialogTest : public AutoItemSheetTest {
+class ScriptDialogTest : public ScriptSheetTest {
   protected:
-    int run(const std::string& text) {
-        return execScript(sheet, nullptr, "test", text, nullptr, nullptr);
-    }
-
     std::string value(const char* name) {
-        const ExprSymbol* symbol =
-            sheet.scriptSymbols ? findSymbol(*sheet.scriptSymbols, name) : nullptr;
-        if (symbol == nullptr)
-            return "<none>";
-        if (symbol->kind == kSymbolArray) {
-            std::string text;
-            for (const ExprValue& element : symbol->elements) {
-                std::string piece;
-                formatValueToString(element, piece);
-                text += (text.empty() ? "" : ",") + piece;
-            }
-            return "[" + text + "]";
-        }
-        ExprValue v;
-        getVariableValue(symbol, v);
-        std::string text;
-        formatValueToString(v, text);
-        return v.isString() ? "\"" + text + "\"" : text;
-    }
-
-    Texts errors() {
-        Texts result;
-        for (std::string text : messages.texts()) {
-            const std::size_t location = text.find("\r\n\r\nFile: ");
-            if (location != std::string::npos)
-                text.erase(location);
-            result.push_back(text);
-        }
-        return result;
+        return scriptVariableText(sheet.scriptSymbols.get(), name, ScriptStringStyle::quoted);
     }
 
     DialogWindows windows;

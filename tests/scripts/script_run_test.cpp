@@ -11,6 +11,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
+#include "tests/scripts/script_results.h"
 #include "tests/scripts/script_test_support.h"
 #include "tests/support/message_recorder.h"
 
@@ -52,28 +53,10 @@ class ScriptRunTest : public testing::Test {
 
     // A variable of the sheet's script context (or of the sheet) as text.
     std::string value(const char* name, bool ofSheet = false) {
-        SymbolTable* table = ofSheet ? sheet.symbols.get() : sheet.scriptSymbols.get();
-        const ExprSymbol* symbol = table ? findSymbol(*table, name) : nullptr;
-        if (symbol == nullptr)
-            return "<none>";
-        ExprValue v;
-        getVariableValue(symbol, v);
-        std::string text;
-        formatValueToString(v, text);
-        return text;
+        return scriptVariableText(ofSheet ? sheet.symbols.get() : sheet.scriptSymbols.get(), name);
     }
 
-    // The message texts without their location lines.
-    std::vector<std::string> errors() {
-        std::vector<std::string> result;
-        for (std::string text : messages.texts()) {
-            const std::size_t location = text.find("\r\n\r\nFile: ");
-            if (location != std::string::npos)
-                text.erase(location);
-            result.push_back(text);
-        }
-        return result;
-    }
+    std::vector<std::string> errors() { return scriptMessageTexts(messages); }
 
     MessageRecorder messages;
     CharacterSheet sheet;

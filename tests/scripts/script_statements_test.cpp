@@ -12,6 +12,8 @@
 #include "sheet/dialog_fields.h"
 #include "tests/items/auto_item_sheet.h"
 #include "tests/items/selection_fixture.h"
+#include "tests/scripts/quiet_script_windows.h"
+#include "tests/scripts/script_sheet_test.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/item_values.h"
 
@@ -34,10 +36,8 @@ class OneListView : public SheetView {
 };
 
 // Answers the window questions of scripts and records them.
-class RecordingWindows : public ScriptWindows {
+class RecordingWindows : public QuietScriptWindows {
   public:
-    RecordingWindows() { setScriptWindows(this); }
-    ~RecordingWindows() override { setScriptWindows(nullptr); }
     void insertItem(CharacterSheet&, SheetListRecord& list, const std::string& category) override {
         asked.push_back("insert " + list.name + ":" + category);
     }
@@ -66,45 +66,21 @@ class RecordingWindows : public ScriptWindows {
     std::string choice;
 };
 
-class ScriptStatementsTest : public AutoItemSheetTest {
+class ScriptStatementsTest : public ScriptSheetTest {
   protected:
     void SetUp() override {
-        AutoItemSheetTest::SetUp();
+        ScriptSheetTest::SetUp();
         // The portrait's gear list draws on the Gear data-sheet list.
         list("Gear").category = "Gear";
     }
 
     void TearDown() override {
         sheet.view = nullptr;
-        AutoItemSheetTest::TearDown();
-    }
-
-    int run(const std::string& text, ItemRecord* item = nullptr) {
-        return execScript(sheet, item, "test", text, nullptr, nullptr);
+        ScriptSheetTest::TearDown();
     }
 
     std::string value(const char* name) {
-        const ExprSymbol* symbol =
-            sheet.scriptSymbols ? findSymbol(*sheet.scriptSymbols, name) : nullptr;
-        if (symbol == nullptr)
-            return "<none>";
-        ExprValue v;
-        getVariableValue(symbol, v);
-        std::string text;
-        formatValueToString(v, text);
-        return text;
-    }
-
-    // The message texts without their location lines.
-    std::vector<std::string> errors() {
-        std::vector<std::string> result;
-        for (std::string text : messages.texts()) {
-            const std::size_t location = text.find("\r\n\r\nFile: ");
-            if (location != std::string::npos)
-                text.erase(location);
-            result.push_back(text);
-        }
-        return result;
+        return scriptVariableText(sheet.scriptSymbols.get(), name);
     }
 
     struct Case {

@@ -7,7 +7,8 @@
 #include "scripts/script_run.h"
 #include "scripts/script_windows.h"
 #include "sheet/dialog_fields.h"
-#include "tests/items/auto_item_sheet.h"
+#include "tests/scripts/quiet_script_windows.h"
+#include "tests/scripts/script_sheet_test.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class RecordingWindows : public ScriptWindows {
+class RecordingWindows : public QuietScriptWindows {
   public:
-    RecordingWindows() { setScriptWindows(this); }
-    ~RecordingWindows() override { setScriptWindows(nullptr); }
-
-    void insertItem(CharacterSheet&, SheetListRecord&, const std::string&) override {}
-    bool chooseItem(CharacterSheet&, DataSheetCategory&, const std::string&, const std::string&,
-                    std::string&) override {
-        return false;
-    }
-    bool editItem(CharacterSheet&, SheetListRecord&, ItemRecord&) override { return false; }
-    int showRequirements(CharacterSheet&, SheetListRecord*, ItemRecord&) override { return 0; }
-    void showUnsatisfiedRequirements(CharacterSheet&) override {}
-    bool focusedFieldName(CharacterSheet&, std::string&) override { return false; }
-    bool activeWindowName(CharacterSheet&, std::string&) override { return false; }
-
     int chooseFileName(const std::string& title, const std::string& filter,
                        const std::string& startFolder, const std::string& proposed,
                        std::string& path) override {
@@ -75,33 +62,10 @@ class RecordingWindows : public ScriptWindows {
     bool progressWorks = true;
 };
 
-class ScriptWindowStatementsTest : public AutoItemSheetTest {
+class ScriptWindowStatementsTest : public ScriptSheetTest {
   protected:
-    int run(const std::string& text) {
-        return execScript(sheet, nullptr, "test", text, nullptr, nullptr);
-    }
-
     std::string value(const char* name) {
-        const ExprSymbol* symbol =
-            sheet.scriptSymbols ? findSymbol(*sheet.scriptSymbols, name) : nullptr;
-        if (symbol == nullptr)
-            return "<none>";
-        ExprValue v;
-        getVariableValue(symbol, v);
-        std::string text;
-        formatValueToString(v, text);
-        return v.isString() ? "\"" + text + "\"" : text;
-    }
-
-    Texts errors() {
-        Texts result;
-        for (std::string text : messages.texts()) {
-            const std::size_t location = text.find("\r\n\r\nFile: ");
-            if (location != std::string::npos)
-                text.erase(location);
-            result.push_back(text);
-        }
-        return result;
+        return scriptVariableText(sheet.scriptSymbols.get(), name, ScriptStringStyle::quoted);
     }
 
     struct Case {

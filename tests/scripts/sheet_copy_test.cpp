@@ -8,6 +8,7 @@
 #include "sheet/dialog_fields.h"
 #include "sheet/picture_record.h"
 #include "tests/items/auto_item_sheet.h"
+#include "tests/scripts/script_results.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -92,14 +93,7 @@ class SheetCopyTest : public AutoItemSheetTest {
     }
 
     std::string variable(CharacterSheet& which, const char* name) {
-        const ExprSymbol* symbol = findSymbol(*which.symbols, name);
-        if (symbol == nullptr)
-            return "<none>";
-        ExprValue value;
-        getVariableValue(symbol, value);
-        std::string text;
-        formatValueToString(value, text);
-        return text;
+        return scriptVariableText(which.symbols.get(), name);
     }
 
     // An item of the fresh sheet's Skills list made from scratch.

@@ -13,6 +13,8 @@
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/scripts/script_results.h"
+#include "tests/scripts/ui/list_box_click.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -41,33 +43,7 @@ class ScriptDialogWindowTest : public SheetFrameTest {
     }
 
     std::string value(CharacterSheet& sheet, const char* name) {
-        const ExprSymbol* symbol =
-            sheet.scriptSymbols ? findSymbol(*sheet.scriptSymbols, name) : nullptr;
-        if (symbol == nullptr)
-            return "<none>";
-        std::string text;
-        if (symbol->kind == kSymbolArray) {
-            for (const ExprValue& element : symbol->elements) {
-                std::string piece;
-                formatValueToString(element, piece);
-                text += (text.empty() ? "" : ",") + piece;
-            }
-            return "[" + text + "]";
-        }
-        ExprValue v;
-        getVariableValue(symbol, v);
-        formatValueToString(v, text);
-        return text;
-    }
-
-    // A click on a row of a list box, in its left or right half.
-    static void clickRow(HWND list, int row, bool right = false) {
-        RECT rect{};
-        SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
-        const LPARAM point =
-            MAKELPARAM(right ? rect.right - 4 : rect.left + 4, (rect.top + rect.bottom) / 2);
-        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-        SendMessageA(list, WM_LBUTTONUP, 0, point);
+        return scriptVariableText(sheet.scriptSymbols.get(), name);
     }
 
     MessageRecorder messages;
@@ -105,10 +81,10 @@ TEST_F(ScriptDialogWindowTest, TheUserFillsTheDialogAndTheScriptGetsTheValues) {
             SendMessageA(GetDlgItem(dialog, 106), CB_SETCURSEL, 2, 0);
             HWND box = GetDlgItem(dialog, 108);
             HWND list = GetDlgItem(dialog, 110);
-            clickRow(list, 0); // Ada fills the first empty name
-            clickRow(list, 0); // then Bran the second
-            clickRow(box, 0);  // the values of the two rows change places
-            clickRow(box, 1, true);
+            clickListBoxRow(list, 0); // Ada fills the first empty name
+            clickListBoxRow(list, 0); // then Bran the second
+            clickListBoxRow(box, 0);  // the values of the two rows change places
+            clickListBoxRow(box, 1, true);
             return IDOK;
         });
     EXPECT_EQ(result, 1) << testing::PrintToString(messages.texts());

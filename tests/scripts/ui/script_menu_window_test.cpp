@@ -12,6 +12,7 @@
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/scripts/ui/list_box_click.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,13 +74,14 @@ class ScriptMenuWindowTest : public SheetFrameTest {
         return lines;
     }
 
-    static void clickRow(HWND list, int row, bool right = false) {
-        RECT rect{};
-        SendMessageA(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
-        const LPARAM point =
-            MAKELPARAM(right ? rect.right - 4 : rect.left + 4, (rect.top + rect.bottom) / 2);
-        SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-        SendMessageA(list, WM_LBUTTONUP, 0, point);
+    // Sends the frame the command and probes the modal dialog it opens.
+    void probeCommandDialog(int id, const std::function<int(HWND dialog)>& probe) {
+        probeModalDialog(
+            [&] {
+                SendMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+                return INT_PTR{0};
+            },
+            probe);
     }
 
     MessageRecorder messages;
@@ -101,28 +104,23 @@ TEST_F(ScriptMenuWindowTest, TheSamplePartyMenuShowsItsDialogAndTheParty) {
     Texts candidates;
     progressCaption.clear();
     progressText.clear();
-    probeModalDialog(
-        [&] {
-            SendMessageA(frame, WM_COMMAND, MAKEWPARAM(1900, 0), 0);
-            return INT_PTR{0};
-        },
-        [&](HWND dialog) {
-            title = windowText(dialog);
-            HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
-            leader = windowText(edit);
-            SetWindowTextA(edit, "Tamsin Reedwater");
-            HWND march = FindWindowExA(dialog, nullptr, "ComboBox", nullptr);
-            SendMessageA(march, CB_SETCURSEL, 2, 0);
-            HWND box = FindWindowExA(dialog, nullptr, "ListBox", nullptr);
-            HWND list = FindWindowExA(dialog, box, "ListBox", nullptr);
-            candidates = listBoxLines(dialog, GetDlgCtrlID(list));
-            clickRow(list, 0); // Brannoc to the first place
-            clickRow(list, 0); // Corvin to the second
-            clickRow(box, 0);  // Brannoc and Corvin change roles
-            clickRow(box, 1, true);
-            progressTimer = SetTimer(nullptr, 0, 10, readPausedProgress);
-            return IDOK;
-        });
+    probeCommandDialog(1900, [&](HWND dialog) {
+        title = windowText(dialog);
+        HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+        leader = windowText(edit);
+        SetWindowTextA(edit, "Tamsin Reedwater");
+        HWND march = FindWindowExA(dialog, nullptr, "ComboBox", nullptr);
+        SendMessageA(march, CB_SETCURSEL, 2, 0);
+        HWND box = FindWindowExA(dialog, nullptr, "ListBox", nullptr);
+        HWND list = FindWindowExA(dialog, box, "ListBox", nullptr);
+        candidates = listBoxLines(dialog, GetDlgCtrlID(list));
+        clickListBoxRow(list, 0); // Brannoc to the first place
+        clickListBoxRow(list, 0); // Corvin to the second
+        clickListBoxRow(box, 0);  // Brannoc and Corvin change roles
+        clickListBoxRow(box, 1, true);
+        progressTimer = SetTimer(nullptr, 0, 10, readPausedProgress);
+        return IDOK;
+    });
     EXPECT_EQ(messages.texts(), Texts{});
     EXPECT_EQ(title, "Form a Party");
     EXPECT_EQ(leader, "Tamsin");
@@ -138,19 +136,14 @@ TEST_F(ScriptMenuWindowTest, GameSystemPreferencesStoreTheChosenValues) {
     EXPECT_TRUE(enabled(IDM_GAME_SYSTEM_PREFERENCES));
     std::string title;
     bool checked = false;
-    probeModalDialog(
-        [&] {
-            SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_GAME_SYSTEM_PREFERENCES, 0), 0);
-            return INT_PTR{0};
-        },
-        [&](HWND dialog) {
-            title = windowText(dialog);
-            HWND box = FindWindowExA(dialog, nullptr, "Button", "Show coin totals on printouts");
-            checked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-            SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
-            SendMessageA(FindWindowExA(dialog, nullptr, "ComboBox", nullptr), CB_SETCURSEL, 2, 0);
-            return IDOK;
-        });
+    probeCommandDialog(IDM_GAME_SYSTEM_PREFERENCES, [&](HWND dialog) {
+        title = windowText(dialog);
+        HWND box = FindWindowExA(dialog, nullptr, "Button", "Show coin totals on printouts");
+        checked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        SendMessageA(box, BM_SETCHECK, BST_UNCHECKED, 0);
+        SendMessageA(FindWindowExA(dialog, nullptr, "ComboBox", nullptr), CB_SETCURSEL, 2, 0);
+        return IDOK;
+    });
     EXPECT_EQ(title, "Emberfall Preferences");
     EXPECT_TRUE(checked);
     CharacterSheet* sheet = getWindowSheet(window);
@@ -167,15 +160,10 @@ TEST_F(ScriptMenuWindowTest, GameSystemPreferencesStoreTheChosenValues) {
 TEST_F(ScriptMenuWindowTest, TheFrameOffersThePreferencesOfTheOnlyGameSystemThatHasThem) {
     ASSERT_TRUE(enabled(IDM_GAME_SYSTEM_PREFERENCES));
     std::string title;
-    probeModalDialog(
-        [&] {
-            SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_GAME_SYSTEM_PREFERENCES, 0), 0);
-            return INT_PTR{0};
-        },
-        [&](HWND dialog) {
-            title = windowText(dialog);
-            return IDCANCEL;
-        });
+    probeCommandDialog(IDM_GAME_SYSTEM_PREFERENCES, [&](HWND dialog) {
+        title = windowText(dialog);
+        return IDCANCEL;
+    });
     EXPECT_EQ(title, "Emberfall Preferences");
     EXPECT_EQ(messages.texts(), Texts{});
 }
@@ -194,16 +182,11 @@ TEST_F(ScriptMenuWindowTest, TextAndSheetWindowsOpenThePreferencesWhoseHelpShows
         ASSERT_NE(open(file), nullptr);
         EXPECT_TRUE(enabled(IDM_GAME_SYSTEM_PREFERENCES));
         std::string title;
-        probeModalDialog(
-            [&] {
-                SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_GAME_SYSTEM_PREFERENCES, 0), 0);
-                return INT_PTR{0};
-            },
-            [&](HWND dialog) {
-                title = windowText(dialog);
-                SendMessageA(dialog, WM_COMMAND, IDC_HELP_BUTTON, 0);
-                return IDCANCEL;
-            });
+        probeCommandDialog(IDM_GAME_SYSTEM_PREFERENCES, [&](HWND dialog) {
+            title = windowText(dialog);
+            SendMessageA(dialog, WM_COMMAND, IDC_HELP_BUTTON, 0);
+            return IDCANCEL;
+        });
         EXPECT_EQ(title, "Emberfall Preferences");
     }
     EXPECT_EQ(opened, Texts(2, helpPath + " | Emberfall Preferences"));
