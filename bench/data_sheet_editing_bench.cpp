@@ -8,10 +8,10 @@
 #include "core/messages.h"
 #include "datasheets/data_sheet_document.h"
 #include "datasheets/data_sheet_reader.h"
-#include "itemtree/item_list_box.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
+#include "tests/support/list_box_lines.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/sheet_release.h"
 
@@ -19,7 +19,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -36,26 +35,15 @@ class SilentPresenter : public MessagePresenter {
 };
 
 // The window's list box without the window.
-class LineListBox : public ItemListBox {
+class LineListBox : public ListBoxLines {
   public:
-    int count() const override { return static_cast<int>(lines.size()); }
     int currentLine() const override { return 0; }
-    int insertLine(int line, ItemRecord& item) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, &item);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override { return lines[line]; }
-    void setItemData(int line, ItemRecord* item) override { lines[line] = item; }
     void select(int) override {}
     int topLine() const override { return 0; }
     void setTopLine(int) override {}
     int clientHeight() const override { return 400; }
     int lineHeight() const override { return 16; }
     void setRedraw(bool) override {}
-    std::vector<ItemRecord*> lines;
 };
 
 std::string generatedTextSheet(int items) {

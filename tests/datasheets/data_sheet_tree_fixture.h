@@ -3,27 +3,17 @@
 // that shows it, for the tree and merge tests.
 
 #include "datasheets/data_sheet_tree.h"
-#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
+#include "tests/support/list_box_lines.h"
 #include "valuation/item_list_lines.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class LineListBox : public ItemListBox {
+class LineListBox : public ListBoxLines {
   public:
-    int count() const override { return static_cast<int>(lines.size()); }
     int currentLine() const override { return selected; }
-    int insertLine(int line, ItemRecord& item) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, &item);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override { return lines[line]; }
-    void setItemData(int line, ItemRecord* item) override { lines[line] = item; }
     void select(int line) override { selected = line; }
     int topLine() const override { return 0; }
     void setTopLine(int) override {}
@@ -47,7 +37,6 @@ class LineListBox : public ItemListBox {
         return true;
     }
 
-    std::vector<ItemRecord*> lines;
     int selected = -1;
 };
 

@@ -3,12 +3,12 @@
 // clipboard, for the tests of the list commands.
 #include "items/item_clipboard.h"
 #include "items/list_item_commands.h"
-#include "itemtree/item_list_box.h"
 #include "itemtree/sheet_view.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheet_reader.h"
 #include "sheetfile/sheet_writer.h"
+#include "tests/support/list_box_lines.h"
 #include "valuation/item_list_lines.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +22,12 @@
 namespace list_fixture {
 
 // A multiple-selection list box.
-class FakeListBox : public ItemListBox {
+class FakeListBox : public ListBoxLines {
   public:
-    int count() const override { return static_cast<int>(lines.size()); }
     int currentLine() const override { return caret < count() ? caret : -1; }
-    int insertLine(int line, ItemRecord&) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
-    }
     void deleteLine(int line) override {
-        lines.erase(lines.begin() + line);
+        ListBoxLines::deleteLine(line);
         selected.clear();
-    }
-    ItemRecord* itemData(int line) const override {
-        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
-    }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
     }
     void select(int line) override {
         selected.clear();
@@ -78,7 +65,6 @@ class FakeListBox : public ItemListBox {
     }
     std::vector<int> selectedLines() const { return {selected.begin(), selected.end()}; }
 
-    std::vector<ItemRecord*> lines;
     std::set<int> selected;
     int caret = -1;
 };

@@ -1,30 +1,16 @@
 #pragma once
 // Item trees and a list-box stand-in for the tests of item selection.
 
-#include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
+#include "tests/support/list_box_lines.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class FakeSelectionListBox : public ItemListBox {
+class FakeSelectionListBox : public ListBoxLines {
   public:
-    int count() const override { return static_cast<int>(lines.size()); }
     int currentLine() const override { return current; }
-    int insertLine(int line, ItemRecord&) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override {
-        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
-    }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
-    }
     void select(int line) override { current = line; }
     int topLine() const override { return top; }
     void setTopLine(int line) override { top = line; }
@@ -39,7 +25,6 @@ class FakeSelectionListBox : public ItemListBox {
         return result;
     }
 
-    std::vector<ItemRecord*> lines;
     int current = -1;
     int top = 0;
     bool redrawOn = true;

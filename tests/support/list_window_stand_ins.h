@@ -4,32 +4,17 @@
 // view that shows its one list in it, and a clipboard held in memory.
 
 #include "items/item_clipboard.h"
-#include "itemtree/item_list_box.h"
 #include "itemtree/sheet_view.h"
 #include "sheet/item_record.h"
+#include "tests/support/list_box_lines.h"
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
-// A list box as a vector of lines, as the control keeps them.
-class VectorListBox : public ItemListBox {
+// A single-selection list box.
+class VectorListBox : public ListBoxLines {
   public:
-    int count() const override { return static_cast<int>(lines.size()); }
     int currentLine() const override { return caret < count() ? caret : -1; }
-    int insertLine(int line, ItemRecord&) override {
-        if (line < 0 || line > count())
-            line = count();
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override {
-        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
-    }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
-    }
     void select(int line) override { caret = line; }
     int topLine() const override { return 0; }
     void setTopLine(int) override {}
@@ -49,7 +34,6 @@ class VectorListBox : public ItemListBox {
         return shown;
     }
 
-    std::vector<ItemRecord*> lines;
     int caret = -1;
 };
 

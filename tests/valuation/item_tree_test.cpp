@@ -1,8 +1,8 @@
 #include "core/expr/symbol_table.h"
 #include "items/edit_dialog_choice.h"
 #include "items/list_type_ahead.h"
-#include "itemtree/item_list_box.h"
 #include "sheet/character_sheet.h"
+#include "tests/support/list_box_lines.h"
 #include "tests/support/message_recorder.h"
 #include "valuation/item_list_lines.h"
 #include "valuation/item_tree.h"
@@ -13,30 +13,21 @@
 
 namespace {
 
-class FakeListBox : public ItemListBox {
+// Refuses a line past the end, and every line while told to refuse.
+class FakeListBox : public ListBoxLines {
   public:
-    int count() const override { return static_cast<int>(lines.size()); }
     int currentLine() const override { return current; }
-    int insertLine(int line, ItemRecord&) override {
+    int insertLine(int line, ItemRecord& item) override {
         if (refusal != 0)
             return refusal;
         if (line > count())
             return kListBoxError;
-        if (line < 0)
-            line = count();
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
+        return ListBoxLines::insertLine(line, item);
     }
     void deleteLine(int line) override {
-        lines.erase(lines.begin() + line);
+        ListBoxLines::deleteLine(line);
         if (current >= count())
             current = -1;
-    }
-    ItemRecord* itemData(int line) const override {
-        return line >= 0 && line < count() ? lines[static_cast<std::size_t>(line)] : nullptr;
-    }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
     }
     void select(int line) override { current = line; }
     int topLine() const override { return top; }
@@ -45,7 +36,6 @@ class FakeListBox : public ItemListBox {
     int lineHeight() const override { return 10; }
     void setRedraw(bool) override {}
 
-    std::vector<ItemRecord*> lines;
     int current = -1;
     int top = 0;
     int refusal = 0;

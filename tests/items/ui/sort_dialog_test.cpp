@@ -1,12 +1,12 @@
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
 #include "items/ui/sort_dialog.h"
-#include "itemtree/item_list_box.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
+#include "tests/support/list_box_lines.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -89,19 +89,9 @@ TEST_F(SortDialogTest, CancelStoresNothing) {
 }
 
 // The list window's lines, held in a plain array.
-class LineArray : public ItemListBox {
+class LineArray : public ListBoxLines {
   public:
-    int count() const override { return static_cast<int>(lines.size()); }
     int currentLine() const override { return current; }
-    int insertLine(int line, ItemRecord&) override {
-        lines.insert(lines.begin() + line, nullptr);
-        return line;
-    }
-    void deleteLine(int line) override { lines.erase(lines.begin() + line); }
-    ItemRecord* itemData(int line) const override { return lines[static_cast<std::size_t>(line)]; }
-    void setItemData(int line, ItemRecord* item) override {
-        lines[static_cast<std::size_t>(line)] = item;
-    }
     void select(int line) override { current = line; }
     int topLine() const override { return 0; }
     void setTopLine(int) override {}
@@ -109,7 +99,6 @@ class LineArray : public ItemListBox {
     int lineHeight() const override { return 10; }
     void setRedraw(bool) override {}
 
-    std::vector<ItemRecord*> lines;
     int current = -1;
 };
 
