@@ -39,6 +39,22 @@ bool worksOnNumbers(const Instruction& instruction) {
     }
 }
 
+// A step on numbers that calls a function: an operator that the math
+// library works out, in any of its forms, and reading a value without its
+// bonus, which converts the bonus to an integer.
+bool numberStepCallsOut(const Instruction& instruction) {
+    const uint8_t op = instruction.op;
+    if (op == kOpValueLessBonus)
+        return true;
+    // The form of a step is the largest base not above it.
+    for (uint8_t form : {kStepVariableWithInteger, kStepWithVariable, kStepWithReal,
+                         kStepWithInteger, uint8_t{0}}) {
+        if (op >= form)
+            return callsMathLibrary(static_cast<Opcode>(op - form));
+    }
+    return false;
+}
+
 } // namespace
 
 // One pass over the bytes; the stack depth is followed along the fall-through
@@ -139,8 +155,11 @@ void CodeDecoder::decode() {
         resolveJumps();
     else
         fuseVariableReads();
-    if (std::all_of(instructions_.begin(), instructions_.end(), worksOnNumbers))
+    if (std::all_of(instructions_.begin(), instructions_.end(), worksOnNumbers)) {
         traits_ |= DecodedCode::kWorksOnNumbers;
+        if (std::any_of(instructions_.begin(), instructions_.end(), numberStepCallsOut))
+            traits_ |= DecodedCode::kNumbersCallOut;
+    }
 }
 
 bool CodeDecoder::decodeOne() {

@@ -45,6 +45,11 @@ static_assert(binaryOperatorsEndAt(kOpMod) && kStepWithInteger > kMaxTokenKind &
               kStepVariableWithInteger > kStepWithVariable + kOpMod &&
               kStepVariableWithInteger + kOpMod <= UINT8_MAX);
 
+// Operators whose rules call the math library.
+constexpr bool callsMathLibrary(Opcode op) {
+    return op == kOpPower || op == kOpMod;
+}
+
 struct Instruction {
     uint8_t op;
     uint8_t count;  // arguments of a call; number of a parameter

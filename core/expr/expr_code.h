@@ -30,6 +30,9 @@ class DecodedCode {
     // operators to them: then no step of it can fail while its values are
     // numbers. ExprCode::numberInstructions tells.
     static constexpr std::uint8_t kWorksOnNumbers = 2;
+    // Of code on numbers: a step calls a function (power, remainder, a value
+    // without its bonus).
+    static constexpr std::uint8_t kNumbersCallOut = 4;
 
     DecodedCode(const Instruction* instructions, std::uint8_t traits)
         : instructions_(instructions), traits_(traits) {}
@@ -128,6 +131,10 @@ class ExprCode {
                 return nullptr;
         }
         return reinterpret_cast<const Instruction*>(store_->bytes() + store_->room());
+    }
+    // Whether a step of the instructions that numberInstructions gave calls out.
+    bool numberInstructionsCallOut() const {
+        return (store_->traits & DecodedCode::kNumbersCallOut) != 0;
     }
 
   private:

@@ -2,6 +2,8 @@
 // The stack machine that runs compiled formulas.
 
 #include "core/expr/evaluation_bounds.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/number_run.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 
@@ -10,15 +12,6 @@
 
 // The item on whose behalf the innermost running formula evaluates, or null.
 extern ItemRecord* runningItem;
-
-// Runs the code compiled in the table. name is shown in the interrupt prompt
-// and in error -35; arguments are read by parameter instructions; item becomes
-// runningItem for the run. On success the result is replaced and 0 returned;
-// on failure the result is untouched and the negative code returned (also
-// left via setExprError). runningItem is restored in both cases. Runs are
-// bounded as evaluation_bounds.h says.
-int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code, ExprValue& result,
-                const ExprValue* arguments, int argumentCount, ItemRecord* item);
 
 // Asks the presenter whether Ctrl+Break is held and, when it is, the user
 // whether to abort the evaluation of name. True (with -35 left and the name
@@ -29,4 +22,38 @@ int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code,
 // decrement of the poll count: every run and every loop jump polls.
 inline bool checkUserInterrupt(std::string_view name) {
     return cancelPollDue() && askAboutInterrupt(name);
+}
+
+// Runs the code compiled in the table. name is shown in the interrupt prompt
+// and in error -35; arguments are read by parameter instructions; item becomes
+// runningItem for the run. On success the result is replaced and 0 returned;
+// on failure the result is untouched and the negative code returned (also
+// left via setExprError). runningItem is restored in both cases. Runs are
+// bounded as evaluation_bounds.h says.
+//
+// Inline, down to the call of the run on numbers, which nearly every formula
+// of a sheet takes: the caller keeps what the run on ExprValues would need,
+// and the run on numbers saves nothing.
+[[gnu::always_inline]] inline int runExprCode(SymbolTable& table, std::string_view name,
+                                              const ExprCode& code, ExprValue& result,
+                                              const ExprValue* arguments, int argumentCount,
+                                              ItemRecord* item) {
+    if (refuseRun())
+        return setExprError(kErrTooComplicated);
+    if (checkUserInterrupt(name))
+        return kErrUserInterrupt;
+    if (const Instruction* steps = code.numberInstructions()) {
+        const NumberRunResult number = code.numberInstructionsCallOut()
+                                           ? runNumberStepsCallingOut(steps)
+                                           : runNumberSteps(steps);
+        if (number.kind != NumberRunResult::kNoNumber) {
+            if (number.kind == NumberRunResult::kReal)
+                result.setReal(number.real);
+            else
+                result.setInteger(number.integer);
+            clearExprError();
+            return kExprOk;
+        }
+    }
+    return runGeneralCode(table, name, code, result, arguments, argumentCount, item);
 }

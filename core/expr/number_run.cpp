@@ -2,7 +2,6 @@
 
 #include "core/expr/decoded_code.h"
 #include "core/expr/expr_errors.h"
-#include "core/expr/interpreter.h"
 #include "core/expr/numeric_rules.h"
 #include "core/expr/operators.h"
 #include "core/expr/symbol_reads.h"
@@ -32,11 +31,20 @@ class NumberSlot {
     }
     bool isTrue() const { return isReal_ ? real_ != 0.0 : integer_ != 0; }
 
+    // The integer 0 with every part set, for a slot that a read may leave
+    // as it was: compilers cannot tell that the part not set is never read.
+    static NumberSlot zero() {
+        NumberSlot slot;
+        slot.real_ = 0.0;
+        slot.setInteger(0);
+        return slot;
+    }
+
   private:
-    union {
-        int32_t integer_;
-        double real_;
-    };
+    // Apart rather than in a union, so that the value on top of the stack
+    // can stay in registers.
+    double real_;
+    int32_t integer_;
     bool isReal_;
 };
 
@@ -53,7 +61,7 @@ NumberSlot realSlot(double real) {
 }
 
 // The steps of a run on numbers, numbered as their labels are listed in
-// runExprCode; each operator has five after kFirstOperatorStep: operands on
+// runSteps; each operator has five after kFirstOperatorStep: operands on
 // the stack, then with an integer, a real or a variable as right operand, then
 // a variable with an integer.
 enum NumberStep : uint8_t {
@@ -96,16 +104,20 @@ constexpr std::array<uint8_t, 256> numberStepsByOp() {
 }
 constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 
-} // namespace
-
 // Each step jumps straight to the next one's label rather than back to a
 // switch: one indirect jump per step, which the processor predicts per step.
 // The jump goes through a table indexed by the opcode itself, so that a step
-// reads no more than its own instruction to find the next label.
-// The entry of every run is the run on numbers itself, so that a formula on
-// numbers passes through no other frame.
-int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code, ExprValue& result,
-                const ExprValue* arguments, int argumentCount, ItemRecord* item) {
+// reads no more than its own instruction to find the next label. The value
+// on top of the stack is held apart from the rest, so that a step hands it to
+// the next in registers.
+//
+// CallsOut tells whether the steps that call out (power, remainder, a value
+// without its bonus; see ExprCode::numberInstructionsCallOut)
+// run here. Without them the run calls nothing, so it keeps its values in
+// registers that no call spoils and saves none on the way in: those steps
+// hand over to the run on ExprValues instead, which gives the same result.
+template <bool CallsOut>
+NumberRunResult runSteps(const Instruction* at) {
     static const void* const kLabelsByStep[] = {&&notANumberStep,
                                                 &&readVariableStep,
                                                 &&pushIntegerStep,
@@ -143,75 +155,96 @@ int runExprCode(SymbolTable& table, std::string_view name, const ExprCode& code,
 #undef VELL_LABEL
     static_assert(std::size(kLabels) == kNumberStepsByOp.size());
 
-    if (refuseRun())
-        return setExprError(kErrTooComplicated);
-    if (checkUserInterrupt(name))
-        return kErrUserInterrupt;
-    const Instruction* at = code.numberInstructions();
-    if (at == nullptr)
-        return runGeneralCode(table, name, code, result, arguments, argumentCount, item);
-    NumberSlot stack[kMaxStackDepth]; // left unset: a short formula uses a few
-    NumberSlot* top = stack;          // one past the top value
+    NumberSlot stack[kMaxStackDepth];    // left unset: a short formula uses a few
+    NumberSlot* below = stack;           // one past the value under the top
+    NumberSlot top = NumberSlot::zero(); // what the first push stores, never read
 #define VELL_NEXT_STEP goto* kLabels[(++at)->op]
     goto* kLabels[at->op];
 
+#define VELL_HANDED_OVER(opcode) (!CallsOut && callsMathLibrary(opcode))
 #define VELL_OPERATOR_STEPS(opcode)                                                                \
-    opcode##OnStack : applyNumericOperator(opcode, top[-2], top[-1]);                              \
-    --top;                                                                                         \
-    VELL_NEXT_STEP;                                                                                \
-    opcode##WithInteger : applyNumericOperator(opcode, top[-1], integerSlot(at->number));          \
-    VELL_NEXT_STEP;                                                                                \
-    opcode##WithReal : applyNumericOperator(opcode, top[-1], realSlot(at->real));                  \
-    VELL_NEXT_STEP;                                                                                \
-    opcode##WithVariable : {                                                                       \
-        NumberSlot operand;                                                                        \
-        if (!readNumber(*at->symbol, operand))                                                     \
+    opcode##OnStack : {                                                                            \
+        if (VELL_HANDED_OVER(opcode))                                                              \
             goto notANumberStep;                                                                   \
-        applyNumericOperator(opcode, top[-1], operand);                                            \
+        NumberSlot first = *--below;                                                               \
+        applyNumericOperator(opcode, first, top);                                                  \
+        top = first;                                                                               \
         VELL_NEXT_STEP;                                                                            \
     }                                                                                              \
-    opcode##VariableWithInteger : if (!readNumber(*at->symbol, *top++)) goto notANumberStep;       \
-    applyNumericOperator(opcode, top[-1], integerSlot(at->number));                                \
+    opcode##WithInteger : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;                       \
+    applyNumericOperator(opcode, top, integerSlot(at->number));                                    \
+    VELL_NEXT_STEP;                                                                                \
+    opcode##WithReal : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;                          \
+    applyNumericOperator(opcode, top, realSlot(at->real));                                         \
+    VELL_NEXT_STEP;                                                                                \
+    opcode##WithVariable : {                                                                       \
+        NumberSlot operand = NumberSlot::zero();                                                   \
+        if (VELL_HANDED_OVER(opcode) || !readNumber(*at->symbol, operand))                         \
+            goto notANumberStep;                                                                   \
+        applyNumericOperator(opcode, top, operand);                                                \
+        VELL_NEXT_STEP;                                                                            \
+    }                                                                                              \
+    opcode##VariableWithInteger : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;               \
+    *below++ = top;                                                                                \
+    if (!readNumber(*at->symbol, top))                                                             \
+        goto notANumberStep;                                                                       \
+    applyNumericOperator(opcode, top, integerSlot(at->number));                                    \
     VELL_NEXT_STEP;
     VELL_BINARY_OPERATORS(VELL_OPERATOR_STEPS)
 #undef VELL_OPERATOR_STEPS
+#undef VELL_HANDED_OVER
 
 readVariableStep:
-    if (!readNumber(*at->symbol, *top++))
+    *below++ = top;
+    if (!readNumber(*at->symbol, top))
         goto notANumberStep;
     VELL_NEXT_STEP;
 pushIntegerStep:
-    (top++)->setInteger(at->number);
+    *below++ = top;
+    top.setInteger(at->number);
     VELL_NEXT_STEP;
 pushRealStep:
-    (top++)->setReal(at->real);
+    *below++ = top;
+    top.setReal(at->real);
     VELL_NEXT_STEP;
 pushBonusStep:
-    (top++)->setReal(at->symbol->bonus);
+    *below++ = top;
+    top.setReal(at->symbol->bonus);
     VELL_NEXT_STEP;
 pushValueLessBonusStep:
-    readValueLessBonus(*at->symbol, *top++);
+    if (!CallsOut)
+        goto notANumberStep;
+    *below++ = top;
+    readValueLessBonus(*at->symbol, top);
     VELL_NEXT_STEP;
 negateStep:
-    negateNumber(top[-1]);
+    negateNumber(top);
     VELL_NEXT_STEP;
 notStep:
-    top[-1].setInteger(!top[-1].isTrue());
+    top.setInteger(!top.isTrue());
     VELL_NEXT_STEP;
 plusStep:
     VELL_NEXT_STEP;
 conditionalStep:
-    top[-3] = top[-3].isTrue() ? top[-2] : top[-1];
-    top -= 2;
+    if (below[-2].isTrue())
+        top = below[-1];
+    below -= 2;
     VELL_NEXT_STEP;
 #undef VELL_NEXT_STEP
 endStep:
-    if (top[-1].isReal())
-        result.setReal(top[-1].real());
-    else
-        result.setInteger(top[-1].integer());
-    clearExprError();
-    return kExprOk;
+    if (top.isReal())
+        return {top.real(), 0, NumberRunResult::kReal};
+    return {0.0, top.integer(), NumberRunResult::kInteger};
 notANumberStep: // nothing done so far is seen outside
-    return runGeneralCode(table, name, code, result, arguments, argumentCount, item);
+    return {0.0, 0, NumberRunResult::kNoNumber};
+}
+
+} // namespace
+
+NumberRunResult runNumberSteps(const Instruction* steps) {
+    return runSteps<false>(steps);
+}
+
+NumberRunResult runNumberStepsCallingOut(const Instruction* steps) {
+    return runSteps<true>(steps);
 }

@@ -1,15 +1,31 @@
 #pragma once
-// runExprCode, defined beside the run on plain number slots that it tries
-// first, hands code that does not work on numbers alone, and code that reads
-// a variable holding no number, to the run on ExprValues. Both take the same
-// arguments, so that the one hands over to the other with a jump. Code on
-// numbers calls nothing, so it needs neither the running item nor a nesting
-// level.
+// The two runs of compiled code (see runExprCode). The run on plain number
+// slots takes code that works on numbers alone (ExprCode::numberInstructions)
+// and hands back code that reads a variable holding no number; the run on
+// ExprValues takes any code. Code on numbers calls no function of a formula
+// and no built-in, so its run needs neither the table, the arguments, the
+// running item nor a nesting level.
 
 #include "core/expr/symbol_table.h"
 
-#include <string>
+#include <cstdint>
 #include <string_view>
+
+struct Instruction;
+
+// What a run on numbers gave: a number of the kind given, or none when the
+// code needs the run on ExprValues. Small enough to come back in registers.
+struct NumberRunResult {
+    enum Kind : uint8_t { kNoNumber, kInteger, kReal };
+    double real;
+    int32_t integer;
+    Kind kind;
+};
+
+// Runs code on numbers: the first code none of whose steps calls out
+// (ExprCode::numberInstructionsCallOut), the second any.
+NumberRunResult runNumberSteps(const Instruction* steps);
+NumberRunResult runNumberStepsCallingOut(const Instruction* steps);
 
 // Runs any code, after the interrupt was asked about.
 int runGeneralCode(SymbolTable& table, std::string_view name, const ExprCode& code,

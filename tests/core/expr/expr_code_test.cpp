@@ -1,3 +1,4 @@
+#include "core/expr/compiler.h"
 #include "core/expr/expr_code.h"
 
 #include "core/expr/decoded_code.h"
@@ -168,6 +169,41 @@ TEST(ExprCode, OnlyCodeOnNumbersOffersItsInstructionsToTheNumberRun) {
     ExprValue result;
     ASSERT_EQ(runExprCode(table, "Expression", code, result, nullptr, 0, nullptr), 0);
     EXPECT_EQ(result, ExprValue(-7));
+}
+
+// Code on numbers whose steps call out (power, remainder, a value without its
+// bonus) runs where calls can be made, the rest where none is; either way
+// the run gives what the formula says.
+TEST(ExprCode, CodeOnNumbersTellsWhetherItsStepsCallOut) {
+    auto table = createSymbolTable();
+    ASSERT_NE(defineVariable(*table, "x", "7", nullptr, nullptr, nullptr), nullptr);
+    ASSERT_NE(defineVariable(*table, "y", "3", nullptr, nullptr, nullptr), nullptr);
+    const struct {
+        const char* formula;
+        bool callsOut;
+        ExprValue value;
+    } cases[] = {
+        {"x * 2 + y", false, ExprValue(17)},
+        {"x > 2 ? 1.5 : -y", false, ExprValue(1.5)},
+        {"(x - 1) / 4 - y * 0.5", false, ExprValue(0.0)},
+        {"x ^ 2", true, ExprValue(49)},
+        {"2 ^ x", true, ExprValue(128)},
+        {"x ^ y", true, ExprValue(343)},
+        {"x mod 3", true, ExprValue(1)},
+        {"(x + 1) mod (y + 1)", true, ExprValue(0)},
+        {"~x + 1", true, ExprValue(8)},
+    };
+    for (const auto& [formula, callsOut, value] : cases) {
+        SCOPED_TRACE(formula);
+        ExprCode code;
+        bool constant = false;
+        ASSERT_GE(compileExpression(table.get(), formula, code, {}, constant), 0);
+        ASSERT_NE(code.numberInstructions(), nullptr);
+        EXPECT_EQ(code.numberInstructionsCallOut(), callsOut);
+        ExprValue result;
+        ASSERT_EQ(runExprCode(*table, "Expression", code, result, nullptr, 0, nullptr), 0);
+        EXPECT_EQ(result, value);
+    }
 }
 
 namespace {
