@@ -47,12 +47,13 @@ bool numberStepCallsOut(const Instruction& instruction) {
     if (op == kOpValueLessBonus)
         return true;
     // The form of a step is the largest base not above it.
-    for (uint8_t form : {kStepVariableWithInteger, kStepWithVariable, kStepWithReal,
-                         kStepWithInteger, uint8_t{0}}) {
-        if (op >= form)
-            return callsMathLibrary(static_cast<Opcode>(op - form));
+    uint8_t form = 0;
+    for (uint8_t base :
+         {kStepWithInteger, kStepWithReal, kStepWithVariable, kStepVariableWithInteger}) {
+        if (op >= base)
+            form = base;
     }
-    return false;
+    return callsMathLibrary(static_cast<Opcode>(op - form));
 }
 
 } // namespace

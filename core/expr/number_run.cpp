@@ -111,11 +111,11 @@ constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 // on top of the stack is held apart from the rest, so that a step hands it to
 // the next in registers.
 //
-// CallsOut tells whether the steps that call out (power, remainder, a value
-// without its bonus; see ExprCode::numberInstructionsCallOut)
-// run here. Without them the run calls nothing, so it keeps its values in
-// registers that no call spoils and saves none on the way in: those steps
-// hand over to the run on ExprValues instead, which gives the same result.
+// CallsOut tells whether the steps that call out run here: power, remainder
+// and a value without its bonus (see ExprCode::numberInstructionsCallOut).
+// Without them the run calls nothing, so it keeps its values in registers
+// that no call spoils and saves none on the way in: those steps hand over to
+// the run on ExprValues instead, which gives the same result.
 template <bool CallsOut>
 NumberRunResult runSteps(const Instruction* at) {
     static const void* const kLabelsByStep[] = {&&notANumberStep,
