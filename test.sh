@@ -10,7 +10,7 @@ source tools/configure.sh
 
 ./tools/deps.sh || exit 1
 ./tools/check_layers.sh || exit 1
-jobs=$(nproc)
+jobs=${VELL_JOBS:-$(nproc)}
 status=0
 
 configure_and_build() { # dir, optimisation flags, cmake options...
