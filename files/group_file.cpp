@@ -3,11 +3,11 @@
 #include "core/messages.h"
 #include "core/safe_replace.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -26,11 +26,63 @@ std::string withBackslashes(std::string text) {
     return text;
 }
 
-bool isAbsolute(const std::string& path) {
-    if (!path.empty() && path[0] == '\\')
+bool isAbsolute(std::string_view path) {
+    if (!path.empty() && isSeparator(path[0]))
         return true;
     return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
-           path[1] == ':' && path[2] == '\\';
+           path[1] == ':' && isSeparator(path[2]);
+}
+
+// An entry resolved from the folder (written with backslashes) as
+// resolveGroupEntryPath does, in two parts: the length of the folder's
+// beginning that the path starts with, returned, and what follows it, left
+// in tail.
+std::size_t resolveFromFolder(std::string_view folder, std::string_view entry, std::string& tail) {
+    tail.clear();
+    if (isAbsolute(entry)) {
+        tail.assign(entry);
+        std::replace(tail.begin(), tail.end(), '/', '\\');
+        return 0;
+    }
+    std::size_t prefix = folder.size();
+    std::size_t start = 0;
+    while (start <= entry.size()) {
+        std::size_t end = entry.find_first_of("\\/", start);
+        if (end == std::string_view::npos)
+            end = entry.size();
+        const std::string_view component = entry.substr(start, end - start);
+        if (component == "..") {
+            if (!tail.empty())
+                tail.erase(tail.rfind('\\'));
+            else if (const std::size_t last = folder.substr(0, prefix).rfind('\\');
+                     last != std::string_view::npos)
+                prefix = last;
+        } else if (!component.empty() && component != ".") {
+            tail += '\\';
+            tail += component;
+        }
+        start = end + 1;
+    }
+    return prefix;
+}
+
+std::string_view relativeEntryText(std::string_view directory, std::string_view path) {
+    if (path.size() > directory.size() && isSeparator(path[directory.size()]) &&
+        equalTextNoCase(path.substr(0, directory.size()), directory))
+        return path.substr(directory.size() + 1);
+    return path;
+}
+
+// At most three quarters full, so that probes stay short.
+bool fitsIndex(std::size_t entries, std::size_t slots) {
+    return 4 * entries <= 3 * slots;
+}
+
+// The text hash's high bits, well mixed: the index takes a slot from the
+// low bits of this.
+std::uint32_t entryHash(std::string_view fullPath) {
+    return static_cast<std::uint32_t>(
+        (static_cast<std::uint64_t>(hashTextNoCase(fullPath)) * 0x9E3779B97F4A7C15u) >> 32);
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -50,7 +102,6 @@ bool readTwoIntegers(std::string_view value, int& first, int& second) {
 }
 
 struct GroupReader {
-    const std::string& directory;
     const ScreenResolution& screen;
     GroupFileContents& group;
     int filePixelsX = 0;
@@ -86,18 +137,20 @@ struct GroupReader {
         }
     }
 
-    void line(std::string_view line) {
+    // False once the file lists more entries than a group holds.
+    bool line(std::string_view line) {
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.empty())
-            return;
+            return true;
         if (line.front() == '?') {
             keywordLine(line);
-            return;
+            return true;
         }
         const std::string_view entry = trimmed(line);
         if (!entry.empty())
-            group.entries.add(resolveGroupEntryPath(directory, std::string(entry)));
+            group.entries.addEntryLine(entry);
+        return group.entries.size() <= kMaxGroupEntries;
     }
 };
 
@@ -119,23 +172,107 @@ bool readWholeGroupFile(const std::string& path, std::string& text) {
 
 } // namespace
 
-bool GroupEntryList::add(const std::string& fullPath) {
-    if (!known_.insert(fullPath).second)
+GroupEntryList::GroupEntryList(const std::string& directory)
+    : folder_(withBackslashes(directory)) {}
+
+bool GroupEntryList::add(std::string_view fullPath) {
+    if (!folder_.empty() && fullPath.starts_with(folder_) &&
+        (fullPath.size() == folder_.size() || fullPath[folder_.size()] == '\\'))
+        return addSplit(static_cast<std::uint32_t>(folder_.size()),
+                        fullPath.substr(folder_.size()));
+    return addSplit(0, fullPath);
+}
+
+bool GroupEntryList::addEntryLine(std::string_view line) {
+    const std::size_t prefix = resolveFromFolder(folder_, line, tail_);
+    return addSplit(static_cast<std::uint32_t>(prefix), tail_);
+}
+
+bool GroupEntryList::contains(std::string_view fullPath) const {
+    if (slots_.empty())
         return false;
-    paths_.push_back(fullPath);
+    return slots_[findSlot(fullPath, entryHash(fullPath))].entry != 0;
+}
+
+std::string GroupEntryList::path(std::size_t index) const {
+    std::string full;
+    appendPath(index, full);
+    return full;
+}
+
+std::vector<std::string> GroupEntryList::paths() const {
+    std::vector<std::string> all;
+    all.reserve(entries_.size());
+    forEachPath([&all](std::string_view path) { all.emplace_back(path); });
+    return all;
+}
+
+std::string_view GroupEntryList::tail(std::size_t index) const {
+    const std::size_t end =
+        index + 1 < entries_.size() ? entries_[index + 1].tailStart : tails_.size();
+    return std::string_view(tails_).substr(entries_[index].tailStart,
+                                           end - entries_[index].tailStart);
+}
+
+void GroupEntryList::appendPath(std::size_t index, std::string& out) const {
+    out.append(folder_, 0, entries_[index].prefix);
+    out += tail(index);
+}
+
+std::size_t GroupEntryList::findSlot(std::string_view fullPath, std::uint32_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& taken = slots_[slot];
+        if (taken.entry == 0 ||
+            (taken.hash == hash && equalTextNoCase(path(taken.entry - 1), fullPath)))
+            return slot;
+    }
+}
+
+bool GroupEntryList::addSplit(std::uint32_t prefix, std::string_view tail) {
+    fullPath_.assign(folder_, 0, prefix);
+    fullPath_ += tail;
+    const std::uint32_t hash = entryHash(fullPath_);
+    if (!fitsIndex(entries_.size() + 1, slots_.size()))
+        resizeIndex(std::max<std::size_t>(16, 2 * slots_.size()));
+    const std::size_t slot = findSlot(fullPath_, hash);
+    if (slots_[slot].entry != 0)
+        return false;
+    slots_[slot] = {static_cast<std::uint32_t>(entries_.size() + 1), hash};
+    entries_.push_back({static_cast<std::uint32_t>(tails_.size()), prefix});
+    tails_ += tail;
     return true;
 }
 
-bool GroupEntryList::remove(const std::string& fullPath) {
-    if (known_.erase(fullPath) == 0)
-        return false;
-    std::erase_if(paths_, [&](const std::string& path) { return equalTextNoCase(path, fullPath); });
-    return true;
+void GroupEntryList::reserve(std::size_t entries, std::size_t tailBytes) {
+    entries_.reserve(entries);
+    tails_.reserve(tailBytes);
+    std::size_t slots = std::max<std::size_t>(16, slots_.size());
+    while (!fitsIndex(entries, slots))
+        slots *= 2;
+    if (slots != slots_.size())
+        resizeIndex(slots);
 }
 
-void GroupEntryList::clear() {
-    paths_.clear();
-    known_.clear();
+std::size_t GroupEntryList::pathBytes() const {
+    std::size_t bytes = tails_.size();
+    for (const Entry& entry : entries_)
+        bytes += entry.prefix;
+    return bytes;
+}
+
+void GroupEntryList::resizeIndex(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& taken : old) {
+        if (taken.entry == 0)
+            continue;
+        std::size_t slot = taken.hash & mask;
+        while (slots_[slot].entry != 0)
+            slot = (slot + 1) & mask;
+        slots_[slot] = taken;
+    }
 }
 
 std::string groupDirectoryOf(const std::string& path) {
@@ -155,59 +292,45 @@ int scaleByPixelsPerInch(int value, int screenPixelsPerInch, int filePixelsPerIn
 }
 
 std::string resolveGroupEntryPath(const std::string& directory, const std::string& entry) {
-    const std::string path = withBackslashes(entry);
-    if (isAbsolute(path))
-        return path;
-    std::string result = withBackslashes(directory);
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string_view component(path.data() + start, end - start);
-        if (component == "..") {
-            const std::size_t last = result.rfind('\\');
-            if (last != std::string::npos)
-                result.erase(last);
-        } else if (!component.empty() && component != ".") {
-            result += '\\';
-            result += component;
-        }
-        start = end + 1;
-    }
-    return result;
+    const std::string folder = withBackslashes(directory);
+    std::string tail;
+    const std::size_t prefix = resolveFromFolder(folder, entry, tail);
+    return folder.substr(0, prefix) + tail;
 }
 
 std::string relativeGroupEntryPath(const std::string& directory, const std::string& path) {
-    if (path.size() > directory.size() && isSeparator(path[directory.size()]) &&
-        equalTextNoCase(std::string_view(path).substr(0, directory.size()), directory))
-        return path.substr(directory.size() + 1);
-    return path;
+    return std::string(relativeEntryText(directory, path));
 }
 
-void parseGroupFileText(std::string_view text, const std::string& directory,
+bool parseGroupFileText(std::string_view text, const std::string& directory,
                         const ScreenResolution& screen, GroupFileContents& group) {
-    group.entries.clear();
-    GroupReader reader{directory, screen, group};
+    group.entries = GroupEntryList(directory);
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    group.entries.reserve(std::min(lines, kMaxGroupEntries + 1), text.size());
+    GroupReader reader{screen, group};
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        reader.line(text.substr(0, end));
+        if (!reader.line(text.substr(0, end)))
+            return false;
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);
     }
+    return true;
 }
 
 std::string formatGroupFileText(const GroupFileContents& group, const std::string& directory,
                                 const ScreenResolution& screen) {
-    std::ostringstream out;
+    std::string out;
+    out.reserve(512 + group.entries.pathBytes() + 2 * group.entries.size());
     const auto nameLine = [&](const char* keyword, const std::string& value) {
-        out << keyword << ' ' << value << "\r\n";
+        out.append(keyword).append(" ").append(value).append("\r\n");
     };
     const auto numberLine = [&](const char* keyword, int first, int second) {
-        out << keyword << ' ' << first << ' ' << second << "\r\n";
+        out.append(keyword).append(" ").append(std::to_string(first)).append(" ");
+        out.append(std::to_string(second)).append("\r\n");
     };
-    out << "?filelist 1\r\n";
+    out += "?filelist 1\r\n";
     nameLine("?gamesystem", group.gameSystem);
     nameLine("?template", group.templateName);
     numberLine("?pixinch", screen.pixelsPerInchX, screen.pixelsPerInchY);
@@ -217,9 +340,11 @@ std::string formatGroupFileText(const GroupFileContents& group, const std::strin
         nameLine("?printtemplate", group.printTemplateName);
     numberLine("?size", group.placement.width, group.placement.height);
     numberLine("?location", group.placement.left, group.placement.top);
-    for (const std::string& path : group.entries.paths())
-        out << relativeGroupEntryPath(directory, path) << "\r\n";
-    return out.str();
+    group.entries.forEachPath([&](std::string_view path) {
+        out += relativeEntryText(directory, path);
+        out += "\r\n";
+    });
+    return out;
 }
 
 bool readGroupFile(const std::string& path, const std::string& title,
@@ -230,7 +355,12 @@ bool readGroupFile(const std::string& path, const std::string& title,
                            "The file %s cannot be read.", title.c_str());
         return false;
     }
-    parseGroupFileText(text, groupDirectoryOf(path), screen, group);
+    if (!parseGroupFileText(text, groupDirectoryOf(path), screen, group)) {
+        showMessageCaption(nullptr, "Read Error", kMessageExclamation,
+                           "The file %s cannot be read: a group holds at most %u files.",
+                           title.c_str(), static_cast<unsigned>(kMaxGroupEntries));
+        return false;
+    }
     return true;
 }
 

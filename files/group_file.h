@@ -7,9 +7,9 @@
 
 #include "core/text_compare.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 // Where the group's window was, in the screen resolution it was saved at
@@ -23,20 +23,69 @@ struct GroupWindowPlacement {
     int top = 0;
 };
 
+// More entries than any group of sheets has: a file that lists more is
+// refused, and the group window takes no more.
+constexpr std::size_t kMaxGroupEntries = 100000;
+
 // The entries of a group: full paths, each once without regard to case, in
-// the order they were added.
+// the order they were added. A group of many short lines stays a few bytes
+// an entry beyond its text: the entries share one buffer, and a path inside
+// the list's folder keeps only what follows the folder.
 class GroupEntryList {
   public:
+    // Entries are resolved from the folder, as its group file lists them.
+    explicit GroupEntryList(const std::string& directory = {});
+
     // False when the path is there already.
-    bool add(const std::string& fullPath);
-    bool remove(const std::string& fullPath);
-    bool contains(std::string_view fullPath) const { return known_.count(fullPath) != 0; }
-    const std::vector<std::string>& paths() const { return paths_; }
-    void clear();
+    bool add(std::string_view fullPath);
+    // Adds an entry line of the group file, resolved as
+    // resolveGroupEntryPath does; false when the path is there already.
+    bool addEntryLine(std::string_view line);
+    bool contains(std::string_view fullPath) const;
+    // Makes room for that many entries whose paths after the folder take
+    // about that many bytes, so that a long list is not moved as it grows.
+    void reserve(std::size_t entries, std::size_t tailBytes);
+    // The bytes of every full path together.
+    std::size_t pathBytes() const;
+    std::size_t size() const { return entries_.size(); }
+    std::string path(std::size_t index) const;
+    std::vector<std::string> paths() const;
+    // Calls visit with each full path in order, the text lasting until the
+    // next call: a walk over every entry allocates once.
+    template <typename Visit>
+    void forEachPath(Visit&& visit) const {
+        std::string full;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            full.clear();
+            appendPath(i, full);
+            visit(std::string_view(full));
+        }
+    }
 
   private:
-    std::vector<std::string> paths_;
-    std::unordered_set<std::string, TextNoCaseHash, TextNoCaseEqual> known_;
+    struct Entry {
+        std::uint32_t tailStart; // in tails_
+        std::uint32_t prefix;    // the bytes of the folder the path begins with
+    };
+    // The hash beside the entry, so that a probe reads one place.
+    struct Slot {
+        std::uint32_t entry; // 1 + the entry's index, 0 when free
+        std::uint32_t hash;  // of the full path, without regard to case
+    };
+    std::string_view tail(std::size_t index) const;
+    void appendPath(std::size_t index, std::string& out) const;
+    // The slot of the entry with that path, or the free slot it would take.
+    std::size_t findSlot(std::string_view fullPath, std::uint32_t hash) const;
+    bool addSplit(std::uint32_t prefix, std::string_view tail);
+    void resizeIndex(std::size_t slots);
+
+    std::string folder_; // with backslashes
+    std::string tails_;
+    std::vector<Entry> entries_;
+    // Open addressing over the entries.
+    std::vector<Slot> slots_;
+    std::string fullPath_; // reused while adding, so that reading allocates rarely
+    std::string tail_;
 };
 
 struct GroupFileContents {
@@ -68,8 +117,9 @@ std::string resolveGroupEntryPath(const std::string& directory, const std::strin
 std::string relativeGroupEntryPath(const std::string& directory, const std::string& path);
 
 // Parses the text of a group file found in the directory; unknown keywords
-// and malformed number lines are ignored.
-void parseGroupFileText(std::string_view text, const std::string& directory,
+// and malformed number lines are ignored. False when the file lists more than
+// kMaxGroupEntries files.
+bool parseGroupFileText(std::string_view text, const std::string& directory,
                         const ScreenResolution& screen, GroupFileContents& group);
 
 // The text of a group file to be written into the directory, CR LF lines.
@@ -77,7 +127,7 @@ std::string formatGroupFileText(const GroupFileContents& group, const std::strin
                                 const ScreenResolution& screen);
 
 // Reads a group file; on failure shows "The file %s cannot be read." with the
-// title and returns false.
+// title (and why, when it lists too many files) and returns false.
 bool readGroupFile(const std::string& path, const std::string& title,
                    const ScreenResolution& screen, GroupFileContents& group);
 

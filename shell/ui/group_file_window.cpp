@@ -139,6 +139,7 @@ class GroupFileWindow final : public MdiDocumentWindow {
 
   private:
     int count() const { return static_cast<int>(SendMessageA(list_, LB_GETCOUNT, 0, 0)); }
+    bool full() const { return entries_.size() >= kMaxGroupEntries; }
     const std::string* entryPath(int index) const {
         const LRESULT data = SendMessageA(list_, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
         return data == LB_ERR ? nullptr : reinterpret_cast<const std::string*>(data);
@@ -337,6 +338,12 @@ std::vector<std::string> GroupFileWindow::paths() const {
 int GroupFileWindow::addFile(const std::string& path) {
     if (entries_.count(path))
         return -1;
+    if (full()) {
+        showMessageCaption(window(), "Group Full", kMessageExclamation,
+                           "A group holds at most %u files.",
+                           static_cast<unsigned>(kMaxGroupEntries));
+        return -1;
+    }
     auto owned = std::make_unique<std::string>(path);
     const std::string name(fileNamePart(path));
     const LRESULT index =
@@ -377,8 +384,7 @@ bool GroupFileWindow::load() {
     SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list_, LB_RESETCONTENT, 0, 0);
     entries_.clear();
-    for (const std::string& entry : read.entries.paths())
-        addFile(entry);
+    read.entries.forEachPath([this](std::string_view entry) { addFile(std::string(entry)); });
     SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
     const GroupWindowPlacement& place = read.placement;
     if (place.hasSize || place.hasLocation) {
@@ -393,7 +399,7 @@ bool GroupFileWindow::load() {
         SetWindowPos(window(), nullptr, place.left, place.top, frame.right - frame.left,
                      frame.bottom - frame.top, flags);
     }
-    read.entries.clear();
+    read.entries = GroupEntryList();
     contents_ = std::move(read);
     return true;
 }
@@ -499,7 +505,8 @@ void GroupFileWindow::paste() {
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
             missing.push_back(line);
         } else if (!entries_.count(path)) {
-            addFile(path);
+            if (addFile(path) < 0)
+                return; // the group is full, and said so
             ++added;
         }
     }
@@ -523,8 +530,8 @@ LRESULT GroupFileWindow::dropFiles(HDROP drop) {
     const UINT total = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < total; ++i) {
         char path[MAX_PATH] = "";
-        if (DragQueryFileA(drop, i, path, sizeof path))
-            addFile(path);
+        if (DragQueryFileA(drop, i, path, sizeof path) && addFile(path) < 0 && full())
+            break;
     }
     DragFinish(drop);
     return 0;
@@ -590,7 +597,8 @@ void GroupFileWindow::addFiles() {
         return;
     }
     for (const std::string& path : splitChosenFiles(names).paths)
-        addFile(path);
+        if (addFile(path) < 0 && full())
+            break;
 }
 
 void GroupFileWindow::openFile(const std::string& entry) {

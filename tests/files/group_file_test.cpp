@@ -1,5 +1,6 @@
 #include "files/group_file.h"
 
+#include "tests/support/growth.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,13 @@ TEST(GroupFileTest, ReadsKeywordsEntriesAndDropsDoubles) {
     ASSERT_EQ(group.entries.paths().size(), 2u);
     EXPECT_EQ(group.entries.paths()[0], "D:\\Games\\party\\a.chr");
     EXPECT_EQ(group.entries.paths()[1], "D:\\Games\\party\\sub\\b.chr");
+
+    // Entries that lead out of the folder are one path however they get there.
+    const GroupFileContents up = parse("..\\b.chr\r\nx\\..\\..\\B.CHR\r\nD:\\Games\\b.chr\r\n"
+                                       "..\\..\\..\\..\\c.chr\r\n");
+    EXPECT_EQ(up.entries.paths(), (std::vector<std::string>{"D:\\Games\\b.chr", "D:\\c.chr"}));
+    EXPECT_TRUE(up.entries.contains("d:\\games\\B.chr"));
+    EXPECT_FALSE(up.entries.contains("D:\\Games\\party\\b.chr"));
 }
 
 TEST(GroupFileTest, RescalesPlacementSavedAtAnotherResolution) {
@@ -103,11 +111,50 @@ TEST(GroupFileTest, UnreadableFileIsOneMessage) {
     EXPECT_EQ(messages.texts()[0], "The file x.group cannot be read.");
 }
 
-TEST(GroupFileTest, LargeGroupReadsInLinearTime) {
+namespace {
+
+std::string groupOfSheets(int entries) {
     std::string text = "?filelist 1\r\n";
-    for (int i = 0; i < 50000; ++i)
-        text += "sheets\\c" + std::to_string(i) + ".chr\r\n";
-    text += "SHEETS\\C7.CHR\r\n";
-    const GroupFileContents group = parse(text, "D:\\g");
-    EXPECT_EQ(group.entries.paths().size(), 50000u);
+    for (int i = 0; i < entries; ++i)
+        text += (i % 3 == 0 ? "..\\others\\c" : "sheets\\c") + std::to_string(i) + ".chr\r\n";
+    return text;
+}
+
+} // namespace
+
+TEST(GroupFileTest, LargeGroupReadsAndWritesInLinearTime) {
+    const GroupFileContents group = parse(groupOfSheets(50000) + "SHEETS\\C7.CHR\r\n", "D:\\g");
+    EXPECT_EQ(group.entries.size(), 50000u);
+    const double growth = growthFactor(
+        [](int entries) {
+            return [text = groupOfSheets(entries)] {
+                const GroupFileContents read = parse(text, "D:\\Games\\Groups");
+                EXPECT_FALSE(formatGroupFileText(read, "D:\\Games\\Groups", kScreen96).empty());
+            };
+        },
+        20000);
+    EXPECT_LE(growth, kLinearGrowthLimit);
+}
+
+TEST(GroupFileTest, AGroupListingTooManyFilesIsRefusedWithOneMessage) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "vell-too-many.group").string();
+    for (const std::size_t entries : {kMaxGroupEntries, kMaxGroupEntries + 1}) {
+        std::ofstream(path, std::ios::binary) << groupOfSheets(static_cast<int>(entries));
+        MessageRecorder messages;
+        GroupFileContents group;
+        const bool read = readGroupFile(path, "many.group", kScreen96, group);
+        if (entries == kMaxGroupEntries) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(group.entries.size(), kMaxGroupEntries);
+            EXPECT_TRUE(messages.texts().empty());
+        } else {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(
+                messages.texts(),
+                std::vector<std::string>{
+                    "The file many.group cannot be read: a group holds at most 100000 files."});
+        }
+    }
+    std::remove(path.c_str());
 }

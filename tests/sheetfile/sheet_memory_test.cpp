@@ -5,22 +5,15 @@
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
+#include "tests/support/held_bytes.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 namespace {
-
-// Each block carries its size in front, so that delete knows what it gives
-// back; the header keeps the block aligned for any type.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-std::size_t heldBytes = 0;
 
 // Items as the benchmark makes them: a variable each, a cost formula reading
 // a shared value, a level, a requirement and notes.
@@ -39,47 +32,12 @@ std::string generatedSheet(int items) {
 
 } // namespace
 
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    auto* block = static_cast<std::byte*>(std::malloc(size + kHeader));
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *reinterpret_cast<std::size_t*>(block) = size;
-    heldBytes += size;
-    return block + kHeader;
-}
-
-[[gnu::noinline]] void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr)
-        return;
-    std::byte* block = static_cast<std::byte*>(pointer) - kHeader;
-    heldBytes -= *reinterpret_cast<std::size_t*>(block);
-    std::free(block);
-}
-
-[[gnu::noinline]] void operator delete(void* pointer, std::size_t) noexcept {
-    ::operator delete(pointer);
-}
-
-// Replaced as well: a sanitizer's runtime supplies its own array forms,
-// which would pass by the count.
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-
-[[gnu::noinline]] void operator delete[](void* pointer) noexcept {
-    ::operator delete(pointer);
-}
-
-[[gnu::noinline]] void operator delete[](void* pointer, std::size_t) noexcept {
-    ::operator delete(pointer);
-}
-
 TEST(SheetMemory, ReadSheetHoldsBoundedBytesPerItem) {
     constexpr int kItems = 20000;
     MessageRecorder messages;
     gameSystemList.clear();
     MemoryFileTarget input(generatedSheet(kItems));
-    const std::size_t before = heldBytes;
+    const std::size_t before = heldBytes();
     {
         CharacterSheet sheet;
         sheet.title = "memory.chr";
@@ -87,7 +45,7 @@ TEST(SheetMemory, ReadSheetHoldsBoundedBytesPerItem) {
         context.file = &input;
         ASSERT_TRUE(readCharacterSheetFile(sheet, context));
         EXPECT_TRUE(messages.texts().empty());
-        const double perItem = static_cast<double>(heldBytes - before) / kItems;
+        const double perItem = static_cast<double>(heldBytes() - before) / kItems;
         // About 575 since a symbol keeps a short name in place and its item
         // in the word of its callback argument, 620 before, 790 before equal
         // texts shared one block and the record lost its cost results to the
