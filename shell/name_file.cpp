@@ -43,14 +43,29 @@ bool blockAt(std::span<const unsigned char> bytes, uint64_t offset, uint64_t siz
 }
 
 // A zero-terminated string from at; a block's end ends it too.
-std::string takeString(std::span<const unsigned char> block, std::size_t& at) {
-    std::size_t start = at;
+std::string_view takeString(std::string_view block, std::size_t& at) {
+    const std::size_t start = at;
     while (at < block.size() && block[at] != 0)
         ++at;
-    std::string text(reinterpret_cast<const char*>(block.data()) + start, at - start);
+    const std::string_view text = block.substr(start, at - start);
     if (at < block.size())
         ++at;
     return text;
+}
+
+// Calls visit with where each record begins; a record without a name ends
+// the block.
+template <typename Visit>
+void visitRecordStarts(std::string_view block, Visit visit) {
+    for (std::size_t at = 0; at < block.size() && block[at] != 0;) {
+        visit(at);
+        for (int text = 0; text < 3; ++text)
+            takeString(block, at);
+    }
+}
+
+std::string_view textOf(std::span<const unsigned char> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 int fail(NameFile& file, const std::string& message) {
@@ -86,32 +101,43 @@ int parseNamesFile(std::span<const unsigned char> bytes, const std::string& path
         auto entry = attributes.subspan(static_cast<std::size_t>(code) * kNameAttributeSize,
                                         kNameAttributeSize);
         std::size_t at = 0;
-        file.attributes.push_back(takeString(entry, at));
+        file.attributes.emplace_back(takeString(textOf(entry), at));
     }
 
     std::span<const unsigned char> names;
     if (!blockAt(bytes, header.namesOffset, header.namesSize, names))
         return fail(file, "Error reading name list");
-    for (std::size_t at = 0; at < names.size();) {
-        NameRecord record;
-        record.name = takeString(names, at);
-        if (record.name.empty())
-            break;
-        record.codes = takeString(names, at);
-        record.info = takeString(names, at);
-        file.names.push_back(std::move(record));
-    }
+    file.names.assign(names);
 
     if (header.notesOffset >= 1 && header.notesSize >= 1) {
         std::span<const unsigned char> notes;
         if (!blockAt(bytes, header.notesOffset, header.notesSize, notes))
             return fail(file, "Error reading notes");
         std::size_t at = 0;
-        file.notes = takeString(notes, at);
+        file.notes = takeString(textOf(notes), at);
         file.hasNotes = true;
     }
     file.header = header;
     return 1;
+}
+
+void NameList::assign(std::span<const unsigned char> block) {
+    block_.assign(textOf(block));
+    starts_.clear();
+    // Counted first, so that the starts take what they need and no more.
+    std::size_t records = 0;
+    visitRecordStarts(block_, [&records](std::size_t) { ++records; });
+    starts_.reserve(records);
+    visitRecordStarts(
+        block_, [this](std::size_t at) { starts_.push_back(static_cast<std::uint32_t>(at)); });
+}
+
+NameRecord NameList::recordAt(std::size_t start) const {
+    NameRecord record;
+    record.name = takeString(block_, start);
+    record.codes = takeString(block_, start);
+    record.info = takeString(block_, start);
+    return record;
 }
 
 std::string namesFilePath(const std::string& nameOrPath) {

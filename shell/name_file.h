@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Little-endian header of 30 bytes at offset 0.
@@ -28,16 +29,62 @@ constexpr int16_t kNameFileVersion = 5;
 // that a person picks from.
 constexpr std::size_t kMaxNameFileSize = 64u << 20;
 
+// One record of the names block, its three texts seen in the block.
 struct NameRecord {
-    std::string name;
-    std::string codes; // one byte per attribute, an index into the attribute table
-    std::string info;
+    std::string_view name;
+    std::string_view codes; // one byte per attribute, an index into the attribute table
+    std::string_view info;
 };
+
+// The names block as read, with where each record begins: a file of tiny
+// records takes a few bytes a record beyond its own.
+class NameList {
+  public:
+    class Iterator {
+      public:
+        Iterator(const NameList& list, std::size_t index) : list_(&list), index_(index) {}
+        NameRecord operator*() const { return (*list_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const = default;
+
+      private:
+        const NameList* list_;
+        std::size_t index_;
+    };
+
+    // Takes the records of the block up to its end or a record without a name.
+    void assign(std::span<const unsigned char> block);
+    std::size_t size() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+    NameRecord operator[](std::size_t index) const { return recordAt(starts_[index]); }
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+    // A record's name as a zero-terminated text that stays while the list
+    // does (what a list box keeps of a listed name), and the record back
+    // from it.
+    const char* nameText(std::size_t index) const { return block_.c_str() + starts_[index]; }
+    NameRecord recordOfName(const char* name) const {
+        return recordAt(static_cast<std::size_t>(name - block_.c_str()));
+    }
+
+  private:
+    NameRecord recordAt(std::size_t start) const;
+
+    std::string block_; // its terminating zero ends a name at the block's end
+    std::vector<std::uint32_t> starts_;
+};
+
+// The finder lists at most this many names at once: a list box of more is
+// slow to fill and of no use to pick from.
+constexpr std::size_t kMaxListedNames = 32767;
 
 struct NameFile {
     NameFileHeader header;
     std::vector<std::string> attributes; // by code; entry 0 is never shown
-    std::vector<NameRecord> names;       // in the file's order
+    NameList names;                      // in the file's order
     std::string notes;
     bool hasNotes = false;
 

@@ -15,7 +15,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -34,15 +36,18 @@ HWND item(HWND dialog, int id) {
     return GetDlgItem(dialog, id);
 }
 
-const NameRecord* recordAt(HWND list, LRESULT index) {
-    LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-    return data == LB_ERR ? nullptr : reinterpret_cast<const NameRecord*>(data);
+// Each listed name's item data is its text in the loaded names block.
+std::optional<NameRecord> recordAt(HWND list, LRESULT index) {
+    const LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    if (data == LB_ERR || data == 0)
+        return std::nullopt;
+    return finder.file.names.recordOfName(reinterpret_cast<const char*>(data));
 }
 
-const NameRecord* selectedRecord(HWND dialog) {
+std::optional<NameRecord> selectedRecord(HWND dialog) {
     HWND list = item(dialog, IDC_NAMES_LIST);
     LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
-    return selected == LB_ERR ? nullptr : recordAt(list, selected);
+    return selected == LB_ERR ? std::nullopt : recordAt(list, selected);
 }
 
 void setButtonStates(HWND dialog) {
@@ -100,15 +105,21 @@ void findNames(HWND dialog) {
     int secondaryCount = selectedCodes(item(dialog, IDC_NAMES_SECONDARY), secondary);
     showHourglass(true);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    for (const NameRecord& record : finder.file.names) {
-        if (!nameMatches(record, primary, primaryCount, secondary, secondaryCount))
+    const NameList& names = finder.file.names;
+    std::size_t listed = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!nameMatches(names[i], primary, primaryCount, secondary, secondaryCount))
             continue;
-        LRESULT added = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(&record));
+        const LRESULT added =
+            listed == kMaxListedNames
+                ? LB_ERR
+                : SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names.nameText(i)));
         if (added == LB_ERR || added == LB_ERRSPACE) {
             showMessage("Too many names matched. Select more attributes to reduce the number "
                         "of matches.");
             break;
         }
+        ++listed;
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
@@ -180,7 +191,7 @@ void openOtherFile(HWND dialog) {
 }
 
 void copyName(HWND dialog, bool close) {
-    const NameRecord* record = selectedRecord(dialog);
+    const std::optional<NameRecord> record = selectedRecord(dialog);
     if (!record)
         return;
     if (OpenClipboard(dialog)) {
@@ -190,7 +201,7 @@ void copyName(HWND dialog, bool close) {
             showMessage("Can't allocate memory to copy");
         } else {
             if (void* bytes = GlobalLock(block)) {
-                std::memcpy(bytes, record->name.c_str(), record->name.size() + 1);
+                std::memcpy(bytes, record->name.data(), record->name.size());
                 GlobalUnlock(block);
             }
             if (!SetClipboardData(CF_TEXT, block))
@@ -230,7 +241,7 @@ LRESULT selectByCharacter(HWND list, char typed) {
     char wanted = lowerLocaleChar(typed);
     for (LRESULT step = 1; step <= count; ++step) {
         LRESULT index = (current + step + count) % count;
-        const NameRecord* record = recordAt(list, index);
+        const std::optional<NameRecord> record = recordAt(list, index);
         if (record && !record->name.empty() && lowerLocaleChar(record->name[0]) == wanted)
             return index;
     }
@@ -240,16 +251,16 @@ LRESULT selectByCharacter(HWND list, char typed) {
 void drawName(const DRAWITEMSTRUCT& draw) {
     if (draw.itemID == static_cast<UINT>(-1))
         return;
-    const auto* record = reinterpret_cast<const NameRecord*>(draw.itemData);
+    const auto* name = reinterpret_cast<const char*>(draw.itemData);
     bool selected = draw.itemState & ODS_SELECTED;
     SetTextColor(draw.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     SetBkColor(draw.hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     RECT rect = draw.rcItem;
     ExtTextOutA(draw.hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    if (record) {
-        std::string name = record->name.substr(0, 63);
+    if (name) {
+        const std::string_view shown = std::string_view(name).substr(0, 63);
         rect.left += 3;
-        DrawTextA(draw.hDC, name.c_str(), static_cast<int>(name.size()), &rect,
+        DrawTextA(draw.hDC, shown.data(), static_cast<int>(shown.size()), &rect,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
     if (draw.itemState & ODS_FOCUS)
@@ -257,10 +268,12 @@ void drawName(const DRAWITEMSTRUCT& draw) {
 }
 
 int compareNames(const COMPAREITEMSTRUCT& compare) {
-    const auto* a = reinterpret_cast<const NameRecord*>(compare.itemData1);
-    const auto* b = reinterpret_cast<const NameRecord*>(compare.itemData2);
-    std::string left = a ? a->name.substr(0, 31) : std::string();
-    std::string right = b ? b->name.substr(0, 31) : std::string();
+    const auto firstOf = [](ULONG_PTR data) {
+        const auto* name = reinterpret_cast<const char*>(data);
+        return name ? std::string(std::string_view(name).substr(0, 31)) : std::string();
+    };
+    const std::string left = firstOf(compare.itemData1);
+    const std::string right = firstOf(compare.itemData2);
     int order = lstrcmpiA(left.c_str(), right.c_str());
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
@@ -363,8 +376,10 @@ INT_PTR CALLBACK namesDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 
 INT_PTR CALLBACK nameInfoDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        if (const NameRecord* record = selectedRecord(reinterpret_cast<HWND>(lParam))) {
-            SetDlgItemTextA(dialog, IDC_NAME_INFO_NAME, record->name.substr(0, 127).c_str());
+        if (const std::optional<NameRecord> record =
+                selectedRecord(reinterpret_cast<HWND>(lParam))) {
+            SetDlgItemTextA(dialog, IDC_NAME_INFO_NAME,
+                            std::string(record->name.substr(0, 127)).c_str());
             std::string text = nameInfoText(finder.file, *record);
             std::string shown;
             for (char c : text)

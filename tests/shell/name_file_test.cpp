@@ -2,6 +2,8 @@
 
 #include "core/source_files.h"
 
+#include "tests/shell/name_file_bytes.h"
+#include "tests/support/growth.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -10,59 +12,9 @@
 
 namespace {
 
-struct Entry {
-    std::string name;
-    std::vector<unsigned char> codes;
-    std::string info;
-};
-
-void put16(std::vector<unsigned char>& bytes, std::size_t at, int value) {
-    bytes[at] = static_cast<unsigned char>(value);
-    bytes[at + 1] = static_cast<unsigned char>(value >> 8);
-}
-
-void put32(std::vector<unsigned char>& bytes, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-// A names file: header, attribute table, names block, notes.
-std::vector<unsigned char> namesFileBytes(const std::vector<std::string>& attributes,
-                                          int primaryCount, const std::vector<Entry>& names,
-                                          const std::string& notes, int version = 5) {
-    std::vector<unsigned char> bytes(kNameFileHeaderSize);
-    std::memcpy(bytes.data(), "NMKB", 4);
-    put16(bytes, 4, version);
-    put16(bytes, 6, static_cast<int>(attributes.size()));
-    put32(bytes, 8, static_cast<uint32_t>(bytes.size()));
-    for (const std::string& attribute : attributes) {
-        std::vector<unsigned char> entry(kNameAttributeSize);
-        std::memcpy(entry.data(), attribute.data(), std::min(attribute.size(), entry.size()));
-        bytes.insert(bytes.end(), entry.begin(), entry.end());
-    }
-    std::size_t namesStart = bytes.size();
-    for (const Entry& entry : names) {
-        bytes.insert(bytes.end(), entry.name.begin(), entry.name.end());
-        bytes.push_back(0);
-        bytes.insert(bytes.end(), entry.codes.begin(), entry.codes.end());
-        bytes.push_back(0);
-        bytes.insert(bytes.end(), entry.info.begin(), entry.info.end());
-        bytes.push_back(0);
-    }
-    put32(bytes, 16, static_cast<uint32_t>(namesStart));
-    put32(bytes, 12, static_cast<uint32_t>(bytes.size() - namesStart));
-    if (!notes.empty()) {
-        put32(bytes, 24, static_cast<uint32_t>(bytes.size()));
-        put32(bytes, 20, static_cast<uint32_t>(notes.size()));
-        bytes.insert(bytes.end(), notes.begin(), notes.end());
-    }
-    put16(bytes, 28, primaryCount);
-    return bytes;
-}
-
 const std::vector<std::string> kAttributes{"", "Hillfolk", "Riverfolk", "Female", "Male"};
 
-std::vector<Entry> sampleNames() {
+std::vector<NameEntry> sampleNames() {
     return {{"Aldric", {1, 4}, "A miller's son."},
             {"Brenna", {2, 3}, "Keeper of the ford."},
             {"Corwin", {1}, "Only a hill name."},
@@ -80,7 +32,7 @@ std::vector<std::string> listed(const NameFile& file, std::vector<int> primaryCo
     for (const NameRecord& record : file.names) {
         if (nameMatches(record, primary, static_cast<int>(primaryCodes.size()), secondary,
                         static_cast<int>(secondaryCodes.size())))
-            names.push_back(record.name);
+            names.emplace_back(record.name);
     }
     return names;
 }
@@ -122,11 +74,11 @@ TEST(NameFileTest, SelectionsListTheMatchingNames) {
 
 TEST(NameFileTest, InfoJoinsTheAttributesAndSkipsCodesOutsideTheTable) {
     NameFile file;
-    std::vector<Entry> names{{"Eld", {1, 200, 3}, "Old."}};
+    std::vector<NameEntry> names{{"Eld", {1, 200, 3}, "Old."}};
     ASSERT_EQ(parseNamesFile(namesFileBytes(kAttributes, 2, names, ""), "a.nam", file), 1);
     EXPECT_EQ(nameInfoText(file, file.names[0]), "Hillfolk, Female\nOld.");
 
-    std::vector<Entry> long_{{"Long", {1}, std::string(400, 'x')}};
+    std::vector<NameEntry> long_{{"Long", {1}, std::string(400, 'x')}};
     ASSERT_EQ(parseNamesFile(namesFileBytes(kAttributes, 2, long_, ""), "a.nam", file), 1);
     EXPECT_EQ(nameInfoText(file, file.names[0]).size(), 255u);
 }
@@ -183,13 +135,27 @@ TEST(NameFileTest, ABlockWithoutItsLastTerminatorEndsWithIt) {
 }
 
 TEST(NameFileTest, ALargeFileIsReadInOnePass) {
-    std::vector<Entry> names;
+    std::vector<NameEntry> names;
     for (int i = 0; i < 50000; ++i)
         names.push_back({"Name" + std::to_string(i), {1, 3}, "info"});
     NameFile file;
     ASSERT_EQ(parseNamesFile(namesFileBytes(kAttributes, 2, names, ""), "big.nam", file), 1);
     EXPECT_EQ(file.names.size(), 50000u);
     EXPECT_EQ(listed(file, {1}, {3}).size(), 50000u);
+
+    const double growth = growthFactor(
+        [](int count) {
+            std::vector<NameEntry> many;
+            for (int i = 0; i < count; ++i)
+                many.push_back({"N" + std::to_string(i), {1}, ""});
+            return [bytes = namesFileBytes(kAttributes, 2, many, "")] {
+                NameFile read;
+                EXPECT_EQ(parseNamesFile(bytes, "big.nam", read), 1);
+                EXPECT_EQ(listed(read, {1}, {}).size(), read.names.size());
+            };
+        },
+        20000);
+    EXPECT_LE(growth, kLinearGrowthLimit);
 }
 
 TEST(NameFileTest, NamesWithoutADirectoryLieInTheSourceDirectory) {

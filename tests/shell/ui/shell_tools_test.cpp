@@ -221,9 +221,8 @@ TEST_F(ShellToolsTest, NameFinderListsTheNamesOfTheTickedAttributes) {
             SendMessageA(dialog, WM_COMMAND, IDOK, 0);
             EXPECT_EQ(SendMessageA(names, LB_GETCOUNT, 0, 0), 15) << "every name";
             auto nameAt = [&](int index) {
-                return reinterpret_cast<const NameRecord*>(
-                           SendMessageA(names, LB_GETITEMDATA, index, 0))
-                    ->name;
+                return std::string(
+                    reinterpret_cast<const char*>(SendMessageA(names, LB_GETITEMDATA, index, 0)));
             };
             EXPECT_EQ(nameAt(0), "Aldric") << "sorted by name";
             EXPECT_EQ(nameAt(14), "Varek");
