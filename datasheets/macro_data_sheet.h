@@ -5,6 +5,7 @@
 // that the file is written back in the same shape.
 
 #include "datasheets/data_sheet_format.h"
+#include "datasheets/mds_node_pool.h"
 #include "datasheets/mds_nodes.h"
 #include "keywords/keyword_file.h"
 #include "macros/macro_processor.h"
@@ -50,6 +51,9 @@ struct MacroDataSheet {
     std::vector<std::string> dataFileNames;
     // The "define" section, as in data sheets.
     std::vector<DataSheetDefine> sheetDefines;
+    // Before the nodes, so that it goes after them: they give their blocks
+    // back first, and the pool frees them all at once.
+    MdsNodePoolHold nodePool;
     std::vector<std::unique_ptr<MdsCategoryNode>> categories;
     std::unique_ptr<OptionTreeNode> options;
     // Knows the macros of the local macro text and of the include files.

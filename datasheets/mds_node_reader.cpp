@@ -30,6 +30,10 @@ class MdsNestingGuard {
     MdsReader& in_;
 };
 
+MdsNodePool& pool(MdsReader& in) {
+    return in.document.nodePool.pool();
+}
+
 std::string readMdsString(KeywordFileContext& context) {
     std::string text;
     checkToken(readStringValue(context, text));
@@ -78,8 +82,8 @@ void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
     auto found = index.find(name);
     if (found == index.end()) {
         // Placed before the other children once the read is over.
-        MdsFolderNode& sublist =
-            appendMdsChild(folder, initMdsSublistNode(std::move(name), folder.depth + 1), line);
+        MdsFolderNode& sublist = appendMdsChild(
+            folder, makeMdsNode<MdsSublistNode>(pool(in), std::move(name), folder.depth + 1), line);
         found = index.emplace(sublist.name, &sublist).first;
         if (in.foldersGivenSublists.empty() || in.foldersGivenSublists.back() != &folder)
             in.foldersGivenSublists.push_back(&folder);
@@ -96,7 +100,7 @@ void readOptionEntries(MdsReader& in, MdsFolderNode& folder) {
         checkToken(keyword < 0 && keyword != kTokenNotKeyword ? keyword : kTokenOk);
         const int line = currentLineNumber(in.context);
         MdsOptionNode& node = appendMdsChild(
-            folder, std::make_unique<MdsOptionNode>(in.document, folder.depth + 1), line);
+            folder, makeMdsNode<MdsOptionNode>(pool(in), in.document, folder.depth + 1), line);
         const MessageMark before;
         checkSection(readOption(in.context, keyword, node.option, 0), before);
         node.makeLabel();
@@ -167,19 +171,23 @@ bool readBodyEntry(MdsReader& in, MdsFolderNode& folder, int line) {
         readSublistEntry(in, folder, line);
         break;
     case kKeywordCat:
-        appendMdsChild(folder, initMdsCategoryNode(readMdsString(context), 0), line).read(in);
+        appendMdsChild(folder, makeMdsNode<MdsCategoryNode>(pool(in), readMdsString(context), 0),
+                       line)
+            .read(in);
         break;
     case kKeywordComment:
-        appendMdsChild(folder, std::make_unique<MdsCommentNode>("", childDepth), line).read(in);
+        appendMdsChild(folder, makeMdsNode<MdsCommentNode>(pool(in), "", childDepth), line)
+            .read(in);
         break;
     case kKeywordOpt:
         readOptionEntries(in, folder);
         break;
     case kKeywordTextline:
-        appendMdsChild(folder, std::make_unique<MdsTextNode>("", childDepth), line).read(in);
+        appendMdsChild(folder, makeMdsNode<MdsTextNode>(pool(in), "", childDepth), line).read(in);
         break;
     default:
-        appendMdsChild(folder, std::make_unique<MdsTextNode>(std::move(word), childDepth), line)
+        appendMdsChild(folder, makeMdsNode<MdsTextNode>(pool(in), std::move(word), childDepth),
+                       line)
             .read(in);
         break;
     }
@@ -260,8 +268,8 @@ void readFolderBody(MdsReader& in, MdsFolderNode& folder) {
         const int line = currentLineNumber(in.context);
         if (c == '$') {
             readMacroCall(
-                in,
-                appendMdsChild(folder, std::make_unique<MdsMacroNode>("", folder.depth + 1), line));
+                in, appendMdsChild(
+                        folder, makeMdsNode<MdsMacroNode>(pool(in), "", folder.depth + 1), line));
         } else if (!readBodyEntry(in, folder, line)) {
             return;
         }
@@ -277,8 +285,8 @@ MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name) {
     }
     if (auto found = in.categoriesByName.find(name); found != in.categoriesByName.end())
         return static_cast<MdsCategoryNode&>(*found->second);
-    MdsCategoryNode& category =
-        *document.categories.emplace_back(initMdsCategoryNode(std::move(name), 0));
+    MdsCategoryNode& category = *document.categories.emplace_back(
+        makeMdsNode<MdsCategoryNode>(document.nodePool.pool(), std::move(name), 0));
     category.line = currentLineNumber(in.context);
     in.categoriesByName.emplace(category.name, &category);
     return category;

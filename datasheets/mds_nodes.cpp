@@ -1,6 +1,46 @@
 #include "datasheets/mds_nodes.h"
 
 #include "core/io_exception.h"
+#include "datasheets/mds_node_pool.h"
+
+#include <cstring>
+
+namespace {
+
+// In front of each node: the pool it came from, or none for the heap. As
+// wide as the strictest alignment, so that the node after it keeps it.
+constexpr std::size_t kNodeHeader = alignof(std::max_align_t);
+
+void* nodeAfterHeader(void* block, MdsNodePool* pool) {
+    std::memcpy(block, &pool, sizeof pool);
+    return static_cast<std::byte*>(block) + kNodeHeader;
+}
+
+} // namespace
+
+void* MdsNode::operator new(std::size_t bytes) {
+    return nodeAfterHeader(::operator new(bytes + kNodeHeader), nullptr);
+}
+
+void* MdsNode::operator new(std::size_t bytes, MdsNodePool& pool) {
+    return nodeAfterHeader(pool.allocate(bytes + kNodeHeader), &pool);
+}
+
+void MdsNode::operator delete(void* node) noexcept {
+    if (node == nullptr)
+        return;
+    std::byte* block = static_cast<std::byte*>(node) - kNodeHeader;
+    MdsNodePool* pool = nullptr;
+    std::memcpy(&pool, block, sizeof pool);
+    if (pool)
+        pool->release();
+    else
+        ::operator delete(block);
+}
+
+void MdsNode::operator delete(void* node, MdsNodePool&) noexcept {
+    MdsNode::operator delete(node);
+}
 
 std::unique_ptr<MdsCategoryNode> initMdsCategoryNode(std::string name, int depth) {
     return std::make_unique<MdsCategoryNode>(std::move(name), depth);

@@ -13,10 +13,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct MacroDataSheet;
 struct MacroDefinition;
+class MdsNodePool;
 class MdsFolderNode;
 struct MdsReader;
 class MdsOutput;
@@ -38,6 +40,14 @@ class MdsNode {
     virtual ~MdsNode() = default;
     MdsNode(const MdsNode&) = delete;
     MdsNode& operator=(const MdsNode&) = delete;
+
+    // A read document's nodes come from its pool (makeMdsNode), nodes made
+    // one at a time by an edit from the heap; the word before each node says
+    // which, so that delete gives it back to the right place.
+    static void* operator new(std::size_t bytes);
+    static void* operator new(std::size_t bytes, MdsNodePool& pool);
+    static void operator delete(void* node) noexcept;
+    static void operator delete(void* node, MdsNodePool& pool) noexcept;
 
     // Reads the node's text after the token that announced it.
     virtual void read(MdsReader& in) = 0;
@@ -153,6 +163,12 @@ class MdsOptionNode final : public MdsNode {
     OptionRecord option;
     std::string label;
 };
+
+// A node of a read document, from the document's pool.
+template <typename Node, typename... Arguments>
+std::unique_ptr<Node> makeMdsNode(MdsNodePool& pool, Arguments&&... arguments) {
+    return std::unique_ptr<Node>(new (pool) Node(std::forward<Arguments>(arguments)...));
+}
 
 std::unique_ptr<MdsCategoryNode> initMdsCategoryNode(std::string name, int depth);
 std::unique_ptr<MdsSublistNode> initMdsSublistNode(std::string name, int depth);

@@ -1,6 +1,8 @@
+#include "datasheets/mds_document.h"
 #include "datasheets/mds_reading.h"
 #include "tests/datasheets/mds_call_arguments.h"
 #include "tests/datasheets/mds_test_files.h"
+#include "tests/support/growth.h"
 #include "tests/support/message_recorder.h"
 
 namespace {
@@ -44,6 +46,48 @@ TEST_F(MdsTest, LargeFileRoundTrips) {
     ASSERT_EQ(back.categories.size(), 5002u);
     EXPECT_EQ(back.categories[5000]->children.size(), 8000u);
     EXPECT_EQ(writeMds(back), written);
+}
+
+// Categories of one macro call each, and the sublists of one category.
+std::string generatedMds(int nodes) {
+    std::string text = kMdsHead;
+    for (int i = 0; i < nodes / 2; ++i)
+        text += "cat C" + std::to_string(i) + "\r\n\t$$skill\tSkill " + std::to_string(i) + "\tv" +
+                std::to_string(i) + "\tCraft\t2\r\n\tend\r\n";
+    text += "cat Wide\r\n";
+    for (int i = 0; i < nodes / 2; ++i)
+        text += "\tsublist S" + std::to_string(i) + "\r\n\t\tmemlist\r\n\t\tend\r\n";
+    return text + "\tend\r\nend\r\n";
+}
+
+TEST_F(MdsTest, ReadingAndFreeingALargeFileTakesLinearTime) {
+    MessageRecorder recorder;
+    const double growth = growthFactor(
+        [](int nodes) {
+            return [text = generatedMds(nodes)] {
+                MacroDataSheet document;
+                EXPECT_TRUE(readMds(document, text));
+            };
+        },
+        20000);
+    EXPECT_LE(growth, kLinearGrowthLimit);
+}
+
+TEST_F(MdsTest, ANodeTakenOutOfADocumentOutlivesIt) {
+    MessageRecorder recorder;
+    std::unique_ptr<MdsNode> taken;
+    MacroDataSheet other;
+    {
+        MacroDataSheet document;
+        ASSERT_TRUE(readMds(document, generatedMds(100)));
+        taken = detachNode(document, *document.categories[3]);
+        insertNode(other, nullptr, detachNode(document, *document.categories[7]));
+    }
+    // Read into the pool that the document left behind: both stay whole.
+    EXPECT_EQ(static_cast<MdsCategoryNode&>(*taken).name, "C3");
+    EXPECT_EQ(getLabel(*static_cast<MdsFolderNode&>(*taken).children[0]), "skill");
+    EXPECT_EQ(other.categories.at(0)->name, "C7");
+    EXPECT_NE(writeMds(other).find("Skill 7"), std::string::npos);
 }
 
 TEST_F(MdsTest, FoldersComingBackMergeByNameAmongManyOfTheSameName) {

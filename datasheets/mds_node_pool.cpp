@@ -1,0 +1,36 @@
+#include "datasheets/mds_node_pool.h"
+
+#include <algorithm>
+
+namespace {
+
+// Large enough that a document of many nodes takes few chunks, small enough
+// that a short document does not hold much it does not use.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+} // namespace
+
+MdsNodePool* MdsNodePool::make() {
+    // Freed by its last release(): nodes, not one owner, decide when.
+    return new MdsNodePool();
+}
+
+void* MdsNodePool::allocate(std::size_t bytes) {
+    bytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+    if (chunks_.empty() || capacity_ - used_ < bytes) {
+        capacity_ = std::max(kChunkBytes, bytes);
+        // new[] of bytes is aligned for any object of that size.
+        chunks_.push_back(std::make_unique_for_overwrite<std::byte[]>(capacity_));
+        used_ = 0;
+    }
+    void* block = chunks_.back().get() + used_;
+    used_ += bytes;
+    ++holds_;
+    return block;
+}
+
+void MdsNodePool::release() {
+    if (--holds_ == 0)
+        delete this;
+}
