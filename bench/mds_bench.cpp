@@ -1,4 +1,4 @@
-// How fast macro data sheets read and write: a generated file of 5,000 to
+// How fast macro data sheets read and write: a generated file of 1,000 to
 // 80,000 nodes, half of them categories holding one macro call, half the
 // sublists of one category (the shapes whose look-ups by name would grow
 // with the square of a careless reader's work). Time per node stays flat.
@@ -69,7 +69,7 @@ void writeMds(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(readMds)->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond);
-BENCHMARK(writeMds)->RangeMultiplier(4)->Range(5000, 80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(readMds)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeMds)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

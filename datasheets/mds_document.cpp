@@ -376,15 +376,14 @@ void mergeNodesInto(MacroDataSheet& document, MdsNodes nodes, MdsFolderNode* tar
     // that a paste of many nodes takes linear time.
     MdsFolderIndex categories;
     for (const auto& category : document.categories)
-        categories.try_emplace(category->name, category.get());
+        categories.add(*category);
     std::unordered_map<const MdsFolderNode*, MdsFolderIndex> sublists;
     const auto sublistsOf = [&](MdsFolderNode& folder) -> MdsFolderIndex& {
         auto [entry, made] = sublists.try_emplace(&folder);
         if (made)
             for (const auto& child : folder.children)
                 if (child->kind == kMdsSublist)
-                    entry->second.try_emplace(static_cast<MdsFolderNode&>(*child).name,
-                                              static_cast<MdsFolderNode*>(child.get()));
+                    entry->second.add(static_cast<MdsFolderNode&>(*child));
         return entry->second;
     };
     std::vector<MdsFolderNode*> touched;
@@ -398,12 +397,9 @@ void mergeNodesInto(MacroDataSheet& document, MdsNodes nodes, MdsFolderNode* tar
         pending.pop_back();
         MdsFolderNode* existing = nullptr;
         if (incoming->kind == kMdsCategory) {
-            const auto found = categories.find(static_cast<MdsFolderNode&>(*incoming).name);
-            existing = found == categories.end() ? nullptr : found->second;
+            existing = categories.find(static_cast<MdsFolderNode&>(*incoming).name);
         } else if (incoming->kind == kMdsSublist && into) {
-            MdsFolderIndex& index = sublistsOf(*into);
-            const auto found = index.find(static_cast<MdsFolderNode&>(*incoming).name);
-            existing = found == index.end() ? nullptr : found->second;
+            existing = sublistsOf(*into).find(static_cast<MdsFolderNode&>(*incoming).name);
         }
         if (existing) {
             MdsNodes& children = static_cast<MdsFolderNode&>(*incoming).children;
@@ -418,15 +414,14 @@ void mergeNodesInto(MacroDataSheet& document, MdsNodes nodes, MdsFolderNode* tar
             static_cast<MdsOptionNode&>(*incoming).makeLabel();
         if (incoming->kind == kMdsCategory) {
             auto& category = static_cast<MdsFolderNode&>(*incoming);
-            categories.try_emplace(category.name, &category);
+            categories.add(category);
             insertNode(document, nullptr, std::move(incoming));
             continue;
         }
         if (!into)
             continue; // only categories stand outside every folder
         if (incoming->kind == kMdsSublist)
-            sublistsOf(*into).try_emplace(static_cast<MdsFolderNode&>(*incoming).name,
-                                          static_cast<MdsFolderNode*>(incoming.get()));
+            sublistsOf(*into).add(static_cast<MdsFolderNode&>(*incoming));
         incoming->parent = into;
         setSubtreeDepths(*incoming, into->depth + 1);
         into->children.push_back(std::move(incoming));

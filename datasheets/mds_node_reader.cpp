@@ -69,26 +69,25 @@ MdsFolderIndex& sublistIndex(MdsReader& in, const MdsFolderNode& folder) {
     auto [entry, made] = in.sublistsByFolder.try_emplace(&folder);
     if (made)
         for (const auto& child : folder.children)
-            if (child->kind == kMdsSublist) {
-                auto& sublist = static_cast<MdsFolderNode&>(*child);
-                entry->second.try_emplace(sublist.name, &sublist);
-            }
+            if (child->kind == kMdsSublist)
+                entry->second.add(static_cast<MdsFolderNode&>(*child));
     return entry->second;
 }
 
 void readSublistEntry(MdsReader& in, MdsFolderNode& folder, int line) {
     std::string name = readMdsString(in.context);
     MdsFolderIndex& index = sublistIndex(in, folder);
-    auto found = index.find(name);
-    if (found == index.end()) {
+    MdsFolderNode* found = index.find(name);
+    if (!found) {
         // Placed before the other children once the read is over.
         MdsFolderNode& sublist = appendMdsChild(
             folder, makeMdsNode<MdsSublistNode>(pool(in), std::move(name), folder.depth + 1), line);
-        found = index.emplace(sublist.name, &sublist).first;
+        index.add(sublist);
+        found = &sublist;
         if (in.foldersGivenSublists.empty() || in.foldersGivenSublists.back() != &folder)
             in.foldersGivenSublists.push_back(&folder);
     }
-    found->second->read(in);
+    found->read(in);
 }
 
 void readOptionEntries(MdsReader& in, MdsFolderNode& folder) {
@@ -280,15 +279,15 @@ MdsCategoryNode& useMdsCategory(MdsReader& in, std::string name) {
     MacroDataSheet& document = in.document;
     if (!in.categoriesIndexed) {
         for (const auto& category : document.categories)
-            in.categoriesByName.try_emplace(category->name, category.get());
+            in.categoriesByName.add(*category);
         in.categoriesIndexed = true;
     }
-    if (auto found = in.categoriesByName.find(name); found != in.categoriesByName.end())
-        return static_cast<MdsCategoryNode&>(*found->second);
+    if (MdsFolderNode* found = in.categoriesByName.find(name))
+        return static_cast<MdsCategoryNode&>(*found);
     MdsCategoryNode& category = *document.categories.emplace_back(
         makeMdsNode<MdsCategoryNode>(document.nodePool.pool(), std::move(name), 0));
     category.line = currentLineNumber(in.context);
-    in.categoriesByName.emplace(category.name, &category);
+    in.categoriesByName.add(category);
     return category;
 }
 

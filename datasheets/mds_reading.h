@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "datasheets/mds_call_binder.h"
+#include "datasheets/mds_folder_index.h"
 #include "datasheets/mds_nodes.h"
 #include "keywords/keyword_file.h"
 
@@ -25,11 +26,6 @@ constexpr int kMaxMdsNesting = 64;
 [[noreturn]] inline void throwIo(IOException code) {
     throw code;
 }
-
-// Keyed by the folders' own names, which stay put while an index is in use,
-// so that indexing copies no text.
-using MdsFolderIndex =
-    std::unordered_map<std::string_view, MdsFolderNode*, TextNoCaseHash, TextNoCaseEqual>;
 
 // A macro call's name and arguments as read: their bytes end to end and
 // where each ends.
