@@ -7,7 +7,6 @@ namespace {
 // Large enough that a document of many nodes takes few chunks, small enough
 // that a short document does not hold much it does not use.
 constexpr std::size_t kChunkBytes = 64 * 1024;
-constexpr std::size_t kAlignment = alignof(std::max_align_t);
 
 } // namespace
 
@@ -17,7 +16,7 @@ MdsNodePool* MdsNodePool::make() {
 }
 
 void* MdsNodePool::allocate(std::size_t bytes) {
-    bytes = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+    bytes = (bytes + kMdsNodeAlignment - 1) / kMdsNodeAlignment * kMdsNodeAlignment;
     if (chunks_.empty() || capacity_ - used_ < bytes) {
         capacity_ = std::max(kChunkBytes, bytes);
         // new[] of bytes is aligned for any object of that size.

@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+// What the pool aligns its blocks to: enough for every node.
+constexpr std::size_t kMdsNodeAlignment = alignof(void*);
+
 class MdsNodePool {
   public:
     MdsNodePool(const MdsNodePool&) = delete;
@@ -16,7 +19,8 @@ class MdsNodePool {
 
     // A new pool, held once by the caller.
     static MdsNodePool* make();
-    // Bytes for one node, aligned for any node; each block holds the pool.
+    // Bytes for one node, aligned to kMdsNodeAlignment; each block holds the
+    // pool.
     void* allocate(std::size_t bytes);
     // Gives up one hold: a node's or the maker's. The last one frees the pool.
     void release();

@@ -7,9 +7,12 @@
 
 namespace {
 
-// In front of each node: the pool it came from, or none for the heap. As
-// wide as the strictest alignment, so that the node after it keeps it.
-constexpr std::size_t kNodeHeader = alignof(std::max_align_t);
+// In front of each node: the pool it came from, or none for the heap. A
+// pointer's width keeps every node aligned.
+constexpr std::size_t kNodeHeader = sizeof(MdsNodePool*);
+static_assert(alignof(MdsCategoryNode) <= kNodeHeader && alignof(MdsSublistNode) <= kNodeHeader &&
+              alignof(MdsMacroNode) <= kNodeHeader && alignof(MdsCommentNode) <= kNodeHeader &&
+              alignof(MdsOptionNode) <= kNodeHeader && kNodeHeader == kMdsNodeAlignment);
 
 void* nodeAfterHeader(void* block, MdsNodePool* pool) {
     std::memcpy(block, &pool, sizeof pool);

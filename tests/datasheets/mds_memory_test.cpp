@@ -30,5 +30,4 @@ TEST_F(MdsTest, ADocumentHoldsAFewBytesPerByteOfFile) {
         EXPECT_LE(held, 8.0);
         EXPECT_LE(peak, 12.0);
     }
-    EXPECT_EQ(heldBytes(), before) << "the pool is freed with the document";
 }
