@@ -47,9 +47,10 @@ std::size_t resolveFromFolder(std::string_view folder, std::string_view entry, s
     std::size_t prefix = folder.size();
     std::size_t start = 0;
     while (start <= entry.size()) {
-        std::size_t end = entry.find_first_of("\\/", start);
-        if (end == std::string_view::npos)
-            end = entry.size();
+        const std::size_t end = static_cast<std::size_t>(
+            std::find_if(entry.begin() + static_cast<std::ptrdiff_t>(start), entry.end(),
+                         isSeparator) -
+            entry.begin());
         const std::string_view component = entry.substr(start, end - start);
         if (component == "..") {
             if (!tail.empty())
@@ -72,6 +73,10 @@ std::string_view relativeEntryText(std::string_view directory, std::string_view 
         return path.substr(directory.size() + 1);
     return path;
 }
+
+// The low bits of a slot of the index: 1 + an entry's index.
+constexpr std::uint32_t kEntryMask = (1u << 17) - 1;
+static_assert(kMaxGroupEntries + 1 < kEntryMask, "a file one past the bound is still indexed");
 
 // At most three quarters full, so that probes stay short.
 bool fitsIndex(std::size_t entries, std::size_t slots) {
@@ -191,7 +196,7 @@ bool GroupEntryList::addEntryLine(std::string_view line) {
 bool GroupEntryList::contains(std::string_view fullPath) const {
     if (slots_.empty())
         return false;
-    return slots_[findSlot(fullPath, entryHash(fullPath))].entry != 0;
+    return slots_[findSlot(fullPath, entryHash(fullPath))] != 0;
 }
 
 std::string GroupEntryList::path(std::size_t index) const {
@@ -222,9 +227,9 @@ void GroupEntryList::appendPath(std::size_t index, std::string& out) const {
 std::size_t GroupEntryList::findSlot(std::string_view fullPath, std::uint32_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const Slot& taken = slots_[slot];
-        if (taken.entry == 0 ||
-            (taken.hash == hash && equalTextNoCase(path(taken.entry - 1), fullPath)))
+        const std::uint32_t taken = slots_[slot];
+        if (taken == 0 || ((taken & ~kEntryMask) == (hash & ~kEntryMask) &&
+                           equalTextNoCase(path((taken & kEntryMask) - 1), fullPath)))
             return slot;
     }
 }
@@ -233,12 +238,14 @@ bool GroupEntryList::addSplit(std::uint32_t prefix, std::string_view tail) {
     fullPath_.assign(folder_, 0, prefix);
     fullPath_ += tail;
     const std::uint32_t hash = entryHash(fullPath_);
+    if (entries_.size() + 1 >= kEntryMask)
+        return false;
     if (!fitsIndex(entries_.size() + 1, slots_.size()))
         resizeIndex(std::max<std::size_t>(16, 2 * slots_.size()));
     const std::size_t slot = findSlot(fullPath_, hash);
-    if (slots_[slot].entry != 0)
+    if (slots_[slot] != 0)
         return false;
-    slots_[slot] = {static_cast<std::uint32_t>(entries_.size() + 1), hash};
+    slots_[slot] = static_cast<std::uint32_t>(entries_.size() + 1) | (hash & ~kEntryMask);
     entries_.push_back({static_cast<std::uint32_t>(tails_.size()), prefix});
     tails_ += tail;
     return true;
@@ -262,16 +269,18 @@ std::size_t GroupEntryList::pathBytes() const {
 }
 
 void GroupEntryList::resizeIndex(std::size_t slots) {
-    std::vector<Slot> old(slots);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& taken : old) {
-        if (taken.entry == 0)
-            continue;
-        std::size_t slot = taken.hash & mask;
-        while (slots_[slot].entry != 0)
+    // Rare: reading reserves the index for the file's lines first.
+    slots_.assign(slots, 0);
+    const std::size_t mask = slots - 1;
+    std::string full;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        full.clear();
+        appendPath(i, full);
+        const std::uint32_t hash = entryHash(full);
+        std::size_t slot = hash & mask;
+        while (slots_[slot] != 0)
             slot = (slot + 1) & mask;
-        slots_[slot] = taken;
+        slots_[slot] = static_cast<std::uint32_t>(i + 1) | (hash & ~kEntryMask);
     }
 }
 

@@ -36,7 +36,8 @@ class GroupEntryList {
     // Entries are resolved from the folder, as its group file lists them.
     explicit GroupEntryList(const std::string& directory = {});
 
-    // False when the path is there already.
+    // False when the path is there already (or the list holds more than
+    // any group may).
     bool add(std::string_view fullPath);
     // Adds an entry line of the group file, resolved as
     // resolveGroupEntryPath does; false when the path is there already.
@@ -67,11 +68,6 @@ class GroupEntryList {
         std::uint32_t tailStart; // in tails_
         std::uint32_t prefix;    // the bytes of the folder the path begins with
     };
-    // The hash beside the entry, so that a probe reads one place.
-    struct Slot {
-        std::uint32_t entry; // 1 + the entry's index, 0 when free
-        std::uint32_t hash;  // of the full path, without regard to case
-    };
     std::string_view tail(std::size_t index) const;
     void appendPath(std::size_t index, std::string& out) const;
     // The slot of the entry with that path, or the free slot it would take.
@@ -82,8 +78,11 @@ class GroupEntryList {
     std::string folder_; // with backslashes
     std::string tails_;
     std::vector<Entry> entries_;
-    // Open addressing over the entries.
-    std::vector<Slot> slots_;
+    // Open addressing over the entries, a slot a word so that a long list's
+    // index stays small: 1 + the entry's index in the low bits (0 when free),
+    // high bits of the path's hash above them, so that a probe rarely reads a
+    // path that is not the one looked for.
+    std::vector<std::uint32_t> slots_;
     std::string fullPath_; // reused while adding, so that reading allocates rarely
     std::string tail_;
 };
