@@ -5,6 +5,8 @@
 #include "tests/support/growth.h"
 #include "tests/support/message_recorder.h"
 
+#include <functional>
+
 namespace {
 
 // Many categories, one of many sublists, and sublists nested as deep as a
@@ -64,10 +66,14 @@ TEST_F(MdsTest, ReadingAndFreeingALargeFileTakesLinearTime) {
     MessageRecorder recorder;
     const double growth = growthFactor(
         [](int nodes) {
-            return [text = generatedMds(nodes)] {
+            const std::function<void()> work = [text = generatedMds(nodes)] {
                 MacroDataSheet document;
                 EXPECT_TRUE(readMds(document, text));
             };
+            // Once untimed: the first pass of a size waits on fresh pages from
+            // the system, a cost of the process rather than of the reader.
+            work();
+            return work;
         },
         20000);
     EXPECT_LE(growth, kLinearGrowthLimit);

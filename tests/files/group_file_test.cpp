@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -127,10 +128,14 @@ TEST(GroupFileTest, LargeGroupReadsAndWritesInLinearTime) {
     EXPECT_EQ(group.entries.size(), 50000u);
     const double growth = growthFactor(
         [](int entries) {
-            return [text = groupOfSheets(entries)] {
+            const std::function<void()> work = [text = groupOfSheets(entries)] {
                 const GroupFileContents read = parse(text, "D:\\Games\\Groups");
                 EXPECT_FALSE(formatGroupFileText(read, "D:\\Games\\Groups", kScreen96).empty());
             };
+            // Once untimed: the first pass of a size waits on fresh pages from
+            // the system, a cost of the process rather than of the reader.
+            work();
+            return work;
         },
         20000);
     EXPECT_LE(growth, kLinearGrowthLimit);
