@@ -76,7 +76,8 @@ std::string_view relativeEntryText(std::string_view directory, std::string_view 
 
 // The low bits of a slot of the index: 1 + an entry's index.
 constexpr std::uint32_t kEntryMask = (1u << 17) - 1;
-static_assert(kMaxGroupEntries + 1 < kEntryMask, "a file one past the bound is still indexed");
+static_assert(kMaxGroupEntries + GroupEntryList::kLineBatch < kEntryMask,
+              "a file a batch past the bound is still indexed");
 
 // At most three quarters full, so that probes stay short.
 bool fitsIndex(std::size_t entries, std::size_t slots) {
@@ -153,10 +154,21 @@ struct GroupReader {
             return true;
         }
         const std::string_view entry = trimmed(line);
-        if (!entry.empty())
-            group.entries.addEntryLine(entry);
+        if (entry.empty())
+            return true;
+        pending[pendingCount++] = entry;
+        return pendingCount < pending.size() || addPending();
+    }
+
+    // False once the file lists more entries than a group holds.
+    bool addPending() {
+        group.entries.addEntryLines(std::span(pending).first(pendingCount));
+        pendingCount = 0;
         return group.entries.size() <= kMaxGroupEntries;
     }
+
+    std::array<std::string_view, GroupEntryList::kLineBatch> pending{};
+    std::size_t pendingCount = 0;
 };
 
 // The whole file, or false when it cannot be read or is too large to be one.
@@ -188,9 +200,28 @@ bool GroupEntryList::add(std::string_view fullPath) {
     return addSplit(0, fullPath);
 }
 
-bool GroupEntryList::addEntryLine(std::string_view line) {
-    const std::size_t prefix = resolveFromFolder(folder_, line, tail_);
-    return addSplit(static_cast<std::uint32_t>(prefix), tail_);
+void GroupEntryList::addEntryLines(std::span<const std::string_view> lines) {
+    // Each line is resolved and hashed, and its slot fetched, before any is
+    // added: the index of a long list, larger than the cache, is then waited
+    // on once a batch rather than once a line.
+    lines = lines.first(std::min(lines.size(), kLineBatch));
+    fitIndex(entries_.size() + lines.size());
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ResolvedLine& resolved = batch_[i];
+        resolved.prefix =
+            static_cast<std::uint32_t>(resolveFromFolder(folder_, lines[i], resolved.tail));
+        fullPath_.assign(folder_, 0, resolved.prefix);
+        fullPath_ += resolved.tail;
+        resolved.hash = entryHash(fullPath_);
+        __builtin_prefetch(&slots_[resolved.hash & mask]);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ResolvedLine& resolved = batch_[i];
+        fullPath_.assign(folder_, 0, resolved.prefix);
+        fullPath_ += resolved.tail;
+        addHashed(resolved.prefix, resolved.tail, resolved.hash);
+    }
 }
 
 bool GroupEntryList::contains(std::string_view fullPath) const {
@@ -237,11 +268,13 @@ std::size_t GroupEntryList::findSlot(std::string_view fullPath, std::uint32_t ha
 bool GroupEntryList::addSplit(std::uint32_t prefix, std::string_view tail) {
     fullPath_.assign(folder_, 0, prefix);
     fullPath_ += tail;
-    const std::uint32_t hash = entryHash(fullPath_);
+    return addHashed(prefix, tail, entryHash(fullPath_));
+}
+
+bool GroupEntryList::addHashed(std::uint32_t prefix, std::string_view tail, std::uint32_t hash) {
     if (entries_.size() + 1 >= kEntryMask)
         return false;
-    if (!fitsIndex(entries_.size() + 1, slots_.size()))
-        resizeIndex(std::max<std::size_t>(16, 2 * slots_.size()));
+    fitIndex(entries_.size() + 1);
     const std::size_t slot = findSlot(fullPath_, hash);
     if (slots_[slot] != 0)
         return false;
@@ -254,6 +287,10 @@ bool GroupEntryList::addSplit(std::uint32_t prefix, std::string_view tail) {
 void GroupEntryList::reserve(std::size_t entries, std::size_t tailBytes) {
     entries_.reserve(entries);
     tails_.reserve(tailBytes);
+    fitIndex(entries);
+}
+
+void GroupEntryList::fitIndex(std::size_t entries) {
     std::size_t slots = std::max<std::size_t>(16, slots_.size());
     while (!fitsIndex(entries, slots))
         slots *= 2;
@@ -325,7 +362,7 @@ bool parseGroupFileText(std::string_view text, const std::string& directory,
             break;
         text.remove_prefix(end + 1);
     }
-    return true;
+    return reader.addPending();
 }
 
 std::string formatGroupFileText(const GroupFileContents& group, const std::string& directory,

@@ -7,7 +7,9 @@
 
 #include "core/text_compare.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +41,11 @@ class GroupEntryList {
     // False when the path is there already (or the list holds more than
     // any group may).
     bool add(std::string_view fullPath);
-    // Adds an entry line of the group file, resolved as
-    // resolveGroupEntryPath does; false when the path is there already.
-    bool addEntryLine(std::string_view line);
+    // Adds entry lines of the group file, each resolved as
+    // resolveGroupEntryPath does, unless its path is there already.
+    void addEntryLines(std::span<const std::string_view> lines);
+    // The most lines addEntryLines takes at once.
+    static constexpr std::size_t kLineBatch = 16;
     bool contains(std::string_view fullPath) const;
     // Makes room for that many entries whose paths after the folder take
     // about that many bytes, so that a long list is not moved as it grows.
@@ -73,6 +77,10 @@ class GroupEntryList {
     // The slot of the entry with that path, or the free slot it would take.
     std::size_t findSlot(std::string_view fullPath, std::uint32_t hash) const;
     bool addSplit(std::uint32_t prefix, std::string_view tail);
+    // fullPath_ holds the path: folder_'s first prefix bytes and the tail.
+    bool addHashed(std::uint32_t prefix, std::string_view tail, std::uint32_t hash);
+    // Grows the index, doubling, until it fits that many entries.
+    void fitIndex(std::size_t entries);
     void resizeIndex(std::size_t slots);
 
     std::string folder_; // with backslashes
@@ -83,8 +91,14 @@ class GroupEntryList {
     // high bits of the path's hash above them, so that a probe rarely reads a
     // path that is not the one looked for.
     std::vector<std::uint32_t> slots_;
-    std::string fullPath_; // reused while adding, so that reading allocates rarely
-    std::string tail_;
+    // Reused while adding, so that reading allocates rarely.
+    std::string fullPath_;
+    struct ResolvedLine {
+        std::uint32_t prefix = 0;
+        std::uint32_t hash = 0;
+        std::string tail;
+    };
+    std::array<ResolvedLine, kLineBatch> batch_;
 };
 
 struct GroupFileContents {
