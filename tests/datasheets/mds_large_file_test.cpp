@@ -86,8 +86,8 @@ TEST_F(MdsTest, ANodeTakenOutOfADocumentOutlivesIt) {
     {
         MacroDataSheet document;
         ASSERT_TRUE(readMds(document, generatedMds(100)));
-        taken = detachNode(document, *document.categories[3]);
         insertNode(other, nullptr, detachNode(document, *document.categories[7]));
+        taken = detachNode(document, *document.categories[3]);
     }
     // Read into the pool that the document left behind: both stay whole.
     EXPECT_EQ(static_cast<MdsCategoryNode&>(*taken).name, "C3");
