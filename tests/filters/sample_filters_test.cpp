@@ -124,6 +124,18 @@ std::string decodedPixels(const std::string& file) {
                        static_cast<std::size_t>(image.width) * image.height * 4);
 }
 
+// The dialog's picture field, named so, showing sworn.bmp; false when the
+// dialog has none.
+bool showSwornInThePictureField(SheetDialogRecord& dialog, const char* name) {
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get())
+        if (item->kind == kDlgItemPicture) {
+            item->name = name;
+            return loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/sworn.bmp", item->picture) ==
+                   1;
+        }
+    return false;
+}
+
 TEST_F(SampleFiltersTest, WritePictureWritesAPictureFieldOrTheSkinOfABitmapField) {
     SheetDialogRecord* portrait = findDialogByName(sheet, "Portrait");
     ASSERT_NE(portrait, nullptr);
@@ -156,13 +168,7 @@ TEST_F(SampleFiltersTest, WritePictureWritesAPictureFieldOrTheSkinOfABitmapField
     EXPECT_TRUE(decodedPixels(png) == swornPixels);
 
     // A picture field: its own picture, as hexadecimal digits or into a file.
-    DialogItem* field = nullptr;
-    for (DialogItem* item = portrait->firstItem.get(); item; item = item->next.get())
-        if (item->kind == kDlgItemPicture)
-            field = item;
-    ASSERT_NE(field, nullptr);
-    ASSERT_EQ(loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/sworn.bmp", field->picture), 1);
-    field->name = "face";
+    ASSERT_TRUE(showSwornInThePictureField(*portrait, "face"));
     const std::string hex =
         runFilterOnString(&sheet, "@writepicture Portrait.face, bmp, HEX\n", true, 1).value_or("");
     EXPECT_EQ(hex.rfind("424d", 0), 0u) << hex.substr(0, 16); // "BM"
@@ -213,13 +219,7 @@ TEST_F(SampleFiltersTest, WritePictureWritesAPictureFieldOrTheSkinOfABitmapField
 TEST_F(SampleFiltersTest, WritePictureWritesOnlyBesideTheOutputAndAsksBeforeReplacingOtherFiles) {
     SheetDialogRecord* portrait = findDialogByName(sheet, "Portrait");
     ASSERT_NE(portrait, nullptr);
-    DialogItem* field = nullptr;
-    for (DialogItem* item = portrait->firstItem.get(); item; item = item->next.get())
-        if (item->kind == kDlgItemPicture)
-            field = item;
-    ASSERT_NE(field, nullptr);
-    ASSERT_EQ(loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/sworn.bmp", field->picture), 1);
-    field->name = "face";
+    ASSERT_TRUE(showSwornInThePictureField(*portrait, "face"));
     const std::filesystem::path previousFolder = std::filesystem::current_path();
     const std::filesystem::path output =
         std::filesystem::path(testing::TempDir()) / "vell-writepicture" / "output";

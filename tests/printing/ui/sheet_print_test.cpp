@@ -43,6 +43,17 @@ class SheetPrintTest : public SheetFrameTest {
         return copy;
     }
 
+    // The copy opened in its window; its sheet, or null.
+    CharacterSheet* openCopyOfSampleCharacter() {
+        std::string opened = copyOfSampleCharacter();
+        std::string name = documentName_;
+        HWND window = nullptr;
+        if (openFileByType(frame, opened, name, window) != 1)
+            return nullptr;
+        pumpMessages();
+        return getWindowSheet(window);
+    }
+
     void TearDown() override {
         SheetFrameTest::TearDown();
         for (const std::string& copy : copies_)
@@ -397,13 +408,7 @@ void CALLBACK closePreview(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 TEST_F(SheetPrintTest, AFilterWhoseOutputKindRunsIsPreviewedAsTextNotHandedToTheShell) {
-    const std::string path = copyOfSampleCharacter();
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
-    CharacterSheet* sheet = getWindowSheet(window);
+    CharacterSheet* sheet = openCopyOfSampleCharacter();
     ASSERT_TRUE(sheet);
     const std::string temporary = std::string(VELL_SAMPLES_DIR) + "/temp";
     for (const char* extension : {"bat", "\\..\\..\\x.bat", "exe"}) {
@@ -435,12 +440,7 @@ TEST_F(SheetPrintTest, AFilterWhoseOutputKindRunsIsPreviewedAsTextNotHandedToThe
 // Print Through Filter with the chooser cancelled leaves no temporary
 // folder in the source folder.
 TEST_F(SheetPrintTest, ACancelledFilterChoiceLeavesNoTemporaryFolder) {
-    const std::string path = copyOfSampleCharacter();
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
+    ASSERT_TRUE(openCopyOfSampleCharacter());
     char folder[MAX_PATH] = "";
     GetTempPathA(sizeof folder, folder);
     const std::string source = std::string(folder) + documentName_;
