@@ -78,6 +78,9 @@ void DeferredDeletionList::deleteAll() {
     if (!incomplete) {
         fs::remove(listPath_, error);
         trusted_.clear();
+        // The directory too, unless something else is kept there.
+        if (fs::is_empty(temporaryDirectory_, error) && !error)
+            fs::remove(temporaryDirectory_, error);
     }
 }
 

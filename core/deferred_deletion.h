@@ -23,7 +23,8 @@ class DeferredDeletionList {
     bool schedule(const std::string& path);
 
     // Deletes the listed files, then the list unless a file could not be
-    // deleted (a missing file does not count).
+    // deleted (a missing file does not count), and then the temporary
+    // directory when nothing else is left in it.
     void deleteAll();
 
   private:

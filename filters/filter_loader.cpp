@@ -1,6 +1,7 @@
 #include "filters/filter_loader.h"
 
 #include "core/messages.h"
+#include "core/safe_replace.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "macros/macro_processor.h"
@@ -8,7 +9,6 @@
 #include "textformat/formatting_commands.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -33,9 +33,10 @@ std::optional<std::string> readFileBytes(const std::string& path) {
     return bytes;
 }
 
-// The text the $$ preprocessor makes of the file; nothing after a macro
-// error, which the preprocessor has reported.
-std::optional<std::string> preprocessFilterFile(const std::string& path) {
+// The text the $$ preprocessor makes of the file; nothing when the file
+// cannot be opened, or after a macro error, which the preprocessor has
+// reported (then `reported` is set).
+std::optional<std::string> preprocessFilterFile(const std::string& path, bool& reported) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          std::fclose);
     if (!file)
@@ -57,10 +58,10 @@ std::optional<std::string> preprocessFilterFile(const std::string& path) {
     for (int c = readMacroChar(processor); c >= 0 && text.size() <= kMaxFilterFileBytes;
          c = readMacroChar(processor))
         text += static_cast<char>(c);
-    const bool failed = processor.failed;
+    reported = processor.failed;
     freeMacroProcessor(processor);
-    if (failed)
-        return std::string();
+    if (reported)
+        return std::nullopt;
     return text;
 }
 
@@ -146,7 +147,11 @@ int loadFilterText(const CharacterSheet* sheet, const std::string& path, const s
 int loadFilterFile(const CharacterSheet* sheet, const std::string& path, FilterFile& filter,
                    bool preprocess) {
     freeFilterFile(filter);
-    std::optional<std::string> text = preprocess ? preprocessFilterFile(path) : readFileBytes(path);
+    bool reported = false;
+    std::optional<std::string> text =
+        preprocess ? preprocessFilterFile(path, reported) : readFileBytes(path);
+    if (reported)
+        return 0;
     if (!text) {
         showMessageId(kMessageExclamation, IDS_CANT_OPEN_FILTER, path.c_str());
         return 0;
@@ -203,21 +208,8 @@ int writeFilterHeader(const std::string& path, const FilterFile& filter) {
             << escapeText(translation.replacement) << '\n';
     out << filter.body;
 
-    const std::filesystem::path temporary = "temp.tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = out.str();
-        if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-            showMessage("Error renaming filter file %s", path.c_str());
-            return 0;
-        }
-    }
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        showMessage("Error renaming filter file %s", path.c_str());
-        return 0;
-    }
-    return 1;
+    const std::string bytes = out.str();
+    return replaceFileSafely(path, [&bytes](FileWriter& writer) { return writer.write(bytes); })
+               ? 1
+               : 0;
 }

@@ -30,5 +30,6 @@ int loadFilterText(const CharacterSheet* sheet, const std::string& path, const s
 void freeFilterFile(FilterFile& filter);
 
 // Rewrites the file with a header made from the record and the body as it
-// stands. 1, or 0 after "Error renaming filter file %s".
+// stands, replacing it safely: 1, or 0 with the old file kept (after the
+// message).
 int writeFilterHeader(const std::string& path, const FilterFile& filter);

@@ -1,9 +1,13 @@
 // "@writepicture": a picture field's picture in a file format, into the
 // output (as bytes or hexadecimal digits) or into a file.
+#include "core/confined_paths.h"
 #include "core/expr/expr_errors.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/safe_replace.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "dialogs/imaging/picture_head.h"
 #include "dialogs/picture_imaging.h"
 #include "dialogs/skin_pictures.h"
 #include "filters/filter_host.h"
@@ -14,8 +18,10 @@
 #include "sheet/dialog_records.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -90,6 +96,60 @@ bool fieldPicture(CharacterSheet& sheet, const std::string& fieldName, PictureRe
     return false;
 }
 
+// Filters come from other people: the file a filter names is kept to the
+// folder of the output (the run's current folder, where a relative name
+// lands) or of the sheet. Nothing for any other name.
+std::optional<std::string> confinedPictureFile(const CharacterSheet& sheet,
+                                               const std::string& name) {
+    std::error_code error;
+    const std::string outputFolder = std::filesystem::current_path(error).string();
+    std::vector<std::string> allowed;
+    if (!error)
+        allowed.push_back(outputFolder);
+    if (std::string sheetFolder; copyDirectoryPart(sheet.path, sheetFolder) == 0)
+        allowed.push_back(sheetFolder);
+    return confineDocumentPath(name, outputFolder, allowed);
+}
+
+// Whether the file holds a picture in one of the formats written here, as
+// one written by an earlier run does; a missing file counts as one.
+bool holdsPictureOrIsMissing(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return !std::filesystem::exists(path);
+    unsigned char head[4096];
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::span<const unsigned char> read(head, static_cast<std::size_t>(file.gcount()));
+    const bool jpeg = read.size() >= 3 && read[0] == 0xFF && read[1] == 0xD8 && read[2] == 0xFF;
+    return jpeg || readDeclaredSize(read).has_value();
+}
+
+// Writes the encoded picture to the file the filter names; 1 or 0 (after
+// the message, or when the user keeps the file that is there).
+int writePictureFile(const CharacterSheet& sheet, const std::string& field, const std::string& name,
+                     const std::string& bytes) {
+    const std::optional<std::string> path = confinedPictureFile(sheet, name);
+    if (!path)
+        return pictureError("Error in writepicture: " + name +
+                            " is not in the folder of the output or of the sheet.");
+    if (!holdsPictureOrIsMissing(*path)) {
+        const int answer =
+            showMessageCaption(nullptr, "Write Picture", kMessageYesNo | kMessageQuestion,
+                               "%s exists and is not a picture.\r\n\r\nReplace it with the "
+                               "picture of %s?",
+                               path->c_str(), field.c_str());
+        if (answer != kAnswerYes) {
+            scriptRunState().messageShown = true;
+            return 0;
+        }
+    }
+    if (!replaceFileSafely(*path, [&bytes](FileWriter& writer) { return writer.write(bytes); })) {
+        scriptRunState().messageShown = true;
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 int writeFilterPicture(const std::string& argument) {
@@ -127,13 +187,8 @@ int writeFilterPicture(const std::string& argument) {
                             error);
     }
     const std::string bytes(encoded.begin(), encoded.end());
-    if (fileName) {
-        std::ofstream file(*fileName, std::ios::binary | std::ios::trunc);
-        if (!file || !file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-            return pictureError("Error in writepicture writing " + parts[0] + " to " + *fileName +
-                                ".\r\n\r\n" + "The file cannot be written.");
-        return 1;
-    }
+    if (fileName)
+        return writePictureFile(*state.sheet, parts[0], *fileName, bytes);
     if (!hex)
         return putFilterBytes(bytes) ? 1 : 0;
     static constexpr char kDigits[] = "0123456789abcdef";

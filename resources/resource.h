@@ -327,6 +327,8 @@
 #define IDC_FILTER_GAME_SYSTEM 101
 #define IDC_FILTER_DESCRIPTION 102
 #define IDC_FILTER_BLANK_SHEET 103
+// GetTextDialog, the question of a filter's "@gettext".
+#define IDC_GET_TEXT 100
 // GetFiltersDlg, Set Copy/Print Filters.
 #define IDC_COPY_FILTER_NAME 101
 #define IDC_PRINT_TEMPLATE_NAME 110

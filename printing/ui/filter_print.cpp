@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/source_files.h"
 #include "filters/filter_choice.h"
+#include "filters/filter_extension.h"
 #include "filters/filter_loader.h"
 #include "printing/ui/text_block_pages.h"
 #include "sheet/character_sheet.h"
@@ -19,16 +20,42 @@ namespace {
 
 constexpr int kTemporaryNameTries = 100;
 
+// The program's temporary directory, made when missing and removed again
+// at the end when it was made here and nothing was left in it, so that a
+// cancelled or file-less run leaves no empty folder among the user's files.
+class TemporaryDirectory {
+  public:
+    TemporaryDirectory()
+        : path_(temporaryDirectoryPath(shellDirectories().source)),
+          made_(GetFileAttributesA(path_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::string made;
+        ready_ = getTempDirectory(shellDirectories().source, made);
+    }
+    ~TemporaryDirectory() {
+        // Refused while anything is inside.
+        if (made_)
+            RemoveDirectoryA(path_.c_str());
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    bool ready() const { return ready_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    bool made_;
+    bool ready_ = false;
+};
+
 // The working directory for the length of a filter run: the files a filter
 // writes by name land among the program's temporary files.
 class TemporaryDirectoryCurrent {
   public:
     TemporaryDirectoryCurrent() {
         char saved[MAX_PATH] = "";
-        std::string temporary;
-        if (GetCurrentDirectoryA(MAX_PATH, saved) > 0 &&
-            getTempDirectory(shellDirectories().source, temporary) &&
-            SetCurrentDirectoryA(temporary.c_str()))
+        if (GetCurrentDirectoryA(MAX_PATH, saved) > 0 && directory_.ready() &&
+            SetCurrentDirectoryA(directory_.path().c_str()))
             saved_ = saved;
     }
     ~TemporaryDirectoryCurrent() {
@@ -39,6 +66,7 @@ class TemporaryDirectoryCurrent {
     TemporaryDirectoryCurrent& operator=(const TemporaryDirectoryCurrent&) = delete;
 
   private:
+    TemporaryDirectory directory_; // left after the working directory is restored
     std::string saved_;
 };
 
@@ -102,11 +130,21 @@ int printThroughApplication(HWND window, const char* verb, const FilterFile& fil
                             const std::string& text) {
     if (filter.extension.empty())
         return 0;
-    std::string directory;
-    if (!getTempDirectory(shellDirectories().source, directory)) {
+    if (!isDocumentExtension(filter.extension)) {
+        // The shell would run what some kinds of file hold: the program
+        // prints the text itself instead.
+        showMessageCaption(window, "Filter Output", kMessageOk | kMessageExclamation,
+                           "The filter's output extension \"%s\" does not name a kind of "
+                           "document, so its output is not handed to another program.",
+                           filter.extension.c_str());
+        return 0;
+    }
+    const TemporaryDirectory temporary;
+    if (!temporary.ready()) {
         showMessage("Unable to create temporary file to print file through external application");
         return 1;
     }
+    const std::string& directory = temporary.path();
     std::string path;
     HANDLE file = createTemporaryPrintFile(directory, filter.extension, path);
     if (file == INVALID_HANDLE_VALUE)

@@ -29,7 +29,6 @@
 #include "textformat/text_style.h"
 
 #include <commdlg.h>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -144,24 +143,21 @@ bool writeSheetFile(CharacterSheet& sheet) {
     });
 }
 
-// The sheet through a text filter into the chosen file, which is written
-// directly; the sheet keeps its name, kind and modified state.
+// The sheet through a text filter into the chosen file, which is replaced
+// safely; the sheet keeps its name, kind and modified state. False when the
+// filter is cancelled or fails, or the file is not written (after the
+// message).
 bool saveFilteredOutput(CharacterSheet& sheet, const SaveAsChoice& choice) {
     FilterFile filter;
     std::optional<std::string> output = runCharsheetFilter(sheet, filter, true);
     freeTextStyle(filter.style);
     if (!output)
-        return true;
-    std::FILE* file = std::fopen(choice.path.c_str(), "wb");
-    if (!file) {
-        showMessageId(kMessageExclamation, IDS_CANT_CREATE_SHEET, choice.title.c_str());
         return false;
-    }
-    const bool written = std::fwrite(output->data(), 1, output->size(), file) == output->size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        showMessageId(kMessageExclamation, IDS_WRITE_ERROR, choice.title.c_str());
-    return true;
+    setWaitCursor(true);
+    const bool written = replaceFileSafely(
+        choice.path, [&output](FileWriter& writer) { return writer.write(*output); });
+    setWaitCursor(false);
+    return written;
 }
 
 bool dialogWindowsRefuseToClose(const CharacterSheet& sheet) {
@@ -228,7 +224,12 @@ int askSaveChanges(HWND sheetWindow) {
     switch (showMessageId(kMessageYesNoCancel | kMessageQuestion, IDS_SAVE_CHANGES,
                           sheet->title.c_str())) {
     case kAnswerYes:
-        return saveCharsheet(sheetWindow, *sheet, (sheet->flags & kSheetUntitled) != 0) ? 1 : 2;
+        // Filtered output written in place of the sheet leaves the sheet
+        // unsaved: closing now would lose it.
+        return saveCharsheet(sheetWindow, *sheet, (sheet->flags & kSheetUntitled) != 0) &&
+                       !(sheet->flags & kSheetModified)
+                   ? 1
+                   : 2;
     case kAnswerNo:
         return 1;
     default:

@@ -8,6 +8,7 @@
 #include "dialogs/dialogs_seams.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
 #include "filters/filters_seams.h"
+#include "filters/ui/get_text_dialog.h"
 #include "filters/ui/short_date_pattern.h"
 #include "items/items_seams.h"
 #include "items/ui/items_ui_seams.h"
@@ -68,6 +69,7 @@ void installShellUiSeams() {
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
+    installGetTextDialog();
     installTextWindowPrinting();
     installDataSheetListingPrinting();
     setDesignerSheetFinder(getWindowSheet);

@@ -48,6 +48,8 @@ TEST_F(DeferredDeletion, ListedFilesAndTheListGo) {
     EXPECT_FALSE(fs::exists(picture));
     // A file that is already gone does not keep the list.
     EXPECT_FALSE(fs::exists(list.listPath()));
+    // Nothing else was there: no empty folder is left among the user's.
+    EXPECT_FALSE(fs::exists(temp_));
 }
 
 TEST_F(DeferredDeletion, OnlyTheTemporaryDirectoryIsListed) {
@@ -75,6 +77,7 @@ TEST_F(DeferredDeletion, EntriesEditedInAreLeftAlone) {
     EXPECT_FALSE(fs::exists(ours));
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(fs::exists(planted));
+    EXPECT_TRUE(fs::exists(temp_));
 }
 
 TEST_F(DeferredDeletion, EntriesWaitingFromAnEarlierRunAreDeleted) {

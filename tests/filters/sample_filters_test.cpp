@@ -18,6 +18,7 @@
 #include "tests/support/sample_files.h"
 #include "valuation/sheet_release.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -123,6 +124,18 @@ std::string decodedPixels(const std::string& file) {
                        static_cast<std::size_t>(image.width) * image.height * 4);
 }
 
+// The dialog's picture field, named so, showing sworn.bmp; false when the
+// dialog has none.
+bool showSwornInThePictureField(SheetDialogRecord& dialog, const char* name) {
+    for (DialogItem* item = dialog.firstItem.get(); item; item = item->next.get())
+        if (item->kind == kDlgItemPicture) {
+            item->name = name;
+            return loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/sworn.bmp", item->picture) ==
+                   1;
+        }
+    return false;
+}
+
 TEST_F(SampleFiltersTest, WritePictureWritesAPictureFieldOrTheSkinOfABitmapField) {
     SheetDialogRecord* portrait = findDialogByName(sheet, "Portrait");
     ASSERT_NE(portrait, nullptr);
@@ -155,21 +168,19 @@ TEST_F(SampleFiltersTest, WritePictureWritesAPictureFieldOrTheSkinOfABitmapField
     EXPECT_TRUE(decodedPixels(png) == swornPixels);
 
     // A picture field: its own picture, as hexadecimal digits or into a file.
-    DialogItem* field = nullptr;
-    for (DialogItem* item = portrait->firstItem.get(); item; item = item->next.get())
-        if (item->kind == kDlgItemPicture)
-            field = item;
-    ASSERT_NE(field, nullptr);
-    ASSERT_EQ(loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/sworn.bmp", field->picture), 1);
-    field->name = "face";
+    ASSERT_TRUE(showSwornInThePictureField(*portrait, "face"));
     const std::string hex =
         runFilterOnString(&sheet, "@writepicture Portrait.face, bmp, HEX\n", true, 1).value_or("");
     EXPECT_EQ(hex.rfind("424d", 0), 0u) << hex.substr(0, 16); // "BM"
+    // The run's current folder is that of its output.
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(testing::TempDir());
     const std::string gifPath = testing::TempDir() + "written.gif";
     EXPECT_TRUE(
         runFilterOnString(&sheet,
                           "@writepicture Portrait.face, GIF, binary, \"" + gifPath + "\"\nafter\n",
                           true, 1) == "after\n");
+    std::filesystem::current_path(previousFolder);
     std::ifstream gif(gifPath, std::ios::binary);
     std::ostringstream gifBytes;
     gifBytes << gif.rdbuf();
@@ -200,6 +211,68 @@ TEST_F(SampleFiltersTest, WritePictureWritesAPictureFieldOrTheSkinOfABitmapField
         EXPECT_EQ(messages.texts(), std::vector<std::string>{f.message}) << f.line;
     }
     shellDirectories().source = previousSource;
+}
+
+// A picture goes only beside the output (the run's current folder) or the
+// sheet, and replaces a file there without asking only when that file is a
+// picture itself.
+TEST_F(SampleFiltersTest, WritePictureWritesOnlyBesideTheOutputAndAsksBeforeReplacingOtherFiles) {
+    SheetDialogRecord* portrait = findDialogByName(sheet, "Portrait");
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_TRUE(showSwornInThePictureField(*portrait, "face"));
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    const std::filesystem::path output =
+        std::filesystem::path(testing::TempDir()) / "vell-writepicture" / "output";
+    std::filesystem::remove_all(output.parent_path());
+    std::filesystem::create_directories(output);
+    std::filesystem::current_path(output);
+    auto write = [&](const std::string& name) {
+        return runFilterOnString(
+            &sheet, "@writepicture Portrait.face, png, binary, \"" + name + "\"\nafter\n", true, 1);
+    };
+    auto contents = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    };
+
+    for (const std::string& name :
+         {std::string("../x.png"), std::string("sub/../../x.png"),
+          (output.parent_path() / "x.png").string(), std::string("\\\\server\\share\\x.png"),
+          std::string("//server/share/x.png"), std::string("CON"), std::string("nul.png"),
+          std::string("C:x.png")}) {
+        messages.clear();
+        EXPECT_FALSE(write(name)) << name;
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{"Error in writepicture: " + name +
+                                           " is not in the folder of the output or of the sheet."})
+            << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(output.parent_path() / "x.png"));
+
+    // A text file of the user's is replaced only when the user agrees.
+    std::ofstream(output / "notes.png", std::ios::binary) << "my notes";
+    messages.clear();
+    messages.answer(kAnswerNo);
+    EXPECT_FALSE(write("notes.png"));
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find("exists and is not a picture."), std::string::npos);
+    EXPECT_EQ(contents(output / "notes.png"), "my notes");
+    messages.clear();
+    messages.answer(kAnswerYes);
+    EXPECT_EQ(write("notes.png"), "after\n");
+    EXPECT_EQ(contents(output / "notes.png").rfind("\x89PNG", 0), 0u);
+
+    // A picture written before is replaced without a question.
+    messages.clear();
+    EXPECT_EQ(write("notes.png"), "after\n");
+    EXPECT_EQ(write("new.png"), "after\n");
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(contents(output / "new.png").rfind("\x89PNG", 0), 0u);
+
+    std::filesystem::current_path(previousFolder);
+    std::filesystem::remove_all(output.parent_path());
 }
 
 } // namespace

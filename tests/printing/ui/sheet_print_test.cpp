@@ -1,6 +1,8 @@
 // Printing the sample character through its print template to the test
 // printer, from the command line and from the sheet's menu, and reading the
 // PDF back.
+#include "core/preferences.h"
+#include "core/source_files.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/printer.h"
@@ -39,6 +41,17 @@ class SheetPrintTest : public SheetFrameTest {
                               FALSE));
         copies_.push_back(copy);
         return copy;
+    }
+
+    // The copy opened in its window; its sheet, or null.
+    CharacterSheet* openCopyOfSampleCharacter() {
+        std::string opened = copyOfSampleCharacter();
+        std::string name = documentName_;
+        HWND window = nullptr;
+        if (openFileByType(frame, opened, name, window) != 1)
+            return nullptr;
+        pumpMessages();
+        return getWindowSheet(window);
     }
 
     void TearDown() override {
@@ -330,8 +343,9 @@ TEST_F(SheetPrintTest, PrintThroughFilterLaysOutTheFiltersTextInItsFonts) {
 }
 
 // Filter text of 600 numbered lines runs over several pages, in preview as
-// in print. Its output extension belongs to no program, so the program
-// prints the text itself.
+// in print. Its output extension names no kind of document, so the program
+// prints the text itself (after saying so, once for the preview and once
+// for the print).
 TEST_F(SheetPrintTest, FilterTextFlowsOverPagesInPreviewAndPrintEachLineOnce) {
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string path = copyOfSampleCharacter();
@@ -375,6 +389,73 @@ TEST_F(SheetPrintTest, FilterTextFlowsOverPagesInPreviewAndPrintEachLineOnce) {
     ASSERT_EQ(600u, lines.size());
     for (int i = 0; i < 600; ++i)
         ASSERT_EQ(i + 1, lines[static_cast<std::size_t>(i)]);
+    const std::string notHandedOver = "The filter's output extension \"zzqv\" does not name a "
+                                      "kind of document, so its output is not handed to another "
+                                      "program.";
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{notHandedOver, notHandedOver}));
+}
+
+// A filter whose output kind is one the shell runs, or that holds a path,
+// never has its text handed to the shell: the program previews the text
+// itself, after saying why, and writes nothing to the temporary folder.
+bool previewShown = false;
+void CALLBACK closePreview(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (dialog && !confirmFilterChoice(dialog) && windowText(dialog) == "Print Preview") {
+        previewShown = true;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+TEST_F(SheetPrintTest, AFilterWhoseOutputKindRunsIsPreviewedAsTextNotHandedToTheShell) {
+    CharacterSheet* sheet = openCopyOfSampleCharacter();
+    ASSERT_TRUE(sheet);
+    const std::string temporary = std::string(VELL_SAMPLES_DIR) + "/temp";
+    for (const char* extension : {"bat", "\\..\\..\\x.bat", "exe"}) {
+        const std::string filterName = documentName_ + ".flt";
+        const std::string filterPath = std::string(VELL_SAMPLES_DIR) + "/" + filterName;
+        std::ofstream(filterPath, std::ios::binary)
+            << "@gamesystem Emberfall\r\n@extension " << extension << "\r\n@dest\r\necho ran\r\n";
+        copies_.push_back(filterPath);
+        sheet->filterFile = chosenFilter = filterName;
+        messages.clear();
+        previewShown = false;
+        UINT_PTR timer = SetTimer(nullptr, 0, 50, closePreview);
+        command(IDM_PRINT_PREVIEW_THROUGH_FILTER);
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(previewShown) << extension;
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{std::string("The filter's output extension \"") +
+                                           extension +
+                                           "\" does not name a kind of document, so its output "
+                                           "is not handed to another program."});
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((temporary + "\\lum*").c_str(), &found);
+        EXPECT_EQ(search, INVALID_HANDLE_VALUE) << found.cFileName;
+        if (search != INVALID_HANDLE_VALUE)
+            FindClose(search);
+    }
+}
+
+// Print Through Filter with the chooser cancelled leaves no temporary
+// folder in the source folder.
+TEST_F(SheetPrintTest, ACancelledFilterChoiceLeavesNoTemporaryFolder) {
+    ASSERT_TRUE(openCopyOfSampleCharacter());
+    char folder[MAX_PATH] = "";
+    GetTempPathA(sizeof folder, folder);
+    const std::string source = std::string(folder) + documentName_;
+    ASSERT_TRUE(CreateDirectoryA(source.c_str(), nullptr));
+    shellDirectories().source = source;
+    const bool askForFilters = preferences().askForFilters;
+    preferences().askForFilters = true;
+    filterChooserCancels = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, cancelFilterChooser);
+    command(IDM_PRINT_THROUGH_FILTER);
+    KillTimer(nullptr, timer);
+    preferences().askForFilters = askForFilters;
+    EXPECT_EQ(filterChooserCancels, 1);
+    EXPECT_EQ(GetFileAttributesA((source + "\\temp").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(RemoveDirectoryA(source.c_str()));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

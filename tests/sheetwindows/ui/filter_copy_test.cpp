@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -130,6 +131,44 @@ TEST_F(FilterCopyTest, AFailedRunLeavesTheClipboardAlone) {
     ASSERT_EQ(messages.texts().size(), 1u);
     EXPECT_EQ(messages.texts()[0].rfind("Can't open filter ", 0), 0u);
     EXPECT_FALSE(clipboardData(CF_TEXT));
+}
+
+// "@gettext" asks in the Get Text dialog, captioned with the prompt and
+// showing the variable's value; OK runs on with the text typed, Cancel ends
+// the run without output and without a message.
+TEST_F(FilterCopyTest, AFilterAsksForATextInTheGetTextDialog) {
+    const std::string name = "vell-gettext-" + std::to_string(GetCurrentProcessId()) + ".flt";
+    const std::string path = std::string(VELL_SAMPLES_DIR) + "/" + name;
+    std::ofstream(path, std::ios::binary)
+        << "@gamesystem Emberfall\r\n@gettext who, Whose sheet is it?\r\nSheet of %who%\r\n";
+    struct Shown {
+        std::string caption;
+        std::string text;
+        bool focused = false;
+    };
+    const auto ask = [&](const char* typed, int button, Shown& shown) {
+        return probeModalDialog(
+            [&] { return copyCharsheetThroughFilter(window, *sheet, &name); },
+            [&](HWND dialog) {
+                HWND edit = GetDlgItem(dialog, IDC_GET_TEXT);
+                shown = {windowText(dialog), windowText(edit), GetFocus() == edit};
+                SetWindowTextA(edit, typed);
+                return button;
+            });
+    };
+    Shown first;
+    EXPECT_EQ(ask("Mara", IDOK, first), 1);
+    EXPECT_EQ(first.caption, "Whose sheet is it?");
+    EXPECT_EQ(first.text, "");
+    EXPECT_TRUE(first.focused);
+    EXPECT_EQ(clipboardData(CF_TEXT), "Sheet of Mara\r\n");
+
+    Shown second;
+    EXPECT_EQ(ask("Someone else", IDCANCEL, second), 1);
+    EXPECT_EQ(second.text, "Mara");
+    EXPECT_EQ(clipboardData(CF_TEXT), "Sheet of Mara\r\n");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    DeleteFileA(path.c_str());
 }
 
 // The entries of a combo box, each followed by ";", and its text.

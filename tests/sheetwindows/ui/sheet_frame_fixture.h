@@ -6,15 +6,29 @@
 #include "core/source_files.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
 #include "items/ui/items_ui_seams.h"
+#include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheetfile_seams.h"
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
+#include "tests/core/ui/dialog_probe.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
 #include "tests/support/ui/window_test.h"
 
 #include <string>
+
+// A timer callback that presses Cancel in the filter chooser whenever it
+// is up, counting the presses.
+inline int filterChooserCancels = 0;
+inline void CALLBACK cancelFilterChooser(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (dialog && GetDlgItem(dialog, IDC_FILTER_NAMES) &&
+        GetDlgItem(dialog, IDC_FILTER_BLANK_SHEET)) {
+        ++filterChooserCancels;
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+}
 
 class SheetFrameTest : public ShellFrameTest {
   protected:

@@ -81,6 +81,17 @@ HWND fileNameField(HWND dialog) {
     return field ? field : GetDlgItem(dialog, edt1);
 }
 
+// In the Save As dialog: "Filtered Text" into the file.
+int chooseFilteredText(HWND dialog, const std::string& file) {
+    HWND types = GetDlgItem(dialog, cmb1);
+    SendMessageA(types, CB_SETCURSEL, 2, 0);
+    for (int notification : {CBN_SELCHANGE, CBN_SELENDOK})
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, notification),
+                     reinterpret_cast<LPARAM>(types));
+    SetWindowTextA(fileNameField(dialog), file.c_str());
+    return IDOK;
+}
+
 // Presses Cancel in the next dialog box that comes up (the Save As dialog).
 HHOOK cancelHook = nullptr;
 LRESULT CALLBACK cancelNextDialog(int code, WPARAM wParam, LPARAM lParam) {
@@ -321,15 +332,7 @@ TEST_F(SheetSaveTest, SaveAsFilteredTextWritesTheFilterOutputAndLeavesTheSheetAs
     const std::string text = folder + "\\tamsin.txt";
     const INT_PTR saved =
         probeModalDialog([&] { return saveCharsheet(window, *sheet, true) ? 1 : 0; },
-                         [&](HWND dialog) {
-                             HWND types = GetDlgItem(dialog, cmb1);
-                             SendMessageA(types, CB_SETCURSEL, 2, 0); // Filtered Text
-                             for (int notification : {CBN_SELCHANGE, CBN_SELENDOK})
-                                 SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, notification),
-                                              reinterpret_cast<LPARAM>(types));
-                             SetWindowTextA(fileNameField(dialog), text.c_str());
-                             return IDOK;
-                         });
+                         [&](HWND dialog) { return chooseFilteredText(dialog, text); });
     preferences().askForFilters = askForFilters;
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
@@ -342,6 +345,57 @@ TEST_F(SheetSaveTest, SaveAsFilteredTextWritesTheFilterOutputAndLeavesTheSheetAs
     EXPECT_EQ(sheet->title, "tamsin.chr");
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_EQ(readFile(path), original);
+}
+
+// A filtered Save As onto an earlier output whose replacement fails keeps
+// that output and says so once.
+TEST_F(SheetSaveTest, FilteredSaveAsThatFailsKeepsTheEarlierOutput) {
+    const std::string text = folder + "\\tamsin.txt";
+    std::ofstream(text, std::ios::binary) << "earlier output";
+    FailingMoveFileSystem files(text);
+    setFileSystem(files);
+    const bool askForFilters = preferences().askForFilters;
+    preferences().askForFilters = false;
+    const INT_PTR saved = probeModalDialog(
+        [&] { return saveCharsheet(window, *sheet, true) ? 1 : 0; },
+        [&](HWND dialog) {
+            chooseFilteredText(dialog, text);
+            // OK, then Yes to replacing the file that is there.
+            probeModalDialog([&] { return SendMessageA(dialog, WM_COMMAND, IDOK, 0); },
+                             [](HWND) { return IDYES; });
+            return 0;
+        });
+    preferences().askForFilters = askForFilters;
+    setFileSystem(windowsFileSystem());
+    EXPECT_EQ(saved, 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].rfind("Unable to rename temporary file ", 0), 0u);
+    EXPECT_EQ(readFile(text), "earlier output");
+}
+
+// Closing an untitled, changed sheet: Yes, "Filtered Text" in Save As, then
+// Cancel in the filter chooser. The sheet was not saved, so its window stays.
+TEST_F(SheetSaveTest, FilteredSaveAsCancelledWhileClosingKeepsTheWindowOpen) {
+    sheet->flags |= kSheetUntitled;
+    changeRivers("5");
+    const bool askForFilters = preferences().askForFilters;
+    preferences().askForFilters = true;
+    const std::string text = folder + "\\tamsin.txt";
+    messages.answer(kAnswerYes);
+    filterChooserCancels = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, cancelFilterChooser);
+    const INT_PTR closed =
+        probeModalDialog([&] { return closeWindow() ? 1 : 0; },
+                         [&](HWND dialog) { return chooseFilteredText(dialog, text); });
+    KillTimer(nullptr, timer);
+    preferences().askForFilters = askForFilters;
+    EXPECT_EQ(filterChooserCancels, 1);
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_TRUE(sheet->flags & kSheetUntitled);
+    EXPECT_FALSE(fileExists(text));
+    EXPECT_EQ(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
 }
 
 // Closing with Windows' shut-down while another program is the active one:
