@@ -244,20 +244,25 @@ TEST_F(FieldCommandsTest, TheMenuBarOffersEveryListCommandOfAListField) {
 // The Name Finder offers Paste while an edit field has the focus; the name
 // pasted replaces the field's text, which the field then commits.
 TEST_F(FieldCommandsTest, TheNameFinderPastesTheChosenNameIntoTheFocusedField) {
+    // Finds every name, picks Kessa and ends the finder with the command;
+    // whether it offered Paste.
+    const auto pickKessa = [&](int ending) {
+        bool pasteOffered = false;
+        probeModalDialog(
+            [&] {
+                command(IDM_NAME_FINDER);
+                return 0;
+            },
+            [&](HWND dialog) {
+                SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                SendMessageA(GetDlgItem(dialog, IDC_NAMES_LIST), WM_CHAR, 'k', 0);
+                pasteOffered = IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE)) != FALSE;
+                return ending;
+            });
+        return pasteOffered;
+    };
     HWND player = focus("player");
-    bool pasteOffered = false;
-    probeModalDialog(
-        [&] {
-            command(IDM_NAME_FINDER);
-            return 0;
-        },
-        [&](HWND dialog) {
-            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-            SendMessageA(GetDlgItem(dialog, IDC_NAMES_LIST), WM_CHAR, 'k', 0);
-            pasteOffered = IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE));
-            return IDC_NAMES_PASTE;
-        });
-    EXPECT_TRUE(pasteOffered);
+    EXPECT_TRUE(pickKessa(IDC_NAMES_PASTE));
     EXPECT_EQ(windowText(player), "Kessa");
     EXPECT_EQ(GetFocus(), player);
     focus("rivers");
@@ -265,20 +270,8 @@ TEST_F(FieldCommandsTest, TheNameFinderPastesTheChosenNameIntoTheFocusedField) {
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(textOrEmpty(field->text), "Kessa") << "committed when the focus left";
 
-    // A list field takes no name.
     focus("gear");
-    probeModalDialog(
-        [&] {
-            command(IDM_NAME_FINDER);
-            return 0;
-        },
-        [&](HWND dialog) {
-            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-            SendMessageA(GetDlgItem(dialog, IDC_NAMES_LIST), WM_CHAR, 'k', 0);
-            pasteOffered = IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE));
-            return IDCANCEL;
-        });
-    EXPECT_FALSE(pasteOffered);
+    EXPECT_FALSE(pickKessa(IDCANCEL)) << "a list field takes no name";
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
