@@ -88,21 +88,36 @@ std::optional<fs::path> canonicalOf(const fs::path& path) {
     return canonical;
 }
 
+std::optional<fs::path> canonicalLocalPath(std::string_view path, std::string_view baseDirectory) {
+    if (path.empty() || isNetworkOrDevicePath(path))
+        return std::nullopt;
+    fs::path full(path);
+    if (isRelativePath(path)) {
+        if (baseDirectory.empty() || isNetworkOrDevicePath(baseDirectory))
+            return std::nullopt;
+        full = fs::path(baseDirectory) / full;
+    }
+    return canonicalOf(full);
+}
+
 } // namespace
+
+std::optional<std::string> localDocumentPath(std::string_view path,
+                                             std::string_view baseDirectory) {
+    try {
+        if (std::optional<fs::path> canonical = canonicalLocalPath(path, baseDirectory))
+            return canonical->string();
+    } catch (const std::exception&) {
+        // A name the system cannot convert names no file.
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> confineDocumentPath(std::string_view path,
                                                std::string_view baseDirectory,
                                                const std::vector<std::string>& allowedDirectories) {
-    if (path.empty() || isNetworkOrDevicePath(path))
-        return std::nullopt;
     try {
-        fs::path full(path);
-        if (isRelativePath(path)) {
-            if (baseDirectory.empty() || isNetworkOrDevicePath(baseDirectory))
-                return std::nullopt;
-            full = fs::path(baseDirectory) / full;
-        }
-        std::optional<fs::path> canonical = canonicalOf(full);
+        std::optional<fs::path> canonical = canonicalLocalPath(path, baseDirectory);
         if (!canonical)
             return std::nullopt;
         for (const std::string& directory : allowedDirectories) {

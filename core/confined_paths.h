@@ -21,3 +21,8 @@
 std::optional<std::string> confineDocumentPath(std::string_view path,
                                                std::string_view baseDirectory,
                                                const std::vector<std::string>& allowedDirectories);
+
+// The canonical form of a local path, a relative one taken from
+// baseDirectory, wherever it lies; nothing for the network and device paths
+// refused above, which no document may make the program touch.
+std::optional<std::string> localDocumentPath(std::string_view path, std::string_view baseDirectory);

@@ -66,9 +66,9 @@ void BulkListChange::refill(ItemListBox* listBox, SheetListRecord& list) {
 }
 
 std::unique_ptr<ItemRecord> takeOutOfList(CharacterSheet& sheet, SheetListRecord& list,
-                                          ItemRecord& item) {
+                                          ItemRecord& item, const char* failure) {
     std::unique_ptr<ItemRecord> detached;
-    deleteListItem(sheet, &list, item, &detached, false, false);
+    deleteListItem(sheet, &list, item, &detached, false, false, failure);
     return detached;
 }
 

@@ -5,6 +5,7 @@
 #include "items/list_item_commands.h"
 #include "valuation/chain_batch.h"
 #include "valuation/item_list_lines.h"
+#include "valuation/item_tree.h"
 #include "valuation/list_totals.h"
 
 #include <memory>
@@ -51,9 +52,10 @@ class BulkListChange {
 };
 
 // Takes the record out of the list (its line, totals, effects and variables
-// with it). The detached record, or none after a message.
+// with it). The detached record, or none after the failure message.
 std::unique_ptr<ItemRecord> takeOutOfList(CharacterSheet& sheet, SheetListRecord& list,
-                                          ItemRecord& item);
+                                          ItemRecord& item,
+                                          const char* failure = kDeleteItemFailure);
 
 // A deep copy (a sublist with its children) or none after a message.
 std::unique_ptr<ItemRecord> copyRecord(const ItemRecord& item);

@@ -33,7 +33,7 @@ bool cutEntries(CharacterSheet& sheet, SheetListRecord& list, std::vector<Transf
     for (std::size_t at = 0; at < entries.size(); ++at) {
         prefetchAhead(sheet, entries, at);
         TransferItem& entry = entries[at];
-        entry.owned = takeOutOfList(sheet, list, *entry.item);
+        entry.owned = takeOutOfList(sheet, list, *entry.item, kCutItemFailure);
         if (!entry.owned)
             return false;
         detachTransferCopy(*entry.owned);

@@ -258,8 +258,7 @@ bool readWholeSheet(CharacterSheet& sheet, KeywordFileContext& context, int32_t 
     if (!readSheetBody(sheet, context, serial, loadDataSheets))
         return false;
     if (!sheet.gameSystem || sheet.gameSystemName.empty()) {
-        showMessage("No game system specified for the character sheet file %s",
-                    sheet.title.c_str());
+        showMessage("No game system specified for this character sheet");
         return false;
     }
     compareLevels(sheet, *sheet.gameSystem);

@@ -13,10 +13,6 @@
 
 namespace {
 
-std::string sheetFolder(const CharacterSheet& sheet, const AssociatedFileFolders& folders) {
-    return (sheet.flags & kSheetUntitled) ? folders.current : getDirectoryPart(sheet.path);
-}
-
 constexpr std::size_t kMaxGroupFileLine = 259;
 
 std::size_t lastSeparator(std::string_view text) {
@@ -27,14 +23,10 @@ std::size_t lastSeparator(std::string_view text) {
 
 std::optional<std::string> resolveAssociatedFilePath(const CharacterSheet& sheet,
                                                      const std::string& stored,
-                                                     const AssociatedFileFolders& folders) {
-    const std::string folder = sheetFolder(sheet, folders);
-    if (stored.empty() || folder.empty())
-        return std::nullopt;
-    std::vector<std::string> allowed = {folder};
-    if (!folders.source.empty())
-        allowed.push_back(folders.source);
-    return confineDocumentPath(stored, folder, allowed);
+                                                     const std::string& currentFolder) {
+    const std::string folder =
+        (sheet.flags & kSheetUntitled) ? currentFolder : getDirectoryPart(sheet.path);
+    return localDocumentPath(stored, folder);
 }
 
 std::string makeStoredFileName(const CharacterSheet& sheet, const std::string& path) {

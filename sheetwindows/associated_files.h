@@ -11,20 +11,13 @@
 
 struct CharacterSheet;
 
-// The folders names are taken from and may reach besides the sheet's own:
-// an untitled sheet takes relative names from the current folder.
-struct AssociatedFileFolders {
-    std::string current;
-    std::string source; // the program's source directory
-};
-
-// The full path of a stored name: a relative name from the sheet's folder,
-// a full path as it is. Nothing when the name leads outside the sheet's
-// folder and the source directory (sheets come from anyone: a stored name
-// may not make the program open just any file).
+// The full path of a stored name, wherever the file lies: a relative name
+// from the sheet's folder (the current folder for an untitled sheet), a full
+// path as it is. Nothing for an empty name and for network and device paths,
+// which a sheet from someone else must not make the program touch.
 std::optional<std::string> resolveAssociatedFilePath(const CharacterSheet& sheet,
                                                      const std::string& stored,
-                                                     const AssociatedFileFolders& folders);
+                                                     const std::string& currentFolder);
 
 // How a chosen file is stored: its name alone when it lies in the folder of
 // a titled sheet, else its whole path.

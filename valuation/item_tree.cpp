@@ -197,7 +197,8 @@ int unlinkItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item, b
 }
 
 int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
-                   std::unique_ptr<ItemRecord>* holder, bool runRemoval, bool runRemoval2) {
+                   std::unique_ptr<ItemRecord>* holder, bool runRemoval, bool runRemoval2,
+                   const char* failure) {
     ItemListBox* listBox = shownListBox(item);
     if (listBox && item.isSublist() && item.hasFlag(kItemOpen))
         toggleSublistOpen(*listBox, item.line, item, ItemOfferTest(), {});
@@ -207,7 +208,7 @@ int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& ite
     std::unique_ptr<ItemRecord> detached;
     const int unlinked = unlinkItem(sheet, list, item, runRemoval, runRemoval2, detached);
     if (!detached) {
-        showMessage("Can't delete item in list");
+        showMessage("%s", failure);
         return 0;
     }
     updateListTotals(*detached);
@@ -227,7 +228,7 @@ int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& ite
     if (holder)
         *holder = std::move(detached);
     if (!unlinked) {
-        showMessage("Can't delete item in list");
+        showMessage("%s", failure);
         return 0;
     }
     return 1;

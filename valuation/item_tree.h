@@ -73,9 +73,12 @@ void insertItemAtPosition(std::unique_ptr<ItemRecord>& chain, int position,
 // shows it (an open sublist is closed first), with its effects, variables
 // and, with both removal flags on a "deleteauto" record, the automatic items
 // it added. With a holder the record goes to the holder, otherwise it is
-// released. 1, or 0 after "Can't delete item in list".
+// released. 1, or 0 after the failure message, which names the command.
+inline constexpr const char* kDeleteItemFailure = "Can't delete item in list";
+inline constexpr const char* kCutItemFailure = "Can't cut item from list";
 int deleteListItem(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
-                   std::unique_ptr<ItemRecord>* holder, bool runRemoval, bool runRemoval2);
+                   std::unique_ptr<ItemRecord>* holder, bool runRemoval, bool runRemoval2,
+                   const char* failure = kDeleteItemFailure);
 
 // Takes the record out of its chain and undoes it: change callbacks, effects,
 // variables, dependants and, when both flags are set on a "deleteauto"

@@ -98,6 +98,10 @@ bool openDocument(HWND owner, const std::string& path) {
     return installedServices && installedServices->openDocument(owner, path);
 }
 
+bool runNameFinder(HWND owner, bool pasting) {
+    return installedServices && installedServices->runNameFinder(owner, pasting);
+}
+
 void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list) {
     if (installedServices)
         installedServices->setListShortcutContext(sheet, list);

@@ -57,6 +57,9 @@ class FrameServices {
     // Brings up the window of the file when it is open, else opens it as
     // File | Open does; true when it is shown.
     virtual bool openDocument(HWND /*owner*/, const std::string& /*path*/) { return false; }
+    // The Name Finder. With pasting its Paste button is offered: it puts the
+    // chosen name on the clipboard and ends the finder, which gives true.
+    virtual bool runNameFinder(HWND /*owner*/, bool /*pasting*/) { return false; }
     // Tells the shortcut window what the window that became active shows,
     // and that a sheet goes.
     virtual void setListShortcutContext(CharacterSheet& /*sheet*/,
@@ -95,6 +98,8 @@ HMENU sheetMenu();
 HMENU richTextMenu();
 // False without installed services.
 bool openDocument(HWND owner, const std::string& path);
+// False without installed services.
+bool runNameFinder(HWND owner, bool pasting);
 void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list);
 void setDialogShortcutContext(CharacterSheet& sheet, const SheetDialogRecord& dialog);
 void releaseShortcutSheet(const CharacterSheet& sheet);

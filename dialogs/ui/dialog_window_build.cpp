@@ -29,13 +29,27 @@ int createControls(HWND window, CharacterSheet& sheet, SheetDialogRecord& dialog
     return 1;
 }
 
-void acquireSkin(CharacterSheet& sheet, SheetDialogRecord& dialog) {
-    if (!hasText(dialog.skinFile))
-        return;
-    dialog.skinPicture = acquireSkinPicture(sheet, *dialog.skinFile);
-    if (!dialog.skinPicture)
-        showMessageCaption(nullptr, "Skin File Not Found", kMessageExclamation,
-                           "Unable to load skin file: %s", dialog.skinFile->c_str());
+// The skin picture and the background brush of the dialog's own colour.
+void takeDialogLook(CharacterSheet& sheet, SheetDialogRecord& dialog) {
+    if (hasText(dialog.skinFile)) {
+        dialog.skinPicture = acquireSkinPicture(sheet, *dialog.skinFile);
+        if (!dialog.skinPicture)
+            showMessageCaption(nullptr, "Skin File Not Found", kMessageExclamation,
+                               "Unable to load skin file: %s", dialog.skinFile->c_str());
+    }
+    if (dialog.flags & kDialogBackColor)
+        dialog.backBrush = CreateSolidBrush(dialog.backColor);
+}
+
+void releaseDialogLook(SheetDialogRecord& dialog) {
+    if (dialog.skinPicture) {
+        releaseSkinPicture(static_cast<SkinPictureEntry*>(dialog.skinPicture));
+        dialog.skinPicture = nullptr;
+    }
+    if (dialog.backBrush) {
+        DeleteObject(static_cast<HBRUSH>(dialog.backBrush));
+        dialog.backBrush = nullptr;
+    }
 }
 
 } // namespace
@@ -72,11 +86,8 @@ int buildDialogWindow(HWND window, CharacterSheet& sheet, int dialogIndex, SIZE&
     sizeDialogWindow(window, dialog, outerSize, false);
     createFontListFonts(window, dialog);
     int built = createControls(window, sheet, dialog, dialogIndex);
-    if (built) {
-        acquireSkin(sheet, dialog);
-        if (dialog.flags & kDialogBackColor)
-            dialog.backBrush = CreateSolidBrush(dialog.backColor);
-    }
+    if (built)
+        takeDialogLook(sheet, dialog);
     sheet.flags = (sheet.flags & ~kSheetModified) | modified;
     return built;
 }
@@ -133,13 +144,12 @@ void releaseDialogWindowResources(SheetDialogRecord& dialog) {
     deleteFontEntryFonts(dialog.font);
     for (DialogFontEntry& entry : dialog.fontList)
         deleteFontEntryFonts(entry);
-    if (dialog.skinPicture) {
-        releaseSkinPicture(static_cast<SkinPictureEntry*>(dialog.skinPicture));
-        dialog.skinPicture = nullptr;
-    }
-    if (dialog.backBrush) {
-        DeleteObject(static_cast<HBRUSH>(dialog.backBrush));
-        dialog.backBrush = nullptr;
-    }
+    releaseDialogLook(dialog);
     dialog.window = nullptr;
+}
+
+void applyDialogLook(CharacterSheet& sheet, HWND window, SheetDialogRecord& dialog) {
+    releaseDialogLook(dialog);
+    takeDialogLook(sheet, dialog);
+    InvalidateRect(window, nullptr, TRUE);
 }

@@ -25,6 +25,10 @@ void sizeDialogWindow(HWND window, const SheetDialogRecord& dialog, SIZE& outerS
 // nothing changed.
 int applyDialogFont(CharacterSheet& sheet, HWND window, SheetDialogRecord& dialog);
 
+// Takes the dialog's skin and background colour anew ("Unable to load skin
+// file" when the skin cannot be had) and redraws the window.
+void applyDialogLook(CharacterSheet& sheet, HWND window, SheetDialogRecord& dialog);
+
 // Unbinds the item from its control and lets go of what the control held;
 // the control itself is left to the caller.
 void releaseDlgItemControl(DialogItem& item);

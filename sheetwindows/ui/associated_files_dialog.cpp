@@ -3,7 +3,6 @@
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/preferences.h"
-#include "core/source_files.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
@@ -38,22 +37,22 @@ AssociatedFilesDialog* stateOf(HWND dialog) {
     return reinterpret_cast<AssociatedFilesDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
-AssociatedFileFolders currentFolders() {
+std::string currentFolder() {
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
-    return {current, shellDirectories().source};
+    return current;
 }
 
 bool fileExists(const CharacterSheet& sheet, const std::string& stored) {
     const std::optional<std::string> path =
-        resolveAssociatedFilePath(sheet, stored, currentFolders());
+        resolveAssociatedFilePath(sheet, stored, currentFolder());
     std::error_code error;
     return path && std::filesystem::exists(*path, error);
 }
 
 std::string sheetFolder(const CharacterSheet& sheet) {
     if (sheet.flags & kSheetUntitled)
-        return currentFolders().current;
+        return currentFolder();
     return getDirectoryPart(sheet.path);
 }
 
@@ -199,16 +198,17 @@ void onOk(HWND dialog, AssociatedFilesDialog& state) {
     EndDialog(dialog, IDOK);
 }
 
-// A file that cannot be resolved inside the allowed folders is not opened.
+// Opened as File | Open opens it, which hands no program or script to
+// Windows to run.
 void onOpen(HWND dialog, AssociatedFilesDialog& state) {
     const int line = selectedLine(dialog);
     if (line < 0)
         return;
     const std::string& name = state.edit.names()[static_cast<std::size_t>(line)];
     const std::optional<std::string> path =
-        resolveAssociatedFilePath(state.sheet, name, currentFolders());
+        resolveAssociatedFilePath(state.sheet, name, currentFolder());
     if (!path) {
-        showMessage("The file %s lies outside the character sheet's folder and cannot be opened.",
+        showMessage("The file %s is not on a drive of this computer and cannot be opened.",
                     name.c_str());
         return;
     }

@@ -417,6 +417,7 @@ void DetailsWindow::updateMenu(HMENU menu) {
     enable(menu, IDM_GENERATE_CHARACTER,
            !sheet_.chargenScript.empty() && !sheet_.chargenTemplate.empty());
     enable(menu, IDM_RELOAD_SHEET_SCRIPT, sheet_.scriptFile.has_value());
+    enableGameSystemHelp(menu, sheet_);
     updateBar();
     const DWORD effects = bar_.shownCharacter().dwEffects;
     check(menu, IDM_PLAIN, !(effects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE)));

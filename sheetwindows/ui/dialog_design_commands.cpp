@@ -238,6 +238,7 @@ void initDesignMenu(HMENU menu, CharacterSheet& sheet, SheetDialogRecord& dialog
     enable(menu, IDM_SAVE, true);
     enable(menu, IDM_SAVE_AS, true);
     enable(menu, IDM_RELOAD_SHEET_SCRIPT, hasText(sheet.scriptFile));
+    enableGameSystemHelp(menu, sheet);
     enable(menu, IDM_UNDO, !isUndoStackEmpty(sheet.undoStack.get()));
     enable(menu, IDM_CLEAR, selected >= 1);
     enable(menu, IDM_CUT, selected >= 1);

@@ -1,12 +1,14 @@
 #include "sheetwindows/ui/dialog_info_dialog.h"
 
 #include "core/messages.h"
+#include "core/ui/color_chooser.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "dialogs/font_description.h"
 #include "dialogs/ui/dialog_window_build.h"
 #include "dialogs/ui/font_chooser.h"
+#include "dialogs/ui/picture_file_dialogs.h"
 #include "resources/dialog_editor_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -57,6 +59,8 @@ class ChangeDialogInfoDialog : public DialogBase {
         for (const InfoField& field : kInfoFields)
             setItemText(field.id, textOrEmpty(info_.*field.field));
         showFont();
+        setCheck(IDC_DLGINFO_USE_BACK_COLOR, info_.useBackColor ? BST_CHECKED : BST_UNCHECKED);
+        enableSetColour();
         centerDialog();
         return TRUE;
     }
@@ -78,6 +82,15 @@ class ChangeDialogInfoDialog : public DialogBase {
             if (chooseFontSpec(getWindow(), info_.font))
                 showFont();
             return TRUE;
+        case IDC_DLGINFO_BROWSE_SKIN:
+            browseSkinFile(getWindow(), IDC_DLGINFO_SKIN);
+            return TRUE;
+        case IDC_DLGINFO_USE_BACK_COLOR:
+            useBackColourClicked();
+            return TRUE;
+        case IDC_DLGINFO_SET_COLOR:
+            pickBackColour();
+            return TRUE;
         default:
             return DialogBase::onCommand(id, wParam, lParam);
         }
@@ -85,6 +98,22 @@ class ChangeDialogInfoDialog : public DialogBase {
 
   private:
     void showFont() { setItemText(IDC_DLGINFO_FONT, describeFont(info_.font)); }
+
+    void enableSetColour() { EnableWindow(getItem(IDC_DLGINFO_SET_COLOR), info_.useBackColor); }
+
+    // Ticking the box asks for the colour at once.
+    void useBackColourClicked() {
+        info_.useBackColor = getCheck(IDC_DLGINFO_USE_BACK_COLOR) == BST_CHECKED;
+        enableSetColour();
+        if (info_.useBackColor)
+            pickBackColour();
+    }
+
+    void pickBackColour() {
+        COLORREF colour = info_.backColor;
+        if (pickColor(getWindow(), colour))
+            info_.backColor = colour;
+    }
 
     DialogInfo before_;
     DialogInfo info_;
@@ -295,7 +324,7 @@ void editDialogInfo(HWND owner, CharacterSheet& sheet, int dialogIndex) {
     if (window && (changes & kDialogFontChanged))
         applyDialogFont(sheet, window, dialog);
     if (window && (changes & kDialogLookChanged))
-        InvalidateRect(window, nullptr, TRUE);
+        applyDialogLook(sheet, window, dialog);
     markSheetModified(&sheet, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "sheetwindows/ui/field_commands.h"
 
 #include "core/number_text.h"
+#include "core/ui/frame_services.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "dialogs/dlg_item_value.h"
@@ -179,6 +180,17 @@ void stepField(FocusedField& focus, int direction) {
     setSheetModified(&focus.sheet, 1, item, kChangeDialogField);
 }
 
+// The finder's Paste leaves the chosen name on the clipboard for the edit
+// field that had the focus. The field is known by its control: the finder's
+// message loop may run posted scripts that change the dialog's items.
+void findNameForField(FocusedField& focus) {
+    HWND field = focus.item && isEditField(*focus.item) ? controlOf(*focus.item) : nullptr;
+    if (!runNameFinder(focus.window, field != nullptr) || !field || !IsWindow(field))
+        return;
+    SetFocus(field);
+    SendMessageA(focus.window, WM_COMMAND, IDM_PASTE, 0);
+}
+
 bool isListFieldCommand(int id) {
     return std::find(std::begin(kListFieldCommands), std::end(kListFieldCommands), id) !=
                std::end(kListFieldCommands) ||
@@ -235,6 +247,9 @@ bool runFieldCommand(HWND window, CharacterSheet& sheet, SheetDialogRecord& dial
         return true;
     case IDM_ONLINE_SUPPORT:
         openOnlineSupport(window);
+        return true;
+    case IDM_NAME_FINDER:
+        findNameForField(focus);
         return true;
     default:
         // List commands do nothing while no list field has the focus.

@@ -131,6 +131,13 @@ LRESULT onCommand(HWND window, CharacterSheet& sheet, WPARAM wParam, LPARAM lPar
     case IDM_ONLINE_SUPPORT:
         openOnlineSupport(window);
         return 0;
+    case IDM_NAME_FINDER:
+        // The finder's Paste leaves the chosen name on the clipboard.
+        if (runNameFinder(window, true)) {
+            SetFocus(editOf(window));
+            SendMessageA(window, WM_COMMAND, IDM_PASTE, 0);
+        }
+        return 0;
     default:
         break;
     }
@@ -149,7 +156,8 @@ void disableItemAndFieldCommands(HMENU menu) {
         enable(menu, id, false);
     for (int id = IDM_LIST_SUMMARY; id <= IDM_DELETE_ITEM; ++id)
         enable(menu, id, false);
-    for (int id : {IDM_SEARCH_AGAIN, IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_DIALOG_ITEM_PROPERTIES})
+    for (int id : {IDM_SEARCH_AGAIN, IDM_ADD_ONE, IDM_SUBTRACT_ONE, IDM_ITEM_NOTES, IDM_MOVE_UP,
+                   IDM_MOVE_DOWN, IDM_ITEM_INFO, IDM_DIALOG_ITEM_PROPERTIES})
         enable(menu, id, false);
 }
 

@@ -112,6 +112,12 @@ void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_vie
         markSheetModified(&sheet, 1);
 }
 
+void enableGameSystemHelp(HMENU menu, const CharacterSheet& sheet) {
+    const UINT state = MF_BYCOMMAND | (sheet.helpFile.empty() ? MF_GRAYED : MF_ENABLED);
+    EnableMenuItem(menu, IDM_GAME_SYSTEM_CONTENTS, state);
+    EnableMenuItem(menu, IDM_GAME_SYSTEM_TUTORIAL, state);
+}
+
 bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     if (UINT message = editMessageOf(id)) {
         if (HWND focus = GetFocus())

@@ -22,6 +22,10 @@ void setSheetConversionCommand(SheetConversionCommand command);
 // all); choosing another rule set modifies the sheet.
 void editSheetSelectionRules(HWND window, CharacterSheet& sheet, std::string_view category);
 
+// Game System Contents and Tutorial open the sheet's help file: greyed
+// while the sheet names none.
+void enableGameSystemHelp(HMENU menu, const CharacterSheet& sheet);
+
 // Fills the Data submenu of the menu with the sheet's dialogs and lists.
 void rebuildDataMenu(CharacterSheet& sheet, HMENU menu);
 

@@ -4,6 +4,7 @@
 #include "resources/resource.h"
 #include "shell/ui/button_bar.h"
 #include "shell/ui/frame_layout.h"
+#include "shell/ui/name_finder.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shortcut_window.h"
@@ -93,6 +94,10 @@ class ShellFrameServices final : public FrameServices {
         std::string opening = path;
         HWND opened = nullptr;
         return activateOrOpenFile(owner, opening, opened) == 1;
+    }
+
+    bool runNameFinder(HWND owner, bool pasting) override {
+        return showNameFinder(owner, pasting ? 1 : 0) != 0;
     }
 
     void setListShortcutContext(CharacterSheet& sheet, const SheetListRecord& list) override {

@@ -24,6 +24,7 @@
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
+#include "shell/command_line_file.h"
 #include "shell/open_by_type.h"
 #include "shell/ui/external_conversion.h"
 #include "shell/ui/group_file_window.h"
@@ -32,7 +33,6 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -159,21 +159,6 @@ std::string filterDescription(const std::string& filter, DWORD index) {
     return pair ? std::string(pair->description) : std::string();
 }
 
-std::string_view skipBlanks(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    return text;
-}
-
-// A path the shell quoted because it holds blanks.
-std::string unquoted(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    return std::string(text);
-}
-
 } // namespace
 
 int openFileByType(HWND owner, std::string& path, const std::string& name, HWND& opened,
@@ -285,12 +270,11 @@ int openDroppedFiles(HWND owner, HDROP drop) {
     return 0;
 }
 
-int openCommandLineFile(HWND owner, const char* commandLine) {
-    std::string_view line = skipBlanks(commandLine ? commandLine : "");
-    const bool print = line.size() >= 2 && line[0] == '/' && line[1] == 'p';
-    if (print)
-        line.remove_prefix(2);
-    std::string path = unquoted(skipBlanks(line));
+int openCommandLineFile(HWND owner, const char* commandLine, const std::string& startFolder) {
+    const CommandLineFile request =
+        readCommandLineFile(commandLine ? commandLine : "", startFolder);
+    const bool print = request.print;
+    std::string path = request.path;
     if (UniqueFile probe = openForReading(path); !probe) {
         showMessage("Character sheet %s does not exist", path.c_str());
         return 0;

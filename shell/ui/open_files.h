@@ -21,8 +21,9 @@ int openFileWithDialog(HWND owner);
 // Opens every dropped file in turn and releases the drop.
 int openDroppedFiles(HWND owner, HDROP drop);
 
-// Opens the file the command line names (a leading "/p" asks to print it).
-int openCommandLineFile(HWND owner, const char* commandLine);
+// Opens the file the command line names (a leading "/p" asks to print it);
+// a relative name lies in the folder the program was started in.
+int openCommandLineFile(HWND owner, const char* commandLine, const std::string& startFolder);
 
 // Brings up the sheet window of that file when it is open, else opens it.
 int activateOrOpenFile(HWND owner, std::string& path, HWND& opened);

@@ -9,6 +9,7 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/file_name_question.h"
 #include "core/ui/folder_browser.h"
+#include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/shutdown.h"
@@ -203,6 +204,8 @@ int showPreferencesDialog(HWND owner) {
     SettingsBatch settings;
     acceptPreferencesDialogValues(settings, shell.mainSectionName, values, prefs, sourceDirectory);
     applyCorePreferences(prefs);
+    // An open selection window's box shows what its next add will do.
+    setCheckRequirementsFlag(prefs.checkReq);
     const bool on = values.prefs.setDlgBGColor;
     if (dialogBackgroundChanged(wasOn, wasColour, on, values.dialogColour)) {
         remakeDialogBackground(on, values.dialogColour);

@@ -55,10 +55,17 @@
 #include <ctime>
 #include <float.h>
 #include <new>
+#include <string>
 
 ShellState shell;
 
 namespace {
+
+std::string currentFolder() {
+    char folder[MAX_PATH] = "";
+    const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+    return length > 0 && length < sizeof folder ? std::string(folder) : std::string();
+}
 
 constexpr int kDiceIcon = 14;
 constexpr int kFrameIcon = 1;
@@ -284,6 +291,8 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
         return 0;
     loadRichEditLibrary();
     loadMenus();
+    // Taken before the folder kept from the last run becomes the current one.
+    const std::string startFolder = currentFolder();
     int x, y, width, height;
     readPreferences(x, y, width, height);
 
@@ -306,7 +315,7 @@ int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
     setStatusTextId(IDS_DEFAULT_STATUS);
     setTipFromResource(kStartupTip, kNoHelpContext);
     if (commandLine && *commandLine)
-        openCommandLineFile(shell.frameWindow, commandLine);
+        openCommandLineFile(shell.frameWindow, commandLine, startFolder);
     // After the file: opening it brings the frame to the top, which would
     // leave the tips window hidden behind it under Wine.
     if (preferences().showTipWindow)

@@ -131,6 +131,15 @@ TEST_F(ListItemCommandsTest, ACutThatCannotTakeTheClipboardLeavesEveryItem) {
     EXPECT_EQ(open.box(kSkills).shown(), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
 }
 
+// A record the list does not hold cannot be cut from it, and the message
+// says which command failed.
+TEST_F(ListItemCommandsTest, ACutThatCannotTakeAnItemOutSaysSo) {
+    OpenSheet open(readSampleFile("tamsin.chr"));
+    EXPECT_EQ(cutListItems(open.target(kAttributes), open.collect(kSkills, {"Juggling"}), false),
+              0);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Can't cut item from list"});
+}
+
 TEST_F(ListItemCommandsTest, PasteAsksAndChecksBeforeItAddsAnything) {
     OpenSheet open(readSampleFile("tamsin.chr"));
     const std::string before = open.written();

@@ -427,7 +427,7 @@ TEST_F(SheetReaderTest, BadInputIsReportedWithItsOwnMessage) {
         {"unknown word in a list", replaceOnce(sample, "item Juggling", "bogus item Juggling"),
          false, "Unexpected token: bogus"},
         {"no game system", "\"Character Sheet file v. 1\" end", false,
-         "No game system specified for the character sheet file test.chr"},
+         "No game system specified for this character sheet"},
         {"empty file", "", false, "The character sheet file test.chr is empty."},
         {"not a sheet", "\"Data Sheet file v. 1\" end", false,
          "File test.chr is not a character sheet file."},

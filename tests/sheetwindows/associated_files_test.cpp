@@ -23,7 +23,7 @@ class AssociatedFilesTest : public testing::Test {
         fs::create_directories(root / "source");
         fs::create_directories(root / "elsewhere");
         sheet.path = (root / "party" / "tamsin.chr").string();
-        folders = {(root / "elsewhere").string(), (root / "source").string()};
+        current = (root / "elsewhere").string();
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -33,10 +33,12 @@ class AssociatedFilesTest : public testing::Test {
 
     fs::path root;
     CharacterSheet sheet;
-    AssociatedFileFolders folders;
+    std::string current; // the current folder
 };
 
-TEST_F(AssociatedFilesTest, StoredNamesResolveInsideTheSheetsAndTheSourceFolderOnly) {
+// A sheet may name files anywhere on the computer's drives, but no network
+// share or device.
+TEST_F(AssociatedFilesTest, StoredNamesResolveWhereverTheyLieOnTheComputersDrives) {
     struct Case {
         std::string stored;
         std::optional<std::string> path;
@@ -45,16 +47,18 @@ TEST_F(AssociatedFilesTest, StoredNamesResolveInsideTheSheetsAndTheSourceFolderO
         {"wren.chr", at("party/wren.chr")},
         {at("source/party.group"), at("source/party.group")},
         {"../source/emberfall.cst", at("source/emberfall.cst")},
-        {"../elsewhere/wren.chr", std::nullopt},
-        {at("elsewhere/wren.chr"), std::nullopt},
+        {"../elsewhere/wren.chr", at("elsewhere/wren.chr")},
+        {at("elsewhere/wren.chr"), at("elsewhere/wren.chr")},
         {"\\\\server\\share\\wren.chr", std::nullopt},
+        {"//server/share/wren.chr", std::nullopt},
+        {"CON", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(resolveAssociatedFilePath(sheet, c.stored, folders), c.path) << c.stored;
+        EXPECT_EQ(resolveAssociatedFilePath(sheet, c.stored, current), c.path) << c.stored;
 
     sheet.flags |= kSheetUntitled;
-    EXPECT_EQ(resolveAssociatedFilePath(sheet, "wren.chr", folders), at("elsewhere/wren.chr"));
+    EXPECT_EQ(resolveAssociatedFilePath(sheet, "wren.chr", current), at("elsewhere/wren.chr"));
 }
 
 TEST_F(AssociatedFilesTest, AFileBesideATitledSheetIsStoredByItsNameAlone) {

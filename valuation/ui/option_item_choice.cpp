@@ -29,8 +29,9 @@ bool chooseOptionItem(HWND owner, const std::string& selection, std::string& nam
         }
         return categoryItemChooser(owner, *sheet, listName.substr(1), title, name);
     }
+    // The text after the list's name narrows its items to that category.
     ItemRecord* item = nullptr;
-    if (runGetListItemDialog(owner, *sheet, listName, {}, item) != 1 || !item)
+    if (runGetListItemDialog(owner, *sheet, listName, title, item) != 1 || !item)
         return false;
     name = textOrEmpty(item->name);
     return true;

@@ -661,6 +661,16 @@ TEST_F(MdsEditorWindowTest, InfoSheetAppliesItsPagesOnlyOnOk) {
         [&](HWND sheet) {
             caption = windowText(sheet);
             HWND basic = currentPage(sheet);
+            // The page's own caption differs from the title on its tab.
+            EXPECT_EQ(windowText(basic), "Basic Info");
+            char tab[32] = "";
+            TCITEMA tabItem{};
+            tabItem.mask = TCIF_TEXT;
+            tabItem.pszText = tab;
+            tabItem.cchTextMax = sizeof tab;
+            SendMessageA(PropSheet_GetTabControl(sheet), TCM_GETITEMA, 0,
+                         reinterpret_cast<LPARAM>(&tabItem));
+            EXPECT_STREQ(tab, "Basic");
             EXPECT_EQ(windowText(GetDlgItem(basic, 107)), "Emberfall Spells");
             EXPECT_EQ(windowText(GetDlgItem(basic, 104)), "2");
             SetDlgItemTextA(basic, 104, "abc");

@@ -98,8 +98,9 @@ TEST_F(SheetPrintTest, TheCommandLinePrintsTheSheetThroughItsTemplateAndCloses) 
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string path = copyOfSampleCharacter();
     const std::string commandLine = "/p \"" + path + "\"";
-    EXPECT_EQ(1, probeModalDialog([&] { return openCommandLineFile(frame, commandLine.c_str()); },
-                                  [](HWND) { return IDOK; }));
+    EXPECT_EQ(1,
+              probeModalDialog([&] { return openCommandLineFile(frame, commandLine.c_str(), {}); },
+                               [](HWND) { return IDOK; }));
     expectTamsinPrinted();
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
     MSG close;

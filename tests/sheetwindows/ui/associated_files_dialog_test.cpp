@@ -7,9 +7,12 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@ namespace {
 constexpr int kFileList = 100;
 constexpr int kRemoveButton = 102;
 constexpr int kPrintCheck = 103;
+constexpr int kOpenButton = 105;
 
 class AssociatedFilesDialogTest : public SheetFrameTest {
   protected:
@@ -74,6 +78,60 @@ TEST_F(AssociatedFilesDialogTest, CancelKeepsTheFilesAndOkTakesTheChange) {
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_FALSE(preferences().printAssociatedFiles);
     preferences().printAssociatedFiles = true;
+}
+
+// Files anywhere on the computer are listed as they are and opened; a
+// program or script is still not handed to Windows.
+TEST_F(AssociatedFilesDialogTest, FilesOutsideTheSheetsFoldersAreListedAndOpened) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = fs::temp_directory_path() / "vell-assoc-elsewhere";
+    fs::create_directories(elsewhere);
+    fs::copy_file(fs::path(VELL_SAMPLES_DIR) / "oren.chr", elsewhere / "oren.chr",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(elsewhere / "roll.bat") << "echo rolled\r\n";
+    const std::string oren = (elsewhere / "oren.chr").string();
+    sheet->associatedFiles = {oren, (elsewhere / "roll.bat").string()};
+    MessageRecorder messages;
+
+    // Whether the dialog stays up after Open.
+    const auto openLine = [&](int line) {
+        std::vector<bool> shown;
+        bool stayed = false;
+        probeModalDialog(
+            [&] {
+                SendMessageA(sheetWindow, WM_COMMAND, IDM_ASSOCIATED_FILES, 0);
+                return 0;
+            },
+            [&](HWND dialog) {
+                HWND list = GetDlgItem(dialog, kFileList);
+                for (int i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i)
+                    shown.push_back(SendMessageA(list, LB_GETITEMDATA, i, 0) != 0);
+                SendMessageA(list, LB_SETCURSEL, line, 0);
+                notifyDialog(dialog, kOpenButton, BN_CLICKED);
+                stayed = IsWindowVisible(dialog) != FALSE;
+                return stayed ? IDCANCEL : 0;
+            });
+        EXPECT_EQ(shown, (std::vector<bool>{true, true})) << "neither is grey";
+        return stayed;
+    };
+
+    EXPECT_FALSE(openLine(0)) << "opening the file ends the dialog";
+    HWND active = reinterpret_cast<HWND>(SendMessageA(shell.mdiClient, WM_MDIGETACTIVE, 0, 0));
+    const CharacterSheet* opened = getWindowSheet(active);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->title, "oren.chr");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
+    pumpMessages();
+    EXPECT_TRUE(openLine(1));
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "The file 'roll.bat' is a program or script; it is not opened from here."});
+    sheet->flags &= ~kSheetModified;
+    SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(active), 0);
+    pumpMessages();
+    fs::remove_all(elsewhere);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
+#include <colordlg.h>
 #include <dlgs.h>
 
 #include <gtest/gtest.h>
@@ -471,6 +472,71 @@ TEST_F(DialogDesignWindowTest, AListBoxsDialogEditsItsListAndRefusesABadMaximum)
     EXPECT_EQ(textOrEmpty(gear->checkExp), checkBefore);
     EXPECT_TRUE(sheet->flags & kSheetModified);
     sheet->flags &= ~kSheetModified;
+}
+
+// Window Information sets the dialog's own background colour and picks its
+// skin from the source folder; the window takes both at once.
+TEST_F(DialogDesignWindowTest, WindowInformationSetsTheBackgroundColourAndTheSkin) {
+    ASSERT_TRUE(CopyFileA((std::string(VELL_SAMPLES_DIR) + "/parchment.bmp").c_str(),
+                          (folder + "\\parchment.bmp").c_str(), FALSE));
+    SheetDialogRecord& dialog = main();
+    ASSERT_FALSE(dialog.flags & kDialogBackColor);
+    ASSERT_EQ(dialog.skinPicture, nullptr);
+    // The file dialog leaves the current folder where it ends.
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    bool asked = false;
+    const auto click = [](HWND info, int id) {
+        SendMessageA(info, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(info, id)));
+    };
+    probeModalDialog(
+        [&] {
+            command(IDM_WINDOW_INFORMATION);
+            return 0;
+        },
+        [&](HWND info) {
+            EXPECT_FALSE(IsDlgButtonChecked(info, IDC_DLGINFO_USE_BACK_COLOR));
+            EXPECT_FALSE(controlEnabled(info, IDC_DLGINFO_SET_COLOR));
+            // Ticking the box asks for the colour at once.
+            probeModalDialog(
+                [&] {
+                    CheckDlgButton(info, IDC_DLGINFO_USE_BACK_COLOR, BST_CHECKED);
+                    click(info, IDC_DLGINFO_USE_BACK_COLOR);
+                    return 0;
+                },
+                [&](HWND colours) {
+                    asked = true;
+                    SetDlgItemTextA(colours, COLOR_RED, "200");
+                    return IDOK;
+                });
+            EXPECT_TRUE(controlEnabled(info, IDC_DLGINFO_SET_COLOR));
+            probeModalDialog(
+                [&] {
+                    click(info, IDC_DLGINFO_BROWSE_SKIN);
+                    return 0;
+                },
+                [&](HWND files) {
+                    EXPECT_EQ(windowText(files), "Select Skin File");
+                    HWND field = GetDlgItem(files, cmb13);
+                    const std::string chosen = folder + "\\parchment.bmp";
+                    SetWindowTextA(field ? field : GetDlgItem(files, edt1), chosen.c_str());
+                    return IDOK;
+                });
+            EXPECT_EQ(windowText(GetDlgItem(info, IDC_DLGINFO_SKIN)), "parchment.bmp");
+            return IDOK;
+        });
+    SetCurrentDirectoryA(previous);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(dialog.flags & kDialogBackColor);
+    EXPECT_EQ(GetRValue(dialog.backColor), 200);
+    EXPECT_EQ(textOrEmpty(dialog.skinFile), "parchment.bmp");
+    EXPECT_NE(dialog.backBrush, nullptr) << "the window paints in the colour";
+    EXPECT_NE(dialog.skinPicture, nullptr) << "and shows the skin";
+    EXPECT_TRUE(sheet->flags & kSheetModified);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    sheet->flags &= ~kSheetModified;
+    DeleteFileA((folder + "\\parchment.bmp").c_str());
 }
 
 TEST_F(DialogDesignWindowTest, ALargerDialogFontRescalesTheItemsAndTheWindow) {

@@ -3,11 +3,14 @@
 #include "core/expr/symbol_table.h"
 #include "core/ui/window_ops.h"
 #include "resources/resource.h"
+#include "resources/shell_tools_ids.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 #include "sheet/undo_history.h"
+#include "sheetwindows/ui/focus_items.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "shell/ui/shell_state.h"
+#include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -202,6 +205,73 @@ TEST_F(FieldCommandsTest, AFocusedListFieldRunsItsListsCommands) {
     EXPECT_EQ(SendMessageA(gear, LB_GETSELCOUNT, 0, 0), 2);
     EXPECT_FALSE(enabled(IDM_ADD_ONE)) << "two lines selected";
     EXPECT_FALSE(enabled(IDM_OPEN_CLOSE_SUBLIST)) << "two lines selected";
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// The list commands that only the keys and the right button reached are on
+// the menu bar too: enabled by a focused list field's selection, greyed for
+// any other field.
+TEST_F(FieldCommandsTest, TheMenuBarOffersEveryListCommandOfAListField) {
+    const int anySelection[] = {IDM_NEW_SUBLIST, IDM_SELECT_FROM_MASTER_LIST, IDM_DELETE_ITEM};
+    const int oneLine[] = {IDM_EDIT_PROPERTIES, IDM_ITEM_NOTES, IDM_MOVE_UP, IDM_MOVE_DOWN,
+                           IDM_ITEM_INFO};
+    HWND gear = focus("gear");
+    SendMessageA(gear, LB_SETSEL, TRUE, 0);
+    SendMessageA(gear, LB_SETCARETINDEX, 0, 0);
+    for (int id : anySelection)
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : oneLine)
+        EXPECT_TRUE(enabled(id)) << id;
+
+    const LRESULT first = SendMessageA(gear, LB_GETITEMDATA, 0, 0);
+    command(IDM_MOVE_DOWN);
+    EXPECT_EQ(SendMessageA(gear, LB_GETITEMDATA, 1, 0), first) << "moved from the menu";
+
+    command(IDM_SELECT_ALL);
+    for (int id : anySelection)
+        EXPECT_TRUE(enabled(id)) << id;
+    for (int id : oneLine)
+        EXPECT_FALSE(enabled(id)) << id << " with two lines selected";
+
+    focus("player");
+    for (int id : anySelection)
+        EXPECT_FALSE(enabled(id)) << id;
+    for (int id : oneLine)
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// The Name Finder offers Paste while an edit field has the focus; the name
+// pasted replaces the field's text, which the field then commits.
+TEST_F(FieldCommandsTest, TheNameFinderPastesTheChosenNameIntoTheFocusedField) {
+    // Finds every name, picks Kessa and ends the finder with the command;
+    // whether it offered Paste.
+    const auto pickKessa = [&](int ending) {
+        bool pasteOffered = false;
+        probeModalDialog(
+            [&] {
+                command(IDM_NAME_FINDER);
+                return 0;
+            },
+            [&](HWND dialog) {
+                SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                SendMessageA(GetDlgItem(dialog, IDC_NAMES_LIST), WM_CHAR, 'k', 0);
+                pasteOffered = IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE)) != FALSE;
+                return ending;
+            });
+        return pasteOffered;
+    };
+    HWND player = focus("player");
+    EXPECT_TRUE(pickKessa(IDC_NAMES_PASTE));
+    EXPECT_EQ(windowText(player), "Kessa");
+    EXPECT_EQ(GetFocus(), player);
+    focus("rivers");
+    const DialogItem* field = findDlgItemByWindow(sheet->dialogs[0], player);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(textOrEmpty(field->text), "Kessa") << "committed when the focus left";
+
+    focus("gear");
+    EXPECT_FALSE(pickKessa(IDCANCEL)) << "a list field takes no name";
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

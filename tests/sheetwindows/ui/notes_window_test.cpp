@@ -112,6 +112,28 @@ TEST_F(NotesWindowTest, EmptiedNotesLeaveNoneAndTheTitleFollowsTheSheet) {
     EXPECT_EQ(windowText(notesWindow()), "renamed.chr: Notes");
 }
 
+// The Name Finder's Paste puts the chosen name at the caret of the notes.
+TEST_F(NotesWindowTest, TheNameFinderPastesTheChosenNameIntoTheNotes) {
+    ASSERT_NE(notesWindow(), nullptr);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(notesWindow()), 0);
+    SetFocus(notesEdit());
+    SetWindowTextA(notesEdit(), "Met ");
+    SendMessageA(notesEdit(), EM_SETSEL, 4, 4);
+    pumpMessages();
+    probeModalDialog(
+        [&] {
+            command(IDM_NAME_FINDER);
+            return 0;
+        },
+        [](HWND dialog) {
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            SendMessageA(GetDlgItem(dialog, IDC_NAMES_LIST), WM_CHAR, 'k', 0);
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_NAMES_PASTE)));
+            return IDC_NAMES_PASTE;
+        });
+    EXPECT_EQ(windowText(notesEdit()), "Met Kessa");
+}
+
 TEST_F(NotesWindowTest, ItemNotesChangeOnlyWhenTheTextDoes) {
     ASSERT_EQ(openListWindow(*sheet, kAttributes), 1);
     pumpMessages();

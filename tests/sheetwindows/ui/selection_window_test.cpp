@@ -270,3 +270,46 @@ TEST_F(SelectionWindowTest, AnOptionsItemSelectionOfACategoryOffersItsDataSheetI
     EXPECT_EQ(caption, "Pick a skill");
     EXPECT_EQ(name, "Fishing");
 }
+
+// Check Requirements changed in Preferences shows at once in the open
+// window's box, which tells what its next add does.
+TEST_F(SelectionWindowTest, TheCheckReqBoxFollowsThePreferences) {
+    selectItemAfter("Juggling");
+    HWND selection = selectionWindowHandle();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_FALSE(IsDlgButtonChecked(selection, IDC_SELECT_CHECK_REQ));
+    const auto setInPreferences = [&](bool on) {
+        probeModalDialogBeside(
+            selection,
+            [&] {
+                command(IDM_PREFERENCES);
+                return 0;
+            },
+            [&](HWND dialog) {
+                CheckDlgButton(dialog, IDC_PREFS_CHECK_REQ, on ? BST_CHECKED : BST_UNCHECKED);
+                return IDOK;
+            });
+    };
+    setInPreferences(true);
+    EXPECT_TRUE(preferences().checkReq);
+    EXPECT_TRUE(IsDlgButtonChecked(selection, IDC_SELECT_CHECK_REQ));
+    setInPreferences(false);
+    EXPECT_FALSE(IsDlgButtonChecked(selection, IDC_SELECT_CHECK_REQ));
+    EXPECT_EQ(messages.texts(), Names{});
+}
+
+// An option's item selection of a sheet list offers the list's items of the
+// category named after the colon.
+TEST_F(SelectionWindowTest, AnOptionsItemSelectionOfAListOffersTheItemsOfItsCategory) {
+    optionEditContext().sheet = sheet;
+    Names offered;
+    std::string name;
+    probeModalDialog([&] { return INT_PTR{chooseOptionItem(frame, "Skills : Lore", name)}; },
+                     [&](HWND dialog) {
+                         offered = listBoxLines(dialog, IDC_GETITEM_LIST);
+                         return IDOK;
+                     });
+    optionEditContext().sheet = nullptr;
+    EXPECT_EQ(offered, (Names{"Herbcraft", "Starlore"}));
+    EXPECT_EQ(name, "Herbcraft");
+}

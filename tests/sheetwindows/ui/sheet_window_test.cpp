@@ -413,13 +413,30 @@ TEST_F(SheetWindowTest, TemplateOpensAndClosingFreesTheSheet) {
 
 TEST_F(SheetWindowTest, CommandLineOpensTheNamedSheet) {
     std::string line = "  \"" + samplePath("tamsin.chr") + "\"";
-    EXPECT_EQ(openCommandLineFile(frame, line.c_str()), 1);
+    EXPECT_EQ(openCommandLineFile(frame, line.c_str(), {}), 1);
     pumpMessages();
     EXPECT_EQ(windowClassName(activeDocumentWindow()), "MdiCharsheetChild");
 
-    EXPECT_EQ(openCommandLineFile(frame, "nowhere.chr"), 0);
+    EXPECT_EQ(openCommandLineFile(frame, "nowhere.chr", {}), 0);
     EXPECT_EQ(messages.texts(),
               std::vector<std::string>{"Character sheet nowhere.chr does not exist"});
+}
+
+// A name typed where the program was started is looked for there, not in
+// the current folder, which start-up has made the last run's.
+TEST_F(SheetWindowTest, ACommandLineNameIsFoundInTheFolderTheProgramStartedIn) {
+    char samples[MAX_PATH], previous[MAX_PATH], temporary[MAX_PATH];
+    GetFullPathNameA(VELL_SAMPLES_DIR, sizeof samples, samples, nullptr);
+    GetCurrentDirectoryA(sizeof previous, previous);
+    GetTempPathA(sizeof temporary, temporary);
+    SetCurrentDirectoryA(temporary);
+    const int opened = openCommandLineFile(frame, "oren.chr", samples);
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(opened, 1) << testing::PrintToString(messages.texts());
+    pumpMessages();
+    const CharacterSheet* sheet = getWindowSheet(activeDocumentWindow());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title, "oren.chr");
 }
 
 TEST_F(SheetWindowTest, NamesThatDoNotFitAreRefusedBeforeReading) {

@@ -5,8 +5,11 @@
 #include "core/preferences.h"
 #include "core/source_files.h"
 #include "resources/resource.h"
+#include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
+#include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/shell/ui/shell_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
@@ -142,6 +145,41 @@ TEST_F(GameSystemHelpTest, SelectionRulesWithoutASheetChooseAGameSystem) {
     EXPECT_EQ(shown.caption, "Select Game System");
     EXPECT_NE(std::find(shown.lines.begin(), shown.lines.end(), "Emberfall"), shown.lines.end());
     EXPECT_NE(std::find(shown.lines.begin(), shown.lines.end(), "Zeta"), shown.lines.end());
+}
+
+// Every document window offers Game System Contents and Tutorial: those of
+// files without a sheet choose the help as the frame does; the details
+// window and the dialog editor open their sheet's help file, so they grey
+// the two without one.
+class GameSystemHelpMenusTest : public SheetFrameTest {
+  protected:
+    bool offered() {
+        return enabled(IDM_GAME_SYSTEM_CONTENTS) && enabled(IDM_GAME_SYSTEM_TUTORIAL);
+    }
+};
+
+TEST_F(GameSystemHelpMenusTest, EveryDocumentWindowOffersTheGameSystemsHelp) {
+    for (const char* name :
+         {"campaign.txt", "emberfall_gear.cds", "emberfall_spells.mds", "party.group"}) {
+        ASSERT_NE(open(name), nullptr) << name;
+        EXPECT_TRUE(offered()) << name;
+    }
+    HWND sheetWindow = open("tamsin.chr");
+    ASSERT_NE(sheetWindow, nullptr);
+    CharacterSheet* sheet = getWindowSheet(sheetWindow);
+    ASSERT_EQ(sheet->helpFile, "emberfall.hlp");
+    command(IDM_DETAILS);
+    ASSERT_NE(sheet->detailsWindow, nullptr);
+    EXPECT_TRUE(offered()) << "details";
+    sheet->helpFile.clear();
+    EXPECT_FALSE(offered()) << "details of a sheet without a help file";
+
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
+    command(IDM_DIALOG_ITEM_PROPERTIES);
+    EXPECT_FALSE(offered()) << "dialog editor of a sheet without a help file";
+    sheet->helpFile = "emberfall.hlp";
+    EXPECT_TRUE(offered()) << "dialog editor";
+    command(IDM_DIALOG_ITEM_PROPERTIES);
 }
 
 } // namespace
