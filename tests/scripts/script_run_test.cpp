@@ -180,10 +180,12 @@ TEST_F(ScriptRunTest, ReportsBrokenLoops) {
     }
 }
 
-TEST_F(ScriptRunTest, LoopsStopWhenTheUserCancels) {
+TEST_F(ScriptRunTest, LoopsStopWhenTheUserCancelsAndTheMessageSaysWhatStoppedWhere) {
     messages.pressCancelKey();
-    EXPECT_EQ(run("while (1) endwhile"), 0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Conversion canceled."});
+    EXPECT_EQ(run("x = 0;\r\nwhile (1)\r\n  x = x + 1;\r\nendwhile"), 0);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Script Canceled");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"The script test was stopped at line 2."});
 }
 
 TEST_F(ScriptRunTest, SwitchRunsOnlyTheFirstMatchingMember) {
