@@ -20,6 +20,7 @@
 #include "datasheets/ui/game_system_choice_dialog.h"
 #include "datasheets/ui/item_property_sheet.h"
 #include "datasheets/ui/sublist_name_dialog.h"
+#include "dialogs/ui/dialog_fonts.h"
 #include "items/item_clipboard.h"
 #include "items/item_sort.h"
 #include "items/open_parent_sublists.h"
@@ -611,16 +612,6 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam) {
     }
 }
 
-int fontHeight(HWND window, HFONT font) {
-    HDC dc = GetDC(window);
-    HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(window, dc);
-    return metrics.tmHeight;
-}
-
 LRESULT onCreate(HWND window, LPARAM lParam) {
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     const auto* mdi = static_cast<const MDICREATESTRUCTA*>(create->lpCreateParams);
@@ -639,7 +630,7 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
     // As high as the font's letters with their descenders, not only as the
     // sublist markers.
     SendMessageA(list, LB_SETITEMHEIGHT, 0,
-                 std::max(fontHeight(list, font), listLineBitmapHeight()) + 2);
+                 std::max<int>(getFontMetrics(font, list).cy, listLineBitmapHeight()) + 2);
     data->lines = std::make_unique<ItemListBoxWindow>(list);
     fillList(*data);
     SetFocus(list);
