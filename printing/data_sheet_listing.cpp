@@ -42,15 +42,18 @@ void appendHeadLine(std::string& text, const char* label, const std::string& val
 
 } // namespace
 
-std::string dataSheetListingLine(const ItemRecord& item) {
+std::string dataSheetListingLine(const ItemRecord& item, std::size_t depth) {
+    std::string line(depth, '\t');
+    line += textOrEmpty(item.name);
     if (item.isSublist())
-        return textOrEmpty(item.name) + "\r\n";
-    std::string line = "\t" + textOrEmpty(item.name);
+        return line + "\r\n";
     appendField(line, "Category", textOrEmpty(item.category));
     appendField(line, "Class", textOrEmpty(item.extras().className));
     appendField(line, "Format", textOrEmpty(item.extras().format));
     appendField(line, "Selection Format", textOrEmpty(item.extras().shortFormat));
     appendField(line, "Variable Name", textOrEmpty(item.varName));
+    // Most items of a data sheet cost by a formula, their fixed cost being 0.
+    appendField(line, "Cost Expression", textOrEmpty(item.costFormula));
     appendField(line, "Check Expression", textOrEmpty(item.extras().checkExp));
     appendField(line, "Default Value", textOrEmpty(item.extras().defaultText));
     appendField(line, "Default Formula", textOrEmpty(item.extras().defaultCostFormula));
@@ -78,7 +81,7 @@ std::string dataSheetListingText(const DataSheetDocument& document) {
     // The next record at each level above the current one.
     std::vector<const ItemRecord*> resume;
     for (const ItemRecord* item = document.topLevel.get(); item;) {
-        text += dataSheetListingLine(*item);
+        text += dataSheetListingLine(*item, resume.size());
         if (item->isSublist() && item->firstChild) {
             resume.push_back(item->next.get());
             item = item->firstChild.get();

@@ -6,6 +6,7 @@
 
 #include "printing/page_format.h"
 
+#include <cstddef>
 #include <string>
 
 struct DataSheetDocument;
@@ -13,8 +14,10 @@ struct DataSheetPageFormat;
 struct ItemRecord;
 
 // The line of one item, "\tName; Category: ...; Options: ...\r\n"; a
-// sublist gives "Name\r\n".
-std::string dataSheetListingLine(const ItemRecord& item);
+// sublist gives "Name\r\n". Each starts with a tab per level it lies
+// below the top, as the window indents it: the items of a top-level
+// sublist one, those of a sublist inside it two.
+std::string dataSheetListingLine(const ItemRecord& item, std::size_t depth);
 
 // The whole listing. The tree is walked without recursion: its depth comes
 // from the file.

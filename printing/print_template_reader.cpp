@@ -1,5 +1,6 @@
 #include "printing/print_template_reader.h"
 
+#include "core/damaged_file_message.h"
 #include "core/messages.h"
 #include "printing/print_codes.h"
 
@@ -7,9 +8,11 @@
 
 namespace {
 
-// A damaged file: the one message the reader shows.
+// The one message the reader shows for a file it cannot read: one that is
+// damaged, or one that is no template or too new for this program.
 struct TemplateReadError {
     std::string message;
+    bool damaged = true;
 };
 
 // The end code met inside an object or where one should begin.
@@ -116,11 +119,11 @@ int16_t TemplateDecoder::readHeaderCode(int16_t code, PrintTemplate& read) {
     switch (code) {
     case kCodeMagic:
         if (longWord(code) != kPrintTemplateMagic)
-            throw TemplateReadError{"File " + displayName_ + " not print template"};
+            throw TemplateReadError{"File " + displayName_ + " not print template", false};
         break;
     case kCodeVersion:
         if (int16_t version = word(code); version > kPrintTemplateVersion)
-            throw TemplateReadError{badVersionMessage(version, displayName_)};
+            throw TemplateReadError{badVersionMessage(version, displayName_), false};
         break;
     case kCodeProgramVersion:
         if (int16_t version = word(code); version > kPrintProgramVersion) {
@@ -128,7 +131,7 @@ int16_t TemplateDecoder::readHeaderCode(int16_t code, PrintTemplate& read) {
             snprintf(buffer, sizeof buffer,
                      "This version of the application (%d) cannot read this print template (%d)",
                      kPrintProgramVersion, version);
-            throw TemplateReadError{buffer};
+            throw TemplateReadError{buffer, false};
         }
         break;
     case kCodeGameSystem:
@@ -501,7 +504,10 @@ std::unique_ptr<PrintTemplate> decodePrintTemplate(std::string_view bytes,
     try {
         return TemplateDecoder(bytes, displayName).decode();
     } catch (const TemplateReadError& error) {
-        showMessage("%s", error.message.c_str());
+        if (error.damaged)
+            showDamagedFileMessage(displayName, error.message);
+        else
+            showMessage("%s", error.message.c_str());
         return nullptr;
     }
 }

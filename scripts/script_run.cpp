@@ -12,6 +12,7 @@
 #include "scripts/script_statements.h"
 #include "scripts/script_subroutines.h"
 #include "scripts/script_tokens.h"
+#include "scripts/script_windows.h"
 #include "scripts/sheet_copy.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -87,7 +88,10 @@ class RunGuard {
         // A window left behind would offer Pause and Cancel for a run that
         // has ended.
         closeScriptProgress();
+        if (scriptWindows() != nullptr)
+            scriptWindows()->runEnded();
         ScriptRunState& state = scriptRunState();
+        state.runKind = ScriptRunKind::conversion;
         state.singleSheet = false;
         state.text.clear();
         state.text.shrink_to_fit();
@@ -180,6 +184,7 @@ struct OneSheetRun {
     SymbolTable* table = nullptr;          // not owned
     SubroutineList* subroutines = nullptr; // not owned
     const char* debugLabel = "";
+    ScriptRunKind kind = ScriptRunKind::sheetScript;
     // What the debugger shows, when the run starts inside a longer text
     // whose lines it counts: the whole text.
     std::string_view debugText;
@@ -205,6 +210,7 @@ void clearRunFlags(ScriptRunState& state) {
 bool runOnOneSheet(const OneSheetRun& run) {
     ScriptRunState& state = scriptRunState();
     clearRunFlags(state);
+    state.runKind = run.kind;
     state.singleSheet = true;
     state.scriptName = std::string(run.scriptName);
     state.line = run.line != nullptr ? *run.line : 1;
@@ -316,6 +322,7 @@ int runMenuScript(CharacterSheet& sheet, std::string_view scriptName, std::strin
     run.table = scriptContext.get();
     run.subroutines = subroutines.get();
     run.debugLabel = "<menu>";
+    run.kind = ScriptRunKind::menuScript;
     run.debugText = text;
     return runOnOneSheet(run) ? 1 : 0;
 }

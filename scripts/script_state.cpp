@@ -67,13 +67,28 @@ ItemRecord* liveRecord(ItemRecord* record) {
     return scriptRunState().deletedRecords.count(record) ? nullptr : record;
 }
 
+namespace {
+
+// Names what was stopped and where, so that the user can find a loop that
+// never ends.
+void reportCancel(const ScriptRunState& state) {
+    if (state.runKind == ScriptRunKind::conversion) {
+        showMessageCaption(nullptr, "Conversion Canceled", kMessageOk, "Conversion canceled.");
+        return;
+    }
+    const char* what = state.runKind == ScriptRunKind::menuScript ? "menu script" : "script";
+    showMessageCaption(nullptr, "Script Canceled", kMessageOk, "The %s %s was stopped at line %d.",
+                       what, state.scriptName.c_str(), state.line);
+}
+
+} // namespace
+
 int pollCancel() {
     ScriptRunState& state = scriptRunState();
-    // The script's progress window or a conversion's: their Cancel buttons.
-    if (scriptWindows() != nullptr)
-        scriptWindows()->pumpProgress();
+    // The progress windows answer their buttons, the others stay drawn.
+    const bool stopKey = scriptWindows() != nullptr && scriptWindows()->pumpWhileRunning();
     // With the progress window up, Esc is the script's to answer ("$+canceled").
-    if (cancelKeyPressed()) {
+    if (stopKey || cancelKeyPressed()) {
         if (state.progressShown)
             state.progressCancelled = true;
         else
@@ -81,7 +96,7 @@ int pollCancel() {
     }
     if (!state.conversionCancelled)
         return 0;
-    showMessage("Conversion canceled.");
+    reportCancel(state);
     state.messageShown = true;
     return 1;
 }

@@ -60,8 +60,12 @@ struct ForeachFrame {
     ItemRecord* root = nullptr;    // the loop's first chain (its parent is the top)
 };
 
+// What a run is, so that a cancel says what it stopped.
+enum class ScriptRunKind { conversion, sheetScript, menuScript };
+
 // Program-wide: only one script runs at a time.
 struct ScriptRunState {
+    ScriptRunKind runKind = ScriptRunKind::conversion;
     int32_t inProgress = 0;
     bool conversionCancelled = false;
     bool progressCancelled = false;
@@ -128,5 +132,6 @@ struct ScriptContext {
 // the message dialog's answer.
 int scriptError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// 1 when the user has cancelled (reported), else 0.
+// 1 when the user has cancelled (reported), else 0. Esc and Ctrl+Break
+// cancel; the windows stay drawn meanwhile.
 int pollCancel();

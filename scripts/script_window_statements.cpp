@@ -156,7 +156,11 @@ bool ScriptWindows::updateProgress(CharacterSheet&, const ScriptProgressRequest&
 
 void ScriptWindows::closeProgress() {}
 
-void ScriptWindows::pumpProgress() {}
+bool ScriptWindows::pumpWhileRunning() {
+    return false;
+}
+
+void ScriptWindows::runEnded() {}
 
 int ScriptWindows::runScriptDialog(CharacterSheet&, ScriptDialog&) {
     return -1;

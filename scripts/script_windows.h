@@ -76,8 +76,12 @@ class ScriptWindows {
     virtual bool updateProgress(CharacterSheet& sheet, const ScriptProgressRequest& request);
     // Destroys the progress window when there is one.
     virtual void closeProgress();
-    // Lets the progress window answer its buttons while the script runs on.
-    virtual void pumpProgress();
+    // Lets the windows answer while the script runs on: the progress
+    // windows their buttons, every window its painting and timers. True
+    // when the user pressed Esc or Ctrl+Break to stop the script.
+    virtual bool pumpWhileRunning();
+    // The run has ended: whatever showed that it was running goes.
+    virtual void runEnded();
     // Shows the script dialog modally over the sheet's main window, filled
     // from its variables, and stores the values back: 1 after OK, Cancel or
     // a script button, 0 after a script error, -1 when it cannot be shown.

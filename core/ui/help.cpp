@@ -62,6 +62,12 @@ int locateHelpFile(const std::string& fileName, std::string& path, bool offerWin
            kAnswerOk;
 }
 
+void openProgramHelp(HWND window, unsigned command, ULONG_PTR data) {
+    std::string fileName, path;
+    if (loadStringToString(IDS_HELP_FILE, fileName) && locateHelpFile(fileName, path, true))
+        WinHelpA(window, path.c_str(), command, data);
+}
+
 void showHelpKeyword(const std::string& helpFileName, const std::string& first,
                      const std::string& second) {
     std::string path;

@@ -15,6 +15,11 @@ enum class StringId : int;
 // so. Names that are not a bare "*.hlp" give 0 without a word.
 int locateHelpFile(const std::string& fileName, std::string& path, bool offerWindowsHelp);
 
+// Opens the program's help file (contents, a context or a keyword, as the
+// WinHelp command says) once it is found as every help file is; when it is
+// not, the user is told so as for every help file, and nothing opens.
+void openProgramHelp(HWND window, unsigned command, ULONG_PTR data);
+
 // Opens the topic whose keyword is "first: second" in the named help file.
 void showHelpKeyword(const std::string& helpFileName, const std::string& first,
                      const std::string& second);

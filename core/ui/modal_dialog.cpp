@@ -1,6 +1,7 @@
 #include "core/ui/modal_dialog.h"
 
 #include "core/ui/dialog_background.h"
+#include "core/ui/help.h"
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
 
@@ -106,8 +107,7 @@ UINT commonDialogHelpMessage() {
 }
 
 void showHelpContext(DWORD context) {
-    const ProgramContext& program = programContext();
-    WinHelpA(program.frameWindow, program.helpFilePath.c_str(), HELP_CONTEXT, context);
+    openProgramHelp(programContext().frameWindow, HELP_CONTEXT, context);
 }
 
 INT_PTR runModalDialog(HWND owner, const char* templateName, DLGPROC procedure, LPARAM parameter) {

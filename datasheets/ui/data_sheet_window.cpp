@@ -20,6 +20,7 @@
 #include "datasheets/ui/game_system_choice_dialog.h"
 #include "datasheets/ui/item_property_sheet.h"
 #include "datasheets/ui/sublist_name_dialog.h"
+#include "dialogs/ui/dialog_fonts.h"
 #include "items/item_clipboard.h"
 #include "items/item_sort.h"
 #include "items/open_parent_sublists.h"
@@ -35,6 +36,8 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +51,8 @@ struct DataSheetWindow {
     DataSheetDocument document;
     std::unique_ptr<ItemListBoxWindow> lines;
 };
+
+void toggleSublist(DataSheetWindow& data, ItemRecord& sublist);
 
 DataSheetWindow* windowData(HWND window) {
     return reinterpret_cast<DataSheetWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -223,7 +228,7 @@ class DeletedEntryUndo : public UndoAction {
             chain = parent->firstChild.get();
         }
         if (parent && !parent->hasFlag(kItemOpen) && parent->line >= 0)
-            toggleSublistOpen(*data_.lines, parent->line, *parent, {}, {});
+            toggleSublist(data_, *parent);
         return insertDataSheetItem(data_.document.topLevel, data_.lines.get(), parent,
                                    std::move(entry_))
                    ? 1
@@ -259,9 +264,19 @@ void undo(DataSheetWindow& data) {
     data.document.modified = (sheet.flags & kSheetModified) != 0;
 }
 
+// The sublist's own line is drawn again too: its marker shows the new state.
+void toggleSublist(DataSheetWindow& data, ItemRecord& sublist) {
+    toggleSublistOpen(*data.lines, sublist.line, sublist, {}, {});
+    RECT line{};
+    HWND list = data.lines->window();
+    if (SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(sublist.line),
+                     reinterpret_cast<LPARAM>(&line)) != LB_ERR)
+        InvalidateRect(list, &line, TRUE);
+}
+
 void closeIfOpen(DataSheetWindow& data, ItemRecord& record) {
     if (record.isSublist() && record.hasFlag(kItemOpen))
-        toggleSublistOpen(*data.lines, record.line, record, {}, {});
+        toggleSublist(data, record);
 }
 
 // Where a new entry goes: into the selected sublist when it is open, else
@@ -408,15 +423,20 @@ void sortAfterSearch(DataSheetWindow& data) {
 }
 
 // The search marks the record modified when it changed something; only
-// then can it have renamed an item.
+// then can it have renamed an item, which takes its place at once, while
+// the dialog is still open.
 void search(HWND window, DataSheetWindow& data, bool openDialog) {
     CharacterSheet& sheet = data.document.record;
     sheet.flags &= ~kSheetModified;
-    runDataSheetSearchDialog(window, *data.lines, sheet, data.document.topLevel.get(), openDialog);
-    if (!(sheet.flags & kSheetModified))
-        return;
-    markModified(data);
-    sortAfterSearch(data);
+    const auto afterChange = [&data, &sheet] {
+        if (!(sheet.flags & kSheetModified))
+            return;
+        markModified(data);
+        sortAfterSearch(data);
+    };
+    runDataSheetSearchDialog(window, *data.lines, sheet, data.document.topLevel.get(), openDialog,
+                             afterChange);
+    afterChange();
 }
 
 void editOptions(HWND window, DataSheetWindow& data) {
@@ -428,8 +448,29 @@ void editOptions(HWND window, DataSheetWindow& data) {
 void openOrCloseSelected(HWND window, DataSheetWindow& data) {
     ItemRecord* record = selectedRecord(data);
     if (record && record->isSublist())
-        toggleSublistOpen(*data.lines, record->line, *record, {}, {});
+        toggleSublist(data, *record);
     else if (record)
+        modifySelected(window, data);
+}
+
+// A double click on a line: left of a sublist's name it opens or closes the
+// sublist, on the name it modifies it, as it does an item. One on the blank
+// space below the lines does nothing.
+void onDoubleClick(HWND window, DataSheetWindow& data) {
+    HWND list = data.lines->window();
+    const DWORD position = GetMessagePos();
+    POINT point{static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+    ScreenToClient(list, &point);
+    const LRESULT hit = SendMessageA(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+    if (HIWORD(hit) != 0)
+        return;
+    ItemRecord* record = data.lines->itemData(LOWORD(hit));
+    if (!record)
+        return;
+    const int nameLeft = record->depth * 16 + listLineMarkerWidth() + 8;
+    if (record->isSublist() && point.x < nameLeft)
+        toggleSublist(data, *record);
+    else
         modifySelected(window, data);
 }
 
@@ -497,7 +538,7 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam) {
     const int id = LOWORD(wParam);
     if (id == kListBoxId) {
         if (HIWORD(wParam) == LBN_DBLCLK)
-            openOrCloseSelected(window, data);
+            onDoubleClick(window, data);
         return 0;
     }
     switch (id) {
@@ -584,7 +625,12 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
                                 programContext().instance, nullptr);
     if (!list)
         return -1;
-    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    // As high as the font's letters with their descenders, not only as the
+    // sublist markers.
+    SendMessageA(list, LB_SETITEMHEIGHT, 0,
+                 std::max<int>(getFontMetrics(font, list).cy, listLineBitmapHeight()) + 2);
     data->lines = std::make_unique<ItemListBoxWindow>(list);
     fillList(*data);
     SetFocus(list);

@@ -111,11 +111,13 @@ void buildChildWindows(MdsEditor& editor) {
                         0, 0, client.right, editor.treeHeight, window,
                         reinterpret_cast<HMENU>(kMdsTreeId), instance, nullptr);
     SendMessageA(editor.tree, WM_SETFONT, reinterpret_cast<WPARAM>(editor.font), 0);
-    editor.grid =
-        CreateWindowExA(0, "listbox", "Listbox",
-                        WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                            LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT,
-                        0, 0, 0, 0, window, reinterpret_cast<HMENU>(kMdsGridId), instance, nullptr);
+    // The cell editors are the grid's children: its painting must leave them
+    // be, or an editor shows blank until it draws itself again.
+    editor.grid = CreateWindowExA(
+        0, "listbox", "Listbox",
+        WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_CLIPCHILDREN | LBS_NOTIFY |
+            LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT,
+        0, 0, 0, 0, window, reinterpret_cast<HMENU>(kMdsGridId), instance, nullptr);
     SendMessageA(editor.grid, WM_SETFONT, reinterpret_cast<WPARAM>(editor.font), 0);
     SendMessageA(editor.grid, LB_SETITEMHEIGHT, 0, editor.rowHeight);
     editor.header =
@@ -547,7 +549,15 @@ void showFolder(MdsEditor& editor, MdsFolderNode* folder) {
     editor.shownFolder = folder;
     if (folder && !folder->children.empty()) {
         selectRow(editor, 0);
-        showInHeader(editor, folder->children.front().get());
+        // The titles name the arguments of the folder's calls from the start,
+        // even when its first row is a sublist or a comment.
+        MdsNode* titled = folder->children.front().get();
+        for (const auto& child : folder->children)
+            if (child->kind == kMdsMacro) {
+                titled = child.get();
+                break;
+            }
+        showInHeader(editor, titled);
     }
     InvalidateRect(editor.grid, nullptr, TRUE);
 }

@@ -127,6 +127,10 @@ void freeListDrawingResources() {
     destroyScratchSymbolTable();
 }
 
+int listLineMarkerWidth() {
+    return resources().markers[kOpenMarker].size.cx;
+}
+
 int listLineBitmapHeight() {
     int height = 0;
     for (const MarkerBitmap& marker : resources().markers)

@@ -17,6 +17,8 @@ void freeListDrawingResources();
 
 // The height of the sublist markers: list lines are at least this high.
 int listLineBitmapHeight();
+// The width of the box a sublist's open/closed marker is drawn in.
+int listLineMarkerWidth();
 
 // Draws one line of a list box whose item data are item records. Selection
 // display and tree lines as the window kind wants them; a list maximum of 1

@@ -36,6 +36,7 @@ struct SearchDialog {
     CharacterSheet& sheet;
     SheetListRecord* list; // none in a data sheet; not owned
     HWND listWindow;       // redrawn after changes in a data sheet
+    std::function<void()> afterDataSheetChange = {};
 };
 
 SearchDialog& dialogOf(HWND dialog) {
@@ -161,6 +162,8 @@ void takeTexts(HWND dialog) {
 // no totals, only lines to draw again.
 void afterChanges(SearchDialog& search) {
     if (!search.list) {
+        if (search.afterDataSheetChange)
+            search.afterDataSheetChange();
         InvalidateRect(search.listWindow, nullptr, TRUE);
         return;
     }
@@ -436,9 +439,10 @@ void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, Sh
 }
 
 void runDataSheetSearchDialog(HWND owner, ItemListBoxWindow& lines, CharacterSheet& dataSheet,
-                              ItemRecord* firstCategory, bool openDialog) {
+                              ItemRecord* firstCategory, bool openDialog,
+                              const std::function<void()>& afterChange) {
     SearchSettings& settings = searchSettings();
     SearchRun run(dataSheet, firstCategory, settings);
-    SearchDialog search{run, settings, lines, dataSheet, nullptr, lines.window()};
+    SearchDialog search{run, settings, lines, dataSheet, nullptr, lines.window(), afterChange};
     runSearch(owner, search, openDialog);
 }

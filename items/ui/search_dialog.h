@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 class ItemListBox;
 class ItemListBoxWindow;
 struct CharacterSheet;
@@ -18,9 +20,11 @@ void runSearchDialog(HWND owner, ItemListBox& listBox, CharacterSheet& sheet, Sh
                      bool openDialog);
 
 // Both commands in a data-sheet window, whose tree of categories belongs to
-// no list: changes set the items' texts, and the lines are drawn again.
+// no list: changes set the items' texts, afterChange runs (the window sorts
+// a renamed item into its place at once) and the lines are drawn again.
 void runDataSheetSearchDialog(HWND owner, ItemListBoxWindow& lines, CharacterSheet& dataSheet,
-                              ItemRecord* firstCategory, bool openDialog);
+                              ItemRecord* firstCategory, bool openDialog,
+                              const std::function<void()>& afterChange);
 
 // The procedure of "SearchDlg"; lParam of WM_INITDIALOG is the dialog's
 // search.

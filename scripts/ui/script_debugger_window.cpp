@@ -184,6 +184,8 @@ void ScriptDebuggerDialog::readWindowPosition() {
     if (std::sscanf(text.c_str(), "%d %d %d %d", &left, &top, &width, &height) == 4 &&
         (left != 0 || top != 0 || width != 0 || height != 0) && width > 0 && height > 0)
         MoveWindow(window_, left, top, width, height, TRUE);
+    else
+        centerWindow(window_); // the first time: over the frame, clear of its menu bar
 }
 
 void ScriptDebuggerDialog::onDestroy() {

@@ -12,6 +12,7 @@
 #include "scripts/script_dialog.h"
 #include "scripts/script_windows.h"
 #include "scripts/ui/conversion_progress_window.h"
+#include "scripts/ui/running_script_pump.h"
 #include "scripts/ui/script_dialog_window.h"
 #include "scripts/ui/user_progress_window.h"
 #include "sheet/character_sheet.h"
@@ -159,10 +160,9 @@ class WindowScriptHost : public ScriptWindows {
 
     void closeProgress() override { closeUserProgress(); }
 
-    void pumpProgress() override {
-        pumpUserProgress();
-        pumpConversionProgress();
-    }
+    bool pumpWhileRunning() override { return pump_.pump(); }
+
+    void runEnded() override { pump_.end(); }
 
     int runScriptDialog(CharacterSheet& sheet, ScriptDialog& dialog) override {
         return static_cast<int>(runScriptDialogWindow(ownerOf(sheet), dialog));
@@ -182,6 +182,8 @@ class WindowScriptHost : public ScriptWindows {
     }
 
   private:
+    RunningScriptPump pump_;
+
     // The sheet's main window, else the active one.
     static HWND ownerOf(const CharacterSheet& sheet) {
         return sheet.sheetWindow ? static_cast<HWND>(sheet.sheetWindow) : GetActiveWindow();

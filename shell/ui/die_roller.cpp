@@ -8,6 +8,7 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/global_memory.h"
 #include "core/ui/modal_dialog.h"
+#include "core/ui/window_ops.h"
 #include "resources/shell_tools_ids.h"
 #include "shell/dice_layout.h"
 #include "shell/die_roller_settings.h"
@@ -219,6 +220,9 @@ BOOL onInitDialog(HWND dialog) {
         SetWindowPos(dialog, nullptr, saved.left, saved.top, saved.right - saved.left,
                      saved.bottom - saved.top, SWP_NOZORDER | SWP_NOACTIVATE);
         moveDialogToOwner(dialog, nullptr, POINT{saved.left, saved.top});
+    } else {
+        // The first time: over the frame, clear of its menu bar.
+        centerWindow(dialog);
     }
     enableButtons();
     SendMessageA(item(IDC_DIE_TEXT), CB_SETCURSEL, 0, 0);

@@ -114,7 +114,7 @@ LRESULT onSetCursor(HWND frame, WPARAM wParam, LPARAM lParam) {
 }
 
 void showProgramHelpContents(HWND frame) {
-    WinHelpA(frame, shell.helpFilePath.c_str(), HELP_CONTENTS, 0);
+    openProgramHelp(frame, HELP_CONTENTS, 0);
 }
 
 void closeActiveDocument() {
@@ -127,7 +127,7 @@ void closeActiveDocument() {
 void showKeywordHelp(HWND frame, LPARAM lParam) {
     char keyword[256];
     if (GlobalGetAtomNameA(static_cast<ATOM>(lParam), keyword, sizeof keyword))
-        WinHelpA(frame, shell.helpFilePath.c_str(), HELP_KEY, reinterpret_cast<ULONG_PTR>(keyword));
+        openProgramHelp(frame, HELP_KEY, reinterpret_cast<ULONG_PTR>(keyword));
 }
 
 void showPreferences(HWND frame) {
@@ -310,7 +310,7 @@ LRESULT onMenuSelect(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT onCommonDialogHelp(HWND frame) {
-    WinHelpA(frame, shell.helpFilePath.c_str(), HELP_CONTEXT, commonDialogHelpContext());
+    openProgramHelp(frame, HELP_CONTEXT, commonDialogHelpContext());
     return 0;
 }
 

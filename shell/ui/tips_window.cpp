@@ -3,6 +3,7 @@
 #include "core/preferences.h"
 #include "core/settings_store.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
@@ -68,8 +69,7 @@ void onShowAtStartup(HWND dialog) {
 
 void onHelp(HWND dialog) {
     if (currentHelpContext != kNoHelpContext)
-        WinHelpA(dialog, shell.helpFilePath.c_str(), HELP_CONTEXT,
-                 static_cast<ULONG_PTR>(currentHelpContext));
+        openProgramHelp(dialog, HELP_CONTEXT, static_cast<ULONG_PTR>(currentHelpContext));
     else
         SendMessageA(shell.frameWindow, WM_COMMAND, IDM_HELP_CONTENTS, 0);
 }

@@ -1,5 +1,6 @@
 #include "shell/ui/utility_commands.h"
 
+#include "core/ui/help.h"
 #include "dialogs/ui/picture_library.h"
 #include "resources/resource.h"
 #include "shell/ui/die_roller.h"
@@ -12,7 +13,7 @@ bool commonUtilityCommand(HWND window, int commandId) {
     switch (commandId) {
     case IDM_HELP:
     case IDM_GAME_SYSTEM_INFO:
-        WinHelpA(window, shell.helpFilePath.c_str(), HELP_CONTENTS, 0);
+        openProgramHelp(window, HELP_CONTENTS, 0);
         return true;
     case IDM_NAME_FINDER:
         showNameFinder(window, 0);

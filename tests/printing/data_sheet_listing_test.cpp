@@ -61,6 +61,7 @@ TEST(DataSheetListingTest, AnItemListsEachFieldThatIsSetInItsOrder) {
     item->editExtras().format = "%name%";
     item->editExtras().shortFormat = "%name% (%cost%)";
     item->varName = "lamp";
+    item->costFormula = "x*2";
     item->editExtras().checkExp = "lamp > 0";
     item->editExtras().defaultText = "1";
     item->editExtras().defaultCostFormula = "2*x";
@@ -76,9 +77,10 @@ TEST(DataSheetListingTest, AnItemListsEachFieldThatIsSetInItsOrder) {
     item->extras().options->alias = "Lamp oil";
     item->extras().options->next = std::make_unique<OptionRecord>();
     item->extras().options->next->name = "Hood";
-    EXPECT_EQ(dataSheetListingLine(*item),
+    EXPECT_EQ(dataSheetListingLine(*item, 1),
               "\tLamp; Category: Gear; Class: Light; Format: %name%; Selection Format: %name% "
-              "(%cost%); Variable Name: lamp; Check Expression: lamp > 0; Default Value: 1; "
+              "(%cost%); Variable Name: lamp; Cost Expression: x*2; Check Expression: lamp > 0; "
+              "Default Value: 1; "
               "Default Formula: 2*x; Total Cost Formula: cost*2; Cost: 2.5; Total Cost: 5; "
               "Adjustments: light+1; Requirements: might 1; Automatic Items: Oil; Options: Fuel: "
               "Oil (Lamp oil), Hood: \r\n");
@@ -86,11 +88,14 @@ TEST(DataSheetListingTest, AnItemListsEachFieldThatIsSetInItsOrder) {
     // A total equal to the cost, and a cost of 0, are left out.
     std::unique_ptr<ItemRecord> plain = makeItem("Rock");
     plain->totalCost = 0;
-    EXPECT_EQ(dataSheetListingLine(*plain), "\tRock\r\n");
+    EXPECT_EQ(dataSheetListingLine(*plain, 1), "\tRock\r\n");
     plain->cost = 3;
     plain->totalCost = 3;
-    EXPECT_EQ(dataSheetListingLine(*plain), "\tRock; Cost: 3\r\n");
-    EXPECT_EQ(dataSheetListingLine(*makeItem("Tools", kItemKindSublist)), "Tools\r\n");
+    EXPECT_EQ(dataSheetListingLine(*plain, 1), "\tRock; Cost: 3\r\n");
+    // Lines are indented as deep as they lie.
+    EXPECT_EQ(dataSheetListingLine(*plain, 2), "\t\tRock; Cost: 3\r\n");
+    EXPECT_EQ(dataSheetListingLine(*makeItem("Tools", kItemKindSublist), 0), "Tools\r\n");
+    EXPECT_EQ(dataSheetListingLine(*makeItem("Picks", kItemKindSublist), 1), "\tPicks\r\n");
 }
 
 TEST(DataSheetListingTest, DeepSublistsListInOrderAndTheWalkReturnsToEachLevel) {

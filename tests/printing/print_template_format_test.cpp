@@ -1,3 +1,4 @@
+#include "core/damaged_file_message.h"
 #include "core/safe_replace.h"
 #include "printing/print_codes.h"
 #include "printing/print_template_reader.h"
@@ -323,7 +324,14 @@ TEST(PrintTemplateFormat, DamagedFilesGetOneMessageAndNoTemplate) {
     for (const auto& [bytes, message] : cases) {
         MessageRecorder messages;
         EXPECT_FALSE(decodePrintTemplate(bytes, "bad.prt")) << message;
-        EXPECT_THAT(messages.texts(), ElementsAre(message));
+        // A file that is no template, or a newer one, is not damaged.
+        const bool damaged = !message.starts_with("Bad version") &&
+                             !message.starts_with("This version") &&
+                             !message.starts_with("File bad.prt not");
+        EXPECT_THAT(messages.texts(),
+                    ElementsAre(damaged ? damagedFileMessage("bad.prt", message) : message));
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_EQ(messages.messages()[0].caption, damaged ? "Damaged File" : "") << message;
     }
 }
 

@@ -180,10 +180,13 @@ TEST_F(ScriptRunTest, ReportsBrokenLoops) {
     }
 }
 
-TEST_F(ScriptRunTest, LoopsStopWhenTheUserCancels) {
+TEST_F(ScriptRunTest, LoopsStopWhenTheUserCancelsAndTheMessageSaysWhatStoppedWhere) {
     messages.pressCancelKey();
-    EXPECT_EQ(run("while (1) endwhile"), 0);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Conversion canceled."});
+    // No formula in the loop: a formula's own poll would take the press.
+    EXPECT_EQ(run("while (1)\r\nendwhile"), 0);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Script Canceled");
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"The script test was stopped at line 2."});
 }
 
 TEST_F(ScriptRunTest, SwitchRunsOnlyTheFirstMatchingMember) {

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -196,6 +197,52 @@ TEST_F(DataSheetWindowTest, ShowsCategoriesThenTheirItemsAndSublists) {
     SendMessageA(window, WM_CLOSE, 0, 0); // no question: nothing to save
     pumpMessages();
     EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// Lines leave room for descenders; the marker of a sublist just opened or
+// closed is drawn again; a double click on the blank space below the lines
+// leaves the selected sublist as it is.
+TEST_F(DataSheetWindowTest, TheListShowsWholeLettersAndTheMarkerOfTheSublistToggled) {
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    HWND list = tree(window);
+    HDC dc = GetDC(list);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    EXPECT_GE(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), metrics.tmHeight + 2);
+
+    pumpMessages();
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_OPEN_CLOSE_SUBLIST, 0), 0);
+    RECT line{};
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&line));
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(list, update, FALSE);
+    EXPECT_TRUE(PtInRegion(update, line.left + 8, (line.top + line.bottom) / 2));
+    DeleteObject(update);
+    pumpMessages();
+    ASSERT_TRUE(lineItem(window, 0)->hasFlag(kItemOpen));
+
+    const int lineCount = static_cast<int>(lines(window).size());
+    RECT client{};
+    GetClientRect(list, &client);
+    const int lineHeight = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_LT(lineCount * lineHeight + 4, client.bottom) << "no blank space below the lines";
+    POINT blank{20, lineCount * lineHeight + 2};
+    ClientToScreen(list, &blank);
+    restPointerAt(blank);
+    ScreenToClient(list, &blank);
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(blank.x, blank.y));
+    PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(blank.x, blank.y));
+    pumpMessages();
+    EXPECT_TRUE(lineItem(window, 0)->hasFlag(kItemOpen));
+    EXPECT_EQ(static_cast<int>(lines(window).size()), lineCount);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
@@ -998,6 +1045,34 @@ TEST_F(DataSheetWindowTest, SearchAndChangeRenamesAndSearchAgainWalksTheFinds) {
             worn += textOrEmpty(option->name) == "Worn";
         EXPECT_EQ(worn, 1) << name;
     }
+    searchSettings() = SearchSettings{};
+}
+
+// A renamed item takes its sorted place while the dialog is still open.
+TEST_F(DataSheetWindowTest, SearchAndChangeSortsARenamedItemIntoPlaceAtOnce) {
+    HWND window = openCopy("emberfall_skills.cds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    openSublistAt(window, lineOf(window, "Skills"));
+    std::vector<std::string> afterChange;
+    answerDialogs([&] { send(window, IDM_SEARCH); }, {[&](HWND dialog) {
+                      click(dialog, IDC_SEARCH_REPLACE);
+                      SendDlgItemMessageA(dialog, IDC_SEARCH_FIELD, CB_SETCURSEL, kFieldName, 0);
+                      notifyDialog(dialog, IDC_SEARCH_FIELD, CBN_SELCHANGE);
+                      SetDlgItemTextA(dialog, IDC_SEARCH_TEXT, "Fishing");
+                      SetDlgItemTextA(dialog, IDC_SEARCH_NEW_VALUE, "Angling");
+                      click(dialog, IDOK); // Find Next
+                      click(dialog, IDC_SEARCH_CHANGE);
+                      afterChange = lines(window);
+                      return IDCANCEL;
+                  }});
+    const auto at = [&](const char* shown) {
+        return std::find(afterChange.begin(), afterChange.end(), shown) - afterChange.begin();
+    };
+    ASSERT_LT(at("  Angling"), static_cast<std::ptrdiff_t>(afterChange.size()))
+        << testing::PrintToString(afterChange);
+    EXPECT_LT(at("  Angling"), at("  Archery")) << testing::PrintToString(afterChange);
+    EXPECT_EQ(selectedName(window), "Angling");
+    messages.clear();
     searchSettings() = SearchSettings{};
 }
 

@@ -206,6 +206,20 @@ TEST_F(MdsEditorWindowTest, OpensTheSampleAndSavesItUnchangedByteForByte) {
                                         "spell", "cantrip", "define", "Focus (Staff)",
                                         "comment \"Every spell costs $(SPELLRATE) points "
                                         "per rank.\""}));
+    // The header names the arguments of the folder's calls before any row
+    // is clicked, though the first row is a sublist.
+    HWND header = GetDlgItem(window, kMdsHeaderId);
+    std::vector<std::string> titles;
+    for (int column = 0; column < 4; ++column) {
+        char text[64] = "";
+        HDITEMA item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        Header_GetItem(header, column, &item);
+        titles.push_back(text);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Macro", "name", "var", "school"}));
     EXPECT_TRUE(enabled(IDM_SAVE));
     EXPECT_TRUE(enabled(IDM_NEW_ITEM));
     EXPECT_TRUE(enabled(IDM_NEW_CATEGORY));

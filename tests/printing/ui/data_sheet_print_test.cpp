@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 using testing::HasSubstr;
@@ -97,6 +98,52 @@ TEST_F(DataSheetPrintTest, PrintAsksForThePageSetupFirstThenListsTheItems) {
     EXPECT_THAT(page, HasSubstr("Rope; Category: Gear; Class: Tools; Cost: 1"));
     EXPECT_THAT(page, HasSubstr("Options: Edge: Keen"));
     EXPECT_THAT(page, HasSubstr("Weapons"));
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// How far the page's line that starts (after its indent) with the text is
+// indented, in characters as pdftotext lays the page out; -1 without one.
+int indentOf(const std::string& page, std::string_view start) {
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos && std::string_view(line).substr(first).starts_with(start))
+            return static_cast<int>(first);
+    }
+    return -1;
+}
+
+// Each line prints as deep as the window shows it, in the tree's order, so
+// that the items after a sublist inside a category print under the
+// category, not under the sublist; an item's cost formula prints with it.
+TEST_F(DataSheetPrintTest, TheListingIndentsEachLineAsDeepAsItLies) {
+    HWND window =
+        openDataSheet("\"Data Sheet file v. 1\"\r\n"
+                      "gamesystem Emberfall title \"Camp Ledger\" version 253 level 2\r\n"
+                      "cat Gear\r\n"
+                      "item Rope cat Gear class Tools cost 1\r\n"
+                      "sublist Weapons memlist\r\n"
+                      "item Dagger cat \"Gear;Weapons\" class Blade cost 5\r\n"
+                      "end\r\n"
+                      "item Tent cat Gear class Camp cost 20\r\n"
+                      "end\r\n"
+                      "cat Skills\r\n"
+                      "item Juggling varname juggling cat Skills formula \"x*5\" level 1\r\n"
+                      "end\r\n"
+                      "end\r\n");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    const std::vector<std::string> pages = setUpAndPrint(window);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    const int category = indentOf(page, "Gear");
+    const int sublist = indentOf(page, "Weapons");
+    ASSERT_GE(category, 0) << page;
+    EXPECT_GT(sublist, category) << page;
+    EXPECT_GT(indentOf(page, "Dagger;"), sublist) << page;
+    EXPECT_EQ(indentOf(page, "Rope;"), sublist) << page;
+    EXPECT_EQ(indentOf(page, "Tent;"), sublist) << page;
+    EXPECT_LT(page.find("Weapons"), page.find("Dagger;"));
+    EXPECT_THAT(squeezedPrintedText(page), HasSubstr("juggling; Cost Expression: x*5"));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

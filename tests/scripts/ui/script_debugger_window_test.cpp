@@ -288,6 +288,22 @@ TEST_F(ScriptDebuggerWindowTest, TheFrameWaitsForTheDebuggerWhoseCloseLetsTheScr
     EXPECT_TRUE(IsWindowEnabled(frame));
 }
 
+// Without a place of its own the debugger first opens centred over the
+// frame, not over the frame's menu bar at the screen's corner.
+TEST_F(ScriptDebuggerWindowTest, FirstOpensCentredOverTheFrame) {
+    WritePrivateProfileStringA("Debug", "WindowPosition", nullptr, iniPath().c_str());
+    MoveWindow(frame, 40, 30, 900, 700, TRUE);
+    command(IDM_DEBUGGER);
+    HWND debugger = scriptDebuggerWindow();
+    ASSERT_NE(debugger, nullptr);
+    RECT frameRect{}, debuggerRect{};
+    GetWindowRect(frame, &frameRect);
+    GetWindowRect(debugger, &debuggerRect);
+    EXPECT_NEAR((debuggerRect.left + debuggerRect.right) / 2,
+                (frameRect.left + frameRect.right) / 2, 1);
+    EXPECT_GT(debuggerRect.top, frameRect.top);
+}
+
 TEST_F(ScriptDebuggerWindowTest, DraggingTheSplitBarMovesThePanesBetweenItsEdges) {
     command(IDM_DEBUGGER);
     HWND debugger = scriptDebuggerWindow();

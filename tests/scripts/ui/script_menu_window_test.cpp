@@ -9,8 +9,10 @@
 #include "resources/script_windows_ids.h"
 #include "scripts/game_system_params.h"
 #include "scripts/script_menus.h"
+#include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/scripts/ui/list_box_click.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +47,19 @@ void CALLBACK readPausedProgress(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(window, WM_COMMAND, IDC_PROGRESS_CONTINUE, 0);
 }
 
+// What the user sees while a script that never ends runs, then Esc.
+std::string statusWhileRunning;
+UINT_PTR escapeTimer = 0;
+
+void CALLBACK pressEscapeOnceBusy(HWND, UINT, UINT_PTR timer, DWORD) {
+    statusWhileRunning = windowText(shell.statusBar);
+    if (!isScriptRunning() || statusWhileRunning.find("Esc") == std::string::npos)
+        return;
+    KillTimer(nullptr, timer);
+    escapeTimer = 0;
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 class ScriptMenuWindowTest : public SheetFrameTest {
   protected:
     void SetUp() override {
@@ -57,6 +73,9 @@ class ScriptMenuWindowTest : public SheetFrameTest {
         if (progressTimer != 0)
             KillTimer(nullptr, progressTimer);
         progressTimer = 0;
+        if (escapeTimer != 0)
+            KillTimer(nullptr, escapeTimer);
+        escapeTimer = 0;
         SheetFrameTest::TearDown();
         loadScriptMenus(std::string());
         loadGameSystemPreferences(std::string());
@@ -128,6 +147,40 @@ TEST_F(ScriptMenuWindowTest, TheSamplePartyMenuShowsItsDialogAndTheParty) {
     EXPECT_EQ(progressCaption, "The party of Tamsin Reedwater");
     EXPECT_EQ(progressText,
               "Marching order: Single file\r\nBrannoc, healer\r\nCorvin, scout\r\nguard");
+}
+
+TEST_F(ScriptMenuWindowTest, EscStopsAMenuScriptThatNeverEndsAndSaysWhatItStopped) {
+    HWND window = open("tamsin.chr");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "vell-endless-script";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "endless.scp", std::ios::binary) << "\"Conversion script v. 1\"\r\n"
+                                                               "gamesystem Emberfall Emberfall\r\n"
+                                                               "title \"Count the Stars\"\r\n"
+                                                               "stars = 0;\r\n"
+                                                               "while (1 = 1)\r\n"
+                                                               "  stars = stars + 1;\r\n"
+                                                               "endwhile\r\n";
+    shellDirectories().source = folder.string();
+    loadScriptMenus(folder.string());
+    SetFocus(window);
+
+    statusWhileRunning.clear();
+    escapeTimer = SetTimer(nullptr, 0, 20, pressEscapeOnceBusy);
+    SendMessageA(frame, WM_COMMAND, MAKEWPARAM(kFirstScriptMenuCommand, 0), 0);
+    pumpMessages();
+
+    EXPECT_EQ(statusWhileRunning, "A script is running. Press Esc to stop it.");
+    ASSERT_EQ(messages.messages().size(), 1u) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(messages.messages()[0].caption, "Script Canceled");
+    EXPECT_EQ(messages.texts()[0], "The menu script endless.scp was stopped at line 7.");
+    EXPECT_FALSE(isScriptRunning());
+    EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
+    EXPECT_NE(getWindowSheet(window), nullptr);
+    shellDirectories().source = VELL_SAMPLES_DIR;
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ScriptMenuWindowTest, GameSystemPreferencesStoreTheChosenValues) {

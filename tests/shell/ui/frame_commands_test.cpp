@@ -287,4 +287,26 @@ TEST_F(FrameCommandsTest, SaveAllAsksEveryDocumentToSaveIfModified) {
     EXPECT_EQ(documentMessages, expected);
 }
 
+// Help | Help looks for the program's help file as every help item does and
+// says so when it is missing, and the way to set the folder it names,
+// Utilities | Preferences, is on the menu of every kind of window.
+TEST_F(FrameCommandsTest, HelpWithoutItsFileSaysSoWhereverTheUserIs) {
+    MessageRecorder messages;
+    messages.answer(IDCANCEL);
+    SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_HELP, 0), 0);
+    pumpMessages();
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "Help Not Found");
+    EXPECT_NE(messages.texts()[0].find("vell.hlp"), std::string::npos) << messages.texts()[0];
+    EXPECT_NE(messages.texts()[0].find("Utilities | Preferences"), std::string::npos);
+    for (const char* menuName : {"Vorn", "VornChar", "VornRichEd", "VornPTEMP", "VornText",
+                                 "VornDATA", "LumTDS", "VornDLGED", "VornFileList"}) {
+        HMENU menu = LoadMenuA(shell.instance, menuName);
+        ASSERT_NE(menu, nullptr) << menuName;
+        EXPECT_NE(GetMenuState(menu, IDM_PREFERENCES, MF_BYCOMMAND), static_cast<UINT>(-1))
+            << menuName;
+        DestroyMenu(menu);
+    }
+}
+
 } // namespace

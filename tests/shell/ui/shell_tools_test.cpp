@@ -110,6 +110,22 @@ TEST_F(ShellToolsTest, DieRollerRollsAndKeepsOneHistoryEntryPerDiceText) {
     EXPECT_EQ(windowText(GetDlgItem(roller, IDC_DIE_TEXT)), "d20");
 }
 
+// Without a place of its own the roller first opens centred over the frame,
+// not over the frame's menu bar at the screen's corner.
+TEST_F(ShellToolsTest, DieRollerFirstOpensCentredOverTheFrame) {
+    writeIni("Die Roller", "Screen Position", nullptr);
+    MoveWindow(frame, 40, 30, 800, 600, TRUE);
+    HWND roller = openDieRoller();
+    ASSERT_NE(roller, nullptr);
+    RECT frameRect{}, rollerRect{};
+    GetWindowRect(frame, &frameRect);
+    GetWindowRect(roller, &rollerRect);
+    EXPECT_NEAR((rollerRect.left + rollerRect.right) / 2, (frameRect.left + frameRect.right) / 2,
+                1);
+    EXPECT_NEAR((rollerRect.top + rollerRect.bottom) / 2, (frameRect.top + frameRect.bottom) / 2,
+                1);
+}
+
 TEST_F(ShellToolsTest, WithoutShowRollsTheWindowNarrowsAndAScriptRollTurnsTheDisplayOn) {
     writeIni("Die Roller", "Play Sound Effects", "0");
     HWND roller = openDieRoller();
