@@ -110,7 +110,7 @@ TEST_F(ArrayBuiltinsTest, GrowthStopsAtTheBoundOfOneArray) {
     array("full[" + std::to_string(kMaxArrayElements - 1) + "]", "'k'");
     EXPECT_EQ(evaluate("addelement(full, 'v')"), ExprValue(static_cast<int>(kMaxArrayElements)));
     EXPECT_EQ(formulaFailure(table, "addelement(full, 1)"), kErrNumberTooLarge);
-    EXPECT_EQ(formulaFailure(table, "putassoc(full, 'new', 1)"), kErrNumberTooLarge);
+    EXPECT_EQ(formulaFailure(table, "putassoc(full, 7, 1)"), kErrNumberTooLarge);
     EXPECT_EQ(findSymbol(table, "full")->elements.size(), kMaxArrayElements);
 }
 
