@@ -68,6 +68,11 @@ bool PortableFileSystem::exists(const std::string& path) {
     return fs::exists(path, ignored);
 }
 
+bool PortableFileSystem::isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return fs::is_directory(path, ignored);
+}
+
 std::unique_ptr<WritableFile> PortableFileSystem::createNew(const std::string& path,
                                                             FileError& error) {
     if (exists(path)) {

@@ -36,6 +36,7 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
     virtual bool exists(const std::string& path) = 0;
+    virtual bool isDirectory(const std::string& path) = 0;
     // A new file; fails when one of that name exists.
     virtual std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) = 0;
     // A missing file is no error; a read-only one is not removed.
@@ -57,6 +58,7 @@ class FileSystem {
 class PortableFileSystem : public FileSystem {
   public:
     bool exists(const std::string& path) override;
+    bool isDirectory(const std::string& path) override;
     std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override;
     bool remove(const std::string& path, FileError& error) override;
     bool copyContents(const std::string& from, WritableFile& to, FileError& error) override;

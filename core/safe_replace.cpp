@@ -99,6 +99,14 @@ bool FileWriter::write(const void* data, std::size_t size) {
 }
 
 bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& writeContents) {
+    // Nothing could be moved over a folder: said at once, rather than as the
+    // failure of the first step that meets it.
+    if (fileSystem().isDirectory(targetPath)) {
+        showMessageCaption(nullptr, "Error", kMessageStop,
+                           "Unable to save %s: a folder of that name is in the way.",
+                           targetPath.c_str());
+        return false;
+    }
     removeStaleTemporariesBeside(targetPath);
     FileError error;
     TemporaryFile temporary = createTemporaryBeside(targetPath, error);

@@ -40,6 +40,28 @@ PixelRect keepInsideWorkArea(const PixelRect& rect, const PixelRect& workArea) {
     return placed;
 }
 
+namespace {
+
+// One axis of placeInsideArea.
+void placeSpan(long long start, long long size, int areaStart, int areaEnd, int minimumSize,
+               int& placedStart, int& placedEnd) {
+    const long long areaSize = std::max(areaEnd - areaStart, minimumSize);
+    size = std::clamp<long long>(size, minimumSize, areaSize);
+    start = std::clamp<long long>(start, areaStart, std::max<long long>(areaStart, areaEnd - size));
+    placedStart = static_cast<int>(start);
+    placedEnd = static_cast<int>(start + size);
+}
+
+} // namespace
+
+PixelRect placeInsideArea(long long left, long long top, long long width, long long height,
+                          const PixelRect& area, int minimumSide) {
+    PixelRect placed;
+    placeSpan(left, width, area.left, area.right, minimumSide, placed.left, placed.right);
+    placeSpan(top, height, area.top, area.bottom, minimumSide, placed.top, placed.bottom);
+    return placed;
+}
+
 PixelRect moveProportionally(const PixelRect& control, int oldDialogWidth, int widthIncrease,
                              int downwardOffset) {
     const int width = control.width();

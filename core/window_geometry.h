@@ -29,6 +29,12 @@ int centredPosition(int referenceStart, int referenceSize, int size, int screenS
 // sticks out; when it is larger, its left and top edges win.
 PixelRect keepInsideWorkArea(const PixelRect& rect, const PixelRect& workArea);
 
+// A window whose position and size come from a file: the size kept between
+// minimumSide and the area's, the window then moved inside the area, so that
+// no value, however large or negative, puts it out of sight.
+PixelRect placeInsideArea(long long left, long long top, long long width, long long height,
+                          const PixelRect& area, int minimumSide);
+
 // A control of a dialog that grows by widthIncrease: it keeps its size, its
 // horizontal centre keeps its share of the width (rounded to the nearest
 // pixel), and it moves down by downwardOffset. A dialog without width leaves

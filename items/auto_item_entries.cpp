@@ -151,8 +151,9 @@ void markAutomatic(AutoItemRun& run, ItemRecord& item) {
 bool withinBudget(const AutoItemRun& run) {
     if (!run.chain || !run.chain->itemsAdded || ++*run.chain->itemsAdded <= kMaxAutoItemsPerAdd)
         return true;
-    showMessage("Automatic items of '%s' add more than %d items: the rest are left out.",
-                textOrEmpty(run.parent.name).c_str(), kMaxAutoItemsPerAdd);
+    reportAutoItemCut(
+        run.chain, textOrEmpty(run.parent.name),
+        ("they add more than " + std::to_string(kMaxAutoItemsPerAdd) + " items").c_str());
     return false;
 }
 
@@ -273,6 +274,18 @@ int addAutomaticItem(AutoItemRun& run, std::unique_ptr<ItemRecord> item) {
         effectiveEditMode(record, listOfItem(record)) != kEditModeScript)
         scriptRunner(run.sheet, record);
     return 1;
+}
+
+void reportAutoItemCut(const AddingChainEntry* chain, const std::string& at, const char* reason) {
+    const AddingChainEntry* first = chain;
+    while (first && first->previous)
+        first = first->previous;
+    const std::string added = first ? first->name : at;
+    if (added == at)
+        showMessage("The automatic items of '%s' stop there: %s.", added.c_str(), reason);
+    else
+        showMessage("The automatic items of '%s' stop at '%s': %s.", added.c_str(), at.c_str(),
+                    reason);
 }
 
 void appendSeparatedText(std::string& field, const std::string& text) {

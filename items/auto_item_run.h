@@ -107,6 +107,11 @@ int itemCostForChoice(CharacterSheet& sheet, const ItemRecord& item, const std::
 // ?setval. 1, or 0.
 int runSetValueDirective(AutoItemRun& run, const std::string& argument);
 
+// Tells the user that the automatic items of the item being added (the
+// chain's first) stop at the item named, for the reason given; the add then
+// fails, so one add says it once.
+void reportAutoItemCut(const AddingChainEntry* chain, const std::string& at, const char* reason);
+
 // Appends text to the field, ';' between the old and the new text.
 void appendSeparatedText(ItemText& field, const std::string& text);
 void appendSeparatedText(std::string& field, const std::string& text);

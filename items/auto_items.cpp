@@ -84,8 +84,9 @@ int runAutomaticItemsOfAddedItem(CharacterSheet& sheet, SheetListRecord* list, I
     const std::string name = textOrEmpty(item.name);
     const int depth = chain ? chain->depth + 1 : 0;
     if (depth >= kMaxAutoItemDepth) {
-        showMessage("Automatic items of '%s' nest more than %d deep: the rest are left out.",
-                    name.c_str(), kMaxAutoItemDepth);
+        reportAutoItemCut(
+            chain, name,
+            ("they nest more than " + std::to_string(kMaxAutoItemDepth) + " deep").c_str());
         return 0;
     }
     int addedInThisAdd = 0;

@@ -15,9 +15,12 @@ class ItemListBox;
 struct SheetListRecord;
 
 // How deep automatic items may add automatic items, and how many one add may
-// bring in all told: a data sheet whose items add each other stops there.
+// bring in all told: a data sheet whose items add each other ever deeper or
+// ever wider stops there (an item that adds itself is refused at once). Kits
+// of the largest game systems bring in a few thousand items, a few levels
+// deep.
 constexpr int kMaxAutoItemDepth = 16;
-constexpr int kMaxAutoItemsPerAdd = 2000;
+constexpr int kMaxAutoItemsPerAdd = 20000;
 
 // Runs the text of the parent, which is linked into the list already; items
 // without a target list go after it (into insertionParent when given).

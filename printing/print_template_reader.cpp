@@ -89,7 +89,12 @@ class TemplateDecoder {
 
     PrintCodeReader in_;
     const std::string& displayName_;
+    std::size_t objectsRead_ = 0;
 };
+
+std::string tooLargeMessage(const std::string& displayName) {
+    return displayName + " is too large for a print template.";
+}
 
 std::unique_ptr<PrintTemplate> TemplateDecoder::decode() {
     auto read = std::make_unique<PrintTemplate>();
@@ -240,6 +245,9 @@ void TemplateDecoder::readObjects(PrintTemplate& read) {
         readError(kCodeObjectCount);
     if (static_cast<std::size_t>(count) > kMaxPageObjects)
         damaged("Can't allocate object list");
+    objectsRead_ += static_cast<std::size_t>(count);
+    if (objectsRead_ > kMaxTemplateObjects)
+        throw TemplateReadError{tooLargeMessage(displayName_)};
     PrintTemplatePage& page = currentPage(read);
     page.objects.clear();
     for (int16_t i = 0; i < count; ++i)
@@ -502,6 +510,8 @@ void TemplateDecoder::readTabStops(TextStyle& style) {
 std::unique_ptr<PrintTemplate> decodePrintTemplate(std::string_view bytes,
                                                    const std::string& displayName) {
     try {
+        if (bytes.size() > kMaxPrintTemplateBytes)
+            throw TemplateReadError{tooLargeMessage(displayName)};
         return TemplateDecoder(bytes, displayName).decode();
     } catch (const TemplateReadError& error) {
         if (error.damaged)
@@ -516,8 +526,11 @@ std::unique_ptr<PrintTemplate> readPrintTemplate(std::FILE* file, const std::str
     std::string bytes;
     char buffer[65536];
     std::rewind(file);
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
         bytes.append(buffer, got);
+        if (bytes.size() > kMaxPrintTemplateBytes)
+            break;
+    }
     if (std::ferror(file)) {
         showMessage("Error reading print template %s (pcode %d)", displayName.c_str(), -1);
         return nullptr;

@@ -5,6 +5,7 @@
 #include "core/expr/lexer.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_definition.h"
+#include "core/expr/value_table.h"
 
 #include <algorithm>
 #include <new>
@@ -36,10 +37,12 @@ bool namesEqualIgnoringCase(const std::string& a, const std::string& b) {
 
 // A failed definition leaves nothing half-defined: the symbol goes, or stays a
 // placeholder when code refers to it. The error of the failed step is kept,
-// since the deletion may run formulas.
+// since the deletion may run formulas. Elements read so far were not counted
+// into the table's.
 ExprSymbol* discardDefinition(SymbolTable& table, ExprSymbol* symbol) {
     int error = lastExprError();
     std::string name = lastExprErrorName();
+    freeArrayElements(symbol);
     SymbolTable* home = &table;
     if (table.overlay != nullptr && findOwnSymbol(*table.overlay, symbol->name) == symbol)
         home = table.overlay;
@@ -76,8 +79,9 @@ ElementRead readElement(std::string_view text, std::size_t& position, ExprToken&
 }
 
 // Reads the elements of the text into the array: exactly into its storage
-// when fixedCount is above 0, appended otherwise.
-bool readElements(ExprSymbol* array, const std::string& text, std::size_t fixedCount) {
+// when fixedCount is above 0, appended otherwise, at most allowance of them.
+bool readElements(ExprSymbol* array, const std::string& text, std::size_t fixedCount,
+                  std::size_t allowance) {
     std::size_t position = 0;
     ExprToken token;
     if (!readToken(text, position, token))
@@ -89,6 +93,8 @@ bool readElements(ExprSymbol* array, const std::string& text, std::size_t fixedC
     for (std::size_t count = 0;; ++count) {
         if (fixedCount > 0 && count == fixedCount)
             return failWith(kErrArrayDefinition);
+        if (count == allowance)
+            return failWith(kErrNumberTooLarge, std::string(array->name));
         ExprValue value;
         ElementRead read = readElement(text, position, token, value);
         if (read == ElementRead::illFormed)
@@ -238,19 +244,46 @@ ExprSymbol* defineArray(SymbolTable& table, const std::string& header,
         return nullptr;
     array->flags &= ~(kSymbolEvaluated | kSymbolPlaceholder | kSymbolConstant);
     array->code.assign(1, kOpEnd);
+    releaseArrayElements(table, array->elements.size());
     array->elements.clear();
+    const std::size_t allowance =
+        std::min(kMaxArrayElements, kMaxTableArrayElements - valueTableOf(table).arrayElements);
+    if (fixed && count > allowance) {
+        setExprError(kErrNumberTooLarge, name);
+        return discardDefinition(table, array);
+    }
     try {
         if (fixed && count > 0 && !allocArrayElements(array, count))
             return discardDefinition(table, array);
-        if ((!fixed || count > 0) && !readElements(array, elementText, fixed ? count : 0))
+        if ((!fixed || count > 0) &&
+            !readElements(array, elementText, fixed ? count : 0, allowance))
             return discardDefinition(table, array);
     } catch (const std::bad_alloc&) {
         setExprError(kErrNoMemory);
         return discardDefinition(table, array);
     }
+    valueTableOf(table).arrayElements += array->elements.size();
     if (!array->dependants.empty())
         recomputeDependants(table, array);
     return array;
+}
+
+bool claimArrayElements(SymbolTable& table, const ExprSymbol& array, std::size_t count) {
+    std::size_t& held = valueTableOf(table).arrayElements;
+    if (count > kMaxArrayElements - std::min(kMaxArrayElements, array.elements.size()) ||
+        count > kMaxTableArrayElements - held) {
+        setExprError(kErrNumberTooLarge, array.name);
+        return false;
+    }
+    held += count;
+    return true;
+}
+
+void releaseArrayElements(SymbolTable& table, std::size_t count) {
+    if (!table.valueTables)
+        return;
+    std::size_t& held = table.valueTables->arrayElements;
+    held -= std::min(held, count);
 }
 
 void freeArrayElements(ExprSymbol* array) {

@@ -10,9 +10,18 @@
 
 constexpr std::size_t kMaxFunctionParameters = 10;
 
+// Elements one array may hold, and those the arrays defined in one table
+// (the run of a script or a filter, a sheet, a game system) may be given
+// together: many times what a game system's tables need, and a few tens of
+// megabytes at most. Past either bound a definition or a growth fails with
+// -39 "Number too large".
+constexpr std::size_t kMaxArrayElements = std::size_t{1} << 20;
+constexpr std::size_t kMaxTableArrayElements = 4 * kMaxArrayElements;
+
 // Defines an array from a header "name[count]" or "name[]" and a list of
 // constant elements separated by ",". The symbol, or null with the error
-// code set; a failed definition leaves no half-defined array behind.
+// code set; a failed definition leaves no half-defined array behind. The
+// elements count towards the table's arrayElementsDefined.
 ExprSymbol* defineArray(SymbolTable& table, const std::string& header,
                         const std::string& elementText);
 
@@ -25,6 +34,12 @@ ExprSymbol* defineFunction(SymbolTable& table, const std::string& header, const 
 // maximum parameter names. False with the error code set.
 bool parseFunctionHeader(const std::string& header, std::string& name,
                          std::vector<std::string>& parameterNames, std::size_t maximum);
+
+// Counts count more elements of the array into its table's; false with -39
+// set, and nothing counted, when that passes either bound.
+bool claimArrayElements(SymbolTable& table, const ExprSymbol& array, std::size_t count);
+// Gives count elements of the table's arrays back (removed or freed).
+void releaseArrayElements(SymbolTable& table, std::size_t count);
 
 // Element operations; indexes count from 0. Each does nothing (or fails) for
 // a symbol that is not an array.

@@ -1,5 +1,6 @@
 #include "core/expr/builtins_arrays.h"
 
+#include "core/expr/arrays_functions.h"
 #include "core/expr/builtin_arguments.h"
 #include "core/expr/value_numbers.h"
 #include "core/shell_sort.h"
@@ -36,7 +37,9 @@ int builtinSizeof(BuiltinCall& call) {
 }
 
 int builtinAddelement(BuiltinCall& call) {
-    return withArray(call, [&](Elements& elements, ExprSymbol&) {
+    return withArray(call, [&](Elements& elements, ExprSymbol& array) -> int {
+        if (!claimArrayElements(call.table, array, 1))
+            return kErrNumberTooLarge;
         elements.push_back(call.arguments[1]);
         call.result = ExprValue(countOf(elements));
         return kExprOk;
@@ -53,6 +56,7 @@ int builtinRemoveelement(BuiltinCall& call) {
             call.result = ExprValue(-1);
         else {
             elements.erase(elements.begin() + (position - 1));
+            releaseArrayElements(call.table, 1);
             call.result = ExprValue(countOf(elements));
         }
         return kExprOk;
@@ -61,6 +65,7 @@ int builtinRemoveelement(BuiltinCall& call) {
 
 int builtinRemoveallelements(BuiltinCall& call) {
     return withArray(call, [&](Elements& elements, ExprSymbol&) {
+        releaseArrayElements(call.table, elements.size());
         Elements().swap(elements);
         return kExprOk;
     });
@@ -79,13 +84,17 @@ int builtinSortelements(BuiltinCall& call) {
 }
 
 int builtinSetelement(BuiltinCall& call) {
-    return withArray(call, [&](Elements& elements, ExprSymbol&) {
+    return withArray(call, [&](Elements& elements, ExprSymbol& array) -> int {
         forceInteger(call.arguments[1]);
         int32_t position = call.arguments[1].integer();
         if (position < 1 || position > kMaxElementPosition)
             return kExprOk;
-        if (position > countOf(elements))
+        if (position > countOf(elements)) {
+            if (!claimArrayElements(call.table, array,
+                                    static_cast<std::size_t>(position) - elements.size()))
+                return kErrNumberTooLarge;
             elements.resize(static_cast<std::size_t>(position));
+        }
         elements[static_cast<std::size_t>(position - 1)] = call.arguments[2];
         call.result = ExprValue(position);
         return kExprOk;
@@ -164,6 +173,8 @@ int builtinPutassoc(BuiltinCall& call) {
         if (key != std::string::npos) {
             elements[key + 1] = call.arguments[2];
         } else {
+            if (!claimArrayElements(call.table, array, 2))
+                return kErrNumberTooLarge;
             elements.reserve(elements.size() + 2);
             elements.push_back(call.arguments[1]);
             elements.push_back(call.arguments[2]);

@@ -5,7 +5,7 @@ EvaluationState evaluationState;
 namespace {
 
 void beginEvaluation() {
-    evaluationState.runsStarted = 0;
+    evaluationState.deepRunsStarted = 0;
     evaluationState.givenUp = false;
     evaluationState.reported = false;
 }
@@ -27,7 +27,7 @@ bool enterGeneralRun() {
     if (!state.underWay())
         beginEvaluation();
     if (state.givenUp || state.runDepth >= kMaxRunDepth ||
-        ++state.runsStarted > kMaxRunsPerEvaluation)
+        (state.runDepth >= kDeepRunDepth && ++state.deepRunsStarted > kMaxDeepRunsPerEvaluation))
         return !giveUpEvaluation();
     ++state.runDepth;
     return true;

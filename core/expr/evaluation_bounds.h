@@ -11,6 +11,10 @@
 // evaluation is given up: every run in it fails with -9 "Expression too
 // complicated", those under way as soon as they regain control, and the
 // failure is reported once.
+//
+// Long work that does not branch deeper (a loop calling a function a million
+// times) is not bounded: the user stops it with Ctrl+Break, which every run
+// and every jump polls.
 
 // Runs nested deeper than this fail. Each level takes a few kilobytes of the
 // native stack (most where a requirement's exclusion test checks
@@ -18,11 +22,14 @@
 // all of them several times over.
 constexpr int kMaxRunDepth = 200;
 
-// Runs of code that does more than arithmetic on numbers (all that can call
-// a function or a built-in) that one evaluation may start: far more than any
-// sheet's formulas need, and few enough that one which branches without end
-// is given up within seconds.
-constexpr int kMaxRunsPerEvaluation = 100'000;
+// Runs nested deeper than kDeepRunDepth that one evaluation may start. Only
+// formulas that reach themselves again through built-ins (a requirement that
+// checks requirements, eval) nest that deep, and one that does so twice at
+// every level would start more runs than could finish in a lifetime: it is
+// given up within a fraction of a second. User functions cannot call
+// themselves, so loops and chains of functions stay far above this depth.
+constexpr int kDeepRunDepth = 32;
+constexpr int kMaxDeepRunsPerEvaluation = 100'000;
 
 class EvaluationScope {
   public:
@@ -36,8 +43,8 @@ class EvaluationScope {
 // changed through the functions here.
 struct EvaluationState {
     int openScopes = 0;
-    int runDepth = 0; // runs of general code, nested
-    int runsStarted = 0;
+    int runDepth = 0;        // runs of general code, nested
+    int deepRunsStarted = 0; // nested deeper than kDeepRunDepth
     bool givenUp = false;
     bool reported = false;
 
@@ -62,8 +69,8 @@ inline bool refuseRun() {
            (state.givenUp || (state.runDepth >= kMaxRunDepth && giveUpEvaluation()));
 }
 
-// Entering and leaving a run of general code. enterGeneralRun counts the run
-// and nests it; false (with the evaluation given up) when that passes a
+// Entering and leaving a run of general code. enterGeneralRun nests the run
+// and counts it when it is deep; false (with the evaluation given up) when that passes a
 // bound, and the run must fail with -9 without leaving.
 bool enterGeneralRun();
 void leaveGeneralRun();

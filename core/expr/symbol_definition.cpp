@@ -70,6 +70,8 @@ int deleteSymbol(SymbolTable& table, ExprSymbol* symbol) {
                     symbol->name.c_str());
         return 0;
     }
+    if (symbol->kind == kSymbolArray)
+        releaseArrayElements(table, symbol->elements.size());
     if (symbol->dependants.empty() && !symbol->hasFlag(kSymbolHasBonus)) {
         removeDependencies(symbol);
         removeSymbol(table, symbol);

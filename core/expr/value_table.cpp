@@ -14,11 +14,15 @@ const ValueMap* findMap(const SymbolTable& table, const std::string& mapName) {
 
 } // namespace
 
-void putMapValue(SymbolTable& table, const std::string& mapName, const std::string& key,
-                 const ExprValue& value) {
+ValueTable& valueTableOf(SymbolTable& table) {
     if (!table.valueTables)
         table.valueTables = std::make_unique<ValueTable>();
-    auto& entries = table.valueTables->maps[mapName].entries;
+    return *table.valueTables;
+}
+
+void putMapValue(SymbolTable& table, const std::string& mapName, const std::string& key,
+                 const ExprValue& value) {
+    auto& entries = valueTableOf(table).maps[mapName].entries;
     auto found = entries.find(key);
     if (value.isInteger() && value.integer() == 0) {
         if (found != entries.end())

@@ -1,12 +1,14 @@
 #pragma once
-// The named key-value maps that formulas and scripts keep through the map
-// built-ins: per symbol table, any number of maps, each from a key to a value.
+// What formulas and scripts keep per symbol table beyond its symbols: the
+// named key-value maps of the map built-ins, any number of maps, each from a
+// key to a value, and the count of the elements its arrays were given.
 // Map names and keys compare without regard to case in the user's locale; a
 // key keeps the spelling it was first stored with.
 
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 
@@ -16,7 +18,13 @@ struct ValueMap {
 
 struct ValueTable {
     std::unordered_map<std::string, ValueMap, TextNoCaseHash, TextNoCaseEqual> maps;
+    // So that a file that defines or grows many arrays is refused long
+    // before memory runs out (arrays_functions.h).
+    std::size_t arrayElements = 0;
 };
+
+// The table's, made when it has none. Throws bad_alloc.
+ValueTable& valueTableOf(SymbolTable& table);
 
 // Stores a copy of the value under the key, creating the table and the map
 // when absent. The integer 0 is the absent value: storing it removes the key.

@@ -7,6 +7,7 @@
 class WindowsFileSystem : public FileSystem {
   public:
     bool exists(const std::string& path) override;
+    bool isDirectory(const std::string& path) override;
     std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override;
     bool remove(const std::string& path, FileError& error) override;
     bool copyContents(const std::string& from, WritableFile& to, FileError& error) override;

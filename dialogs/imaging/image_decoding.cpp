@@ -19,6 +19,43 @@ bool withinBound(long long width, long long height) {
            width * height * 4 <= kMaxDecodedBytes;
 }
 
+// The most the decoder holds at once for a picture of that head (an upper
+// bound). The finished picture is 4 bytes a pixel; on the way:
+// - a PNG is inflated into one buffer sized for its rows without
+//   interlacing, which doubles when interlaced rows (or a stream longer than
+//   the picture) run past it; the picture is then built at its own depth
+//   (with a buffer of up to half of it for the passes of an interlaced one),
+//   and converted to 8-bit RGBA in a new buffer unless it already is;
+// - a JPEG keeps a plane of each component, padded to whole blocks, and a
+//   progressive one 16-bit coefficients of each plane as well;
+// - a GIF keeps a background and a history of its frame.
+long long decoderBytes(const DeclaredSize& head) {
+    const long long width = head.width;
+    const long long height = head.height;
+    const long long pixels = width * height;
+    switch (head.kind) {
+    case PictureKind::png: {
+        const long long rowBytes = (width * head.channels * head.bitDepth + 7) / 8;
+        const long long inflated = (rowBytes + 1) * height * (head.interlaced ? 2 : 1);
+        // stb adds the alpha of an RGB picture while building it.
+        const int builtChannels = head.channels == 3 ? 4 : head.channels;
+        const long long built = pixels * builtChannels * (head.bitDepth == 16 ? 2 : 1);
+        const long long passes = head.interlaced ? built / 2 : 0;
+        const bool converted = head.palette || head.bitDepth == 16 || builtChannels != 4;
+        return inflated + built + passes + (converted ? pixels * 4 : 0);
+    }
+    case PictureKind::jpeg: {
+        const long long plane = (width + 16) * (height + 16);
+        return plane * head.channels * (head.interlaced ? 3 : 1) + pixels * 4;
+    }
+    case PictureKind::gif:
+        return pixels * 9;
+    case PictureKind::bmp:
+        return pixels * 4;
+    }
+    return pixels * 4;
+}
+
 bool isGif(std::span<const unsigned char> file) {
     return file.size() >= 3 && std::memcmp(file.data(), "GIF", 3) == 0;
 }
@@ -45,7 +82,8 @@ int readImageSize(std::span<const unsigned char> file, ImageSize& size) {
     // The head is read first so that a picture too large gets its own
     // message: the decoder would only call it damaged.
     if (const std::optional<DeclaredSize> declared = readDeclaredSize(file);
-        declared && !withinBound(declared->width, declared->height))
+        declared && (!withinBound(declared->width, declared->height) ||
+                     decoderBytes(*declared) > kMaxDecoderBytes))
         return kImagingTooLarge;
     // Reading the size already takes in the JPEG's table definitions.
     if (!jpegSound(file) || !bmpHoldsItsPixels(file))

@@ -23,11 +23,12 @@ std::string formatPictureError(int code) {
         return "The conversion of this image is not supported. Try a color BMP instead of a "
                "monochrome BMP.";
     if (code == kImagingTooLarge) {
-        char text[160];
+        char text[200];
         std::snprintf(text, sizeof text,
                       "The picture is too large to be shown: it may be at most %d pixels a "
-                      "side and %lld MB decoded.",
-                      kMaxPictureSide, kMaxDecodedBytes / (1024 * 1024));
+                      "side and %lld MB decoded, and need at most %lld MB while it is decoded.",
+                      kMaxPictureSide, kMaxDecodedBytes / (1024 * 1024),
+                      kMaxDecoderBytes / (1024 * 1024));
         return text;
     }
     if (std::find(kCorruptCodes.begin(), kCorruptCodes.end(), code) != kCorruptCodes.end())

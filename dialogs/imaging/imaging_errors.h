@@ -13,9 +13,13 @@ enum ImagingCode : int {
     kImagingTooLarge = -90, // above the size this program decodes
 };
 
-// Pictures larger than this are refused before they are decoded.
+// Pictures larger than this are refused before they are decoded: their
+// side, their decoded pixels, and what the decoder holds on the way (the
+// inflated rows, the picture at its own depth, conversions), which for a
+// PNG of 16-bit samples or interlaced rows is several times the pixels.
 constexpr int kMaxPictureSide = 16384;
 constexpr long long kMaxDecodedBytes = 256LL * 1024 * 1024;
+constexpr long long kMaxDecoderBytes = 768LL * 1024 * 1024;
 
 // The message for a code: corrupt or unsupported image, an impossible
 // conversion, a picture too large, or a general library error.

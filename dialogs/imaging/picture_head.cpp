@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -40,20 +41,42 @@ std::optional<DeclaredSize> jpegSize(std::span<const unsigned char> file) {
         if (frame) {
             if (at + 9 > file.size())
                 return std::nullopt;
-            return DeclaredSize{bigEndian(&file[at + 7], 2), bigEndian(&file[at + 5], 2)};
+            DeclaredSize size{bigEndian(&file[at + 7], 2), bigEndian(&file[at + 5], 2),
+                              PictureKind::jpeg};
+            if (at + 10 <= file.size())
+                size.channels = file[at + 9];
+            // Start-of-frame markers 2, 6, 10 and 14 begin progressive pictures.
+            size.interlaced = (marker & 0x03) == 0x02;
+            return size;
         }
         at += 2 + bigEndian(&file[at + 2], 2);
     }
     return std::nullopt;
 }
 
+// The IHDR chunk follows the signature: size, then bit depth, colour type,
+// compression, filter and interlace method, a byte each.
+DeclaredSize pngSize(std::span<const unsigned char> file) {
+    DeclaredSize size{bigEndian(&file[16], 4), bigEndian(&file[20], 4), PictureKind::png};
+    if (file.size() < 29)
+        return size;
+    // Samples per pixel by colour type: grey, -, RGB, palette, grey and alpha, -, RGBA.
+    static const int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    const unsigned colourType = file[25];
+    size.bitDepth = file[24];
+    size.channels = colourType < std::size(kChannels) ? kChannels[colourType] : 4;
+    size.palette = colourType == 3;
+    size.interlaced = file[28] != 0;
+    return size;
+}
+
 } // namespace
 
 std::optional<DeclaredSize> readDeclaredSize(std::span<const unsigned char> file) {
     if (startsWith(file, "\x89PNG\r\n\x1a\n", 8) && file.size() >= 24)
-        return DeclaredSize{bigEndian(&file[16], 4), bigEndian(&file[20], 4)};
+        return pngSize(file);
     if (startsWith(file, "GIF", 3) && file.size() >= 10)
-        return DeclaredSize{littleEndian(&file[6], 2), littleEndian(&file[8], 2)};
+        return DeclaredSize{littleEndian(&file[6], 2), littleEndian(&file[8], 2), PictureKind::gif};
     if (startsWith(file, "BM", 2) && file.size() >= 26) {
         // The old 12-byte core header holds 16-bit sizes.
         if (littleEndian(&file[14], 4) == 12)

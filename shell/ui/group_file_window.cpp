@@ -11,6 +11,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/unique_handle.h"
+#include "core/window_geometry.h"
 #include "files/file_kinds.h"
 #include "files/group_file.h"
 #include "files/sheet_file_set.h"
@@ -155,6 +156,7 @@ class GroupFileWindow final : public MdiDocumentWindow {
     void saveThroughFilter(std::vector<std::string> arguments);
     void runGroupDialog(int mode, bool preview);
     void editInfo();
+    void placeAsSaved(const GroupWindowPlacement& place);
 
     HWND list_ = nullptr;
     GroupFileListBox* listBox_ = nullptr; // owned by the list box's window
@@ -386,22 +388,37 @@ bool GroupFileWindow::load() {
     entries_.clear();
     read.entries.forEachPath([this](std::string_view entry) { addFile(std::string(entry)); });
     SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
-    const GroupWindowPlacement& place = read.placement;
-    if (place.hasSize || place.hasLocation) {
-        RECT frame{0, 0, place.width, place.height};
-        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(window(), GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongA(window(), GWL_EXSTYLE)));
-        UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-        if (!place.hasSize)
-            flags |= SWP_NOSIZE;
-        if (!place.hasLocation)
-            flags |= SWP_NOMOVE;
-        SetWindowPos(window(), nullptr, place.left, place.top, frame.right - frame.left,
-                     frame.bottom - frame.top, flags);
-    }
+    if (read.placement.hasSize || read.placement.hasLocation)
+        placeAsSaved(read.placement);
     read.entries = GroupEntryList();
     contents_ = std::move(read);
     return true;
+}
+
+// The file's size is of the client area; any value, however large or
+// negative, leaves the window in sight within the frame.
+void GroupFileWindow::placeAsSaved(const GroupWindowPlacement& place) {
+    const HWND client = GetParent(window());
+    RECT area;
+    GetClientRect(client, &area);
+    RECT current;
+    GetWindowRect(window(), &current);
+    MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&current), 2);
+    RECT borders{0, 0, 0, 0};
+    AdjustWindowRectEx(&borders, static_cast<DWORD>(GetWindowLongA(window(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(window(), GWL_EXSTYLE)));
+    const long long width = place.hasSize
+                                ? static_cast<long long>(place.width) + borders.right - borders.left
+                                : current.right - current.left;
+    const long long height =
+        place.hasSize ? static_cast<long long>(place.height) + borders.bottom - borders.top
+                      : current.bottom - current.top;
+    const PixelRect placed = placeInsideArea(place.hasLocation ? place.left : current.left,
+                                             place.hasLocation ? place.top : current.top, width,
+                                             height, {area.left, area.top, area.right, area.bottom},
+                                             GetSystemMetrics(SM_CXMINTRACK));
+    SetWindowPos(window(), nullptr, placed.left, placed.top, placed.width(), placed.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool GroupFileWindow::write(const std::string& target) {

@@ -233,6 +233,17 @@ TEST_F(SafeReplace, MissingDirectoryIsReported) {
         recorder_.messages()[0].text.rfind("Unable to create a temporary file for " + path, 0), 0u);
 }
 
+TEST_F(SafeReplace, FolderInTheWayIsNamedAsSuch) {
+    fs::create_directory(target());
+    writeFile(target() + "/inside.txt", "kept");
+    EXPECT_FALSE(save(target(), "new"));
+    EXPECT_EQ(contentsOf(target() + "/inside.txt"), "kept");
+    EXPECT_EQ(names(), std::vector<std::string>{"hero.chr"});
+    ASSERT_EQ(recorder_.messages().size(), 1u);
+    EXPECT_EQ(recorder_.messages()[0].text,
+              "Unable to save " + target() + ": a folder of that name is in the way.");
+}
+
 TEST_F(SafeReplace, WriteFailingPartWaySurvives) {
     writeFile(target(), "old");
     files_.failWriteAfter = 3;

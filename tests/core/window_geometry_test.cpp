@@ -28,6 +28,24 @@ TEST(KeepInsideWorkArea, MovesBackWhatSticksOutKeepingTheSize) {
     EXPECT_EQ(keepInsideWorkArea({-50, 0, 1150, 100}, work), (PixelRect{0, 0, 1200, 100}));
 }
 
+TEST(PlaceInsideArea, AnySavedPlaceEndsInSight) {
+    const PixelRect area{0, 0, 1000, 700};
+    struct Case {
+        long long left, top, width, height;
+        PixelRect placed;
+    } cases[] = {
+        {10, 20, 300, 200, {10, 20, 310, 220}},
+        {2147483647, 2147483647, 2147483647, 2147483647, {0, 0, 1000, 700}},
+        {-2147483648LL, 900, -96, -96, {0, 600, 100, 700}},
+        {950, -50, 300, 200, {700, 0, 1000, 200}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(placeInsideArea(c.left, c.top, c.width, c.height, area, 100), c.placed)
+            << c.left << " " << c.width;
+    // An area smaller than the least side: the window keeps that side.
+    EXPECT_EQ(placeInsideArea(5, 5, 10, 10, {0, 0, 50, 50}, 100), (PixelRect{0, 0, 100, 100}));
+}
+
 TEST(RectsMeet, SharedPixelsOnly) {
     EXPECT_TRUE(rectsMeet({0, 0, 10, 10}, {9, 9, 20, 20}));
     EXPECT_FALSE(rectsMeet({0, 0, 10, 10}, {10, 0, 20, 10}));

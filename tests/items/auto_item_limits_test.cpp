@@ -49,8 +49,8 @@ TEST_F(AutoItemLimitsTest, AChainOfDistinctItemsStopsAtTheDepthBound) {
     ItemRecord* added = nullptr;
     EXPECT_EQ(addDefined("Link0", added), 0);
     EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Automatic items of 'Link16' nest more than 16 deep: the "
-                                       "rest are left out."});
+              std::vector<std::string>{"The automatic items of 'Link0' stop at 'Link16': they "
+                                       "nest more than 16 deep."});
     EXPECT_EQ(count(list("Skills").firstItem.get()), before + kMaxAutoItemDepth + 1);
 }
 
@@ -65,9 +65,30 @@ TEST_F(AutoItemLimitsTest, ItemsThatMultiplyStopAtTheItemBound) {
     ItemRecord* added = nullptr;
     EXPECT_EQ(addDefined("Level0", added), 0);
     EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Automatic items of 'Level5' add more than 2000 items: the "
-                                       "rest are left out."});
+              std::vector<std::string>{"The automatic items of 'Level0' stop at 'Level5': they add "
+                                       "more than 20000 items."});
     EXPECT_EQ(count(list("Skills").firstItem.get()), before + 1 + kMaxAutoItemsPerAdd);
+}
+
+// A kit of a large game system: forty packs of a hundred items each, one
+// level below the kit, all brought in without a word.
+TEST_F(AutoItemLimitsTest, ALargeKitIsAddedWhole) {
+    std::string packs;
+    for (int pack = 0; pack < 40; ++pack) {
+        std::string items;
+        for (int i = 0; i < 100; ++i)
+            items += "Loops:Piece" + std::to_string(pack) + "_" + std::to_string(i) + ";";
+        for (int i = 0; i < 100; ++i)
+            define("Piece" + std::to_string(pack) + "_" + std::to_string(i), "");
+        define("Pack" + std::to_string(pack), items);
+        packs += "Loops:Pack" + std::to_string(pack) + ";";
+    }
+    define("Expedition", packs);
+    const int before = count(list("Skills").firstItem.get());
+    ItemRecord* added = nullptr;
+    EXPECT_EQ(addDefined("Expedition", added), 1);
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    EXPECT_EQ(count(list("Skills").firstItem.get()), before + 1 + 40 + 40 * 100);
 }
 
 TEST_F(AutoItemLimitsTest, LongTextsAndHugeRepeatCountsStayBounded) {

@@ -345,6 +345,44 @@ TEST(PrintTemplateFormat, EveryCutOfAGoodFileEndsWithOneMessage) {
     }
 }
 
+// Pages full of the smallest objects (16 bytes each in the file).
+std::string pagesOfRectangles(int pages) {
+    PrtBytes file;
+    file.code(kCodePageCount).code(pages);
+    for (int page = 0; page < pages; ++page) {
+        file.code(kCodePageIndex).code(page).code(kCodeObjectCount).code(kMaxPageObjects);
+        for (std::size_t i = 0; i < kMaxPageObjects; ++i)
+            file.object(kObjectRectangle).code(kCodeEndOfObject);
+    }
+    return file.code(kCodeEndOfFile).bytes();
+}
+
+TEST(PrintTemplateFormat, TemplatesAboveTheBoundsAreRefusedWithOneMessage) {
+    const int fullPages = static_cast<int>(kMaxTemplateObjects / kMaxPageObjects);
+    {
+        MessageRecorder messages;
+        auto read = decodePrintTemplate(pagesOfRectangles(fullPages), "many.prt");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(static_cast<std::size_t>(fullPages), read->pages.size());
+        EXPECT_TRUE(messages.texts().empty());
+    }
+    {
+        MessageRecorder messages;
+        EXPECT_FALSE(decodePrintTemplate(pagesOfRectangles(fullPages + 1), "many.prt"));
+        EXPECT_THAT(messages.texts(), ElementsAre("many.prt is too large for a print template."));
+    }
+    // A file above the bound is not read to its end.
+    MessageRecorder messages;
+    std::FILE* file = std::tmpfile();
+    ASSERT_TRUE(file);
+    const std::string rectangles = pagesOfRectangles(1);
+    for (std::size_t written = 0; written <= kMaxPrintTemplateBytes; written += rectangles.size())
+        std::fwrite(rectangles.data(), 1, rectangles.size(), file);
+    EXPECT_FALSE(readPrintTemplate(file, "huge.prt"));
+    std::fclose(file);
+    EXPECT_THAT(messages.texts(), ElementsAre("huge.prt is too large for a print template."));
+}
+
 TEST(PrintTemplateFormat, WritesAndReadsThroughAFile) {
     MessageRecorder messages;
     auto written = everyKindOfTemplate();

@@ -9,6 +9,7 @@ class ForwardingFileSystem : public FileSystem {
     explicit ForwardingFileSystem(FileSystem& real) : real_(&real) {}
 
     bool exists(const std::string& path) override { return real_->exists(path); }
+    bool isDirectory(const std::string& path) override { return real_->isDirectory(path); }
     std::unique_ptr<WritableFile> createNew(const std::string& path, FileError& error) override {
         return real_->createNew(path, error);
     }

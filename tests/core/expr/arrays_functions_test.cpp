@@ -3,6 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/opcodes.h"
 #include "core/expr/propagation.h"
+#include "core/expr/value_table.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,41 @@ TEST_F(ArraysFunctionsTest, BadArrayDefinitionsLeaveNothing) {
         EXPECT_EQ(exprErrorText(), c.text);
         EXPECT_EQ(symbol("x"), nullptr);
     }
+}
+
+TEST_F(ArraysFunctionsTest, ArraysBeyondTheBoundsAreRefusedBeforeAllocating) {
+    const std::string bound = std::to_string(kMaxArrayElements);
+    const std::string past = std::to_string(kMaxArrayElements + 1);
+    for (const std::string& header :
+         {std::string("big[150000000]"), std::string("big[2000000000]"), "big[" + past + "]"}) {
+        SCOPED_TRACE(header);
+        table_ = createSymbolTable();
+        EXPECT_EQ(defineArray(*table_, header, "1"), nullptr);
+        EXPECT_EQ(exprErrorText(), "Number too large");
+        EXPECT_EQ(lastExprErrorName(), "big");
+        EXPECT_EQ(symbol("big"), nullptr);
+        EXPECT_EQ(valueTableOf(*table_).arrayElements, 0u);
+    }
+
+    // An open array whose listed elements pass the bound.
+    std::string listed;
+    for (std::size_t i = 0; i <= kMaxArrayElements; ++i)
+        listed += "1,";
+    EXPECT_EQ(defineArray(*table_, "listed[]", listed), nullptr);
+    EXPECT_EQ(lastExprError(), kErrNumberTooLarge);
+
+    // The arrays of one table together: the bound is reached, not passed,
+    // and a redefinition gives its old elements back.
+    const std::size_t full = kMaxTableArrayElements / kMaxArrayElements;
+    for (std::size_t i = 0; i < full; ++i)
+        ASSERT_NE(defineArray(*table_, "a" + std::to_string(i) + "[" + bound + "]", "1"), nullptr);
+    EXPECT_EQ(defineArray(*table_, "one_more[1]", "1"), nullptr);
+    EXPECT_EQ(lastExprError(), kErrNumberTooLarge);
+    EXPECT_EQ(defineArray(*table_, "one_more[]", "1"), nullptr);
+    ExprSymbol* first = symbol("a0");
+    ASSERT_EQ(deleteSymbol(*table_, first), 1);
+    EXPECT_NE(defineArray(*table_, "a0[" + bound + "]", "2"), nullptr) << exprErrorText();
+    EXPECT_EQ(valueTableOf(*table_).arrayElements, kMaxTableArrayElements);
 }
 
 TEST_F(ArraysFunctionsTest, ArrayDefinitionOverExistingNames) {

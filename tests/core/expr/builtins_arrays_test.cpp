@@ -15,7 +15,7 @@ using Elements = std::vector<ExprValue>;
 
 class ArrayBuiltinsTest : public testing::Test {
   protected:
-    void array(const char* header, const char* elements) {
+    void array(const std::string& header, const char* elements) {
         ASSERT_NE(defineArray(table, header, elements), nullptr) << header;
     }
     Elements elementsOf(const char* name) { return findSymbol(table, name)->elements; }
@@ -104,6 +104,14 @@ TEST_F(ArrayBuiltinsTest, PutassocReplacesOrAppends) {
     EXPECT_EQ(evaluate("putassoc(assoc, 'STR', 13)"), ExprValue(2));
     EXPECT_EQ(evaluate("putassoc(assoc, 'dex', 9)"), ExprValue(4));
     EXPECT_EQ(elementsOf("assoc"), (Elements{"str", 13, "dex", 9}));
+}
+
+TEST_F(ArrayBuiltinsTest, GrowthStopsAtTheBoundOfOneArray) {
+    array("full[" + std::to_string(kMaxArrayElements - 1) + "]", "'k'");
+    EXPECT_EQ(evaluate("addelement(full, 'v')"), ExprValue(static_cast<int>(kMaxArrayElements)));
+    EXPECT_EQ(formulaFailure(table, "addelement(full, 1)"), kErrNumberTooLarge);
+    EXPECT_EQ(formulaFailure(table, "putassoc(full, 7, 1)"), kErrNumberTooLarge);
+    EXPECT_EQ(findSymbol(table, "full")->elements.size(), kMaxArrayElements);
 }
 
 TEST_F(ArrayBuiltinsTest, ErrorsByTable) {

@@ -506,11 +506,39 @@ TEST_F(InterpreterTest, NestingIsBoundedBeforeTheNativeStackRunsOut) {
     EXPECT_EQ(result, ExprValue(1));
 }
 
-TEST_F(InterpreterTest, RunsOfOneEvaluationAreBoundedInNumberToo) {
-    // f0 gives 1; each further function calls the one before twice, so the
-    // top of a chain of 20 starts half a million runs, none deeper than 20.
+// A loop calling a function more than a hundred thousand times is long work,
+// not fan-out: it runs to its end (Ctrl+Break stops it, see below).
+TEST_F(InterpreterTest, LongFlatWorkRunsToItsEnd) {
+    ExprSymbol* one = function("one", 0, Code().value(1).end());
+    // '{ local i; while (i < 101000) i := i + one(); endwhile return i; }'
+    Code loop;
+    loop.op(kOpDeclareLocals, 1);
+    const int32_t condition = loop.here();
+    loop.op(kOpLocal, 0).value(101000).op(kOpLess);
+    const int32_t exit = loop.here();
+    loop.jump(kOpJumpIfFalse, 0);
+    loop.op(kOpLocalRef, 0).op(kOpLocal, 0).call(one, 0).op(kOpAdd).op(kOpAssignLocal);
+    loop.jump(kOpJump, condition);
+    loop.patch(exit, loop.here());
+    loop.op(kOpLocal, 0);
+    ASSERT_EQ(run(loop.end()), 0) << exprErrorText();
+    EXPECT_EQ(result, ExprValue(101000));
+
+    // Each function calls the one before twice: a chain of 20 starts a
+    // million runs and finishes.
     std::vector<ExprSymbol*> chain{function("f0", 0, Code().value(1).end())};
     for (int i = 1; i < 20; ++i)
+        chain.push_back(
+            function(("f" + std::to_string(i)).c_str(), 0,
+                     Code().call(chain.back(), 0).call(chain.back(), 0).op(kOpAdd).end()));
+    ASSERT_EQ(run(Code().call(chain.back(), 0).end()), 0);
+    EXPECT_EQ(result, ExprValue(1 << 19));
+}
+
+// Branching at every level of a deep chain would never end: given up at once.
+TEST_F(InterpreterTest, FanOutBeyondTheDeepLevelsIsGivenUp) {
+    std::vector<ExprSymbol*> chain{function("f0", 0, Code().value(1).end())};
+    for (int i = 1; i < 100; ++i)
         chain.push_back(
             function(("f" + std::to_string(i)).c_str(), 0,
                      Code().call(chain.back(), 0).call(chain.back(), 0).op(kOpAdd).end()));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -100,15 +101,87 @@ TEST(ImagingTest, ManyColoursAreRoundedToAFixedPalette) {
     EXPECT_EQ(pixelAt(decoded, 63, 63), indexed.palette[indexed.indices.back()]);
 }
 
-// A PNG head: signature and an IHDR of that size, 8-bit RGB.
-std::vector<unsigned char> pngHead(uint32_t width, uint32_t height) {
-    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
-                                        0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    for (uint32_t value : {width, height})
-        for (int shift : {24, 16, 8, 0})
-            bytes.push_back(static_cast<unsigned char>(value >> shift));
-    bytes.insert(bytes.end(), {8, 2, 0, 0, 0, 0, 0, 0, 0});
+struct PngLayout {
+    uint32_t width, height;
+    unsigned char bitDepth = 8;
+    unsigned char colourType = 2; // RGB
+    bool interlaced = false;
+};
+
+void appendBigEndian(std::vector<unsigned char>& bytes, uint32_t value) {
+    for (int shift : {24, 16, 8, 0})
+        bytes.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+uint32_t crc32(const unsigned char* data, std::size_t size) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendChunk(std::vector<unsigned char>& bytes, const char* type,
+                 const std::vector<unsigned char>& data) {
+    appendBigEndian(bytes, static_cast<uint32_t>(data.size()));
+    const std::size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    appendBigEndian(bytes, crc32(bytes.data() + start, bytes.size() - start));
+}
+
+// A PNG file: the signature and the IHDR of the layout, then, when withRows,
+// rows of zero samples (each pass of an interlaced picture) in stored
+// deflate blocks, and the end.
+std::vector<unsigned char> pngFile(const PngLayout& layout, bool withRows) {
+    std::vector<unsigned char> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<unsigned char> head;
+    appendBigEndian(head, layout.width);
+    appendBigEndian(head, layout.height);
+    head.insert(head.end(), {layout.bitDepth, layout.colourType, 0, 0,
+                             static_cast<unsigned char>(layout.interlaced ? 1 : 0)});
+    appendChunk(bytes, "IHDR", head);
+    if (!withRows)
+        return bytes;
+    static const int kSamples[] = {1, 0, 3, 1, 2, 0, 4};
+    const uint64_t bitsPerPixel =
+        static_cast<uint64_t>(kSamples[layout.colourType]) * layout.bitDepth;
+    struct Pass {
+        uint32_t x, y, dx, dy;
+    };
+    const std::vector<Pass> passes =
+        layout.interlaced
+            ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+            : std::vector<Pass>{{0, 0, 1, 1}};
+    std::size_t rowData = 0;
+    for (const Pass& pass : passes) {
+        const uint64_t width = (layout.width - pass.x + pass.dx - 1) / pass.dx;
+        const uint64_t height = (layout.height - pass.y + pass.dy - 1) / pass.dy;
+        if (layout.width > pass.x && layout.height > pass.y)
+            rowData += ((width * bitsPerPixel + 7) / 8 + 1) * height;
+    }
+    std::vector<unsigned char> zlib = {0x78, 0x01};
+    for (std::size_t left = rowData; left > 0 || zlib.size() == 2;) {
+        const uint16_t block = static_cast<uint16_t>(std::min<std::size_t>(left, 65535));
+        left -= block;
+        zlib.insert(zlib.end(),
+                    {static_cast<unsigned char>(left == 0 ? 1 : 0),
+                     static_cast<unsigned char>(block), static_cast<unsigned char>(block >> 8),
+                     static_cast<unsigned char>(~block), static_cast<unsigned char>(~block >> 8)});
+        zlib.insert(zlib.end(), block, 0);
+    }
+    // The Adler-32 of zeros: 1 in the low half, the count in the high half.
+    appendBigEndian(zlib, static_cast<uint32_t>((rowData % 65521) << 16 | 1));
+    appendChunk(bytes, "IDAT", zlib);
+    appendChunk(bytes, "IEND", {});
     return bytes;
+}
+
+std::vector<unsigned char> pngHead(uint32_t width, uint32_t height) {
+    return pngFile({width, height}, false);
 }
 
 TEST(ImagingTest, PicturesAboveTheBoundAreRefusedFromTheirHead) {
@@ -125,6 +198,35 @@ TEST(ImagingTest, PicturesAboveTheBoundAreRefusedFromTheirHead) {
     EXPECT_EQ(decodeImage(pngHead(20000, 20000), image), kImagingTooLarge);
     EXPECT_FALSE(image.pixels);
     EXPECT_NE(formatPictureError(kImagingTooLarge).find("16384"), std::string::npos);
+}
+
+// What the decoder holds on the way counts, not only the pixels it gives:
+// 16-bit samples and interlaced rows take it several times beyond them.
+TEST(ImagingTest, PngsAreBoundedByWhatTheDecoderHolds) {
+    struct Case {
+        PngLayout layout;
+        int code;
+    } cases[] = {
+        {{8192, 8192, 16, 6, true}, kImagingTooLarge},
+        {{8192, 8192, 16, 6, false}, kImagingTooLarge},
+        {{8192, 8192, 8, 6, true}, kImagingTooLarge},
+        {{8192, 8192, 8, 6, false}, kImagingOk},
+        {{4096, 4096, 16, 6, true}, kImagingOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout.width << " depth " << int(c.layout.bitDepth)
+                                        << " interlaced " << c.layout.interlaced);
+        ImageSize size;
+        EXPECT_EQ(readImageSize(pngFile(c.layout, false), size), c.code);
+    }
+    DecodedImage image;
+    EXPECT_EQ(decodeImage(pngFile({8192, 8192, 16, 6, true}, false), image), kImagingTooLarge);
+    EXPECT_FALSE(image.pixels);
+
+    // A small picture of the same kind decodes.
+    ASSERT_EQ(decodeImage(pngFile({37, 21, 16, 6, true}, true), image), kImagingOk);
+    EXPECT_EQ(image.width, 37);
+    EXPECT_EQ(image.height, 21);
 }
 
 TEST(ImagingTest, DamagedAndTruncatedPicturesGiveACode) {

@@ -325,6 +325,35 @@ TEST_F(GroupWindowTest, DroppedFilesAreAddedOnce) {
     messages.answer(kAnswerNo);
 }
 
+// A saved size or place that no screen holds (or that a resolution change
+// turns negative) still opens the group in sight, inside the frame.
+TEST_F(GroupWindowTest, ASavedPlaceOutOfSightIsKeptInsideTheFrame) {
+    const char* const placements[] = {
+        "?size 2147483647 2147483647\r\n?location -2147483648 2147483647\r\n",
+        "?pixinch 48 48\r\n?size 2147483647 2147483647\r\n?location 40000 -40000\r\n",
+    };
+    for (const char* placement : placements) {
+        SCOPED_TRACE(placement);
+        std::ofstream(pathOf("far.group"), std::ios::binary) << "?filelist 1\r\n"
+                                                             << placement << "tamsin.chr\r\n";
+        HWND group = openGroup("far.group");
+        ASSERT_NE(group, nullptr) << testing::PrintToString(messages.texts());
+        RECT area;
+        GetClientRect(GetParent(group), &area);
+        RECT placed;
+        GetWindowRect(group, &placed);
+        MapWindowPoints(nullptr, GetParent(group), reinterpret_cast<POINT*>(&placed), 2);
+        EXPECT_GT(placed.right - placed.left, 0);
+        EXPECT_GT(placed.bottom - placed.top, 0);
+        EXPECT_GE(placed.left, area.left);
+        EXPECT_GE(placed.top, area.top);
+        EXPECT_LE(placed.right, area.right);
+        EXPECT_LE(placed.bottom, area.bottom);
+        SendMessageA(group, WM_CLOSE, 0, 0);
+        pumpMessages();
+    }
+}
+
 // Resting the pointer on an entry shows its full path above the entry;
 // moving off the entries, or any command, hides it.
 TEST_F(GroupWindowTest, AnEntryShowsItsFullPathInATooltip) {

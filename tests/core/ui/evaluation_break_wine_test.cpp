@@ -1,0 +1,80 @@
+// A long evaluation under Wine runs as long as it needs and stops when the
+// user presses Ctrl+Break and answers Yes, as the real presenter sees the key.
+#include "core/expr/arrays_functions.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
+#include "core/messages.h"
+#include "core/ui/message_dialog.h"
+#include "tests/core/ui/dialog_probe.h"
+#include "tests/core/ui/scoped_program_context.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void pressCancelKey(bool down) {
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    }
+    keys[0].ki.wVk = down ? VK_CONTROL : VK_CANCEL;
+    keys[1].ki.wVk = down ? VK_CANCEL : VK_CONTROL;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+class EvaluationBreakTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = setMessagePresenter(&presenter_);
+        ASSERT_NE(defineFunction(table, "step(a)", "{ local t; t := a; return 1; }"), nullptr)
+            << exprErrorText();
+    }
+    void TearDown() override {
+        pressCancelKey(false);
+        setMessagePresenter(previous_);
+    }
+
+    // A procedure calling step() count times (far more than any bound on
+    // calls would let through), run as one evaluation.
+    int runLoop(long count, ExprValue& value) {
+        const std::string loop = "{ local i; i := 0; while (i < " + std::to_string(count) +
+                                 ") i := i + step(i); endwhile return i; }";
+        return parseExp(&table, loop, value);
+    }
+
+    SymbolTable table;
+
+  private:
+    ScopedProgramContext program_;
+    MessageDialogPresenter presenter_;
+    MessagePresenter* previous_ = nullptr;
+};
+
+TEST_F(EvaluationBreakTest, ALoopOfManyCallsRunsToItsEnd) {
+    ExprValue value;
+    ASSERT_EQ(runLoop(150000, value), 0) << exprErrorText();
+    EXPECT_EQ(value, ExprValue(150000));
+}
+
+TEST_F(EvaluationBreakTest, CtrlBreakAnsweredYesStopsALongLoop) {
+    std::string caption;
+    ExprValue value;
+    pressCancelKey(true);
+    const INT_PTR status =
+        probeModalDialog([&] { return static_cast<INT_PTR>(runLoop(200000000, value)); },
+                         [&](HWND dialog) {
+                             char text[128] = "";
+                             GetWindowTextA(dialog, text, sizeof text);
+                             caption = text;
+                             pressCancelKey(false);
+                             return IDYES;
+                         });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(lastExprError(), kErrUserInterrupt);
+    EXPECT_EQ(caption, "User Interrupt");
+}
+
+} // namespace
