@@ -9,13 +9,9 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-// A run evaluates the texts of its script, whose size is bounded, but a
-// script can make endless distinct texts with "$" references: this bounds
-// what a run keeps all the same.
-constexpr std::size_t kMostTexts = 1024;
-constexpr std::size_t kLongestText = 1024;
+// What a kept text holds of its names: outside the unnamed namespace, since
+// ScriptExpressions::Compiled, which the header names, holds them.
+namespace script_expression_names {
 
 // What the compiler makes of a name.
 enum class NameKind : std::uint8_t {
@@ -33,6 +29,18 @@ struct BoundName {
     std::uint16_t parameterCount = 0;
     std::unique_ptr<ExprSymbol> holder; // kValue
 };
+
+} // namespace script_expression_names
+
+using namespace script_expression_names;
+
+namespace {
+
+// A run evaluates the texts of its script, whose size is bounded, but a
+// script can make endless distinct texts with "$" references: this bounds
+// what a run keeps all the same.
+constexpr std::size_t kMostTexts = 1024;
+constexpr std::size_t kLongestText = 1024;
 
 bool isHeldKind(const ExprValue& value) {
     return value.kind() == kExprInteger || value.kind() == kExprReal || value.kind() == kExprString;
