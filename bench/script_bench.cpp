@@ -1,9 +1,12 @@
-// What a script costs that walks a list and sets a value on each item: a
-// foreach over 1k, 20k and 80k items (in sublists of 50) whose body reads
-// the item's name and sets its notes and its cost. The body is read from the
-// text again on every pass, so the time must grow with the number of items
-// only. When Lua 5.4 is installed, a Lua script doing the same walk over a
-// table of tables runs beside it for reference.
+// What scripts cost, each work beside the same work in Lua 5.4 (embedded,
+// timed in this process), both checked to give the same result:
+// - a for loop whose body does mod arithmetic, concat and strlen (200k passes);
+// - a subroutine of two parameters called from a for loop (1e6 calls);
+// - a foreach over 1k, 20k and 80k items (in sublists of 50) whose body
+//   reads the item's name and sets its notes and its cost, also with the
+//   debugger open and running.
+// Every text is read again on every pass, so the time must grow with the
+// number of passes only.
 // Run: script_bench --benchmark_min_time=0.05
 
 #include "core/expr/symbol_table.h"
@@ -15,11 +18,9 @@
 #include "sheet/sheet_list_record.h"
 
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,15 +28,180 @@ namespace {
 
 constexpr int kPerSublist = 50;
 
-const char* const kScript = "count = 0;\r\n"
-                            "foreach (Skills)\r\n"
-                            "  count = count + 1;\r\n"
-                            "  set notes = \"seen $n\";\r\n"
-                            "  set cost = count;\r\n"
-                            "endforeach\r\n";
+// The work's result as an integer: a script variable, or what a Lua
+// function returned.
+std::int64_t scriptResult(const CharacterSheet& sheet, const char* name) {
+    const ExprSymbol* symbol =
+        sheet.scriptSymbols ? findSymbol(*sheet.scriptSymbols, name) : nullptr;
+    ExprValue value;
+    if (symbol == nullptr || getVariableValue(symbol, value) != 0)
+        return -1;
+    forceInteger(value);
+    return value.integer();
+}
+
+void runScript(benchmark::State& state, CharacterSheet& sheet, const std::string& text,
+               std::int64_t expected) {
+    for (auto _ : state) {
+        if (!execScript(sheet, nullptr, "bench", text, nullptr, nullptr))
+            state.SkipWithError("the script failed");
+    }
+    if (scriptResult(sheet, "result") != expected)
+        state.SkipWithError("the script's result differs");
+}
+
+// A Lua state with the chunk loaded; work(n) is then timed.
+class LuaWork {
+  public:
+    explicit LuaWork(const char* chunk) : lua_(luaL_newstate()) {
+        luaL_openlibs(lua_);
+        ok_ = luaL_dostring(lua_, chunk) == LUA_OK;
+    }
+    ~LuaWork() { lua_close(lua_); }
+    LuaWork(const LuaWork&) = delete;
+    LuaWork& operator=(const LuaWork&) = delete;
+
+    // Calls the global function with n; its integer result, or -1.
+    std::int64_t call(const char* function, std::int64_t n) {
+        if (!ok_)
+            return -1;
+        lua_getglobal(lua_, function);
+        lua_pushinteger(lua_, n);
+        if (lua_pcall(lua_, 1, 1, 0) != LUA_OK) {
+            lua_pop(lua_, 1);
+            return -1;
+        }
+        const std::int64_t result = lua_tointeger(lua_, -1);
+        lua_pop(lua_, 1);
+        return result;
+    }
+
+  private:
+    lua_State* lua_;
+    bool ok_ = false;
+};
+
+// Runs the chunk's work(n) after its prepare(n).
+void runLua(benchmark::State& state, const std::string& chunk, std::int64_t n,
+            std::int64_t expected) {
+    LuaWork lua(chunk.c_str());
+    if (lua.call("prepare", n) < 0) {
+        state.SkipWithError("Lua failed to prepare");
+        return;
+    }
+    std::int64_t result = -1;
+    for (auto _ : state)
+        result = lua.call("work", n);
+    if (result != expected)
+        state.SkipWithError("Lua's result differs");
+}
+
+// --- A for loop with mod arithmetic, concat and strlen.
+
+// Each pass adds the length of "x" followed by i mod 1000.
+std::int64_t expectedLoopLength(std::int64_t passes) {
+    std::int64_t total = 0;
+    for (std::int64_t i = 0; i < passes; ++i)
+        total += 1 + static_cast<std::int64_t>(std::to_string(i % 1000).size());
+    return total;
+}
+
+std::string loopScript(std::int64_t passes) {
+    return "result = 0;\r\n"
+           "for (i = 0; i < " +
+           std::to_string(passes) +
+           "; i = i + 1)\r\n"
+           "  r = i mod 1000;\r\n"
+           "  s = concat(\"x\", r);\r\n"
+           "  result = result + strlen(s);\r\n"
+           "endfor\r\n";
+}
+
+const char* const kLoopLua = "function prepare(n) return 0 end\n"
+                             "function work(n)\n"
+                             "  local result = 0\n"
+                             "  for i = 0, n - 1 do\n"
+                             "    local r = i % 1000\n"
+                             "    local s = 'x' .. r\n"
+                             "    result = result + #s\n"
+                             "  end\n"
+                             "  return result\n"
+                             "end\n";
+
+void loopScript(benchmark::State& state) {
+    setMessagesSuppressed(true);
+    CharacterSheet sheet;
+    runScript(state, sheet, loopScript(state.range(0)), expectedLoopLength(state.range(0)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(loopScript)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void loopLua(benchmark::State& state) {
+    runLua(state, kLoopLua, state.range(0), expectedLoopLength(state.range(0)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(loopLua)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// --- A subroutine called from a for loop.
+
+std::string callScript(std::int64_t calls) {
+    return "sub add3(a, b) { return a + b + 3; }\r\n"
+           "result = 0;\r\n"
+           "for (i = 0; i < " +
+           std::to_string(calls) +
+           "; i = i + 1)\r\n"
+           "  result = add3(i, 1);\r\n"
+           "endfor\r\n";
+}
+
+const char* const kCallLua = "function prepare(n) return 0 end\n"
+                             "local function add3(a, b) return a + b + 3 end\n"
+                             "function work(n)\n"
+                             "  local result = 0\n"
+                             "  for i = 0, n - 1 do\n"
+                             "    result = add3(i, 1)\n"
+                             "  end\n"
+                             "  return result\n"
+                             "end\n";
+
+void callScript(benchmark::State& state) {
+    setMessagesSuppressed(true);
+    CharacterSheet sheet;
+    // A sheet keeps its subroutines between runs: each run defines add3 anew.
+    const std::string text = callScript(state.range(0));
+    for (auto _ : state) {
+        sheet.subroutines.reset();
+        if (!execScript(sheet, nullptr, "bench", text, nullptr, nullptr))
+            state.SkipWithError("the script failed");
+    }
+    if (scriptResult(sheet, "result") != state.range(0) + 3)
+        state.SkipWithError("the script's result differs");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(callScript)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void callLua(benchmark::State& state) {
+    runLua(state, kCallLua, state.range(0), state.range(0) + 3);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(callLua)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// --- A foreach over a list, setting each item's notes and cost.
+
+const char* const kWalkScript = "result = 0;\r\n"
+                                "foreach (Skills)\r\n"
+                                "  result = result + 1;\r\n"
+                                "  set notes = \"seen $n\";\r\n"
+                                "  set cost = result;\r\n"
+                                "endforeach\r\n";
+
+// The sublists count as items the walk visits.
+std::int64_t walkedItems(std::int64_t items) {
+    return items + (items + kPerSublist - 1) / kPerSublist;
+}
 
 // One list of items in sublists of kPerSublist, each item a plain record.
-void fillSheet(CharacterSheet& sheet, int items) {
+void fillSheet(CharacterSheet& sheet, std::int64_t items) {
     sheet.symbols = createSymbolTable();
     sheet.symbols->owner = &sheet;
     SheetListRecord& list = sheet.lists[0];
@@ -43,14 +209,14 @@ void fillSheet(CharacterSheet& sheet, int items) {
     list.name = "Skills";
     sheet.listCount = 1;
     std::unique_ptr<ItemRecord>* slot = &list.firstItem;
-    for (int first = 0; first < items; first += kPerSublist) {
+    for (std::int64_t first = 0; first < items; first += kPerSublist) {
         auto sublist = std::make_unique<ItemRecord>();
         sublist->kind = kItemKindSublist;
         sublist->name = "Group " + std::to_string(first / kPerSublist);
         sublist->sheet = &sheet;
         sublist->list = &list;
         std::unique_ptr<ItemRecord>* child = &sublist->firstChild;
-        for (int i = first; i < first + kPerSublist && i < items; ++i) {
+        for (std::int64_t i = first; i < first + kPerSublist && i < items; ++i) {
             auto item = std::make_unique<ItemRecord>();
             item->name = "Skill " + std::to_string(i);
             item->sheet = &sheet;
@@ -67,11 +233,8 @@ void fillSheet(CharacterSheet& sheet, int items) {
 void walkListScript(benchmark::State& state) {
     setMessagesSuppressed(true);
     CharacterSheet sheet;
-    fillSheet(sheet, static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        if (!execScript(sheet, nullptr, "bench", kScript, nullptr, nullptr))
-            state.SkipWithError("the script failed");
-    }
+    fillSheet(sheet, state.range(0));
+    runScript(state, sheet, kWalkScript, walkedItems(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(walkListScript)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
@@ -88,14 +251,11 @@ class RunningView : public ScriptDebuggerView {
 void walkListScriptUnderDebugger(benchmark::State& state) {
     setMessagesSuppressed(true);
     CharacterSheet sheet;
-    fillSheet(sheet, static_cast<int>(state.range(0)));
+    fillSheet(sheet, state.range(0));
     RunningView view;
     ScriptDebugger debugger(view);
     debugger.go();
-    for (auto _ : state) {
-        if (!execScript(sheet, nullptr, "bench", kScript, nullptr, nullptr))
-            state.SkipWithError("the script failed");
-    }
+    runScript(state, sheet, kWalkScript, walkedItems(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(walkListScriptUnderDebugger)
@@ -104,52 +264,48 @@ BENCHMARK(walkListScriptUnderDebugger)
     ->Arg(80000)
     ->Unit(benchmark::kMillisecond);
 
-// The same walk in Lua 5.4, timed by the Lua interpreter itself over the
-// same number of items, when lua5.4 is on the path.
-void walkListLua(benchmark::State& state) {
-    if (std::system("command -v lua5.4 >/dev/null 2>&1") != 0) {
-        state.SkipWithError("lua5.4 is not installed");
-        return;
-    }
-    const auto script = std::filesystem::temp_directory_path() / "vell_script_bench.lua";
-    std::ofstream(script) << "local n, per = tonumber(arg[1]), " << kPerSublist << "\n"
-                          << "local list = {}\n"
-                          << "for first = 0, n - 1, per do\n"
-                          << "  local group = {name = 'Group ' .. first // per, items = {}}\n"
-                          << "  for i = first, math.min(first + per, n) - 1 do\n"
-                          << "    group.items[#group.items + 1] = {name = 'Skill ' .. i}\n"
-                          << "  end\n"
-                          << "  list[#list + 1] = group\n"
-                          << "end\n"
-                          << "local start = os.clock()\n"
-                          << "local count = 0\n"
-                          << "for _, group in ipairs(list) do\n"
-                          << "  count = count + 1\n"
-                          << "  for _, item in ipairs(group.items) do\n"
-                          << "    count = count + 1\n"
-                          << "    item.notes = 'seen ' .. item.name\n"
-                          << "    item.cost = count\n"
-                          << "  end\n"
-                          << "end\n"
-                          << "io.write(os.clock() - start)\n";
-    const std::string command = "lua5.4 " + script.string() + " " + std::to_string(state.range(0));
-    for (auto _ : state) {
-        std::FILE* pipe = popen(command.c_str(), "r");
-        double seconds = 0;
-        if (pipe == nullptr || std::fscanf(pipe, "%lf", &seconds) != 1)
-            state.SkipWithError("lua5.4 did not answer");
-        if (pipe != nullptr)
-            pclose(pipe);
-        state.SetIterationTime(seconds);
-    }
-    std::filesystem::remove(script);
+// The list as a table of groups of items, made once before the walks.
+std::string walkLua() {
+    const std::string per = std::to_string(kPerSublist);
+    return "local list\n"
+           "function prepare(n)\n"
+           "  list = {}\n"
+           "  for first = 0, n - 1, " +
+           per +
+           " do\n"
+           "    local group = {name = 'Group ' .. first // " +
+           per +
+           ", items = {}}\n"
+           "    for i = first, math.min(first + " +
+           per +
+           ", n) - 1 do\n"
+           "      group.items[#group.items + 1] = {name = 'Skill ' .. i}\n"
+           "    end\n"
+           "    list[#list + 1] = group\n"
+           "  end\n"
+           "  return 0\n"
+           "end\n"
+           "function work(n)\n"
+           "  local result = 0\n"
+           "  for _, group in ipairs(list) do\n"
+           "    result = result + 1\n"
+           "    group.notes = 'seen ' .. group.name\n"
+           "    group.cost = result\n"
+           "    for _, item in ipairs(group.items) do\n"
+           "      result = result + 1\n"
+           "      item.notes = 'seen ' .. item.name\n"
+           "      item.cost = result\n"
+           "    end\n"
+           "  end\n"
+           "  return result\n"
+           "end\n";
 }
-BENCHMARK(walkListLua)
-    ->Arg(1000)
-    ->Arg(20000)
-    ->Arg(80000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+void walkListLua(benchmark::State& state) {
+    runLua(state, walkLua(), state.range(0), walkedItems(state.range(0)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(walkListLua)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -32,6 +32,18 @@ std::string fixedText(double value, int width, int precision, bool leftAligned =
     return text;
 }
 
+// printf's "%.0f" of a whole number: scripts turn their counters into text
+// on every pass, and below 2^53 the digits are those of the integer.
+std::string wholeNumberText(double value) {
+    constexpr double kExactIntegers = 9007199254740992.0; // 2^53
+    if (std::fabs(value) >= kExactIntegers)
+        return fixedText(value, 1, 0, true);
+    char digits[24];
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value));
+    return std::string(digits, written.ptr);
+}
+
 // A negative value that rounds to zero would otherwise show as "-0".
 std::string withoutNegativeZero(std::string text) {
     if (text == "-0")
@@ -168,7 +180,7 @@ std::string formatNumber(double value) {
             text.pop_back();
         return withoutNegativeZero(std::move(text));
     }
-    return withoutNegativeZero(fixedText(integral, 1, 0, true));
+    return withoutNegativeZero(wholeNumberText(integral));
 }
 
 std::string formatDouble(double value) {

@@ -58,13 +58,18 @@ bool loopConditionTrue(const ExprValue& value) {
 }
 
 // Expands and evaluates; false after the script error "<what>: <text>".
-bool evaluateExpanded(ScriptContext& context, std::string text, std::size_t size, const char* what,
-                      ExprValue& value) {
-    const std::string original = text;
-    if (!expandScriptExpression(context, text, size))
-        return false;
-    if (evaluateScriptExpression(context, text, value) != 0) {
-        scriptError("%s: %s", what, original.c_str());
+bool evaluateExpanded(ScriptContext& context, const std::string& text, std::size_t size,
+                      const char* what, ExprValue& value) {
+    // A loop evaluates its texts on every pass; most have nothing to expand.
+    const bool plain = text.size() < size && text.find('$') == std::string::npos;
+    std::string expanded;
+    if (!plain) {
+        expanded = text;
+        if (!expandScriptExpression(context, expanded, size))
+            return false;
+    }
+    if (evaluateScriptExpression(context, plain ? text : expanded, value) != 0) {
+        scriptError("%s: %s", what, text.c_str());
         return false;
     }
     return true;

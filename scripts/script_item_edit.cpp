@@ -2,7 +2,6 @@
 // lists: item, selectitem, set, opensublist, closesublist, deleteitem and
 // sortlist.
 
-#include "core/expr/expr_eval.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
@@ -417,7 +416,7 @@ const char* executeSet(ScriptContext& context, const char* position) {
     if (!expandScriptExpression(context, text, kScriptBufferSize))
         return nullptr;
     ExprValue value;
-    if (evaluateForItem(context.table, item, nullptr, text, value) != 0) {
+    if (evaluateScriptExpressionFor(context, item, text, value) != 0) {
         scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
         return nullptr;
     }

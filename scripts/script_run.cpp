@@ -1,6 +1,5 @@
 #include "scripts/script_run.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
@@ -203,6 +202,7 @@ void clearRunFlags(ScriptRunState& state) {
     state.progressCancelled = false;
     state.messageShown = false;
     state.returned = false;
+    state.expressionCompilations = 0;
 }
 
 // The run on one sheet, the run counted in already. The marks of a run go
@@ -472,7 +472,15 @@ const char* runMemberBody(ScriptContext& context, const char* position, int memb
 }
 
 int evaluateScriptExpression(ScriptContext& context, const std::string& text, ExprValue& value) {
-    return evaluateForItem(context.table, scriptRunState().currentItem, nullptr, text, value);
+    return evaluateScriptExpressionFor(context, scriptRunState().currentItem, text, value);
+}
+
+int evaluateScriptExpressionFor(ScriptContext& context, ItemRecord* item, const std::string& text,
+                                ExprValue& value) {
+    if (context.table == nullptr)
+        return -1;
+    return context.expressions.evaluate(*context.table, item, text, value,
+                                        scriptRunState().expressionCompilations);
 }
 
 const char* executeStatement(ScriptContext& context, const char* position, int& code) {

@@ -3,6 +3,7 @@
 // report errors and notice a cancel.
 
 #include "core/expr/expr_value.h"
+#include "scripts/script_expressions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +100,8 @@ struct ScriptRunState {
     // Records deleteitem took away: a scope that restores an item it saved
     // gives none instead.
     std::unordered_set<const ItemRecord*> deletedRecords;
+    // Expression texts compiled since the run began.
+    std::uint64_t expressionCompilations = 0;
 };
 
 // The record, or none when the run deleted it.
@@ -125,7 +128,8 @@ struct ScriptContext {
     SymbolTable* table = nullptr; // not owned
     CharacterSheet* source = nullptr;
     CharacterSheet* destination = nullptr;
-    std::string token; // the token buffer
+    std::string token;             // the token buffer
+    ScriptExpressions expressions; // the code of the texts evaluated in table
 };
 
 // Reports a script error with the script's name, line and item appended;

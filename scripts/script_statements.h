@@ -42,8 +42,11 @@ const char* runBlockBody(ScriptContext& context, const char* position, int endCo
 // its "end"; a missing end is reported with the line the member began on.
 const char* runMemberBody(ScriptContext& context, const char* position, int memberLine);
 
-// Evaluates an expanded expression with the current item.
+// Evaluates an expanded expression with the current item (or the one
+// given): 0 with the value set, or -1 with the error left.
 int evaluateScriptExpression(ScriptContext& context, const std::string& text, ExprValue& value);
+int evaluateScriptExpressionFor(ScriptContext& context, ItemRecord* item, const std::string& text,
+                                ExprValue& value);
 
 // Block and control statements.
 const char* executeIf(ScriptContext& context, const char* position);

@@ -1,6 +1,7 @@
 #include "scripts/script_subroutines.h"
 
 #include "core/expr/arrays_functions.h"
+#include "core/expr/compiler.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
@@ -52,7 +53,7 @@ SubroutineList* currentList = nullptr;
 Subroutine* currentFrame = nullptr;
 
 Subroutine* findSubroutine(std::string_view name) {
-    if (currentList == nullptr)
+    if (currentList == nullptr || currentList->byName.empty())
         return nullptr;
     const auto found = currentList->byName.find(nameKey(name));
     return found != currentList->byName.end() ? found->second.get() : nullptr;
@@ -124,8 +125,19 @@ const char* readArgument(const char* position, std::string& text, char& found) {
     }
 }
 
+// A parameter or local holds a value, never a formula: a new one is made
+// with its value at once instead of compiling a formula for it first.
+ExprSymbol* newLocal(SymbolTable& locals, const std::string& name) {
+    if (findOwnSymbol(locals, name) != nullptr || isReservedName(name.substr(0, kMaxSymbolName)))
+        return defineVariable(locals, name, "0", nullptr, nullptr, nullptr);
+    ExprSymbol* symbol = addSymbol(locals, name);
+    if (symbol != nullptr)
+        symbol->flags = kSymbolEvaluated;
+    return symbol;
+}
+
 bool setLocal(SymbolTable& locals, const std::string& name, const ExprValue& value) {
-    ExprSymbol* symbol = defineVariable(locals, name, "0", nullptr, nullptr, nullptr);
+    ExprSymbol* symbol = newLocal(locals, name);
     return symbol != nullptr && setVariableValue(locals, symbol, value) == 0;
 }
 

@@ -1,5 +1,6 @@
 #include "scripts/script_tokens.h"
 
+#include "core/folded_names.h"
 #include "core/text_trim.h"
 #include "core/whole_word.h"
 #include "keywords/keyword_table.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -22,20 +24,59 @@ constexpr KeywordEntry kScriptKeywordList[] = {
 };
 static_assert(std::size(kScriptKeywordList) == 107);
 
-using KeywordArray = std::array<KeywordEntry, std::size(kScriptKeywordList)>;
+// Every token of every pass through a loop is looked up: a keyword is found
+// in one probe or two of a table made when the program is compiled.
+constexpr std::size_t kKeywordSlots = 256; // a power of two, over twice the entries
+constexpr std::int16_t kEmptySlot = -1;
 
-const KeywordArray& sortedKeywords() {
-    static const KeywordArray table = [] {
-        KeywordArray sorted;
-        std::copy(std::begin(kScriptKeywordList), std::end(kScriptKeywordList), sorted.begin());
-        std::sort(sorted.begin(), sorted.end(), keywordEntryLess);
-        return sorted;
-    }();
-    return table;
+constexpr auto buildKeywordSlots() {
+    std::array<std::int16_t, kKeywordSlots> slots{};
+    slots.fill(kEmptySlot);
+    for (std::size_t entry = 0; entry < std::size(kScriptKeywordList); ++entry) {
+        std::size_t slot = hashFoldedName(kScriptKeywordList[entry].name) & (kKeywordSlots - 1);
+        while (slots[slot] != kEmptySlot)
+            slot = (slot + 1) & (kKeywordSlots - 1);
+        slots[slot] = static_cast<std::int16_t>(entry);
+    }
+    return slots;
 }
 
+constexpr auto kKeywordSlotTable = buildKeywordSlots();
+
+constexpr std::size_t longestKeyword() {
+    std::size_t longest = 0;
+    for (const KeywordEntry& entry : kScriptKeywordList)
+        longest = std::max(longest, std::string_view(entry.name).size());
+    return longest;
+}
+
+constexpr std::size_t kLongestKeyword = longestKeyword();
+
 bool endsWord(char c) {
-    return c == '\0' || isBlank(c) || std::strchr("\"'(),#;={}", c) != nullptr;
+    switch (c) {
+    case '\0':
+    case '"':
+    case '\'':
+    case '(':
+    case ')':
+    case ',':
+    case '#':
+    case ';':
+    case '=':
+    case '{':
+    case '}':
+        return true;
+    default:
+        return isBlank(c);
+    }
+}
+
+// Whether c is one of the few delimiters a statement scans for.
+bool isDelimiter(char c, const char* delimiters) {
+    for (; *delimiters != '\0'; ++delimiters)
+        if (*delimiters == c)
+            return true;
+    return false;
 }
 
 int singleCharCode(char c) {
@@ -138,7 +179,16 @@ const char* readWord(const char* position, std::string& token, std::size_t size)
 } // namespace
 
 int findScriptKeyword(const std::string& word) {
-    return findKeywordId(word, std::span<const KeywordEntry>(sortedKeywords()));
+    if (word.empty() || word.size() > kLongestKeyword)
+        return kNotAKeyword;
+    for (std::size_t slot = hashFoldedName(word) & (kKeywordSlots - 1);;
+         slot = (slot + 1) & (kKeywordSlots - 1)) {
+        const std::int16_t entry = kKeywordSlotTable[slot];
+        if (entry == kEmptySlot)
+            return kNotAKeyword;
+        if (equalFoldedNames(word, kScriptKeywordList[entry].name))
+            return static_cast<int>(kScriptKeywordList[entry].id);
+    }
 }
 
 const char* scriptKeywordText(int code) {
@@ -218,7 +268,7 @@ const char* scanToDelimiter(const char* position, std::string& text, std::size_t
             scriptError("Premature end found scanning for statement end");
             return nullptr;
         }
-        if (std::strchr(delimiters, c) != nullptr) {
+        if (isDelimiter(c, delimiters)) {
             if (found != nullptr)
                 *found = c;
             ++position;
@@ -236,9 +286,14 @@ const char* scanToDelimiter(const char* position, std::string& text, std::size_t
             continue;
         }
         if (c != '"' && c != '\'') {
-            if (!append(std::string_view(position, 1)))
+            // The run of plain characters up to the next one that matters.
+            const char* end = position + 1;
+            while (*end != '\0' && *end != '\r' && *end != '\n' && *end != '"' && *end != '\'' &&
+                   !isDelimiter(*end, delimiters))
+                ++end;
+            if (!append(std::string_view(position, static_cast<std::size_t>(end - position))))
                 return nullptr;
-            ++position;
+            position = end;
             continue;
         }
         if (!append(std::string_view(position, 1)))

@@ -9,7 +9,8 @@ packages=(cmake ninja-build ccache g++ g++-mingw-w64-x86-64 wine wine64 fonts-wi
   x11-utils # xwininfo, with which tools/screenshot.sh finds the program's window
   clang libclang-rt-14-dev
   cups printer-driver-cups-pdf poppler-utils fonts-liberation # the test printer and its reader
-  python3) # for tools/check_layers.py and tools/check_html.py
+  python3 # for tools/check_layers.py and tools/check_html.py
+  lua5.4 liblua5.4-dev) # script_bench times scripts beside Lua 5.4
 
 missing=()
 for package in "${packages[@]}"; do

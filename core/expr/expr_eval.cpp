@@ -16,27 +16,6 @@ SymbolTable& constantsTable() {
     return table;
 }
 
-// Restores the table's evaluation context on every way out.
-class ItemContext {
-  public:
-    ItemContext(SymbolTable& table, ItemRecord* item, ItemRecord* secondContext)
-        : table_(table), savedItem_(table.currentItem), savedSecond_(table.secondContext) {
-        table.currentItem = item;
-        table.secondContext = secondContext;
-    }
-    ~ItemContext() {
-        table_.currentItem = savedItem_;
-        table_.secondContext = savedSecond_;
-    }
-    ItemContext(const ItemContext&) = delete;
-    ItemContext& operator=(const ItemContext&) = delete;
-
-  private:
-    SymbolTable& table_;
-    ItemRecord* savedItem_;
-    ItemRecord* savedSecond_;
-};
-
 // The values of texts that name nothing and neither jump nor call: each
 // gives the same value every time. Checks built from an item's level or
 // value make a handful of such texts over and over for every item of a
@@ -103,6 +82,6 @@ int evaluateForItem(SymbolTable* table, ItemRecord* item, ItemRecord* secondCont
                     const std::string& text, ExprValue& value) {
     if (!table)
         return -1;
-    ItemContext context(*table, item, secondContext);
+    const ItemContext context(*table, item, secondContext);
     return parseExp(table, text, value);
 }

@@ -14,3 +14,25 @@ int parseExp(SymbolTable* table, const std::string& text, ExprValue& value);
 // ones for the call. A missing table gives -1 and leaves the error alone.
 int evaluateForItem(SymbolTable* table, ItemRecord* item, ItemRecord* secondContext,
                     const std::string& text, ExprValue& value);
+
+// Sets the table's current item and second context for as long as it lives,
+// restoring the previous ones on every way out.
+class ItemContext {
+  public:
+    ItemContext(SymbolTable& table, ItemRecord* item, ItemRecord* secondContext)
+        : table_(table), savedItem_(table.currentItem), savedSecond_(table.secondContext) {
+        table.currentItem = item;
+        table.secondContext = secondContext;
+    }
+    ~ItemContext() {
+        table_.currentItem = savedItem_;
+        table_.secondContext = savedSecond_;
+    }
+    ItemContext(const ItemContext&) = delete;
+    ItemContext& operator=(const ItemContext&) = delete;
+
+  private:
+    SymbolTable& table_;
+    ItemRecord* savedItem_;
+    ItemRecord* savedSecond_;
+};

@@ -38,6 +38,11 @@ TEST(NumberText, FormatNumberWithoutFractions) {
         {1234567.125, "1234567.125"},
         {5.0 + 1e-14, "5"},
         {1e20, "100000000000000000000"},
+        // Whole numbers on both sides of 2^53, from where a double skips integers.
+        {9007199254740991.0, "9007199254740991"},
+        {-9007199254740991.0, "-9007199254740991"},
+        {9007199254740992.0, "9007199254740992"},
+        {-18014398509481984.0, "-18014398509481984"},
         // An exact tie at the eighth decimal rounds to even in both builds.
         {1.0 / 256.0, "0.0039062"},
         // Negative values too small to show are zero, not "-0".

@@ -1,0 +1,244 @@
+#include "scripts/script_expressions.h"
+
+#include "core/expr/builtin_variables.h"
+#include "core/expr/compiler.h"
+#include "core/expr/expr_eval.h"
+#include "core/expr/interpreter.h"
+#include "core/expr/symbol_table.h"
+
+#include <cstring>
+#include <utility>
+
+// What a kept text holds of its names: outside the unnamed namespace, since
+// ScriptExpressions::Compiled, which the header names, holds them.
+namespace script_expression_names {
+
+// What the compiler makes of a name.
+enum class NameKind : std::uint8_t {
+    kValue,  // a value the compiler would take in as a constant: read from a holder
+    kSymbol, // a symbol of the table (or none: a procedure's own name)
+    kOther,  // anything a holder cannot stand for: the text is compiled each time
+};
+
+struct BoundName {
+    std::string name;
+    NameKind kind = NameKind::kSymbol;
+    // kSymbol: the symbol the name found, and what the code took from it.
+    const ExprSymbol* symbol = nullptr;
+    std::uint8_t symbolKind = 0;
+    std::uint16_t parameterCount = 0;
+    std::unique_ptr<ExprSymbol> holder; // kValue
+};
+
+} // namespace script_expression_names
+
+using namespace script_expression_names;
+
+namespace {
+
+// A run evaluates the texts of its script, whose size is bounded, but a
+// script can make endless distinct texts with "$" references: this bounds
+// what a run keeps all the same.
+constexpr std::size_t kMostTexts = 1024;
+constexpr std::size_t kLongestText = 1024;
+
+bool isHeldKind(const ExprValue& value) {
+    return value.kind() == kExprInteger || value.kind() == kExprReal || value.kind() == kExprString;
+}
+
+// A text constant in code ends at its first NUL.
+void cutAtNul(ExprValue& value) {
+    if (value.isString()) {
+        const std::string& text = value.string();
+        const std::size_t length = std::strlen(text.c_str());
+        if (length < text.size())
+            value = ExprValue(text.substr(0, length));
+    }
+}
+
+// The name without the "~" or "&" that asks for its value less its bonus or
+// its bonus alone.
+std::string_view symbolPart(const std::string& name) {
+    if (!name.empty() && (name[0] == '~' || name[0] == '&'))
+        return std::string_view(name).substr(1);
+    return name;
+}
+
+// The name as the compiler would take it now, in its order: the resolver
+// (a running subroutine's parameters and locals), "@" names, the table's
+// symbols. The value of a kValue name goes to value.
+NameKind nameKindNow(SymbolTable& table, const std::string& name, ExprValue& value) {
+    if (table.nameResolver && table.nameResolver(name, value)) {
+        if (!isHeldKind(value))
+            return NameKind::kOther;
+        cutAtNul(value);
+        return NameKind::kValue;
+    }
+    if (!name.empty() && name[0] == '@' && table.owner != nullptr) {
+        if (getBuiltinVariable(table.owner, name.substr(1), value) != 1)
+            value = ExprValue(int32_t{0});
+        if (!isHeldKind(value))
+            return NameKind::kOther;
+        cutAtNul(value);
+        return NameKind::kValue;
+    }
+    return NameKind::kSymbol;
+}
+
+const ExprSymbol* symbolNamed(const SymbolTable& table, const std::string& name) {
+    return findSymbol(table, std::string(symbolPart(name)));
+}
+
+bool symbolUnchanged(const SymbolTable& table, const BoundName& bound) {
+    const ExprSymbol* symbol = symbolNamed(table, bound.name);
+    if (symbol != bound.symbol)
+        return false;
+    return symbol == nullptr ||
+           (symbol->kind == bound.symbolKind && symbol->parameterCount == bound.parameterCount);
+}
+
+} // namespace
+
+struct ScriptExpressions::Compiled {
+    ExprCode code;
+    std::vector<BoundName> names;
+    bool reusable = true; // false: compiled each time
+    bool running = false;
+
+    // The holder for a name, or null when the compiler is to take the name
+    // as usual; a name no holder can stand for makes the text not reusable.
+    ExprSymbol* bind(SymbolTable& table, const std::string& name) {
+        ExprValue value;
+        const NameKind kind = nameKindNow(table, name, value);
+        if (kind == NameKind::kOther) {
+            reusable = false;
+            return nullptr;
+        }
+        for (BoundName& bound : names)
+            if (bound.name == name)
+                return bound.holder.get();
+        BoundName& bound = names.emplace_back();
+        bound.name = name;
+        bound.kind = kind;
+        if (kind == NameKind::kSymbol)
+            return nullptr;
+        bound.holder = std::make_unique<ExprSymbol>();
+        bound.holder->name = name;
+        bound.holder->flags = kSymbolEvaluated | kSymbolConstant;
+        bound.holder->value = std::move(value);
+        return bound.holder.get();
+    }
+
+    // What the symbol names found once the compiler has made its
+    // placeholders.
+    void noteSymbols(const SymbolTable& table) {
+        for (BoundName& bound : names) {
+            if (bound.kind != NameKind::kSymbol)
+                continue;
+            bound.symbol = symbolNamed(table, bound.name);
+            if (bound.symbol != nullptr) {
+                bound.symbolKind = bound.symbol->kind;
+                bound.parameterCount = bound.symbol->parameterCount;
+            }
+        }
+    }
+
+    // Sets the holders to the names' values now; false when a name would
+    // now compile otherwise.
+    bool rebind(SymbolTable& table) {
+        for (BoundName& bound : names) {
+            ExprValue value;
+            const NameKind kind = nameKindNow(table, bound.name, value);
+            if (kind != bound.kind)
+                return false;
+            if (kind == NameKind::kValue)
+                bound.holder->value = std::move(value);
+            else if (!symbolUnchanged(table, bound))
+                return false;
+        }
+        return true;
+    }
+};
+
+ScriptExpressions::ScriptExpressions() = default;
+
+ScriptExpressions::~ScriptExpressions() = default;
+
+ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table, const std::string& text,
+                                                        std::uint64_t& compilations) {
+    ++compilations;
+    auto compiled = std::make_unique<Compiled>();
+    // Looking a name up may evaluate other formulas of the table: those
+    // compile as they always do.
+    bool lookingUp = false;
+    NameBinder previous =
+        std::exchange(table.nameBinder, [&](const std::string& name) -> ExprSymbol* {
+            if (lookingUp || !compiled->reusable)
+                return nullptr;
+            lookingUp = true;
+            ExprSymbol* holder = compiled->bind(table, name);
+            lookingUp = false;
+            return holder;
+        });
+    bool constant = false;
+    const int length = compileExpression(&table, text, compiled->code, {}, constant);
+    table.nameBinder = std::move(previous);
+    if (length < 0)
+        return nullptr;
+    compiled->noteSymbols(table);
+    if (!compiled->reusable) {
+        compiled->code.clear();
+        compiled->names.clear();
+    }
+    if (texts_.size() >= kMostTexts)
+        texts_.clear();
+    return texts_.insert_or_assign(text, std::move(compiled)).first->second.get();
+}
+
+int ScriptExpressions::evaluate(SymbolTable& table, ItemRecord* item, const std::string& text,
+                                ExprValue& value, std::uint64_t& compilations) {
+    const ItemContext context(table, item, nullptr);
+    auto compileEachTime = [&] {
+        ++compilations;
+        return parseExp(&table, text, value);
+    };
+    // Code compiled in another table names that table's symbols; a binder
+    // of the table's own owner must see every name.
+    if (&table != table_) {
+        if (running_ > 0)
+            return compileEachTime();
+        texts_.clear();
+        table_ = &table;
+    }
+    if (table.nameBinder || text.size() > kLongestText)
+        return compileEachTime();
+    const auto found = texts_.find(text);
+    Compiled* compiled = found != texts_.end() ? found->second.get() : nullptr;
+    // Kept code running further out (a text evaluated inside itself) stays
+    // as it is until it ends.
+    if (compiled != nullptr && compiled->running)
+        return compileEachTime();
+    if (compiled != nullptr && compiled->reusable && !compiled->rebind(table)) {
+        if (running_ > 0)
+            return compileEachTime();
+        compiled = nullptr;
+    }
+    if (compiled == nullptr) {
+        if (running_ > 0 && texts_.size() >= kMostTexts)
+            return compileEachTime();
+        compiled = compile(table, text, compilations);
+        if (compiled == nullptr)
+            return -1;
+        if (!compiled->reusable)
+            return parseExp(&table, text, value);
+    } else if (!compiled->reusable) {
+        return compileEachTime();
+    }
+    value = ExprValue();
+    compiled->running = true;
+    ++running_;
+    const int result = runExprCode(table, "Expression", compiled->code, value, nullptr, 0, nullptr);
+    --running_;
+    compiled->running = false;
+    return result < 0 ? -1 : 0;
+}

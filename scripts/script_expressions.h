@@ -1,0 +1,48 @@
+#pragma once
+// The compiled code of the expression texts a script run evaluates. A loop
+// body or a subroutine evaluates the same texts (after "$" expansion) over
+// and over, so each text is compiled once and its code run again. The names
+// such code reads whose values the compiler would take in as constants (a
+// running subroutine's parameters and locals, "@" names) read holders set
+// anew before every run; names bound to the table's symbols stay bound.
+// Before each run every name is looked up again as the compiler would look
+// it up, and a text whose names now mean something else (a local that came
+// or went, a symbol deleted, defined anew or of another kind) is compiled
+// afresh, so that a text gives what compiling it now would give.
+
+#include "core/expr/expr_code.h"
+#include "core/expr/expr_value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct ExprSymbol;
+struct ItemRecord;
+struct SymbolTable;
+
+class ScriptExpressions {
+  public:
+    ScriptExpressions();
+    ~ScriptExpressions();
+    ScriptExpressions(const ScriptExpressions&) = delete;
+    ScriptExpressions& operator=(const ScriptExpressions&) = delete;
+
+    // Evaluates the text in the table with the item current, as parseExp
+    // would: 0 with the value set, or -1 with the error left. compilations
+    // counts the texts compiled.
+    int evaluate(SymbolTable& table, ItemRecord* item, const std::string& text, ExprValue& value,
+                 std::uint64_t& compilations);
+
+    struct Compiled;
+
+  private:
+    Compiled* compile(SymbolTable& table, const std::string& text, std::uint64_t& compilations);
+
+    std::unordered_map<std::string, std::unique_ptr<Compiled>> texts_;
+    const SymbolTable* table_ = nullptr; // not owned: the table the code was compiled in
+    int running_ = 0;                    // runs of kept code under way
+};

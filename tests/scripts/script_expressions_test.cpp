@@ -1,0 +1,138 @@
+// A script run compiles each expression text once and runs its code again:
+// the results and messages must be those of compiling the text anew each
+// time, whatever its names have come to mean since.
+
+#include "core/expr/symbol_table.h"
+#include "scripts/script_run.h"
+#include "scripts/script_state.h"
+#include "scripts/script_tokens.h"
+#include "sheet/character_sheet.h"
+#include "tests/scripts/script_results.h"
+#include "tests/scripts/script_test_support.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class ScriptExpressionsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        sheet.symbols = createSymbolTable();
+        sheet.symbols->owner = &sheet;
+        sheet.gameSystemName = "Alpha";
+    }
+
+    int run(const std::string& text) {
+        sheet.subroutines.reset();
+        return execScript(sheet, nullptr, "test", text, nullptr, nullptr);
+    }
+
+    std::string value(const char* name, bool ofSheet = false) {
+        return scriptVariableText(ofSheet ? sheet.symbols.get() : sheet.scriptSymbols.get(), name);
+    }
+
+    MessageRecorder messages;
+    CharacterSheet sheet;
+};
+
+TEST_F(ScriptExpressionsTest, TextsMeanWhatTheirNamesMeanNow) {
+    struct Case {
+        const char* script;
+        std::vector<std::pair<const char*, const char*>> variables;
+    };
+    const Case cases[] = {
+        // A parameter stands for the name inside the call only, and each
+        // call has its own value.
+        {"x = 10; sub k(x) { return x + 1; } a = k(3); b = x + 1; c = k(5); d = x + 1;",
+         {{"a", "4"}, {"b", "11"}, {"c", "6"}, {"d", "11"}}},
+        {"sub k(p) { local v = p * 2; return v + p; } a = k(1); v = 100; b = k(2); c = v + p;",
+         {{"a", "3"}, {"b", "6"}, {"c", "100"}}},
+        // A parameter holds a string in one call and a number in the next.
+        {"sub k(p) { return strlen(p); } a = k(\"abc\"); b = k(123456);", {{"a", "3"}, {"b", "6"}}},
+        // A name first read as a variable and then defined as an array.
+        {"r1 = q; array q[2] = 7, 8; r2 = q;", {{"r1", "0"}, {"r2", ""}}},
+        // The sheet's table in a context block, the script's outside it.
+        {"x = 5; a = x + 1; context(destination) b = x + 1; endcontext c = x + 1;",
+         {{"a", "6"}, {"c", "6"}}},
+        // A loop's texts take each pass's values.
+        {"s = 0; for (i = 0; i < 5; i = i + 1) s = s + i * i; endfor", {{"s", "30"}, {"i", "5"}}},
+    };
+    for (const Case& c : cases) {
+        sheet.scriptSymbols.reset();
+        EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
+        for (const auto& [name, expected] : c.variables)
+            EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
+    }
+    EXPECT_EQ(value("b", true), "1"); // x is no variable of the sheet
+}
+
+TEST_F(ScriptExpressionsTest, AnExecdScriptCompilesInItsOwnTable) {
+    ScriptDirectory directory;
+    directory.write("next.cnv", "\"Conversion script v. 1\" gamesystem Alpha alpha\r\n"
+                                "$@after = x + 1;\r\n");
+    ASSERT_EQ(run("x = 5; $@before = x + 1; exec next.cnv;"), 1)
+        << testing::PrintToString(messages.texts());
+    EXPECT_EQ(value("before", true), "6");
+    EXPECT_EQ(value("after", true), "1");
+}
+
+TEST_F(ScriptExpressionsTest, ErrorsOfALaterPassNameItsLine) {
+    const std::string script = "t = 1;\r\n"
+                               "for (i = 0; i < 3; i = i + 1)\r\n"
+                               "  x = $$t;\r\n"
+                               "  t = \")\";\r\n"
+                               "endfor\r\n";
+    EXPECT_EQ(run(script), 0);
+    EXPECT_EQ(value("x"), "1");
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "Error in assignment expression (may be missing semicolon): )\r\n\r\nFile: "
+                  "test, line: 3"});
+}
+
+TEST_F(ScriptExpressionsTest, LoopsCompileTheirTextsOncePerRun) {
+    auto compilationsFor = [&](int passes) {
+        const std::string script = "sub add3(a, b) { return a + b + 3; }\r\n"
+                                   "s = 0;\r\n"
+                                   "for (i = 0; i < " +
+                                   std::to_string(passes) +
+                                   "; i = i + 1)\r\n"
+                                   "  s = s + strlen(concat(\"x\", i mod 7));\r\n"
+                                   "  t = add3(i, 1);\r\n"
+                                   "endfor\r\n";
+        EXPECT_EQ(run(script), 1) << testing::PrintToString(messages.texts());
+        return scriptRunState().expressionCompilations;
+    };
+    const auto few = compilationsFor(3);
+    EXPECT_GT(few, 0u);
+    EXPECT_EQ(compilationsFor(300), few);
+    EXPECT_EQ(value("t"), "303");
+}
+
+TEST(ScriptKeywordsTest, EveryKeywordIsFoundWhateverItsCase) {
+    const std::vector<std::pair<const char*, int>> keywords = {
+#define SCRIPT_KEYWORD(code, constant, text) {text, code},
+#define SCRIPT_KEYWORD_ALIAS(code, text) {text, code},
+#include "scripts/script_keywords.def"
+#undef SCRIPT_KEYWORD
+#undef SCRIPT_KEYWORD_ALIAS
+    };
+    for (const auto& [text, code] : keywords) {
+        std::string upper = text;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(findScriptKeyword(text), code) << text;
+        EXPECT_EQ(findScriptKeyword(upper), code) << upper;
+        EXPECT_EQ(findScriptKeyword(std::string(text) + "x"), -6) << text;
+    }
+    for (const char* word : {"", "x", "total", "endfor_", "addautoitemsaddautoitems"})
+        EXPECT_EQ(findScriptKeyword(word), -6) << word;
+}
+
+} // namespace
