@@ -63,8 +63,8 @@ bool namesGroupFile(std::string_view path) {
     return endsWith(".clist") || endsWith(".group");
 }
 
-GroupFileContents readCharacterListFile(const std::string& path) {
-    GroupFileContents contents;
+CharacterListFiles readCharacterListFile(const std::string& path) {
+    CharacterListFiles contents;
     std::ifstream file(path);
     if (!file)
         return contents;

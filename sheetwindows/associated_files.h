@@ -35,12 +35,12 @@ bool namesGroupFile(std::string_view path);
 
 // The files a group file names, one a line relative to the group file's
 // folder; lines starting with "?" are its keywords.
-struct GroupFileContents {
+struct CharacterListFiles {
     bool opened = false;
     std::vector<std::string> paths; // of the files that exist
     bool missing = false;           // some named file does not
 };
-GroupFileContents readCharacterListFile(const std::string& path);
+CharacterListFiles readCharacterListFile(const std::string& path);
 
 // The names the associated-files dialog edits, taken from the sheet and
 // given back on OK only when something changed.

@@ -140,7 +140,7 @@ std::vector<std::string> askAssociatedFileNames(HWND owner, const CharacterSheet
             names.push_back(makeStoredFileName(sheet, path));
             continue;
         }
-        const GroupFileContents group = readCharacterListFile(path);
+        const CharacterListFiles group = readCharacterListFile(path);
         if (!group.opened)
             showMessageCaption(owner, "Cannot Open File", kMessageExclamation,
                                "The character list file cannot be opened: %s.", path.c_str());

@@ -120,7 +120,7 @@ TEST_F(AssociatedFilesTest, AGroupFileGivesTheFilesItNamesAndTellsOfMissingOnes)
                                               "gone.chr\n";
     EXPECT_TRUE(namesGroupFile(at("party/river.GROUP")));
     EXPECT_FALSE(namesGroupFile(at("party/wren.chr")));
-    const GroupFileContents group = readCharacterListFile(at("party/river.GROUP"));
+    const CharacterListFiles group = readCharacterListFile(at("party/river.GROUP"));
     EXPECT_TRUE(group.opened);
     ASSERT_EQ(group.paths.size(), 2u);
     EXPECT_TRUE(fs::equivalent(group.paths[0], at("party/wren.chr")));
