@@ -102,6 +102,23 @@ Recognised recogniseByExtension(const std::string& path) {
     }
 }
 
+// A head that is none of ours under the name of a kind the program knows by
+// its head: damaged, or another program's file. Shown as text it would be
+// garbage; the user is told instead. A ".mdt" is also a plain text name.
+Recognised recogniseForeignHead(const std::string& path) {
+    switch (fileKindByExtension(path)) {
+    case kFileCharacterSheet:
+    case kFileTemplate:
+    case kFileDataSheet:
+    case kFilePrintTemplate:
+        return {kFileUnrecognized, std::nullopt};
+    case kFileMacroDataSheet:
+        return endsWithNoCase(path, ".mdt") ? Recognised{} : Recognised{kFileUnrecognized, {}};
+    default:
+        return {};
+    }
+}
+
 Recognised recogniseHead(const std::string& path, const std::string& head) {
     PrintTemplateHead printTemplate;
     if (probePrintTemplateFile(head, printTemplate)) {
@@ -115,8 +132,9 @@ Recognised recogniseHead(const std::string& path, const std::string& head) {
         if (std::optional<int> kind = kindOfKeywordHeader(keywordHead->header, path))
             return {*kind, std::move(keywordHead->info)};
     } else if (head.size() >= 4) {
-        // Four bytes or more that begin no header string: no file of ours.
-        return {};
+        // Four bytes or more that begin no header string: no file of ours,
+        // though its name may claim one.
+        return recogniseForeignHead(path);
     }
     if (std::string_view(head).starts_with(kGroupFileMark))
         return {kFileGroup, std::nullopt};
