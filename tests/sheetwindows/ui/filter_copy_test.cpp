@@ -1,5 +1,6 @@
 // Filter Copy of the sample character, read back through the real clipboard.
 #include "core/preferences.h"
+#include "filters/filter_choice.h"
 #include "filters/filter_variables.h"
 #include "filters/ui/filter_clipboard_output.h"
 #include "resources/resource.h"
@@ -118,7 +119,42 @@ TEST_F(FilterCopyTest, WithAskForFiltersOnTheChosenFilterRuns) {
     EXPECT_EQ(rtf->rfind("{\\rtf1\\ansi\\deff0", 0), 0u) << *rtf;
     const std::optional<std::string> text = clipboardData(CF_TEXT);
     ASSERT_TRUE(text);
-    EXPECT_NE(text->find("Mara Voss: tamsin.chr"), std::string::npos) << *text;
+    EXPECT_NE(text->find("Tamsin Reedwater: tamsin.chr"), std::string::npos) << *text;
+
+    // The chooser says what it chooses for, and proposes the filter that
+    // writes the chosen kind, or the sheet's own, not the last one chosen.
+    const struct {
+        FilterRequest request;
+        const char* caption;
+        const char* proposed;
+    } uses[] = {
+        {{FilterUse::copy, {}}, "Use Copy Filter for tamsin.chr", "plain.flt"},
+        {{FilterUse::save, "htm"}, "Save tamsin.chr Through Filter", "emberfall_html.flt"},
+        {{FilterUse::save, "rtf"}, "Save tamsin.chr Through Filter", "emberfall_rtf.flt"},
+        {{FilterUse::print, {}}, "Print tamsin.chr Through Filter", "plain.flt"},
+    };
+    for (const auto& use : uses) {
+        std::string shownCaption;
+        std::string selected;
+        FilterFile filter;
+        probeModalDialog(
+            [&] {
+                runCharsheetFilter(*sheet, filter, false, nullptr, use.request);
+                return INT_PTR{0};
+            },
+            [&](HWND dialog) {
+                shownCaption = windowText(dialog);
+                HWND names = GetDlgItem(dialog, IDC_FILTER_NAMES);
+                char name[MAX_PATH] = "";
+                SendMessageA(names, LB_GETTEXT, SendMessageA(names, LB_GETCURSEL, 0, 0),
+                             reinterpret_cast<LPARAM>(name));
+                selected = name;
+                return IDCANCEL;
+            });
+        freeTextStyle(filter.style);
+        EXPECT_EQ(shownCaption, use.caption);
+        EXPECT_EQ(selected, use.proposed) << use.caption;
+    }
 }
 
 TEST_F(FilterCopyTest, AFailedRunLeavesTheClipboardAlone) {
