@@ -47,32 +47,34 @@ class SheetPrintTest : public SheetFrameTest {
             DeleteFileA(copy.c_str());
     }
 
-    // The three pages of the sample template with Tamsin's texts where
-    // they belong, then her details on a page numbered on from them.
+    // The sample template's two pages with Tamsin's texts where they
+    // belong (her name, her totals, every skill on the first page), then
+    // her details on a page numbered on from them.
     void expectTamsinPrinted() {
         std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
         ASSERT_TRUE(printed) << "no PDF file arrived";
-        ASSERT_EQ(4, printed->pageCount);
-        ASSERT_EQ(4u, printed->pages.size());
+        ASSERT_EQ(3, printed->pageCount);
+        ASSERT_EQ(3u, printed->pages.size());
         const std::string first = squeezedPrintedText(printed->pages[0]);
         const std::string second = squeezedPrintedText(printed->pages[1]);
-        const std::string third = squeezedPrintedText(printed->pages[2]);
         EXPECT_THAT(first, HasSubstr("Emberfall Character Sheet"));
+        EXPECT_THAT(first, HasSubstr("Tamsin Reedwater"));
         EXPECT_THAT(first, HasSubstr("Mara Voss"));
         EXPECT_THAT(first, HasSubstr("Saltmere"));
         EXPECT_THAT(first, HasSubstr("Might 12 20 points"));
+        EXPECT_THAT(first, HasSubstr("Total 30 points"));
         EXPECT_THAT(first, HasSubstr("Swordplay, rank 2, cost 8"));
-        EXPECT_THAT(first, Not(HasSubstr("Juggling")));
-        EXPECT_THAT(second, HasSubstr("Juggling, rank 1, cost 5"));
-        EXPECT_THAT(second, Not(HasSubstr("Swordplay")));
-        EXPECT_THAT(third, HasSubstr("Lantern 3 coins"));
-        for (int page = 1; page <= 3; ++page)
+        EXPECT_THAT(first, HasSubstr("Juggling, rank 1, cost 5"));
+        EXPECT_THAT(first, HasSubstr("Total cost:"));
+        EXPECT_THAT(second, HasSubstr("Lantern 3 coins"));
+        EXPECT_THAT(second, HasSubstr("Total 4 coins"));
+        for (int page = 1; page <= 2; ++page)
             EXPECT_THAT(squeezedPrintedText(printed->pages[page - 1]),
                         HasSubstr(documentName_ + ", page " + std::to_string(page)));
-        EXPECT_THAT(third, Not(HasSubstr("journal")));
-        const std::string details = squeezedPrintedText(printed->pages[3]);
+        EXPECT_THAT(second, Not(HasSubstr("journal")));
+        const std::string details = squeezedPrintedText(printed->pages[2]);
         EXPECT_THAT(details, HasSubstr("Tamsin keeps a journal of every river she crosses."));
-        EXPECT_THAT(details, HasSubstr(", Page 4"));
+        EXPECT_THAT(details, HasSubstr(", Page 3"));
         EXPECT_THAT(details, Not(HasSubstr("Mara Voss")));
     }
 
@@ -140,7 +142,7 @@ TEST_F(SheetPrintTest, ATemplateThatKeepsTheDetailsOffPrintsOnlyItsOwnPages) {
         [](HWND) { return IDOK; });
     std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    ASSERT_EQ(3, printed->pageCount);
+    ASSERT_EQ(2, printed->pageCount);
     for (const std::string& page : printed->pages)
         EXPECT_THAT(squeezedPrintedText(page), Not(HasSubstr("Tamsin keeps a journal")));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
