@@ -86,6 +86,7 @@ Recognised recogniseByExtension(const std::string& path) {
     case kFileTemplate:
     case kFileDataSheet:
     case kFileMacroDataSheet:
+    case kFilePrintTemplate:
         if (endsWithNoCase(path, ".mdt"))
             return {};
         return {kFileUnrecognized, std::nullopt};

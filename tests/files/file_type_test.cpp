@@ -138,9 +138,9 @@ TEST_F(FileTypeTest, AKeywordExtensionWithoutAKeywordHeadIsReportedOnce) {
         EXPECT_EQ(messages.texts(), std::vector<std::string>{kUnrecognizable}) << file.name;
     }
     messages.clear();
-    // ".mdt" is also a plain text name; other names are not ours.
+    // ".mdt" is also a plain text name; a text name stays text.
     EXPECT_EQ(identifyFileType(directory.write("other.mdt", "Nothing to see\n")), kFileUnknown);
-    EXPECT_EQ(identifyFileType(directory.write("noise.txt", randomBytes)), kFileUnknown);
+    EXPECT_EQ(identifyFileType(directory.write("noise.txt", randomBytes)), kFileText);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

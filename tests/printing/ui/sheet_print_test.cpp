@@ -323,7 +323,8 @@ TEST_F(SheetPrintTest, PrintThroughFilterLaysOutTheFiltersTextInItsFonts) {
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_EQ(1, printed->pageCount);
     const std::string page = squeezedPrintedText(printed->pages[0]);
-    EXPECT_THAT(page, HasSubstr("Mara Voss's river scout"));
+    EXPECT_THAT(page, HasSubstr("Tamsin Reedwater"));
+    EXPECT_THAT(page, HasSubstr("Player: Mara Voss"));
     EXPECT_THAT(page, HasSubstr("Homeland: Saltmere"));
     EXPECT_THAT(page, HasSubstr("Swordplay rank 2, cost 8"));
     EXPECT_THAT(page, HasSubstr("Lantern 3 coins"));
