@@ -56,9 +56,9 @@ std::string readValue(const std::string& hero, const std::string& key) {
     return {};
 }
 
-// Puts the value into the template's empty edit field of the variable;
-// false when the template has no such field.
-bool fillField(std::string& sheet, const std::string& variable, const std::string& value) {
+// Puts the value into the template's empty edit field of the variable, when
+// it has one.
+void fillField(std::string& sheet, const std::string& variable, const std::string& value) {
     const std::string empty = kEmptyEditField;
     for (std::size_t at = sheet.find(empty); at != std::string::npos;
          at = sheet.find(empty, at + 1)) {
@@ -67,10 +67,9 @@ bool fillField(std::string& sheet, const std::string& variable, const std::strin
         if (line.size() > ending.size() &&
             line.compare(line.size() - ending.size(), ending.size(), ending) == 0) {
             sheet.insert(at + empty.size() - 2, value);
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 } // namespace
@@ -102,9 +101,7 @@ int main(int argc, char** argv) {
             continue;
         if (value.size() > kMaxValue || value.find('"') != std::string::npos)
             return fail(errorFile, std::string("The hero file's ") + field.key + " is not a name.");
-        if (!fillField(sheet, field.variable, value))
-            return fail(errorFile, std::string("The template emberfall.cst has no ") +
-                                       field.variable + " field.");
+        fillField(sheet, field.variable, value);
     }
     std::ofstream out(argv[2], std::ios::binary);
     if (!(out << sheet))

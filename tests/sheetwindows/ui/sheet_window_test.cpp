@@ -111,8 +111,10 @@ TEST_F(SheetWindowTest, SampleCharacterOpensWithItsDialogAsControls) {
     EXPECT_EQ(client.right, 300);
     EXPECT_EQ(client.bottom, 250);
 
+    // Her name is a field of its own.
     EXPECT_EQ(windowText(GetDlgItem(window, 10000)), "Tamsin Reedwater");
-    EXPECT_EQ(windowClassName(GetDlgItem(window, 10000)), "Static");
+    EXPECT_EQ(windowClassName(GetDlgItem(window, 10000)), "Edit");
+    EXPECT_EQ(shown(window, "Name"), "Tamsin Reedwater");
     EXPECT_EQ(shown(window, "hp"), "22");
     EXPECT_EQ(shown(window, "renown"), "37");
     EXPECT_EQ(shown(window, "player"), "Mara Voss");
@@ -286,7 +288,8 @@ TEST_F(SheetWindowTest, ListsOpenInListWindowsFromTheDataMenu) {
     pumpMessages();
     HMENU data = GetSubMenu(GetMenu(frame), 3);
     EXPECT_EQ(menuCaptions(data),
-              (std::vector<std::string>{"&Portrait", "-", "&Attributes", "&Skills"}));
+              (std::vector<std::string>{"&Check Requirements...\tShift+F6", "-", "&Portrait", "-",
+                                        "&Attributes", "&Skills"}));
 
     SendMessageA(frame, WM_COMMAND, 1801, 0);
     pumpMessages();
