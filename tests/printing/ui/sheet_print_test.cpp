@@ -277,21 +277,20 @@ TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
     ASSERT_EQ(1, openFileByType(frame, opened, name, window));
     pumpMessages();
     EXPECT_TRUE(enabled(IDM_PRINT_PREVIEW));
-    // The template's three pages, then the page of her details; the print
-    // dialog offers all four.
+    // The template's two pages, then the page of her details; the print
+    // dialog offers all three.
     PreviewSession steps;
-    steps.nextPresses = 3;
+    steps.nextPresses = 2;
     session = &steps;
     UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
     command(IDM_PRINT_PREVIEW);
     KillTimer(nullptr, timer);
     session = nullptr;
-    EXPECT_EQ(steps.labels,
-              (std::vector<std::string>{"1 of 4", "2 of 4", "3 of 4", "4 of 4", "3 of 4"}));
-    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, true, false, true}));
-    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(steps.labels, (std::vector<std::string>{"1 of 3", "2 of 3", "3 of 3", "2 of 3"}));
+    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true}));
     EXPECT_TRUE(steps.printConfirmed);
-    EXPECT_EQ("4", steps.offeredLastPage);
+    EXPECT_EQ("3", steps.offeredLastPage);
     expectTamsinPrinted();
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
