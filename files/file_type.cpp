@@ -86,6 +86,7 @@ Recognised recogniseByExtension(const std::string& path) {
     case kFileTemplate:
     case kFileDataSheet:
     case kFileMacroDataSheet:
+    case kFilePrintTemplate:
         if (endsWithNoCase(path, ".mdt"))
             return {};
         return {kFileUnrecognized, std::nullopt};
@@ -97,6 +98,23 @@ Recognised recogniseByExtension(const std::string& path) {
     case kFileGroup:
     case kFileDlist:
         return {kind, std::nullopt};
+    default:
+        return {};
+    }
+}
+
+// A head that is none of ours under the name of a kind the program knows by
+// its head: damaged, or another program's file. Shown as text it would be
+// garbage; the user is told instead. A ".mdt" is also a plain text name.
+Recognised recogniseForeignHead(const std::string& path) {
+    switch (fileKindByExtension(path)) {
+    case kFileCharacterSheet:
+    case kFileTemplate:
+    case kFileDataSheet:
+    case kFilePrintTemplate:
+        return {kFileUnrecognized, std::nullopt};
+    case kFileMacroDataSheet:
+        return endsWithNoCase(path, ".mdt") ? Recognised{} : Recognised{kFileUnrecognized, {}};
     default:
         return {};
     }
@@ -115,8 +133,9 @@ Recognised recogniseHead(const std::string& path, const std::string& head) {
         if (std::optional<int> kind = kindOfKeywordHeader(keywordHead->header, path))
             return {*kind, std::move(keywordHead->info)};
     } else if (head.size() >= 4) {
-        // Four bytes or more that begin no header string: no file of ours.
-        return {};
+        // Four bytes or more that begin no header string: no file of ours,
+        // though its name may claim one.
+        return recogniseForeignHead(path);
     }
     if (std::string_view(head).starts_with(kGroupFileMark))
         return {kFileGroup, std::nullopt};

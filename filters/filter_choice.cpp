@@ -4,11 +4,13 @@
 #include "core/file_paths.h"
 #include "core/preferences.h"
 #include "core/source_files.h"
+#include "core/text_compare.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -18,10 +20,10 @@ FilterChooser& installedChooser() {
     return chooser;
 }
 
-std::optional<std::string> chooseFilterName(CharacterSheet& sheet) {
+std::optional<std::string> chooseFilterName(CharacterSheet& sheet, const FilterRequest& request) {
     const FilterChooser& chooser = installedChooser();
     if (preferences().askForFilters && chooser.askForFilter)
-        return chooser.askForFilter(sheet, sheet.filterFile);
+        return chooser.askForFilter(sheet, sheet.filterFile, request);
     if (sheet.filterFile.empty() && !chooseSheetFilters(sheet))
         return std::nullopt;
     if (sheet.filterFile.empty())
@@ -40,9 +42,25 @@ bool chooseSheetFilters(CharacterSheet& sheet) {
     return chooser.getFilters && chooser.getFilters(sheet);
 }
 
+std::string proposedFilter(const std::vector<FilterCandidate>& candidates,
+                           const std::string& wantedExtension, const std::string& sheetFilter) {
+    std::string_view wanted = wantedExtension;
+    if (wanted.starts_with('.'))
+        wanted.remove_prefix(1);
+    for (const FilterCandidate& candidate : candidates) {
+        std::string_view extension = candidate.extension;
+        if (extension.starts_with('.'))
+            extension.remove_prefix(1);
+        if (!wanted.empty() && equalTextNoCase(extension, wanted))
+            return candidate.name;
+    }
+    return sheetFilter;
+}
+
 std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile& filter,
-                                              bool dropFormatting, const std::string* name) {
-    const std::optional<std::string> chosen = name ? *name : chooseFilterName(sheet);
+                                              bool dropFormatting, const std::string* name,
+                                              const FilterRequest& request) {
+    const std::optional<std::string> chosen = name ? *name : chooseFilterName(sheet, request);
     if (!chosen)
         return std::nullopt;
     const std::string path = joinFilePath(shellDirectories().source, *chosen);

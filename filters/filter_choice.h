@@ -10,14 +10,38 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CharacterSheet;
 struct GameSystemRecord;
 
+// What a filter is chosen for: the chooser says so in its caption.
+enum class FilterUse { copy, save, print };
+
+struct FilterRequest {
+    FilterUse use = FilterUse::copy;
+    // Save As: the extension of the chosen file; a filter that writes that
+    // kind of file is proposed before the sheet's own.
+    std::string outputExtension;
+};
+
+// A filter the chooser offers, with the output extension it names.
+struct FilterCandidate {
+    std::string name;
+    std::string extension;
+};
+
+// The filter to propose: the first candidate that writes the wanted
+// extension (compared without case, a leading dot ignored), else the
+// sheet's own.
+std::string proposedFilter(const std::vector<FilterCandidate>& candidates,
+                           const std::string& wantedExtension, const std::string& sheetFilter);
+
 struct FilterChooser {
-    // "Use Copy Filter for %s": a filter name, proposing the one given; none
-    // when cancelled.
-    std::function<std::optional<std::string>(CharacterSheet& sheet, const std::string& proposal)>
+    // A filter name for the request, proposing the sheet's own filter (or,
+    // for Save As, one that writes the chosen kind); none when cancelled.
+    std::function<std::optional<std::string>(CharacterSheet& sheet, const std::string& proposal,
+                                             const FilterRequest& request)>
         askForFilter;
     // Set Copy/Print Filters for a sheet without a copy filter; false when
     // cancelled.
@@ -34,7 +58,8 @@ bool chooseSheetFilters(CharacterSheet& sheet);
 // the message). The filter's page settings and style stay in the record.
 std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile& filter,
                                               bool dropFormatting,
-                                              const std::string* name = nullptr);
+                                              const std::string* name = nullptr,
+                                              const FilterRequest& request = {});
 
 // "currentFile" set to 0 in the game system's table, and "outputFileName"
 // to the output file's name, or removed without one.

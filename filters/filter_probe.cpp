@@ -103,3 +103,18 @@ bool probeFilterFile(const std::string& path, FilterHead& found) {
     }
     return gameSystemSeen || descriptionSeen;
 }
+
+std::string probeFilterExtension(const std::string& path) {
+    FilterProbeInput input(path);
+    if (!input.isOpen())
+        return {};
+    std::string line;
+    while (input.readLine(line)) {
+        const auto [word, rest] = splitFilterProbeLine(line);
+        if (equalTextNoCase(word, "@extension"))
+            return std::string(rest.substr(0, rest.find_first_of(" \t")));
+        if (equalTextNoCase(word, "@header") || equalTextNoCase(word, "@dest"))
+            break;
+    }
+    return {};
+}

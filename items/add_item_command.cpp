@@ -6,6 +6,8 @@
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string firstCategory(const ItemText& categories) {
@@ -34,6 +36,12 @@ DataSheetCategory* findOfferedCategory(GameSystemRecord& gameSystem, const std::
     if (!category)
         category = findGameSystemCategory(gameSystem, list.category, true);
     return category && category->firstItem ? category : nullptr;
+}
+
+bool gameSystemOffersItems(const GameSystemRecord& gameSystem) {
+    return std::any_of(
+        gameSystem.categories.begin(), gameSystem.categories.end(),
+        [](const DataSheetCategory& category) { return category.firstItem != nullptr; });
 }
 
 const ItemRecord* onlyItemOfCategory(const DataSheetCategory& category) {

@@ -23,6 +23,11 @@ std::string offeredCategoryName(const SheetListRecord& list, const ItemRecord* c
 DataSheetCategory* findOfferedCategory(GameSystemRecord& gameSystem, const std::string& name,
                                        const SheetListRecord& list, int command);
 
+// Whether any master category of the game system holds an item: without
+// one no data sheet of the game system is loaded, and a choice of category
+// would be empty.
+bool gameSystemOffersItems(const GameSystemRecord& gameSystem);
+
 // A category's only record when it is one item (not a sublist): added at
 // once, without a window.
 const ItemRecord* onlyItemOfCategory(const DataSheetCategory& category);

@@ -1,5 +1,6 @@
 #include "sheetfile/sheet_reader.h"
 
+#include "core/damaged_file.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
@@ -149,15 +150,15 @@ bool readSheetBody(CharacterSheet& sheet, KeywordFileContext& context, int32_t s
             return true;
         }
         if (keyword == kTokenNotKeyword) {
-            showMessage("Keyword expected, found %s instead (file %s, line %d)", word.c_str(),
-                        sheet.title.c_str(), currentLineNumber(context));
+            showDamage("Keyword expected, found %s instead (file %s, line %d)", word.c_str(),
+                       sheet.title.c_str(), currentLineNumber(context));
             return false;
         }
         if (keyword < 0) {
             // The token layer has reported what made a read fail.
             if (keyword != kTokenReadFailed)
-                showMessage("Error reading character sheet file %s at line %d.",
-                            sheet.title.c_str(), currentLineNumber(context));
+                showDamage("Error reading character sheet file %s at line %d.", sheet.title.c_str(),
+                           currentLineNumber(context));
             return false;
         }
         if (!readKeywordOperands(sheet, context, keyword, word, serial, loadDataSheets))

@@ -1,5 +1,6 @@
 #include "sheetformat/item_keywords.h"
 
+#include "core/damaged_file.h"
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
@@ -179,7 +180,7 @@ class ItemReader {
 
 void ItemReader::reportFailure() const {
     if (messagesBefore_.nothingSince())
-        showMessage("Error reading list: %s (line %d)", word_.c_str(), currentLineNumber(context_));
+        showDamage("Error reading list: %s (line %d)", word_.c_str(), currentLineNumber(context_));
 }
 
 bool ItemReader::readString(std::string& text) {
@@ -399,8 +400,8 @@ ItemRecord* ItemReader::read(const ItemReadPlace& place, std::unique_ptr<ItemRec
     }
     if (keyword_ != kKeywordItem && keyword_ != kKeywordSublist) {
         if (keyword_ != kTokenReadFailed)
-            showMessage("Unexpected token: %s (line %d)", word_.c_str(),
-                        currentLineNumber(context_));
+            showDamage("Unexpected token: %s (line %d)", word_.c_str(),
+                       currentLineNumber(context_));
         return nullptr;
     }
     std::string name;
@@ -534,7 +535,7 @@ bool readAltFormat(KeywordFileContext& context, AltFormatList& formats) {
     if (!readText(context, entry.name) || !readText(context, entry.format) ||
         !readText(context, entry.third)) {
         if (messagesBefore.nothingSince())
-            showMessage("Unable to altformat at line %d", currentLineNumber(context));
+            showDamage("Unable to altformat at line %d", currentLineNumber(context));
         return false;
     }
     formats.push_back(std::move(entry));

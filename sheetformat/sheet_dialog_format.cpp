@@ -1,5 +1,6 @@
 #include "sheetformat/sheet_dialog_format.h"
 
+#include "core/damaged_file.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
@@ -451,7 +452,7 @@ bool readDialogSection(CharacterSheet& sheet, KeywordFileContext& context,
     // A failure reported inside (an item, a list, the token layer) is not
     // reported again.
     if (messagesBefore.nothingSince())
-        showMessage("Error reading dialog definition %s (%s)", dialog.name.c_str(), word.c_str());
+        showDamage("Error reading dialog definition %s (%s)", dialog.name.c_str(), word.c_str());
     freeDialogRecord(sheet.symbols.get(), dialog);
     return false;
 }

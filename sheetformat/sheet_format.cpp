@@ -1,5 +1,6 @@
 #include "sheetformat/sheet_format.h"
 
+#include "core/damaged_file.h"
 #include "core/expr/symbol_table.h"
 #include "core/file_version.h"
 #include "core/messages.h"
@@ -117,7 +118,7 @@ bool readInfoSection(CharacterSheet& sheet, KeywordFileContext& context) {
             return false;
         const int result = keyword > 0 ? readInfoKeyword(sheet, context, keyword) : -1;
         if (result < 0)
-            showMessage("Data file format error: %s", word.c_str());
+            showDamage("Data file format error: %s", word.c_str());
         if (result != 1)
             return false;
     }
@@ -143,7 +144,7 @@ bool readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32
             return true;
         if (!isDefineKind(keyword)) {
             if (keyword != kTokenReadFailed)
-                showMessage("Unexpected token: %s", word.c_str());
+                showDamage("Unexpected token: %s", word.c_str());
             return false;
         }
         DataSheetDefine define;
@@ -154,7 +155,7 @@ bool readDefineSection(CharacterSheet& sheet, KeywordFileContext& context, int32
             status = readStringValue(context, define.text);
         if (status != kTokenOk) {
             if (status != kTokenReadFailed)
-                showMessage("Error reading definition of '%s'", define.name.c_str());
+                showDamage("Error reading definition of '%s'", define.name.c_str());
             return false;
         }
         keyword = nextSheetKeyword(context, word);

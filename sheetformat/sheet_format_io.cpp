@@ -1,5 +1,6 @@
 #include "sheetformat/sheet_format_io.h"
 
+#include "core/damaged_file.h"
 #include "core/messages.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_format.h"
@@ -63,8 +64,8 @@ bool operandReadResult(KeywordFileContext& context, int status) {
     if (status == kTokenOk)
         return true;
     if (status != kTokenReadFailed)
-        showMessage("Error reading file %s at line %d.", context.fileName.c_str(),
-                    currentLineNumber(context));
+        showDamage("Error reading file %s at line %d.", context.fileName.c_str(),
+                   currentLineNumber(context));
     return false;
 }
 

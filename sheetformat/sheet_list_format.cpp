@@ -1,5 +1,6 @@
 #include "sheetformat/sheet_list_format.h"
 
+#include "core/damaged_file.h"
 #include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -114,7 +115,7 @@ int readListBody(CharacterSheet& sheet, KeywordFileContext& context, SheetListRe
         if (result == 0) {
             // Failures reported inside (the token layer's) are not reported again.
             if (messagesBefore.nothingSince())
-                showMessage("Error reading list: %s", word.c_str());
+                showDamage("Error reading list: %s", word.c_str());
             return 0;
         }
         if (result == 1) {

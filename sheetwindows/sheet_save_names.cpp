@@ -15,6 +15,19 @@ bool isFilteredSaveFilter(int filterIndex) {
     return filterIndex >= kSaveFilterText && filterIndex <= kSaveFilterRtf;
 }
 
+std::string_view filteredSaveExtension(int filterIndex) {
+    switch (filterIndex) {
+    case kSaveFilterText:
+        return "txt";
+    case kSaveFilterHtml:
+        return "htm";
+    case kSaveFilterRtf:
+        return "rtf";
+    default:
+        return {};
+    }
+}
+
 int sheetKindOfSaveFilter(int filterIndex) {
     switch (filterIndex) {
     case kSaveFilterCharacter:

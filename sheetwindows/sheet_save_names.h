@@ -22,6 +22,9 @@ const char* defaultSaveExtension(int sheetKind);
 int sheetKindOfSaveFilter(int filterIndex);
 // Whether the chosen filter writes the sheet through a text filter.
 bool isFilteredSaveFilter(int filterIndex);
+// The extension of the file a filtered-save filter writes ("txt", "htm",
+// "rtf"); empty for the others.
+std::string_view filteredSaveExtension(int filterIndex);
 
 // The directory of the sheet's path, without a trailing separator unless it
 // is a drive's root; the current directory for a path without one.

@@ -12,7 +12,7 @@ constexpr DWORD kFilterNameHelpContext = 156;
 // The last name chosen, while the same kind of choice is asked again.
 struct RememberedChoice {
     std::string name;
-    int captionId = 0;
+    int kind = 0;
 };
 
 RememberedChoice& remembered() {
@@ -61,9 +61,11 @@ INT_PTR onInit(HWND dialog, LPARAM lParam) {
         SendDlgItemMessageA(dialog, IDC_FILTER_NAMES, LB_SETITEMDATA, static_cast<WPARAM>(at),
                             static_cast<LPARAM>(i));
     }
-    if (remembered().captionId != choice.captionId)
+    if (remembered().kind != choice.kind)
         remembered() = {};
-    if (!selectName(dialog, remembered().name) && !selectName(dialog, choice.proposal))
+    // The proposal (the filter for the chosen kind, or the sheet's own)
+    // before the last one chosen for the same use.
+    if (!selectName(dialog, choice.proposal) && !selectName(dialog, remembered().name))
         SendDlgItemMessageA(dialog, IDC_FILTER_NAMES, LB_SETCURSEL, 0, 0);
     ShowWindow(GetDlgItem(dialog, IDC_FILTER_BLANK_SHEET),
                choice.offerBlankSheet ? SW_SHOW : SW_HIDE);
@@ -79,7 +81,7 @@ void acceptChoice(HWND dialog) {
     const LRESULT index =
         SendDlgItemMessageA(dialog, IDC_FILTER_NAMES, LB_GETITEMDATA, selected, 0);
     choice.chosen = choice.entries[static_cast<std::size_t>(index)].name;
-    remembered() = {choice.chosen, choice.captionId};
+    remembered() = {choice.chosen, choice.kind};
     if (choice.offerBlankSheet) {
         choice.blankSheet = IsDlgButtonChecked(dialog, IDC_FILTER_BLANK_SHEET) == BST_CHECKED;
         setBlankCharsheetFlag(choice.blankSheet ? 1 : 0);

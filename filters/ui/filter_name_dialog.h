@@ -14,7 +14,8 @@ struct FilterNameEntry {
 // What the dialog shows and, after OK, what was chosen.
 struct FilterNameChoice {
     std::string caption; // already formatted with the sheet's title
-    int captionId = 0;   // the string the caption came from
+    int kind = 0;        // which choice it is: the last name chosen is offered again
+                         // only for the same kind
     std::string gameSystem;
     std::vector<FilterNameEntry> entries;
     std::string proposal;

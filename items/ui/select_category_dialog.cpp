@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/list_box.h"
+#include "items/add_item_command.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"
 
@@ -66,7 +67,7 @@ class SelectCategoryDialog : public DialogBase {
 
 int runSelectCategoryDialog(HWND owner, GameSystemRecord& gameSystem,
                             DataSheetCategory*& category) {
-    if (gameSystem.categories.empty()) {
+    if (!gameSystemOffersItems(gameSystem)) {
         showMessage("No lists defined in data sheet.");
         return 0;
     }

@@ -216,6 +216,19 @@ void openSelectionWindow(const AddItemRequest& request, DataSheetCategory& categ
     tellListener(handle);
 }
 
+// Select Item on a list whose category no loaded data sheet fills: says so
+// and offers to load one; false when the user declines.
+bool offerToLoadDataSheet(HWND owner, const std::string& categoryName) {
+    const int answer = showMessageCaption(
+        owner, "Select Item", kMessageYesNo | kMessageQuestion,
+        "No data sheet with items of the category \"%s\" is loaded.\n\nLoad a data sheet now?",
+        categoryName.c_str());
+    if (answer != kAnswerYes)
+        return false;
+    SendMessageA(programContext().frameWindow, WM_COMMAND, MAKEWPARAM(IDM_LOAD_DATA_SHEET, 0), 0);
+    return true;
+}
+
 } // namespace
 
 int addListItem(HWND owner, CharacterSheet& sheet, SheetListRecord& list, ItemListBox& listBox,
@@ -226,8 +239,17 @@ int addListItem(HWND owner, CharacterSheet& sheet, SheetListRecord& list, ItemLi
         return addNewSublist(request);
     const ItemRecord* current = listBox.itemData(currentLine);
     const std::string name = offeredCategoryName(list, current);
-    DataSheetCategory* category =
-        sheet.gameSystem ? findOfferedCategory(*sheet.gameSystem, name, list, command) : nullptr;
+    auto offered = [&] {
+        return sheet.gameSystem ? findOfferedCategory(*sheet.gameSystem, name, list, command)
+                                : nullptr;
+    };
+    DataSheetCategory* category = offered();
+    if (!category && command == IDM_NEW_ITEM && sheet.gameSystem) {
+        if (offerToLoadDataSheet(owner, name))
+            category = offered();
+        if (!category)
+            return 1;
+    }
     // Without a category to offer the user picks one, and the window shows it
     // anew.
     const bool forced = !category;

@@ -112,7 +112,7 @@ std::optional<std::string> runSheetPrintFilter(CharacterSheet& sheet, FilterFile
                                                const std::string* name) {
     TemporaryDirectoryCurrent temporary;
     setFilterFileVariables(sheet, nullptr);
-    return runCharsheetFilter(sheet, filter, false, name);
+    return runCharsheetFilter(sheet, filter, false, name, {FilterUse::print, {}});
 }
 
 PageFormat filterPageFormat(const FilterFile& filter) {

@@ -1,7 +1,7 @@
 // herocv: the sample external converter. It turns a ".hero" file, lines of
 // "Key=Value" written by some other program, into an Emberfall character
 // sheet: the template emberfall.cst from the converter's own folder with the
-// hero's player filled in.
+// hero's name and player filled in.
 //
 //   herocv <hero file> <sheet to write> <error file>
 //
@@ -18,7 +18,14 @@ namespace {
 
 constexpr std::size_t kMaxLines = 1000;
 constexpr std::size_t kMaxValue = 100;
-constexpr const char* kPlayerField = "edittext \"\" 56 28 120 14 player";
+constexpr const char* kEmptyEditField = "edittext \"\" ";
+
+// The keys of the hero file and the template's edit fields they fill.
+struct HeroField {
+    const char* key;
+    const char* variable;
+};
+constexpr HeroField kHeroFields[] = {{"Hero", "Name"}, {"Player", "player"}};
 
 int fail(const char* errorFile, const std::string& why) {
     std::ofstream(errorFile, std::ios::binary) << why << "\r\n";
@@ -37,15 +44,32 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The value of "Player=" in the hero file; empty when it has none.
-std::string readPlayer(std::istream& hero) {
+// The value of "key=" in the hero file; empty when it has none.
+std::string readValue(const std::string& hero, const std::string& key) {
+    std::istringstream lines(hero);
     std::string line;
-    for (std::size_t count = 0; count < kMaxLines && std::getline(hero, line); ++count) {
+    for (std::size_t count = 0; count < kMaxLines && std::getline(lines, line); ++count) {
         const std::size_t equals = line.find('=');
-        if (equals != std::string::npos && trimmed(line.substr(0, equals)) == "Player")
+        if (equals != std::string::npos && trimmed(line.substr(0, equals)) == key)
             return trimmed(line.substr(equals + 1));
     }
     return {};
+}
+
+// Puts the value into the template's empty edit field of the variable, when
+// it has one.
+void fillField(std::string& sheet, const std::string& variable, const std::string& value) {
+    const std::string empty = kEmptyEditField;
+    for (std::size_t at = sheet.find(empty); at != std::string::npos;
+         at = sheet.find(empty, at + 1)) {
+        const std::string line = trimmed(sheet.substr(at, sheet.find('\n', at) - at));
+        const std::string ending = " " + variable;
+        if (line.size() > ending.size() &&
+            line.compare(line.size() - ending.size(), ending.size(), ending) == 0) {
+            sheet.insert(at + empty.size() - 2, value);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -56,24 +80,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* errorFile = argv[3];
-    std::ifstream hero(argv[1], std::ios::binary);
-    if (!hero)
+    std::ifstream heroFile(argv[1], std::ios::binary);
+    if (!heroFile)
         return fail(errorFile, std::string("Cannot read ") + argv[1] + ".");
-    const std::string player = readPlayer(hero);
-    if (player.empty())
+    std::ostringstream heroText;
+    heroText << heroFile.rdbuf();
+    const std::string hero = heroText.str();
+    if (readValue(hero, "Player").empty())
         return fail(errorFile, "The hero file names no Player.");
-    if (player.size() > kMaxValue || player.find('"') != std::string::npos)
-        return fail(errorFile, "The hero file's Player is not a name.");
 
     std::ifstream templateFile(folderOf(argv[0]) + "emberfall.cst", std::ios::binary);
     std::ostringstream text;
     text << templateFile.rdbuf();
     std::string sheet = text.str();
-    const std::size_t field = sheet.find(kPlayerField);
-    if (!templateFile || field == std::string::npos)
-        return fail(errorFile, "The template emberfall.cst is missing or has no player field.");
-    sheet.replace(field, std::string(kPlayerField).size(),
-                  "edittext \"" + player + "\" 56 28 120 14 player");
+    if (!templateFile)
+        return fail(errorFile, "The template emberfall.cst is missing.");
+    for (const HeroField& field : kHeroFields) {
+        const std::string value = readValue(hero, field.key);
+        if (value.empty())
+            continue;
+        if (value.size() > kMaxValue || value.find('"') != std::string::npos)
+            return fail(errorFile, std::string("The hero file's ") + field.key + " is not a name.");
+        fillField(sheet, field.variable, value);
+    }
     std::ofstream out(argv[2], std::ios::binary);
     if (!(out << sheet))
         return fail(errorFile, std::string("Cannot write ") + argv[2] + ".");

@@ -81,6 +81,19 @@ void showGameSystemHelp(const CharacterSheet& sheet, bool tutorial) {
         WinHelpA(frame, path.c_str(), HELP_CONTENTS, 0);
 }
 
+// What a sheet put in its Data menu: its dialogs and lists, the separators
+// and its game system's script menus. The menu's own commands (Check
+// Requirements) are not the sheet's and stay.
+bool isSheetDataEntry(HMENU data, int position) {
+    if (GetSubMenu(data, position))
+        return true;
+    const int id = static_cast<int>(GetMenuItemID(data, position));
+    const bool dialogOrList = id >= IDM_FIRST_DATA_DIALOG && id < kFirstScriptMenuCommand;
+    const bool script =
+        id >= kFirstScriptMenuCommand && id < kFirstScriptMenuCommand + kMaxScriptMenuCommands;
+    return id == 0 || dialogOrList || script; // a separator's id is 0
+}
+
 void showOverlapCheck() {
     const UINT check = preferences().overlappingWindows ? MF_CHECKED : MF_UNCHECKED;
     for (HMENU menu : {sheetMenu(), richTextMenu()})
@@ -237,9 +250,13 @@ void rebuildDataMenu(CharacterSheet& sheet, HMENU menu) {
     HMENU data = menu ? GetSubMenu(menu, kDataSubmenu) : nullptr;
     if (!data)
         return;
-    while (GetMenuItemCount(data) > 0)
-        DeleteMenu(data, 0, MF_BYPOSITION);
-    for (const DataMenuLine& line : dataMenuLines(sheet)) {
+    for (int position = GetMenuItemCount(data) - 1; position >= 0; --position)
+        if (isSheetDataEntry(data, position))
+            DeleteMenu(data, static_cast<UINT>(position), MF_BYPOSITION);
+    const std::vector<DataMenuLine> lines = dataMenuLines(sheet);
+    if (GetMenuItemCount(data) > 0 && !lines.empty())
+        AppendMenuA(data, MF_SEPARATOR, 0, nullptr);
+    for (const DataMenuLine& line : lines) {
         if (line.separator)
             AppendMenuA(data, MF_SEPARATOR, 0, nullptr);
         else

@@ -59,12 +59,6 @@ std::string characterName(const CharacterSheet& sheet) {
     return {};
 }
 
-std::string currentDirectory() {
-    char directory[MAX_PATH] = "";
-    GetCurrentDirectoryA(sizeof directory, directory);
-    return directory;
-}
-
 struct SaveAsChoice {
     std::string title;
     std::string path;
@@ -77,7 +71,8 @@ DWORD runSaveDialog(HWND owner, const CharacterSheet& sheet, SaveAsChoice& choic
     std::string caption;
     loadSeparatedStrings(IDS_SAVE_FILTERS, filters);
     loadStringToString(IDS_SAVE_TITLE, caption);
-    const std::string directory = saveDialogDirectory(choice.path, currentDirectory());
+    // A new sheet starts in the source directory, where its template is.
+    const std::string directory = saveDialogDirectory(choice.path, shellDirectories().source);
     char path[MAX_PATH] = "";
     choice.path.copy(path, sizeof path - 1);
     OPENFILENAMEA dialog{};
@@ -115,7 +110,7 @@ bool askSaveName(HWND owner, const CharacterSheet& sheet, SaveAsChoice& choice) 
             proposedSheetFileName(characterName(sheet), defaultSaveExtension(sheet.kind));
         if (!proposed.empty()) {
             choice.title = proposed;
-            choice.path = joinFilePath(currentDirectory(), proposed);
+            choice.path = joinFilePath(shellDirectories().source, proposed);
         }
     }
     bool chosen = false;
@@ -149,7 +144,8 @@ bool writeSheetFile(CharacterSheet& sheet) {
 // message).
 bool saveFilteredOutput(CharacterSheet& sheet, const SaveAsChoice& choice) {
     FilterFile filter;
-    std::optional<std::string> output = runCharsheetFilter(sheet, filter, true);
+    const FilterRequest request{FilterUse::save, std::string(filteredSaveExtension(choice.filter))};
+    std::optional<std::string> output = runCharsheetFilter(sheet, filter, true, nullptr, request);
     freeTextStyle(filter.style);
     if (!output)
         return false;

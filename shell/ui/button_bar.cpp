@@ -118,12 +118,23 @@ void apply(ButtonBar& bar, const HoverActions& actions) {
         showTooltip(bar);
 }
 
-// The owner's menu decides: the frame asks the active window to set it up.
-bool commandGreyed(int commandId) {
+UINT initialisedMenuState(HMENU menu, int commandId) {
     HWND frame = shell.frameWindow;
-    HMENU menu = GetMenu(frame);
     SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    UINT state = GetMenuState(menu, static_cast<UINT>(commandId), MF_BYCOMMAND);
+    return GetMenuState(menu, static_cast<UINT>(commandId), MF_BYCOMMAND);
+}
+
+// The owner's menu decides: the frame asks the active window to set it up.
+// A command that is in no menu (Move Up, Move Down) is asked for in a menu
+// of its own, greyed until the active window enables it, so that it works
+// where a window takes it and is greyed where none does.
+bool commandGreyed(int commandId) {
+    UINT state = initialisedMenuState(GetMenu(shell.frameWindow), commandId);
+    if (state == static_cast<UINT>(-1)) {
+        UniqueHandle<HMENU, DestroyMenu> own(CreatePopupMenu());
+        AppendMenuA(own.get(), MF_STRING | MF_GRAYED, static_cast<UINT_PTR>(commandId), "");
+        state = initialisedMenuState(own.get(), commandId);
+    }
     return state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED));
 }
 

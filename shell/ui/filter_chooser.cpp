@@ -1,10 +1,12 @@
 #include "shell/ui/filter_chooser.h"
 
+#include "core/file_paths.h"
 #include "core/resource_strings.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "files/file_catalogue.h"
 #include "filters/filter_choice.h"
+#include "filters/filter_probe.h"
 #include "filters/ui/filter_name_dialog.h"
 #include "filters/ui/get_filters_dialog.h"
 #include "sheet/character_sheet.h"
@@ -46,19 +48,42 @@ bool setCopyPrintFilters(CharacterSheet& sheet) {
     return true;
 }
 
-std::optional<std::string> askForCopyFilter(CharacterSheet& sheet, const std::string& proposal) {
+// The chooser's caption for the use, with "%s" for the sheet's title.
+std::string captionFormatOf(FilterUse use) {
+    switch (use) {
+    case FilterUse::save:
+        return "Save %s Through Filter";
+    case FilterUse::print:
+        return "Print %s Through Filter";
+    case FilterUse::copy:
+        break;
+    }
+    std::string format;
+    loadStringToString(IDS_USE_COPY_FILTER, format);
+    return format;
+}
+
+std::optional<std::string> askForFilter(CharacterSheet& sheet, const std::string& proposal,
+                                        const FilterRequest& request) {
     FileTypeCatalogue& catalogue = fileTypeCatalogue();
     catalogue.rescan(shellDirectories().source, "*.flt", kFilterFileKind);
     FilterNameChoice choice;
-    loadStringToString(IDS_USE_COPY_FILTER, choice.caption);
+    choice.caption = captionFormatOf(request.use);
     if (const std::size_t at = choice.caption.find("%s"); at != std::string::npos)
         choice.caption.replace(at, 2, sheet.title);
-    choice.captionId = static_cast<int>(IDS_USE_COPY_FILTER);
+    // Each use remembers its own last choice.
+    choice.kind = static_cast<int>(request.use) + 1;
     choice.gameSystem = sheet.gameSystemName;
+    std::vector<FilterCandidate> candidates;
     for (const CatalogueEntry* entry :
-         catalogue.entriesOfKind(kFilterFileKind, std::string_view(sheet.gameSystemName)))
+         catalogue.entriesOfKind(kFilterFileKind, std::string_view(sheet.gameSystemName))) {
         choice.entries.push_back({entry->fileName, entry->info.description.value_or("")});
-    choice.proposal = proposal;
+        if (!request.outputExtension.empty())
+            candidates.push_back(
+                {entry->fileName,
+                 probeFilterExtension(joinFilePath(shellDirectories().source, entry->fileName))});
+    }
+    choice.proposal = proposedFilter(candidates, request.outputExtension, proposal);
     if (runAskForFilterDialog(static_cast<HWND>(sheet.sheetWindow), choice) != IDOK)
         return std::nullopt;
     return choice.chosen;
@@ -68,7 +93,7 @@ std::optional<std::string> askForCopyFilter(CharacterSheet& sheet, const std::st
 
 void installFilterChooser() {
     FilterChooser chooser;
-    chooser.askForFilter = askForCopyFilter;
+    chooser.askForFilter = askForFilter;
     chooser.getFilters = setCopyPrintFilters;
     setFilterChooser(std::move(chooser));
 }

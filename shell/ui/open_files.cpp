@@ -6,6 +6,7 @@
 #include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
+#include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/ui/file_dialogs.h"
@@ -227,6 +228,9 @@ int openFileByType(HWND owner, std::string& path, const std::string& name, HWND&
 int openFileWithDialog(HWND owner) {
     std::string filter;
     loadFilterList(filter, {IDS_OPEN_FILTER_FIRST, IDS_OPEN_FILTER_SECOND});
+    // A converter copied into the source directory since start-up is offered
+    // too.
+    conversionEntries() = loadConversionDescriptions(shellDirectories().source);
     filter = buildConversionFilter(filter, conversionEntries());
     std::string title;
     loadStringToString(IDS_OPEN_TITLE, title);

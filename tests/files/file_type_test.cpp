@@ -118,10 +118,29 @@ TEST_F(FileTypeTest, AKeywordExtensionWithoutAKeywordHeadIsReportedOnce) {
     }
     messages.clear();
     // Four blanks begin a text form whose header never comes; an unterminated
-    // header string is damaged: neither is ours, and nothing is said.
-    EXPECT_EQ(identifyFileType(directory.write("blank.chr", "    ")), kFileUnknown);
-    EXPECT_EQ(identifyFileType(directory.write("cut.chr", "\"Character Sheet")), kFileUnknown);
+    // header string is damaged; random bytes are no file of ours: named as
+    // one of our kinds, each is reported rather than shown as text.
+    std::string randomBytes;
+    for (int i = 0; i < 600; ++i)
+        randomBytes += static_cast<char>((i * 7919 + 13) % 256);
+    const struct {
+        const char* name;
+        std::string text;
+    } damaged[] = {{"blank.chr", "    "},
+                   {"cut.chr", "\"Character Sheet"},
+                   {"noise.prt", randomBytes},
+                   {"noise.cds", randomBytes},
+                   {"noise.mds", randomBytes}};
+    for (const auto& file : damaged) {
+        messages.clear();
+        EXPECT_EQ(identifyFileType(directory.write(file.name, file.text)), kFileUnrecognized)
+            << file.name;
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{kUnrecognizable}) << file.name;
+    }
+    messages.clear();
+    // ".mdt" is also a plain text name; a text name stays text.
     EXPECT_EQ(identifyFileType(directory.write("other.mdt", "Nothing to see\n")), kFileUnknown);
+    EXPECT_EQ(identifyFileType(directory.write("noise.txt", randomBytes)), kFileText);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

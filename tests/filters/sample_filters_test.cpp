@@ -4,7 +4,9 @@
 #include "dialogs/imaging/decoded_image.h"
 #include "dialogs/imaging/image_decoding.h"
 #include "dialogs/skin_pictures.h"
+#include "filters/filter_choice.h"
 #include "filters/filter_loader.h"
+#include "filters/filter_probe.h"
 #include "filters/filter_run.h"
 #include "filters/filter_variables.h"
 #include "filters/rtf_converter.h"
@@ -22,6 +24,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,11 +98,36 @@ TEST_F(SampleFiltersTest, EachSampleFilterWritesItsExpectedOutput) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
+// Save As proposes the filter that writes the kind of file chosen, else the
+// sheet's own.
+TEST_F(SampleFiltersTest, EachFilterNamesTheKindItWritesAndIsProposedForIt) {
+    const std::pair<const char*, const char*> kinds[] = {{"plain.flt", "txt"},
+                                                         {"emberfall_html.flt", "htm"},
+                                                         {"emberfall_rtf.flt", "rtf"},
+                                                         {"emberfall_print.flt", ""},
+                                                         {"missing.flt", ""}};
+    std::vector<FilterCandidate> candidates;
+    for (const auto& [name, extension] : kinds) {
+        candidates.push_back(
+            {name, probeFilterExtension(std::string(VELL_SAMPLES_DIR) + "/" + name)});
+        EXPECT_EQ(candidates.back().extension, extension) << name;
+    }
+    const std::pair<const char*, const char*> proposals[] = {{"htm", "emberfall_html.flt"},
+                                                             {".RTF", "emberfall_rtf.flt"},
+                                                             {"txt", "plain.flt"},
+                                                             {"", "own.flt"},
+                                                             {"doc", "own.flt"}};
+    for (const auto& [wanted, proposed] : proposals)
+        EXPECT_EQ(proposedFilter(candidates, wanted, "own.flt"), proposed) << wanted;
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
 TEST_F(SampleFiltersTest, TheRtfOutputReadsBackToItsText) {
     RtfConverter converter;
     ASSERT_EQ(converter.parseRtf(run("emberfall_rtf.flt", true)), kRtfOk);
     const std::string& text = converter.text();
-    EXPECT_NE(text.find("Mara Voss: tamsin.chr\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tamsin Reedwater: tamsin.chr\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Player: Mara Voss."), std::string::npos) << text;
     EXPECT_NE(text.find("\tMight\t12\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Skills:\r"), std::string::npos) << text;
     EXPECT_NE(text.find("Details: Tamsin keeps a journal"), std::string::npos) << text;

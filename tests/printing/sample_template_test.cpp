@@ -79,10 +79,12 @@ PrintTemplatePage& addPage(PrintTemplate& made, int16_t type, const char* name,
 }
 
 // The sample: a background page with the frame, the title and a footer
-// that prints each page's number; the first page with the player, the
-// attributes and the oath seal, and a skills list that flows on to as
+// that prints each page's number; the first page with the hero's name and
+// player, the attributes with their total, the oath seal, and a skills
+// list with its total that fills the rest of the page and flows on to as
 // many "More Skills" pages as it needs; an optional gear page for a
-// character who carries any.
+// character who carries any. Text sits inside its frames, a sixth of an
+// inch in from them.
 std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     auto made = std::make_unique<PrintTemplate>();
     made->gameSystem = "Emberfall";
@@ -105,6 +107,7 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     // Half an inch in from the corner of the paper, 7.25 by 10 inches: the
     // page fits both A4 and Letter.
     constexpr int32_t left = 720, top = 720, right = 11160, bottom = 15120;
+    constexpr int32_t inset = 240;
     PrintTemplatePage& frame = addPage(*made, kPageBackground, "Frame", nullptr);
     PrintTemplateObject& border =
         addObject(frame, kObjectRoundRectangle, left, top, right, bottom, kAttributeFramed);
@@ -123,48 +126,60 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
         addTextBox(frame, 1, left + 360, bottom - 600, right - 360, bottom - 200, "$$footer()\n");
     footer.textStyle = textStyle("Liberation Sans", 160, kStyleItalic, kJustifyRight);
 
+    // A frame with an unframed text box inside it.
+    auto framedTextBox = [&](PrintTemplatePage& page, int32_t id, int32_t x1, int32_t y1,
+                             int32_t x2, int32_t y2,
+                             const std::string& text) -> PrintTemplateObject& {
+        addObject(page, kObjectRectangle, x1, y1, x2, y2, kAttributeFramed);
+        return addTextBox(page, id, x1 + inset, y1 + inset, x2 - inset, y2 - inset, text);
+    };
+
     const int32_t body = top + 1080;
+    const int32_t inner = left + 360, outer = right - 360;
+    const int32_t sealLeft = outer - 2 * kInch;
     PrintTemplatePage& first = addPage(*made, kPageNormal, "Character", "Frame");
-    addTextBox(first, 2, left + 360, body, left + 5 * kInch, body + 1800,
-               "@bold\n%@Portrait.player%\n@plain\nHomeland:\t%@Portrait.homeland%\n"
-               "Rivers:\t%@Portrait.rivers%\nLevel:\t%@charsheetlevel%\n");
-    PrintTemplateObject& seal = addObject(first, kObjectBitmap, right - 360 - 2 * kInch, body,
-                                          right - 360, body + 2 * kInch, kAttributeFramed);
+    addTextBox(first, 2, inner, body, sealLeft - 360, body + 1800,
+               "@bold\n%@Portrait.Name%\n@plain\nPlayer:\t%@Portrait.player%\n"
+               "Homeland:\t%@Portrait.homeland%\nRivers:\t%@Portrait.rivers%\n"
+               "Level:\t%@charsheetlevel%\n");
+    PrintTemplateObject& seal =
+        addObject(first, kObjectBitmap, sealLeft, body, outer, body + 2 * kInch, kAttributeFramed);
     const std::string sealBytes = readSampleFile("sworn.bmp");
     // The record keeps a BMP as its DIB, without the file header.
     seal.picture.bytes.assign(sealBytes.begin() + 14, sealBytes.end());
     seal.picture.type = kPictureBmp;
     readPictureInfo(seal.picture);
     PrintTemplateObject& ribbon =
-        addObject(first, kObjectEllipse, right - 360 - 2 * kInch, body + 2 * kInch + 360,
-                  right - 360, body + 2 * kInch + 760, kAttributeFramed | kAttributeFilled);
+        addObject(first, kObjectEllipse, sealLeft, body + 2 * kInch + 120, outer,
+                  body + 2 * kInch + 480, kAttributeFramed | kAttributeFilled);
     ribbon.attributes.lineColor = emberRed;
     ribbon.attributes.fillColor = parchmentGold;
-    PrintTemplateObject& attributes = addTextBox(
-        first, 3, left + 360, body + 2 * kInch, left + 4 * kInch, body + 4 * kInch,
-        "$$heading(Attributes)\n@foreach(Attributes)\n%@name%\t%@level%\t%@cost% points\n"
-        "@endforeach\n");
-    attributes.attributes.flags = kAttributeFramed;
-    // Four lines of the list fit; the rest flows on.
-    PrintTemplateObject& skills = addTextBox(
-        first, 4, left + 360, body + 4 * kInch + 360, left + 5 * kInch, body + 4 * kInch + 1500,
-        "$$heading(Skills)\n@foreach(Skills)\n%@name%, rank %@level%, cost %@cost%\n"
-        "@endforeach\n");
+    const int32_t attributesTop = body + 1920;
+    // Room for the most attributes a sheet can have, six.
+    const int32_t attributesBottom = attributesTop + 2640;
+    framedTextBox(first, 3, inner, attributesTop, sealLeft - 360, attributesBottom,
+                  "$$heading(Attributes)\n@foreach(Attributes)\n%@name%\t%@level%\t%@cost% points\n"
+                  "@endforeach\nTotal\t\t%attrPoints% points\n");
+    // The skills fill the rest of the page; what does not fit flows on.
+    const int32_t skillsTop = attributesBottom + 240;
+    PrintTemplateObject& skills =
+        framedTextBox(first, 4, inner, skillsTop, outer, bottom - 720,
+                      "$$heading(Skills)\n@foreach(Skills)\n%@name%, rank %@level%, cost %@cost%\n"
+                      "@endforeach\nTotal cost: %skillPoints%\n");
     skills.continuationTag = "skills";
-    skills.attributes.flags = kAttributeFramed;
 
     PrintTemplatePage& more = addPage(*made, kPageContinuation, "More Skills", "Frame");
-    PrintTemplateObject& rest =
-        addTextBox(more, 5, left + 360, body, left + 5 * kInch, body + 2 * kInch, "");
+    PrintTemplateObject& rest = framedTextBox(more, 5, inner, body, outer, bottom - 720, "");
     rest.continuationTag = "skills";
     rest.textFlags = kTextContinuationBox;
 
     PrintTemplatePage& gear = addPage(*made, kPageOptional, "Gear", "Frame");
     gear.expression = "gearCost > 0";
-    addTextBox(gear, 6, left + 360, body, left + 5 * kInch, body + 3 * kInch,
-               "$$heading(Gear)\n@foreach(Gear)\n%@name%\t%@cost% coins\n@endforeach\n");
-    PrintTemplateObject& ford = addObject(gear, kObjectPictureReference, right - 360 - 2 * kInch,
-                                          body, right - 360, body + 2 * kInch);
+    framedTextBox(gear, 6, inner, body, sealLeft - 360, body + 3 * kInch,
+                  "$$heading(Gear)\n@foreach(Gear)\n%@name%\t%@cost% coins\n@endforeach\n"
+                  "Total\t%gearCost% coins\n");
+    PrintTemplateObject& ford =
+        addObject(gear, kObjectPictureReference, sealLeft, body, outer, body + 2 * kInch);
     ford.referenceKind = kReferenceFileName;
     ford.text = "Pictures\\ford.jpg";
     return made;
@@ -251,20 +266,20 @@ TEST_F(SampleTemplateTest, TheSampleCharacterPrintsThroughItsTemplate) {
     ASSERT_TRUE(copy) << testing::PrintToString(messages.texts());
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 
-    // The skills box holds four lines; the rest goes on the next page, and
-    // the gear page follows because she spent coins.
-    ASSERT_EQ(3u, copy->pages.size()) << testing::PrintToString(pageTexts(*copy));
+    // Her skills fill the first page with room to spare; the gear page
+    // follows because she spent coins.
+    ASSERT_EQ(2u, copy->pages.size()) << testing::PrintToString(pageTexts(*copy));
     EXPECT_EQ("Character", *copy->pages[0].templatePage->name);
-    EXPECT_EQ("More Skills", *copy->pages[1].templatePage->name);
-    EXPECT_EQ("Gear", *copy->pages[2].templatePage->name);
+    EXPECT_EQ("Gear", *copy->pages[1].templatePage->name);
     const std::vector<std::string> texts = pageTexts(*copy);
-    EXPECT_THAT(texts[0], HasSubstr("Mara Voss"));
+    EXPECT_THAT(texts[0], HasSubstr("Tamsin Reedwater\n@plain\nPlayer:\tMara Voss"));
     EXPECT_THAT(texts[0], HasSubstr("Might\t12\t20 points"));
+    EXPECT_THAT(texts[0], HasSubstr("Total\t\t30 points"));
     EXPECT_THAT(texts[0], HasSubstr("Swordplay, rank 2"));
-    EXPECT_THAT(texts[0], Not(HasSubstr("Juggling")));
-    EXPECT_THAT(texts[1], HasSubstr("Juggling, rank 1"));
-    EXPECT_THAT(texts[1], Not(HasSubstr("Swordplay")));
-    EXPECT_THAT(texts[2], HasSubstr("Lantern\t3 coins"));
+    EXPECT_THAT(texts[0], HasSubstr("Juggling, rank 1"));
+    EXPECT_THAT(texts[0], HasSubstr("Total cost: "));
+    EXPECT_THAT(texts[1], HasSubstr("Lantern\t3 coins"));
+    EXPECT_THAT(texts[1], HasSubstr("Total\t4 coins"));
     // The gear page shows the ford from the pictures folder.
     ASSERT_EQ(1u, copy->pictures.size());
     const ReferencedPicture& ford = copy->pictures.begin()->second;
@@ -286,7 +301,7 @@ TEST_F(SampleTemplateTest, AFailedPageExpressionLeavesThatPageOutAfterOneMessage
     FixedWidthDevice device;
     std::unique_ptr<PrintCopy> copy = makePrintCopy(*made, sheet, macros, device);
     ASSERT_TRUE(copy) << testing::PrintToString(messages.texts());
-    EXPECT_EQ(2u, copy->pages.size());
+    EXPECT_EQ(1u, copy->pages.size());
     ASSERT_EQ(1u, messages.texts().size());
     EXPECT_THAT(messages.texts()[0], HasSubstr("Error parsing optional page expression"));
 }

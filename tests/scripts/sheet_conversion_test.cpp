@@ -119,7 +119,7 @@ TEST_F(SheetConversionTest, TamsinArrivesWholeInTheJournalLayout) {
     EXPECT_EQ(items(journal), items(sheet));
     EXPECT_EQ(journal.notesText, sheet.notesText);
     EXPECT_EQ(journal.detailsText, sheet.detailsText);
-    for (const char* name : {"sworn", "player", "homeland", "rivers"})
+    for (const char* name : {"Name", "sworn", "player", "homeland", "rivers"})
         EXPECT_EQ(field(journal, "Hero", name), field(sheet, "Portrait", name)) << name;
     EXPECT_EQ(findDialogField(*findDialogByName(journal, "Hero"), "tamsin.png")->picture.bytes,
               portrait().picture.bytes);
@@ -136,6 +136,7 @@ TEST_F(SheetConversionTest, TamsinArrivesWholeInTheJournalLayout) {
     ASSERT_TRUE(readCharacterSheetFile(reread, context));
     EXPECT_EQ(items(reread), items(sheet));
     EXPECT_EQ(field(reread, "Hero", "player"), "Mara Voss");
+    EXPECT_EQ(field(reread, "Hero", "Name"), "Tamsin Reedwater");
     freeCharacterSheetData(reread);
 }
 

@@ -425,7 +425,8 @@ TEST_F(SheetReaderTest, BadInputIsReportedWithItsOwnMessage) {
          replaceOnce(sample, "\ndialog Portrait", "\nitem Stray level 1\ndialog Portrait"), false,
          "File inconsistency: item"},
         {"unknown word in a list", replaceOnce(sample, "item Juggling", "bogus item Juggling"),
-         false, "Unexpected token: bogus"},
+         false,
+         "The file test.chr is damaged and cannot be opened.\r\n\r\nUnexpected token: bogus"},
         {"no game system", "\"Character Sheet file v. 1\" end", false,
          "No game system specified for this character sheet"},
         {"empty file", "", false, "The character sheet file test.chr is empty."},
@@ -433,6 +434,7 @@ TEST_F(SheetReaderTest, BadInputIsReportedWithItsOwnMessage) {
          "File test.chr is not a character sheet file."},
         {"word where a keyword belongs",
          "\"Character Sheet file v. 1\" gamesystem Emberfall 42 end", false,
+         "The file test.chr is damaged and cannot be opened.\r\n\r\n"
          "Keyword expected, found 42 instead (file test.chr, line 1)"},
     };
     for (Case& c : cases) {
@@ -469,8 +471,14 @@ TEST_F(SheetReaderTest, MissingDataSheetIsStillRecordedAsUsed) {
     EXPECT_NE(written.find("missing.cds end"), std::string::npos) << written;
 }
 
+// The template without the data sheets it names, whose levels would count.
+std::string templateWithoutDataSheets() {
+    return replaceOnce(readSample("emberfall.cst"),
+                       "datafile emberfall_skills.cds emberfall_gear.cds end\n", "");
+}
+
 TEST_F(SheetReaderTest, LevelsAreComparedWithTheGameSystem) {
-    const std::string sample = readSample("emberfall.cst");
+    const std::string sample = templateWithoutDataSheets();
     auto atLevel = [&](int level) {
         return replaceOnce(sample, "level 2", "level " + std::to_string(level));
     };
@@ -564,7 +572,7 @@ TEST_F(SheetReaderTest, WriteFailuresAreReportedAndReturned) {
 }
 
 TEST_F(SheetReaderTest, DataSheetsByName) {
-    SheetFile file(readSample("emberfall.cst"), "emberfall.cst");
+    SheetFile file(templateWithoutDataSheets(), "emberfall.cst");
     ASSERT_TRUE(file.read());
     CharacterSheet& sheet = file.sheet;
     // Its own name, and a data sheet loaded for any game system.
@@ -715,8 +723,9 @@ TEST_F(SheetReaderTest, BinaryCountOfTwoToThe31FailsWithOneMessage) {
     bytes.replace(text - 4, 4, std::string("\0\0\0\x80", 4)); // 2^31 bytes
     SheetFile file(bytes, "tamsin.chr");
     EXPECT_FALSE(file.read());
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Error reading file tamsin.chr at line 1."});
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                    "The file tamsin.chr is damaged and cannot be opened.\r\n\r\n"
+                                    "Error reading file tamsin.chr at line 1."});
 }
 
 TEST_F(SheetReaderTest, UnterminatedItemTextIsReportedOnceWithTheFileName) {

@@ -130,28 +130,28 @@ TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument)
     EXPECT_EQ(steps.chosenEntry, "sheet.prt");
     EXPECT_TRUE(steps.printConfirmed);
 
-    // The document takes the first sheet's name; each sheet has its own three
+    // The document takes the first sheet's name; each sheet has its own two
     // pages, numbered from one, and a page of its details after them.
     std::optional<PrintedDocument> printed = readPrintedDocument(stem_ + "-oren.chr");
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    ASSERT_EQ(printed->pageCount, 8);
-    ASSERT_EQ(printed->pages.size(), 8u);
+    ASSERT_EQ(printed->pageCount, 6);
+    ASSERT_EQ(printed->pages.size(), 6u);
     EXPECT_THAT(squeezedPrintedText(printed->pages[0]), HasSubstr("Ilka Brandt"));
     EXPECT_THAT(squeezedPrintedText(printed->pages[0]), Not(HasSubstr("Mara Voss")));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[2]), HasSubstr("Tinderbox"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[3]), HasSubstr(", Page 4"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[4]), HasSubstr("Mara Voss"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[6]), Not(HasSubstr("Tinderbox")));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[7]), HasSubstr("Tamsin keeps a journal"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[1]), HasSubstr("Tinderbox"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[2]), HasSubstr(", Page 3"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[3]), HasSubstr("Mara Voss"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[4]), Not(HasSubstr("Tinderbox")));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[5]), HasSubstr("Tamsin keeps a journal"));
     // The footer's blank may be lost in reading the layout back.
     const auto footer = [](std::string text) {
         std::erase(text, ' ');
         return text;
     };
-    for (int page = 1; page <= 3; ++page) {
+    for (int page = 1; page <= 2; ++page) {
         EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page - 1)])),
                     HasSubstr(stem_ + "-oren.chr,page" + std::to_string(page)));
-        EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page + 3)])),
+        EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page + 2)])),
                     HasSubstr(stem_ + "-tamsin.chr,page" + std::to_string(page)));
     }
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -232,10 +232,10 @@ TEST_F(GroupPrintTest, ASheetPrintsWithTheSheetsItNamesAsAssociatedFilesEachOnce
     EXPECT_TRUE(steps.printConfirmed);
     std::optional<PrintedDocument> printed = readPrintedDocument(first);
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    // Three template pages and one of details each.
-    ASSERT_EQ(printed->pageCount, 8);
+    // Two template pages and one of details each.
+    ASSERT_EQ(printed->pageCount, 6);
     EXPECT_THAT(squeezedPrintedText(printed->pages[0]), HasSubstr("Mara Voss"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[4]), HasSubstr("Ilka Brandt"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[3]), HasSubstr("Ilka Brandt"));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

@@ -60,32 +60,34 @@ class SheetPrintTest : public SheetFrameTest {
             DeleteFileA(copy.c_str());
     }
 
-    // The three pages of the sample template with Tamsin's texts where
-    // they belong, then her details on a page numbered on from them.
+    // The sample template's two pages with Tamsin's texts where they
+    // belong (her name, her totals, every skill on the first page), then
+    // her details on a page numbered on from them.
     void expectTamsinPrinted() {
         std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
         ASSERT_TRUE(printed) << "no PDF file arrived";
-        ASSERT_EQ(4, printed->pageCount);
-        ASSERT_EQ(4u, printed->pages.size());
+        ASSERT_EQ(3, printed->pageCount);
+        ASSERT_EQ(3u, printed->pages.size());
         const std::string first = squeezedPrintedText(printed->pages[0]);
         const std::string second = squeezedPrintedText(printed->pages[1]);
-        const std::string third = squeezedPrintedText(printed->pages[2]);
         EXPECT_THAT(first, HasSubstr("Emberfall Character Sheet"));
+        EXPECT_THAT(first, HasSubstr("Tamsin Reedwater"));
         EXPECT_THAT(first, HasSubstr("Mara Voss"));
         EXPECT_THAT(first, HasSubstr("Saltmere"));
         EXPECT_THAT(first, HasSubstr("Might 12 20 points"));
+        EXPECT_THAT(first, HasSubstr("Total 30 points"));
         EXPECT_THAT(first, HasSubstr("Swordplay, rank 2, cost 8"));
-        EXPECT_THAT(first, Not(HasSubstr("Juggling")));
-        EXPECT_THAT(second, HasSubstr("Juggling, rank 1, cost 5"));
-        EXPECT_THAT(second, Not(HasSubstr("Swordplay")));
-        EXPECT_THAT(third, HasSubstr("Lantern 3 coins"));
-        for (int page = 1; page <= 3; ++page)
+        EXPECT_THAT(first, HasSubstr("Juggling, rank 1, cost 5"));
+        EXPECT_THAT(first, HasSubstr("Total cost:"));
+        EXPECT_THAT(second, HasSubstr("Lantern 3 coins"));
+        EXPECT_THAT(second, HasSubstr("Total 4 coins"));
+        for (int page = 1; page <= 2; ++page)
             EXPECT_THAT(squeezedPrintedText(printed->pages[page - 1]),
                         HasSubstr(documentName_ + ", page " + std::to_string(page)));
-        EXPECT_THAT(third, Not(HasSubstr("journal")));
-        const std::string details = squeezedPrintedText(printed->pages[3]);
+        EXPECT_THAT(second, Not(HasSubstr("journal")));
+        const std::string details = squeezedPrintedText(printed->pages[2]);
         EXPECT_THAT(details, HasSubstr("Tamsin keeps a journal of every river she crosses."));
-        EXPECT_THAT(details, HasSubstr(", Page 4"));
+        EXPECT_THAT(details, HasSubstr(", Page 3"));
         EXPECT_THAT(details, Not(HasSubstr("Mara Voss")));
     }
 
@@ -154,7 +156,7 @@ TEST_F(SheetPrintTest, ATemplateThatKeepsTheDetailsOffPrintsOnlyItsOwnPages) {
         [](HWND) { return IDOK; });
     std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    ASSERT_EQ(3, printed->pageCount);
+    ASSERT_EQ(2, printed->pageCount);
     for (const std::string& page : printed->pages)
         EXPECT_THAT(squeezedPrintedText(page), Not(HasSubstr("Tamsin keeps a journal")));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -289,21 +291,20 @@ TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
     ASSERT_EQ(1, openFileByType(frame, opened, name, window));
     pumpMessages();
     EXPECT_TRUE(enabled(IDM_PRINT_PREVIEW));
-    // The template's three pages, then the page of her details; the print
-    // dialog offers all four.
+    // The template's two pages, then the page of her details; the print
+    // dialog offers all three.
     PreviewSession steps;
-    steps.nextPresses = 3;
+    steps.nextPresses = 2;
     session = &steps;
     UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
     command(IDM_PRINT_PREVIEW);
     KillTimer(nullptr, timer);
     session = nullptr;
-    EXPECT_EQ(steps.labels,
-              (std::vector<std::string>{"1 of 4", "2 of 4", "3 of 4", "4 of 4", "3 of 4"}));
-    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, true, false, true}));
-    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true, true}));
+    EXPECT_EQ(steps.labels, (std::vector<std::string>{"1 of 3", "2 of 3", "3 of 3", "2 of 3"}));
+    EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true}));
     EXPECT_TRUE(steps.printConfirmed);
-    EXPECT_EQ("4", steps.offeredLastPage);
+    EXPECT_EQ("3", steps.offeredLastPage);
     expectTamsinPrinted();
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
@@ -335,7 +336,8 @@ TEST_F(SheetPrintTest, PrintThroughFilterLaysOutTheFiltersTextInItsFonts) {
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_EQ(1, printed->pageCount);
     const std::string page = squeezedPrintedText(printed->pages[0]);
-    EXPECT_THAT(page, HasSubstr("Mara Voss's river scout"));
+    EXPECT_THAT(page, HasSubstr("Tamsin Reedwater"));
+    EXPECT_THAT(page, HasSubstr("Player: Mara Voss"));
     EXPECT_THAT(page, HasSubstr("Homeland: Saltmere"));
     EXPECT_THAT(page, HasSubstr("Swordplay rank 2, cost 8"));
     EXPECT_THAT(page, HasSubstr("Lantern 3 coins"));

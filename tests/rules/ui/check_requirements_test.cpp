@@ -8,10 +8,12 @@
 #include "sheetwindows/ui/sheet_family.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
+#include "tests/shell/ui/bar_buttons.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,13 +37,16 @@ class CheckRequirementsTest : public SheetFrameTest {
         return getWindowSheet(window);
     }
 
-    // Sends Check Requirements and reads the dialog it opens, after pressing
-    // the button, if one is given.
-    ShownDialog checkRequirements(int button = 0) {
+    // Sends Check Requirements (from the menu, or with the bar's button) and
+    // reads the dialog it opens, after pressing the button, if one is given.
+    ShownDialog checkRequirements(int button = 0, bool fromBar = false) {
         ShownDialog shown;
         probeModalDialog(
             [&] {
-                SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_CHECK_REQUIREMENTS, 0), 0);
+                if (fromBar)
+                    pressMainBarButton(IDM_CHECK_REQUIREMENTS);
+                else
+                    SendMessageA(frame, WM_COMMAND, MAKEWPARAM(IDM_CHECK_REQUIREMENTS, 0), 0);
                 return INT_PTR{0};
             },
             [&](HWND dialog) {
@@ -153,6 +158,30 @@ TEST_F(CheckRequirementsTest, SatisfyInTheItemsRequirementsSettlesTheLine) {
     EXPECT_FALSE(satisfyAfter);
     EXPECT_TRUE(okAfter);
     EXPECT_EQ(textOrEmpty(swordplay->levelText), "3");
+}
+
+// The command stays in the Data menu that the sheet fills with its dialogs
+// and lists, and so the bar's button, which follows the menu, runs it.
+TEST_F(CheckRequirementsTest, DataMenuAndBarButtonOfferIt) {
+    CharacterSheet* sheet = openSample();
+    ASSERT_NE(sheet, nullptr);
+    // Activated again, the sheet fills the menu again.
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheet->sheetWindow), 0);
+    pumpMessages();
+    HMENU data = GetSubMenu(GetMenu(frame), 3);
+    ASSERT_NE(data, nullptr);
+    std::vector<int> ids;
+    for (int i = 0; i < GetMenuItemCount(data); ++i)
+        ids.push_back(static_cast<int>(GetMenuItemID(data, i)));
+    ASSERT_GE(ids.size(), 4u);
+    EXPECT_EQ(ids[0], IDM_CHECK_REQUIREMENTS);
+    EXPECT_EQ(ids[1], 0) << "a separator";
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), IDM_CHECK_REQUIREMENTS), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), IDM_FIRST_DATA_DIALOG), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), IDM_FIRST_DATA_LIST), 1);
+
+    const ShownDialog shown = checkRequirements(0, true);
+    EXPECT_EQ(shown.caption, "Unsatisfied Requirements");
 }
 
 TEST_F(CheckRequirementsTest, SaysSoWhenNothingFails) {

@@ -1,5 +1,6 @@
 // Filter Copy of the sample character, read back through the real clipboard.
 #include "core/preferences.h"
+#include "filters/filter_choice.h"
 #include "filters/filter_variables.h"
 #include "filters/ui/filter_clipboard_output.h"
 #include "resources/resource.h"
@@ -64,14 +65,14 @@ TEST_F(FilterCopyTest, TheCopyFilterPutsTextAndRichTextOnTheClipboard) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     const std::optional<std::string> text = clipboardData(CF_TEXT);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nPlayer and travels\r\n", 0),
+    EXPECT_EQ(text->rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nHero and travels\r\n", 0),
               0u)
         << *text;
     EXPECT_EQ(text->find("@bold"), std::string::npos);
     const std::optional<std::string> rtf =
         clipboardData(RegisterClipboardFormatA("Rich Text Format"));
     ASSERT_TRUE(rtf);
-    EXPECT_NE(rtf->find("\\b Player and travels"), std::string::npos) << *rtf;
+    EXPECT_NE(rtf->find("\\b Hero and travels"), std::string::npos) << *rtf;
 }
 
 TEST_F(FilterCopyTest, AnHtmlFilterPutsHtmlFormatAndItsTextOnTheClipboard) {
@@ -81,7 +82,7 @@ TEST_F(FilterCopyTest, AnHtmlFilterPutsHtmlFormatAndItsTextOnTheClipboard) {
     const std::optional<std::string> html = clipboardData(RegisterClipboardFormatA("HTML Format"));
     ASSERT_TRUE(html);
     EXPECT_EQ(html->rfind("Version:0.9\r\nStartHTML:", 0), 0u) << *html;
-    EXPECT_NE(html->find("<!--StartFragment-->\r\n<h1>Mara Voss's river scout</h1>"),
+    EXPECT_NE(html->find("<!--StartFragment-->\r\n<h1>Tamsin Reedwater</h1>"),
               std::string::npos)
         << *html;
     const std::optional<std::string> text = clipboardData(CF_TEXT);
@@ -119,7 +120,42 @@ TEST_F(FilterCopyTest, WithAskForFiltersOnTheChosenFilterRuns) {
     EXPECT_EQ(rtf->rfind("{\\rtf1\\ansi\\deff0", 0), 0u) << *rtf;
     const std::optional<std::string> text = clipboardData(CF_TEXT);
     ASSERT_TRUE(text);
-    EXPECT_NE(text->find("Mara Voss: tamsin.chr"), std::string::npos) << *text;
+    EXPECT_NE(text->find("Tamsin Reedwater: tamsin.chr"), std::string::npos) << *text;
+
+    // The chooser says what it chooses for, and proposes the filter that
+    // writes the chosen kind, or the sheet's own, not the last one chosen.
+    const struct {
+        FilterRequest request;
+        const char* caption;
+        const char* proposed;
+    } uses[] = {
+        {{FilterUse::copy, {}}, "Use Copy Filter for tamsin.chr", "plain.flt"},
+        {{FilterUse::save, "htm"}, "Save tamsin.chr Through Filter", "emberfall_html.flt"},
+        {{FilterUse::save, "rtf"}, "Save tamsin.chr Through Filter", "emberfall_rtf.flt"},
+        {{FilterUse::print, {}}, "Print tamsin.chr Through Filter", "plain.flt"},
+    };
+    for (const auto& use : uses) {
+        std::string shownCaption;
+        std::string selected;
+        FilterFile filter;
+        probeModalDialog(
+            [&] {
+                runCharsheetFilter(*sheet, filter, false, nullptr, use.request);
+                return INT_PTR{0};
+            },
+            [&](HWND dialog) {
+                shownCaption = windowText(dialog);
+                HWND names = GetDlgItem(dialog, IDC_FILTER_NAMES);
+                char name[MAX_PATH] = "";
+                SendMessageA(names, LB_GETTEXT, SendMessageA(names, LB_GETCURSEL, 0, 0),
+                             reinterpret_cast<LPARAM>(name));
+                selected = name;
+                return IDCANCEL;
+            });
+        freeTextStyle(filter.style);
+        EXPECT_EQ(shownCaption, use.caption);
+        EXPECT_EQ(selected, use.proposed) << use.caption;
+    }
 }
 
 TEST_F(FilterCopyTest, AFailedRunLeavesTheClipboardAlone) {

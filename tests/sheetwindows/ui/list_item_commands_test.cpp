@@ -13,6 +13,7 @@
 #include "shell/ui/shell_state.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/sheetwindows/ui/two_sheets_fixture.h"
+#include "tests/shell/ui/bar_buttons.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
 #include "tests/support/ui/window_test.h"
@@ -86,6 +87,25 @@ TEST_F(ListItemCommandsTest, UpAndDownMoveThroughTheOpenSublist) {
     EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
     EXPECT_EQ(writtenSheet(*first), original);
     EXPECT_TRUE(first->flags & kSheetModified);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// Up and Down are in no menu: their bar buttons follow the list window, and
+// stay greyed where no line is selected.
+TEST_F(ListItemCommandsTest, BarButtonsMoveTheSelectedItem) {
+    select(*first, kSkills, "Juggling");
+    pressMainBarButton(IDM_MOVE_UP);
+    pumpMessages();
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;.Juggling;");
+    pressMainBarButton(IDM_MOVE_DOWN);
+    pumpMessages();
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
+
+    SendMessageA(GetDlgItem(static_cast<HWND>(first->lists[kSkills].window), kListBoxId), LB_SETSEL,
+                 FALSE, -1);
+    pressMainBarButton(IDM_MOVE_UP);
+    pumpMessages();
+    EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

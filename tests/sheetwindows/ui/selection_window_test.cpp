@@ -173,6 +173,32 @@ TEST_F(SelectionWindowTest, ShiftF1OpensTheHelpOnTheTargetList) {
     EXPECT_EQ(messages.texts(), Names{});
 }
 
+// A list whose category no loaded data sheet fills: Select Item says so and
+// offers Load Data Sheet, rather than an empty choice of categories.
+TEST_F(SelectionWindowTest, SelectItemWithoutItemsForTheCategoryOffersLoadDataSheet) {
+    sheet->lists[kSkills].category = "Spells";
+    const std::string question =
+        "No data sheet with items of the category \"Spells\" is loaded.\n\nLoad a data sheet now?";
+    messages.answer(kAnswerNo);
+    selectItemAfter("Juggling");
+    EXPECT_EQ(messages.texts(), Names{question});
+    EXPECT_EQ(selectionWindowHandle(), nullptr);
+
+    messages.answer(kAnswerYes);
+    std::string loadCaption;
+    probeModalDialog(
+        [&] {
+            selectItemAfter("Juggling");
+            return INT_PTR{0};
+        },
+        [&](HWND dialog) {
+            loadCaption = windowText(dialog);
+            return IDCANCEL;
+        });
+    EXPECT_EQ(loadCaption, "Load Data Sheet");
+    EXPECT_EQ(messages.texts(), (Names{question, question}));
+}
+
 TEST_F(SelectionWindowTest, SelectFromMasterListAsksForTheCategory) {
     HWND list = static_cast<HWND>(sheet->lists[kSkills].window);
     probeModalDialog(

@@ -337,7 +337,7 @@ TEST_F(SheetSaveTest, SaveAsFilteredTextWritesTheFilterOutputAndLeavesTheSheetAs
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     const std::string written = readFile(text);
-    EXPECT_EQ(written.rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nPlayer and travels\r\n", 0),
+    EXPECT_EQ(written.rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nHero and travels\r\n", 0),
               0u)
         << written;
     EXPECT_NE(written.find("Rivers:    8 (sworn to the ferryman)"), std::string::npos) << written;

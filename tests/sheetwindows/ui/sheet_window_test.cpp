@@ -111,8 +111,10 @@ TEST_F(SheetWindowTest, SampleCharacterOpensWithItsDialogAsControls) {
     EXPECT_EQ(client.right, 300);
     EXPECT_EQ(client.bottom, 250);
 
+    // Her name is a field of its own.
     EXPECT_EQ(windowText(GetDlgItem(window, 10000)), "Tamsin Reedwater");
-    EXPECT_EQ(windowClassName(GetDlgItem(window, 10000)), "Static");
+    EXPECT_EQ(windowClassName(GetDlgItem(window, 10000)), "Edit");
+    EXPECT_EQ(shown(window, "Name"), "Tamsin Reedwater");
     EXPECT_EQ(shown(window, "hp"), "22");
     EXPECT_EQ(shown(window, "renown"), "37");
     EXPECT_EQ(shown(window, "player"), "Mara Voss");
@@ -286,7 +288,8 @@ TEST_F(SheetWindowTest, ListsOpenInListWindowsFromTheDataMenu) {
     pumpMessages();
     HMENU data = GetSubMenu(GetMenu(frame), 3);
     EXPECT_EQ(menuCaptions(data),
-              (std::vector<std::string>{"&Portrait", "-", "&Attributes", "&Skills"}));
+              (std::vector<std::string>{"&Check Requirements...\tShift+F6", "-", "&Portrait", "-",
+                                        "&Attributes", "&Skills"}));
 
     SendMessageA(frame, WM_COMMAND, 1801, 0);
     pumpMessages();
@@ -319,11 +322,20 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
     writeFile(script, "echo hello\r\n");
     writeFile(preferencesFile, "[Preferences]\r\n");
     writeFile(damagedSheet, "Character\r\n");
+    // Random bytes under the name of a print template are no garbage text
+    // window.
+    std::string noise;
+    for (int i = 0; i < 600; ++i)
+        noise += static_cast<char>((i * 7919 + 13) % 256);
+    std::string noisyTemplate = temporaryPath("noise.prt");
+    writeFile(noisyTemplate, noise);
+    const std::string unrecognizable =
+        "The format of this file cannot be recognized. This application cannot open it.\r\n\r\n"
+        "The file may be corrupt, or intended for another application (for example, the demo "
+        "version of this or another application that uses the same file extension).";
     const std::pair<std::string, std::string> cases[] = {
-        {damagedSheet,
-         "The format of this file cannot be recognized. This application cannot open it.\r\n\r\n"
-         "The file may be corrupt, or intended for another application (for example, the demo "
-         "version of this or another application that uses the same file extension)."},
+        {damagedSheet, unrecognizable},
+        {noisyTemplate, unrecognizable},
         {script, "The file 'run.bat' is a program or script; it is not opened from here."},
         {samplePath("missing.chr"), "The file 'missing.chr' does not exist."},
     };
@@ -348,6 +360,7 @@ TEST_F(SheetWindowTest, EveryKindOfFileGoesToItsWindowOrGetsAClearMessage) {
     std::remove(script.c_str());
     std::remove(preferencesFile.c_str());
     std::remove(damagedSheet.c_str());
+    std::remove(noisyTemplate.c_str());
 
     // A data sheet opens in its window, whatever its name says.
     writeFile(renamedDataSheet, "\"Data Sheet file v. 1\"\ngamesystem Emberfall\nend\n");
@@ -477,9 +490,16 @@ TEST_F(SheetWindowTest, DamagedFileGetsOneMessageThatNamesIt) {
         {"cut-in-list.chr", text.substr(0, text.find("item Juggling")), false, "Incomplete File",
          "The character sheet file cut-in-list.chr ends before its dialogs; it cannot be opened."},
         {"cut-in-dialog.chr", text.substr(0, text.find("begin text \"Luck\"") + 5), false,
-         "cut-in-dialog.chr", "Error reading dialog definition Portrait (begin)"},
-        {"cut-binary.chr", binary.substr(0, binary.find("Short") + 5), false, "cut-binary.chr",
+         "Damaged File",
+         "The file cut-in-dialog.chr is damaged and cannot be opened.\r\n\r\n"
+         "Error reading dialog definition Portrait (begin)"},
+        {"cut-binary.chr", binary.substr(0, binary.find("Short") + 5), false, "Damaged File",
+         "The file cut-binary.chr is damaged and cannot be opened.\r\n\r\n"
          "Unable to altformat at line 1"},
+        {"wrong-word.chr", text.substr(0, text.find("item Juggling")) + "aut\n", false,
+         "Damaged File",
+         "The file wrong-word.chr is damaged and cannot be opened.\r\n\r\n"
+         "Unexpected token: aut (line 64)"},
         {"cut-before-end.chr", text.substr(0, text.rfind("end")), true, "Incomplete File",
          "The character sheet file cut-before-end.chr ends before its last section. It has "
          "been opened as far as it goes; check it before you save it."},
@@ -496,6 +516,9 @@ TEST_F(SheetWindowTest, DamagedFileGetsOneMessageThatNamesIt) {
         ASSERT_EQ(messages.messages().size(), 1u) << testing::PrintToString(messages.texts());
         EXPECT_EQ(messages.messages()[0].caption, c.caption);
         EXPECT_EQ(messages.messages()[0].text, c.text);
+        // Damage is an error; an incomplete file that opens is a warning.
+        if (std::string(c.caption) == "Damaged File")
+            EXPECT_EQ(messages.messages()[0].type & 0xF0u, unsigned{kMessageStop});
         std::remove(path.c_str());
     }
 }

@@ -44,7 +44,11 @@ class TemplateCopyTest : public SheetFrameTest {
         folder = std::string(directory) + "vell-design-test";
         CreateDirectoryA(folder.c_str(), nullptr);
         path = folder + "\\emberfall.cst";
+        // Without the data sheets the sample names, which are not copied.
         original = readFileBytes(std::string(VELL_SAMPLES_DIR) + "/emberfall.cst");
+        const std::string dataSheets = "datafile emberfall_skills.cds emberfall_gear.cds end\n";
+        if (const std::size_t at = original.find(dataSheets); at != std::string::npos)
+            original.erase(at, dataSheets.size());
         std::ofstream(path, std::ios::binary) << original;
         SheetFrameTest::SetUp();
         shellDirectories().source = folder;

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -201,6 +202,7 @@ TEST_F(ConvertSheetTest, TamsinMovesIntoTheJournalLayoutAndHerFileStaysAsItWas) 
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_EQ(sheet->kind, kSheetCharacter);
     EXPECT_EQ(fieldText(*sheet, "player"), "Mara Voss");
+    EXPECT_EQ(fieldText(*sheet, "Name"), "Tamsin Reedwater");
     EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
     EXPECT_EQ(sampleBytes("tamsin.chr"), before);
 
@@ -253,7 +255,7 @@ TEST_F(ConvertSheetTest, TamsinConvertedToTheJournalLayoutSavesAndReopensWithAll
     // Attributes and the skills, now talents, with every option and value.
     EXPECT_EQ(itemLines(*read), itemLines(tamsin));
     // The portrait's fields, now the hero page's.
-    for (const char* name : {"sworn", "player", "homeland", "rivers"})
+    for (const char* name : {"Name", "sworn", "player", "homeland", "rivers"})
         EXPECT_EQ(dialogFieldValue(*read, "Hero", name), dialogFieldValue(tamsin, "Portrait", name))
             << name;
     EXPECT_EQ(findDialogField(*findDialogByName(*read, "Hero"), "tamsin.png")->picture.bytes,
@@ -402,14 +404,14 @@ TEST_F(ConvertSheetTest, TheJournalTemplateGeneratesAHeroAndItsProgressWindowCan
     EXPECT_EQ(sheet->templateFile, "emberfall.cst");
     EXPECT_TRUE(sheet->flags & kSheetModified);
     // The archer's skill came from the skills data sheet, which the new hero
-    // now names.
+    // names, as the template does.
     SheetListRecord* skills = findListByName(sheet, "Skills");
     ASSERT_NE(skills, nullptr);
     ASSERT_NE(skills->firstItem, nullptr);
     EXPECT_EQ(textOrEmpty(skills->firstItem->name), "Archery");
     EXPECT_EQ(textOrEmpty(skills->firstItem->levelText), "2");
     EXPECT_EQ(skills->firstItem->next, nullptr);
-    EXPECT_EQ(sheet->usedDataSheets, Lines{"emberfall_skills.cds"});
+    EXPECT_EQ(sheet->usedDataSheets, (Lines{"emberfall_skills.cds", "emberfall_gear.cds"}));
 }
 
 // A copy of the samples with the sample converter beside them.
@@ -457,6 +459,30 @@ TEST_F(ExternalConversionTest, AHeroFileOpensAsANewSheetNamedAfterIt) {
     EXPECT_FALSE(sheet->flags & kSheetUntitled);
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_EQ(fieldText(*sheet, "player"), "Wenna Hale");
+}
+
+// The converter's program copied in while the program runs: File | Open
+// offers its file type at once.
+TEST_F(ExternalConversionTest, AConverterCopiedInLaterIsOfferedByTheOpenDialog) {
+    std::filesystem::remove(folder_ / "herocv.exe");
+    conversionEntries() = loadConversionDescriptions(folder_.string());
+    ASSERT_TRUE(conversionEntries().empty());
+    std::filesystem::copy(VELL_HERO_CONVERTER, folder_ / "herocv.exe");
+    std::vector<std::string> types;
+    probeModalDialog([&] { return INT_PTR{openFileWithDialog(frame)}; },
+                     [&](HWND dialog) {
+                         HWND box = GetDlgItem(dialog, cmb1);
+                         const LRESULT count = SendMessageA(box, CB_GETCOUNT, 0, 0);
+                         for (LRESULT i = 0; i < count; ++i) {
+                             char text[MAX_PATH] = "";
+                             SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                                          reinterpret_cast<LPARAM>(text));
+                             types.push_back(text);
+                         }
+                         return IDCANCEL;
+                     });
+    EXPECT_NE(std::find(types.begin(), types.end(), "Hero Files (*.hero)"), types.end())
+        << testing::PrintToString(types);
 }
 
 TEST_F(ExternalConversionTest, AConverterThatFailsShowsItsOwnLineAndOpensNothing) {

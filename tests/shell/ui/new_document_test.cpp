@@ -12,6 +12,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
+#include <commdlg.h>
 #include <dlgs.h>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,34 @@ TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBac
     EXPECT_EQ(windowText(control(*read, "player")), "Ada Brenn");
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     DeleteFileA(path.c_str());
+}
+
+// A new player's road: the new character names the template's data sheets,
+// so that nothing needs loading by hand, its list windows have column
+// headers, and its Save dialog starts in the source directory.
+TEST_F(NewDocumentTest, ANewCharacterNamesTheTemplatesDataSheetsAndSavesBesideIt) {
+    HWND window = newDocument(frame, {"chr", "Emberfall", "emberfall.cst"});
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->usedDataSheets,
+              (std::vector<std::string>{"emberfall_skills.cds", "emberfall_gear.cds"}));
+    ASSERT_GE(sheet->listCount, 2);
+    for (int list : {0, 1})
+        EXPECT_TRUE(hasText(sheet->lists[list].header)) << sheet->lists[list].name;
+
+    std::string proposedFolder;
+    probeModalDialog([&] { return saveCharsheet(window, *sheet, false) ? 1 : 0; },
+                     [&](HWND dialog) {
+                         char folder[MAX_PATH] = "";
+                         SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder,
+                                      reinterpret_cast<LPARAM>(folder));
+                         proposedFolder = folder;
+                         return IDCANCEL;
+                     });
+    EXPECT_NE(GetFileAttributesA((proposedFolder + "\\emberfall.cst").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << proposedFolder;
 }
 
 TEST_F(NewDocumentTest, ArgumentsNamingEverythingSkipTheDialogAndLeaveTheRememberedTemplate) {

@@ -1,0 +1,21 @@
+#include "core/damaged_file.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+int reportDamagedFile(const std::string& fileName, const std::string& detail) {
+    return showMessageCaption(nullptr, "Damaged File", kMessageStop,
+                              "The file %s is damaged and cannot be opened.\r\n\r\n%s",
+                              fileName.c_str(), detail.c_str());
+}
+
+int showDamage(const char* format, ...) {
+    char detail[kMaxMessageText + 1];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(detail, sizeof detail, format, args);
+    va_end(args);
+    if (const std::string* file = MessageCaptionScope::current())
+        return reportDamagedFile(*file, detail);
+    return showMessageCaption(nullptr, "", kMessageStop, "%s", detail);
+}
