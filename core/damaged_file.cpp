@@ -3,10 +3,16 @@
 #include <cstdarg>
 #include <cstdio>
 
+std::string damagedFileMessage(const std::string& fileName, const std::string& detail) {
+    std::string text = "The file " + fileName + " is damaged and cannot be opened.";
+    if (!detail.empty())
+        text += "\r\n\r\n" + detail;
+    return text;
+}
+
 int reportDamagedFile(const std::string& fileName, const std::string& detail) {
-    return showMessageCaption(nullptr, "Damaged File", kMessageStop,
-                              "The file %s is damaged and cannot be opened.\r\n\r\n%s",
-                              fileName.c_str(), detail.c_str());
+    return showMessageCaption(nullptr, "Damaged File", kMessageStop, "%s",
+                              damagedFileMessage(fileName, detail).c_str());
 }
 
 int showDamage(const char* format, ...) {

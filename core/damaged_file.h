@@ -7,7 +7,12 @@
 
 #include <string>
 
-// The detail is the reader's own words ("Unexpected token: aut (line 64)").
+// "The file NAME is damaged and cannot be opened." and, when given, the
+// detail on a paragraph of its own.
+std::string damagedFileMessage(const std::string& fileName, const std::string& detail);
+
+// Shows that message. The detail is the reader's own words ("Unexpected
+// token: aut (line 64)").
 int reportDamagedFile(const std::string& fileName, const std::string& detail);
 
 // The same from inside a reader, which knows where but not which file: the

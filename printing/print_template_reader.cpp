@@ -1,6 +1,6 @@
 #include "printing/print_template_reader.h"
 
-#include "core/damaged_file_message.h"
+#include "core/damaged_file.h"
 #include "core/messages.h"
 #include "printing/print_codes.h"
 
@@ -515,7 +515,7 @@ std::unique_ptr<PrintTemplate> decodePrintTemplate(std::string_view bytes,
         return TemplateDecoder(bytes, displayName).decode();
     } catch (const TemplateReadError& error) {
         if (error.damaged)
-            showDamagedFileMessage(displayName, error.message);
+            reportDamagedFile(displayName, error.message);
         else
             showMessage("%s", error.message.c_str());
         return nullptr;

@@ -1,4 +1,4 @@
-#include "core/damaged_file_message.h"
+#include "core/damaged_file.h"
 #include "core/safe_replace.h"
 #include "printing/print_codes.h"
 #include "printing/print_template_reader.h"
