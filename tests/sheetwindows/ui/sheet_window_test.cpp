@@ -517,8 +517,9 @@ TEST_F(SheetWindowTest, DamagedFileGetsOneMessageThatNamesIt) {
         EXPECT_EQ(messages.messages()[0].caption, c.caption);
         EXPECT_EQ(messages.messages()[0].text, c.text);
         // Damage is an error; an incomplete file that opens is a warning.
-        if (std::string(c.caption) == "Damaged File")
+        if (std::string(c.caption) == "Damaged File") {
             EXPECT_EQ(messages.messages()[0].type & 0xF0u, unsigned{kMessageStop});
+        }
         std::remove(path.c_str());
     }
 }
