@@ -9,7 +9,8 @@
 namespace {
 
 // The one message the reader shows for a file it cannot read: one that is
-// damaged, or one that is no template or too new for this program.
+// damaged, or one that is no template, too new for this program or larger
+// than any template.
 struct TemplateReadError {
     std::string message;
     bool damaged = true;
@@ -247,7 +248,7 @@ void TemplateDecoder::readObjects(PrintTemplate& read) {
         damaged("Can't allocate object list");
     objectsRead_ += static_cast<std::size_t>(count);
     if (objectsRead_ > kMaxTemplateObjects)
-        throw TemplateReadError{tooLargeMessage(displayName_)};
+        throw TemplateReadError{tooLargeMessage(displayName_), false};
     PrintTemplatePage& page = currentPage(read);
     page.objects.clear();
     for (int16_t i = 0; i < count; ++i)
@@ -511,7 +512,7 @@ std::unique_ptr<PrintTemplate> decodePrintTemplate(std::string_view bytes,
                                                    const std::string& displayName) {
     try {
         if (bytes.size() > kMaxPrintTemplateBytes)
-            throw TemplateReadError{tooLargeMessage(displayName)};
+            throw TemplateReadError{tooLargeMessage(displayName), false};
         return TemplateDecoder(bytes, displayName).decode();
     } catch (const TemplateReadError& error) {
         if (error.damaged)
