@@ -4,6 +4,7 @@
 #include "items/add_selected_item.h"
 #include "items/item_clipboard.h"
 #include "items/item_undo.h"
+#include "items/list_command_support.h"
 #include "items/list_insertion.h"
 #include "items/list_item_commands.h"
 #include "itemtree/item_copy.h"
@@ -135,8 +136,11 @@ TEST_F(ListItemCommandsTest, ACutThatCannotTakeTheClipboardLeavesEveryItem) {
 // says which command failed.
 TEST_F(ListItemCommandsTest, ACutThatCannotTakeAnItemOutSaysSo) {
     OpenSheet open(readSampleFile("tamsin.chr"));
-    EXPECT_EQ(cutListItems(open.target(kAttributes), open.collect(kSkills, {"Juggling"}), false),
-              0);
+    const ItemRecord* juggling = open.collect(kSkills, {"Juggling"})->selected.at(0).item;
+    std::unique_ptr<ItemRecord> stray = copyRecord(*juggling);
+    stray->list = nullptr;
+    stray->parent = nullptr;
+    EXPECT_EQ(takeOutOfList(open.sheet, open.list(kSkills), *stray, kCutItemFailure), nullptr);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Can't cut item from list"});
 }
 
