@@ -232,7 +232,8 @@ TEST_F(SheetPrintTest, TwoThousandEntriesFlowOverThePagesEachPrintedOnce) {
 // chosen last.
 std::string chosenFilter;
 bool confirmFilterChoice(HWND dialog) {
-    if (windowText(dialog).rfind("Use Copy Filter for ", 0) != 0)
+    const std::string caption = windowText(dialog);
+    if (caption.rfind("Print ", 0) != 0 || !caption.ends_with(" Through Filter"))
         return false;
     const LRESULT line =
         SendDlgItemMessageA(dialog, IDC_FILTER_NAMES, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
