@@ -366,14 +366,15 @@ void CALLBACK closeMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 
 TEST_F(DetailsWindowTest, RightButtonMenuWorksOnWhatWasClicked) {
     ASSERT_NE(details(), nullptr);
+    // The menu is made for what the clipboard holds then: an empty one.
+    ASSERT_TRUE(OpenClipboard(details()));
+    EmptyClipboard();
+    CloseClipboard();
     HMENU menu = makeDetailsPopup(control());
     ASSERT_NE(menu, nullptr);
     HMENU popup = GetSubMenu(menu, 0);
     EXPECT_FALSE(GetMenuState(popup, IDM_PARAGRAPH, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(GetMenuState(popup, IDM_CUT, MF_BYCOMMAND) & MF_GRAYED);
-    ASSERT_TRUE(OpenClipboard(details()));
-    EmptyClipboard();
-    CloseClipboard();
     EXPECT_TRUE(GetMenuState(popup, IDM_PASTE, MF_BYCOMMAND) & MF_GRAYED);
     DestroyMenu(menu);
 
