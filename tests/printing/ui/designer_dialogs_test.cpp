@@ -197,10 +197,10 @@ TEST_F(DesignerDialogsTest, PagesAreRenamedReorderedDeletedAndAddedAndTheirBackg
                                        }}});
     ASSERT_EQ(0u, left);
     EXPECT_THAT(firstLines,
-                ElementsAre("4	Frame", "5	Character", "1	More Skills", "2	Gear"));
+                ElementsAre("4	Frame", "7	Character", "2	More Skills", "3	Gear"));
     EXPECT_EQ("Page 3", offeredName);
-    EXPECT_THAT(lastLines, ElementsAre("4	Border", "1	More Skills", "0	Page 3",
-                                       "5	Character"));
+    EXPECT_THAT(lastLines, ElementsAre("4	Border", "2	More Skills", "0	Page 3",
+                                       "7	Character"));
     ASSERT_EQ(2u, messages.texts().size());
     EXPECT_THAT(messages.texts()[0],
                 HasSubstr("old page name (Frame) to the new page name (Border)"));

@@ -209,9 +209,10 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
         [](HWND) { return IDOK; });
     std::optional<PrintedDocument> printed = readPrintedDocument(sheetName);
     ASSERT_TRUE(printed) << "no PDF file arrived";
-    // The template's three pages, then the sheet's details.
-    ASSERT_EQ(4u, printed->pages.size());
-    for (std::size_t page = 0; page < 3; ++page) {
+    // The template's two pages (the skills fit on the first), then the
+    // sheet's details.
+    ASSERT_EQ(3u, printed->pages.size());
+    for (std::size_t page = 0; page < 2; ++page) {
         EXPECT_THAT(printed->pages[page], HasSubstr("Designed by hand"))
             << "the background page carries it";
         EXPECT_THAT(printed->pages[page], HasSubstr("Emberfall"));
