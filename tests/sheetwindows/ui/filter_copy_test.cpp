@@ -65,8 +65,7 @@ TEST_F(FilterCopyTest, TheCopyFilterPutsTextAndRichTextOnTheClipboard) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     const std::optional<std::string> text = clipboardData(CF_TEXT);
     ASSERT_TRUE(text);
-    EXPECT_EQ(text->rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nHero and travels\r\n", 0),
-              0u)
+    EXPECT_EQ(text->rfind("=== tamsin.chr (Emberfall, level 2) ===\r\nHero and travels\r\n", 0), 0u)
         << *text;
     EXPECT_EQ(text->find("@bold"), std::string::npos);
     const std::optional<std::string> rtf =
@@ -82,8 +81,7 @@ TEST_F(FilterCopyTest, AnHtmlFilterPutsHtmlFormatAndItsTextOnTheClipboard) {
     const std::optional<std::string> html = clipboardData(RegisterClipboardFormatA("HTML Format"));
     ASSERT_TRUE(html);
     EXPECT_EQ(html->rfind("Version:0.9\r\nStartHTML:", 0), 0u) << *html;
-    EXPECT_NE(html->find("<!--StartFragment-->\r\n<h1>Tamsin Reedwater</h1>"),
-              std::string::npos)
+    EXPECT_NE(html->find("<!--StartFragment-->\r\n<h1>Tamsin Reedwater</h1>"), std::string::npos)
         << *html;
     const std::optional<std::string> text = clipboardData(CF_TEXT);
     ASSERT_TRUE(text);
