@@ -257,16 +257,24 @@ void undoDeleteHalf(benchmark::State& state) {
     faults.report(state);
 }
 
-void pasteHalf(benchmark::State& state) {
+// Copies every line or every other one, on a fresh sheet each pass, and
+// times pasting them after the middle line or the last.
+enum class Copied { everyOtherLine, everyLine };
+enum class PastedAfter { middleLine, lastLine };
+
+void timePaste(benchmark::State& state, Copied copied, PastedAfter after) {
     Quiet quiet;
     FaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
         auto set = std::make_unique<ItemTransferSet>(itemTransferSetInit(open->sheet));
-        collectSelectedItems(*set, open->sheet, open->view.box, open->everyOtherLine());
+        collectSelectedItems(*set, open->sheet, open->view.box,
+                             copied == Copied::everyLine ? open->everyLine()
+                                                         : open->everyOtherLine());
         copyListItems(open->target(), std::move(set), false);
-        open->view.box.select(open->view.box.count() / 2);
+        const int count = open->view.box.count();
+        open->view.box.select(after == PastedAfter::lastLine ? count - 1 : count / 2);
         returnFreedHeap();
         if (fromMemory(state))
             evictCaches();
@@ -281,29 +289,12 @@ void pasteHalf(benchmark::State& state) {
     faults.report(state);
 }
 
-// The whole list copied and pasted after its last line.
+void pasteHalf(benchmark::State& state) {
+    timePaste(state, Copied::everyOtherLine, PastedAfter::middleLine);
+}
+
 void pasteAfterLastLine(benchmark::State& state) {
-    Quiet quiet;
-    FaultCounter faults;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto open = std::make_unique<OpenSheet>(items(state));
-        auto set = std::make_unique<ItemTransferSet>(itemTransferSetInit(open->sheet));
-        collectSelectedItems(*set, open->sheet, open->view.box, open->everyLine());
-        copyListItems(open->target(), std::move(set), false);
-        open->view.box.select(open->view.box.count() - 1);
-        returnFreedHeap();
-        if (fromMemory(state))
-            evictCaches();
-        faults.start();
-        state.ResumeTiming();
-        pasteListItems(open->target(), nullptr);
-        state.PauseTiming();
-        faults.stop();
-        open.reset();
-        state.ResumeTiming();
-    }
-    faults.report(state);
+    timePaste(state, Copied::everyLine, PastedAfter::lastLine);
 }
 
 void editVariable(benchmark::State& state) {
