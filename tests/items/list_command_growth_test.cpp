@@ -257,8 +257,9 @@ TEST_F(ListCommandGrowthTest, ANewFormulaForTheSharedVariableTotalsTheListOnce) 
     EXPECT_LE(growth, kLinearGrowthLimit);
     double sum = 0;
     for (const ItemRecord* item = open->list().firstItem.get(); item; item = item->next.get()) {
-        if (item->name && item->name->starts_with("Skill"))
+        if (item->name && item->name->starts_with("Skill")) {
             EXPECT_EQ(item->totalCost, item->value.integer() * 2 + 4) << *item->name;
+        }
         sum += item->totalCost;
     }
     EXPECT_EQ(open->list().total, sum);
