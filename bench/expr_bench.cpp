@@ -7,6 +7,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/propagation.h"
+#include "core/expr/value_numbers.h"
 
 #include <benchmark/benchmark.h>
 #ifdef VELL_HAVE_MUPARSER
@@ -68,6 +69,20 @@ constexpr const char* kArithmeticFormulas[] = {
     "(Str - 10) / 2",          "Level * 4 + (Con - 10) * Level",
     "Dex > 14 ? 2 : 0",        "2 ^ (Level / 4) * 1.5",
     "-(Wis - 10) + Int * 0.5", "(Str + Dex + Con) / 3 - Level * 0.25",
+};
+
+// The formulas timed beside muparser one by one, over Str 16, Dex 15 and
+// Level 5: arithmetic, division giving an integer's worth or a fraction,
+// and calls of built-ins.
+constexpr const char* kComparedFormulas[] = {
+    "(Str - 10) / 2",
+    "Level * 4 + (Dex - 10) * Level",
+    "Dex > 14 ? 2 : 0",
+    "2 ^ (Level / 4) * 1.5",
+    "-(Str - 10) + Dex * 0.5",
+    "(Str + Dex + Level) / 3 - Level * 0.25",
+    "max(Str, Dex) - min(Level, 3) + abs(Dex - 20)",
+    "sqrt(Str * Dex) + Level",
 };
 
 constexpr int kDependantCount = 5000;
@@ -234,42 +249,72 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Ours and muparser on the same formulas, in turns of a few hundred passes
-// each, timed by the thread's CPU time: on a shared machine both meet the
+// Ours and muparser on the same formulas, in turns of a few thousand
+// evaluations each, timed by the thread's CPU time: on a shared machine both meet the
 // same conditions, so their ratio holds where the times of two separate
 // benchmarks drift apart.
-void evaluateArithmeticFormulasInTurnsWithMuparser(benchmark::State& state) {
-    auto table = makeSheetTable();
-    const std::vector<ExprCode> codes = compileFormulas(*table, kArithmeticFormulas);
-    MuparserValues values;
-    std::vector<mu::Parser> parsers = makeMuparsers(kArithmeticFormulas, values);
-    constexpr int kPassesPerTurn = 256;
+void evaluateInTurnsWithMuparser(benchmark::State& state, SymbolTable& table,
+                                 std::span<const char* const> formulas, MuparserValues& values) {
+    const std::vector<ExprCode> codes = compileFormulas(table, formulas);
+    std::vector<mu::Parser> parsers = makeMuparsers(formulas, values);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        ExprValue ours;
+        require(runExprCode(table, "bench", codes[i], ours, nullptr, 0, nullptr) == 0, formulas[i]);
+        if (valueAsDouble(ours) != parsers[i].Eval()) {
+            state.SkipWithError("muparser gives another result");
+            return;
+        }
+    }
+    // Thousands of evaluations a turn: reading the thread's CPU time takes a
+    // system call, which on a virtual machine costs as much as hundreds of
+    // evaluations, and would be counted in both times alike.
+    const int passesPerTurn = static_cast<int>(8192 / codes.size());
     const std::string name = "bench";
     double ours = 0.0;
     double theirs = 0.0;
     for (auto _ : state) {
         double start = threadSeconds();
-        for (int pass = 0; pass < kPassesPerTurn; ++pass) {
+        for (int pass = 0; pass < passesPerTurn; ++pass) {
             for (const ExprCode& code : codes) {
                 ExprValue value;
                 benchmark::DoNotOptimize(
-                    runExprCode(*table, name, code, value, nullptr, 0, nullptr));
+                    runExprCode(table, name, code, value, nullptr, 0, nullptr));
                 benchmark::DoNotOptimize(value);
             }
         }
         double middle = threadSeconds();
-        for (int pass = 0; pass < kPassesPerTurn; ++pass) {
+        for (int pass = 0; pass < passesPerTurn; ++pass) {
             for (mu::Parser& parser : parsers)
                 benchmark::DoNotOptimize(parser.Eval());
         }
         ours += middle - start;
         theirs += threadSeconds() - middle;
     }
-    const double runs = static_cast<double>(state.iterations()) * kPassesPerTurn *
-                        static_cast<double>(codes.size());
+    const double runs =
+        static_cast<double>(state.iterations()) * passesPerTurn * static_cast<double>(codes.size());
     state.counters["ours_ns"] = ours * 1e9 / runs;
     state.counters["muparser_ns"] = theirs * 1e9 / runs;
     state.counters["ours/muparser"] = ours / theirs;
+}
+
+void evaluateArithmeticFormulasInTurnsWithMuparser(benchmark::State& state) {
+    auto table = makeSheetTable();
+    MuparserValues values;
+    evaluateInTurnsWithMuparser(state, *table, kArithmeticFormulas, values);
+}
+
+// One of kComparedFormulas by its place, or all of them for -1.
+void evaluateComparedFormulaInTurnsWithMuparser(benchmark::State& state) {
+    auto table = createSymbolTable();
+    define(*table, "Str", "16");
+    define(*table, "Dex", "15");
+    define(*table, "Level", "5");
+    MuparserValues values;
+    values.dex = 15;
+    std::span<const char* const> formulas = kComparedFormulas;
+    if (state.range(0) >= 0)
+        formulas = formulas.subspan(state.range(0), 1);
+    evaluateInTurnsWithMuparser(state, *table, formulas, values);
 }
 #endif
 
@@ -359,6 +404,9 @@ BENCHMARK(evaluateArithmeticFormulasWithMuparser);
 #endif
 #ifdef VELL_HAVE_MUPARSER
 BENCHMARK(evaluateArithmeticFormulasInTurnsWithMuparser);
+BENCHMARK(evaluateComparedFormulaInTurnsWithMuparser)
+    ->DenseRange(-1, std::ssize(kComparedFormulas) - 1)
+    ->ArgName("formula");
 #endif
 BENCHMARK(evaluateArithmeticFormula)->DenseRange(0, std::ssize(kArithmeticFormulas) - 1);
 #ifdef VELL_HAVE_MUPARSER

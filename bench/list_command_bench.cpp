@@ -1,8 +1,10 @@
 // What the commands a user runs over a whole list cost as the list grows:
 // Check Requirements with terms that name items, Search and Change all,
 // deleting half the list and undoing that, pasting half the list again,
-// editing a variable that every item's cost reads, and sorting with the list
-// window open. Each should grow linearly with the item count.
+// pasting the whole list after its last line, editing a variable that every
+// item's cost reads (through its dialog field and by giving the variable
+// itself a new formula), and sorting with the list window open. Each should
+// grow linearly with the item count.
 // Run: list_command_bench --benchmark_min_time=0.05
 //
 // The commands that leave the sheet as it was run one untimed pass first:
@@ -25,6 +27,7 @@
 // the sizes alike.
 
 #include "bench/cache_eviction.h"
+#include "core/expr/propagation.h"
 #include "core/messages.h"
 #include "core/preferences.h"
 #include "dialogs/dlg_item_value.h"
@@ -51,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -91,6 +95,11 @@ struct OpenSheet {
     ~OpenSheet() { sheet.view = nullptr; }
     SheetListRecord& list() { return sheet.lists[0]; }
     ListCommandTarget target() { return {sheet, list(), &view.box, nullptr}; }
+    std::vector<int> everyLine() {
+        std::vector<int> lines(static_cast<std::size_t>(view.box.count()));
+        std::iota(lines.begin(), lines.end(), 0);
+        return lines;
+    }
     std::vector<int> everyOtherLine() {
         std::vector<int> lines;
         for (int line = 0; line < view.box.count(); line += 2)
@@ -248,16 +257,24 @@ void undoDeleteHalf(benchmark::State& state) {
     faults.report(state);
 }
 
-void pasteHalf(benchmark::State& state) {
+// Copies every line or every other one, on a fresh sheet each pass, and
+// times pasting them after the middle line or the last.
+enum class Copied { everyOtherLine, everyLine };
+enum class PastedAfter { middleLine, lastLine };
+
+void timePaste(benchmark::State& state, Copied copied, PastedAfter after) {
     Quiet quiet;
     FaultCounter faults;
     for (auto _ : state) {
         state.PauseTiming();
         auto open = std::make_unique<OpenSheet>(items(state));
         auto set = std::make_unique<ItemTransferSet>(itemTransferSetInit(open->sheet));
-        collectSelectedItems(*set, open->sheet, open->view.box, open->everyOtherLine());
+        collectSelectedItems(*set, open->sheet, open->view.box,
+                             copied == Copied::everyLine ? open->everyLine()
+                                                         : open->everyOtherLine());
         copyListItems(open->target(), std::move(set), false);
-        open->view.box.select(open->view.box.count() / 2);
+        const int count = open->view.box.count();
+        open->view.box.select(after == PastedAfter::lastLine ? count - 1 : count / 2);
         returnFreedHeap();
         if (fromMemory(state))
             evictCaches();
@@ -272,6 +289,14 @@ void pasteHalf(benchmark::State& state) {
     faults.report(state);
 }
 
+void pasteHalf(benchmark::State& state) {
+    timePaste(state, Copied::everyOtherLine, PastedAfter::middleLine);
+}
+
+void pasteAfterLastLine(benchmark::State& state) {
+    timePaste(state, Copied::everyLine, PastedAfter::lastLine);
+}
+
 void editVariable(benchmark::State& state) {
     Quiet quiet;
     OpenSheet open(items(state));
@@ -284,6 +309,24 @@ void editVariable(benchmark::State& state) {
     int value = 3;
     warmThenTime(state, [&] {
         setDlgItemValue(open.sheet, *field, std::to_string(++value % 7), false, false, nullptr);
+    });
+}
+
+// The new formula given to "base" itself, as an edit field gives it, with
+// no batch of list totals opened around it.
+void setSharedVariableFormula(benchmark::State& state) {
+    Quiet quiet;
+    OpenSheet open(items(state));
+    SymbolTable& table = *open.sheet.symbols;
+    ExprSymbol* base = findSymbol(table, "base");
+    if (!base) {
+        state.SkipWithError("the generated sheet has no variable base");
+        return;
+    }
+    int value = 3;
+    warmThenTime(state, [&] {
+        if (setVariableFormula(table, base, std::to_string(++value % 7)) != 0)
+            state.SkipWithError("base did not take its new formula");
     });
 }
 
@@ -314,5 +357,16 @@ FRESH_SHEET_BENCHMARK(deleteHalf);
 FRESH_SHEET_BENCHMARK(undoDeleteHalf);
 FRESH_SHEET_BENCHMARK(pasteHalf);
 LIST_COMMAND_BENCHMARK(editVariable);
+BENCHMARK(setSharedVariableFormula)
+    ->ArgsProduct({{1000, 5000, 20000, 80000}, {0, 1}})
+    ->ArgNames({"items", "cold"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteAfterLastLine)
+    ->ArgsProduct({{1000, 2500, 10000, 20000, 80000}, {0, 1}})
+    ->ArgNames({"items", "cold"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->DisplayAggregatesOnly(true);
 LIST_COMMAND_BENCHMARK(sortByName);
 BENCHMARK_MAIN();

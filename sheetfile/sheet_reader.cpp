@@ -56,6 +56,7 @@ bool prepareSheet(CharacterSheet& sheet, KeywordFileContext& context) {
     if (!sheet.symbols)
         return false;
     sheet.symbols->owner = &sheet;
+    sheet.symbols->recomputationHooks = &listTotalsRecomputationHooks();
     sheet.filePixelsPerInchX = 0;
     sheet.filePixelsPerInchY = 0;
     return true;

@@ -234,15 +234,16 @@ bool listUpdatesDeferred() {
     return deferringListUpdates;
 }
 
-BatchedListTotals::BatchedListTotals(BatchSumming summing)
-    : summedAsChanged_(summing == BatchSumming::asRecordsChange) {
+namespace {
+
+void openTotalsBatch(bool summedAsChanged) {
     ++totalsBatchDepth;
-    if (summedAsChanged_)
+    if (summedAsChanged)
         ++summedAsChangedDepth;
 }
 
-BatchedListTotals::~BatchedListTotals() {
-    if (summedAsChanged_)
+void closeTotalsBatch(bool summedAsChanged) {
+    if (summedAsChanged)
         --summedAsChangedDepth;
     if (--totalsBatchDepth > 0)
         return;
@@ -255,6 +256,38 @@ BatchedListTotals::~BatchedListTotals() {
         storeListTotal(each.sheet, *each.list, batchedListTotal(each));
         invalidateListFooter(*each.list);
     }
+}
+
+// A recomputation walks the readers of one changed variable in the order
+// they were bound, which is list order, and moves no record: what
+// BatchSumming::asRecordsChange asks. Where totals are batched, kept
+// running or not updated at all already, it leaves them so.
+bool beginRecomputationBatch() {
+    if (sheetReadInProgress || deferringListUpdates || totalsBatchDepth > 0 || runningDepth > 0)
+        return false;
+    openTotalsBatch(true);
+    return true;
+}
+
+void endRecomputationBatch() {
+    closeTotalsBatch(true);
+}
+
+constexpr RecomputationHooks kRecomputationHooks{beginRecomputationBatch, endRecomputationBatch};
+
+} // namespace
+
+BatchedListTotals::BatchedListTotals(BatchSumming summing)
+    : summedAsChanged_(summing == BatchSumming::asRecordsChange) {
+    openTotalsBatch(summedAsChanged_);
+}
+
+BatchedListTotals::~BatchedListTotals() {
+    closeTotalsBatch(summedAsChanged_);
+}
+
+const RecomputationHooks& listTotalsRecomputationHooks() {
+    return kRecomputationHooks;
 }
 
 bool listTotalsBatched() {

@@ -6,6 +6,7 @@
 
 struct CharacterSheet;
 struct ItemRecord;
+struct RecomputationHooks;
 struct SheetListRecord;
 
 // While one of these is open, a changed item neither re-totals its list nor
@@ -49,6 +50,11 @@ class BatchedListTotals {
     bool summedAsChanged_;
 };
 bool listTotalsBatched();
+
+// The hooks a sheet's symbol table takes: the item costs that one changed
+// variable's recomputation changes have their lists totalled once, as in
+// a BatchedListTotals summed as records change, when it ends.
+const RecomputationHooks& listTotalsRecomputationHooks();
 
 // While one of these is open, a top-level record's change moves its list's
 // total by the difference the record makes instead of summing the list

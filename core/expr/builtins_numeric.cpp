@@ -10,118 +10,56 @@
 
 namespace {
 
-// Results at or above this magnitude stay reals rather than wrap.
-constexpr double kIntegerLimit = 2147483647.0;
-
-// A whole magnitude with the sign of x, as an integer or as a real.
-ExprValue signedWhole(double magnitude, double x, bool asInteger) {
-    bool negative = std::signbit(x);
-    if (asInteger) {
-        auto whole = static_cast<int32_t>(magnitude);
-        return ExprValue(negative ? -whole : whole);
+// A one-argument built-in of number_builtins.h: anything else than a number
+// becomes one first, as the built-in converts it.
+template <NumberBuiltin builtin>
+int applyToNumber(BuiltinCall& call) {
+    ExprValue& x = call.arguments[0];
+    if (!x.isInteger() && !x.isReal()) {
+        if (builtin == NumberBuiltin::kInteger || builtin == NumberBuiltin::kAbs)
+            forceInteger(x);
+        else
+            forceDouble(x);
     }
-    return ExprValue(negative ? -magnitude : magnitude);
-}
-
-// A string (or any other non-number) becomes a real first.
-double realArgument(ExprValue& value) {
-    if (!value.isReal())
-        forceDouble(value);
-    return value.real();
+    applyNumberBuiltin(builtin, x);
+    call.result = std::move(x);
+    return kExprOk;
 }
 
 int builtinInteger(BuiltinCall& call) {
-    ExprValue& x = call.arguments[0];
-    if (x.isReal()) {
-        double magnitude = std::fabs(x.real());
-        bool small = magnitude < kIntegerLimit;
-        call.result =
-            signedWhole(small ? std::trunc(magnitude) : std::floor(magnitude), x.real(), small);
-        return kExprOk;
-    }
-    forceInteger(x);
-    call.result = x;
-    return kExprOk;
+    return applyToNumber<NumberBuiltin::kInteger>(call);
 }
 
 int builtinFloat(BuiltinCall& call) {
-    forceDouble(call.arguments[0]);
-    call.result = call.arguments[0];
-    return kExprOk;
+    return applyToNumber<NumberBuiltin::kFloat>(call);
 }
 
 int builtinAbs(BuiltinCall& call) {
-    ExprValue& x = call.arguments[0];
-    if (x.isReal()) {
-        call.result = ExprValue(std::fabs(x.real()));
-        return kExprOk;
-    }
-    forceInteger(x);
-    // Unsigned, so that the most negative integer wraps rather than overflows.
-    auto magnitude = static_cast<uint32_t>(x.integer());
-    if (x.integer() < 0)
-        magnitude = 0u - magnitude;
-    call.result = ExprValue(static_cast<int32_t>(magnitude));
-    return kExprOk;
-}
-
-// The rounding built-ins leave integers alone and round the magnitude of
-// anything else, keeping the sign; roundMagnitude gives the whole number and
-// whether it still fits an integer.
-template <typename RoundMagnitude>
-int roundKeepingSign(BuiltinCall& call, RoundMagnitude roundMagnitude) {
-    ExprValue& x = call.arguments[0];
-    if (x.isInteger()) {
-        call.result = x;
-        return kExprOk;
-    }
-    double real = realArgument(x);
-    auto [whole, asInteger] = roundMagnitude(std::fabs(real));
-    call.result = signedWhole(whole, real, asInteger);
-    return kExprOk;
+    return applyToNumber<NumberBuiltin::kAbs>(call);
 }
 
 int builtinRound(BuiltinCall& call) {
-    return roundKeepingSign(call, [](double magnitude) {
-        double m = magnitude + 0.5;
-        bool small = magnitude < kIntegerLimit;
-        return std::pair(small ? std::trunc(m) : std::floor(m), small);
-    });
+    return applyToNumber<NumberBuiltin::kRound>(call);
 }
 
 int builtinDround(BuiltinCall& call) {
-    return roundKeepingSign(call, [](double magnitude) {
-        double f = std::floor(magnitude);
-        if (magnitude - 0.500001 > f)
-            f += 1.0;
-        return std::pair(f, f < kIntegerLimit);
-    });
+    return applyToNumber<NumberBuiltin::kDround>(call);
 }
 
 int builtinCeil(BuiltinCall& call) {
-    return roundKeepingSign(call, [](double magnitude) {
-        double f = std::floor(magnitude);
-        // Within a thousandth of a whole number counts as that number.
-        double whole = std::fabs(f - magnitude) < 0.001 ? f : std::ceil(magnitude);
-        return std::pair(whole, whole < kIntegerLimit);
-    });
+    return applyToNumber<NumberBuiltin::kCeil>(call);
 }
 
 int builtinSqrt(BuiltinCall& call) {
-    call.result = ExprValue(std::sqrt(std::fabs(realArgument(call.arguments[0]))));
-    return kExprOk;
+    return applyToNumber<NumberBuiltin::kSqrt>(call);
 }
 
 int builtinLog(BuiltinCall& call) {
-    double magnitude = std::fabs(realArgument(call.arguments[0]));
-    call.result = ExprValue(magnitude == 0.0 ? 0.0 : std::log(magnitude));
-    return kExprOk;
+    return applyToNumber<NumberBuiltin::kLog>(call);
 }
 
 int builtinLog10(BuiltinCall& call) {
-    double magnitude = std::fabs(realArgument(call.arguments[0]));
-    call.result = ExprValue(magnitude == 0.0 ? 0.0 : std::log10(magnitude));
-    return kExprOk;
+    return applyToNumber<NumberBuiltin::kLog10>(call);
 }
 
 int builtinRand(BuiltinCall& call) {
@@ -202,6 +140,15 @@ int builtinEval(BuiltinCall& call) {
 }
 
 } // namespace
+
+NumberBuiltin numberBuiltinOf(BuiltinFunction function) {
+#define VELL_NUMBER_BUILTIN_OF(name)                                                               \
+    if (function == builtin##name)                                                                 \
+        return NumberBuiltin::k##name;
+    VELL_NUMBER_BUILTINS(VELL_NUMBER_BUILTIN_OF)
+#undef VELL_NUMBER_BUILTIN_OF
+    return NumberBuiltin::kNone;
+}
 
 void addNumericBuiltins(BuiltinFunctionTable& table) {
     table[0] = builtinInteger;

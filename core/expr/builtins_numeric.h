@@ -3,5 +3,10 @@
 // abs, sqrt, log, log10, rand, rolldice, min, max, qindex, eval.
 
 #include "core/expr/builtin_calls.h"
+#include "core/expr/number_builtins.h"
 
 void addNumericBuiltins(BuiltinFunctionTable& table);
+
+// Which of the built-ins of number_builtins.h the function is; kNone for
+// any other function.
+NumberBuiltin numberBuiltinOf(BuiltinFunction function);

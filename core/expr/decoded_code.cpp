@@ -1,6 +1,7 @@
 #include "core/expr/decoded_code.h"
 
 #include "core/expr/builtin_table.h"
+#include "core/expr/builtins_numeric.h"
 #include "core/expr/code_operands.h"
 #include "core/expr/compiler.h"
 #include "core/expr/expr_errors.h"
@@ -8,6 +9,7 @@
 #include "core/expr/operators.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -18,6 +20,8 @@ namespace {
 // A step that reads a number or applies an operator; faults are not.
 bool worksOnNumbers(const Instruction& instruction) {
     const uint8_t op = instruction.op;
+    if (isNumberBuiltinStep(op))
+        return true;
     if (op >= kStepWithInteger)
         return true; // an operator holding its right operand
     if (isBinaryOperator(static_cast<Opcode>(op)))
@@ -39,13 +43,15 @@ bool worksOnNumbers(const Instruction& instruction) {
     }
 }
 
-// A step on numbers that calls a function: an operator that the math
-// library works out, in any of its forms, and reading a value without its
-// bonus, which converts the bonus to an integer.
+// A step on numbers that calls a function: an operator or a built-in that
+// the math library works out, the operator in any of its forms, and reading
+// a value without its bonus, which converts the bonus to an integer.
 bool numberStepCallsOut(const Instruction& instruction) {
     const uint8_t op = instruction.op;
     if (op == kOpValueLessBonus)
         return true;
+    if (isNumberBuiltinStep(op))
+        return numberBuiltinCallsMathLibrary(static_cast<NumberBuiltin>(op - kStepNumberBuiltin));
     // The form of a step is the largest base not above it.
     uint8_t form = 0;
     for (uint8_t base :
@@ -317,6 +323,19 @@ bool CodeDecoder::foldConstant(uint8_t op) {
     return true;
 }
 
+namespace {
+
+// 1 / divisor when that is exact, as for a power of two; else 0.0.
+double exactReciprocal(int32_t divisor) {
+    const uint32_t magnitude =
+        divisor < 0 ? 0u - static_cast<uint32_t>(divisor) : static_cast<uint32_t>(divisor);
+    if (!std::has_single_bit(magnitude))
+        return 0.0;
+    return 1.0 / static_cast<double>(divisor);
+}
+
+} // namespace
+
 // Folds the number or variable pushed just before a binary operator into it:
 // one step less, and the operand never passes through the stack.
 bool CodeDecoder::takeOperand(uint8_t op) {
@@ -327,6 +346,7 @@ bool CodeDecoder::takeOperand(uint8_t op) {
     switch (operand.op) {
     case kOpInteger:
         operand.op = static_cast<uint8_t>(kStepWithInteger + op);
+        operand.real = op == kOpDivide ? exactReciprocal(operand.number) : 0.0;
         break;
     case kOpReal:
         operand.op = static_cast<uint8_t>(kStepWithReal + op);
@@ -354,7 +374,6 @@ void CodeDecoder::decodeCall(ExprSymbol* function, int count) {
 
 // The checks come in the order in which a call made them when it ran.
 void CodeDecoder::decodeBuiltin(int id, int count, Opcode argumentClass) {
-    traits_ |= DecodedCode::kReachesOut;
     const BuiltinEntry* entry = findBuiltinById(id);
     if (!entry || entry->argumentClass != argumentClass)
         return fault(kErrInternal);
@@ -368,6 +387,13 @@ void CodeDecoder::decodeBuiltin(int id, int count, Opcode argumentClass) {
     Instruction& call = emit(kOpBuiltin1, 1 - count);
     call.function = function;
     call.count = static_cast<uint8_t>(count);
+    // One that can neither fail nor reach out when given numbers; min and
+    // max fail without arguments.
+    const NumberBuiltin number = numberBuiltinOf(function);
+    if (number != NumberBuiltin::kNone && (count > 0 || !choosesArgument(number)))
+        call.op = static_cast<uint8_t>(kStepNumberBuiltin + static_cast<uint8_t>(number));
+    else
+        traits_ |= DecodedCode::kReachesOut;
 }
 
 Instruction& CodeDecoder::emit(uint8_t op, int depthChange) {

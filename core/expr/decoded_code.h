@@ -11,6 +11,7 @@
 
 #include "core/expr/builtin_calls.h"
 #include "core/expr/expr_code.h"
+#include "core/expr/number_builtins.h"
 #include "core/expr/opcodes.h"
 #include "core/expr/operators.h"
 #include "core/expr/symbol_table.h"
@@ -45,6 +46,17 @@ static_assert(binaryOperatorsEndAt(kOpMod) && kStepWithInteger > kMaxTokenKind &
               kStepVariableWithInteger > kStepWithVariable + kOpMod &&
               kStepVariableWithInteger + kOpMod <= UINT8_MAX);
 
+// A call of a built-in that works on numbers alone (number_builtins.h)
+// decodes to this plus its NumberBuiltin, still holding its function and
+// count: the run on numbers applies its rules, the run on ExprValues calls it.
+constexpr uint8_t kStepNumberBuiltin = 232;
+static_assert(kStepNumberBuiltin > kStepVariableWithInteger + kOpMod &&
+              kStepNumberBuiltin + kNumberBuiltinCount - 1 <= UINT8_MAX);
+
+constexpr bool isNumberBuiltinStep(uint8_t op) {
+    return op >= kStepNumberBuiltin && op < kStepNumberBuiltin + kNumberBuiltinCount;
+}
+
 // Operators whose rules call the math library.
 constexpr bool callsMathLibrary(Opcode op) {
     return op == kOpPower || op == kOpMod;
@@ -57,6 +69,9 @@ struct Instruction {
     uint8_t depth;  // of the stack before the instruction
     int32_t number; // integer constant; jump target; a fault's error; a text's offset
     union {
+        // Also, in a division by the integer in number, that integer's
+        // reciprocal when it is exact (a power of two), else 0.0: the run on
+        // numbers multiplies by it, which gives the same real sooner.
         double real;
         ExprSymbol* symbol;    // variables, bonuses, arrays, user functions
         const ExprValue* text; // made once, in the code's block: a run pushes a copy sharing it

@@ -27,11 +27,12 @@ class DecodedCode {
   public:
     static constexpr std::uint8_t kReachesOut = 1;
     // The code only reads variables, bonuses and numbers and applies
-    // operators to them: then no step of it can fail while its values are
-    // numbers. ExprCode::numberInstructions tells.
+    // operators and the built-ins of number_builtins.h to them: then no step
+    // of it can fail while its values are numbers.
+    // ExprCode::numberInstructions tells.
     static constexpr std::uint8_t kWorksOnNumbers = 2;
-    // Of code on numbers: a step calls a function (power, remainder, a value
-    // without its bonus).
+    // Of code on numbers: a step calls a function (power, remainder, a
+    // built-in that the math library works out, a value without its bonus).
     static constexpr std::uint8_t kNumbersCallOut = 4;
 
     DecodedCode(const Instruction* instructions, std::uint8_t traits)

@@ -122,6 +122,10 @@ int Run::execute(const Instruction* code, ExprValue& result) {
             VELL_BINARY_OPERATORS(VELL_BINARY_CASE)
 #undef VELL_BINARY_CASE
         case kOpBuiltin1:
+#define VELL_NUMBER_BUILTIN_CASE(name)                                                             \
+    case kStepNumberBuiltin + static_cast<uint8_t>(NumberBuiltin::k##name):
+            VELL_NUMBER_BUILTINS(VELL_NUMBER_BUILTIN_CASE)
+#undef VELL_NUMBER_BUILTIN_CASE
             status = callBuiltin(at->function, at->count);
             break;
         case kOpVariable:

@@ -2,6 +2,7 @@
 
 #include "core/expr/decoded_code.h"
 #include "core/expr/expr_errors.h"
+#include "core/expr/number_builtins.h"
 #include "core/expr/numeric_rules.h"
 #include "core/expr/operators.h"
 #include "core/expr/symbol_reads.h"
@@ -60,8 +61,21 @@ NumberSlot realSlot(double real) {
     return slot;
 }
 
+// min or max of the count values on top of the stack, the last of them in
+// top, which receives the one chosen; what is left below.
+[[gnu::always_inline]] inline NumberSlot* chooseNumber(NumberBuiltin builtin, int count,
+                                                       NumberSlot* below, NumberSlot& top) {
+    NumberSlot held = top;
+    for (int earlier = 1; earlier < count; ++earlier)
+        if (takesEarlierNumber(builtin, held, below[-earlier]))
+            held = below[-earlier];
+    top = held;
+    return below - (count - 1);
+}
+
 // The steps of a run on numbers, numbered as their labels are listed in
-// runSteps; each operator has five after kFirstOperatorStep: operands on
+// runSteps: one per built-in of number_builtins.h after kEndStep, and five
+// per operator after kFirstOperatorStep: operands on
 // the stack, then with an integer, a real or a variable as right operand, then
 // a variable with an integer.
 enum NumberStep : uint8_t {
@@ -76,8 +90,12 @@ enum NumberStep : uint8_t {
     kPlusStep,
     kConditionalStep,
     kEndStep,
-    kFirstOperatorStep,
+#define VELL_NUMBER_BUILTIN_STEP(name) k##name##CallStep,
+    VELL_NUMBER_BUILTINS(VELL_NUMBER_BUILTIN_STEP)
+#undef VELL_NUMBER_BUILTIN_STEP
+        kFirstOperatorStep,
 };
+static_assert(kFirstOperatorStep == kEndStep + 1 + kNumberBuiltinCount);
 constexpr std::size_t kNumberStepCount = kFirstOperatorStep + 5 * std::size(kBinaryOperators);
 
 constexpr std::array<uint8_t, 256> numberStepsByOp() {
@@ -92,6 +110,8 @@ constexpr std::array<uint8_t, 256> numberStepsByOp() {
     steps[kOpPlus] = kPlusStep;
     steps[kOpConditional] = kConditionalStep;
     steps[kOpEnd] = kEndStep;
+    for (int builtin = 0; builtin < kNumberBuiltinCount; ++builtin)
+        steps[kStepNumberBuiltin + builtin] = static_cast<uint8_t>(kEndStep + 1 + builtin);
     uint8_t step = kFirstOperatorStep;
     for (Opcode op : kBinaryOperators) {
         steps[op] = step++;
@@ -111,11 +131,11 @@ constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 // on top of the stack is held apart from the rest, so that a step hands it to
 // the next in registers.
 //
-// CallsOut tells whether the steps that call out run here: power, remainder
-// and a value without its bonus (see ExprCode::numberInstructionsCallOut).
-// Without them the run calls nothing, so it keeps its values in registers
-// that no call spoils and saves none on the way in: those steps hand over to
-// the run on ExprValues instead, which gives the same result.
+// CallsOut tells whether the steps that call out run here: power, remainder,
+// the built-ins that the math library works out and a value without its bonus (see
+// ExprCode::numberInstructionsCallOut). Without them the run calls nothing, so it keeps its values
+// in registers that no call spoils and saves none on the way in: those steps hand over to the run
+// on ExprValues instead, which gives the same result.
 template <bool CallsOut>
 NumberRunResult runSteps(const Instruction* at) {
     static const void* const kLabelsByStep[] = {&&notANumberStep,
@@ -129,10 +149,13 @@ NumberRunResult runSteps(const Instruction* at) {
                                                 &&plusStep,
                                                 &&conditionalStep,
                                                 &&endStep,
+#define VELL_NUMBER_BUILTIN_LABEL(name) &&name##CallStep,
+                                                VELL_NUMBER_BUILTINS(VELL_NUMBER_BUILTIN_LABEL)
+#undef VELL_NUMBER_BUILTIN_LABEL
 #define VELL_OPERATOR_LABELS(opcode)                                                               \
     &&opcode##OnStack, &&opcode##WithInteger, &&opcode##WithReal, &&opcode##WithVariable,          \
         &&opcode##VariableWithInteger,
-                                                VELL_BINARY_OPERATORS(VELL_OPERATOR_LABELS)
+                                                    VELL_BINARY_OPERATORS(VELL_OPERATOR_LABELS)
 #undef VELL_OPERATOR_LABELS
     };
     static_assert(std::size(kLabelsByStep) == kNumberStepCount);
@@ -172,7 +195,10 @@ NumberRunResult runSteps(const Instruction* at) {
         VELL_NEXT_STEP;                                                                            \
     }                                                                                              \
     opcode##WithInteger : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;                       \
-    applyNumericOperator(opcode, top, integerSlot(at->number));                                    \
+    if (opcode == kOpDivide && at->real != 0.0)                                                    \
+        top.setReal((top.isReal() ? top.real() : top.integer()) * at->real);                       \
+    else                                                                                           \
+        applyNumericOperator(opcode, top, integerSlot(at->number));                                \
     VELL_NEXT_STEP;                                                                                \
     opcode##WithReal : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;                          \
     applyNumericOperator(opcode, top, realSlot(at->real));                                         \
@@ -193,6 +219,20 @@ NumberRunResult runSteps(const Instruction* at) {
     VELL_BINARY_OPERATORS(VELL_OPERATOR_STEPS)
 #undef VELL_OPERATOR_STEPS
 #undef VELL_HANDED_OVER
+
+#define VELL_NUMBER_BUILTIN_STEPS(name)                                                            \
+    name##CallStep : {                                                                             \
+        constexpr NumberBuiltin builtin = NumberBuiltin::k##name;                                  \
+        if (!CallsOut && numberBuiltinCallsMathLibrary(builtin))                                   \
+            goto notANumberStep;                                                                   \
+        if constexpr (choosesArgument(builtin))                                                    \
+            below = chooseNumber(builtin, at->count, below, top);                                  \
+        else                                                                                       \
+            applyNumberBuiltin(builtin, top);                                                      \
+        VELL_NEXT_STEP;                                                                            \
+    }
+    VELL_NUMBER_BUILTINS(VELL_NUMBER_BUILTIN_STEPS)
+#undef VELL_NUMBER_BUILTIN_STEPS
 
 readVariableStep:
     *below++ = top;

@@ -3,8 +3,8 @@
 // slots takes code that works on numbers alone (ExprCode::numberInstructions)
 // and hands back code that reads a variable holding no number; the run on
 // ExprValues takes any code. Code on numbers calls no function of a formula
-// and no built-in, so its run needs neither the table, the arguments, the
-// running item nor a nesting level.
+// and no built-in but those of number_builtins.h, so its run needs neither
+// the table, the arguments, the running item nor a nesting level.
 
 #include "core/expr/symbol_table.h"
 

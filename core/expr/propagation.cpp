@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -481,7 +482,21 @@ long nextSymbolReference(const ExprSymbol* symbol, long position, ExprSymbol*& r
 int recomputeDependants(SymbolTable& table, ExprSymbol* symbol) {
     symbol->flags |= kSymbolEvaluated;
     invalidateDependants(symbol);
-    return reevaluateDependants(table, symbol);
+    const RecomputationHooks* hooks = table.recomputationHooks;
+    const bool begun = hooks != nullptr && !symbol->dependants.empty() && hooks->begin();
+    const int result = reevaluateDependants(table, symbol);
+    if (!begun)
+        return result;
+    if (result == 0) {
+        hooks->end();
+        return 0;
+    }
+    // What the owner recomputes at the end must not hide why the walk failed.
+    const int error = lastExprError();
+    const std::string name = lastExprErrorName();
+    hooks->end();
+    setExprError(error, name);
+    return result;
 }
 
 int symbolChanged(SymbolTable& table, ExprSymbol* symbol) {

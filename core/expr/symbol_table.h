@@ -76,6 +76,16 @@ using NameResolver = std::function<bool(const std::string& name, ExprValue& valu
 // name has now. Null lets the name compile as usual.
 using NameBinder = std::function<ExprSymbol*(const std::string& name)>;
 
+// What the owner of a table does around the recomputation that a change of
+// one of its symbols sets off. A sheet, many of whose item costs may read
+// one variable, totals the lists those costs change once, at the end,
+// rather than once per cost. begin answers whether it began anything; end is
+// called only then, and may recompute symbols itself.
+struct RecomputationHooks {
+    bool (*begin)();
+    void (*end)();
+};
+
 struct SymbolTable {
     SymbolTable();
     ~SymbolTable();
@@ -85,10 +95,11 @@ struct SymbolTable {
     SymbolSet symbols; // in no order: see symbolsInNameOrder
     NameResolver nameResolver;
     NameBinder nameBinder;
-    CharacterSheet* owner = nullptr;     // not owned
-    ItemRecord* currentItem = nullptr;   // not owned; set for one evaluation
-    ItemRecord* secondContext = nullptr; // not owned
-    SymbolTable* overlay = nullptr;      // not owned; searched first
+    CharacterSheet* owner = nullptr;                        // not owned
+    ItemRecord* currentItem = nullptr;                      // not owned; set for one evaluation
+    ItemRecord* secondContext = nullptr;                    // not owned
+    SymbolTable* overlay = nullptr;                         // not owned; searched first
+    const RecomputationHooks* recomputationHooks = nullptr; // not owned
     // The maps of the map built-ins; made on the first stored value.
     std::unique_ptr<ValueTable> valueTables;
 };

@@ -1,8 +1,12 @@
 // The commands that run over a whole list take time in step with its length:
 // Check Requirements with terms that name items, Search and Change all,
-// deleting half the list and undoing that, pasting half the list again and
-// sorting with the list window open. Each runs on 5,000 and on 20,000 items;
-// at the larger size each also must leave the sheet as it should.
+// deleting half the list and undoing that, pasting half the list again,
+// pasting the whole list after its last line, a new formula for the
+// variable every item's cost reads, and sorting with the list window open.
+// Each runs on 5,000 and on 20,000 items; at the larger size each also must
+// leave the sheet as it should.
+#include "core/expr/propagation.h"
+#include "core/expr/value_numbers.h"
 #include "core/preferences.h"
 #include "items/item_clipboard.h"
 #include "items/item_sort.h"
@@ -234,6 +238,57 @@ TEST_F(ListCommandGrowthTest, PastingHalfTheListLinksEachCopyWithoutAWalk) {
     EXPECT_EQ(shown[2], "Skill0");
     EXPECT_EQ(shown[3], "Skill2");
     EXPECT_EQ(shown[2 + 4 * kItems / 2], "Skill2");
+    EXPECT_TRUE(open->numbered());
+}
+
+// A new formula given to the variable that every item's cost reads, as an
+// edit field gives it: every cost changes, and the list is totalled once,
+// not once for each.
+TEST_F(ListCommandGrowthTest, ANewFormulaForTheSharedVariableTotalsTheListOnce) {
+    const double growth = growthFactor(
+        [&](int size) {
+            open = std::make_unique<OpenSheet>(size);
+            return [&] {
+                SymbolTable& table = *open->sheet.symbols;
+                ASSERT_EQ(setVariableFormula(table, findSymbol(table, "base"), "4"), 0);
+            };
+        },
+        kItems);
+    EXPECT_LE(growth, kLinearGrowthLimit);
+    double sum = 0;
+    for (const ItemRecord* item = open->list().firstItem.get(); item; item = item->next.get()) {
+        if (item->name && item->name->starts_with("Skill")) {
+            EXPECT_EQ(item->totalCost, item->value.integer() * 2 + 4) << *item->name;
+        }
+        sum += item->totalCost;
+    }
+    EXPECT_EQ(open->list().total, sum);
+    ExprValue total;
+    ASSERT_EQ(getVariableValue(findSymbol(*open->sheet.symbols, "total"), total), 0);
+    EXPECT_EQ(valueAsDouble(total), sum);
+}
+
+TEST_F(ListCommandGrowthTest, PastingTheWholeListAfterItsLastLineGrowsLinearly) {
+    std::vector<std::string> shownBefore;
+    const double growth = growthFactor(
+        [&](int size) {
+            open = std::make_unique<OpenSheet>(size);
+            shownBefore = open->view.box.names();
+            std::vector<int> lines(shownBefore.size());
+            for (std::size_t line = 0; line < lines.size(); ++line)
+                lines[line] = static_cast<int>(line);
+            auto set = std::make_unique<ItemTransferSet>(itemTransferSetInit(open->sheet));
+            EXPECT_TRUE(collectSelectedItems(*set, open->sheet, open->view.box, lines));
+            EXPECT_EQ(copyListItems(open->target(), std::move(set), false), 1);
+            open->view.box.select(open->view.box.count() - 1);
+            messages.answer(kAnswerYes);
+            return [&] { EXPECT_GE(pasteListItems(open->target(), nullptr), 0); };
+        },
+        kItems);
+    EXPECT_LE(growth, kLinearGrowthLimit);
+    std::vector<std::string> expected = shownBefore;
+    expected.insert(expected.end(), shownBefore.begin(), shownBefore.end());
+    EXPECT_EQ(open->view.box.names(), expected);
     EXPECT_TRUE(open->numbered());
 }
 

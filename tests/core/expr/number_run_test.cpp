@@ -1,0 +1,145 @@
+// Formulas on numbers take the run on plain number slots, divisions by a
+// power of two and calls of the pure numeric built-ins included; each must
+// give what the run on ExprValues gives for the same formula, kind and all.
+#include "core/expr/compiler.h"
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
+#include "core/expr/interpreter.h"
+#include "tests/support/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+std::string describe(const ExprValue& value) {
+    std::string text;
+    formatValueToString(value, text);
+    return std::to_string(value.kind()) + ":" + text;
+}
+
+class NumberRunTest : public testing::Test {
+  protected:
+    NumberRunTest() {
+        const char* const variables[][2] = {
+            {"Str", "16"},          {"Dex", "15"},
+            {"Level", "5"},         {"Zero", "0"},
+            {"Half", "0.5"},        {"Neg", "-7"},
+            {"Huge", "2147483647"}, {"Lowest", "-2147483647 - 1"},
+            {"Word", "'a'"},        {"Other", "'b'"},
+        };
+        for (const auto& variable : variables)
+            EXPECT_NE(defineVariable(table, variable[0], variable[1], nullptr, nullptr, nullptr),
+                      nullptr)
+                << variable[0];
+    }
+
+    // The formula's value through the run on numbers, which it must take.
+    ExprValue onNumbers(const std::string& text) {
+        ExprCode code;
+        bool constant = false;
+        EXPECT_GE(compileExpression(&table, text, code, {}, constant), 0) << text;
+        EXPECT_NE(code.numberInstructions(), nullptr) << text << " does not run on numbers";
+        ExprValue value("unset");
+        EXPECT_EQ(runExprCode(table, "test", code, value, nullptr, 0, nullptr), 0) << text;
+        return value;
+    }
+
+    // The same formula through the run on ExprValues: two texts compared add
+    // the integer 0, which changes neither the value nor its kind, and the
+    // variables holding them hand the formula over.
+    ExprValue onValues(const std::string& text) {
+        ExprCode code;
+        bool constant = false;
+        const std::string general = "(" + text + ") + (Word = Other)";
+        EXPECT_GE(compileExpression(&table, general, code, {}, constant), 0) << general;
+        ExprValue value("unset");
+        EXPECT_EQ(runExprCode(table, "test", code, value, nullptr, 0, nullptr), 0) << general;
+        return value;
+    }
+
+    SymbolTable table;
+    MessageRecorder messages;
+};
+
+TEST_F(NumberRunTest, ResultsMatchTheGeneralRun) {
+    struct Case {
+        const char* text;
+        ExprValue expected;
+    } cases[] = {
+        {"(Str - 10) / 2", 3.0},
+        {"Level * 4 + (Dex - 10) * Level", 45},
+        {"Dex > 14 ? 2 : 0", 2},
+        {"2 ^ (Level / 4) * 1.5", std::pow(2.0, 1.25) * 1.5},
+        {"-(Str - 10) + Dex * 0.5", 1.5},
+        {"(Str + Dex + Level) / 3 - Level * 0.25", 10.75},
+        {"max(Str, Dex) - min(Level, 3) + abs(Dex - 20)", 18},
+        {"sqrt(Str * Dex) + Level", std::sqrt(240.0) + 5},
+        // Division gives a real, whole or not; by zero, 0.0.
+        {"Str / 2", 8.0},
+        {"Dex / 2", 7.5},
+        {"Dex / -4", -3.75},
+        {"Dex / 3", 5.0},
+        {"Str / 3", 16.0 / 3},
+        {"Huge / 2", 1073741823.5},
+        {"Lowest / -2147483647 - 1", 2147483648.0 / 2147483647.0 - 1},
+        {"Half / 2", 0.25},
+        {"Str / (-2147483647 - 1)", 16.0 / -2147483648.0},
+        {"Str / 0", 0.0},
+        {"Str / Zero", 0.0},
+        {"Str / (Level - 5)", 0.0},
+        {"(Neg - 10) / 2.0", -8.5},
+        // The built-ins keep their kinds: ties keep the later argument.
+        {"max(Level, 5.0)", 5.0},
+        {"max(5.0, Level)", 5},
+        {"min(Str, Dex, Level, 9)", 5},
+        {"min(Half, Zero)", 0.0},
+        {"max(Str)", 16},
+        {"abs(Neg)", 7},
+        {"abs(Lowest)", -2147483647 - 1},
+        {"abs(Neg / 2)", 3.5},
+        {"integer(Dex / 2)", 7},
+        {"integer(Neg / 2)", -3},
+        {"integer(Huge * 2.0)", 4294967294.0},
+        {"round(Dex / 2)", 8},
+        {"round(Neg / 2)", -4},
+        {"dround(Dex / 2)", 7},
+        {"ceil(Dex / 2)", 8},
+        {"ceil(Level)", 5},
+        {"float(Level)", 5.0},
+        {"sqrt(-Str)", 4.0},
+        {"log(Zero)", 0.0},
+        {"log10(Str * 0 + 100)", 2.0},
+        {"log(Level) > 1.6", 1},
+    };
+    for (const Case& c : cases) {
+        const ExprValue fast = onNumbers(c.text);
+        EXPECT_EQ(fast, c.expected) << c.text << " gave " << describe(fast);
+        const ExprValue general = onValues(c.text);
+        EXPECT_EQ(general, c.expected) << c.text << " gave " << describe(general);
+    }
+}
+
+// A variable that holds no number hands the whole formula to the run on
+// ExprValues, where the built-ins convert it as they always did.
+TEST_F(NumberRunTest, TextsInVariablesTakeTheGeneralRules) {
+    ASSERT_NE(defineVariable(table, "Name", "'12abc'", nullptr, nullptr, nullptr), nullptr);
+    struct Case {
+        const char* text;
+        ExprValue expected;
+    } cases[] = {
+        {"abs(Name)", 12},
+        {"integer(Name) / 4", 3.0},
+        {"max(Name, 3)", "12abc"},
+        {"min(Name, 3)", 3},
+    };
+    for (const Case& c : cases) {
+        ExprValue value;
+        ASSERT_EQ(parseExp(&table, c.text, value), 0) << c.text << ": " << exprErrorText();
+        EXPECT_EQ(value, c.expected) << c.text << " gave " << describe(value);
+    }
+}
+
+} // namespace
