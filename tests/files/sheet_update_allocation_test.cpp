@@ -16,6 +16,7 @@
 #include "tests/support/allocation_countdown.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ class SheetUpdateAllocationTest : public testing::Test {
         previousBinary = preferences().binary;
         preferences().binary = false;
         setMakeBackupsPreference(false);
-        directory = fs::path(testing::TempDir()) / "vell-sheet-update-allocation";
+        directory = scratchFolder("vell-sheet-update-allocation");
         fs::remove_all(directory);
         fs::create_directories(directory);
         for (const auto& file : fs::directory_iterator(VELL_SAMPLES_DIR))

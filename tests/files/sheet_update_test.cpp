@@ -10,6 +10,7 @@
 #include "sheet/game_systems.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_folder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ class SheetUpdateTest : public testing::Test {
         previousBinary = preferences().binary;
         preferences().binary = false;
         setMakeBackupsPreference(false);
-        directory = fs::path(testing::TempDir()) / "vell-sheet-update";
+        directory = scratchFolder("vell-sheet-update");
         fs::remove_all(directory);
         fs::create_directories(directory);
         for (const auto& file : fs::directory_iterator(VELL_SAMPLES_DIR))

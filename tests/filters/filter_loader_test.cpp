@@ -4,6 +4,7 @@
 #include "core/safe_replace.h"
 #include "tests/support/full_disk_file_system.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ std::string contentsOf(const fs::path& path) {
 class FilterLoaderTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::path(testing::TempDir()) / "vell-filter-loader";
+        folder = scratchFolder("vell-filter-loader");
         fs::remove_all(folder);
         fs::create_directories(folder / "filters");
         previousFolder = fs::current_path();

@@ -18,6 +18,7 @@
 #include "sheetfile/sheet_reader.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_files.h"
+#include "tests/support/scratch_folder.h"
 #include "valuation/sheet_release.h"
 
 #include <filesystem>
@@ -250,8 +251,7 @@ TEST_F(SampleFiltersTest, WritePictureWritesOnlyBesideTheOutputAndAsksBeforeRepl
     ASSERT_NE(portrait, nullptr);
     ASSERT_TRUE(showSwornInThePictureField(*portrait, "face"));
     const std::filesystem::path previousFolder = std::filesystem::current_path();
-    const std::filesystem::path output =
-        std::filesystem::path(testing::TempDir()) / "vell-writepicture" / "output";
+    const std::filesystem::path output = scratchFolder("vell-writepicture") / "output";
     std::filesystem::remove_all(output.parent_path());
     std::filesystem::create_directories(output);
     std::filesystem::current_path(output);
