@@ -1,6 +1,9 @@
 #include "datasheets/requirement_editor_form.h"
 
+#include "core/expr/expr_errors.h"
+#include "core/expr/expr_eval.h"
 #include "core/text_compare.h"
+#include "sheet/character_sheet.h"
 
 #include <array>
 #include <charconv>
@@ -186,17 +189,16 @@ RequirementEditorFields requirementEditorFields(const RequirementTerm& term,
     return fields;
 }
 
-bool storeRequirementEditorFields(const RequirementEditorFields& fields, RequirementTerm& term,
+bool checkRequirementEditorFields(const RequirementEditorFields& fields,
                                   RequirementEditorError& error) {
     const int mode = requirementEditorMode(fields);
-    int32_t count = 0;
-    int32_t categories = 0;
+    int32_t number = 0;
     if (isCountMode(mode)) {
-        if (fields.countForm == kEditorOfCategories && !readNumber(fields.categories, categories)) {
+        if (fields.countForm == kEditorOfCategories && !readNumber(fields.categories, number)) {
             error = {"", "Invalid number of categories."};
             return false;
         }
-        if (!readNumber(fields.count, count)) {
+        if (!readNumber(fields.count, number)) {
             error = {"", "Invalid number of items."};
             return false;
         }
@@ -204,6 +206,38 @@ bool storeRequirementEditorFields(const RequirementEditorFields& fields, Require
     if (hasValue(mode) && fields.op == kReqNoOperator) {
         error = {"Missing Operator", "An operator must be specified for the value comparison"};
         return false;
+    }
+    return true;
+}
+
+bool requirementEditorHasValue(const RequirementEditorFields& fields) {
+    return hasValue(requirementEditorMode(fields));
+}
+
+bool evaluateRequirementEditorValue(CharacterSheet* sheet, ItemRecord* item,
+                                    const std::string& text, ExprValue& value, std::string& error) {
+    value = ExprValue(0);
+    SymbolTable* table = sheet ? sheet->symbols.get() : nullptr;
+    if (!table)
+        return true;
+    if (evaluateForItem(table, item, nullptr, cut(text, kReqMaxValueText), value) == 0)
+        return true;
+    value = ExprValue(0);
+    error = exprErrorText();
+    return false;
+}
+
+bool storeRequirementEditorFields(const RequirementEditorFields& fields, const ExprValue& value,
+                                  RequirementTerm& term, RequirementEditorError& error) {
+    if (!checkRequirementEditorFields(fields, error))
+        return false;
+    const int mode = requirementEditorMode(fields);
+    int32_t count = 0;
+    int32_t categories = 0;
+    if (isCountMode(mode)) {
+        readNumber(fields.count, count);
+        if (fields.countForm == kEditorOfCategories)
+            readNumber(fields.categories, categories);
     }
 
     term.message = cut(fields.message, kReqMaxMessage);
@@ -215,7 +249,7 @@ bool storeRequirementEditorFields(const RequirementEditorFields& fields, Require
     term.flags &= ~kReqFirstInstance;
     term.op = hasValue(mode) ? fields.op : kReqNoOperator;
     term.valueText = hasValue(mode) ? cut(fields.valueText, kReqMaxValueText) : std::string();
-    term.value = ExprValue(0);
+    term.value = hasValue(mode) ? value : ExprValue(0);
     term.listRecord = nullptr;
     term.dialogField = nullptr;
     switch (mode) {

@@ -87,13 +87,28 @@ RequirementEditorFields requirementEditorFields(const RequirementTerm& term,
                                                 const std::vector<std::string>& windows,
                                                 int currentWindow);
 
-// Writes the fields into the term. False with the message when a number or
-// the operator is missing; the term is unchanged then. The window
-// "(Current)" stands for the item's own list and is stored as no list.
-// Comparison values are kept as text, their value integer 0.
 struct RequirementEditorError {
     std::string caption; // empty: the message box's usual caption
     std::string text;
 };
-bool storeRequirementEditorFields(const RequirementEditorFields& fields, RequirementTerm& term,
+
+// Whether the fields make a term: false with the message when a number or
+// the operator is missing.
+bool checkRequirementEditorFields(const RequirementEditorFields& fields,
                                   RequirementEditorError& error);
+
+// Whether the fields compare the item with a value.
+bool requirementEditorHasValue(const RequirementEditorFields& fields);
+
+// The comparison value for the item in the sheet's table; without a sheet
+// (a data sheet's item) integer 0, the text being what counts. False with
+// the expression language's error text when it does not evaluate.
+bool evaluateRequirementEditorValue(CharacterSheet* sheet, ItemRecord* item,
+                                    const std::string& text, ExprValue& value, std::string& error);
+
+// Writes the fields into the term, with value as the comparison's value.
+// False, the term unchanged, when checkRequirementEditorFields refuses
+// them. The window "(Current)" stands for the item's own list and is stored
+// as no list.
+bool storeRequirementEditorFields(const RequirementEditorFields& fields, const ExprValue& value,
+                                  RequirementTerm& term, RequirementEditorError& error);

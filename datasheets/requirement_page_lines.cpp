@@ -1,11 +1,11 @@
 #include "datasheets/requirement_page_lines.h"
 
 bool readRequirementPageLines(CharacterSheet* sheet, ItemRecord* item, const std::string& text,
-                              std::vector<RequirementPageLine>& lines) {
+                              RequirementValues values, std::vector<RequirementPageLine>& lines) {
     const char* rest = text.c_str();
     while (*rest) {
         auto term = std::make_unique<RequirementTerm>();
-        rest = parseRequirementTerm(sheet, item, rest, *term);
+        rest = parseRequirementTerm(sheet, item, rest, *term, values);
         if (!rest)
             return false;
         const int connector = term->connector;

@@ -18,10 +18,11 @@ struct RequirementPageLine {
     int separator = 0;                     // kReqOr or kReqThen on a separator line
 };
 
-// The lines of the text; false (after a message) at a syntax error, with the
-// lines read before it kept.
+// The lines of the text, comparison values evaluated or kept as written;
+// false (after a message) at a syntax error, with the lines read before it
+// kept.
 bool readRequirementPageLines(CharacterSheet* sheet, ItemRecord* item, const std::string& text,
-                              std::vector<RequirementPageLine>& lines);
+                              RequirementValues values, std::vector<RequirementPageLine>& lines);
 
 // A term with its negation, as the page copies it: "!" for a negated term,
 // then its text. False after a message from the formatter.

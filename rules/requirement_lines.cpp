@@ -12,63 +12,69 @@ namespace {
 constexpr const char* kFailingPrefix = "*\t";
 constexpr const char* kHoldingPrefix = "\t";
 
-std::string valueDescription(const RequirementTerm& term) {
-    if (rawRequirementMode)
-        return term.valueText;
-    std::string text;
-    formatValueToString(term.value, text);
-    return text;
-}
+// Writes what a line shows of a term; the values kept as text show as
+// written.
+struct TermDescriber {
+    RequirementValues values;
 
-std::string comparison(const RequirementTerm& term) {
-    if (term.op == kReqNoOperator)
-        return {};
-    return std::string(" ") + requirementOperatorText(term.op) + " " + valueDescription(term);
-}
-
-std::string listAndItem(const RequirementTerm& term) {
-    return term.list.empty() ? term.item : term.list + ": " + term.item;
-}
-
-std::string countOfCategory(const RequirementTerm& term) {
-    const std::string tail = term.category + " " + term.list;
-    if (!term.isNegated())
-        return std::to_string(term.count) + " " + tail;
-    if (term.count == 1)
-        return "No " + tail;
-    return "No more than " + std::to_string(term.count - 1) + " " + tail;
-}
-
-std::string itemOption(const RequirementTerm& term) {
-    std::string text = term.list.empty() ? std::string() : term.list + ": ";
-    text += (term.flags & kReqFirstInstance) ? "*" : "";
-    text += term.item + " (Option: " + term.option;
-    return text + comparison(term) + ")";
-}
-
-std::string kindDescription(const RequirementTerm& term) {
-    switch (term.kind) {
-    case kReqExpression:
-        return term.item;
-    case kReqItem:
-        return listAndItem(term);
-    case kReqItemValue:
-        return listAndItem(term) + comparison(term);
-    case kReqCount:
-        return std::to_string(term.count) + " " + term.list + comparison(term);
-    case kReqCategoryCount:
-        return countOfCategory(term) + comparison(term);
-    case kReqCategories:
-        return std::to_string(term.count) + " item(s) in " + std::to_string(term.categories) +
-               " categories in " + term.list + comparison(term);
-    case kReqExcludedBy:
-        return term.list + ":" + term.item + " excludes this item.";
-    case kReqItemOption:
-        return itemOption(term);
-    default:
-        return term.message;
+    std::string valueDescription(const RequirementTerm& term) const {
+        if (values == RequirementValues::keepText)
+            return term.valueText;
+        std::string text;
+        formatValueToString(term.value, text);
+        return text;
     }
-}
+
+    std::string comparison(const RequirementTerm& term) const {
+        if (term.op == kReqNoOperator)
+            return {};
+        return std::string(" ") + requirementOperatorText(term.op) + " " + valueDescription(term);
+    }
+
+    static std::string listAndItem(const RequirementTerm& term) {
+        return term.list.empty() ? term.item : term.list + ": " + term.item;
+    }
+
+    static std::string countOfCategory(const RequirementTerm& term) {
+        const std::string tail = term.category + " " + term.list;
+        if (!term.isNegated())
+            return std::to_string(term.count) + " " + tail;
+        if (term.count == 1)
+            return "No " + tail;
+        return "No more than " + std::to_string(term.count - 1) + " " + tail;
+    }
+
+    std::string itemOption(const RequirementTerm& term) const {
+        std::string text = term.list.empty() ? std::string() : term.list + ": ";
+        text += (term.flags & kReqFirstInstance) ? "*" : "";
+        text += term.item + " (Option: " + term.option;
+        return text + comparison(term) + ")";
+    }
+
+    std::string kindDescription(const RequirementTerm& term) const {
+        switch (term.kind) {
+        case kReqExpression:
+            return term.item;
+        case kReqItem:
+            return listAndItem(term);
+        case kReqItemValue:
+            return listAndItem(term) + comparison(term);
+        case kReqCount:
+            return std::to_string(term.count) + " " + term.list + comparison(term);
+        case kReqCategoryCount:
+            return countOfCategory(term) + comparison(term);
+        case kReqCategories:
+            return std::to_string(term.count) + " item(s) in " + std::to_string(term.categories) +
+                   " categories in " + term.list + comparison(term);
+        case kReqExcludedBy:
+            return term.list + ":" + term.item + " excludes this item.";
+        case kReqItemOption:
+            return itemOption(term);
+        default:
+            return term.message;
+        }
+    }
+};
 
 std::string messageDescription(const RequirementTerm& term, CharacterSheet* sheet) {
     if (term.message.front() != '$' || sheet == nullptr)
@@ -118,7 +124,8 @@ void addExclusionLine(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& 
     const SheetListRecord* excludingList = getItemList(*excluding);
     term->list = excludingList ? excludingList->name : std::string();
     term->item = textOrEmpty(excluding->name);
-    const std::string description = kindDescription(*term);
+    const std::string description =
+        TermDescriber{RequirementValues::evaluate}.kindDescription(*term);
     addLine(out, true, description, kLineExcludedBy, std::move(term));
 }
 
@@ -166,11 +173,12 @@ bool isDisplayOnly(const RequirementTerm& term) {
 
 } // namespace
 
-std::string describeRequirementTerm(const RequirementTerm& term, CharacterSheet* sheet) {
+std::string describeRequirementTerm(const RequirementTerm& term, CharacterSheet* sheet,
+                                    RequirementValues values) {
     if (!term.message.empty())
         return messageDescription(term, sheet);
     const bool notPrefix = term.isNegated() && term.kind != kReqCategoryCount;
-    return (notPrefix ? "NOT " : "") + kindDescription(term);
+    return (notPrefix ? "NOT " : "") + TermDescriber{values}.kindDescription(term);
 }
 
 int fillRequirementLines(CharacterSheet* sheet, SheetListRecord* list, ItemRecord& item,

@@ -38,8 +38,10 @@ struct RequirementLines {
 };
 
 // A term as the dialog describes it: its own message (a "$" message
-// evaluated when that gives a string), else the text of its kind.
-std::string describeRequirementTerm(const RequirementTerm& term, CharacterSheet* sheet);
+// evaluated when that gives a string), else the text of its kind, with its
+// comparison value formatted or, kept as text, as written.
+std::string describeRequirementTerm(const RequirementTerm& term, CharacterSheet* sheet,
+                                    RequirementValues values = RequirementValues::evaluate);
 
 // The lines for the item: the item that excludes it (with checkExclusion),
 // the note on checks only when adding, a refused level, then each term of

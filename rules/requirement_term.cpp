@@ -15,8 +15,6 @@
 #include <limits>
 #include <string_view>
 
-bool rawRequirementMode = false;
-
 namespace {
 
 constexpr bool isSeparator(char c) {
@@ -135,7 +133,7 @@ void splitComparison(CharacterSheet* sheet, ItemRecord* item, bool evaluate, std
     while (nameEnd > 0 && (text[nameEnd - 1] == ' ' || text[nameEnd - 1] == '\t'))
         --nameEnd;
     text.resize(nameEnd);
-    if (!evaluate || rawRequirementMode)
+    if (!evaluate)
         return;
     SymbolTable* table = sheet ? sheet->symbols.get() : nullptr;
     const int result = table ? evaluateForItem(table, item, nullptr, term.valueText, term.value)
@@ -234,8 +232,8 @@ void parseItemTerm(CharacterSheet* sheet, ItemRecord* item, bool evaluate, std::
     term.kind = kReqItemOption;
 }
 
-const char* parseTerm(CharacterSheet* sheet, ItemRecord* item, bool evaluate, const char* text,
-                      RequirementTerm& term) {
+const char* parseTerm(CharacterSheet* sheet, ItemRecord* item, bool evaluate, bool report,
+                      const char* text, RequirementTerm& term) {
     term = RequirementTerm();
     const char* start = text;
     while (*start == ';')
@@ -248,14 +246,14 @@ const char* parseTerm(CharacterSheet* sheet, ItemRecord* item, bool evaluate, co
         body.remove_prefix(1);
     }
     if ((body.empty() && extent.connector == kReqEnd) || body.starts_with("::"))
-        return syntaxError(text, evaluate);
+        return syntaxError(text, report);
     if (const std::size_t at = findMessageStart(body); at != std::string_view::npos) {
         term.message = bounded(removeEscapes(body.substr(at + 2)), kReqMaxMessage);
         body = body.substr(0, at);
     }
     std::string plain = removeEscapes(body);
     if (plain.size() > kReqMaxBody)
-        return syntaxError(text, evaluate);
+        return syntaxError(text, report);
     if (!body.empty() && body.front() == '$') {
         term.kind = kReqExpression;
         term.item = plain.substr(1);
@@ -263,7 +261,7 @@ const char* parseTerm(CharacterSheet* sheet, ItemRecord* item, bool evaluate, co
         bool ok = true;
         parseCountTerm(sheet, item, evaluate, plain.substr(1), term, ok);
         if (!ok)
-            return syntaxError(text, evaluate);
+            return syntaxError(text, report);
     } else {
         parseItemTerm(sheet, item, evaluate, std::move(plain), term);
     }
@@ -273,13 +271,13 @@ const char* parseTerm(CharacterSheet* sheet, ItemRecord* item, bool evaluate, co
 } // namespace
 
 const char* parseRequirementTerm(CharacterSheet* sheet, ItemRecord* item, const char* text,
-                                 RequirementTerm& term) {
-    return parseTerm(sheet, item, true, text, term);
+                                 RequirementTerm& term, RequirementValues values) {
+    return parseTerm(sheet, item, values == RequirementValues::evaluate, true, text, term);
 }
 
 const char* parseRequirementTermNames(CharacterSheet* sheet, const char* text,
                                       RequirementTerm& term) {
-    return parseTerm(sheet, nullptr, false, text, term);
+    return parseTerm(sheet, nullptr, false, false, text, term);
 }
 
 std::string_view plainItemTermName(std::string_view text) {

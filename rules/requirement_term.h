@@ -83,15 +83,18 @@ struct RequirementTerm {
     bool isNegated() const { return (flags & kReqNegated) != 0; }
 };
 
-// While on, comparison values are kept as written and not evaluated.
-extern bool rawRequirementMode;
+// What becomes of a term's comparison value. A data sheet's item has no
+// sheet to evaluate it in, so its editors keep the text as written (the
+// value stays integer 0) and show that text.
+enum class RequirementValues { evaluate, keepText };
 
 // Cuts the first term off text into term (cleared first): names resolved in
 // the sheet (may be null), comparison values evaluated with item as the
-// current item. The rest after the term and its separator, or null after
-// "Syntax error in requirement: %s".
+// current item unless kept as text. The rest after the term and its
+// separator, or null after "Syntax error in requirement: %s".
 const char* parseRequirementTerm(CharacterSheet* sheet, ItemRecord* item, const char* text,
-                                 RequirementTerm& term);
+                                 RequirementTerm& term,
+                                 RequirementValues values = RequirementValues::evaluate);
 
 // The same without evaluating comparison values and without any message:
 // for callers that only look at a term's names.

@@ -28,6 +28,7 @@ class RequirementEditorDialog : public DialogBase {
     RequirementEditorFields readFields() const;
     void enableForMode(bool comboJustSelected);
     void browseItems();
+    bool readValue(const RequirementEditorFields& fields, ExprValue& value);
     void store();
 
     RequirementTerm& term_;
@@ -142,12 +143,31 @@ void RequirementEditorDialog::browseItems() {
         setItemText(kEditorItem, textOrEmpty(chosen->name));
 }
 
+// A value that does not evaluate may still be kept, as 0, when the user
+// says so; false leaves the dialog open.
+bool RequirementEditorDialog::readValue(const RequirementEditorFields& fields, ExprValue& value) {
+    std::string error;
+    if (!requirementEditorHasValue(fields) ||
+        evaluateRequirementEditorValue(context_.sheet, context_.item, fields.valueText, value,
+                                       error))
+        return true;
+    return runMessageDialog(
+               window_,
+               "The expression cannot be parsed. Make sure that it is correct.\r\n\r\n" + error,
+               "Can't Parse Expression", kMessageOkCancel | kMessageExclamation) == kAnswerOk;
+}
+
 void RequirementEditorDialog::store() {
+    const RequirementEditorFields fields = readFields();
     RequirementEditorError error;
-    if (!storeRequirementEditorFields(readFields(), term_, error)) {
+    ExprValue value(0);
+    if (!checkRequirementEditorFields(fields, error)) {
         runMessageDialog(window_, error.text, error.caption, kMessageExclamation);
         return;
     }
+    if (!readValue(fields, value))
+        return;
+    storeRequirementEditorFields(fields, value, term_, error);
     end(IDOK);
 }
 

@@ -20,6 +20,11 @@ struct RequirementEditorContext {
     std::vector<std::string> windows;       // the list names offered
     int currentWindow = -1;                 // the one proposed for a term without a list
     GameSystemRecord* gameSystem = nullptr; // whose categories "&..." browses
+
+    // Without a sheet to evaluate them in, comparison values stay as written.
+    RequirementValues values() const {
+        return sheet ? RequirementValues::evaluate : RequirementValues::keepText;
+    }
 };
 
 // Edits the term in place; true after OK. Without a term it says so and

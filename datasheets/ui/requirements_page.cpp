@@ -25,10 +25,10 @@ UINT requirementClipboardFormat() {
     return format;
 }
 
-std::string lineText(const RequirementPageLine& line) {
+std::string lineText(const RequirementPageLine& line, RequirementValues values) {
     if (!line.term)
         return line.separator == kReqOr ? "--- OR ---" : "--- THEN ---";
-    return describeRequirementTerm(*line.term, nullptr);
+    return describeRequirementTerm(*line.term, nullptr, values);
 }
 
 void enable(HWND page, int id, bool on) {
@@ -50,7 +50,8 @@ int RequirementsPage::selection() const {
 void RequirementsPage::showLines(int selected) {
     SendMessageA(list_, LB_RESETCONTENT, 0, 0);
     for (const RequirementPageLine& line : lines_)
-        SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(lineText(line).c_str()));
+        SendMessageA(list_, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(lineText(line, context_.values()).c_str()));
     const int count = static_cast<int>(lines_.size());
     SendMessageA(list_, LB_SETCURSEL, selected < count ? selected : count - 1, 0);
     updateButtons();
@@ -118,7 +119,7 @@ void RequirementsPage::paste() {
         return;
     }
     auto term = std::make_unique<RequirementTerm>();
-    if (parseRequirementTerm(context_.sheet, &item_, text.c_str(), *term))
+    if (parseRequirementTerm(context_.sheet, &item_, text.c_str(), *term, context_.values()))
         insertLine({std::move(term), 0});
 }
 
@@ -142,7 +143,8 @@ INT_PTR RequirementsPage::onSetActive(HWND page) {
     list_ = GetDlgItem(page, kLines);
     lines_.clear();
     if (item_.requirement)
-        readRequirementPageLines(context_.sheet, &item_, *item_.requirement, lines_);
+        readRequirementPageLines(context_.sheet, &item_, *item_.requirement, context_.values(),
+                                 lines_);
     showLines(0);
     return 0;
 }

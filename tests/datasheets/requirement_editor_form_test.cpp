@@ -1,5 +1,8 @@
 #include "datasheets/requirement_editor_form.h"
 
+#include "core/expr/symbol_table.h"
+#include "rules/requirement_lines.h"
+#include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +130,8 @@ TEST(RequirementEditorFormTest, EveryFormOfTermComesBackThroughTheFields) {
         EXPECT_TRUE(requirementEditorComplete(fields, false)) << text;
         RequirementTerm edited;
         RequirementEditorError error;
-        ASSERT_TRUE(storeRequirementEditorFields(fields, edited, error)) << text << error.text;
+        ASSERT_TRUE(storeRequirementEditorFields(fields, ExprValue(0), edited, error))
+            << text << error.text;
         EXPECT_EQ(formatted(edited), text);
     }
 }
@@ -143,7 +147,7 @@ TEST(RequirementEditorFormTest, WindowProposedFromTheTermOrTheCurrentWindow) {
     fields.window = "(current)";
     RequirementTerm term;
     RequirementEditorError error;
-    ASSERT_TRUE(storeRequirementEditorFields(fields, term, error));
+    ASSERT_TRUE(storeRequirementEditorFields(fields, ExprValue(0), term, error));
     EXPECT_EQ(term.list, "");
     EXPECT_EQ(formatted(term), "Riding");
 }
@@ -178,7 +182,7 @@ TEST(RequirementEditorFormTest, RefusedFieldsLeaveTheTermAsItWas) {
         fields.valueText = "3";
         fields.message = "changed";
         RequirementEditorError error;
-        EXPECT_FALSE(storeRequirementEditorFields(fields, term, error)) << c.count;
+        EXPECT_FALSE(storeRequirementEditorFields(fields, ExprValue(0), term, error)) << c.count;
         EXPECT_EQ(error.caption, c.caption);
         EXPECT_EQ(error.text, c.message);
         EXPECT_EQ(formatted(term), "Skills:Riding::Ride first");
@@ -193,10 +197,44 @@ TEST(RequirementEditorFormTest, ChangingTheFormKeepsNegationAndDropsTheOldForm) 
     fields.option = false;
     fields.value = false;
     RequirementEditorError error;
-    ASSERT_TRUE(storeRequirementEditorFields(fields, term, error));
+    ASSERT_TRUE(storeRequirementEditorFields(fields, ExprValue(0), term, error));
     EXPECT_EQ(formatted(term), "Weapons:Sword");
     EXPECT_TRUE(term.isNegated());
     EXPECT_EQ(term.flags & kReqFirstInstance, 0u);
+}
+
+TEST(RequirementEditorFormTest, ValueEvaluatedInTheSheetOrKeptAsText) {
+    RulesSheet sheet;
+    ItemRecord& riding = sheet.addItem("Riding");
+    ASSERT_NE(defineVariable(*sheet.sheet.symbols, "Strength", "12", nullptr, nullptr, nullptr),
+              nullptr);
+    RequirementEditorFields fields = requirementEditorFields(parsed("Skills:Riding"), {}, -1);
+    fields.value = true;
+    fields.op = kReqGreaterEqual;
+    fields.valueText = "Strength+2";
+
+    ExprValue value;
+    std::string error;
+    ASSERT_TRUE(
+        evaluateRequirementEditorValue(&sheet.sheet, &riding, fields.valueText, value, error));
+    RequirementTerm term;
+    RequirementEditorError refused;
+    ASSERT_TRUE(storeRequirementEditorFields(fields, value, term, refused));
+    EXPECT_EQ(term.value, ExprValue(14));
+    EXPECT_EQ(describeRequirementTerm(term, nullptr), "Skills: Riding >= 14");
+
+    // A data sheet's item: the text is what the term keeps and shows.
+    ASSERT_TRUE(evaluateRequirementEditorValue(nullptr, &riding, fields.valueText, value, error));
+    ASSERT_TRUE(storeRequirementEditorFields(fields, value, term, refused));
+    EXPECT_EQ(describeRequirementTerm(term, nullptr, RequirementValues::keepText),
+              "Skills: Riding >= Strength+2");
+    EXPECT_EQ(formatted(term), "Skills:Riding>=Strength+2");
+
+    fields.valueText = "Strength+";
+    EXPECT_FALSE(
+        evaluateRequirementEditorValue(&sheet.sheet, &riding, fields.valueText, value, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(value, ExprValue(0));
 }
 
 } // namespace

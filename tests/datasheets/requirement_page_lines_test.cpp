@@ -1,5 +1,7 @@
 #include "datasheets/requirement_page_lines.h"
 
+#include "rules/requirement_lines.h"
+
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,12 @@
 
 namespace {
 
+// A data sheet's item, as its property sheet reads it: no sheet.
 std::vector<RequirementPageLine> linesOf(const char* text) {
     std::vector<RequirementPageLine> lines;
-    EXPECT_TRUE(readRequirementPageLines(nullptr, nullptr, text, lines)) << text;
+    EXPECT_TRUE(
+        readRequirementPageLines(nullptr, nullptr, text, RequirementValues::keepText, lines))
+        << text;
     return lines;
 }
 
@@ -33,11 +38,16 @@ std::vector<std::string> shown(const std::vector<RequirementPageLine>& lines) {
 }
 
 TEST(RequirementPageLinesTest, TextsBecomeLinesAndComeBackUnchanged) {
+    MessageRecorder messages;
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"Sword|Axe~Shield", {"Sword", "OR", "Axe", "THEN", "Shield"}},
         {"Sword;Axe|Shield", {"Sword", "Axe", "OR", "Shield"}},
         {"!Skills:Riding;#2,Skills", {"!Skills:Riding", "#2,Skills"}},
         {"Ring@@*Gem", {"Ring@@*Gem"}},
+        // Values that only a sheet could evaluate come back as written.
+        {"Skills:Riding>=Strength+2", {"Skills:Riding>=Strength+2"}},
+        {"#2,Skills:Combat>=level", {"#2,Skills:Combat>=level"}},
+        {"Ring@@Gem<Power*2", {"Ring@@Gem<Power*2"}},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<RequirementPageLine> lines = linesOf(text);
@@ -47,6 +57,14 @@ TEST(RequirementPageLinesTest, TextsBecomeLinesAndComeBackUnchanged) {
         ASSERT_TRUE(writeRequirementPageLines(lines, written, error)) << text;
         EXPECT_EQ(written, std::string(text));
     }
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST(RequirementPageLinesTest, ValuesKeptAsTextAreShownAsWritten) {
+    const std::vector<RequirementPageLine> lines = linesOf("Skills:Riding>=Strength+2");
+    ASSERT_TRUE(lines[0].term);
+    EXPECT_EQ(describeRequirementTerm(*lines[0].term, nullptr, RequirementValues::keepText),
+              "Skills: Riding >= Strength+2");
 }
 
 TEST(RequirementPageLinesTest, SeparatorsInTheWrongOrderAreRefused) {
@@ -83,7 +101,8 @@ TEST(RequirementPageLinesTest, SeparatorsInTheWrongOrderAreRefused) {
 TEST(RequirementPageLinesTest, SyntaxErrorKeepsTheLinesBeforeIt) {
     MessageRecorder messages;
     std::vector<RequirementPageLine> lines;
-    EXPECT_FALSE(readRequirementPageLines(nullptr, nullptr, "Sword;::bad", lines));
+    EXPECT_FALSE(readRequirementPageLines(nullptr, nullptr, "Sword;::bad",
+                                          RequirementValues::keepText, lines));
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(messages.texts().size(), 1u);
 }

@@ -211,9 +211,8 @@ TEST_F(RequirementTermTest, OverlongFieldsAreBounded) {
 
 TEST_F(RequirementTermTest, ComparisonValuesRawOrEvaluated) {
     RequirementTerm term;
-    rawRequirementMode = true;
-    parseRequirementTerm(&sheet.sheet, nullptr, "Str>=Strength+2", term);
-    rawRequirementMode = false;
+    parseRequirementTerm(&sheet.sheet, nullptr, "Str>=Strength+2", term,
+                         RequirementValues::keepText);
     EXPECT_EQ(term.kind, kReqItemValue);
     EXPECT_EQ(term.valueText, "Strength+2");
     EXPECT_EQ(term.value, ExprValue(0));

@@ -521,6 +521,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     EXPECT_EQ(caption, "Edit Properties: Untitled");
     ASSERT_EQ(requirementLines.size(), 4u);
     EXPECT_EQ(requirementLines[1], "--- OR ---");
+    EXPECT_EQ(requirementLines[3], "Riding >= 3"); // the value entered, not 0
     EXPECT_EQ(optionRows, (std::vector<std::string>{"Sturdy: +2", "Light: +1;+3"}));
     EXPECT_EQ(editorStates, (std::vector<std::string>{"Gear", "no ok", "no ok", "ok", "no ok",
                                                       "no item", "ok", "Skills"}));
@@ -546,6 +547,55 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
         options.push_back(std::to_string(option->kind) + " " + textOrEmpty(option->name) + " " +
                           textOrEmpty(option->value));
     EXPECT_EQ(options, (std::vector<std::string>{"62 Sturdy +2", "62 Light ?:2;+1;+3"}));
+}
+
+// A data sheet's item has no sheet to evaluate its comparison values in:
+// visiting its Requirements page shows them as written and keeps them.
+TEST_F(DataSheetWindowTest, RequirementsPageKeepsComparisonValuesAsWritten) {
+    preferences().binary = false;
+    std::string feats = readFile(std::string(VELL_SAMPLES_DIR) + "/emberfall_feats.cds");
+    const std::pair<std::string, std::string> edits[] = {
+        {"\"Skills:Swordplay>=3\"", "\"Skills:Swordplay>=might+2\""},
+        {"\"#2,Feats:Combat\"", "\"#2,Feats:Combat>=level\""},
+    };
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = feats.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        feats.replace(at, from.size(), to);
+    }
+    const std::string path = place("emberfall_feats.cds", feats);
+    written.push_back("emberfall_feats.bak");
+    HWND window = nullptr;
+    openFileByType(frame, path, "emberfall_feats.cds", window);
+    pumpMessages();
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    openSublistAt(window, 0);
+
+    std::vector<std::string> shown;
+    for (const char* name : {"  Blade Dancer", "  Veteran"}) {
+        SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, name), 0);
+        answerDialogs([&] { send(window, IDM_MODIFY_ITEM); }, {[&](HWND sheet) {
+                          HWND requirements = showPage(sheet, kRequirementsPage);
+                          for (const std::string& line : listBoxLines(requirements, 100))
+                              shown.push_back(line);
+                          showPage(sheet, kBasicPage);
+                          return IDOK;
+                      }});
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Skills: Swordplay >= might+2",
+                                               "2 Combat Feats >= level"}));
+    send(window, IDM_SAVE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+
+    DataSheetDocument readBack;
+    ASSERT_TRUE(readDataSheetForEditing(readBack, readFile(path)));
+    const ItemRecord* category = findChild(readBack.topLevel.get(), "Feats");
+    ASSERT_NE(category, nullptr);
+    const ItemRecord* dancer = findChild(category->firstChild.get(), "Blade Dancer");
+    const ItemRecord* veteran = findChild(category->firstChild.get(), "Veteran");
+    ASSERT_TRUE(dancer && veteran);
+    EXPECT_EQ(textOrEmpty(dancer->requirement), "Skills:Swordplay>=might+2");
+    EXPECT_EQ(textOrEmpty(veteran->requirement), "#2,Feats:Combat>=level");
 }
 
 TEST_F(DataSheetWindowTest, ModifiedItemMovesToItsSortedPlaceAndCancelChangesNothing) {
