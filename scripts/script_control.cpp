@@ -6,7 +6,6 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "core/whole_word.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "rules/rule_set.h"
@@ -17,6 +16,7 @@
 #include "scripts/script_statements.h"
 #include "scripts/script_subroutines.h"
 #include "scripts/script_tokens.h"
+#include "sheet/category_index.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
@@ -297,6 +297,36 @@ bool visitListItems(ScriptContext& context, ItemRecord* first, const char* bodyS
     return true;
 }
 
+// The items of a data-sheet list in its order, each sublist entered unless
+// the rules pass it over.
+std::vector<ItemRecord*> listItemsAllowed(DataSheetCategory& dataList, const RuleSet* rules) {
+    std::vector<ItemRecord*> items;
+    walkItemTree(dataList.firstItem.get(), [&](ItemRecord& item, ItemRecord* previous) {
+        if (!rulesAllowItem(rules, item, previous))
+            return WalkStep::kSkipChildren;
+        items.push_back(&item);
+        return WalkStep::kOn;
+    });
+    return items;
+}
+
+// The items of one category of a data-sheet list, by name, from the list's
+// category index. An item's neighbour in that order stands in for the one
+// before it in its chain, as the rules ask.
+std::vector<ItemRecord*> categoryItemsAllowed(DataSheetCategory& dataList,
+                                              const std::string& category, const RuleSet* rules) {
+    std::vector<ItemRecord*> items;
+    const CategoryIndex& index = categoryIndexOf(dataList);
+    CategoryIterator iterator;
+    categoryIndexFirst(index, category, iterator);
+    ItemRecord* previous = nullptr;
+    for (ItemRecord* item = nullptr; categoryIndexNext(index, iterator, item) != 0; previous = item)
+        if (rulesAllowItem(rules, *item, previous))
+            items.push_back(item);
+    categoryIteratorFree(iterator);
+    return items;
+}
+
 // The items of a data-sheet list (or of one category of it), each sublist
 // entered, passing those the sheet's selection rules do not allow.
 bool visitDataSheetItems(ScriptContext& context, const std::string& text, const char* bodyStart,
@@ -318,15 +348,9 @@ bool visitDataSheetItems(ScriptContext& context, const std::string& text, const 
         preferences().applyRules ? buildSheetRuleSet(sheet, dataList->name) : nullptr;
     // Copied first: the body may change the sheet, never the data sheets'
     // order of items.
-    std::vector<ItemRecord*> items;
-    walkItemTree(dataList->firstItem.get(), [&](ItemRecord& item, ItemRecord* previous) {
-        if (!rulesAllowItem(rules.get(), item, previous))
-            return WalkStep::kSkipChildren;
-        if (category.empty() ||
-            findWholeWord(textOrEmpty(item.category).c_str(), category.c_str()) != nullptr)
-            items.push_back(&item);
-        return WalkStep::kOn;
-    });
+    const std::vector<ItemRecord*> items =
+        category.empty() ? listItemsAllowed(*dataList, rules.get())
+                         : categoryItemsAllowed(*dataList, category, rules.get());
     ForeachFrame frame;
     const ForeachScope scope(frame);
     for (ItemRecord* item : items)

@@ -9,6 +9,7 @@
 #include "itemtree/sheet_view.h"
 #include "scripts/script_run.h"
 #include "scripts/script_windows.h"
+#include "sheet/category_index.h"
 #include "sheet/dialog_fields.h"
 #include "tests/items/auto_item_sheet.h"
 #include "tests/items/selection_fixture.h"
@@ -254,6 +255,55 @@ TEST_F(ScriptStatementsTest, ForeachWalksADataSheetList) {
     EXPECT_EQ(value("weapons"), "3");
     EXPECT_EQ(run("foreach (*Nowhere) endforeach"), 0);
     EXPECT_EQ(errors().back(), "Can't find data list Nowhere");
+}
+
+// A category is looked up in the list's category index: its items by name,
+// and only those of that very category, not of one that holds its name.
+TEST_F(ScriptStatementsTest, ForeachOverACategoryTakesItsItemsByName) {
+    DataSheetCategory& gear = category("Gear");
+    std::unique_ptr<ItemRecord>* end = &gear.firstItem;
+    while (*end)
+        end = &(*end)->next;
+    for (const auto& [name, categories] :
+         {std::pair{"Bow", "Gear;Weapons"}, std::pair{"Axe", "Gear;Heavy Weapons"}}) {
+        *end = std::make_unique<ItemRecord>();
+        (*end)->name = name;
+        (*end)->category = categories;
+        categoryIndexAdd(categoryIndexOf(gear), **end);
+        end = &(*end)->next;
+    }
+    ASSERT_EQ(run("names = \"\"; foreach (*Gear:weapons) names = concat(names, \"$n,\");"
+                  " endforeach"),
+              1)
+        << testing::PrintToString(errors());
+    EXPECT_EQ(value("names"), "Bow,Dagger,Short Sword,Sling,");
+    ASSERT_EQ(run("names = \"\"; foreach (*Gear:Nothing) names = \"some\"; endforeach"), 1);
+    EXPECT_EQ(value("names"), "");
+}
+
+// A level given as text is looked up in the item's lookup table.
+TEST_F(ScriptStatementsTest, AddTranslatesATextLevelThroughTheItemsLookupTable) {
+    ItemRecord* archery = findItemByName(category("Skills").firstItem.get(), "Archery", true);
+    ASSERT_NE(archery, nullptr);
+    archery->editExtras().lookupArray = "$Novice;1;Adept;1+1;$concat(\"Mas\",\"ter\");3;";
+    SheetListRecord& skills = list("Skills");
+    ASSERT_EQ(run("add Skills.Archery = \"Adept\";\r\n"
+                  "add Skills.Archery[Longbow] = \"master\";\r\n"
+                  "add Skills.Archery[Shortbow] = 1;"),
+              1)
+        << testing::PrintToString(errors());
+    EXPECT_EQ(textOrEmpty(item(skills, "Archery")->levelText), "2");
+    EXPECT_EQ(textOrEmpty(item(skills, "Longbow")->levelText), "3");
+    EXPECT_EQ(textOrEmpty(item(skills, "Shortbow")->levelText), "1");
+
+    archery->editExtras().lookupArray = "$Novice;1;Adept";
+    runCases({
+        {"add Skills.Archery[Crossbow] = \"Adept\";",
+         0,
+         {},
+         {"Missing value in lookup array: Adept"}},
+    });
+    EXPECT_EQ(findItemByName(skills.firstItem.get(), "Crossbow", true), nullptr);
 }
 
 TEST_F(ScriptStatementsTest, AddTakesItemsFromTheDataSheetsWithOptions) {
