@@ -165,6 +165,45 @@ const char* applyOneOption(ScriptContext& context, const char* position, ItemRec
     return position;
 }
 
+// A level the script gives as text names an entry of the item's inline
+// lookup table ("$" then key ";" value ";" ...), whose value is the level;
+// a key beginning with "$" is an expression. A text no key matches stays
+// as it is. False after the script error.
+bool translateLookupLevel(ScriptContext& context, const ItemRecord& item, std::string& level) {
+    const ItemText& lookup = item.extras().lookupArray;
+    if (!hasText(lookup) || !lookup->starts_with('$'))
+        return true;
+    const auto evaluate = [&](const std::string& text, std::string& formatted) {
+        ExprValue value;
+        if (evaluateScriptExpression(context, text, value) != 0) {
+            scriptError("Bad expression in %s: %s.", "lookup array", text.c_str());
+            return false;
+        }
+        formatValueToString(value, formatted);
+        return true;
+    };
+    std::string_view rest = std::string_view(*lookup).substr(1);
+    while (!rest.empty()) {
+        const std::size_t keyEnd = rest.find(';');
+        std::string key(rest.substr(0, keyEnd));
+        const std::string_view afterKey =
+            keyEnd == std::string_view::npos ? std::string_view() : rest.substr(keyEnd + 1);
+        const std::size_t valueEnd = afterKey.find(';');
+        const std::string value(afterKey.substr(0, valueEnd));
+        rest =
+            valueEnd == std::string_view::npos ? std::string_view() : afterKey.substr(valueEnd + 1);
+        if (value.empty()) {
+            scriptError("Missing value in lookup array: %s", key.c_str());
+            return false;
+        }
+        if (key.starts_with('$') && !evaluate(key.substr(1), key))
+            return false;
+        if (equalTextNoCase(key, level))
+            return evaluate(value, level);
+    }
+    return true;
+}
+
 } // namespace
 
 const char* executeOptions(ScriptContext& context, const char* position, ItemRecord& item,
@@ -228,6 +267,7 @@ const char* executeAdd(ScriptContext& context, const char* position) {
     if (category == nullptr)
         return nullptr;
     std::string level;
+    bool levelIsText = false;
     if (found == '=') {
         position = scanToDelimiter(position, level, kLevelBuffer, ";");
         if (position == nullptr || !expandScriptExpression(context, level, kLevelBuffer))
@@ -235,6 +275,7 @@ const char* executeAdd(ScriptContext& context, const char* position) {
         ExprValue value;
         if (!evaluateAssignment(context, level, value))
             return nullptr;
+        levelIsText = value.isString();
         formatValueToString(value, level);
     }
     ItemRecord* pattern = findItemByName(category->firstItem.get(), itemName, false);
@@ -259,6 +300,8 @@ const char* executeAdd(ScriptContext& context, const char* position) {
         item = std::make_unique<ItemRecord>();
         item->name = name;
     }
+    if (levelIsText && !translateLookupLevel(context, *item, level))
+        return nullptr;
     if (!level.empty())
         item->levelText = level;
     else if (!hasText(item->levelText))
