@@ -6,8 +6,8 @@
 #include "core/safe_replace.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
-#include "datasheets/data_sheet_registry.h"
 #include "files/sheet_header.h"
+#include "files/sheet_unloading.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "scripts/sheet_conversion.h"
@@ -57,25 +57,6 @@ std::string updateTarget(const std::string& destination, const std::string& path
 
 bool endsWithNoCase(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && equalTextNoCase(text.substr(text.size() - end.size()), end);
-}
-
-// A sheet that is also loaded as a data sheet must leave the registry first.
-bool unloadedAsDataSheet(const std::string& path) {
-    const std::string name(fileNamePart(path));
-    GameSystemRecord* gameSystem = nullptr;
-    const LoadedDataSheet* loaded = findLoadedDataSheet(name, &gameSystem);
-    if (!loaded || !gameSystem)
-        return true;
-    const int answer = showMessageCaption(
-        nullptr, "Unload Items", kMessageYesNoCancel | kMessageQuestion,
-        "The character sheet %s is loaded as a data sheet. To update it, all items in it must "
-        "be first unloaded. Do you wish to unload the items?",
-        name.c_str());
-    if (answer != kAnswerYes)
-        return false;
-    const std::string fileName = loaded->fileName;
-    unloadDataSheet(gameSystem->name, fileName);
-    return true;
 }
 
 OwnedSheet readTemplate(const std::string& templateName, const std::string& target) {
@@ -137,7 +118,7 @@ int updateOneSheet(const SheetUpdateRequest& request, std::string& path, bool& i
     identical = true;
     outcome = SheetUpdateOutcome::kFailed;
     std::string target = updateTarget(request.destination, path);
-    if (!unloadedAsDataSheet(path))
+    if (!unloadSheetLoadedAsDataSheet(path, std::string(fileNamePart(path)), "update"))
         return 0;
     OwnedSheet oldSheet = own(openSheetHeader(path));
     if (!oldSheet)

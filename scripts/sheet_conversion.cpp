@@ -64,3 +64,16 @@ ConversionOutcome fillConvertedSheet(CharacterSheet& oldSheet, CharacterSheet& n
     newSheet.flags |= kSheetModified;
     return ConversionOutcome::kCopied;
 }
+
+bool runSheetScript(CharacterSheet& sheet, const std::string& scriptName, bool onNew) {
+    ScriptRunState& state = scriptRunState();
+    state.messageShown = false;
+    state.scriptName = scriptName;
+    showHourglass(true);
+    const bool ok =
+        runConversionScript(sheet, sheet, scriptName, false, nullptr, onNew ? 1 : 0, true) != 0;
+    showHourglass(false);
+    if (!ok && !state.messageShown)
+        showMessage("Error running script.");
+    return ok;
+}

@@ -20,3 +20,9 @@ enum class ConversionOutcome {
 // copy, even where the part that reported it went on.
 ConversionOutcome fillConvertedSheet(CharacterSheet& oldSheet, CharacterSheet& newSheet,
                                      const std::string& scriptName, int* identical = nullptr);
+
+// Runs a conversion script (a file of the source directory) on the sheet in
+// place, the sheet being both its old and its new sheet; the script's
+// "isOnNew" holds onNew. False after "Error running script." unless the
+// script showed its own error.
+bool runSheetScript(CharacterSheet& sheet, const std::string& scriptName, bool onNew);

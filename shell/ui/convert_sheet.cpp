@@ -6,6 +6,7 @@
 #include "core/ui/unique_handle.h"
 #include "files/conversion_choice.h"
 #include "files/file_kinds.h"
+#include "files/sheet_unloading.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "scripts/script_run.h"
@@ -55,6 +56,8 @@ CharacterSheet* convertCharsheet(CharacterSheet& oldSheet, const ConversionChoic
         if (runTemplateChooser(shell.frameWindow, oldSheet, choice) != IDOK)
             return nullptr;
     }
+    if (!unloadSheetLoadedAsDataSheet(oldSheet.path, oldSheet.title, "convert"))
+        return nullptr;
     const int kind = oldSheet.kind == kSheetTemplate ? kFileTemplate : kFileCharacterSheet;
     CharacterSheet* sheet = openTemplateAsNewSheet(choice.templateName, kind);
     if (!sheet)

@@ -11,7 +11,7 @@
 #include "filters/ui/text_file_window.h"
 #include "items/ui/selection_window.h"
 #include "printing/ui/designer_window.h"
-#include "scripts/script_run.h"
+#include "scripts/sheet_conversion.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_windows.h"
@@ -20,25 +20,17 @@
 #include "shell/ui/new_file_dialog.h"
 #include "shell/ui/shell_state.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
 using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
 
-// The character-generation script named by a new sheet, run on it.
+// The character-generation script named by a new sheet, run on it in place
+// while the other windows wait.
 void runChargenScript(CharacterSheet& sheet) {
-    std::string path;
-    locateSourceFile(sheet.chargenScript, path, nullptr);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        showMessage("Unable to open the character generation script %s.",
-                    sheet.chargenScript.c_str());
-        return;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    execScript(sheet, nullptr, sheet.chargenScript, text, nullptr, nullptr);
+    EnableWindow(shell.mdiClient, FALSE);
+    runSheetScript(sheet, sheet.chargenScript, true);
+    EnableWindow(shell.mdiClient, TRUE);
+    SetFocus(shell.mdiClient);
 }
 
 UniqueFile openForReading(const std::string& path) {

@@ -3,12 +3,14 @@
 // never end.
 
 #include "itemtree/item_tree_walk.h"
+#include "itemtree/list_find.h"
 #include "scripts/script_data_sheets.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"
 #include "scripts/sheet_conversion.h"
 #include "scripts/sheet_copy.h"
 #include "sheet/dialog_fields.h"
+#include "sheet/item_find.h"
 #include "sheetfile/sheet_writer.h"
 #include "tests/items/auto_item_sheet.h"
 #include "tests/scripts/script_test_support.h"
@@ -152,6 +154,37 @@ TEST_F(SheetConversionTest, ItemsNoStatementCarriedAreAddedAsUnconverted) {
               (Lines{"Might", "Agility", "Wits", "Unconverted: Swordplay-2",
                      "Unconverted: Herbcraft-1", "Unconverted: Starlore-3",
                      "Unconverted: Juggling-1", "Unconverted: Rope", "Unconverted: Lantern"}));
+}
+
+// A whole conversion script, header and all, run on the sheet in place, as
+// File | New runs a new sheet's generation script.
+TEST_F(SheetConversionTest, SheetScriptRunsInPlaceAndSaysWhenItFails) {
+    ScriptDirectory directory;
+    const std::string header = "\"Conversion script v. 1\" gamesystem Emberfall Emberfall\r\n";
+    directory.write("chargen.cnv", header + "if (isOnNew) add Skills.Archery = 2; endif\r\n");
+    directory.write("broken.cnv", header + "nosuchstatement;\r\n");
+    directory.write("stops.cnv", header + "exit;\r\n");
+    SheetListRecord* skills = findListByName(&sheet, "Skills");
+    ASSERT_NE(skills, nullptr);
+
+    EXPECT_TRUE(runSheetScript(sheet, "chargen.cnv", false));
+    EXPECT_EQ(findItemByName(skills->firstItem.get(), "Archery", true), nullptr);
+    EXPECT_TRUE(runSheetScript(sheet, "chargen.cnv", true)) << messages.texts()[0];
+    const ItemRecord* archery = findItemByName(skills->firstItem.get(), "Archery", true);
+    ASSERT_NE(archery, nullptr);
+    EXPECT_EQ(textOrEmpty(archery->levelText), "2");
+    EXPECT_EQ(messages.texts(), Lines{});
+
+    // A script error is the one message; a run that fails without one says so.
+    EXPECT_FALSE(runSheetScript(sheet, "broken.cnv", true));
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_NE(messages.texts()[0].find("broken.cnv"), std::string::npos) << messages.texts()[0];
+    messages.clear();
+    EXPECT_FALSE(runSheetScript(sheet, "stops.cnv", true));
+    EXPECT_EQ(messages.texts(), Lines{});
+    EXPECT_FALSE(runSheetScript(sheet, "missing.cnv", true));
+    ASSERT_EQ(messages.texts().size(), 2u) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(messages.texts()[1], "Error running script.");
 }
 
 TEST_F(SheetConversionTest, FailuresAndHostileScriptsLeaveTheOldSheetAlone) {

@@ -178,12 +178,12 @@ TEST_F(ConvertSheetTest, TamsinMovesIntoTheJournalLayoutAndHerFileStaysAsItWas) 
     EXPECT_TRUE(enabled(IDM_CONVERT));
     convertThroughDialog([](HWND dialog) {
         EXPECT_EQ(listBoxLines(dialog, IDC_CONVERT_TEMPLATES),
-                  (Lines{"emberfall.cst", "emberfall_journal.cst"}));
+                  (Lines{"emberfall.cst", "emberfall_journal.cst", "emberfall_quick.cst"}));
         // The sheet's own template is offered first.
         EXPECT_EQ(selectedLine(dialog, IDC_CONVERT_TEMPLATES), "emberfall.cst");
         EXPECT_EQ(listBoxLines(dialog, IDC_CONVERT_SCRIPTS),
                   (Lines{"(None)", "emberfall_generate.cnv", "emberfall_journal.cnv",
-                         "emberfall_update.cnv"}));
+                         "emberfall_quick.cnv", "emberfall_update.cnv"}));
         chooseLine(dialog, IDC_CONVERT_TEMPLATES, "emberfall_journal.cst");
         EXPECT_TRUE(dialogShowsText(dialog, "A hero of Emberfall, journal layout"));
         // The script names levels the sheet and the template do not have.
@@ -301,6 +301,46 @@ TEST_F(ConvertSheetTest, AFailingScriptLeavesNoNewWindowAndTheOriginalAsItWas) {
     EXPECT_FALSE(getWindowSheet(old)->flags & kSheetModified);
     EXPECT_EQ(sampleBytes("tamsin.chr"), before);
     std::filesystem::remove_all(source);
+}
+
+// A template that is also loaded as a data sheet gives up its items first,
+// and only when the user agrees.
+TEST_F(ConvertSheetTest, ATemplateLoadedAsADataSheetIsUnloadedOnlyWhenTheUserAgrees) {
+    HWND old = open("emberfall.cst");
+    ASSERT_NE(old, nullptr) << testing::PrintToString(messages.texts());
+    CharacterSheet& sheet = *getWindowSheet(old);
+    ASSERT_NE(sheet.gameSystem, nullptr);
+    LoadedDataSheet loaded;
+    loaded.fileName = "emberfall.cst";
+    sheet.gameSystem->loadedDataSheets.push_back(loaded);
+    const auto isLoaded = [&] {
+        return std::any_of(
+            sheet.gameSystem->loadedDataSheets.begin(), sheet.gameSystem->loadedDataSheets.end(),
+            [](const LoadedDataSheet& each) { return each.fileName == "emberfall.cst"; });
+    };
+    const ConversionChoice choice{"emberfall_journal.cst", ""};
+    for (const int answer : {kAnswerNo, kAnswerCancel}) {
+        messages.answer(answer);
+        EXPECT_EQ(convertCharsheet(sheet, &choice), nullptr);
+        pumpMessages();
+        EXPECT_TRUE(isLoaded());
+        EXPECT_EQ(sheetWindowCount(), 1);
+    }
+    ASSERT_EQ(messages.messages().size(), 2u);
+    EXPECT_EQ(messages.messages()[0].caption, "Unload Items");
+    EXPECT_EQ(messages.texts()[0],
+              "The character sheet " + sheet.title +
+                  " is loaded as a data sheet. To convert it, all items in it must be first "
+                  "unloaded. Do you wish to unload the items?");
+
+    messages.clear();
+    messages.answer(kAnswerYes);
+    EXPECT_NE(convertCharsheet(sheet, &choice), nullptr)
+        << testing::PrintToString(messages.texts());
+    pumpMessages();
+    EXPECT_FALSE(isLoaded());
+    EXPECT_EQ(sheetWindowCount(), 2);
+    EXPECT_EQ(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
 }
 
 // Stops a list statement at its nth item, by the Esc key or by the progress
