@@ -56,12 +56,13 @@ TEST_F(FileTypeListTest, AComboBoxOffersTheTemplatesWithTheirDescriptions) {
     fillFileTypeList(combo, true, std::nullopt, "*.cst", kFileTemplate);
     // The directory's order: the templates follow the line added first.
     std::vector<std::string> shown = lines(combo, true);
-    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0], "(None)");
-    const int hero = shown[1] == "emberfall.cst" ? 1 : 2;
+    const int hero =
+        static_cast<int>(std::find(shown.begin(), shown.end(), "emberfall.cst") - shown.begin());
     std::sort(shown.begin() + 1, shown.end());
-    EXPECT_EQ(shown,
-              (std::vector<std::string>{"(None)", "emberfall.cst", "emberfall_journal.cst"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"(None)", "emberfall.cst", "emberfall_journal.cst",
+                                               "emberfall_quick.cst"}));
     EXPECT_EQ(getFileTypeListItemName(combo, true, hero), "A hero of Emberfall");
     const FileInfo* info = getFileTypeListItemInfo(combo, true, hero);
     ASSERT_NE(info, nullptr);
@@ -76,15 +77,16 @@ TEST_F(FileTypeListTest, AListBoxOffersTheDataSheetsOfOneGameSystem) {
     fillFileTypeList(list, false, "emberfall", "*.cds", kFileDataSheet);
     // The skills sheet names its game system after a $$include: its head
     // does not tell it.
-    EXPECT_EQ(lines(list, false),
-              (std::vector<std::string>{"emberfall_feats.cds", "emberfall_gear.cds",
-                                        "emberfall_kits.cds", "emberfall_skills_bin.cds"}));
+    EXPECT_EQ(
+        lines(list, false),
+        (std::vector<std::string>{"emberfall_feats.cds", "emberfall_gear.cds", "emberfall_kits.cds",
+                                  "emberfall_skills_bin.cds", "emberfall_training.cds"}));
     EXPECT_EQ(getFileTypeListItemName(list, false, 1), "Emberfall Gear");
 
     // Filled again, the files come again, once each.
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     fillFileTypeList(list, false, std::nullopt, "*.cds", kFileDataSheet);
-    EXPECT_EQ(lines(list, false).size(), 5u);
+    EXPECT_EQ(lines(list, false).size(), 6u);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

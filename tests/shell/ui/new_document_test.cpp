@@ -1,9 +1,11 @@
 #include "core/ui/document_messages.h"
 #include "files/file_kinds.h"
+#include "itemtree/list_find.h"
 #include "printing/ui/designer_window.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
+#include "sheet/item_record.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "shell/ui/new_document.h"
@@ -83,7 +85,8 @@ TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBac
     newThroughDialog([](HWND dialog) {
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_NEWFILE_SHEET), BST_CHECKED);
         const std::vector<std::string> templates = listBoxLines(dialog, IDC_NEWFILE_TEMPLATES);
-        EXPECT_EQ(templates, (std::vector<std::string>{"emberfall.cst", "emberfall_journal.cst"}));
+        EXPECT_EQ(templates, (std::vector<std::string>{"emberfall.cst", "emberfall_journal.cst",
+                                                       "emberfall_quick.cst"}));
         EXPECT_EQ(windowText(GetDlgItem(dialog, IDC_NEWFILE_DESCRIPTION)), "A hero of Emberfall");
         // Only the kinds whose windows can start a document are offered.
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATE));
@@ -169,6 +172,30 @@ TEST_F(NewDocumentTest, ANewCharacterNamesTheTemplatesDataSheetsAndSavesBesideIt
     EXPECT_NE(GetFileAttributesA((proposedFolder + "\\emberfall.cst").c_str()),
               INVALID_FILE_ATTRIBUTES)
         << proposedFolder;
+}
+
+// A template marked to run its generation script on New hands the new sheet
+// to the whole script file, header and all, with isOnNew set.
+TEST_F(NewDocumentTest, ATemplateThatRunsItsGenerationScriptMakesAReadyHero) {
+    newThroughDialog([](HWND dialog) {
+        SendDlgItemMessageA(dialog, IDC_NEWFILE_TEMPLATES, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>("emberfall_quick.cst"));
+        notifyDialog(dialog, IDC_NEWFILE_TEMPLATES, LBN_SELCHANGE);
+        return IDOK;
+    });
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    HWND window = FindWindowExA(shell.mdiClient, nullptr, kSheetWindowClass, nullptr);
+    ASSERT_NE(window, nullptr);
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    SheetListRecord* skills = findListByName(sheet, "Skills");
+    ASSERT_NE(skills, nullptr);
+    std::vector<std::string> made;
+    for (const ItemRecord* item = skills->firstItem.get(); item; item = item->next.get())
+        made.push_back(textOrEmpty(item->name) + " " + textOrEmpty(item->levelText));
+    // The Combat skills by name; Riding's "Adept" is its rank 2.
+    EXPECT_EQ(made, (std::vector<std::string>{"Archery 1", "Swordplay 1", "Riding 2"}));
+    EXPECT_TRUE(IsWindowEnabled(shell.mdiClient));
 }
 
 TEST_F(NewDocumentTest, ArgumentsNamingEverythingSkipTheDialogAndLeaveTheRememberedTemplate) {
