@@ -4,7 +4,10 @@
 // - a subroutine of two parameters called from a for loop (1e6 calls);
 // - a foreach over 1k, 20k and 80k items (in sublists of 50) whose body
 //   reads the item's name and sets its notes and its cost, also with the
-//   debugger open and running.
+//   debugger open and running;
+// - a foreach over one category of a data-sheet list of 1k, 20k and 80k
+//   items, one in ten of that category, beside the foreach over the whole
+//   list that is its anchor.
 // Every text is read again on every pass, so the time must grow with the
 // number of passes only.
 // Run: script_bench --benchmark_min_time=0.05
@@ -13,7 +16,9 @@
 #include "core/messages.h"
 #include "scripts/script_debugger.h"
 #include "scripts/script_run.h"
+#include "sheet/category_index.h"
 #include "sheet/character_sheet.h"
+#include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
 
@@ -23,6 +28,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -306,6 +312,62 @@ void walkListLua(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(walkListLua)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// --- A foreach over a data-sheet list and over one category of it.
+
+constexpr int kCategoryShare = 10;
+
+// A sheet whose game system's Gear list holds the items, one in
+// kCategoryShare of the category Weapons, indexed as a load indexes them.
+struct DataSheetListSheet {
+    explicit DataSheetListSheet(std::int64_t items) {
+        sheet.symbols = createSymbolTable();
+        sheet.symbols->owner = &sheet;
+        sheet.gameSystem = &gameSystem;
+        DataSheetCategory& gear = gameSystem.categories.emplace_back();
+        gear.name = "Gear";
+        std::vector<ItemRecord*> added;
+        std::unique_ptr<ItemRecord>* slot = &gear.firstItem;
+        for (std::int64_t i = 0; i < items; ++i) {
+            *slot = std::make_unique<ItemRecord>();
+            (*slot)->name = "Item " + std::to_string(items - i);
+            (*slot)->category = i % kCategoryShare == 0 ? "Gear;Weapons" : "Gear;Tools";
+            added.push_back(slot->get());
+            slot = &(*slot)->next;
+        }
+        categoryIndexAddAll(categoryIndexOf(gear), added);
+    }
+    GameSystemRecord gameSystem;
+    CharacterSheet sheet;
+};
+
+void walkDataSheetList(benchmark::State& state, const char* list, std::int64_t expected) {
+    setMessagesSuppressed(true);
+    DataSheetListSheet data(state.range(0));
+    const std::string script =
+        std::string("result = 0; foreach (") + list + ") result = result + 1; endforeach\r\n";
+    runScript(state, data.sheet, script, expected);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void walkDataSheetListScript(benchmark::State& state) {
+    walkDataSheetList(state, "*Gear", state.range(0));
+}
+BENCHMARK(walkDataSheetListScript)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond);
+
+void walkDataSheetCategoryScript(benchmark::State& state) {
+    walkDataSheetList(state, "*Gear:Weapons",
+                      (state.range(0) + kCategoryShare - 1) / kCategoryShare);
+}
+BENCHMARK(walkDataSheetCategoryScript)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
