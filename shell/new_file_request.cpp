@@ -75,10 +75,8 @@ NewFileKindControls newFileKindControls(int kind) {
     case kFileGroup:
         controls = {true, true, kFileTemplate, "*.cst", false};
         break;
-    // A new data sheet takes its game system from here, as no other dialog
-    // asks for it.
+    // A new data sheet asks for its game system itself.
     case kFilePrintTemplate:
-    case kFileDataSheet:
         controls.gameSystem = true;
         break;
     default:

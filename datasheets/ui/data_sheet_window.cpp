@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/preferences.h"
+#include "core/recent_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/file_name_question.h"
@@ -23,10 +24,12 @@
 #include "dialogs/ui/dialog_fonts.h"
 #include "items/item_clipboard.h"
 #include "items/item_sort.h"
+#include "items/list_type_ahead.h"
 #include "items/open_parent_sublists.h"
 #include "items/ui/item_list_box_window.h"
 #include "items/ui/list_line_drawing.h"
 #include "items/ui/search_dialog.h"
+#include "items/ui/selection_window.h"
 #include "itemtree/item_compare.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"
@@ -47,9 +50,14 @@ namespace {
 constexpr int kListBoxId = 99;
 constexpr int kMergeConflictText = 107;
 
+constexpr std::size_t kTypeAheadSize = 16;
+
 struct DataSheetWindow {
     DataSheetDocument document;
     std::unique_ptr<ItemListBoxWindow> lines;
+    // The start of a name typed into the list; it starts over when the
+    // selection moves or the list gains the focus.
+    std::string typeAhead;
 };
 
 void toggleSublist(DataSheetWindow& data, ItemRecord& sublist);
@@ -474,7 +482,6 @@ void onDoubleClick(HWND window, DataSheetWindow& data) {
         modifySelected(window, data);
 }
 
-// True when the window may close.
 bool askToSave(HWND window, DataSheetWindow& data) {
     if (!data.document.modified)
         return true;
@@ -487,6 +494,16 @@ bool askToSave(HWND window, DataSheetWindow& data) {
     default:
         return false;
     }
+}
+
+// True when the window may close; a file that closes goes to the recent
+// files.
+bool mayClose(HWND window, DataSheetWindow& data) {
+    if (!askToSave(window, data))
+        return false;
+    if (!data.document.untitled && !data.document.record.path.empty())
+        addRecentFile(data.document.record.path);
+    return true;
 }
 
 // A page format without a font is set up before the first print.
@@ -539,6 +556,8 @@ LRESULT onCommand(HWND window, DataSheetWindow& data, WPARAM wParam) {
     if (id == kListBoxId) {
         if (HIWORD(wParam) == LBN_DBLCLK)
             onDoubleClick(window, data);
+        else if (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_SETFOCUS)
+            data.typeAhead.clear();
         return 0;
     }
     switch (id) {
@@ -641,6 +660,7 @@ void onMdiActivate(HWND window, LPARAM lParam) {
     const bool activated = reinterpret_cast<HWND>(lParam) == window;
     useAccelerators(activated ? AcceleratorKind::list : AcceleratorKind::frame);
     if (activated) {
+        closeSelectionWindowIfOverlapping(window);
         showDataSheetMenu();
         constexpr int kDataSheetTip = 7;
         constexpr int kDataSheetHelpContext = 141;
@@ -648,7 +668,7 @@ void onMdiActivate(HWND window, LPARAM lParam) {
     } else {
         showDocumentMenu(false);
     }
-    showStatusText(activated ? IDS_GAME_SYSTEM_HELP_STATUS : IDS_DEFAULT_STATUS);
+    showStatusText(IDS_DEFAULT_STATUS);
 }
 
 void onDestroy(HWND window, DataSheetWindow* data) {
@@ -725,6 +745,7 @@ LRESULT CALLBACK datasheetWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         MoveWindow(data->lines->window(), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         break;
     case WM_SETFOCUS:
+        closeSelectionWindowIfOverlapping(window);
         SetFocus(data->lines->window());
         return 0;
     case WM_DRAWITEM:
@@ -740,6 +761,11 @@ LRESULT CALLBACK datasheetWndProc(HWND window, UINT message, WPARAM wParam, LPAR
             return -2;
         }
         return -1;
+    case WM_CHARTOITEM:
+        // Enter opened or closed the sublist as a key already.
+        if (const char typed = static_cast<char>(LOWORD(wParam)); typed != '\r')
+            listTypeAheadSearch(*data->lines, typed, data->typeAhead, kTypeAheadSize);
+        return -2;
     case WM_INITMENU:
         enableMenu(reinterpret_cast<HMENU>(wParam), *data);
         return 0;
@@ -757,7 +783,7 @@ LRESULT CALLBACK datasheetWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         return 0;
     case WM_CLOSE:
     case WM_QUERYENDSESSION:
-        if (!askToSave(window, *data))
+        if (!mayClose(window, *data))
             return 0;
         if (message == WM_QUERYENDSESSION)
             return 1;

@@ -7,6 +7,7 @@
 #include "datasheets/ui/item_property_pages.h"
 #include "items/cost_text.h"
 #include "items/ui/alt_format_dialog.h"
+#include "items/ui/item_notes_dialog.h"
 
 #include <cstdlib>
 
@@ -24,6 +25,7 @@ enum BasicControl : int {
     kOriginalName = 119,
     kOriginalNameLabel = 121,
     kDialogKind = 125,
+    kNotes = 126,
     kRandomPips = 136,
     kAutoId = 139,
     kAutoParent = 140,
@@ -79,6 +81,9 @@ INT_PTR BasicPage::onCommand(HWND page, UINT, WPARAM wParam, LPARAM) {
     HWND combo = GetDlgItem(page, kAltFormats);
     bool changed = false;
     switch (LOWORD(wParam)) {
+    case kNotes:
+        editItemCopyNotes(page, item_);
+        return TRUE;
     case kAddFormat:
         addAltFormat(item_.editExtras().altFormats, page, combo, changed);
         return TRUE;

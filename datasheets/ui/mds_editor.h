@@ -37,6 +37,7 @@ constexpr UINT kMsgContinueTypedEditing = 21522;
 constexpr UINT kMsgInsertLikeRow = 21523;
 
 class MdsCellEditor;
+struct MdsError;
 struct CharacterSheet;
 struct ItemRecord;
 
@@ -93,7 +94,9 @@ bool onSplitterMessage(MdsEditor& editor, UINT message, WPARAM wParam, LPARAM lP
 void rebuildChildWindows(MdsEditor& editor);
 MdsFolderNode* selectedFolder(MdsEditor& editor);
 void selectFolder(MdsEditor& editor, MdsFolderNode& folder);
-void showNode(MdsEditor& editor, MdsNode& node);
+// Selects the node in the tree or the grid, which takes the focus; without
+// it, the focus goes there when the editor next has it.
+void showNode(MdsEditor& editor, MdsNode& node, bool takeFocus = true);
 
 // The grid (mds_grid.cpp).
 void createGridColumns(MdsEditor& editor, int count);
@@ -149,12 +152,17 @@ void newItem(MdsEditor& editor, const std::string& name);
 void newTextLine(MdsEditor& editor, bool comment);
 void deleteNode(MdsEditor& editor, bool confirm);
 void copyNode(MdsEditor& editor);
+// Options on the clipboard are pasted before any text that is there too.
 void pasteNodes(MdsEditor& editor);
+// Whether the clipboard holds nodes as text, or options.
 bool clipboardHasNodes();
 UINT mdsClipboardFormat();
 
 // Saving, finding and going to a line (mds_file_commands.cpp).
 bool validateBeforeSaving(MdsEditor& editor);
+// The findings dialog (mds_findings_dialog.cpp): true unless the user chose
+// to save anyway; the editor is left at the node last shown.
+bool reviewFindings(MdsEditor& editor, const std::vector<MdsError>& findings);
 bool saveDocument(MdsEditor& editor);
 bool saveDocumentAs(MdsEditor& editor);
 void runFindDialog(MdsEditor& editor);
@@ -166,9 +174,15 @@ bool mergeDocument(MdsEditor& editor);
 // Options and option nodes (mds_option_commands.cpp): the data sheet's
 // option list, inserting a chosen or a new option, editing an option node.
 void runOptionsDialog(MdsEditor& editor);
+// Options go after a macro call or another option: whether the grid's
+// selected row is one.
+bool selectedRowTakesOptions(MdsEditor& editor);
 void insertOption(MdsEditor& editor);
 void insertNewOption(MdsEditor& editor);
 void editOptionNode(MdsEditor& editor, MdsOptionNode& node, int row);
+// Options copied in an option editor go into the folder as option nodes;
+// false when the clipboard holds none.
+bool pasteOptions(MdsEditor& editor, MdsFolderNode& target);
 
 // The Info sheet (mds_info_sheet.cpp): changes the document when confirmed.
 void runInfoSheet(MdsEditor& editor);

@@ -1,6 +1,7 @@
 #include "datasheets/ui/mds_editor_window.h"
 
 #include "core/messages.h"
+#include "core/recent_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/document_window_class.h"
@@ -12,6 +13,7 @@
 #include "datasheets/mds_file.h"
 #include "datasheets/ui/mds_editor.h"
 #include "datasheets/used_data_sheets.h"
+#include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/data_sheet_category.h"
@@ -171,6 +173,7 @@ void onMdiActivate(MdsEditor& editor, LPARAM lParam) {
     const bool activated = reinterpret_cast<HWND>(lParam) == editor.window;
     useAccelerators(activated ? AcceleratorKind::macroDataSheet : AcceleratorKind::frame);
     if (activated) {
+        closeSelectionWindowIfOverlapping(editor.window);
         showMacroDataSheetMenu();
         setMainShortcutContext();
         constexpr int kMacroDataSheetTip = 9;
@@ -180,6 +183,25 @@ void onMdiActivate(MdsEditor& editor, LPARAM lParam) {
         showDocumentMenu(false);
     }
     showStatusText(IDS_DEFAULT_STATUS);
+}
+
+int CALLBACK compareFolderNames(LPARAM first, LPARAM second, LPARAM) {
+    return lstrcmpiA(reinterpret_cast<const MdsFolderNode*>(first)->name.c_str(),
+                     reinterpret_cast<const MdsFolderNode*>(second)->name.c_str());
+}
+
+// A renamed folder takes its place by name among its siblings in the tree.
+void sortTreeSiblings(MdsEditor& editor, const MdsFolderNode& folder) {
+    TVSORTCB sort{};
+    sort.hParent = TVI_ROOT;
+    if (folder.parent) {
+        const auto found = editor.treeItems.find(folder.parent);
+        if (found == editor.treeItems.end())
+            return;
+        sort.hParent = found->second;
+    }
+    sort.lpfnCompare = compareFolderNames;
+    TreeView_SortChildrenCB(editor.tree, &sort, FALSE);
 }
 
 LRESULT onTreeNotify(MdsEditor& editor, NMHDR& notice) {
@@ -231,6 +253,7 @@ LRESULT onTreeNotify(MdsEditor& editor, NMHDR& notice) {
         if (taken || name.empty())
             return FALSE;
         folder->name = name;
+        sortTreeSiblings(editor, *folder);
         markModified(editor);
         return TRUE;
     }
@@ -267,10 +290,8 @@ void enableMenu(MdsEditor& editor, HMENU menu) {
     enable(IDM_DELETE_ITEM, treeFocused ? folder != nullptr : hasChildren);
     enable(IDM_MODIFY_ITEM, hasChildren);
     enable(IDM_NODE_PROPERTIES, folder != nullptr);
-    const MdsNode* node = hasChildren ? selectedNode(editor) : nullptr;
-    const bool afterItem = node && (node->kind == kMdsMacro || node->kind == kMdsOption);
     for (const int id : {IDM_INSERT_OPTION, IDM_NEW_OPTION})
-        enable(id, afterItem);
+        enable(id, selectedRowTakesOptions(editor));
     for (const int id :
          {IDM_NEW_CATEGORY, IDM_SAVE, IDM_SAVE_AS, IDM_SEARCH, IDM_SEARCH_AGAIN, IDM_GO_TO_LINE,
           IDM_EDIT_CELLS_AS_TEXT, IDM_LOAD_THIS_DATA_SHEET, IDM_UNLOAD_THIS_DATA_SHEET,
@@ -562,15 +583,21 @@ void showFolder(MdsEditor& editor, MdsFolderNode* folder) {
     InvalidateRect(editor.grid, nullptr, TRUE);
 }
 
-void showNode(MdsEditor& editor, MdsNode& node) {
+void showNode(MdsEditor& editor, MdsNode& node, bool takeFocus) {
+    const auto focus = [&editor, takeFocus](HWND child) {
+        if (takeFocus)
+            SetFocus(child);
+        else
+            editor.focusWindow = child;
+    };
     if (node.kind == kMdsCategory && !node.parent) {
         selectFolder(editor, static_cast<MdsFolderNode&>(node));
-        SetFocus(editor.tree);
+        focus(editor.tree);
         return;
     }
     if (node.parent && node.parent != selectedFolder(editor))
         selectFolder(editor, *node.parent);
-    SetFocus(editor.grid);
+    focus(editor.grid);
     const int index = indexInParent(editor.document, node);
     selectRow(editor, index);
     showInHeader(editor, &node);
@@ -663,6 +690,7 @@ LRESULT CALLBACK tabbedDataSheetWndProc(HWND window, UINT message, WPARAM wParam
         layOut(*editor, LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_SETFOCUS:
+        closeSelectionWindowIfOverlapping(window);
         if (editor->focusWindow)
             SetFocus(editor->focusWindow);
         return 0;
@@ -699,6 +727,8 @@ LRESULT CALLBACK tabbedDataSheetWndProc(HWND window, UINT message, WPARAM wParam
         closeAllEditors(*editor);
         if (!askToSaveOnClose(*editor))
             return 0;
+        if (!editor->document.neverSaved && !editor->document.path.empty())
+            addRecentFile(editor->document.path);
         if (message == WM_QUERYENDSESSION)
             return 1;
         break;

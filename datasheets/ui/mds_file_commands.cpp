@@ -88,18 +88,7 @@ bool goToLine(MdsEditor& editor, HWND dialog, int line) {
 
 bool validateBeforeSaving(MdsEditor& editor) {
     std::vector<MdsError> errors;
-    if (!validateDocument(editor.document, errors))
-        return false;
-    showNode(editor, *errors.front().node);
-    std::string list;
-    for (std::size_t i = 0; i < errors.size() && i < 10; ++i)
-        list += "\r\n" + getLabel(*errors[i].node) + ": " + errors[i].message;
-    const int answer = showMessageCaption(
-        editor.window, "Data Sheet Errors", kMessageExclamation | kMessageYesNo,
-        "There are errors in the data sheet that may cause problems when it is loaded. You should "
-        "correct these errors before you save the data sheet.\r\n%s\r\n\r\nSave anyway?",
-        list.c_str());
-    return answer != kAnswerYes;
+    return validateDocument(editor.document, errors) && reviewFindings(editor, errors);
 }
 
 bool saveDocument(MdsEditor& editor) {

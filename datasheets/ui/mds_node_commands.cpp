@@ -8,6 +8,7 @@
 #include "core/ui/program_context.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/ui/mds_editor.h"
+#include "valuation/ui/option_clipboard.h"
 
 #include <new>
 
@@ -49,6 +50,10 @@ std::string clipboardText() {
     return text;
 }
 
+bool clipboardHasNodeText() {
+    return IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(mdsClipboardFormat());
+}
+
 } // namespace
 
 void expandFolder(MdsEditor& editor, MdsFolderNode& folder) {
@@ -75,7 +80,7 @@ UINT mdsClipboardFormat() {
 }
 
 bool clipboardHasNodes() {
-    return IsClipboardFormatAvailable(CF_TEXT) || IsClipboardFormatAvailable(mdsClipboardFormat());
+    return clipboardOptions() || clipboardHasNodeText();
 }
 
 void newCategory(MdsEditor& editor) {
@@ -222,7 +227,7 @@ void copyNode(MdsEditor& editor) {
 
 void pasteNodes(MdsEditor& editor) {
     MdsFolderNode* target = selectedFolder(editor);
-    if (!target || !clipboardHasNodes())
+    if (!target || pasteOptions(editor, *target) || !clipboardHasNodeText())
         return;
     const std::string text = clipboardText();
     if (text.empty())

@@ -17,6 +17,7 @@
 #include "valuation/option_edit_context.h"
 #include "valuation/ui/new_option_dialog.h"
 #include "valuation/ui/option_chooser.h"
+#include "valuation/ui/option_clipboard.h"
 #include "valuation/ui/option_edit_dialog.h"
 
 #include <new>
@@ -70,6 +71,11 @@ int insertOptionNode(MdsEditor& editor, MdsFolderNode& target,
 
 } // namespace
 
+bool selectedRowTakesOptions(MdsEditor& editor) {
+    const MdsNode* node = selectedFolder(editor) ? selectedNode(editor) : nullptr;
+    return node && (node->kind == kMdsMacro || node->kind == kMdsOption);
+}
+
 void runOptionsDialog(MdsEditor& editor) {
     CharacterSheet* sheet = scratchSheet(editor);
     if (!sheet)
@@ -110,6 +116,22 @@ void insertNewOption(MdsEditor& editor) {
     const int row = insertOptionNode(editor, *target, std::move(node));
     // The user completes the option at once.
     editOptionNode(editor, added, row);
+}
+
+bool pasteOptions(MdsEditor& editor, MdsFolderNode& target) {
+    const OptionRecord* held = clipboardOptions();
+    if (!held)
+        return false;
+    // Each one goes after the one before, so the chain keeps its order.
+    for (const OptionRecord* option = held; option; option = option->next.get()) {
+        std::unique_ptr<OptionRecord> copy = duplicateOption(*option);
+        if (!copy)
+            break;
+        auto node = std::make_unique<MdsOptionNode>(editor.document, target.depth + 1);
+        node->option = std::move(*copy);
+        insertOptionNode(editor, target, std::move(node));
+    }
+    return true;
 }
 
 void editOptionNode(MdsEditor& editor, MdsOptionNode& node, int row) {

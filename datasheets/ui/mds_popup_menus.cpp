@@ -13,10 +13,11 @@ void enableEntry(HMENU menu, int id, bool on) {
     EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
 }
 
-// Options cannot be inserted from the editor yet.
-void disableOptionEntries(HMENU menu) {
-    enableEntry(menu, IDM_INSERT_OPTION, false);
-    enableEntry(menu, IDM_NEW_OPTION, false);
+// As on the menu bar: an option follows the item it belongs to.
+void enableOptionEntries(MdsEditor& editor, HMENU menu) {
+    const bool on = selectedRowTakesOptions(editor);
+    enableEntry(menu, IDM_INSERT_OPTION, on);
+    enableEntry(menu, IDM_NEW_OPTION, on);
 }
 
 // Runs the menu's first submenu at the point of the child window and sends
@@ -72,17 +73,17 @@ HMENU makeGridToolsMenu(MdsEditor& editor, bool overRow) {
     enableEntry(tools, IDM_PASTE, clipboardHasNodes());
     const MdsNode* node = selectedNode(editor);
     enableEntry(tools, IDM_GAME_SYSTEM_INFO, node && node->kind == kMdsMacro);
-    disableOptionEntries(tools);
+    enableOptionEntries(editor, tools);
     return menu;
 }
 
-HMENU makeTreeToolsMenu(MdsEditor&) {
+HMENU makeTreeToolsMenu(MdsEditor& editor) {
     HMENU menu = LoadMenuA(programContext().instance, "MDSTVTools");
     if (!menu)
         return nullptr;
     HMENU tools = GetSubMenu(menu, 0);
     enableEntry(tools, IDM_PASTE, clipboardHasNodes());
-    disableOptionEntries(tools);
+    enableOptionEntries(editor, tools);
     return menu;
 }
 

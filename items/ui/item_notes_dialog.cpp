@@ -21,10 +21,12 @@ std::string editText(HWND edit) {
     return text;
 }
 
-// What the item notes dialog edits, and the sheet a change marks modified.
+// What the item notes dialog edits, and whether and which sheet a change
+// marks modified.
 struct ItemNotesEdit {
     ItemRecord& item;
     CharacterSheet* sheet;
+    bool markSheet;
 };
 
 INT_PTR onItemNotesInit(HWND dialog, LPARAM lParam) {
@@ -46,7 +48,8 @@ void acceptItemNotes(HWND dialog) {
         notesFromEditing(editText(GetDlgItem(dialog, IDC_ITEM_NOTES_TEXT)));
     if (notesChange(edit.item.notes, edited)) {
         edit.item.notes = std::move(edited);
-        markSheetModified(edit.sheet ? edit.sheet : edit.item.sheet, 1);
+        if (edit.markSheet)
+            markSheetModified(edit.sheet ? edit.sheet : edit.item.sheet, 1);
     }
     EndDialog(dialog, IDOK);
 }
@@ -70,7 +73,12 @@ INT_PTR onItemNotesCommand(HWND dialog, int id, int) {
 } // namespace
 
 INT_PTR editItemNotes(HWND owner, ItemRecord& item, CharacterSheet* sheet) {
-    ItemNotesEdit edit{item, sheet};
+    ItemNotesEdit edit{item, sheet, true};
+    return runModalDialog(owner, "itemNotes", itemNotesDlg, reinterpret_cast<LPARAM>(&edit));
+}
+
+INT_PTR editItemCopyNotes(HWND owner, ItemRecord& copy) {
+    ItemNotesEdit edit{copy, nullptr, false};
     return runModalDialog(owner, "itemNotes", itemNotesDlg, reinterpret_cast<LPARAM>(&edit));
 }
 

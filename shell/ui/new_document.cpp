@@ -1,11 +1,13 @@
 #include "shell/ui/new_document.h"
 
 #include "core/messages.h"
+#include "core/preferences.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/unique_handle.h"
 #include "datasheets/ui/data_sheet_window.h"
+#include "datasheets/ui/game_system_choice_dialog.h"
 #include "datasheets/ui/mds_editor_window.h"
 #include "files/file_kinds.h"
 #include "filters/ui/text_file_window.h"
@@ -66,25 +68,28 @@ HWND newSheetFromTemplate(HWND frame, const NewFileRequest& request) {
     return window;
 }
 
-HWND newDataSheet(HWND frame, const NewFileRequest& request) {
-    if (request.gameSystem.empty()) {
-        showMessageCaption(frame, "New Data Sheet", kMessageExclamation, "%s",
-                           "Choose the game system of the new data sheet.");
+// The game system of a new data sheet, asked with the current one offered;
+// false when the user cancels.
+bool chooseGameSystem(HWND frame, std::string& name) {
+    name = preferences().gameSystem;
+    return runGameSystemChoiceDialog(frame, name);
+}
+
+HWND newDataSheet(HWND frame, const NewFileRequest&) {
+    std::string gameSystem;
+    if (!chooseGameSystem(frame, gameSystem))
         return nullptr;
-    }
-    return createNewDataSheetWindow(request.gameSystem, nextUntitledName());
+    return createNewDataSheetWindow(gameSystem, nextUntitledName());
 }
 
 HWND newMacroDataSheet(HWND frame, const NewFileRequest& request) {
-    if (request.gameSystem.empty() && request.templateName.empty()) {
-        showMessageCaption(frame, "New Data Sheet", kMessageExclamation, "%s",
-                           "Choose the game system of the new data sheet.");
+    std::string gameSystem = request.gameSystem;
+    if (gameSystem.empty() && request.templateName.empty() && !chooseGameSystem(frame, gameSystem))
         return nullptr;
-    }
     const std::string templatePath =
         request.templateName.empty() ? std::string()
                                      : joinPath(shellDirectories().source, request.templateName);
-    return openMacroDataSheetWindow(nextUntitledName(), {}, true, request.gameSystem, templatePath);
+    return openMacroDataSheetWindow(nextUntitledName(), {}, true, gameSystem, templatePath);
 }
 
 HWND newTextFile(HWND, const NewFileRequest&) {

@@ -61,7 +61,7 @@ TEST(NewFileRequestTest, EachKindOffersItsTemplatesAndGameSystem) {
         {kFileMacroDataSheet, true, true, true, kFileMacroDataSheet},
         {kFilePrintTemplate, false, true, false, 0},
         {kFileText, false, false, false, 0},
-        {kFileDataSheet, false, true, false, 0},
+        {kFileDataSheet, false, false, false, 0},
     };
     for (const Case& c : cases) {
         const NewFileKindControls controls = newFileKindControls(c.kind);

@@ -4,12 +4,14 @@
 
 #include "core/file_system.h"
 #include "core/preferences.h"
+#include "core/recent_files.h"
 #include "core/ui/windows_file_system.h"
 #include "datasheets/data_sheet_document.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/ui/data_sheet_window.h"
 #include "items/search_and_change.h"
 #include "items/ui/select_item_dialog.h"
+#include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "scripts/game_system_params.h"
 #include "sheet/game_systems.h"
@@ -630,6 +632,38 @@ TEST_F(DataSheetWindowTest, ModifiedItemMovesToItsSortedPlaceAndCancelChangesNot
     EXPECT_EQ(messages.texts().size(), 1u); // the save question
 }
 
+// The Basic page's Notes... button edits the notes of the item; they are
+// the document's once the sheet is confirmed, and saved with it.
+TEST_F(DataSheetWindowTest, NotesButtonEditsTheItemsNotes) {
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    openSublistAt(window, 0);
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Bedroll"), 0);
+    std::string notesCaption;
+    answerDialogs([&] { send(window, IDM_MODIFY_ITEM); }, {[&](HWND sheet) {
+                      HWND basic = showPage(sheet, kBasicPage);
+                      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(basic, 126)));
+                      answerDialogs([&] { pressButton(basic, 126); }, {[&](HWND notes) {
+                                        notesCaption = windowText(notes);
+                                        SetDlgItemTextA(notes, IDC_ITEM_NOTES_TEXT,
+                                                        "Rolls up small.");
+                                        return IDOK;
+                                    }});
+                      return IDOK;
+                  }});
+    EXPECT_EQ(notesCaption, "Bedroll");
+    const ItemRecord* bedroll = lineItem(window, lineOf(window, "  Bedroll"));
+    ASSERT_NE(bedroll, nullptr);
+    EXPECT_EQ(textOrEmpty(bedroll->notes), "Rolls up small.");
+    send(window, IDM_SAVE);
+    EXPECT_NE(readFile(folder + "\\emberfall_gear.cds").find("Rolls up small."), std::string::npos);
+    SendMessageA(window, WM_CLOSE, 0, 0); // saved: no question
+    pumpMessages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
 TEST_F(DataSheetWindowTest, CutCopyAndPasteMoveEntriesBetweenSublists) {
     HWND window = openCopy("emberfall_gear.cds");
     ASSERT_NE(window, nullptr);
@@ -1128,6 +1162,63 @@ TEST_F(DataSheetWindowTest, SearchAndChangeSortsARenamedItemIntoPlaceAtOnce) {
 
 // The frame's own utilities are reached from the data-sheet window and the
 // macro data sheet editor, whose menus list them.
+// Typing the start of a name selects the next line whose name has it; a
+// move of the selection starts the typing over. The status bar says the
+// usual while the window is active.
+TEST_F(DataSheetWindowTest, TypingSelectsByNameAndTheStatusIsTheUsual) {
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
+    openSublistAt(window, 0);
+    SetFocus(tree(window));
+    for (const auto& [typed, line] :
+         {std::pair{'r', "  Rope"}, std::pair{'l', "  Lantern"}, std::pair{'a', "  Lantern"},
+          std::pair{'f', "  Fishing Kit"}}) {
+        SendMessageA(tree(window), WM_CHAR, static_cast<WPARAM>(typed), 0);
+        pumpMessages();
+        EXPECT_EQ(SendMessageA(tree(window), LB_GETCURSEL, 0, 0), lineOf(window, line)) << typed;
+    }
+    SendMessageA(tree(window), WM_CHAR, 'i', 0); // "fi": still the fishing kit
+    EXPECT_EQ(SendMessageA(tree(window), LB_GETCURSEL, 0, 0), lineOf(window, "  Fishing Kit"));
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// Either editor, taking the focus, closes the item-selection window it
+// covers; closing it puts its file first among the recent files.
+TEST_F(DataSheetWindowTest, EditorsCloseACoveredSelectionWindowAndAreRecentWhenClosed) {
+    HWND character = open("tamsin.chr");
+    ASSERT_NE(character, nullptr) << testing::PrintToString(messages.texts());
+    CharacterSheet* sheet = getWindowSheet(character);
+    ASSERT_NE(sheet, nullptr);
+    for (const char* sample : {"emberfall_gear.cds", "emberfall_spells.mds"}) {
+        SCOPED_TRACE(sample);
+        HWND window = openCopy(sample);
+        ASSERT_NE(window, nullptr);
+        constexpr int kSkills = 1;
+        HWND selection = openSelectionWindowFromList(*sheet, kSkills);
+        ASSERT_NE(selection, nullptr);
+
+        RECT covered{};
+        GetWindowRect(selection, &covered);
+        MapWindowPoints(nullptr, shell.mdiClient, reinterpret_cast<POINT*>(&covered), 2);
+        MoveWindow(window, covered.left, covered.top, covered.right - covered.left,
+                   covered.bottom - covered.top, TRUE);
+        SendMessageA(window, WM_SETFOCUS, 0, 0);
+        pumpMessages();
+        EXPECT_EQ(selectionWindowHandle(), nullptr);
+
+        addRecentFile(folder + "\\other.chr");
+        SendMessageA(window, WM_CLOSE, 0, 0);
+        pumpMessages();
+        ASSERT_FALSE(IsWindow(window));
+        EXPECT_EQ(recentFileList().entries().front(), folder + "\\" + sample);
+    }
+    closeSelectionWindow();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
 TEST_F(DataSheetWindowTest, SelectionRulesAndPreferencesOpenFromEditorWindows) {
     // With one game system of preferences loaded, neither command asks which.
     loadGameSystemPreferences(VELL_SAMPLES_DIR);

@@ -6,6 +6,7 @@
 #include "core/file_paths.h"
 #include "core/file_system.h"
 #include "core/source_files.h"
+#include "core/ui/global_memory.h"
 #include "core/ui/help.h"
 #include "core/ui/windows_file_system.h"
 #include "datasheets/data_sheet_registry.h"
@@ -18,12 +19,14 @@
 #include "sheet/data_sheet_category.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
+#include "sheet/option_record.h"
 #include "shell/ui/new_document.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/datasheets/mds_call_arguments.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
+#include "valuation/ui/option_clipboard.h"
 
 #include <commctrl.h>
 #include <dlgs.h>
@@ -558,7 +561,12 @@ TEST_F(MdsEditorWindowTest, RightButtonMenusEditCellAndMacroHelp) {
         for (const int id : {IDM_CUT, IDM_COPY, IDM_DELETE_ITEM, IDM_EDIT_CELL})
             EXPECT_EQ(isEnabled(tools, id), c.rowEntries) << c.row << " " << id;
         EXPECT_EQ(isEnabled(tools, IDM_GAME_SYSTEM_INFO), c.macroHelp) << c.row;
-        EXPECT_FALSE(isEnabled(tools, IDM_INSERT_OPTION));
+        // Options follow the selected call, in both menus.
+        HMENU treeMenu = makeTreeToolsMenu(editor);
+        for (HMENU entries : {tools, GetSubMenu(treeMenu, 0)})
+            for (const int id : {IDM_INSERT_OPTION, IDM_NEW_OPTION})
+                EXPECT_EQ(isEnabled(entries, id), c.macroHelp) << c.row << " " << id;
+        DestroyMenu(treeMenu);
         DestroyMenu(menu);
     }
 
@@ -587,6 +595,35 @@ TEST_F(MdsEditorWindowTest, RightButtonMenusEditCellAndMacroHelp) {
     EXPECT_EQ(TreeView_GetSelection(tree(window)), relics);
     EXPECT_EQ(rows(window), std::vector<std::string>{"relic"});
     macroDataSheetOfWindow(window)->modified = false;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// A renamed folder takes its place by name among its siblings in the tree;
+// a name that a sibling has, in any case, is refused.
+TEST_F(MdsEditorWindowTest, RenamedFolderTakesItsPlaceByName) {
+    HWND window = openPath(copySample("emberfall_spells.mds", "rename.mds"), "rename.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    const auto rename = [&](const char* from, const char* to) {
+        selectTreeFolder(window, from);
+        SetFocus(tree(window));
+        HWND edit = TreeView_EditLabel(tree(window), TreeView_GetSelection(tree(window)));
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextA(edit, to);
+        TreeView_EndEditLabelNow(tree(window), FALSE);
+        pumpMessages();
+    };
+    rename("Relics", "spell lore");
+    EXPECT_EQ(treeLines(window),
+              (std::vector<std::string>{"Spells", "  Wards", "Spell Lore", "  Rituals", "Relics"}));
+    EXPECT_FALSE(document.modified);
+    rename("Relics", "Arcana");
+    EXPECT_EQ(treeLines(window),
+              (std::vector<std::string>{"Arcana", "Spell Lore", "  Rituals", "Spells", "  Wards"}));
+    EXPECT_EQ(rows(window), std::vector<std::string>{"relic"});
+    EXPECT_TRUE(document.modified);
+    document.modified = false;
+    command(IDM_CLOSE);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
@@ -920,6 +957,130 @@ TEST_F(MdsEditorWindowTest, OptionNodesAreInsertedEditedAndSaved) {
     EXPECT_EQ(rows(window)[firebolt + 1], catalyst);
     EXPECT_NE(rowOf(window, "Wand (Staff)"), -1);
     command(IDM_CLOSE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+// Options copied in an option editor paste after the selected call as
+// option nodes, in their order; text also on the clipboard is left aside.
+TEST_F(MdsEditorWindowTest, CopiedOptionsPasteAsOptionNodes) {
+    HWND window =
+        openPath(copySample("emberfall_spells.mds", "paste_options.mds"), "paste_options.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MacroDataSheet& document = *macroDataSheetOfWindow(window);
+    selectTreeFolder(window, "Spells");
+    const int firebolt = rowOf(window, "spell");
+    focusGridRow(window, firebolt);
+    const std::size_t before = rows(window).size();
+
+    auto chain = std::make_unique<OptionRecord>();
+    chain->name = std::string("Catalyst");
+    chain->next = std::make_unique<OptionRecord>();
+    chain->next->name = std::string("Focus");
+    ASSERT_TRUE(putOptionsOnClipboard(frame, std::move(chain)));
+    ASSERT_TRUE(OpenClipboard(frame));
+    if (UniqueGlobal text = stringToGlobal("category \"Ignored\"\r\n");
+        text && SetClipboardData(CF_TEXT, text.get()))
+        text.release();
+    CloseClipboard();
+    EXPECT_TRUE(enabled(IDM_PASTE));
+
+    command(IDM_PASTE);
+    ASSERT_EQ(rows(window).size(), before + 2);
+    for (const auto& [offset, name] : {std::pair{1, "Catalyst"}, std::pair{2, "Focus"}}) {
+        const auto* node = reinterpret_cast<const MdsNode*>(
+            SendMessageA(grid(window), LB_GETITEMDATA, firebolt + offset, 0));
+        ASSERT_EQ(node->kind, kMdsOption) << name;
+        EXPECT_EQ(textOrEmpty(static_cast<const MdsOptionNode*>(node)->option.name), name);
+    }
+    EXPECT_EQ(findMdsCategory(document.categories, "Ignored"), nullptr);
+    EXPECT_TRUE(document.modified);
+    document.modified = false;
+    command(IDM_CLOSE);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
+namespace {
+
+// The sample with an option at the head of each of two sublists, where no
+// item precedes it.
+std::string withStrayOptions(std::string text) {
+    const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    for (const auto& [sublist, option] :
+         {std::pair{"sublist Wards", "Orphan Gem"}, std::pair{"sublist Rituals", "Stray Rune"}}) {
+        const std::size_t memlist = text.find("memlist", text.find(sublist));
+        const std::size_t lineEnd = text.find(newline, memlist) + newline.size();
+        text.insert(lineEnd, std::string("\t\topt text ") + option + " end " + newline);
+    }
+    return text;
+}
+
+std::vector<std::string> listTexts(HWND list) {
+    std::vector<std::string> texts;
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int entry = 0; entry < count; ++entry) {
+        char text[256] = "";
+        SendMessageA(list, LB_GETTEXT, entry, reinterpret_cast<LPARAM>(text));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+// Saving with findings lists every one; the first is shown at once and a
+// click on another goes to its node. Cancel and Goto Error write nothing and
+// leave the editor at the node last shown; Save writes the file anyway.
+TEST_F(MdsEditorWindowTest, FindingsDialogGoesToEachFindingOrSavesAnyway) {
+    written.push_back("findings.mds");
+    written.push_back("findings.bak");
+    const std::string path = folder + "\\findings.mds";
+    const std::string original =
+        withStrayOptions(readFile(std::string(VELL_SAMPLES_DIR) + "/emberfall_spells.mds"));
+    std::ofstream(path, std::ios::binary) << original;
+    HWND window = openPath(path, "findings.mds");
+    ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
+    MdsEditor& editor = *mdsEditorOf(window);
+    editor.document.modified = true;
+    const auto shownRow = [&] {
+        MdsNode* node = selectedNode(editor);
+        return editor.shownFolder->name + ": " + (node ? getLabel(*node) : std::string());
+    };
+
+    for (const int leaveBy : {IDCANCEL, IDOK}) {
+        std::vector<std::string> seen;
+        DialogChain chain({[&](HWND dialog) {
+            HWND list = GetDlgItem(dialog, 101);
+            seen.push_back(windowText(dialog));
+            EXPECT_EQ(listTexts(list),
+                      std::vector<std::string>(2, "Option does not follow an item."));
+            EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+            seen.push_back(shownRow());
+            SendMessageA(list, LB_SETCURSEL, 1, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(list));
+            seen.push_back(shownRow());
+            EXPECT_NE(GetFocus(), editor.grid);
+            return leaveBy;
+        }});
+        command(IDM_SAVE);
+        EXPECT_TRUE(chain.allAnswered());
+        EXPECT_EQ(seen, (std::vector<std::string>{"Data Sheet Errors", "Wards: Orphan (Gem)",
+                                                  "Rituals: Stray (Rune)"}));
+        EXPECT_EQ(readFile(path), original) << leaveBy;
+        EXPECT_EQ(shownRow(), "Rituals: Stray (Rune)");
+        EXPECT_TRUE(editor.document.modified);
+        EXPECT_EQ(editor.focusWindow, editor.grid);
+    }
+
+    {
+        DialogChain chain({[](HWND) { return 103; }});
+        command(IDM_SAVE);
+        EXPECT_TRUE(chain.allAnswered());
+    }
+    EXPECT_FALSE(editor.document.modified);
+    EXPECT_NE(readFile(path).find("Stray Rune"), std::string::npos);
+    command(IDM_CLOSE);
+    EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 

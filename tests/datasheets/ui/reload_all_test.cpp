@@ -8,7 +8,6 @@
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"
-#include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
@@ -63,15 +62,7 @@ TEST_F(ReloadAllTest, ReloadsEveryDataSheetWithASheetOpen) {
     // The sheet names the two, which load with it.
     ASSERT_EQ(loaded().size(), 2u);
 
-    ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
-    pumpMessages();
-    HWND listWindow = static_cast<HWND>(sheet->lists[kSkills].window);
-    HWND box = GetDlgItem(listWindow, kListBoxId);
-    SendMessageA(box, LB_SETSEL, TRUE, 0);
-    SendMessageA(box, LB_SETCARETINDEX, 0, 0);
-    SendMessageA(listWindow, WM_COMMAND, IDM_NEW_ITEM, 0);
-    pumpMessages();
-    ASSERT_NE(selectionWindowHandle(), nullptr);
+    ASSERT_NE(openSelectionWindowFromList(*sheet, kSkills), nullptr);
 
     const auto before = loaded();
     const std::vector<std::string> skills = itemNames(sheet->lists[kSkills]);

@@ -6,9 +6,11 @@
 #include "core/source_files.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
 #include "items/ui/items_ui_seams.h"
+#include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheetfile_seams.h"
+#include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheetwindows_ui_seams.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
@@ -67,6 +69,21 @@ class SheetFrameTest : public ShellFrameTest {
         HMENU menu = GetMenu(frame);
         SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
         return !(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED);
+    }
+
+    // New Item on the first line of the sheet's list, in its list window
+    // (opened for it): the item-selection window, or null.
+    static HWND openSelectionWindowFromList(CharacterSheet& sheet, int listIndex) {
+        if (openListWindow(sheet, listIndex) != 1)
+            return nullptr;
+        pumpMessages();
+        HWND listWindow = static_cast<HWND>(sheet.lists[listIndex].window);
+        HWND box = GetDlgItem(listWindow, kListBoxId);
+        SendMessageA(box, LB_SETSEL, TRUE, 0);
+        SendMessageA(box, LB_SETCARETINDEX, 0, 0);
+        SendMessageA(listWindow, WM_COMMAND, IDM_NEW_ITEM, 0);
+        pumpMessages();
+        return selectionWindowHandle();
     }
 
     // The value of the sheet's variable as text; empty without one.

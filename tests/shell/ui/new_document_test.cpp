@@ -1,3 +1,4 @@
+#include "core/preferences.h"
 #include "core/ui/document_messages.h"
 #include "files/file_kinds.h"
 #include "itemtree/list_find.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,9 +64,11 @@ class NewDocumentTest : public SheetFrameTest {
     }
 
     // File | New, with the probe looking at the dialog and naming the
-    // button that ends it.
-    void newThroughDialog(const std::function<int(HWND)>& probe) {
+    // button that ends it; a second probe answers the dialog that follows.
+    void newThroughDialog(const std::function<int(HWND)>& probe,
+                          std::function<int(HWND)> then = nullptr) {
         bool probed = false;
+        UINT_PTR timer = 0;
         probeModalDialog(
             [&] {
                 command(IDM_NEW);
@@ -71,11 +76,32 @@ class NewDocumentTest : public SheetFrameTest {
             },
             [&](HWND dialog) {
                 probed = true;
+                if (then) {
+                    answered = dialog;
+                    following = std::move(then);
+                    timer = SetTimer(nullptr, 0, 10, answerFollowing);
+                }
                 return probe(dialog);
             });
         pumpMessages();
+        KillTimer(nullptr, timer);
         EXPECT_TRUE(probed);
+        EXPECT_EQ(following, nullptr) << "the following dialog did not come up";
+        following = nullptr;
     }
+
+    static void CALLBACK answerFollowing(HWND, UINT, UINT_PTR timer, DWORD) {
+        HWND dialog = findOpenDialog();
+        if (!dialog || dialog == answered || !following)
+            return;
+        KillTimer(nullptr, timer);
+        const std::function<int(HWND)> probe = std::exchange(following, nullptr);
+        if (const int command = probe(dialog))
+            PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    }
+
+    static inline HWND answered = nullptr;
+    static inline std::function<int(HWND)> following;
 
     MessageRecorder messages;
 };
@@ -95,7 +121,7 @@ TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBac
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_GROUP));
         clickType(dialog, IDC_NEWFILE_DATA_SHEET);
         EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATES));
-        EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_GAME_SYSTEM));
+        EXPECT_FALSE(itemEnabled(dialog, IDC_NEWFILE_GAME_SYSTEM));
         clickType(dialog, IDC_NEWFILE_SHEET);
         EXPECT_TRUE(itemEnabled(dialog, IDC_NEWFILE_TEMPLATES));
         EXPECT_EQ(listBoxLines(dialog, IDC_NEWFILE_TEMPLATES), templates);
@@ -211,16 +237,20 @@ TEST_F(NewDocumentTest, ArgumentsNamingEverythingSkipTheDialogAndLeaveTheRemembe
 
 TEST_F(NewDocumentTest, UntitledNamesCountOnWhateverTheKind) {
     findOrAddGameSystem("Emberfall", gameSystemList);
+    preferences().gameSystem = "Emberfall";
     std::vector<std::string> titles;
     for (int type : {IDC_NEWFILE_DATA_SHEET, IDC_NEWFILE_TEMPLATE}) {
-        newThroughDialog([type](HWND dialog) {
-            clickType(dialog, type);
-            HWND systems = GetDlgItem(dialog, IDC_NEWFILE_GAME_SYSTEM);
-            SendMessageA(systems, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                         reinterpret_cast<LPARAM>("Emberfall"));
-            notifyDialog(dialog, IDC_NEWFILE_GAME_SYSTEM, CBN_SELCHANGE);
-            return IDOK;
-        });
+        newThroughDialog(
+            [type](HWND dialog) {
+                clickType(dialog, type);
+                HWND systems = GetDlgItem(dialog, IDC_NEWFILE_GAME_SYSTEM);
+                SendMessageA(systems, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>("Emberfall"));
+                notifyDialog(dialog, IDC_NEWFILE_GAME_SYSTEM, CBN_SELCHANGE);
+                return IDOK;
+            },
+            type == IDC_NEWFILE_DATA_SHEET ? [](HWND) { return IDOK; }
+                                           : std::function<int(HWND)>());
         titles.push_back(windowText(activeChild()));
     }
     EXPECT_EQ(
@@ -233,15 +263,37 @@ TEST_F(NewDocumentTest, UntitledNamesCountOnWhateverTheKind) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
-TEST_F(NewDocumentTest, DataSheetWithoutGameSystemIsRefused) {
-    newThroughDialog([](HWND dialog) {
-        clickType(dialog, IDC_NEWFILE_DATA_SHEET);
-        SendMessageA(GetDlgItem(dialog, IDC_NEWFILE_GAME_SYSTEM), CB_SETCURSEL, 0, 0);
-        return IDOK;
-    });
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{"Choose the game system of the new data sheet."});
-    EXPECT_EQ(activeChild(), nullptr);
+// Neither kind of new data sheet takes its game system from the New dialog
+// unless a macro data sheet is given one there: each asks for it, offering
+// the current one, and Cancel makes nothing.
+TEST_F(NewDocumentTest, NewDataSheetsAskForTheirGameSystem) {
+    findOrAddGameSystem("Emberfall", gameSystemList);
+    preferences().gameSystem = "Emberfall";
+    struct Case {
+        int type;
+        const char* windowClass;
+    };
+    for (const Case& c : {Case{IDC_NEWFILE_DATA_SHEET, "MdiDatasheetChild"},
+                          Case{IDC_NEWFILE_MACRO_DATA_SHEET, "LumTabbedDataSheet"}}) {
+        const auto chooseNone = [&c](HWND dialog) {
+            clickType(dialog, c.type);
+            SendMessageA(GetDlgItem(dialog, IDC_NEWFILE_GAME_SYSTEM), CB_SETCURSEL, 0, 0);
+            if (c.type == IDC_NEWFILE_MACRO_DATA_SHEET)
+                SendMessageA(GetDlgItem(dialog, IDC_NEWFILE_TEMPLATES), LB_SETCURSEL, 0, 0);
+            return IDOK;
+        };
+        for (const int answer : {IDCANCEL, IDOK}) {
+            std::string offered;
+            newThroughDialog(chooseNone, [&](HWND chooser) {
+                offered = windowText(GetDlgItem(chooser, 101));
+                return answer;
+            });
+            EXPECT_EQ(offered, "Emberfall") << c.windowClass;
+            HWND made = FindWindowExA(shell.mdiClient, nullptr, c.windowClass, nullptr);
+            EXPECT_EQ(made != nullptr, answer == IDOK) << c.windowClass;
+        }
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 TEST_F(NewDocumentTest, ANewPrintTemplateOpensUntitledInTheDesigner) {
