@@ -27,7 +27,6 @@ namespace {
 
 using UniqueFile = UniqueHandle<HANDLE, CloseHandle>;
 
-// The character-generation script named by a new sheet, run on it.
 void runChargenScript(CharacterSheet& sheet) {
     std::string path;
     locateSourceFile(sheet.chargenScript, path, nullptr);
@@ -68,8 +67,7 @@ HWND newSheetFromTemplate(HWND frame, const NewFileRequest& request) {
     CharacterSheet* sheet = window ? getWindowSheet(window) : nullptr;
     if (sheet && request.kind == kFileCharacterSheet) {
         reopenSheetWindows(*sheet);
-        if (!sheet->chargenScript.empty() && (sheet->flags & kSheetRunChargen))
-            runChargenScript(*sheet);
+        runNewSheetGeneration(*sheet);
     }
     return window;
 }
@@ -139,6 +137,11 @@ std::vector<int> makeableKinds() {
 }
 
 } // namespace
+
+void runNewSheetGeneration(CharacterSheet& sheet) {
+    if (!sheet.chargenScript.empty() && (sheet.flags & kSheetRunChargen))
+        runChargenScript(sheet);
+}
 
 HWND newDocument(HWND frame, const std::vector<std::string>& arguments) {
     NewCommand command = newCommandFromArguments(arguments);
