@@ -27,9 +27,10 @@ void reportFailedBackupCopy(const std::string& backupPath, const FileError& erro
 // missing. The copy is written and flushed as the new contents are: it must
 // be on the disk before the new version takes the target's place. False
 // after a message; the path stays empty when no backup is due.
-bool copyForBackup(const std::string& targetPath, std::string& copyPath) {
+bool copyForBackup(const std::string& targetPath, BackupCopy backup, std::string& copyPath) {
     const std::string backupPath = backupPathFor(targetPath);
-    if (!makeBackups || equalTextNoCase(backupPath, targetPath) || !fileSystem().exists(targetPath))
+    if (!makeBackups || backup == BackupCopy::never || equalTextNoCase(backupPath, targetPath) ||
+        !fileSystem().exists(targetPath))
         return true;
     FileError error;
     TemporaryFile copy = createTemporaryBeside(targetPath, error);
@@ -70,9 +71,10 @@ bool keepBackup(const std::string& copyPath, const std::string& targetPath) {
     return true;
 }
 
-bool moveIntoPlace(const std::string& temporaryPath, const std::string& targetPath) {
+bool moveIntoPlace(const std::string& temporaryPath, const std::string& targetPath,
+                   BackupCopy backup) {
     std::string copyPath;
-    if (!copyForBackup(targetPath, copyPath))
+    if (!copyForBackup(targetPath, backup, copyPath))
         return false;
     FileError error;
     if (!fileSystem().replace(temporaryPath, targetPath, error)) {
@@ -98,7 +100,8 @@ bool FileWriter::write(const void* data, std::size_t size) {
     return !failed_;
 }
 
-bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& writeContents) {
+bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& writeContents,
+                       BackupCopy backup) {
     // Nothing could be moved over a folder: said at once, rather than as the
     // failure of the first step that meets it.
     if (fileSystem().isDirectory(targetPath)) {
@@ -121,7 +124,7 @@ bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& w
     bool saved = false;
     if (written) {
         if (temporary.file->commit(error))
-            saved = moveIntoPlace(temporary.path, targetPath);
+            saved = moveIntoPlace(temporary.path, targetPath, backup);
         else
             reportFileError("write", temporary.path, error);
     }

@@ -34,9 +34,14 @@ class FileWriter {
 // reason of its own (not a failed write) has told the user already.
 using FileWriteCallback = std::function<bool(FileWriter&)>;
 
+// Whether the old version is kept as ".bak": as the "MakeBackups"
+// preference says, or never (files of which no one keeps a backup).
+enum class BackupCopy { byPreference, never };
+
 // True when the target holds the new contents; false leaves it untouched
 // (the caller keeps its document marked modified).
-bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& writeContents);
+bool replaceFileSafely(const std::string& targetPath, const FileWriteCallback& writeContents,
+                       BackupCopy backup = BackupCopy::byPreference);
 
 // The "MakeBackups" preference (on until start-up reads it).
 void setMakeBackupsPreference(bool on);

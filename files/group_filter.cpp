@@ -4,8 +4,13 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
+#include "core/file_paths.h"
 #include "core/messages.h"
+#include "core/safe_replace.h"
+#include "core/source_files.h"
 #include "core/text_compare.h"
+#include "datasheets/data_sheet_loads.h"
+#include "datasheets/data_sheet_registry.h"
 #include "files/sheet_header.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_loader.h"
@@ -15,6 +20,9 @@
 #include "valuation/sheet_release.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -175,4 +183,73 @@ GroupFilterOutcome filterGroup(const GroupFilterRun& run) {
         showMessageCaption(nullptr, "Note", kMessageInformation,
                            "Some character sheets were not processed.");
     return outcome;
+}
+
+std::string ownOutputPath(const std::string& sheetPath, const std::string& extension) {
+    std::string target = sheetPath;
+    const std::size_t nameStart = target.size() - fileNamePart(target).size();
+    const std::size_t dot = target.find_last_of('.');
+    if (dot != std::string::npos && dot >= nameStart)
+        target.resize(dot);
+    return target + "." + extension;
+}
+
+bool filterGroupToOwnFiles(const GroupFilterRun& run, const std::string& extension) {
+    for (const std::string& path : run.sheetPaths) {
+        const std::string target = ownOutputPath(path, extension);
+        if (equalTextNoCase(target, path)) {
+            showMessage("Filtered file (%s) would overwrite original. Use a different extension.",
+                        target.c_str());
+            return false;
+        }
+        GroupFilterRun one = run;
+        one.sheetPaths = {path};
+        const GroupFilterOutcome outcome = filterGroup(one);
+        if (outcome.cancelled || outcome.stopped || !outcome.text)
+            return false;
+        // A file that cannot be written was reported; the next sheet's may be.
+        if (outcome.processed > 0)
+            replaceFileSafely(target,
+                              [&](FileWriter& writer) { return writer.write(*outcome.text); });
+    }
+    return true;
+}
+
+bool writeGroupOutputFile(const std::string& path, const std::string& text, bool append) {
+    if (!append)
+        return replaceFileSafely(path, [&](FileWriter& writer) { return writer.write(text); });
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "ab"),
+                                                         std::fclose);
+    if (!file) {
+        showMessageCaption(nullptr, "Error", kMessageExclamation,
+                           "Error creating filter output file %s", path.c_str());
+        return false;
+    }
+    // A short write often shows only when the buffer goes to the disk.
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+    if (!written || std::fclose(file.release()) != 0) {
+        showMessageCaption(nullptr, "Error", kMessageExclamation, "%s",
+                           "An error occurred writing the filtered file.");
+        return false;
+    }
+    return true;
+}
+
+void reloadWrittenDataSheet(const std::string& path) {
+    const std::string name(fileNamePart(path));
+    const auto endsWith = [&name](std::string_view end) {
+        return name.size() > end.size() &&
+               equalTextNoCase(std::string_view(name).substr(name.size() - end.size()), end);
+    };
+    const auto folderOf = [](std::string_view folder) {
+        while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+            folder.remove_suffix(1);
+        return folder;
+    };
+    const std::string_view folder =
+        folderOf(std::string_view(path).substr(0, path.size() - name.size()));
+    if ((endsWith(".cds") || endsWith(".mds")) &&
+        equalTextNoCase(folder, folderOf(shellDirectories().source)) &&
+        findLoadedDataSheet(name, nullptr))
+        loadDataSheetFile(path, name);
 }

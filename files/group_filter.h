@@ -63,3 +63,21 @@ bool sortGroupSheets(std::vector<std::string>& paths, const FilterFile& filter,
 bool sortGroupByFilter(std::vector<std::string>& paths, const std::string& filterPath,
                        const std::function<bool()>& cancelled,
                        const std::function<void()>& sorting);
+
+// The file beside the sheet named for it with the extension (which replaces
+// the sheet's own).
+std::string ownOutputPath(const std::string& sheetPath, const std::string& extension);
+
+// Each sheet filtered on its own into its own file (ownOutputPath). A file
+// that cannot be written keeps its old contents and is reported; the group
+// goes on. A file that would be the sheet itself, a cancel or an answer
+// that stops the group ends it: false then.
+bool filterGroupToOwnFiles(const GroupFilterRun& run, const std::string& extension);
+
+// The joined output of a group into one file: appended to it, or replacing
+// it (the old file kept when that fails). False after the message.
+bool writeGroupOutputFile(const std::string& path, const std::string& text, bool append);
+
+// A data sheet (".cds" or ".mds") of the source directory that a group just
+// wrote is loaded again when it is loaded, so that sheets see its new items.
+void reloadWrittenDataSheet(const std::string& path);

@@ -20,18 +20,24 @@ FilterChooser& installedChooser() {
     return chooser;
 }
 
-std::optional<std::string> chooseFilterName(CharacterSheet& sheet, const FilterRequest& request) {
-    const FilterChooser& chooser = installedChooser();
-    if (preferences().askForFilters && chooser.askForFilter)
-        return chooser.askForFilter(sheet, sheet.filterFile, request);
-    if (sheet.filterFile.empty() && !chooseSheetFilters(sheet))
-        return std::nullopt;
-    if (sheet.filterFile.empty())
-        return std::nullopt;
-    return sheet.filterFile;
+const std::string& sheetsOwnName(const CharacterSheet& sheet, FilterUse use) {
+    return use == FilterUse::printTemplate ? sheet.printTemplateFile : sheet.filterFile;
 }
 
 } // namespace
+
+std::optional<std::string> chooseSheetFilterName(CharacterSheet& sheet,
+                                                 const FilterRequest& request) {
+    const FilterChooser& chooser = installedChooser();
+    if (preferences().askForFilters && chooser.askForFilter)
+        return chooser.askForFilter(sheet, sheetsOwnName(sheet, request.use), request);
+    if (sheetsOwnName(sheet, request.use).empty() && !chooseSheetFilters(sheet))
+        return std::nullopt;
+    const std::string& own = sheetsOwnName(sheet, request.use);
+    if (own.empty())
+        return std::nullopt;
+    return own;
+}
 
 FilterChooser setFilterChooser(FilterChooser chooser) {
     return std::exchange(installedChooser(), std::move(chooser));
@@ -60,7 +66,7 @@ std::string proposedFilter(const std::vector<FilterCandidate>& candidates,
 std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile& filter,
                                               bool dropFormatting, const std::string* name,
                                               const FilterRequest& request) {
-    const std::optional<std::string> chosen = name ? *name : chooseFilterName(sheet, request);
+    const std::optional<std::string> chosen = name ? *name : chooseSheetFilterName(sheet, request);
     if (!chosen)
         return std::nullopt;
     const std::string path = joinFilePath(shellDirectories().source, *chosen);

@@ -15,8 +15,9 @@
 struct CharacterSheet;
 struct GameSystemRecord;
 
-// What a filter is chosen for: the chooser says so in its caption.
-enum class FilterUse { copy, save, print };
+// What a filter is chosen for: the chooser says so in its caption. A print
+// template is chosen the same way, from the print templates.
+enum class FilterUse { copy, save, print, printTemplate };
 
 struct FilterRequest {
     FilterUse use = FilterUse::copy;
@@ -52,6 +53,13 @@ FilterChooser setFilterChooser(FilterChooser chooser);
 // Set Copy/Print Filters for the sheet through the installed chooser; false
 // when cancelled or when none is installed.
 bool chooseSheetFilters(CharacterSheet& sheet);
+
+// The filter (or, for printTemplate, the print template) to use this time:
+// the one the user chooses when the "AskForFilters" preference is on, else
+// the sheet's own, which Set Copy/Print Filters asks for first when the
+// sheet has none. None when cancelled or when still none is named.
+std::optional<std::string> chooseSheetFilterName(CharacterSheet& sheet,
+                                                 const FilterRequest& request);
 
 // Chooses, loads (through the $$ preprocessor, checked against the sheet)
 // and runs the filter; the output, or none when cancelled or failed (after

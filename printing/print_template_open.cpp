@@ -3,11 +3,13 @@
 #include "core/file_paths.h"
 #include "core/messages.h"
 #include "core/source_files.h"
+#include "filters/filter_choice.h"
 #include "macros/macro_processor.h"
 #include "printing/print_template_reader.h"
 #include "sheet/character_sheet.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -22,18 +24,17 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-std::unique_ptr<PrintTemplate> openPrintTemplateForSheet(const CharacterSheet& sheet,
+std::unique_ptr<PrintTemplate> openPrintTemplateForSheet(CharacterSheet& sheet,
                                                          const std::string* name,
                                                          std::string* documentName) {
-    const std::string& chosen = name ? *name : sheet.printTemplateFile;
-    if (chosen.empty()) {
-        showMessage("Can't open print template %s", chosen.c_str());
+    const std::optional<std::string> chosen =
+        name ? *name : chooseSheetFilterName(sheet, {FilterUse::printTemplate, {}});
+    if (!chosen)
         return nullptr;
-    }
-    const std::string path = joinFilePath(shellDirectories().source, chosen);
-    UniqueFile file(std::fopen(path.c_str(), "rb"));
+    const std::string path = joinFilePath(shellDirectories().source, *chosen);
+    UniqueFile file(chosen->empty() ? nullptr : std::fopen(path.c_str(), "rb"));
     if (!file) {
-        showMessage("Can't open print template %s", chosen.c_str());
+        showMessage("Can't open print template %s", chosen->c_str());
         return nullptr;
     }
     const std::string fileName(fileNamePart(path));

@@ -10,10 +10,12 @@
 struct CharacterSheet;
 struct MacroProcessor;
 
-// The template of that name, or the sheet's own print template; none after
-// a message. The document name, when asked for, receives the file name
-// that names the job's form settings.
-std::unique_ptr<PrintTemplate> openPrintTemplateForSheet(const CharacterSheet& sheet,
+// The template of that name; without one, the template the user chooses
+// when the "AskForFilters" preference is on, else the sheet's own print
+// template (asked for first when the sheet names none). None after a
+// message or when the user cancelled. The document name, when asked for,
+// receives the file name that names the job's form settings.
+std::unique_ptr<PrintTemplate> openPrintTemplateForSheet(CharacterSheet& sheet,
                                                          const std::string* name,
                                                          std::string* documentName);
 

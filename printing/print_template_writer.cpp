@@ -181,7 +181,9 @@ int writePrintTemplate(const PrintTemplate& written, std::FILE* file) {
 
 int savePrintTemplateFile(PrintTemplate& saved, const std::string& path) {
     std::string bytes = encodePrintTemplate(saved);
-    if (!replaceFileSafely(path, [&](FileWriter& writer) { return writer.write(bytes); }))
+    // Print templates are kept without a backup copy.
+    if (!replaceFileSafely(
+            path, [&](FileWriter& writer) { return writer.write(bytes); }, BackupCopy::never))
         return 0;
     saved.path = path;
     saved.name = std::string(fileNamePart(path));

@@ -9,6 +9,7 @@
 #include "core/ui/document_window_class.h"
 #include "core/ui/file_name_question.h"
 #include "core/ui/help.h"
+#include "core/ui/modal_dialog.h"
 #include "filters/ui/line_clipboard.h"
 #include "filters/ui/text_editor_base.h"
 #include "filters/ui/text_printing_seam.h"
@@ -22,6 +23,8 @@
 #include <memory>
 
 namespace {
+
+constexpr DWORD kSaveTextAsHelpContext = 221;
 
 class TextFileWindow final : public TextEditorBase {
   public:
@@ -75,13 +78,14 @@ bool TextFileWindow::saveAs() {
         if (directory.size() > 3 && directory.back() == '\\')
             directory.pop_back();
     }
+    setCommonDialogHelpContext(kSaveTextAsHelpContext);
     const FileNameAnswer answer =
         askFileNameToSave({.owner = window(),
                            .filter = "Text File\0*.txt\0Include File\0*.inc\0",
                            .caption = "Save Text File As",
                            .defaultExtension = "txt",
                            .initialDirectory = directory.c_str(),
-                           .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY},
+                           .flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP},
                           untitled_ ? std::string() : path_);
     if (!answer.chosen) {
         if (answer.error)

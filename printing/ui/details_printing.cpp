@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/ui/program_context.h"
+#include "filters/ui/text_editor_base.h"
 #include "printing/text_file_format.h"
 #include "printing/ui/rich_text_printing.h"
 #include "sheet/character_sheet.h"
@@ -29,14 +30,23 @@ DWORD CALLBACK readRtf(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given
     return 0;
 }
 
+// The control of the sheet's open Details window; null when it is closed.
+HWND openDetailsControl(const CharacterSheet& sheet) {
+    HWND window = static_cast<HWND>(sheet.detailsWindow);
+    return window && IsWindow(window) ? GetDlgItem(window, kTextEditorControlId) : nullptr;
+}
+
 } // namespace
 
-HiddenRichEdit::HiddenRichEdit(const std::string& rtf) {
+HiddenRichEdit::HiddenRichEdit(const CharacterSheet& sheet) {
+    if ((control_ = openDetailsControl(sheet)))
+        return;
     control_ = CreateWindowExA(0, "RichEdit20A", "", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300,
                                nullptr, nullptr, programContext().instance, nullptr);
-    if (!control_)
+    ownsControl_ = control_ != nullptr;
+    if (!control_ || !sheet.detailsText)
         return;
-    RtfSource source{&rtf};
+    RtfSource source{&*sheet.detailsText};
     EDITSTREAM stream{};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(&source);
     stream.pfnCallback = readRtf;
@@ -44,11 +54,13 @@ HiddenRichEdit::HiddenRichEdit(const std::string& rtf) {
 }
 
 HiddenRichEdit::~HiddenRichEdit() {
-    if (control_)
+    if (ownsControl_)
         DestroyWindow(control_);
 }
 
 bool hasDetails(const CharacterSheet& sheet) {
+    if (HWND control = openDetailsControl(sheet))
+        return GetWindowTextLengthA(control) > 0;
     return sheet.detailsText && !sheet.detailsText->empty();
 }
 
@@ -58,7 +70,7 @@ int printCharsheetDetails(HWND owner, const CharacterSheet& sheet) {
                            "%s has no details to print.", sheet.title.c_str());
         return 0;
     }
-    HiddenRichEdit details(*sheet.detailsText);
+    HiddenRichEdit details(sheet);
     if (!details.control()) {
         showMessage("Insufficient memory.");
         return 0;

@@ -8,11 +8,13 @@
 
 struct CharacterSheet;
 
-// A rich-edit control no one sees, holding the details' rich text while
-// they print; destroyed with it.
+// The rich-edit control that holds a sheet's details while they print:
+// the open Details window's own, so that edits not yet kept print too, or
+// else a control no one sees, loaded with the kept text and destroyed with
+// this object.
 class HiddenRichEdit {
   public:
-    explicit HiddenRichEdit(const std::string& rtf);
+    explicit HiddenRichEdit(const CharacterSheet& sheet);
     ~HiddenRichEdit();
     HiddenRichEdit(const HiddenRichEdit&) = delete;
     HiddenRichEdit& operator=(const HiddenRichEdit&) = delete;
@@ -21,8 +23,11 @@ class HiddenRichEdit {
 
   private:
     HWND control_ = nullptr;
+    bool ownsControl_ = false;
 };
 
+// Whether the sheet has details to print: the open Details window's text,
+// or else the kept one.
 bool hasDetails(const CharacterSheet& sheet);
 
 // Lays the details out in a hidden rich-edit control and prints them in a

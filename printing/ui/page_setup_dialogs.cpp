@@ -6,6 +6,7 @@
 #include "core/source_files.h"
 #include "core/ui/dialog_base.h"
 #include "dialogs/ui/text_properties_dialog.h"
+#include "filters/filter_choice.h"
 #include "filters/filter_loader.h"
 #include "printing/margin_measure.h"
 #include "printing/ui/filter_print.h"
@@ -202,10 +203,9 @@ class FormSetupDialog : public MarginsDialog {
 } // namespace
 
 void editFilterPageSetup(HWND window, CharacterSheet& sheet) {
-    if (sheet.filterFile.empty()) {
-        showMessage("Can't open filter %s", sheet.filterFile.c_str());
+    // A sheet without a filter is given one first.
+    if (sheet.filterFile.empty() && (!chooseSheetFilters(sheet) || sheet.filterFile.empty()))
         return;
-    }
     const std::string path = joinFilePath(shellDirectories().source, sheet.filterFile);
     FilterFile filter;
     if (!loadFilterFile(&sheet, path, filter, false)) {

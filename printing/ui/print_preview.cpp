@@ -5,6 +5,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"
 #include "filters/filter_loader.h"
+#include "filters/filter_run.h"
 #include "printing/text_file_format.h"
 #include "printing/text_page_area.h"
 #include "printing/ui/details_printing.h"
@@ -346,7 +347,7 @@ INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint
         return IDCANCEL;
     std::optional<HiddenRichEdit> detailsText;
     if (detailsFollowTemplate(sheet, *print))
-        detailsText.emplace(*sheet.detailsText);
+        detailsText.emplace(sheet);
     const PageFormat detailsFormat = readTextFileFormat();
     // On the screen the page's corner is the origin, not the printable
     // area's.
@@ -408,7 +409,9 @@ INT_PTR previewFilterText(HWND window, const FilterFile& filter, const std::stri
     return showPreviewDialog(window);
 }
 
-INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
+namespace {
+
+INT_PTR previewCommand(HWND window, CharacterSheet& sheet, int command) {
     switch (command) {
     case IDM_PRINT_PREVIEW: {
         std::unique_ptr<TemplatePrint> print = openTemplatePrint(sheet, nullptr);
@@ -420,6 +423,15 @@ INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
         showMessage("Unexpected command");
         return IDCANCEL;
     }
+}
+
+} // namespace
+
+INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
+    const INT_PTR result = previewCommand(window, sheet, command);
+    // A blank sheet chosen with the template is for this preview only.
+    setBlankCharsheetFlag(0);
+    return result;
 }
 
 void previewCharsheet(HWND window, CharacterSheet& sheet, int command) {

@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "files/associated_sheets.h"
+#include "filters/filter_run.h"
 #include "printing/form_settings.h"
 #include "printing/text_file_format.h"
 #include "printing/ui/details_printing.h"
@@ -132,7 +133,7 @@ int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& open
     PrintJob& job = shared && shared->job ? *shared->job : own.emplace(window);
     std::optional<HiddenRichEdit> detailsText;
     if (detailsFollowTemplate(sheet, *print))
-        detailsText.emplace(*sheet.detailsText);
+        detailsText.emplace(sheet);
     const FollowingDetails details{detailsText ? detailsText->control() : nullptr,
                                    readTextFileFormat()};
     if (job.needsSetup() ? !setUpTemplateJob(window, job, *print, sheet, details)
@@ -155,7 +156,9 @@ int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& open
     return printed ? 1 : 0;
 }
 
-int runPrintCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint* shared) {
+namespace {
+
+int printCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint* shared) {
     switch (command) {
     case IDM_PRINT:
         return printTemplateSheet(window, sheet, shared);
@@ -166,6 +169,15 @@ int runPrintCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint
         showMessage("Unexpected command");
         return 0;
     }
+}
+
+} // namespace
+
+int runPrintCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint* shared) {
+    const int printed = printCommand(window, sheet, command, shared);
+    // A blank sheet chosen with the template is for this print only.
+    setBlankCharsheetFlag(0);
+    return printed;
 }
 
 int printCharsheetGroup(HWND window, CharacterSheet& sheet, int command) {

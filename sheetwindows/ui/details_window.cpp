@@ -4,6 +4,7 @@
 #include "sheetwindows/ui/details_popup.h"
 #include "sheetwindows/ui/paragraph_dialog.h"
 
+#include "core/messages.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
@@ -43,25 +44,29 @@ class DetailsWindow final : public TextEditorBase {
         markSheetModified(&sheet_, 1);
     }
 
-    // The edited text goes to the sheet; an emptied text leaves none.
+    // The edited text and the selection go to the sheet; an emptied text
+    // leaves none. Text that cannot be written out leaves the sheet's
+    // previous details in place.
     void keepText() {
+        CHARRANGE selection{};
+        SendMessageA(control(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+        sheet_.detailsSelStart = selection.cpMin;
+        sheet_.detailsSelEnd = selection.cpMax;
         if (!textChanged_)
             return;
-        const int length = GetWindowTextLengthA(control());
         std::string rtf;
-        if (length == 0)
+        if (GetWindowTextLengthA(control()) == 0)
             sheet_.detailsText.reset();
         else if (streamOut(rtf))
             sheet_.detailsText = std::move(rtf);
+        else
+            showMessageCaption(window(), "Can't Save Text", kMessageExclamation, "%s",
+                               "Unable to keep text.");
         textChanged_ = false;
     }
 
     void close() override {
         keepText();
-        CHARRANGE selection{};
-        SendMessageA(control(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-        sheet_.detailsSelStart = selection.cpMin;
-        sheet_.detailsSelEnd = selection.cpMax;
         sheet_.detailsWindow = nullptr;
         sheet_.flags &= ~kSheetDetailsOpen;
         setWindowSheet(window(), nullptr);

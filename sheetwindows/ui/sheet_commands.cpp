@@ -110,6 +110,22 @@ void openAllSheetWindows(CharacterSheet& sheet) {
     openDialogWindow(sheet, 0);
 }
 
+// Commands that read the sheet's details: printing, filters, conversion.
+bool readsDetails(int id) {
+    switch (id) {
+    case IDM_FILTER_COPY:
+    case IDM_PRINT_THROUGH_FILTER:
+    case IDM_PRINT_PREVIEW_THROUGH_FILTER:
+    case IDM_PRINT:
+    case IDM_PRINT_PREVIEW:
+    case IDM_CONVERT:
+    case IDM_PRINT_DETAILS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void setSheetConversionCommand(SheetConversionCommand command) {
@@ -132,6 +148,9 @@ void enableGameSystemHelp(HMENU menu, const CharacterSheet& sheet) {
 }
 
 bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
+    // The open details window's text is the one these commands see.
+    if (readsDetails(id))
+        keepDetailsText(sheet);
     if (UINT message = editMessageOf(id)) {
         if (HWND focus = GetFocus())
             SendMessageA(focus, message, 0, 0);
@@ -165,8 +184,6 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
         editFilterPageSetup(window, sheet);
         return true;
     case IDM_PRINT_DETAILS:
-        // The open details window's text is the one to print.
-        keepDetailsText(sheet);
         printCharsheetDetails(window, sheet);
         return true;
     case IDM_FILTER_COPY:

@@ -55,6 +55,8 @@ std::string captionFormatOf(FilterUse use) {
         return "Save %s Through Filter";
     case FilterUse::print:
         return "Print %s Through Filter";
+    case FilterUse::printTemplate:
+        return "Use Print Template for %s";
     case FilterUse::copy:
         break;
     }
@@ -65,9 +67,12 @@ std::string captionFormatOf(FilterUse use) {
 
 std::optional<std::string> askForFilter(CharacterSheet& sheet, const std::string& proposal,
                                         const FilterRequest& request) {
+    const bool templates = request.use == FilterUse::printTemplate;
+    const int kind = templates ? kPrintTemplateKind : kFilterFileKind;
     FileTypeCatalogue& catalogue = fileTypeCatalogue();
-    catalogue.rescan(shellDirectories().source, "*.flt", kFilterFileKind);
+    catalogue.rescan(shellDirectories().source, templates ? "*.prt" : "*.flt", kind);
     FilterNameChoice choice;
+    choice.offerBlankSheet = templates;
     choice.caption = captionFormatOf(request.use);
     if (const std::size_t at = choice.caption.find("%s"); at != std::string::npos)
         choice.caption.replace(at, 2, sheet.title);
@@ -76,7 +81,7 @@ std::optional<std::string> askForFilter(CharacterSheet& sheet, const std::string
     choice.gameSystem = sheet.gameSystemName;
     std::vector<FilterCandidate> candidates;
     for (const CatalogueEntry* entry :
-         catalogue.entriesOfKind(kFilterFileKind, std::string_view(sheet.gameSystemName))) {
+         catalogue.entriesOfKind(kind, std::string_view(sheet.gameSystemName))) {
         choice.entries.push_back({entry->fileName, entry->info.description.value_or("")});
         if (!request.outputExtension.empty())
             candidates.push_back(

@@ -27,6 +27,7 @@
 #include "shell/ui/group_filter_dialog.h"
 #include "shell/ui/group_info_dialog.h"
 #include "shell/ui/mdi_document_window.h"
+#include "shell/ui/new_document.h"
 #include "shell/ui/new_file_dialog.h"
 #include "shell/ui/open_files.h"
 #include "shell/ui/shell_state.h"
@@ -747,6 +748,7 @@ void GroupFileWindow::addNewFile() {
     sheet->path = path;
     sheet->title = std::string(fileNamePart(path));
     sheet->flags &= ~kSheetUntitled;
+    runNewSheetGeneration(*sheet);
     if (saveCharsheet(sheetWindow, *sheet, false))
         addFile(path);
     else

@@ -25,8 +25,6 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <unordered_set>
 
@@ -227,9 +225,8 @@ INT_PTR onInit(HWND dialog, LPARAM parameter) {
                    state->includeAssociated ? BST_CHECKED : BST_UNCHECKED);
     fillFilterList(dialog, filterName);
     attachSheetFileList(state->files, GetDlgItem(dialog, IDC_GROUP_FILES));
-    // The group names exactly the files it wants.
     for (const std::string& path : state->setup.files)
-        state->files.addSheetFile(path, false);
+        state->files.addSheetFile(path, state->includeAssociated);
     enableGroupControls(dialog);
     return TRUE;
 }
@@ -292,22 +289,6 @@ std::vector<std::string> filePaths(GroupFilterDialog& state) {
         if (std::optional<std::string> path = state.files.getSheetFilePath(i))
             paths.push_back(*path);
     return paths;
-}
-
-bool writeOutput(HWND dialog, const std::string& path, const std::string& text, bool append) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(path.c_str(), append ? "ab" : "wb"), std::fclose);
-    if (!file) {
-        showMessageCaption(dialog, "Error", kMessageExclamation,
-                           "Error creating filter output file %s", path.c_str());
-        return false;
-    }
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-        showMessageCaption(dialog, "Error", kMessageExclamation, "%s",
-                           "An error occurred writing the filtered file.");
-        return false;
-    }
-    return true;
 }
 
 void pumpPendingMessages(HWND dialog) {
@@ -399,31 +380,22 @@ void putOnClipboard(HWND dialog, const std::string& filterPath, const std::strin
     freeFilterFile(filter);
 }
 
-// One file per sheet, beside it; false stops the group.
-bool filterToOwnFiles(HWND dialog, const std::vector<std::string>& paths,
+// One file per sheet, beside it.
+void filterToOwnFiles(HWND dialog, const std::vector<std::string>& paths,
                       const std::string& filterPath, const std::string& extension) {
-    for (const std::string& path : paths) {
-        std::string target = path;
-        const std::size_t nameStart = target.size() - fileNamePart(target).size();
-        const std::size_t dot = target.find_last_of('.');
-        if (dot != std::string::npos && dot >= nameStart)
-            target.resize(dot);
-        target += "." + extension;
-        if (equalTextNoCase(target, path)) {
-            showMessage("Filtered file (%s) would overwrite original. Use a different extension.",
-                        target.c_str());
-            return false;
-        }
-        const GroupFilterOutcome outcome =
-            runFilter(dialog, {path}, filterPath, true, std::nullopt, false);
-        if (outcome.cancelled || outcome.stopped || !outcome.text)
-            return false;
-        if (outcome.processed == 0)
-            continue;
-        if (!writeOutput(dialog, target, *outcome.text, false))
-            return false;
-    }
-    return true;
+    GroupFilterRun run;
+    run.sheetPaths = paths;
+    run.filterPath = filterPath;
+    followRun(dialog, run);
+    run.sorting = sortingStatus(dialog);
+    filterGroupToOwnFiles(run, extension);
+}
+
+// The joined output into the file; a data sheet written where the program
+// loads data sheets from takes effect at once.
+void writeOutput(const std::string& path, const std::string& text, bool append) {
+    if (writeGroupOutputFile(path, text, append))
+        reloadWrittenDataSheet(path);
 }
 
 void runGroup(HWND dialog) {
@@ -487,7 +459,7 @@ void runGroup(HWND dialog) {
             state.printMode);
         if (outcome.text) {
             if (mode == kGroupSingleFile)
-                writeOutput(dialog, outputName, *outcome.text, append);
+                writeOutput(outputName, *outcome.text, append);
             else
                 putOnClipboard(dialog, filterPath, *outcome.text);
         }
@@ -515,10 +487,17 @@ void runGroup(HWND dialog) {
 INT_PTR onCommand(HWND dialog, int id, int code) {
     GroupFilterDialog& state = stateOf(dialog);
     switch (id) {
-    case IDC_GROUP_SELECT_FILES:
+    case IDC_GROUP_SELECT_FILES: {
+        const std::string gameSystem = state.files.fileSetGameSystem();
         addSheetFilesFromDialog(state.files, dialog, "Select Files for Filtering",
                                 kSelectFilesHelpContext, checked(dialog, IDC_GROUP_ASSOCIATED));
+        // Files of another game system bring their own filters.
+        if (!equalTextNoCase(gameSystem, state.files.fileSetGameSystem())) {
+            state.gameSystem = state.files.fileSetGameSystem();
+            fillFilterList(dialog, selectedFilter(dialog));
+        }
         break;
+    }
     case IDC_GROUP_REMOVE:
         state.files.removeSelectedSheetFile();
         break;

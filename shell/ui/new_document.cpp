@@ -62,8 +62,7 @@ HWND newSheetFromTemplate(HWND frame, const NewFileRequest& request) {
     CharacterSheet* sheet = window ? getWindowSheet(window) : nullptr;
     if (sheet && request.kind == kFileCharacterSheet) {
         reopenSheetWindows(*sheet);
-        if (!sheet->chargenScript.empty() && (sheet->flags & kSheetRunChargen))
-            runChargenScript(*sheet);
+        runNewSheetGeneration(*sheet);
     }
     return window;
 }
@@ -136,6 +135,11 @@ std::vector<int> makeableKinds() {
 }
 
 } // namespace
+
+void runNewSheetGeneration(CharacterSheet& sheet) {
+    if (!sheet.chargenScript.empty() && (sheet.flags & kSheetRunChargen))
+        runChargenScript(sheet);
+}
 
 HWND newDocument(HWND frame, const std::vector<std::string>& arguments) {
     NewCommand command = newCommandFromArguments(arguments);

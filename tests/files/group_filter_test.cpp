@@ -1,12 +1,17 @@
 // One filter over the sheets of a group into one output: the sample group,
 // a sheet that cannot be read, and a cancel between sheets.
+#include "core/safe_replace.h"
 #include "core/source_files.h"
+#include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_reader.h"
+#include "datasheets/data_sheet_registry.h"
 #include "files/group_file.h"
 #include "files/group_filter.h"
 #include "sheet/game_systems.h"
 #include "sheet/sheet_seams.h"
+#include "tests/support/full_disk_file_system.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -294,6 +299,76 @@ TEST_F(GroupFilterTest, SheetsPrintedOneByOneAreSortedByTheFilterFile) {
     EXPECT_EQ(paths, (std::vector<std::string>{strong, weak})) << "cancelled: as listed";
     for (const std::string& path : {strong, weak, testing::TempDir() + "sorted.flt"})
         std::remove(path.c_str());
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One file per sheet: a file that cannot be written keeps what it held and
+// is reported, and the next sheet still gets its file; a file that would
+// be the sheet itself stops the group.
+TEST_F(GroupFilterTest, EachSheetGetsItsOwnFileAndAFailedWriteKeepsTheOldOne) {
+    const std::filesystem::path folder = scratchFolder("vell-own-files");
+    std::filesystem::create_directories(folder);
+    const std::string first = (folder / "tamsin.chr").string();
+    const std::string second = (folder / "wren.chr").string();
+    std::filesystem::copy_file(openable(group.entries.paths()[0]), first);
+    std::filesystem::copy_file(first, second);
+    std::ofstream(folder / "tamsin.txt", std::ios::binary) << "the old output";
+    EXPECT_EQ(ownOutputPath(first, "txt"), (folder / "tamsin.txt").string());
+
+    const bool makeBackups = makeBackupsPreference();
+    setMakeBackupsPreference(false);
+    FileSystem& real = fileSystem();
+    FullDiskFileSystem fullDisk(real, 0);
+    setFileSystem(fullDisk);
+    EXPECT_TRUE(filterGroupToOwnFiles(run({first, second}), "txt"));
+    setFileSystem(real);
+    EXPECT_EQ(fileText(folder / "tamsin.txt"), "the old output");
+    EXPECT_FALSE(std::filesystem::exists(folder / "wren.txt"));
+    EXPECT_EQ(messages.texts().size(), 2u) << "each sheet's failed write is told";
+
+    messages.clear();
+    EXPECT_TRUE(filterGroupToOwnFiles(run({first, second}), "txt"));
+    EXPECT_THAT(fileText(folder / "tamsin.txt"), HasSubstr("Mara Voss"));
+    EXPECT_THAT(fileText(folder / "wren.txt"), HasSubstr("Mara Voss"));
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+
+    EXPECT_FALSE(filterGroupToOwnFiles(run({first, second}), "chr"));
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_THAT(messages.texts()[0], HasSubstr("would overwrite original"));
+    setMakeBackupsPreference(makeBackups);
+    std::filesystem::remove_all(folder);
+}
+
+// A data sheet a group writes into the source folder is loaded again when it
+// is loaded; one written elsewhere, or not loaded, is left alone.
+TEST_F(GroupFilterTest, ALoadedDataSheetWrittenInTheSourceFolderIsLoadedAgain) {
+    const std::filesystem::path folder = scratchFolder("vell-group-data-sheet");
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "emberfall_skills.cds").string();
+    for (const char* name : {"emberfall_skills.cds", "emberfall_macros.inc"})
+        std::filesystem::copy_file(kSamples + "/" + name, folder / name);
+    shellDirectories().source = folder.string();
+    ASSERT_TRUE(loadDataSheetFile(path, "emberfall_skills.cds"))
+        << testing::PrintToString(messages.texts());
+    const auto serial = [] {
+        const LoadedDataSheet* loaded = findLoadedDataSheet("emberfall_skills.cds", nullptr);
+        return loaded ? loaded->serial : 0u;
+    };
+    const uint32_t first = serial();
+    ASSERT_NE(first, 0u);
+    reloadWrittenDataSheet(kSamples + "/emberfall_skills.cds");
+    reloadWrittenDataSheet((folder / "emberfall_skills.txt").string());
+    EXPECT_EQ(serial(), first);
+    reloadWrittenDataSheet(path);
+    EXPECT_NE(serial(), first);
+    EXPECT_NE(serial(), 0u);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+    freeAllGameSystems();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -76,6 +76,25 @@ TEST(FilterVariablesTest, EveryBuiltinVariableCompilesAndEvaluatesInAFormula) {
     setBuiltinVariableLookup(nullptr);
 }
 
+TEST(FilterVariablesTest, AClockThatCannotBeReadGivesTheFirstOfJanuary1997) {
+    installBuiltinFilterVariables();
+    FilterClock previousClock = setFilterClock([](FilterDate& today) {
+        today = {0, 0, 0};
+        return false;
+    });
+    CharacterSheet sheet;
+    sheet.symbols = createSymbolTable();
+    sheet.symbols->owner = &sheet;
+    ExprValue value;
+    EXPECT_EQ(parseExp(sheet.symbols.get(), "@date", value), 0);
+    EXPECT_TRUE(value == ExprValue("1/1/97"));
+    char written[32] = "";
+    EXPECT_EQ(writeBuiltinFilterVariable(&sheet, "date", written, sizeof written), 1);
+    EXPECT_STREQ(written, "1/1/97");
+    setFilterClock(previousClock);
+    setBuiltinVariableLookup(nullptr);
+}
+
 TEST(FilterVariablesTest, ShortDatesFollowThePattern) {
     const struct {
         const char* pattern;

@@ -403,17 +403,20 @@ TEST(PrintTemplateFormat, SavingReplacesTheFileAndNamesTheTemplateAfterIt) {
     std::filesystem::create_directories(folder);
     std::string path = (folder / "hero.prt").string();
     std::ofstream(path) << "the old contents";
+    const bool makeBackups = makeBackupsPreference();
+    setMakeBackupsPreference(true);
     ASSERT_EQ(1, savePrintTemplateFile(*saved, path));
+    setMakeBackupsPreference(makeBackups);
     EXPECT_EQ("hero.prt", saved->name);
     EXPECT_EQ(path, saved->path);
     EXPECT_EQ(0u, saved->flags & (kTemplateModified | kTemplateUntitled));
     std::stringstream written;
     written << std::ifstream(path, std::ios::binary).rdbuf();
     EXPECT_EQ(encodePrintTemplate(*saved), written.str());
-    // Nothing else is left beside it (a backup only by the preference).
+    // Nothing else is left beside it: templates get no backup, whatever the
+    // preference says.
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename() != "hero.prt" &&
-            !(makeBackupsPreference() && entry.path().filename() == "hero.bak"))
+        if (entry.path().filename() != "hero.prt")
             ADD_FAILURE() << entry.path();
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(messages.texts().empty());

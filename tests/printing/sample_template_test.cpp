@@ -4,7 +4,9 @@
 //
 // VELL_WRITE_SAMPLES=1 writes the file again after the template below
 // changed.
+#include "core/preferences.h"
 #include "core/source_files.h"
+#include "filters/filter_choice.h"
 #include "filters/filter_variables.h"
 #include "keywords/keyword_file_target.h"
 #include "macros/macro_processor.h"
@@ -315,6 +317,74 @@ TEST_F(SampleTemplateTest, AMissingTemplateOrIncludeFileIsReported) {
     ASSERT_EQ(2u, messages.texts().size());
     EXPECT_EQ("Can't open print template missing.prt", messages.texts()[0]);
     EXPECT_EQ("Cannot open include file missing.inc", messages.texts()[1]);
+}
+
+// Without a name the template is chosen as a filter is: asked for each time
+// with AskForFilters (proposing the sheet's own), else the sheet's own, which
+// Set Copy/Print Filters names first when the sheet has none.
+TEST_F(SampleTemplateTest, WithoutANameTheTemplateIsChosenOrTheSheetsOwn) {
+    struct Asked {
+        int askForFilter = 0;
+        int getFilters = 0;
+        FilterUse use = FilterUse::copy;
+        std::string proposal;
+    } asked;
+    std::optional<std::string> answer;
+    FilterChooser chooser;
+    chooser.askForFilter = [&](CharacterSheet&, const std::string& proposal,
+                               const FilterRequest& request) {
+        ++asked.askForFilter;
+        asked.use = request.use;
+        asked.proposal = proposal;
+        return answer;
+    };
+    chooser.getFilters = [&](CharacterSheet& chosenFor) {
+        ++asked.getFilters;
+        if (answer)
+            chosenFor.printTemplateFile = *answer;
+        return answer.has_value();
+    };
+    const FilterChooser previousChooser = setFilterChooser(chooser);
+    const bool askForFilters = preferences().askForFilters;
+    const std::string own = sheet.printTemplateFile;
+    const struct {
+        bool ask;
+        const char* sheetsOwn;
+        std::optional<std::string> answer;
+        int askForFilter;
+        int getFilters;
+        bool opened;
+    } cases[] = {
+        {true, "sheet.prt", "sheet.prt", 1, 0, true},
+        {true, "sheet.prt", std::nullopt, 1, 0, false},
+        {false, "sheet.prt", std::nullopt, 0, 0, true},
+        {false, "", "sheet.prt", 0, 1, true},
+        {false, "", std::nullopt, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        asked = {};
+        answer = c.answer;
+        preferences().askForFilters = c.ask;
+        sheet.printTemplateFile = c.sheetsOwn;
+        std::string documentName;
+        const bool opened = openPrintTemplateForSheet(sheet, nullptr, &documentName) != nullptr;
+        const std::string label = std::string(c.ask ? "asked, " : "") + "own '" + c.sheetsOwn +
+                                  "', " + (c.answer ? "chosen" : "cancelled");
+        EXPECT_EQ(opened, c.opened) << label;
+        EXPECT_EQ(asked.askForFilter, c.askForFilter) << label;
+        EXPECT_EQ(asked.getFilters, c.getFilters) << label;
+        if (c.askForFilter) {
+            EXPECT_EQ(asked.use, FilterUse::printTemplate) << label;
+            EXPECT_EQ(asked.proposal, c.sheetsOwn) << label;
+        }
+        if (opened) {
+            EXPECT_EQ(documentName, "sheet.prt") << label;
+        }
+    }
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+    sheet.printTemplateFile = own;
+    preferences().askForFilters = askForFilters;
+    setFilterChooser(previousChooser);
 }
 
 } // namespace

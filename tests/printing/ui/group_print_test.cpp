@@ -1,6 +1,7 @@
 // Printing many sheets into one printed document: a group window's sheets
 // through their print template or joined through a filter, and a sheet with
 // the sheets it names as associated files; the PDF is read back.
+#include "core/preferences.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/printer.h"
 #include "resources/group_work_ids.h"
@@ -68,8 +69,16 @@ void CALLBACK answerDialogs(HWND, UINT, UINT_PTR, DWORD) {
 
 class GroupPrintTest : public SheetFrameTest {
   protected:
+    // A sheet printed on its own prints through its own template.
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        askForFilters_ = preferences().askForFilters;
+        preferences().askForFilters = false;
+    }
+
     void TearDown() override {
         SheetFrameTest::TearDown();
+        preferences().askForFilters = askForFilters_;
         for (const std::string& copy : copies_)
             DeleteFileA(copy.c_str());
     }
@@ -118,6 +127,7 @@ class GroupPrintTest : public SheetFrameTest {
     MessageRecorder messages;
     std::string stem_;
     std::vector<std::string> copies_;
+    bool askForFilters_ = true;
 };
 
 TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument) {

@@ -4,8 +4,10 @@
 
 #include "core/memory_settings_backend.h"
 #include "core/preferences.h"
+#include "filters/filter_choice.h"
 #include "resources/resource.h"
 #include "resources/text_properties_ids.h"
+#include "sheet/character_sheet.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
 #include "tests/support/message_recorder.h"
@@ -35,6 +37,23 @@ class PageSetupTest : public testing::Test {
     SettingsBackend* previous = nullptr;
     PageFormat format;
 };
+
+// A sheet without a filter is asked for one before its page setup; a
+// cancelled choice ends the command without a word.
+TEST_F(PageSetupTest, FilterPageSetupOfASheetWithoutAFilterAsksForOneFirst) {
+    int asked = 0;
+    FilterChooser chooser;
+    chooser.getFilters = [&](CharacterSheet&) {
+        ++asked;
+        return false;
+    };
+    const FilterChooser previousChooser = setFilterChooser(chooser);
+    CharacterSheet sheet;
+    editFilterPageSetup(nullptr, sheet);
+    setFilterChooser(previousChooser);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
 
 TEST_F(PageSetupTest, SwitchingUnitsConvertsTheFieldsAndKeepsTheTwips) {
     std::string inches, centimetres;

@@ -3,11 +3,13 @@
 // PDF back.
 #include "core/preferences.h"
 #include "core/source_files.h"
+#include "filters/ui/text_editor_base.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
 #include "printing/ui/printer.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
+#include "sheetwindows/ui/details_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "shell/ui/open_files.h"
 #include "tests/core/ui/dialog_probe.h"
@@ -31,6 +33,14 @@ namespace {
 
 class SheetPrintTest : public SheetFrameTest {
   protected:
+    // Each sheet prints through its own template and filter unless a test
+    // asks for the choosers.
+    void SetUp() override {
+        SheetFrameTest::SetUp();
+        askForFilters_ = preferences().askForFilters;
+        preferences().askForFilters = false;
+    }
+
     // A copy of the sample character beside it (where the files it names
     // are) under a name no earlier print used, so that its PDF file can be
     // told from the others.
@@ -56,6 +66,7 @@ class SheetPrintTest : public SheetFrameTest {
 
     void TearDown() override {
         SheetFrameTest::TearDown();
+        preferences().askForFilters = askForFilters_;
         for (const std::string& copy : copies_)
             DeleteFileA(copy.c_str());
     }
@@ -94,6 +105,7 @@ class SheetPrintTest : public SheetFrameTest {
     MessageRecorder messages;
     std::string documentName_;
     std::vector<std::string> copies_;
+    bool askForFilters_ = true;
 };
 
 TEST_F(SheetPrintTest, TheCommandLinePrintsTheSheetThroughItsTemplateAndCloses) {
@@ -460,6 +472,123 @@ TEST_F(SheetPrintTest, ACancelledFilterChoiceLeavesNoTemporaryFolder) {
     EXPECT_EQ(filterChooserCancels, 1);
     EXPECT_EQ(GetFileAttributesA((source + "\\temp").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(RemoveDirectoryA(source.c_str()));
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// What the user does in the dialogs that come up while a sheet prints with
+// the template chosen each time: the chooser (noted, the blank-sheet box set
+// as asked, OK), Set Copy/Print Filters (OK) and the print dialog (OK).
+struct TemplateChoice {
+    bool blankSheet = false;
+    std::string caption;
+    std::vector<std::string> offered;
+    bool blankSheetOffered = false;
+    int setFiltersShown = 0;
+};
+TemplateChoice* templateChoice = nullptr;
+
+void CALLBACK answerTemplateChoice(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = findOpenDialog();
+    if (!dialog || !templateChoice)
+        return;
+    const std::string caption = windowText(dialog);
+    if (GetDlgItem(dialog, IDC_FILTER_BLANK_SHEET) && templateChoice->caption.empty()) {
+        templateChoice->caption = caption;
+        templateChoice->offered = listBoxLines(dialog, IDC_FILTER_NAMES);
+        templateChoice->blankSheetOffered = controlVisible(dialog, IDC_FILTER_BLANK_SHEET);
+        CheckDlgButton(dialog, IDC_FILTER_BLANK_SHEET,
+                       templateChoice->blankSheet ? BST_CHECKED : BST_UNCHECKED);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    } else if (caption == "Set Copy/Print Filters") {
+        ++templateChoice->setFiltersShown;
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    } else if (caption == "Print") {
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    }
+}
+
+// With "Ask for Filters" on, printing asks for the template; a blank sheet
+// prints the template's own texts without the sheet's.
+TEST_F(SheetPrintTest, AskForFiltersChoosesTheTemplateAndCanPrintABlankSheet) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    ASSERT_TRUE(openCopyOfSampleCharacter());
+    preferences().askForFilters = true;
+    TemplateChoice choice;
+    choice.blankSheet = true;
+    templateChoice = &choice;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, answerTemplateChoice);
+    command(IDM_PRINT);
+    KillTimer(nullptr, timer);
+    templateChoice = nullptr;
+    EXPECT_EQ(choice.caption, "Use Print Template for " + documentName_);
+    EXPECT_THAT(choice.offered, testing::Contains("sheet.prt"));
+    EXPECT_TRUE(choice.blankSheetOffered);
+    std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_GE(printed->pageCount, 1);
+    const std::string first = squeezedPrintedText(printed->pages[0]);
+    EXPECT_THAT(first, HasSubstr("Emberfall Character Sheet"));
+    EXPECT_THAT(first, Not(HasSubstr("Tamsin Reedwater")));
+    EXPECT_THAT(first, Not(HasSubstr("Mara Voss")));
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// A sheet that names no print template is given one before it prints.
+TEST_F(SheetPrintTest, ASheetWithoutATemplateIsGivenOneAndPrints) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    CharacterSheet* sheet = openCopyOfSampleCharacter();
+    ASSERT_TRUE(sheet);
+    sheet->printTemplateFile.clear();
+    TemplateChoice choice;
+    templateChoice = &choice;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, answerTemplateChoice);
+    command(IDM_PRINT);
+    KillTimer(nullptr, timer);
+    templateChoice = nullptr;
+    EXPECT_EQ(choice.setFiltersShown, 1);
+    EXPECT_EQ(sheet->printTemplateFile, "sheet.prt");
+    expectTamsinPrinted();
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// Text typed in the open Details window and not yet kept is what the
+// preview counts and the print prints after the template's pages.
+TEST_F(SheetPrintTest, EditsInTheOpenDetailsWindowArePreviewedAndPrinted) {
+    ASSERT_EQ(1, readDefaultPrinter());
+    CharacterSheet* sheet = openCopyOfSampleCharacter();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(1, showDetailsWindow(*sheet));
+    pumpMessages();
+    HWND control = GetDlgItem(static_cast<HWND>(sheet->detailsWindow), kTextEditorControlId);
+    std::string lines;
+    for (int line = 1; line <= 150; ++line)
+        lines += "River ferry " + std::to_string(line) + "\r\n";
+    SendMessageA(control, EM_SETSEL, 0, -1);
+    SendMessageA(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(lines.c_str()));
+    pumpMessages();
+    PreviewSession steps;
+    steps.nextPresses = 1;
+    session = &steps;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
+    SendMessageA(static_cast<HWND>(sheet->detailsWindow), WM_COMMAND, IDM_PRINT_PREVIEW, 0);
+    pumpMessages();
+    KillTimer(nullptr, timer);
+    session = nullptr;
+    ASSERT_FALSE(steps.labels.empty());
+    int shownPages = 0;
+    ASSERT_EQ(std::sscanf(steps.labels[0].c_str(), "1 of %d", &shownPages), 1);
+    EXPECT_GT(shownPages, 3) << "150 lines take more than one page after the template's two";
+    EXPECT_EQ(std::to_string(shownPages), steps.offeredLastPage);
+    std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_EQ(shownPages, printed->pageCount);
+    const std::string third = squeezedPrintedText(printed->pages[2]);
+    EXPECT_THAT(third, HasSubstr("River ferry 1"));
+    EXPECT_THAT(third, Not(HasSubstr("Tamsin keeps a journal")));
+    EXPECT_THAT(squeezedPrintedText(printed->pages.back()), HasSubstr("River ferry 150"));
+    // The command kept the window's text in the sheet, for its filters too.
+    ASSERT_TRUE(sheet->detailsText);
+    EXPECT_THAT(*sheet->detailsText, HasSubstr("River ferry 150"));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

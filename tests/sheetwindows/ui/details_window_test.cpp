@@ -100,6 +100,32 @@ TEST_F(DetailsWindowTest, DetailsOpenAsSavedAreEditedAndKeptWithTheSheet) {
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
+// A rich-edit control whose text cannot be written out, as when memory runs
+// out halfway.
+WNDPROC richEditProc = nullptr;
+LRESULT CALLBACK failingStreamOut(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == EM_STREAMOUT) {
+        reinterpret_cast<EDITSTREAM*>(lParam)->dwError = 1;
+        return 0;
+    }
+    return CallWindowProcA(richEditProc, control, message, wParam, lParam);
+}
+
+TEST_F(DetailsWindowTest, TextThatCannotBeKeptIsReportedAndTheOldDetailsStay) {
+    ASSERT_NE(details(), nullptr);
+    const std::optional<std::string> before = sheet->detailsText;
+    SendMessageA(control(), EM_SETSEL, -1, -1);
+    SendMessageA(control(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(" Lost?"));
+    pumpMessages();
+    richEditProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(control(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(failingStreamOut)));
+    messages.clear();
+    keepDetailsText(*sheet);
+    SetWindowLongPtrA(control(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(richEditProc));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unable to keep text."});
+    EXPECT_EQ(sheet->detailsText, before);
+}
+
 TEST_F(DetailsWindowTest, FormatBarAppliesToTheSelectionAndFollowsIt) {
     ASSERT_NE(details(), nullptr);
     select(0, 6); // Tamsin

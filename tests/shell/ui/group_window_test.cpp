@@ -7,9 +7,11 @@
 #include "resources/group_work_ids.h"
 #include "resources/resource.h"
 #include "sheetwindows/ui/sheet_family.h"
+#include "sheetwindows/ui/sheet_save.h"
 #include "shell/shortcut_context.h"
 #include "shell/ui/button_bar.h"
 #include "shell/ui/group_file_window.h"
+#include "shell/ui/group_filter_dialog.h"
 #include "shell/ui/mdi_document_window.h"
 #include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -233,6 +236,92 @@ TEST_F(GroupWindowTest, ANewGroupGetsTamsinSavesAndFiltersIntoOneTextFile) {
     EXPECT_EQ(occurrences(text, "=== tamsin.chr"), 1u) << text;
     EXPECT_EQ(occurrences(text, "Mara Voss"), 1u) << text;
     EXPECT_EQ(occurrences(text, "-- written by Veltrane"), 1u) << text;
+}
+
+// Add New File makes the sheet from the group's template and, as File |
+// New does, runs the generation script the template asks for before the
+// sheet is saved.
+TEST_F(GroupWindowTest, AddNewFileRunsTheTemplatesGenerationScript) {
+    std::string sheetTemplate = fileText(directory / "emberfall.cst");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"sheettype Character",
+                                              "sheettype Character chargenScript ready_hero.cnv"},
+          {"constcost", "constcost runchargen"}}) {
+        const std::size_t at = sheetTemplate.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        sheetTemplate.replace(at, from.size(), to);
+    }
+    std::ofstream(directory / "ready_hero.cst", std::ios::binary) << sheetTemplate;
+    std::ofstream(directory / "ready_hero.cnv", std::ios::binary)
+        << "\"Conversion script v. 1\"\r\ngamesystem Emberfall Emberfall\r\n"
+           "title \"Emberfall: a ready hero\"\r\nconvlevels 2 2\r\n\r\n"
+           "datasheet emberfall_skills.cds;\r\nadd Skills.Fishing = 2;\r\n";
+    HWND group = newGroupFileWindow("Untitled 4", "Emberfall", "ready_hero.cst");
+    ASSERT_NE(group, nullptr);
+    pumpMessages();
+    probeModalDialog(
+        [&] {
+            groupCommand(group, IDM_ADD_NEW_FILE);
+            return 0;
+        },
+        [&](HWND dialog) { return chooseFile(dialog, pathOf("ready.chr")); });
+    EXPECT_EQ(entries(group), Lines{"ready.chr"});
+    EXPECT_NE(fileText(directory / "ready.chr").find("Fishing"), std::string::npos)
+        << "the script gave the new hero a skill before the sheet was saved";
+    EXPECT_EQ(messages.texts(), Lines{});
+}
+
+// The group's own files come into the group dialog with the files they
+// name as associated files, when the dialog includes those.
+TEST_F(GroupWindowTest, TheGroupsFilesComeWithTheirAssociatedFiles) {
+    HWND window = nullptr;
+    std::string path = pathOf("tamsin.chr");
+    std::string name = "tamsin.chr";
+    ASSERT_EQ(openFileByType(frame, path, name, window), 1);
+    pumpMessages();
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_TRUE(sheet);
+    sheet->associatedFiles = std::vector<std::string>{"wren.chr"};
+    ASSERT_TRUE(saveCharsheet(window, *sheet, false));
+    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "IncludeAssociatedFiles", "1",
+                               iniPath().c_str());
+    GroupFilterSetup setup;
+    setup.mode = kGroupClipboard;
+    setup.files = {pathOf("tamsin.chr")};
+    Lines listed;
+    probeModalDialog([&] { return runMultiplePrintDialog(frame, setup); },
+                     [&](HWND dialog) {
+                         listed = listBoxLines(dialog, IDC_GROUP_FILES);
+                         return IDCANCEL;
+                     });
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (Lines{"tamsin.chr", "wren.chr"}));
+    EXPECT_EQ(messages.texts(), Lines{});
+}
+
+// Files of another game system than the one the filter list shows bring
+// their game system's filters into the list.
+TEST_F(GroupWindowTest, FilesOfAnotherGameSystemRefillTheFilterList) {
+    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "MultiFilterGameSystem",
+                               "Otherworld", iniPath().c_str());
+    Lines before;
+    Lines after;
+    probeModalDialog(
+        [&] {
+            command(IDM_FILTER_CHARACTER_SHEETS);
+            return 0;
+        },
+        [&](HWND dialog) {
+            before = listBoxLines(dialog, IDC_GROUP_FILTERS);
+            probeModalDialog(
+                [&] { return SendMessageA(dialog, WM_COMMAND, IDC_GROUP_SELECT_FILES, 0); },
+                [&](HWND open) { return chooseFile(open, pathOf("tamsin.chr")); });
+            after = listBoxLines(dialog, IDC_GROUP_FILTERS);
+            return IDCANCEL;
+        });
+    EXPECT_EQ(before, Lines{}) << "no filters of that game system";
+    EXPECT_NE(std::find(after.begin(), after.end(), "plain.flt"), after.end());
+    EXPECT_EQ(messages.texts(), Lines{});
 }
 
 TEST_F(GroupWindowTest, FilterCharacterSheetsOpensWithTheRememberedChoices) {

@@ -1,6 +1,7 @@
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/ui/document_messages.h"
+#include "core/ui/modal_dialog.h"
 #include "filters/ui/line_clipboard.h"
 #include "filters/ui/text_editor_base.h"
 #include "filters/ui/text_file_window.h"
@@ -12,6 +13,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
+#include <dlgs.h>
 #include <gtest/gtest.h>
 #include <richedit.h>
 
@@ -113,16 +115,23 @@ TEST_F(TextFileWindowTest, SaveAllAsksANameForANewText) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(windowText(window), "Untitled 7");
     bool asked = false;
+    bool helpShown = false;
+    setCommonDialogHelpContext(0);
     probeModalDialog(
         [&] {
             SendMessageA(window, kMsgSaveIfModified, 0, 0);
             return 0;
         },
-        [&](HWND) {
+        [&](HWND dialog) {
             asked = true;
+            for (HWND shown : {dialog, GetParent(dialog)})
+                helpShown = helpShown || (shown && GetDlgItem(shown, pshHelp) &&
+                                          IsWindowVisible(GetDlgItem(shown, pshHelp)));
             return IDCANCEL;
         });
     EXPECT_TRUE(asked) << "an untitled text is saved even when unchanged";
+    EXPECT_TRUE(helpShown) << "Save As has a Help button";
+    EXPECT_EQ(commonDialogHelpContext(), 221u) << "what the Help button opens";
     EXPECT_TRUE(IsWindow(window));
 }
 
