@@ -652,6 +652,64 @@ TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
+TEST_F(DesignerDialogsTest, ADoubleClickSetsAPictureReferenceAndCancelKeepsIt) {
+    HWND window = openCopy("vell-designer-picture");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    auto& objects = shown.pages[0]->objects;
+    command(IDM_TOOL_PICTURE);
+    press(window, {300, 420});
+    dragTo(window, {330, 440});
+    release(window, {420, 520});
+    ASSERT_EQ(kObjectPictureReference, objects.back()->type);
+    const DevicePoint inside{360, 470};
+    auto doubleClick = [&] {
+        SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at(inside));
+        pumpMessages();
+    };
+
+    std::vector<std::string> fields;
+    bool sheetPictureChecked = false;
+    ASSERT_EQ(0u, runDialogScript(doubleClick,
+                                  {{"Set Picture Reference", [&](HWND dialog) {
+                                        fields = {textOf(dialog, 100), textOf(dialog, 105)};
+                                        sheetPictureChecked = IsDlgButtonChecked(dialog, 101);
+                                        setText(dialog, 100, "Elsewhere");
+                                        return IDCANCEL;
+                                    }}}));
+    EXPECT_THAT(fields, ElementsAre("", ""));
+    EXPECT_TRUE(sheetPictureChecked) << "a new reference names a sheet's picture";
+    EXPECT_FALSE(objects.back()->text);
+    shown.flags &= ~kTemplateModified;
+
+    ASSERT_EQ(0u, runDialogScript(doubleClick, {{"Set Picture Reference", [&](HWND dialog) {
+                                                     setText(dialog, 100, "Portrait:tamsin.png");
+                                                     setText(dialog, 105, "Pictures\\ford.jpg");
+                                                     CheckRadioButton(dialog, 101, 104, 102);
+                                                     CheckRadioButton(dialog, 101, 104, 101);
+                                                     return IDOK;
+                                                 }}}));
+    EXPECT_NE(0u, shown.flags & kTemplateModified);
+    EXPECT_EQ("Portrait:tamsin.png", objects.back()->text.value_or(""));
+    EXPECT_EQ("Pictures\\ford.jpg", objects.back()->defaultFileName.value_or(""));
+
+    // Emptied, the texts are none; the kind chosen is kept.
+    ASSERT_EQ(
+        0u, runDialogScript(doubleClick, {{"Set Picture Reference", [&](HWND dialog) {
+                                               fields = {textOf(dialog, 100), textOf(dialog, 105)};
+                                               setText(dialog, 105, "");
+                                               CheckRadioButton(dialog, 101, 104, 103);
+                                               return IDOK;
+                                           }}}));
+    EXPECT_THAT(fields, ElementsAre("Portrait:tamsin.png", "Pictures\\ford.jpg"));
+    EXPECT_FALSE(objects.back()->defaultFileName);
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    const PrintTemplateObject& saved = *read->pages[0]->objects.back();
+    EXPECT_EQ(2, saved.referenceKind);
+    EXPECT_EQ("Portrait:tamsin.png", saved.text.value_or(""));
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
 } // namespace
 
 TEST_F(DesignerDialogsTest, TemplateInformationShowsAndStoresTheTemplatesFieldsAndCancelKeepsThem) {
