@@ -111,10 +111,10 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
         Sleep(100);
     }
     std::string pdf = unixOutputFolder() + "/" + *pdfName;
-    std::string info = pdf + ".info", text = pdf + ".txt", fonts = pdf + ".fonts",
-                done = pdf + ".done", image = pdf + ".page";
-    std::string script = "pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf +
-                         "' '" + text + "'; pdffonts '" + pdf + "' >'" + fonts + "'";
+    std::string info = pdf + ".info", text = pdf + ".txt", done = pdf + ".done",
+                image = pdf + ".page";
+    std::string script =
+        "pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf + "' '" + text + "'";
     if (imageDotsPerInch > 0)
         script += "; pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(imageDotsPerInch) +
                   " '" + pdf + "' '" + image + "'";
@@ -123,10 +123,9 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
     PrintedDocument document;
     document.pageCount = pageCountFromInfo(readFile(windowsPath(info)));
     document.pages = splitPages(readFile(windowsPath(text)));
-    document.fonts = readFile(windowsPath(fonts));
     if (imageDotsPerInch > 0)
         document.firstPage = readGreyImage(readFile(windowsPath(image + ".pgm")));
-    for (const std::string& file : {pdf, info, text, fonts, done, image + ".pgm"})
+    for (const std::string& file : {pdf, info, text, done, image + ".pgm"})
         DeleteFileA(windowsPath(file).c_str());
     return document;
 }

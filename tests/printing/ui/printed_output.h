@@ -21,7 +21,6 @@ struct PrintedImage {
 struct PrintedDocument {
     int pageCount = 0;              // as pdfinfo reports it
     std::vector<std::string> pages; // each page's text, as pdftotext lays it out
-    std::string fonts;              // the font list pdffonts gives
     PrintedImage firstPage;         // when asked for, at the resolution asked
 };
 
