@@ -67,9 +67,9 @@ class PageListBuilder {
     void addOutputPage(const PrintTemplatePage& page);
     std::vector<const PrintTemplatePage*> collectBackgroundChain(const PrintTemplatePage& page);
     const PrintTemplatePage* pageNamed(const std::string& name) const;
-    void addPageObjects(const PrintTemplatePage& page);
+    void addPageObjects(const PrintTemplatePage& page, bool background);
     void appendObject(PageObject object);
-    FlowObject& addFlowObject(const PrintTemplateObject& textBox);
+    FlowObject& addFlowObject(const PrintTemplateObject& textBox, bool background);
     FlowObject* findContinuationSource(const std::string& tag);
     void layoutFlowText(FlowObject& flow, int output, std::size_t start, bool continuing);
     void continueInto(FlowObject& source, FlowObject& receiver);
@@ -225,8 +225,8 @@ void PageListBuilder::addOutputPage(const PrintTemplatePage& page) {
         outputNames_.insert(*page.name);
     std::vector<const PrintTemplatePage*> chain = collectBackgroundChain(page);
     for (auto background = chain.rbegin(); background != chain.rend(); ++background)
-        addPageObjects(**background);
-    addPageObjects(page);
+        addPageObjects(**background, true);
+    addPageObjects(page, false);
     if (secondPassNeeded_)
         runSecondPass();
 }
@@ -264,7 +264,7 @@ void PageListBuilder::appendObject(PageObject object) {
     page.objects.push_back(object);
 }
 
-FlowObject& PageListBuilder::addFlowObject(const PrintTemplateObject& textBox) {
+FlowObject& PageListBuilder::addFlowObject(const PrintTemplateObject& textBox, bool background) {
     auto flow = std::make_unique<FlowObject>();
     flow->box = textBox;
     // It shows filtered text, never the box's own.
@@ -274,16 +274,16 @@ FlowObject& PageListBuilder::addFlowObject(const PrintTemplateObject& textBox) {
     flow->box.continuationStyle = TextStyle{};
     copy_->flowObjects.push_back(std::move(flow));
     FlowObject& added = *copy_->flowObjects.back();
-    appendObject({&added.box, &added});
+    appendObject({&added.box, &added, background});
     return added;
 }
 
-void PageListBuilder::addPageObjects(const PrintTemplatePage& page) {
+void PageListBuilder::addPageObjects(const PrintTemplatePage& page, bool background) {
     const int pageNumber = static_cast<int>(copy_->pages.size());
     for (const auto& owned : page.objects) {
         const PrintTemplateObject& object = *owned;
         if (object.type != kObjectTextBox) {
-            appendObject({&object, nullptr});
+            appendObject({&object, nullptr, background});
             continue;
         }
         int output = -1;
@@ -296,7 +296,7 @@ void PageListBuilder::addPageObjects(const PrintTemplatePage& page) {
             copy_->filterOutputs.push_back(std::move(*text));
             output = static_cast<int>(copy_->filterOutputs.size()) - 1;
         }
-        FlowObject& flow = addFlowObject(object);
+        FlowObject& flow = addFlowObject(object, background);
         flow.output = output;
         if (isContinuationBox(object)) {
             FlowObject* source =

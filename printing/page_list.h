@@ -57,6 +57,8 @@ struct FlowObject {
 struct PageObject {
     const PrintTemplateObject* object = nullptr;
     FlowObject* flow = nullptr; // when set, object is its box
+    // Objects of background pages show their ruled lines on paper too.
+    bool fromBackground = false;
 
     const PrintTemplateObject& drawn() const { return *object; }
 };

@@ -2,6 +2,7 @@
 // The arithmetic of a print job: which pages print, where each form of a
 // template falls on the paper, and what the progress dialog says.
 
+#include "printing/device_point.h"
 #include "printing/printer_metrics.h"
 
 #include <cstdint>
@@ -53,11 +54,6 @@ FormTiling makeFormTiling(int32_t formWidthTwips, int32_t formHeightTwips,
 
 // True when the next form needs a printer page started first.
 bool formNeedsNewPage(const FormTiling& tiling);
-
-struct DevicePoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
 
 // Marks the page open (a fresh sheet starts at the first cell) and gives the
 // window origin that puts template point (0, 0) at the form's corner: the

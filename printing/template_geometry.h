@@ -5,6 +5,7 @@
 // worked out from the points kept in the objects, so that a paint or a mouse
 // move does no more than read them.
 
+#include "printing/device_point.h"
 #include "printing/print_template.h"
 
 #include <cstddef>
@@ -15,12 +16,6 @@
 enum PrintObjectFlags : uint32_t {
     kObjectSelected = 1,
     kObjectHasRuler = 2,
-};
-
-struct DevicePoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const DevicePoint&) const = default;
 };
 
 // A rectangle in device units, right and bottom outside it.

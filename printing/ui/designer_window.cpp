@@ -12,6 +12,7 @@
 #include "printing/ui/designer_commands.h"
 #include "printing/ui/designer_drawing.h"
 #include "printing/ui/designer_state.h"
+#include "printing/ui/picture_reference_dialog.h"
 #include "printing/ui/printer.h"
 #include "printing/ui/text_ruler_window.h"
 #include "resources/resource.h"
@@ -393,8 +394,17 @@ void onDoubleClick(HWND window, Designer& designer, LPARAM lParam) {
         ReleaseCapture();
     drag.mode = DragMode::none;
     const HitResult hit = designer.editor->hitTest(pagePoint(designer, lParam));
-    if (hit.object && hit.object->isTextType())
+    if (!hit.object)
+        return;
+    if (hit.object->isTextType()) {
         beginInPlaceEdit(designer, *hit.object);
+    } else if (hit.object->type == kObjectPictureReference) {
+        PrintTemplateObject changed = *hit.object;
+        if (!editPictureRefDlg(window, changed))
+            return;
+        designer.editor->updateObject(*hit.object, changed);
+        invalidateDesignerDamage(designer);
+    }
 }
 
 void onKeyDown(HWND window, Designer& designer, WPARAM key) {

@@ -2,6 +2,7 @@
 
 #include "dialogs/ui/picture_drawing.h"
 #include "dialogs/ui/text_block_drawing.h"
+#include "printing/object_lines.h"
 #include "printing/sheet_page_services.h"
 #include "printing/template_geometry.h"
 
@@ -17,7 +18,8 @@ class ObjectTools {
   public:
     ObjectTools(HDC dc, const PrintTemplateObject& object, bool alwaysPen) : dc_(dc) {
         const ObjectAttributes& attributes = object.attributes;
-        if (alwaysPen || (attributes.flags & kAttributeFramed))
+        // Cells are drawn with the frame's pen, and take the frame with them.
+        if (alwaysPen || (attributes.flags & kAttributeFramed) || dividedIntoCells(object))
             pen_ = CreatePen(PS_SOLID, std::max<int>(1, attributes.penWidth), attributes.lineColor);
         if (attributes.flags & kAttributeFilled)
             brush_ = CreateSolidBrush(attributes.fillColor);
@@ -58,31 +60,82 @@ void drawBox(HDC dc, const PrintTemplateObject& object) {
     Rectangle(dc, box.left, box.top, box.right + extra, box.bottom + extra);
 }
 
-void drawCells(HDC dc, const PrintTemplateObject& object) {
-    const int across = cellsAcross(object.attributes);
-    const int down = cellsDown(object.attributes);
-    if (across <= 1 && down <= 1)
-        return;
-    ObjectTools tools(dc, object, true);
-    const RECT box = boxOf(object);
-    for (int i = 1; i < across; ++i) {
-        const int x = box.left + (box.right - box.left) * i / across;
-        MoveToEx(dc, x, box.top, nullptr);
-        LineTo(dc, x, box.bottom);
-    }
-    for (int i = 1; i < down; ++i) {
-        const int y = box.top + (box.bottom - box.top) * i / down;
-        MoveToEx(dc, box.left, y, nullptr);
-        LineTo(dc, box.right, y);
+void drawSegments(HDC dc, const std::vector<DeviceSegment>& segments) {
+    for (const DeviceSegment& segment : segments) {
+        MoveToEx(dc, segment.from.x, segment.from.y, nullptr);
+        LineTo(dc, segment.to.x, segment.to.y);
     }
 }
 
-void drawText(HDC dc, const PrintTemplateObject& object, std::string_view text, bool midParagraph) {
+void drawCells(HDC dc, const PrintTemplateObject& object) {
+    const std::vector<DeviceSegment> lines = cellLines(object);
+    if (lines.empty())
+        return;
+    ObjectTools tools(dc, object, true);
+    drawSegments(dc, lines);
+}
+
+int32_t textHeightOf(HDC dc, const TextStyle& style) {
+    HFONT font = createTextStyleFont(dc, style);
+    HGDIOBJ previous =
+        SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, previous);
+    if (font)
+        DeleteObject(font);
+    return metrics.tmHeight;
+}
+
+// A line under each text line the style's font would write, in every
+// column, with a thin pen of the line colour.
+void drawRuledLines(HDC dc, const PrintTemplate& source, const PrintTemplateObject& object) {
+    const TextStyle& style = object.textStyle;
+    const int perInchX = source.pixelsPerInchX;
+    const int perInchY = source.pixelsPerInchY;
+    const TextBlockRect text = flowTextRect(object);
+    const RuledLines ruled =
+        ruledLines({{text.left, text.top, text.right, text.bottom},
+                    textHeightOf(dc, style),
+                    style.lineHeight >= 1 ? twipsToDevice(style.lineHeight, perInchY) : 0,
+                    style.columns,
+                    twipsToDevice(style.columnSpacing, perInchX)});
+    HPEN pen = CreatePen(PS_SOLID, twipsToDevice(5, perInchX), object.attributes.lineColor);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    for (int32_t left : ruled.columnLefts) {
+        for (int32_t y : ruled.rows) {
+            MoveToEx(dc, left, y, nullptr);
+            LineTo(dc, left + ruled.columnWidth, y);
+        }
+    }
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+void drawText(HDC dc, const PrintTemplate& source, const PrintTemplateObject& object,
+              std::string_view text, bool midParagraph, bool showRules) {
     drawBox(dc, object);
+    drawCells(dc, object);
+    if (showRules && (object.attributes.flags & kAttributeRuled))
+        drawRuledLines(dc, source, object);
     const TextBlockRect inside = flowTextRect(object);
     const RECT rect{inside.left, inside.top, inside.right, inside.bottom};
     POINT position{rect.left, rect.top};
     drawTextBlock(dc, false, text, object.textStyle, midParagraph, true, rect, &position, nullptr);
+}
+
+// A horizontal or vertical line: a bar when it is wider than a pixel.
+void drawStraightLine(HDC dc, const PrintTemplateObject& object) {
+    if (const std::optional<DeviceRect> bar = lineBar(object)) {
+        HBRUSH brush = CreateSolidBrush(object.attributes.lineColor);
+        const RECT rect{bar->left, bar->top, bar->right, bar->bottom};
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+        return;
+    }
+    ObjectTools tools(dc, object, true);
+    MoveToEx(dc, object.device.x1, object.device.y1, nullptr);
+    LineTo(dc, object.device.x2, object.device.y2);
 }
 
 // A regular polygon in the box, turned by its angle in degrees.
@@ -128,13 +181,17 @@ void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& o
     switch (object.type) {
     case kObjectRectangle:
         drawBox(dc, object);
+        drawCells(dc, object);
         break;
     case kObjectRoundRectangle: {
-        ObjectTools tools(dc, object, false);
-        const RECT box = boxOf(object);
-        RoundRect(dc, box.left, box.top, box.right, box.bottom,
-                  twipsToDevice(object.cornerWidth, source.pixelsPerInchX),
-                  twipsToDevice(object.cornerHeight, source.pixelsPerInchY));
+        {
+            ObjectTools tools(dc, object, false);
+            const RECT box = boxOf(object);
+            RoundRect(dc, box.left, box.top, box.right, box.bottom,
+                      twipsToDevice(object.cornerWidth, source.pixelsPerInchX),
+                      twipsToDevice(object.cornerHeight, source.pixelsPerInchY));
+        }
+        drawCells(dc, object);
         break;
     }
     case kObjectEllipse: {
@@ -143,24 +200,28 @@ void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& o
         Ellipse(dc, box.left, box.top, box.right, box.bottom);
         break;
     }
-    case kObjectLine:
-    case kObjectHorizontalLine:
-    case kObjectVerticalLine: {
+    case kObjectLine: {
         ObjectTools tools(dc, object, true);
         MoveToEx(dc, d.x1, d.y1, nullptr);
         LineTo(dc, d.x2, d.y2);
         break;
     }
+    case kObjectHorizontalLine:
+    case kObjectVerticalLine:
+        drawStraightLine(dc, object);
+        break;
     case kObjectPolygon:
         drawPolygon(dc, object);
         break;
     case kObjectText:
     case kObjectTextBox:
     case kObjectFlowText:
-        if (text)
-            drawText(dc, object, *text, midParagraph);
-        else
+        if (text) {
+            drawText(dc, source, object, *text, midParagraph, showRules);
+        } else {
             drawBox(dc, object);
+            drawCells(dc, object);
+        }
         break;
     case kObjectBitmap: {
         drawBox(dc, object);
@@ -176,8 +237,6 @@ void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& o
         drawBox(dc, object);
         break;
     }
-    if (showRules && (object.attributes.flags & kAttributeRuled))
-        drawCells(dc, object);
 }
 
 // A reference that names nothing it can draw leaves its frame on paper.
@@ -193,6 +252,7 @@ void drawReferencedPicture(const PrintCopy& copy, const PrintTemplateObject& obj
 
 void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool showRules) {
     const PrintTemplateObject& object = entry.drawn();
+    showRules = showRules || entry.fromBackground;
     if (object.type == kObjectText) {
         const std::string_view text =
             object.text ? std::string_view(*object.text) : std::string_view();

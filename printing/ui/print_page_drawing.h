@@ -10,8 +10,8 @@
 #include <string_view>
 
 // Draws every object of the page in order: shapes, literal text, the text
-// that flowed into each text box, pictures. Cell lines are drawn when
-// showRules is set.
+// that flowed into each text box, pictures. Ruled lines under text are drawn
+// when showRules is set, and always for the objects of background pages.
 void drawPrintPage(const PrintCopy& copy, std::size_t pageIndex, HDC dc, bool showRules);
 
 // One object of a template as it stands, at the resolution its device points

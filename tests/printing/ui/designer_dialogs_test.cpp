@@ -1,6 +1,7 @@
 // The designer's object and page dialogs opened from its commands, driven
 // with messages, and what they changed read back from the saved file.
 #include "core/number_text.h"
+#include "printing/print_template_writer.h"
 #include "printing/template_editor.h"
 #include "printing/ui/designer_window.h"
 #include "printing/ui/printer.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -652,6 +654,154 @@ TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
+TEST_F(DesignerDialogsTest, ADoubleClickSetsAPictureReferenceAndCancelKeepsIt) {
+    HWND window = openCopy("vell-designer-picture");
+    ASSERT_TRUE(window);
+    PrintTemplate& shown = *designerTemplate(window);
+    auto& objects = shown.pages[0]->objects;
+    command(IDM_TOOL_PICTURE);
+    press(window, {300, 420});
+    dragTo(window, {330, 440});
+    release(window, {420, 520});
+    ASSERT_EQ(kObjectPictureReference, objects.back()->type);
+    const DevicePoint inside{360, 470};
+    auto doubleClick = [&] {
+        SendMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at(inside));
+        pumpMessages();
+    };
+
+    std::vector<std::string> fields;
+    bool sheetPictureChecked = false;
+    ASSERT_EQ(0u, runDialogScript(doubleClick,
+                                  {{"Set Picture Reference", [&](HWND dialog) {
+                                        fields = {textOf(dialog, 100), textOf(dialog, 105)};
+                                        sheetPictureChecked = IsDlgButtonChecked(dialog, 101);
+                                        setText(dialog, 100, "Elsewhere");
+                                        return IDCANCEL;
+                                    }}}));
+    EXPECT_THAT(fields, ElementsAre("", ""));
+    EXPECT_TRUE(sheetPictureChecked) << "a new reference names a sheet's picture";
+    EXPECT_FALSE(objects.back()->text);
+    shown.flags &= ~kTemplateModified;
+
+    ASSERT_EQ(0u, runDialogScript(doubleClick, {{"Set Picture Reference", [&](HWND dialog) {
+                                                     setText(dialog, 100, "Portrait:tamsin.png");
+                                                     setText(dialog, 105, "Pictures\\ford.jpg");
+                                                     CheckRadioButton(dialog, 101, 104, 102);
+                                                     CheckRadioButton(dialog, 101, 104, 101);
+                                                     return IDOK;
+                                                 }}}));
+    EXPECT_NE(0u, shown.flags & kTemplateModified);
+    EXPECT_EQ("Portrait:tamsin.png", objects.back()->text.value_or(""));
+    EXPECT_EQ("Pictures\\ford.jpg", objects.back()->defaultFileName.value_or(""));
+
+    // Emptied, the texts are none; the kind chosen is kept.
+    ASSERT_EQ(
+        0u, runDialogScript(doubleClick, {{"Set Picture Reference", [&](HWND dialog) {
+                                               fields = {textOf(dialog, 100), textOf(dialog, 105)};
+                                               setText(dialog, 105, "");
+                                               CheckRadioButton(dialog, 101, 104, 103);
+                                               return IDOK;
+                                           }}}));
+    EXPECT_THAT(fields, ElementsAre("Portrait:tamsin.png", "Pictures\\ford.jpg"));
+    EXPECT_FALSE(objects.back()->defaultFileName);
+    auto read = saveAndReadBack();
+    ASSERT_TRUE(read);
+    const PrintTemplateObject& saved = *read->pages[0]->objects.back();
+    EXPECT_EQ(2, saved.referenceKind);
+    EXPECT_EQ("Portrait:tamsin.png", saved.text.value_or(""));
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
+
+// The rows of a column of a printed page where there is ink.
+std::vector<int> inkedRows(const PrintedImage& page, int x, int top, int bottom) {
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y)
+        if (page.at(x, y) < 200 && page.at(x, y - 1) >= 200)
+            rows.push_back(y);
+    return rows;
+}
+
+int firstInkedColumn(const PrintedImage& page, int y) {
+    for (int x = 0; x < page.width; ++x)
+        if (page.at(x, y) < 128)
+            return x;
+    return -1;
+}
+
+TEST_F(DesignerDialogsTest, RuledLinesAndBarsShowInThePrintout) {
+    // A template of a background page with ruled text and a page over it
+    // with a thick horizontal line, for the open sample character.
+    auto made = readBack("sheet.prt");
+    ASSERT_TRUE(made);
+    made->pages.clear();
+    auto add = [&](int16_t type, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        auto object = std::make_unique<PrintTemplateObject>();
+        object->type = type;
+        object->x1 = x1;
+        object->y1 = y1;
+        object->x2 = x2;
+        object->y2 = y2;
+        object->textStyle = made->defaultTextStyle;
+        made->pages.back()->objects.push_back(std::move(object));
+        return made->pages.back()->objects.back().get();
+    };
+    made->pages.push_back(std::make_unique<PrintTemplatePage>());
+    made->pages.back()->name = "Lines";
+    made->pages.back()->type = kPageBackground;
+    add(kObjectText, 1440, 1440, 4320, 2880)->attributes.flags = kAttributeRuled;
+    made->pages.push_back(std::make_unique<PrintTemplatePage>());
+    made->pages.back()->name = "Bar";
+    made->pages.back()->backgroundPageName = "Lines";
+    PrintTemplateObject* bar = add(kObjectHorizontalLine, 1440, 4320, 4320, 4320);
+    bar->attributes.penWidthTwips = 144;
+    name_ = uniqueDocumentName("vell-designer-rules") + ".prt";
+    const std::string path = std::string(VELL_SAMPLES_DIR) + "/" + name_;
+    copies_.push_back(path);
+    ASSERT_EQ(1, savePrintTemplateFile(*made, path));
+
+    ASSERT_EQ(1, readDefaultPrinter());
+    const std::string sheetName = uniqueDocumentName("vell-print-rules") + ".chr";
+    const std::string sheetPath = std::string(VELL_SAMPLES_DIR) + "/" + sheetName;
+    ASSERT_TRUE(CopyFileA((std::string(VELL_SAMPLES_DIR) + "/tamsin.chr").c_str(),
+                          sheetPath.c_str(), FALSE));
+    copies_.push_back(sheetPath);
+    ASSERT_TRUE(open(sheetName.c_str()));
+    HWND window = openDesigner(name_);
+    ASSERT_TRUE(window);
+    SendMessageA(GetParent(window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+    pumpMessages();
+    ASSERT_EQ(0u,
+              runDialogScript([&] { command(IDM_PRINT); }, {{"Print", [](HWND) { return IDOK; }}}));
+    // 150 dots an inch: 9.6 twips a dot.
+    std::optional<PrintedDocument> printed = readPrintedDocument(sheetName, 60000, 150);
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    const PrintedImage& page = printed->firstPage;
+    ASSERT_GT(page.width, 0);
+
+    // The bar, a tenth of an inch (15 dots) high, is found down the column
+    // of its middle; the page's printable corner follows from it.
+    const int middleX = (2880 * 150 / 1440) + 20;
+    int barTop = -1;
+    for (int y = 0; y < page.height && barTop < 0; ++y)
+        if (page.at(middleX, y) < 128 && page.at(middleX, y + 10) < 128)
+            barTop = y;
+    ASSERT_GE(barTop, 0) << "no bar";
+    const int barMiddle = barTop + 7;
+    const int barLeft = firstInkedColumn(page, barMiddle);
+    // Square ends: the bar's top row starts where its middle row does.
+    EXPECT_LE(std::abs(firstInkedColumn(page, barTop + 1) - barLeft), 1);
+    // Its left end lies half its width left of the line's start.
+    const int cornerX = barLeft - (1440 - 72) * 150 / 1440;
+    const int cornerY = barMiddle - 4320 * 150 / 1440;
+
+    // The ruled text's box: 1 to 2 inches down from the corner, a line under
+    // each text line.
+    const std::vector<int> rules =
+        inkedRows(page, cornerX + 2880 * 150 / 1440, cornerY + 150, cornerY + 300);
+    EXPECT_GE(rules.size(), 4u) << testing::PrintToString(rules);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+}
 } // namespace
 
 TEST_F(DesignerDialogsTest, TemplateInformationShowsAndStoresTheTemplatesFieldsAndCancelKeepsThem) {

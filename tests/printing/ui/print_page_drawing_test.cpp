@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +133,95 @@ TEST(PrintPageDrawingTest, DamagedMetafileBitsDrawNothing) {
     Canvas canvas;
     drawTemplateObject(source, metafile, {}, canvas.dc(), false);
     EXPECT_FALSE(canvas.black(50, 50));
+}
+
+// The rows of a column of the canvas that are black, top to bottom.
+std::vector<int> blackRows(const Canvas& canvas, int x, int top, int bottom) {
+    std::vector<int> rows;
+    for (int y = top; y < bottom; ++y)
+        if (canvas.black(x, y))
+            rows.push_back(y);
+    return rows;
+}
+
+PrintTemplateObject ruledText(DevicePoints device) {
+    PrintTemplateObject text;
+    text.type = kObjectText;
+    text.device = device;
+    text.attributes.flags = kAttributeRuled;
+    text.textStyle.size = 240;
+    return text;
+}
+
+TEST(PrintPageDrawingTest, RuledTextHasALineUnderEachTextLineOnlyWhereRulesShow) {
+    PrintTemplate source;
+    source.pixelsPerInchX = source.pixelsPerInchY = 96;
+    const PrintTemplateObject text = ruledText({10, 10, 190, 110});
+    Canvas ruled;
+    drawTemplateObject(source, text, {}, ruled.dc(), true);
+    const std::vector<int> rows = blackRows(ruled, 100, 0, 200);
+    // Twelve points at 96 per inch are some 18 pixels a line: five lines.
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_GT(rows.front(), 20);
+    EXPECT_LE(rows.back(), 110);
+    EXPECT_EQ(rows, blackRows(ruled, 15, 0, 200)) << "each line spans the text";
+    EXPECT_TRUE(blackRows(ruled, 5, 0, 200).empty()) << "nothing left of the text";
+
+    Canvas hidden;
+    drawTemplateObject(source, text, {}, hidden.dc(), false);
+    EXPECT_TRUE(blackRows(hidden, 100, 0, 200).empty()) << "rules not shown";
+}
+
+TEST(PrintPageDrawingTest, BackgroundPagesShowTheirRulesOnPaper) {
+    PrintTemplate source;
+    source.pixelsPerInchX = source.pixelsPerInchY = 96;
+    const PrintTemplateObject background = ruledText({10, 10, 90, 110});
+    const PrintTemplateObject own = ruledText({110, 10, 190, 110});
+    PrintCopy copy;
+    copy.source = &source;
+    copy.pages.emplace_back().objects = {{&background, nullptr, true}, {&own, nullptr, false}};
+    Canvas canvas;
+    drawPrintPage(copy, 0, canvas.dc(), false);
+    EXPECT_FALSE(blackRows(canvas, 50, 0, 200).empty());
+    EXPECT_TRUE(blackRows(canvas, 150, 0, 200).empty());
+}
+
+TEST(PrintPageDrawingTest, CellLinesDivideABoxWithTheFramesPenWhetherRuledOrNot) {
+    PrintTemplate source;
+    PrintTemplateObject box;
+    box.type = kObjectRectangle;
+    box.device = {10, 10, 190, 110};
+    box.attributes.penWidth = 1;
+    setCells(box.attributes, 3, 2);
+    Canvas canvas;
+    drawTemplateObject(source, box, {}, canvas.dc(), false);
+    EXPECT_TRUE(canvas.black(70, 30)) << "the first line across";
+    EXPECT_TRUE(canvas.black(130, 90)) << "the second";
+    EXPECT_TRUE(canvas.black(40, 60)) << "the line down";
+    EXPECT_TRUE(canvas.black(10, 30)) << "cells come with their frame";
+    EXPECT_FALSE(canvas.black(100, 30));
+}
+
+TEST(PrintPageDrawingTest, WideStraightLinesAreSquareEndedBars) {
+    PrintTemplate source;
+    PrintTemplateObject line;
+    line.type = kObjectHorizontalLine;
+    line.device = {40, 150, 160, 150};
+    line.attributes.penWidth = 10;
+    PrintTemplateObject down = line;
+    down.type = kObjectVerticalLine;
+    down.device = {20, 20, 20, 120};
+    Canvas canvas;
+    drawTemplateObject(source, line, {}, canvas.dc(), false);
+    drawTemplateObject(source, down, {}, canvas.dc(), false);
+    // From (35, 145) to (165, 155), corners and all.
+    for (auto [x, y] : {std::pair{35, 145}, {164, 145}, {35, 154}, {164, 154}, {100, 150}})
+        EXPECT_TRUE(canvas.black(x, y)) << x << "," << y;
+    for (auto [x, y] : {std::pair{34, 150}, {165, 150}, {100, 144}, {100, 155}})
+        EXPECT_FALSE(canvas.black(x, y)) << x << "," << y;
+    EXPECT_TRUE(canvas.black(15, 15)) << "the vertical bar's corner";
+    EXPECT_TRUE(canvas.black(24, 124));
+    EXPECT_FALSE(canvas.black(25, 70));
 }
 
 } // namespace

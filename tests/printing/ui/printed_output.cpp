@@ -78,6 +78,22 @@ std::vector<std::string> splitPages(const std::string& text) {
     return pages;
 }
 
+// A binary PGM file ("P5", width, height, maximum 255, then the bytes).
+PrintedImage readGreyImage(const std::string& pgm) {
+    PrintedImage image;
+    std::istringstream in(pgm);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> image.width >> image.height >> maximum;
+    in.get();
+    if (magic != "P5" || maximum != 255 || image.width <= 0 || image.height <= 0)
+        return {};
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    in.read(reinterpret_cast<char*>(image.pixels.data()),
+            static_cast<std::streamsize>(image.pixels.size()));
+    return in ? image : PrintedImage{};
+}
+
 } // namespace
 
 std::string uniqueDocumentName(const std::string& stem) {
@@ -87,7 +103,7 @@ std::string uniqueDocumentName(const std::string& stem) {
 }
 
 std::optional<PrintedDocument> readPrintedDocument(const std::string& documentName,
-                                                   unsigned timeoutMs) {
+                                                   unsigned timeoutMs, int imageDotsPerInch) {
     std::optional<std::string> pdfName;
     for (DWORD start = GetTickCount(); !(pdfName = findPdfFile(documentName));) {
         if (GetTickCount() - start > timeoutMs)
@@ -95,15 +111,21 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
         Sleep(100);
     }
     std::string pdf = unixOutputFolder() + "/" + *pdfName;
-    std::string info = pdf + ".info", text = pdf + ".txt", done = pdf + ".done";
-    if (!runUnixShell("pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf + "' '" +
-                          text + "'",
-                      done, timeoutMs))
+    std::string info = pdf + ".info", text = pdf + ".txt", done = pdf + ".done",
+                image = pdf + ".page";
+    std::string script =
+        "pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf + "' '" + text + "'";
+    if (imageDotsPerInch > 0)
+        script += "; pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(imageDotsPerInch) +
+                  " '" + pdf + "' '" + image + "'";
+    if (!runUnixShell(script, done, timeoutMs))
         return std::nullopt;
     PrintedDocument document;
     document.pageCount = pageCountFromInfo(readFile(windowsPath(info)));
     document.pages = splitPages(readFile(windowsPath(text)));
-    for (const std::string& file : {pdf, info, text, done})
+    if (imageDotsPerInch > 0)
+        document.firstPage = readGreyImage(readFile(windowsPath(image + ".pgm")));
+    for (const std::string& file : {pdf, info, text, done, image + ".pgm"})
         DeleteFileA(windowsPath(file).c_str());
     return document;
 }
