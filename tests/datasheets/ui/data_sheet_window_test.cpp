@@ -445,6 +445,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     std::vector<std::string> requirementLines;
     std::vector<std::string> editorStates;
     std::vector<std::string> optionRows;
+    std::vector<std::string> startCategories;
     answerDialogs(
         [&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
             caption = windowText(sheet);
@@ -497,11 +498,11 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
                               return IDOK;
                           }});
             optionRows = listBoxLines(options, 201);
+            // Made inside Gear, the item starts in that category.
             HWND categories = showPage(sheet, kCategoriesPage);
-            for (const char* category : {"Gear", "Camp;Shelter"}) {
-                SetDlgItemTextA(categories, 104, category);
-                pressButton(categories, 102);
-            }
+            startCategories = listBoxLines(categories, 101);
+            SetDlgItemTextA(categories, 104, "Camp;Shelter");
+            pressButton(categories, 102);
             // Two entries before the marker and one after cannot be stored.
             HWND adjustments = showPage(sheet, kAdjustmentsPage);
             for (const char* entry : {"might+1", "wits+1"}) {
@@ -519,6 +520,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
             return IDOK;
         }});
     EXPECT_EQ(caption, "Edit Properties: Untitled");
+    EXPECT_EQ(startCategories, std::vector<std::string>{"Gear"});
     ASSERT_EQ(requirementLines.size(), 4u);
     EXPECT_EQ(requirementLines[1], "--- OR ---");
     EXPECT_EQ(optionRows, (std::vector<std::string>{"Sturdy: +2", "Light: +1;+3"}));
