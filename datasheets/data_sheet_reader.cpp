@@ -1,5 +1,6 @@
 #include "datasheets/data_sheet_reader.h"
 
+#include "core/damaged_file.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
@@ -356,7 +357,7 @@ bool readDataSheetBody(DataSheetRead& read) {
         if (keyword == kKeywordEnd)
             return true;
         if (keyword == kTokenEndOfFile) {
-            showMessage("End missing");
+            showDamage("End missing (line %d)", read.line());
             return false;
         }
         if (keyword == kTokenReadFailed)
@@ -367,10 +368,10 @@ bool readDataSheetBody(DataSheetRead& read) {
         if (result == 1)
             continue;
         if (result == -2)
-            showMessage("Improper data sheet format: %s (line %d, token: %s)", read.name(),
-                        read.line(), word.c_str());
+            showDamage("Improper data sheet format (line %d, token: %s)", read.line(),
+                       word.c_str());
         else if (result == -1)
-            showMessage("Read error on data sheet %s", read.name());
+            showDamage("Read error (line %d)", read.line());
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/text_compare.h"
+#include "datasheets/item_list_text.h"
 #include "itemtree/item_list_box.h"
 #include "sheet/item_record.h"
 #include "valuation/item_list_lines.h"
@@ -175,4 +176,13 @@ bool isDataSheetTreeSorted(const ItemRecord* first) {
         }
     }
     return true;
+}
+
+std::optional<std::string> categoriesOfNewItemIn(const ItemRecord& sublist) {
+    std::vector<std::string> names;
+    for (const ItemRecord* at = &sublist; at; at = at->parent)
+        if (hasText(at->name))
+            names.push_back(textOrEmpty(at->name));
+    std::reverse(names.begin(), names.end());
+    return joinEscapedList(names);
 }

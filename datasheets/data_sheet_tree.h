@@ -5,6 +5,8 @@
 // same name; both keep the lines of the list box that shows the tree.
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class ItemListBox;
 struct ItemRecord;
@@ -31,3 +33,8 @@ bool isDataSheetTreeSorted(const ItemRecord* first);
 // Gives every record below the sublist the depth under it and the sublist as
 // the parent of its direct children.
 void renumberSubtree(ItemRecord& sublist);
+
+// The categories an item made inside the sublist starts with: the names of
+// the sublists from the top-level one (its category) down to this one, as a
+// "cat" list.
+std::optional<std::string> categoriesOfNewItemIn(const ItemRecord& sublist);

@@ -1,6 +1,7 @@
 // Reading a whole macro data sheet: its header, the top-level $$ lines, the
 // categories (whose nodes read themselves), defines and options.
 
+#include "core/damaged_file.h"
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/macro_data_sheet.h"
@@ -32,7 +33,8 @@ class DocumentReader {
 
     // Every keyword up to the last "end"; throws the code of a failure.
     void readKeywords();
-    // The failure's message, caption and exclamation icon.
+    // The failure's message: a damaged file names the file (MessageCaptionScope)
+    // with the error icon; a merge that does not fit, the exclamation icon.
     void showFailure(int code) const;
     // What the file's "define" section held, for the document.
     std::vector<DataSheetDefine>& definesRead() { return defineHolder_.defines; }
@@ -369,37 +371,8 @@ void DocumentReader::showFailure(int code) const {
     switch (code) {
     case kIoReported:
         break;
-    case kIoReadError:
-        showMessageCaption(nullptr, "Read Error", kType,
-                           "A read error occurred on line %d of the data sheet.", line);
-        break;
     case kIoOutOfMemory:
         showMessageCaption(nullptr, "Memory Error", kType, "Out of memory.");
-        break;
-    case kIoUnrecognized:
-        showMessageCaption(nullptr, "Unrecognized File", kType,
-                           "This file contains data that cannot be recognized. There may be an "
-                           "error in the data sheet on line %d.",
-                           line);
-        break;
-    case kIoMacroDefinition:
-        showMessageCaption(nullptr, "Unrecognized File", kType,
-                           "A macro definition was found at line %d. Macro definitions are not "
-                           "allowed in .mds files",
-                           line);
-        break;
-    case kIoExtraCharacters:
-        showMessageCaption(nullptr, "Format Error", kType,
-                           "There are extra characters after a string constant near line %d.",
-                           line);
-        break;
-    case kIoExpectedDollars:
-        showMessageCaption(nullptr, "Expected $$", kType,
-                           "Expected a second dollar sign for macro invocation at line %d. ", line);
-        break;
-    case kIoUnclosedMacro:
-        showMessageCaption(nullptr, "Macro Definition Error", kType,
-                           "Expected to find }} at end of macro on line %d. ", line);
         break;
     case kIoGameSystemMismatch:
         showMessageCaption(nullptr, "Game System Mismatch", kType,
@@ -413,9 +386,30 @@ void DocumentReader::showFailure(int code) const {
                            "data sheet being merged (%d).",
                            document_.level, fileLevel_);
         break;
+    case kIoReadError:
+        showDamage("A read error occurred on line %d of the data sheet.", line);
+        break;
+    case kIoUnrecognized:
+        showDamage("This file contains data that cannot be recognized. There may be an error in "
+                   "the data sheet on line %d.",
+                   line);
+        break;
+    case kIoMacroDefinition:
+        showDamage("A macro definition was found at line %d. Macro definitions are not allowed "
+                   "in .mds files",
+                   line);
+        break;
+    case kIoExtraCharacters:
+        showDamage("There are extra characters after a string constant near line %d.", line);
+        break;
+    case kIoExpectedDollars:
+        showDamage("Expected a second dollar sign for macro invocation at line %d. ", line);
+        break;
+    case kIoUnclosedMacro:
+        showDamage("Expected to find }} at end of macro on line %d. ", line);
+        break;
     default:
-        showMessageCaption(nullptr, "Format Error", kType,
-                           "A formatting error occurred on line %d of the data sheet.", line);
+        showDamage("A formatting error occurred on line %d of the data sheet.", line);
         break;
     }
 }

@@ -87,6 +87,10 @@ int passesRangeCheck(CharacterSheet& sheet, DialogItem& item, std::string& text,
         text = "0";
     std::string expression = *rangeCheck.expression;
     replaceWholeWord(expression, "x", text);
+    // A check that names the field's own variable means the value typed,
+    // not the one it replaces.
+    if (hasText(item.name))
+        replaceWholeWord(expression, *item.name, text);
     ExprValue value;
     if (parseExp(sheet.symbols.get(), expression, value) < 0) {
         showMessage("Bad check expression in %s", textOrEmpty(item.name).c_str());

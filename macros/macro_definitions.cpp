@@ -269,15 +269,32 @@ std::filesystem::path includeNamePath(const std::string& name) {
     return std::filesystem::path(portable);
 }
 
-bool isInside(const std::filesystem::path& candidate, const std::filesystem::path& base) {
-    std::filesystem::path relative = candidate.lexically_relative(base);
-    return !relative.empty() && *relative.begin() != ".." && !relative.is_absolute();
+// A name that stays inside the directory it is looked for in: no drive, no
+// root, no "..".
+bool staysInside(const std::string& name) {
+    const std::filesystem::path path = includeNamePath(name);
+    if (path.empty() || path.has_root_name() || path.has_root_directory())
+        return false;
+    return std::none_of(path.begin(), path.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
 }
 
-// Opens the include file beside the main file or in the source directory;
-// names that lead out of those directories are refused.
+// The path a file is known by, to tell whether it is open already: the
+// canonical one where the directory can be made canonical.
+std::string knownPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+// Opens the include file beside the main file or in the source directory,
+// as the directory is written: the path is not made canonical first, since a
+// path without a drive would then land on the current drive, which follows
+// the file dialogs. Names that lead out of those directories are refused.
 std::unique_ptr<std::FILE, FileCloser>
 openIncludeFile(const MacroProcessor& processor, const std::string& name, std::string& fullPath) {
+    if (!staysInside(name))
+        return nullptr;
     std::vector<std::string> directories;
     std::string mainDirectory = getDirectoryPart(processor.mainFilePath);
     if (!mainDirectory.empty())
@@ -285,17 +302,13 @@ openIncludeFile(const MacroProcessor& processor, const std::string& name, std::s
     if (!processor.sourceDirectory.empty())
         directories.push_back(processor.sourceDirectory);
     for (const std::string& directory : directories) {
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::weakly_canonical(directory, error);
-        if (error)
-            continue;
-        std::filesystem::path candidate =
-            std::filesystem::weakly_canonical(base / includeNamePath(name), error);
-        if (error || !isInside(candidate, base))
-            continue;
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(candidate.string().c_str(), "rb"));
+        const std::string relative = includeNamePath(name).string();
+        const std::string path = directory.back() == kPathSeparator || directory.back() == '/'
+                                     ? directory + relative
+                                     : directory + kPathSeparator + relative;
+        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
         if (file) {
-            fullPath = candidate.string();
+            fullPath = knownPath(path);
             return file;
         }
     }
@@ -308,9 +321,7 @@ bool isOpenAlready(const MacroProcessor& processor, const std::string& fullPath)
             return true;
     if (processor.mainFilePath.empty())
         return false;
-    std::error_code error;
-    std::filesystem::path main = std::filesystem::weakly_canonical(processor.mainFilePath, error);
-    return !error && equalTextNoCase(main.string(), fullPath);
+    return equalTextNoCase(knownPath(processor.mainFilePath), fullPath);
 }
 
 bool readIncludeDirective(MacroProcessor& processor, int c, bool process) {

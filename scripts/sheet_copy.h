@@ -6,6 +6,7 @@
 // options by name, ordinal and value. The old sheet only gains marks of
 // what was copied. Every operation returns 1, or 0 after a message.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ int copyDlgItem(CharacterSheet& newSheet, CharacterSheet& oldSheet, DialogItem& 
 int setDlgItemFromText(CharacterSheet& sheet, SheetDialogRecord& dialog, DialogItem& field,
                        const std::string& text);
 void copyWindowPositions(CharacterSheet& newSheet, CharacterSheet& oldSheet);
+// Whether a window was open goes with its place (the open bit of the flags):
+// the new sheet reopens as the user left the old one.
+void keepWindowOpenFlag(uint32_t& newFlags, uint32_t oldFlags, uint32_t open);
 // The items (not sublists) of every list and dialog list without the
 // converted mark. Every option's mark goes; with reset every item's too.
 int countUnconvertedItems(CharacterSheet& sheet, bool reset);

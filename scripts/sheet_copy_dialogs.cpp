@@ -86,6 +86,7 @@ int copySheetDialogs(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
         if (newDialog != nullptr) {
             newDialog->x = oldDialog.x;
             newDialog->y = oldDialog.y;
+            keepWindowOpenFlag(newDialog->flags, oldDialog.flags, kDialogWindowOpen);
         }
         if (!copyFields(newSheet, oldSheet, oldDialog, newDialog, true, false))
             return 0;

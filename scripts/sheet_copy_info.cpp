@@ -54,6 +54,10 @@ void copyMissingHelpTexts(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
 
 } // namespace
 
+void keepWindowOpenFlag(uint32_t& newFlags, uint32_t oldFlags, uint32_t open) {
+    newFlags = (newFlags & ~open) | (oldFlags & open);
+}
+
 void setSheetCopyDataSheetLoader(SheetCopyDataSheetLoader loader) {
     dataSheetLoader = loader;
 }
@@ -142,12 +146,14 @@ void copyWindowPositions(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
         newList->y = oldList.y;
         newList->width = oldList.width;
         newList->height = oldList.height;
+        keepWindowOpenFlag(newList->flags, oldList.flags, kListWindowOpen);
     }
     for (int i = 0; i < oldSheet.dialogCount && i < kMaxSheetDialogs; ++i) {
         const SheetDialogRecord& oldDialog = oldSheet.dialogs[static_cast<std::size_t>(i)];
         if (SheetDialogRecord* newDialog = findDialogByName(newSheet, oldDialog.name)) {
             newDialog->x = oldDialog.x;
             newDialog->y = oldDialog.y;
+            keepWindowOpenFlag(newDialog->flags, oldDialog.flags, kDialogWindowOpen);
         }
     }
     newSheet.notesRect = oldSheet.notesRect;

@@ -495,6 +495,7 @@ int copySheetListItems(CharacterSheet& newSheet, CharacterSheet& oldSheet) {
             if (isSheetList(newSheet, newList)) {
                 newList->x = oldList.x;
                 newList->y = oldList.y;
+                keepWindowOpenFlag(newList->flags, oldList.flags, kListWindowOpen);
             }
             newList->width = oldList.width;
             newList->height = oldList.height;

@@ -131,7 +131,11 @@ std::string baseLineFormat(const ItemRecord& item, const SheetListRecord* list) 
         return *item.extras().format;
     if (list && hasText(list->format))
         return *list->format;
-    return hasText(item.costFormula) ? "%0ln%-5rc%-10rv" : "%0ln%-5rc";
+    if (!hasText(item.costFormula))
+        return "%0ln%-5rc";
+    // Outside every sheet list (a data sheet's item) nothing is worked out:
+    // the level and the cost formula say what the cost and value would be.
+    return list ? "%0ln%-5rc%-10rv" : "%0ln%-5re%-10rf";
 }
 
 const AltFormatEntry* findNamedAltFormat(const AltFormatList& formats, const ItemText& name) {

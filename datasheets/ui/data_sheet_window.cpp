@@ -321,6 +321,7 @@ void newItem(HWND window, DataSheetWindow& data) {
         return;
     ItemRecord untitled;
     untitled.name = "Untitled";
+    untitled.category = categoriesOfNewItemIn(*parent);
     untitled.depth = parent->depth + 1;
     std::unique_ptr<ItemRecord> item =
         runItemPropertySheet(window, untitled, true, requirementContext(data, parent));

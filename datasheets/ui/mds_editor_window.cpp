@@ -618,6 +618,7 @@ bool readDocumentFile(MacroDataSheet& document, const std::string& path,
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const MessageCaptionScope damagedFile(fileName);
     if (!readMacroDataSheetBytes(document, bytes, false))
         return false;
     GameSystemRecord* gameSystem = document.gameSystem;

@@ -176,6 +176,8 @@ bool mergeDocument(MdsEditor& editor) {
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     markModified(editor);
+    const std::string mergedName(fileNamePart(answer.path));
+    const MessageCaptionScope damagedFile(mergedName);
     const bool read = readMacroDataSheetBytes(editor.document, bytes, true);
     // What was read before a failure is in the document too.
     rebuildChildWindows(editor);

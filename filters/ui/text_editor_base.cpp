@@ -154,8 +154,8 @@ bool TextEditorBase::createControl(HWND window, DWORD extraStyle) {
     RECT client;
     GetClientRect(window, &client);
     control_ = CreateWindowExA(0, richEditClass(), "",
-                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                   ES_NOHIDESEL | ES_WANTRETURN | extraStyle,
+                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_NOHIDESEL |
+                                   ES_WANTRETURN | extraStyle,
                                0, 0, client.right, client.bottom, window,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextEditorControlId)),
                                programContext().instance, nullptr);

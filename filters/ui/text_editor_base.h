@@ -49,7 +49,9 @@ class TextEditorBase {
     // A whole line copied goes in below the caret's line.
     virtual void paste();
 
-    // The control, filling the client area; false after a message.
+    // The control, filling the client area; false after a message. Lines
+    // wrap at the window's width unless the style asks for horizontal
+    // scrolling.
     bool createControl(HWND window, DWORD extraStyle);
     // Plain text or RTF through the control's stream calls.
     bool streamTextIn(const std::string& text, UINT format);

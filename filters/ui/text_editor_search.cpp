@@ -1,5 +1,6 @@
 #include "filters/ui/text_editor_search.h"
 
+#include "core/dialog_clear_of.h"
 #include "core/messages.h"
 #include "core/ui/go_to_line_dialog.h"
 #include "core/ui/modal_dialog.h"
@@ -8,6 +9,7 @@
 #include <commdlg.h>
 #include <richedit.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -98,6 +100,43 @@ struct SearchDialog {
     bool replacing;
 };
 
+PixelRect pixelRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// The selection's first line on the screen.
+RECT selectionOnScreen(HWND control) {
+    CHARRANGE selection{};
+    SendMessageA(control, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    POINTL start{};
+    POINTL end{};
+    SendMessageA(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&start), selection.cpMin);
+    SendMessageA(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&end), selection.cpMax);
+    HDC dc = GetDC(control);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    ReleaseDC(control, dc);
+    const LONG right =
+        end.y == start.y && end.x > start.x ? end.x : start.x + metrics.tmAveCharWidth;
+    RECT match{start.x, start.y, right, start.y + metrics.tmHeight};
+    MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&match), 2);
+    return match;
+}
+
+// The dialog steps off the match it found, so that the user sees it.
+void uncoverSelection(HWND dialog, HWND control) {
+    RECT placed{};
+    GetWindowRect(dialog, &placed);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(dialog, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    if (const std::optional<int> top = dialogTopClearOf(
+            pixelRect(placed), pixelRect(selectionOnScreen(control)), pixelRect(monitor.rcWork)))
+        SetWindowPos(dialog, nullptr, placed.left, *top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR onSearchInit(HWND dialog, LPARAM lParam) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     SendDlgItemMessageA(dialog, kTextEdit, EM_LIMITTEXT, kMaxSearchText, 0);
@@ -158,7 +197,9 @@ INT_PTR onSearchCommand(HWND dialog, int id, int) {
     default:
         return FALSE;
     }
-    if (!found)
+    if (found)
+        uncoverSelection(dialog, search->control);
+    else
         showMessageCaption(dialog, "Text Not Found", kMessageInformation,
                            "The text \"%s\" could not be found.", lastSearchText.c_str());
     return TRUE;

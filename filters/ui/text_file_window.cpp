@@ -37,7 +37,7 @@ class TextFileWindow final : public TextEditorBase {
 
   protected:
     bool createChildren(HWND window) override {
-        return createControl(window, ES_AUTOVSCROLL | ES_AUTOHSCROLL);
+        return createControl(window, WS_HSCROLL | ES_AUTOVSCROLL | ES_AUTOHSCROLL);
     }
     bool streamIn(const std::string& text) override { return streamTextIn(text, SF_TEXT); }
     bool streamOut(std::string& text) override { return streamTextOut(text, SF_TEXT); }

@@ -19,6 +19,8 @@
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -193,6 +195,45 @@ LRESULT CALLBACK printPreviewDisplay(HWND display, UINT message, WPARAM wParam, 
     }
 }
 
+// The scroll request a key makes of the page; -1 for a key that does not
+// scroll it.
+int scrollRequestForKey(WPARAM key) {
+    switch (key) {
+    case VK_PRIOR:
+        return SB_PAGEUP;
+    case VK_NEXT:
+        return SB_PAGEDOWN;
+    case VK_HOME:
+        return SB_TOP;
+    case VK_END:
+        return SB_BOTTOM;
+    default:
+        return -1;
+    }
+}
+
+// The buttons hold the focus: Page Up, Page Down, Home and End scroll the
+// page whichever of them has it.
+LRESULT CALLBACK scrollKeysProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR display) {
+    if (message == WM_KEYDOWN)
+        if (const int request = scrollRequestForKey(wParam); request >= 0) {
+            SendMessageA(reinterpret_cast<HWND>(display), WM_VSCROLL, request, 0);
+            return 0;
+        }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(control, scrollKeysProc, 0);
+    return DefSubclassProc(control, message, wParam, lParam);
+}
+
+void passScrollKeysToDisplay(HWND dialog) {
+    HWND display = GetDlgItem(dialog, IDC_PREVIEW_DISPLAY);
+    for (int id :
+         {IDC_PREVIEW_NEXT, IDC_PREVIEW_PREVIOUS, IDC_PREVIEW_PRINT, IDCANCEL, IDC_HELP_BUTTON})
+        if (HWND button = GetDlgItem(dialog, id))
+            SetWindowSubclass(button, scrollKeysProc, 0, reinterpret_cast<DWORD_PTR>(display));
+}
+
 bool registerDisplayClass() {
     WNDCLASSA existing;
     if (GetClassInfoA(programContext().instance, kDisplayClass, &existing))
@@ -251,6 +292,7 @@ void initPreviewDialog(HWND dialog) {
             ShowWindow(dialog, SW_MAXIMIZE);
     }
     fitDisplay(dialog);
+    passScrollKeysToDisplay(dialog);
     preview.page = 1;
     showPage(dialog);
     focusFirstEnabled(dialog);

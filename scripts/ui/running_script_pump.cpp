@@ -21,18 +21,20 @@ constexpr DWORD kBusySignMilliseconds = 300;
 // A window that posts to itself while drawing must not hold the script.
 constexpr int kMaxMessagesPerDrain = 500;
 
-bool isUserInput(UINT message) {
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+// A click or a drag means what it means where the pointer is now: one made
+// while the script runs is not replayed later.
+bool isMouseInput(UINT message) {
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
 // Commands, drops, conversations and the program's own messages wait until
 // the run has ended: they may change or close what the script works on.
+// Keys wait too, so that what the user types ahead is not lost.
 bool waitsForTheRun(UINT message) {
     return message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_CLOSE ||
            message == WM_DROPFILES || (message >= WM_DDE_FIRST && message <= WM_DDE_LAST) ||
-           message >= WM_USER;
+           (message >= WM_KEYFIRST && message <= WM_KEYLAST) || message >= WM_USER;
 }
 
 bool isStopKey(const MSG& message) {
@@ -101,7 +103,7 @@ bool RunningScriptPump::drain() {
             dispatch(message);
         else if (waitsForTheRun(message.message))
             waiting.push_back(message);
-        else if (!isUserInput(message.message))
+        else if (!isMouseInput(message.message))
             dispatch(message);
     }
     // Back in the queue, in their order, behind what came meanwhile.

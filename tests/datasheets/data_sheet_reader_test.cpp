@@ -235,11 +235,12 @@ TEST_F(DataSheetReaderTest, BadInputNamesFileAndLineAndLeavesTheGameSystemAsItWa
         std::string message;
     } cases[] = {
         {head + "frobnicate\nend\n",
-         "Improper data sheet format: bad.cds (line 6, token: frobnicate)"},
+         "The file bad.cds is damaged and cannot be opened.\r\n\r\nImproper data sheet format "
+         "(line 6, token: frobnicate)"},
         {head + "cat Gear item \"Broken cost 2\nend\n", ""},
         {head + "define var broken \"1+\" end\nend\n",
          "Error in definition 'broken' of data sheet bad.cds (line 6)"},
-        {head, "End missing"},
+        {head, "The file bad.cds is damaged and cannot be opened.\r\n\r\nEnd missing (line 6)"},
         {"\"Data Sheet file v. 1\"\ndefine var x \"1\" end\ngamesystem Emberfall end\n",
          "Game system not specified for data sheet file bad.cds"},
         {"\"Data Sheet file v. 1\"\ntitle Nothing end\n",

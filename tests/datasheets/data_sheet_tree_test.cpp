@@ -140,3 +140,14 @@ TEST(DataSheetTreeSorted, FindsAnUnsortedChainAtAnyDepth) {
     top->firstChild->next->firstChild->next = makeEntry("W");
     EXPECT_FALSE(isDataSheetTreeSorted(top.get()));
 }
+
+// A new item starts in the categories of the sublists it is made in,
+// outermost first, with a ";" in a name kept inside its entry.
+TEST_F(DataSheetTreeTest, ANewItemStartsInTheCategoriesOfItsSublists) {
+    ItemRecord* weapons = findChild(gear()->firstChild.get(), "Weapons");
+    ASSERT_NE(weapons, nullptr);
+    EXPECT_EQ(categoriesOfNewItemIn(*gear()), "Gear");
+    EXPECT_EQ(categoriesOfNewItemIn(*weapons), "Gear;Weapons");
+    weapons->name = "Blades;Bows";
+    EXPECT_EQ(categoriesOfNewItemIn(*weapons), "Gear;Blades\\;Bows");
+}

@@ -1,3 +1,4 @@
+#include "core/damaged_file.h"
 #include "datasheets/mds_cell_help.h"
 #include "datasheets/mds_document.h"
 #include "tests/datasheets/mds_call_arguments.h"
@@ -55,7 +56,7 @@ TEST_F(MdsTest, SampleReadsIntoItsTreeAndWritesBackUnchanged) {
     ASSERT_EQ(firstLeafIndex(spells), 1u);
     const auto& wards = nodeAs<MdsSublistNode>(spells.children[0]);
     EXPECT_EQ(wards.depth, 1);
-    EXPECT_EQ(wards.columnWidths, (std::vector<int16_t>{120, 40, 20}));
+    EXPECT_EQ(wards.columnWidths, (std::vector<int16_t>{60, 120, 80}));
     EXPECT_EQ(wards.categoryName, "Warding");
     EXPECT_EQ(wards.className, "Abjuration");
     EXPECT_EQ(wards.rand, 1);
@@ -91,8 +92,9 @@ TEST_F(MdsTest, CellHelpIsTheMacrosOrItsArgumentsDescription) {
         {relic, 1, "The relic's name"},
         {relic, 6, "Its school"},
         {relic, 7, std::nullopt},
-        {spell, 0, std::nullopt},
-        {spell, 1, std::nullopt},
+        {spell, 0, "A spell of Emberfall bought by rank"},
+        {spell, 1, "The spell's name"},
+        {spell, 4, std::nullopt},
         {comment, 0, std::nullopt},
         {unknown, 1, std::nullopt},
     };
@@ -281,47 +283,44 @@ TEST_F(MdsIncludeTest, IncludeIsReadOnceAndOnlyFromBesideTheDocument) {
 
 struct FailureCase {
     const char* body; // after the header
-    const char* caption;
-    const char* text;
+    const char* detail;
 };
 
-TEST_F(MdsTest, DamagedFilesFailWithOneMessageNamingTheLine) {
+TEST_F(MdsTest, DamagedFilesFailWithOneMessageNamingTheFileAndLine) {
     const FailureCase cases[] = {
-        {"$$skill\tArchery\tarchery\r\nend\r\n", "Unrecognized File",
+        {"$$skill\tArchery\tarchery\r\nend\r\n",
          "This file contains data that cannot be recognized. There may be an error in the data "
          "sheet on line 2."},
-        {"nonsense\r\nend\r\n", "Unrecognized File",
+        {"nonsense\r\nend\r\n",
          "This file contains data that cannot be recognized. There may be an error in the data "
          "sheet on line 2."},
-        {"cat A\r\n$$macro m() {{x}}\r\nend\r\n", "Unrecognized File",
+        {"cat A\r\n$$macro m() {{x}}\r\nend\r\n",
          "A macro definition was found at line 3. Macro definitions are not allowed in .mds "
          "files"},
-        {"cat A\r\nsublist S cat X\r\nend\r\nend\r\n", "Unrecognized File",
+        {"cat A\r\nsublist S cat X\r\nend\r\nend\r\n",
          "This file contains data that cannot be recognized. There may be an error in the data "
          "sheet on line 4."},
-        {"cat A\r\n$$f\t\"a\" b\r\nend\r\n", "Format Error",
+        {"cat A\r\n$$f\t\"a\" b\r\nend\r\n",
          "There are extra characters after a string constant near line 3."},
-        {"cat A\r\n$x\r\nend\r\n", "Expected $$",
+        {"cat A\r\n$x\r\nend\r\n",
          "Expected a second dollar sign for macro invocation at line 3. "},
-        {"$$macro m() {{x}\r\n", "Macro Definition Error",
-         "Expected to find }} at end of macro on line 3. "},
-        {"cat A\r\n$$f\targ", "Read Error", "A read error occurred on line 3 of the data sheet."},
-        {"cat A\r\n$$f(a, b\r\n", "Read Error",
-         "A read error occurred on line 4 of the data sheet."},
-        {"cat A\r\ncolwidth -1\r\nend\r\n", "Read Error",
-         "A read error occurred on line 3 of the data sheet."},
-        {"pageinfo facename Georgia", "Read Error",
-         "A read error occurred on line 2 of the data sheet."},
+        {"$$macro m() {{x}\r\n", "Expected to find }} at end of macro on line 3. "},
+        {"cat A\r\n$$f\targ", "A read error occurred on line 3 of the data sheet."},
+        {"cat A\r\n$$f(a, b\r\n", "A read error occurred on line 4 of the data sheet."},
+        {"cat A\r\ncolwidth -1\r\nend\r\n", "A read error occurred on line 3 of the data sheet."},
+        {"pageinfo facename Georgia", "A read error occurred on line 2 of the data sheet."},
     };
     for (const FailureCase& failure : cases) {
         SCOPED_TRACE(failure.body);
         MessageRecorder recorder;
         MacroDataSheet document;
+        const std::string fileName = "broken.mds";
+        const MessageCaptionScope named(fileName);
         EXPECT_FALSE(readMds(document, kMdsHead + failure.body));
         ASSERT_EQ(recorder.messages().size(), 1u);
-        EXPECT_EQ(recorder.messages()[0].caption, failure.caption);
-        EXPECT_EQ(recorder.messages()[0].text, failure.text);
-        EXPECT_EQ(recorder.messages()[0].type, unsigned{kMessageExclamation});
+        EXPECT_EQ(recorder.messages()[0].caption, "Damaged File");
+        EXPECT_EQ(recorder.messages()[0].text, damagedFileMessage(fileName, failure.detail));
+        EXPECT_EQ(recorder.messages()[0].type, unsigned{kMessageStop});
     }
 }
 

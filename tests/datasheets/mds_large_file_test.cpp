@@ -129,7 +129,7 @@ TEST_F(MdsTest, NestingBeyondTheBoundIsOneMessage) {
     MacroDataSheet document;
     EXPECT_FALSE(readMds(document, kMdsHead + body));
     ASSERT_EQ(recorder.messages().size(), 1u);
-    EXPECT_EQ(recorder.messages()[0].caption, "Unrecognized File");
+    EXPECT_EQ(recorder.messages()[0].type, unsigned{kMessageStop});
 }
 
 } // namespace

@@ -36,6 +36,23 @@ TEST_F(DlgItemValueTest, TypingTheShownNumberDoesNothingButAnExpressionIsChecked
     EXPECT_TRUE(refused);
 }
 
+// A check may name the field's variable instead of x: it checks the value
+// typed.
+TEST_F(DlgItemValueTest, ACheckNamingTheFieldsVariableChecksTheValueTyped) {
+    DialogItem& item = addItem(kDlgItemEditVar, "oathDays", "0");
+    item.checkExp = "oathDays>=0";
+    messages.answer(kAnswerCancel);
+    bool refused = false;
+    EXPECT_EQ(type(item, "-1", &refused), 0);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0],
+              "The value entered (-1) is not in the acceptable range for oathDays.");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(valueOf(item), ExprValue(0));
+    EXPECT_EQ(type(item, "3"), 1);
+    EXPECT_EQ(valueOf(item), ExprValue(3));
+}
+
 TEST_F(DlgItemValueTest, AnAcceptedValueBecomesTheFormulaAndCanBeUndone) {
     DialogItem& item = addItem(kDlgItemEditVar, "Str", "5");
     DialogItem& twice = addItem(kDlgItemFormula, "Twice", "Str * 2");

@@ -304,4 +304,24 @@ TEST_F(SheetCopyTest, PlacementMovesOnlyBetweenSheetsOfOneGameSystem) {
     EXPECT_EQ(skills.x, 77);
 }
 
+// An updated or converted sheet, with or without a script, opens the list
+// and dialog windows that were open.
+TEST_F(SheetCopyTest, PlacementKeepsWhichWindowsWereOpen) {
+    SheetListRecord& skills = *findListByName(&fresh, "Skills");
+    SheetDialogRecord* portrait = findDialogByName(fresh, "Portrait");
+    ASSERT_NE(portrait, nullptr);
+    list("Skills").flags |= kListWindowOpen;
+    findDialogByName(sheet, "Portrait")->flags &= ~kDialogWindowOpen;
+    for (const bool withScript : {true, false}) {
+        skills.flags &= ~kListWindowOpen;
+        portrait->flags |= kDialogWindowOpen;
+        if (withScript)
+            copyWindowPositions(fresh, sheet);
+        else
+            ASSERT_EQ(copyAll(), 1);
+        EXPECT_TRUE(skills.flags & kListWindowOpen) << withScript;
+        EXPECT_FALSE(portrait->flags & kDialogWindowOpen) << withScript;
+    }
+}
+
 } // namespace

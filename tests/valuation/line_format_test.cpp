@@ -226,6 +226,18 @@ TEST_F(LineFormatChoiceTest, OwnFormatThenListFormatThenDefaults) {
     EXPECT_EQ(chooseLineFormat(*item, false), "%0le");
 }
 
+// A data sheet's item belongs to no list and has no cost or value worked
+// out: its level and cost formula show instead.
+TEST_F(LineFormatChoiceTest, AnItemOfNoListShowsItsLevelAndCostFormula) {
+    item->list = nullptr;
+    EXPECT_EQ(chooseLineFormat(*item, false), "%0ln%-5rc");
+    item->costFormula = "x*2";
+    item->levelText = "1";
+    const std::string format = chooseLineFormat(*item, false);
+    EXPECT_EQ(format, "%0ln%-5re%-10rf");
+    EXPECT_EQ(lineText(format, item), "Longsword1x*2");
+}
+
 TEST_F(LineFormatChoiceTest, ChosenAlternateFormatReplacesTheFormat) {
     item->editExtras().format = "%0le";
     list->altFormats.push_back({"Wide", "$!%-5rc", "Header"});

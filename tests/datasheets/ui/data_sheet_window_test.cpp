@@ -447,6 +447,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
     std::vector<std::string> requirementLines;
     std::vector<std::string> editorStates;
     std::vector<std::string> optionRows;
+    std::vector<std::string> startCategories;
     answerDialogs(
         [&] { send(window, IDM_NEW_ITEM); }, {[&](HWND sheet) {
             caption = windowText(sheet);
@@ -499,11 +500,11 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
                               return IDOK;
                           }});
             optionRows = listBoxLines(options, 201);
+            // Made inside Gear, the item starts in that category.
             HWND categories = showPage(sheet, kCategoriesPage);
-            for (const char* category : {"Gear", "Camp;Shelter"}) {
-                SetDlgItemTextA(categories, 104, category);
-                pressButton(categories, 102);
-            }
+            startCategories = listBoxLines(categories, 101);
+            SetDlgItemTextA(categories, 104, "Camp;Shelter");
+            pressButton(categories, 102);
             // Two entries before the marker and one after cannot be stored.
             HWND adjustments = showPage(sheet, kAdjustmentsPage);
             for (const char* entry : {"might+1", "wits+1"}) {
@@ -521,6 +522,7 @@ TEST_F(DataSheetWindowTest, NewItemFromThePropertySheetIsSavedAndReadBack) {
             return IDOK;
         }});
     EXPECT_EQ(caption, "Edit Properties: Untitled");
+    EXPECT_EQ(startCategories, std::vector<std::string>{"Gear"});
     ASSERT_EQ(requirementLines.size(), 4u);
     EXPECT_EQ(requirementLines[1], "--- OR ---");
     EXPECT_EQ(requirementLines[3], "Riding >= 3"); // the value entered, not 0

@@ -240,7 +240,7 @@ TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
     MacroDataSheet& document = *macroDataSheetOfWindow(window);
 
-    // A double click in the second column (160 to 200 pixels, as the file
+    // A double click in the second column (80 to 200 pixels, as the file
     // says) edits the first argument.
     const int firebolt = rowOf(window, "spell") + 0;
     focusGridRow(window, firebolt);
@@ -248,6 +248,23 @@ TEST_F(MdsEditorWindowTest, EditsCellsAddsAndMovesNodesAndReopensAsSaved) {
     SendMessageA(grid(window), LB_GETITEMRECT, firebolt, reinterpret_cast<LPARAM>(&box));
     SendMessageA(grid(window), WM_LBUTTONDBLCLK, 0, MAKELPARAM(180, box.top + 2));
     pumpMessages();
+    // The status bar says what the argument is, and its column holds the
+    // names whole.
+    EXPECT_EQ(windowText(shell.statusBar), "The spell's name");
+    {
+        HWND header = FindWindowExA(window, nullptr, WC_HEADERA, nullptr);
+        ASSERT_NE(header, nullptr);
+        RECT column{};
+        Header_GetItemRect(header, 1, &column);
+        HDC dc = GetDC(grid(window));
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(grid(window), WM_GETFONT, 0, 0)));
+        SIZE name{};
+        GetTextExtentPoint32A(dc, "Emberfall", 9, &name);
+        SelectObject(dc, old);
+        ReleaseDC(grid(window), dc);
+        EXPECT_GT(column.right - column.left, name.cx + 4);
+    }
     typeInCell(window, kArgumentEditId, "Fireball", VK_RETURN);
     EXPECT_EQ(GetDlgItem(grid(window), kArgumentEditId), nullptr);
     EXPECT_TRUE(document.modified);
@@ -1175,7 +1192,8 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
     EXPECT_EQ(windowText(argument), "Firebolt");
     EXPECT_TRUE(GetWindowLongA(argument, GWL_STYLE) & ES_MULTILINE);
 
-    // The editor opens fitted to its text, wider than the 40-pixel column; a
+    // The user narrows the column to 40 pixels: the editor opens fitted to
+    // its text, wider than the column; a
     // longer text widens it with room to spare; a much longer one reaches
     // the grid's edge and wraps onto more lines; an empty one shrinks it
     // back to its cell. Typed over the whole text, as the user would, so
@@ -1184,9 +1202,26 @@ TEST_F(MdsEditorWindowTest, NameDropDownAndMultiLineCellEditors) {
         SendMessageA(edit, EM_SETSEL, 0, -1);
         SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
     };
+    key(argument, VK_ESCAPE);
+    HDITEMA narrow{};
+    narrow.mask = HDI_WIDTH;
+    narrow.cxy = 40;
+    NMHEADERA drag{};
+    drag.hdr.hwndFrom = GetDlgItem(window, kMdsHeaderId);
+    drag.hdr.idFrom = kMdsHeaderId;
+    drag.hdr.code = HDN_ENDTRACKA;
+    drag.iItem = 1;
+    drag.pitem = &narrow;
+    SendMessageA(window, WM_NOTIFY, kMdsHeaderId, reinterpret_cast<LPARAM>(&drag));
+    pumpMessages();
+    doubleClick(100);
+    argument = GetDlgItem(grid(window), kArgumentEditId);
+    ASSERT_NE(argument, nullptr);
+    EXPECT_EQ(windowText(argument), "Firebolt");
     RECT column{};
     Header_GetItemRect(GetDlgItem(window, kMdsHeaderId), 1, &column);
     const int cellWidth = column.right - column.left + 1;
+    EXPECT_EQ(cellWidth, 41);
     const RECT opened = childRect(argument);
     EXPECT_GT(opened.right - opened.left, cellWidth);
     typeOver(argument, "Firebolt of the ember");

@@ -266,7 +266,24 @@ struct PreviewSession {
     std::vector<bool> previousEnabled;
     std::string offeredLastPage;
     bool printConfirmed = false;
+    // Where Page Down and then End, sent to the button with the focus,
+    // scrolled the first page, and how far it scrolls.
+    int scrolledByPageDown = -1;
+    int scrolledByEnd = -1;
+    int scrollEnd = -1;
 };
+
+// Page Down and End, as the focused button gets them, scroll the page.
+void pressScrollKeys(HWND dialog, PreviewSession& steps) {
+    HWND display = GetDlgItem(dialog, IDC_PREVIEW_DISPLAY);
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_NEXT, 0);
+    steps.scrolledByPageDown = GetScrollPos(display, SB_VERT);
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_END, 0);
+    steps.scrolledByEnd = GetScrollPos(display, SB_VERT);
+    int lowest = 0;
+    GetScrollRange(display, SB_VERT, &lowest, &steps.scrollEnd);
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_HOME, 0);
+}
 PreviewSession* session = nullptr;
 
 void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
@@ -286,6 +303,8 @@ void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
     session->labels.push_back(windowText(GetDlgItem(dialog, IDC_PREVIEW_PAGE)));
     session->nextEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_NEXT)));
     session->previousEnabled.push_back(IsWindowEnabled(GetDlgItem(dialog, IDC_PREVIEW_PREVIOUS)));
+    if (session->labels.size() == 1)
+        pressScrollKeys(dialog, *session);
     const auto pressed = static_cast<std::size_t>(session->nextPresses);
     if (session->labels.size() <= pressed)
         SendMessageA(dialog, WM_COMMAND, IDC_PREVIEW_NEXT, 0);
@@ -316,6 +335,9 @@ TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
     EXPECT_EQ(steps.labels, (std::vector<std::string>{"1 of 3", "2 of 3", "3 of 3", "2 of 3"}));
     EXPECT_EQ(steps.nextEnabled, (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(steps.previousEnabled, (std::vector<bool>{false, true, true, true}));
+    ASSERT_GT(steps.scrollEnd, 0) << "the page is taller than the window";
+    EXPECT_GT(steps.scrolledByPageDown, 0);
+    EXPECT_EQ(steps.scrolledByEnd, steps.scrollEnd);
     EXPECT_TRUE(steps.printConfirmed);
     EXPECT_EQ("3", steps.offeredLastPage);
     expectTamsinPrinted();

@@ -51,12 +51,18 @@ void CALLBACK readPausedProgress(HWND, UINT, UINT_PTR timer, DWORD) {
 std::string statusWhileRunning;
 UINT_PTR escapeTimer = 0;
 
+// Where the user types while the script runs; none: nowhere.
+HWND typedInto = nullptr;
+
 void CALLBACK pressEscapeOnceBusy(HWND, UINT, UINT_PTR timer, DWORD) {
     statusWhileRunning = windowText(shell.statusBar);
     if (!isScriptRunning() || statusWhileRunning.find("Esc") == std::string::npos)
         return;
     KillTimer(nullptr, timer);
     escapeTimer = 0;
+    if (typedInto)
+        for (char letter : std::string("Ada"))
+            PostMessageA(typedInto, WM_CHAR, static_cast<WPARAM>(letter), 1);
     PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
@@ -166,6 +172,14 @@ TEST_F(ScriptMenuWindowTest, EscStopsAMenuScriptThatNeverEndsAndSaysWhatItStoppe
     shellDirectories().source = folder.string();
     loadScriptMenus(folder.string());
     SetFocus(window);
+    // What is typed into the player field meanwhile arrives when the run ends.
+    CharacterSheet* sheet = getWindowSheet(window);
+    ASSERT_NE(sheet, nullptr);
+    for (DialogItem* item = sheet->dialogs[0].firstItem.get(); item; item = item->next.get())
+        if (textOrEmpty(item->name) == "player")
+            typedInto = static_cast<HWND>(item->window);
+    ASSERT_NE(typedInto, nullptr);
+    SetWindowTextA(typedInto, "");
 
     statusWhileRunning.clear();
     escapeTimer = SetTimer(nullptr, 0, 20, pressEscapeOnceBusy);
@@ -179,6 +193,8 @@ TEST_F(ScriptMenuWindowTest, EscStopsAMenuScriptThatNeverEndsAndSaysWhatItStoppe
     EXPECT_FALSE(isScriptRunning());
     EXPECT_EQ(windowText(shell.statusBar), "Press F1 for help.");
     EXPECT_NE(getWindowSheet(window), nullptr);
+    EXPECT_EQ(windowText(typedInto), "Ada");
+    typedInto = nullptr;
     shellDirectories().source = VELL_SAMPLES_DIR;
     std::filesystem::remove_all(folder);
 }

@@ -458,4 +458,32 @@ TEST_F(DetailsWindowTest, FormatBarWrapsToTheWindowsWidth) {
     }
 }
 
+// The text wraps at the window's width, with no horizontal scroll bar, so
+// that a centred line shows in the middle of the window.
+TEST_F(DetailsWindowTest, LinesWrapAtTheWindowsWidthAndCentredTextShows) {
+    ASSERT_NE(details(), nullptr);
+    SetWindowPos(details(), nullptr, 0, 0, 320, 300, SWP_NOMOVE | SWP_NOZORDER);
+    pumpMessages();
+    EXPECT_FALSE(GetWindowLongA(control(), GWL_STYLE) & WS_HSCROLL);
+    SendMessageA(control(), EM_SETSEL, 0, -1);
+    SendMessageA(control(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>("Rivers\rShe has crossed the Ashwater, the Reedmere, "
+                                          "the Long Brook and the nameless streams of the moor."));
+    pumpMessages();
+    EXPECT_GT(SendMessageA(control(), EM_GETLINECOUNT, 0, 0), 3);
+    RECT client{};
+    GetClientRect(control(), &client);
+    const int length = GetWindowTextLengthA(control());
+    POINTL last{};
+    SendMessageA(control(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&last), length - 1);
+    EXPECT_LT(last.x, client.right) << "the last letter is in view";
+
+    select(0, 0);
+    barCommand(IDM_ALIGN_CENTER);
+    POINTL first{};
+    SendMessageA(control(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+    EXPECT_GT(first.x, client.right / 4) << "the short line stands in the middle";
+    EXPECT_LT(first.x, client.right / 2);
+}
+
 } // namespace

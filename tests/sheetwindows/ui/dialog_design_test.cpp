@@ -162,7 +162,7 @@ TEST_F(DialogDesignWindowTest, DesignModeSwapsMenusAndTurnsControlsIntoObjects) 
     mouse(window, WM_LBUTTONDOWN, 5, 5, MK_LBUTTON);
     mouse(window, WM_MOUSEMOVE, 60, 35, MK_LBUTTON);
     mouse(window, WM_LBUTTONUP, 60, 35);
-    EXPECT_EQ(selectedDlgItemCount(main()), 3); // Name, Player and the player field
+    EXPECT_EQ(selectedDlgItemCount(main()), 3); // "Name", the name and the player fields
     EXPECT_TRUE(enabled(IDM_ALIGN_LEFT_SIDES));
     EXPECT_TRUE(enabled(IDM_DISTRIBUTE_VERTICALLY));
 
@@ -184,12 +184,12 @@ TEST_F(DialogDesignWindowTest, AlignAndResizeMoveControlsAndUndoPutsThemBack) {
     setDlgItemSelected(*name, true);
     setDlgItemSelected(*player, true);
     command(IDM_ALIGN_RIGHT_SIDES);
-    EXPECT_EQ(name->x, 56);
+    EXPECT_EQ(name->x, 136);
     EXPECT_EQ(player->x, 56);
     RECT placed;
     GetWindowRect(static_cast<HWND>(name->window), &placed);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
-    EXPECT_EQ(placed.left, 56);
+    EXPECT_EQ(placed.left, 136);
     EXPECT_TRUE(sheet->flags & kSheetModified);
     command(IDM_UNDO);
     EXPECT_EQ(name->x, 10);
@@ -199,12 +199,12 @@ TEST_F(DialogDesignWindowTest, AlignAndResizeMoveControlsAndUndoPutsThemBack) {
     setDlgItemSelected(*player, false);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
-    mouse(window, WM_LBUTTONDOWN, 130, 22, MK_LBUTTON);
-    mouse(window, WM_MOUSEMOVE, 150, 30, MK_LBUTTON);
-    mouse(window, WM_LBUTTONUP, 150, 30);
-    EXPECT_EQ(dlgItemRect(*name), (DesignRect{10, 10, 150, 30}));
+    mouse(window, WM_LBUTTONDOWN, 50, 24, MK_LBUTTON);
+    mouse(window, WM_MOUSEMOVE, 70, 32, MK_LBUTTON);
+    mouse(window, WM_LBUTTONUP, 70, 32);
+    EXPECT_EQ(dlgItemRect(*name), (DesignRect{10, 10, 70, 32}));
     command(IDM_UNDO);
-    EXPECT_EQ(dlgItemRect(*name), (DesignRect{10, 10, 130, 22}));
+    EXPECT_EQ(dlgItemRect(*name), (DesignRect{10, 10, 50, 24}));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
     sheet->flags &= ~kSheetModified;
 }
@@ -212,11 +212,11 @@ TEST_F(DialogDesignWindowTest, AlignAndResizeMoveControlsAndUndoPutsThemBack) {
 TEST_F(DialogDesignWindowTest, ClickingItemsInReverseTabOrderReversesTheChain) {
     command(IDM_DIALOG_ITEM_PROPERTIES);
     std::vector<DialogItem*> before = dialogItemsInOrder(main());
-    ASSERT_EQ(before.size(), 5u);
+    ASSERT_EQ(before.size(), 7u);
     command(IDM_SET_TAB_ORDER);
-    // gear, the player field, "Player", hp, "Name"
-    for (POINT point :
-         {POINT{20, 170}, POINT{100, 34}, POINT{20, 35}, POINT{150, 15}, POINT{20, 15}})
+    // gear, hp, "Hit points", the player field, "Player", the name field, "Name"
+    for (POINT point : {POINT{20, 170}, POINT{260, 15}, POINT{200, 15}, POINT{100, 40},
+                        POINT{20, 40}, POINT{100, 15}, POINT{20, 15}})
         click(point.x, point.y);
     const std::vector<DialogItem*> after = dialogItemsInOrder(main());
     EXPECT_EQ(after, std::vector<DialogItem*>(before.rbegin(), before.rend()));

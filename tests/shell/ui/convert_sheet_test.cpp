@@ -499,6 +499,7 @@ TEST_F(ExternalConversionTest, AHeroFileOpensAsANewSheetNamedAfterIt) {
     EXPECT_FALSE(sheet->flags & kSheetUntitled);
     EXPECT_TRUE(sheet->flags & kSheetModified);
     EXPECT_EQ(fieldText(*sheet, "player"), "Wenna Hale");
+    EXPECT_EQ(fieldText(*sheet, "Name"), "Bran Tiller");
 }
 
 // The converter's program copied in while the program runs: File | Open

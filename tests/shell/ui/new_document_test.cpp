@@ -1,12 +1,15 @@
 #include "core/preferences.h"
 #include "core/ui/document_messages.h"
+#include "datasheets/data_sheet_registry.h"
 #include "files/file_kinds.h"
+#include "items/ui/selection_window.h"
 #include "itemtree/list_find.h"
 #include "printing/ui/designer_window.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
+#include "sheetwindows/ui/list_window.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "shell/ui/new_document.h"
@@ -172,32 +175,78 @@ TEST_F(NewDocumentTest, NewCharacterFromTheSampleTemplateIsFilledSavedAndReadBac
     DeleteFileA(path.c_str());
 }
 
-// A new player's road: the new character names the template's data sheets,
-// so that nothing needs loading by hand, its list windows have column
-// headers, and its Save dialog starts in the source directory.
-TEST_F(NewDocumentTest, ANewCharacterNamesTheTemplatesDataSheetsAndSavesBesideIt) {
+// A new player's road: the new character has a name field, a player field
+// tall enough for its letters, and offers the skills of the data sheets
+// the template names without anything loaded by hand, even after a file
+// dialog has moved the current folder away from the samples.
+TEST_F(NewDocumentTest, ANewCharacterHasANameAndPicksSkillsFromTheTemplatesDataSheets) {
+    for (const char* name : {"emberfall_skills.cds", "emberfall_gear.cds"})
+        unloadDataSheet("Emberfall", name);
+    char previousFolder[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof previousFolder, previousFolder);
+    char elsewhere[MAX_PATH] = "";
+    GetWindowsDirectoryA(elsewhere, sizeof elsewhere);
+    ASSERT_TRUE(SetCurrentDirectoryA(elsewhere));
     HWND window = newDocument(frame, {"chr", "Emberfall", "emberfall.cst"});
+    SetCurrentDirectoryA(previousFolder);
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
     CharacterSheet* sheet = getWindowSheet(window);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->usedDataSheets,
               (std::vector<std::string>{"emberfall_skills.cds", "emberfall_gear.cds"}));
-    ASSERT_GE(sheet->listCount, 2);
-    for (int list : {0, 1})
-        EXPECT_TRUE(hasText(sheet->lists[list].header)) << sheet->lists[list].name;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    HWND player = control(*sheet, "player");
+    ASSERT_NE(player, nullptr);
+    HDC dc = GetDC(player);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(player, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(player, dc);
+    RECT client;
+    GetClientRect(player, &client);
+    EXPECT_GE(client.bottom, metrics.tmHeight) << "the letters fit";
 
+    // Save proposes the hero's name, in the source directory.
+    HWND name = control(*sheet, "Name");
+    ASSERT_NE(name, nullptr);
+    SetFocus(name);
+    SetWindowTextA(name, "Ada Brenn");
+    SendMessageA(window, WM_COMMAND, IDOK, 0);
+    pumpMessages();
+    std::string proposedName;
     std::string proposedFolder;
     probeModalDialog([&] { return saveCharsheet(window, *sheet, false) ? 1 : 0; },
                      [&](HWND dialog) {
+                         HWND field = GetDlgItem(dialog, cmb13);
+                         proposedName = windowText(field ? field : GetDlgItem(dialog, edt1));
                          char folder[MAX_PATH] = "";
                          SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof folder,
                                       reinterpret_cast<LPARAM>(folder));
                          proposedFolder = folder;
                          return IDCANCEL;
                      });
+    EXPECT_EQ(proposedName, "Ada Brenn.chr");
     EXPECT_NE(GetFileAttributesA((proposedFolder + "\\emberfall.cst").c_str()),
               INVALID_FILE_ATTRIBUTES)
         << proposedFolder;
+
+    // Its list windows show column headers.
+    ASSERT_GE(sheet->listCount, 2);
+    for (int list : {0, 1})
+        EXPECT_TRUE(hasText(sheet->lists[list].header)) << sheet->lists[list].name;
+
+    constexpr int kSkills = 1;
+    ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
+    pumpMessages();
+    SendMessageA(static_cast<HWND>(sheet->lists[kSkills].window), WM_COMMAND, IDM_NEW_ITEM, 0);
+    pumpMessages();
+    HWND selection = selectionWindowHandle();
+    ASSERT_NE(selection, nullptr) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(windowText(selection), "Available Skills");
+    EXPECT_GT(SendMessageA(GetDlgItem(selection, IDC_SELECT_LIST), LB_GETCOUNT, 0, 0), 0);
+    closeSelectionWindow();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 // A template marked to run its generation script on New hands the new sheet

@@ -13,6 +13,7 @@
 #include "tests/support/message_recorder.h"
 #include "tests/support/ui/window_test.h"
 
+#include <commdlg.h>
 #include <dlgs.h>
 #include <gtest/gtest.h>
 #include <richedit.h>
@@ -145,6 +146,51 @@ CHARRANGE selectionOf(HWND control) {
 bool selects(HWND control, LONG from, LONG to) {
     const CHARRANGE range = selectionOf(control);
     return range.cpMin == from && range.cpMax == to;
+}
+
+// A dialog standing over the match it finds steps off it.
+TEST_F(TextFileWindowTest, SearchDialogMovesOffTheMatchItFound) {
+    HWND window = open();
+    ASSERT_NE(window, nullptr);
+    typeAtEnd(window, "river");
+    HWND edit = control(window);
+    SendMessageA(edit, EM_SETSEL, 0, 0);
+    const auto onScreen = [&](LONG at) {
+        POINTL point{};
+        SendMessageA(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), at);
+        POINT screen{point.x, point.y};
+        ClientToScreen(edit, &screen);
+        return screen;
+    };
+    FINDTEXTEXA find{};
+    find.chrg = {0, -1};
+    find.lpstrText = "river";
+    const auto river = static_cast<LONG>(
+        SendMessageA(edit, EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&find)));
+    ASSERT_GT(river, 0);
+    RECT placed{};
+    bool coveredBefore = false;
+    probeModalDialog(
+        [&] {
+            SendMessageA(window, WM_COMMAND, IDM_SEARCH, 0);
+            return 0;
+        },
+        [&](HWND dialog) {
+            const POINT match = onScreen(river);
+            SetWindowPos(dialog, nullptr, match.x - 20, match.y - 20, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+            GetWindowRect(dialog, &placed);
+            coveredBefore = PtInRect(&placed, match) != FALSE;
+            SetDlgItemTextA(dialog, 100, "river");
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            GetWindowRect(dialog, &placed);
+            return IDCANCEL;
+        });
+    EXPECT_TRUE(selects(edit, river, river + 5));
+    EXPECT_TRUE(coveredBefore);
+    EXPECT_FALSE(PtInRect(&placed, onScreen(river)));
+    EXPECT_FALSE(PtInRect(&placed, onScreen(river + 4)));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
 }
 
 // Search finds downwards and wraps; Search Again repeats it; a failed search
