@@ -31,6 +31,7 @@ struct Subroutine {
     // the parameters, as plain values, is kept for the next call, which sets
     // them anew: making a table and its symbols cost more than most bodies.
     std::unique_ptr<SymbolTable> locals;
+    std::vector<ExprSymbol*> parameterSymbols; // of a kept table, one a parameter
 };
 
 namespace {
@@ -177,18 +178,12 @@ bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols
                        [](const ExprSymbol* symbol) { return isPlainValue(*symbol); });
 }
 
-// The parameter of a kept table takes the value as a new one would.
-bool resetParameter(SymbolTable& locals, const std::string& name, const ExprValue& value) {
-    ExprSymbol* symbol = findOwnSymbol(locals, name);
-    if (symbol == nullptr)
-        return setLocal(locals, name, value);
-    return setVariableValue(locals, symbol, value) == 0;
-}
-
-// Evaluates the arguments in the caller's context into the locals, a new
-// table or one kept from the last call (kept true); bound counts them.
+// Evaluates the arguments in the caller's context into the locals: a new
+// table, or one kept from the last call whose parameters are kept (one a
+// parameter, else none). bound counts them.
 const char* bindArguments(ScriptContext& context, const char* position, Subroutine& sub,
-                          SymbolTable& locals, bool kept, std::size_t& bound) {
+                          SymbolTable& locals, const std::vector<ExprSymbol*>& kept,
+                          std::size_t& bound) {
     bound = 0;
     const char* after = skipBlanks(position);
     if (*after == ')')
@@ -216,8 +211,9 @@ const char* bindArguments(ScriptContext& context, const char* position, Subrouti
         }
         const std::string& parameter = sub.parameters[index - 1];
         bound = index;
-        if (!(kept ? resetParameter(locals, parameter, value)
-                   : setLocal(locals, parameter, value))) {
+        const bool set = kept.empty() ? setLocal(locals, parameter, value)
+                                      : setVariableValue(locals, kept[index - 1], value) == 0;
+        if (!set) {
             scriptError("Error defining %s", parameter.c_str());
             return nullptr;
         }
@@ -253,8 +249,10 @@ class CallFrame {
     }
     ~CallFrame() {
         setNameResolver(table_, std::move(previousResolver_));
-        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_))
+        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_)) {
             sub_.locals.reset();
+            sub_.parameterSymbols.clear();
+        }
         sub_.running = false;
         currentFrame = outer_;
         state_.line = line_;
@@ -447,24 +445,33 @@ const char* callSubroutine(ScriptContext& context, const char* position, ExprVal
         scriptError("Missing parameters in call to %s.", sub->name.c_str());
         return nullptr;
     }
+    // Taken out while the arguments are evaluated, which may call the
+    // subroutine too.
     const bool kept = sub->locals != nullptr;
     std::unique_ptr<SymbolTable> locals = kept ? std::move(sub->locals) : createSymbolTable();
+    std::vector<ExprSymbol*> parameterSymbols = std::move(sub->parameterSymbols);
+    sub->parameterSymbols.clear();
     if (!locals) {
         scriptError("Out of memory in subroutine definition");
         return nullptr;
     }
     locals->owner = context.table->owner;
     std::size_t bound = 0;
-    position = bindArguments(context, position, *sub, *locals, kept, bound);
+    position = bindArguments(context, position, *sub, *locals, parameterSymbols, bound);
     if (position != nullptr && bound < sub->parameters.size()) {
         scriptError("Incorrect number of parameters in call to %s.", sub->name.c_str());
         position = nullptr;
     }
     if (position == nullptr) {
-        if (kept)
-            sub->locals = std::move(locals); // every call sets each parameter anew
+        if (kept) { // every call sets each parameter anew
+            sub->locals = std::move(locals);
+            sub->parameterSymbols = std::move(parameterSymbols);
+        }
         return nullptr;
     }
+    if (!kept)
+        for (const std::string& parameter : sub->parameters)
+            parameterSymbols.push_back(findOwnSymbol(*locals, parameter));
     position = skipBlanks(position);
     if (*position == ';')
         ++position;
@@ -473,6 +480,7 @@ const char* callSubroutine(ScriptContext& context, const char* position, ExprVal
         SymbolTable* const callerLocals = currentLocals();
         CallFrame frame(context, *sub, locals->symbols.size());
         sub->locals = std::move(locals);
+        sub->parameterSymbols = std::move(parameterSymbols);
         ScriptDebugFrame debugFrame;
         debugFrame.label = sub->name;
         debugFrame.scriptName = sub->scriptName;
