@@ -4,9 +4,12 @@
 
 namespace {
 
-// Large enough that a document of many nodes takes few chunks, small enough
-// that a short document does not hold much it does not use.
-constexpr std::size_t kChunkBytes = 64 * 1024;
+// Large enough that a document of many nodes takes few chunks. Chunks of
+// 64 KB, freed together when a short document went, left the heap a free top
+// that it handed back to the system, so that every read had its pages
+// faulted in anew (twice the time of reading a document of a thousand
+// nodes); chunks of this size the heap keeps for the next document.
+constexpr std::size_t kChunkBytes = 256 * 1024;
 
 } // namespace
 

@@ -97,6 +97,21 @@ bool symbolUnchanged(const SymbolTable& table, const BoundName& bound) {
            (symbol->kind == bound.symbolKind && symbol->parameterCount == bound.parameterCount);
 }
 
+// A text that is one string constant and nothing else has the constant's
+// characters for its value, as compiled code would give them. "$"
+// references make such texts anew for each item ("seen $n"), so this spares
+// compiling one per item. Constants with "\" (whose "\n" the compiler
+// turns into a line end) or a NUL take the compiler's way.
+bool isPlainStringConstant(const std::string& text) {
+    if (text.size() < 2 || text.size() > kLongestText)
+        return false;
+    const char quote = text.front();
+    if ((quote != '"' && quote != '\'') || text.back() != quote)
+        return false;
+    const std::string_view characters = std::string_view(text).substr(1, text.size() - 2);
+    return characters.find_first_of(std::string_view("\0\\\"'", 4)) == std::string_view::npos;
+}
+
 } // namespace
 
 struct ScriptExpressions::Compiled {
@@ -197,6 +212,10 @@ ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table, cons
 
 int ScriptExpressions::evaluate(SymbolTable& table, ItemRecord* item, const std::string& text,
                                 ExprValue& value, std::uint64_t& compilations) {
+    if (isPlainStringConstant(text)) {
+        value = ExprValue(text.substr(1, text.size() - 2));
+        return 0;
+    }
     const ItemContext context(table, item, nullptr);
     auto compileEachTime = [&] {
         ++compilations;

@@ -8,9 +8,17 @@
 #include <cstdarg>
 #include <cstdio>
 
+namespace {
+
+// Not a local static of scriptRunState: every token read asks for the state
+// several times, and a local static is checked for its first use each time.
+// Nothing asks for it before main.
+ScriptRunState runState;
+
+} // namespace
+
 ScriptRunState& scriptRunState() {
-    static ScriptRunState state;
-    return state;
+    return runState;
 }
 
 namespace {

@@ -27,7 +27,11 @@ struct Subroutine {
     int32_t firstLine = 0;
     std::vector<std::string> parameters;
     bool running = false;
-    std::unique_ptr<SymbolTable> locals; // only during a call
+    // The parameters and locals of the running call. A table that held only
+    // the parameters, as plain values, is kept for the next call, which sets
+    // them anew: making a table and its symbols cost more than most bodies.
+    std::unique_ptr<SymbolTable> locals;
+    std::vector<ExprSymbol*> parameterSymbols; // of a kept table, one a parameter
 };
 
 namespace {
@@ -41,10 +45,19 @@ std::string nameKey(std::string_view name) {
     return key;
 }
 
+// Looks keys up by a view, so that finding a subroutine, which every call
+// does, makes no string.
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+
 } // namespace
 
 struct SubroutineList {
-    std::unordered_map<std::string, std::unique_ptr<Subroutine>> byName;
+    std::unordered_map<std::string, std::unique_ptr<Subroutine>, KeyHash, std::equal_to<>> byName;
 };
 
 namespace {
@@ -53,9 +66,13 @@ SubroutineList* currentList = nullptr;
 Subroutine* currentFrame = nullptr;
 
 Subroutine* findSubroutine(std::string_view name) {
-    if (currentList == nullptr || currentList->byName.empty())
+    // No subroutine has a longer name.
+    if (currentList == nullptr || currentList->byName.empty() || name.size() > kMaxSubroutineName)
         return nullptr;
-    const auto found = currentList->byName.find(nameKey(name));
+    char key[kMaxSubroutineName];
+    for (std::size_t i = 0; i < name.size(); ++i)
+        key[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    const auto found = currentList->byName.find(std::string_view(key, name.size()));
     return found != currentList->byName.end() ? found->second.get() : nullptr;
 }
 
@@ -141,9 +158,33 @@ bool setLocal(SymbolTable& locals, const std::string& name, const ExprValue& val
     return symbol != nullptr && setVariableValue(locals, symbol, value) == 0;
 }
 
-// Evaluates the arguments in the caller's context into the new locals.
+// A symbol that holds a value and nothing else: what a parameter bound by
+// setLocal is, unless the body made more of it.
+bool isPlainValue(const ExprSymbol& symbol) {
+    return symbol.kind == kSymbolVariable &&
+           (symbol.flags & ~(kSymbolEvaluated | kSymbolConstant)) == 0 && symbol.code.empty() &&
+           symbol.dependants.empty() && symbol.callback == nullptr &&
+           symbol.owningItem() == nullptr && symbol.callbackArgument() == nullptr;
+}
+
+// Whether a call's table may serve the next call: it holds the symbols that
+// binding the arguments made (no statement deletes a parameter, so the same
+// number means the same symbols), as plain values, and nothing else.
+bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols) {
+    if (locals.symbols.size() != parameterSymbols || locals.valueTables || locals.nameResolver ||
+        locals.nameBinder || locals.overlay != nullptr || locals.recomputationHooks != nullptr)
+        return false;
+    return std::all_of(locals.symbols.begin(), locals.symbols.end(),
+                       [](const ExprSymbol* symbol) { return isPlainValue(*symbol); });
+}
+
+// Evaluates the arguments in the caller's context into the locals: a new
+// table, or one kept from the last call whose parameters are kept (one a
+// parameter, else none). bound counts them.
 const char* bindArguments(ScriptContext& context, const char* position, Subroutine& sub,
-                          SymbolTable& locals) {
+                          SymbolTable& locals, const std::vector<ExprSymbol*>& kept,
+                          std::size_t& bound) {
+    bound = 0;
     const char* after = skipBlanks(position);
     if (*after == ')')
         return after + 1;
@@ -169,7 +210,10 @@ const char* bindArguments(ScriptContext& context, const char* position, Subrouti
             return nullptr;
         }
         const std::string& parameter = sub.parameters[index - 1];
-        if (!setLocal(locals, parameter, value)) {
+        bound = index;
+        const bool set = kept.empty() ? setLocal(locals, parameter, value)
+                                      : setVariableValue(locals, kept[index - 1], value) == 0;
+        if (!set) {
             scriptError("Error defining %s", parameter.c_str());
             return nullptr;
         }
@@ -186,23 +230,29 @@ const char* bindArguments(ScriptContext& context, const char* position, Subrouti
 // What a call changes, put back however it ends.
 class CallFrame {
   public:
-    CallFrame(ScriptContext& context, Subroutine& sub)
+    // parameterSymbols: how many symbols binding the arguments left in the
+    // call's table.
+    CallFrame(ScriptContext& context, Subroutine& sub, std::size_t parameterSymbols)
         : state_(scriptRunState()), table_(*context.table), sub_(sub), outer_(currentFrame),
-          line_(state_.line), scriptName_(state_.scriptName) {
+          line_(state_.line), scriptName_(state_.scriptName), parameterSymbols_(parameterSymbols) {
         sub_.running = true;
-        NameResolver previous = table_.nameResolver;
+        // The frame outlives its resolver, which it takes out again: the
+        // resolver refers to the frame instead of copying the one before.
         previousResolver_ =
-            setNameResolver(table_, [previous](const std::string& name, ExprValue& value) {
+            setNameResolver(table_, [this](const std::string& name, ExprValue& value) {
                 if (currentFrame != nullptr && currentFrame->locals) {
                     if (const ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
                         return getVariableValue(symbol, value) == 0;
                 }
-                return previous ? previous(name, value) : false;
+                return previousResolver_ ? previousResolver_(name, value) : false;
             });
     }
     ~CallFrame() {
         setNameResolver(table_, std::move(previousResolver_));
-        sub_.locals.reset();
+        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_)) {
+            sub_.locals.reset();
+            sub_.parameterSymbols.clear();
+        }
         sub_.running = false;
         currentFrame = outer_;
         state_.line = line_;
@@ -218,6 +268,7 @@ class CallFrame {
     Subroutine* outer_;
     int32_t line_;
     std::string scriptName_;
+    std::size_t parameterSymbols_;
     NameResolver previousResolver_;
 };
 
@@ -394,27 +445,42 @@ const char* callSubroutine(ScriptContext& context, const char* position, ExprVal
         scriptError("Missing parameters in call to %s.", sub->name.c_str());
         return nullptr;
     }
-    auto locals = createSymbolTable();
+    // Taken out while the arguments are evaluated, which may call the
+    // subroutine too.
+    const bool kept = sub->locals != nullptr;
+    std::unique_ptr<SymbolTable> locals = kept ? std::move(sub->locals) : createSymbolTable();
+    std::vector<ExprSymbol*> parameterSymbols = std::move(sub->parameterSymbols);
+    sub->parameterSymbols.clear();
     if (!locals) {
         scriptError("Out of memory in subroutine definition");
         return nullptr;
     }
     locals->owner = context.table->owner;
-    position = bindArguments(context, position, *sub, *locals);
-    if (position == nullptr)
-        return nullptr;
-    if (sub->parameters.size() > 0 && findOwnSymbol(*locals, sub->parameters.back()) == nullptr) {
+    std::size_t bound = 0;
+    position = bindArguments(context, position, *sub, *locals, parameterSymbols, bound);
+    if (position != nullptr && bound < sub->parameters.size()) {
         scriptError("Incorrect number of parameters in call to %s.", sub->name.c_str());
+        position = nullptr;
+    }
+    if (position == nullptr) {
+        if (kept) { // every call sets each parameter anew
+            sub->locals = std::move(locals);
+            sub->parameterSymbols = std::move(parameterSymbols);
+        }
         return nullptr;
     }
+    if (!kept)
+        for (const std::string& parameter : sub->parameters)
+            parameterSymbols.push_back(findOwnSymbol(*locals, parameter));
     position = skipBlanks(position);
     if (*position == ';')
         ++position;
     ExprValue value;
     {
         SymbolTable* const callerLocals = currentLocals();
-        CallFrame frame(context, *sub);
+        CallFrame frame(context, *sub, locals->symbols.size());
         sub->locals = std::move(locals);
+        sub->parameterSymbols = std::move(parameterSymbols);
         ScriptDebugFrame debugFrame;
         debugFrame.label = sub->name;
         debugFrame.scriptName = sub->scriptName;

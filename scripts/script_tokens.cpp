@@ -71,13 +71,25 @@ bool endsWord(char c) {
     }
 }
 
-// Whether c is one of the few delimiters a statement scans for.
-bool isDelimiter(char c, const char* delimiters) {
-    for (; *delimiters != '\0'; ++delimiters)
-        if (*delimiters == c)
-            return true;
-    return false;
-}
+// A set of bytes asked about once per character of a statement's text.
+class ByteSet {
+  public:
+    explicit ByteSet(std::string_view bytes) {
+        for (char c : bytes)
+            add(c);
+    }
+    void add(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        words_[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+    }
+    bool has(char c) const {
+        const auto byte = static_cast<unsigned char>(c);
+        return (words_[byte >> 6] >> (byte & 63) & 1) != 0;
+    }
+
+  private:
+    std::uint64_t words_[4] = {};
+};
 
 int singleCharCode(char c) {
     switch (c) {
@@ -254,6 +266,12 @@ const char* scanToDelimiter(const char* position, std::string& text, std::size_t
     ScriptRunState& state = scriptRunState();
     text.clear();
     position = skipBlanks(position);
+    const ByteSet delimiterBytes(delimiters);
+    // What ends a run of plain characters.
+    ByteSet endsRun(delimiters);
+    for (char c : std::string_view("\r\n\"'", 4))
+        endsRun.add(c);
+    endsRun.add('\0');
     auto append = [&](std::string_view piece) {
         if (text.size() + piece.size() > size - 1) {
             scriptError("Buffer filled while scanning");
@@ -268,7 +286,7 @@ const char* scanToDelimiter(const char* position, std::string& text, std::size_t
             scriptError("Premature end found scanning for statement end");
             return nullptr;
         }
-        if (isDelimiter(c, delimiters)) {
+        if (delimiterBytes.has(c)) {
             if (found != nullptr)
                 *found = c;
             ++position;
@@ -288,8 +306,7 @@ const char* scanToDelimiter(const char* position, std::string& text, std::size_t
         if (c != '"' && c != '\'') {
             // The run of plain characters up to the next one that matters.
             const char* end = position + 1;
-            while (*end != '\0' && *end != '\r' && *end != '\n' && *end != '"' && *end != '\'' &&
-                   !isDelimiter(*end, delimiters))
+            while (!endsRun.has(*end))
                 ++end;
             if (!append(std::string_view(position, static_cast<std::size_t>(end - position))))
                 return nullptr;

@@ -2,6 +2,7 @@
 // the results and messages must be those of compiling the text anew each
 // time, whatever its names have come to mean since.
 
+#include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"
@@ -53,6 +54,13 @@ TEST_F(ScriptExpressionsTest, TextsMeanWhatTheirNamesMeanNow) {
          {{"a", "4"}, {"b", "11"}, {"c", "6"}, {"d", "11"}}},
         {"sub k(p) { local v = p * 2; return v + p; } a = k(1); v = 100; b = k(2); c = v + p;",
          {{"a", "3"}, {"b", "6"}, {"c", "100"}}},
+        // Each call starts with its own arguments and no locals, whatever
+        // the call before it left.
+        {"sub k(p) { local v = p * 3; return v; } a = k(1); b = k(2);", {{"a", "3"}, {"b", "6"}}},
+        {"sub k(p, q) { p = p * 2; return p + q; } a = k(1, 2); b = k(3, 4);",
+         {{"a", "4"}, {"b", "10"}}},
+        {"sub k(p) { if (p > 1) local w = 5; endif return p; } a = k(2); b = k(1); c = k(3);",
+         {{"a", "2"}, {"b", "1"}, {"c", "3"}}},
         // A parameter holds a string in one call and a number in the next.
         {"sub k(p) { return strlen(p); } a = k(\"abc\"); b = k(123456);", {{"a", "3"}, {"b", "6"}}},
         // A name first read as a variable and then defined as an array.
@@ -70,6 +78,26 @@ TEST_F(ScriptExpressionsTest, TextsMeanWhatTheirNamesMeanNow) {
             EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
     }
     EXPECT_EQ(value("b", true), "1"); // x is no variable of the sheet
+}
+
+TEST_F(ScriptExpressionsTest, AStringConstantIsWhatCompilingItGives) {
+    const char* const texts[] = {
+        "\"seen Skill 1\"", "''",      "'a \"b\" c'",  "\"tab\there\"", "\"a\\nb\"",
+        "\"it''s\"",        "\"1e3\"", "\" padded \"", "\"x\" + \"y\"", "\"a\\\\b\"",
+    };
+    for (const char* text : texts) {
+        sheet.scriptSymbols.reset();
+        ASSERT_EQ(run(std::string("x = ") + text + ";"), 1) << text;
+        ExprValue compiled;
+        ASSERT_EQ(parseExp(sheet.scriptSymbols.get(), text, compiled), 0) << text;
+        std::string expected;
+        formatValueToString(compiled, expected);
+        if (compiled.isString())
+            expected = "\"" + expected + "\"";
+        EXPECT_EQ(scriptVariableText(sheet.scriptSymbols.get(), "x", ScriptStringStyle::quoted),
+                  expected)
+            << text;
+    }
 }
 
 TEST_F(ScriptExpressionsTest, AnExecdScriptCompilesInItsOwnTable) {

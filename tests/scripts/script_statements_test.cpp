@@ -152,6 +152,9 @@ TEST_F(ScriptStatementsTest, ReportsBadSubroutinesAndCalls) {
         {"sub a() { b(); } sub b() { a(); } a();", 0, {}, {"Recursive subroutine call: a."}},
         {"sub t(a, b, c) { } t(1, 2);", 0, {}, {"Incorrect number of parameters in call to t."}},
         {"sub t(a, b, c) { } t(1, 2, 3, 4);", 0, {}, {"Too many parameters found for t."}},
+        // A later call finds the parameters an earlier one set.
+        {"sub t(a, b) { } t(1, 2); t(1);", 0, {}, {"Incorrect number of parameters in call to t."}},
+        {"sub t(a) { } t(1); t();", 0, {}, {"Incorrect number of parameters in call to t."}},
         {"call nowhere(1);", 0, {}, {"Subroutine nowhere undefined."}},
         {"sub d() { } sub d() { }", 0, {}, {"Subroutine d redefined"}},
         {"sub d(if) { }", 0, {}, {"Illegal parameter name: parameter 1"}},
