@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <new>
@@ -410,6 +411,37 @@ int compareCatalogueItems(const ItemRecord& a, const ItemRecord& b, int mode) {
 
 namespace {
 
+// A cost as a word that orders as compareCatalogueCosts orders costs:
+// negative costs by their magnitudes, below zero and the positive ones.
+std::uint64_t catalogueCostWord(double cost) {
+    constexpr std::uint64_t kNotNegative = std::uint64_t{1} << 63;
+    if (cost == 0.0) // -0.0 too
+        return kNotNegative;
+    // The bits of a positive double grow with it.
+    return cost < 0 ? std::bit_cast<std::uint64_t>(-cost)
+                    : kNotNegative | std::bit_cast<std::uint64_t>(cost);
+}
+
+// What orders records by name, or by cost and then name, before the names
+// are read (see shellSortConsistent): the cost's word and the first primary
+// weights of the name.
+SortKey<3> catalogueKeyOf(const ItemRecord& record, int mode) {
+    const PrimaryPrefix name = primaryPrefixOf(textOrEmpty(record.name));
+    if (mode == kCatalogueByName)
+        return name.words;
+    return {catalogueCostWord(record.cost), name.words[0], name.words[1]};
+}
+
+// Whether catalogueKeyOf orders the records as the mode does. A cost that is
+// not a number ties with every other, which no key can follow.
+bool keysOrderCatalogue(const std::vector<ItemRecord*>& records, int mode) {
+    if (mode == kCatalogueByName)
+        return true;
+    return mode == kCatalogueByCost &&
+           std::none_of(records.begin(), records.end(),
+                        [](const ItemRecord* record) { return std::isnan(record->cost); });
+}
+
 // A category that a data sheet adds to is in order already, with the new
 // data sheet's items after it: sorting only those and merging the two keeps a
 // load's cost in step with that data sheet rather than with all that is
@@ -425,9 +457,15 @@ void sortCatalogueRecords(std::vector<ItemRecord*>& order, int mode) {
         return;
     std::vector<ItemRecord*> added(order.begin() + static_cast<std::ptrdiff_t>(sorted),
                                    order.end());
-    shellSort(added, [mode](const ItemRecord* a, const ItemRecord* b) {
+    const auto compare = [mode](const ItemRecord* a, const ItemRecord* b) {
         return compareCatalogueItems(*a, *b, mode);
-    });
+    };
+    if (keysOrderCatalogue(added, mode))
+        shellSortConsistent(added, compare, [mode](const ItemRecord* record) {
+            return catalogueKeyOf(*record, mode);
+        });
+    else
+        shellSort(added, compare);
     std::vector<ItemRecord*> merged;
     merged.reserve(order.size());
     std::merge(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(sorted), added.begin(),

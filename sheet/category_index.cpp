@@ -183,19 +183,28 @@ void categoryIndexAdd(CategoryIndex& index, ItemRecord& item) {
 
 void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& items) {
     // Each with its place in the order given, so that items of equal names
-    // still go in in that order.
-    std::vector<std::pair<ItemRecord*, std::size_t>> indexed;
+    // still go in in that order, and its name's prefix, which orders it
+    // wherever prefixes differ without reading the name.
+    struct Indexed {
+        PrimaryPrefix prefix;
+        ItemRecord* item;
+        std::size_t place;
+    };
+    std::vector<Indexed> indexed;
     indexed.reserve(items.size());
     for (ItemRecord* item : items)
-        forEachIndexedItem(
-            *item, [&indexed](ItemRecord& each) { indexed.emplace_back(&each, indexed.size()); });
-    mergeSortedRuns(indexed, [](const auto& a, const auto& b) {
-        const int order = compareTextNoCase(textOrEmpty(a.first->name), textOrEmpty(b.first->name));
-        return order != 0 ? order < 0 : a.second < b.second;
+        forEachIndexedItem(*item, [&indexed](ItemRecord& each) {
+            indexed.push_back({primaryPrefixOf(textOrEmpty(each.name)), &each, indexed.size()});
+        });
+    mergeSortedRuns(indexed, [](const Indexed& a, const Indexed& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int order = compareTextNoCase(textOrEmpty(a.item->name), textOrEmpty(b.item->name));
+        return order != 0 ? order < 0 : a.place < b.place;
     });
     RecentCategories recent;
-    for (const auto& entry : indexed)
-        addItem(index, *entry.first, recent);
+    for (const Indexed& entry : indexed)
+        addItem(index, *entry.item, recent);
 }
 
 void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item) {

@@ -44,8 +44,8 @@ inline bool checkUserInterrupt(std::string_view name) {
         return kErrUserInterrupt;
     if (const Instruction* steps = code.numberInstructions()) {
         const NumberRunResult number = code.numberInstructionsCallOut()
-                                           ? runNumberStepsCallingOut(steps)
-                                           : runNumberSteps(steps);
+                                           ? runNumberSteps<true>(steps)
+                                           : runNumberSteps<false>(steps);
         if (number.kind != NumberRunResult::kNoNumber) {
             if (number.kind == NumberRunResult::kReal)
                 result.setReal(number.real);

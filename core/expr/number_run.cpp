@@ -31,6 +31,9 @@ class NumberSlot {
         real_ = real;
     }
     bool isTrue() const { return isReal_ ? real_ != 0.0 : integer_ != 0; }
+    // Both parts, whatever the kind: the one not set holds an earlier value.
+    double realPart() const { return real_; }
+    int32_t integerPart() const { return integer_; }
 
     // The integer 0 with every part set, for a slot that a read may leave
     // as it was: compilers cannot tell that the part not set is never read.
@@ -74,10 +77,9 @@ NumberSlot realSlot(double real) {
 }
 
 // The steps of a run on numbers, numbered as their labels are listed in
-// runSteps: one per built-in of number_builtins.h after kEndStep, and five
-// per operator after kFirstOperatorStep: operands on
-// the stack, then with an integer, a real or a variable as right operand, then
-// a variable with an integer.
+// runNumberSteps: one per built-in of number_builtins.h after kEndStep, and
+// five per operator after kFirstOperatorStep: operands on the stack, then with an integer, a real
+// or a variable as right operand, then a variable with an integer.
 enum NumberStep : uint8_t {
     kNotANumberStep,
     kReadVariableStep,
@@ -124,6 +126,8 @@ constexpr std::array<uint8_t, 256> numberStepsByOp() {
 }
 constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 
+} // namespace
+
 // Each step jumps straight to the next one's label rather than back to a
 // switch: one indirect jump per step, which the processor predicts per step.
 // The jump goes through a table indexed by the opcode itself, so that a step
@@ -137,7 +141,7 @@ constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
 // in registers that no call spoils and saves none on the way in: those steps hand over to the run
 // on ExprValues instead, which gives the same result.
 template <bool CallsOut>
-NumberRunResult runSteps(const Instruction* at) {
+NumberRunResult runNumberSteps(const Instruction* at) {
     static const void* const kLabelsByStep[] = {&&notANumberStep,
                                                 &&readVariableStep,
                                                 &&pushIntegerStep,
@@ -271,20 +275,12 @@ conditionalStep:
     below -= 2;
     VELL_NEXT_STEP;
 #undef VELL_NEXT_STEP
-endStep:
-    if (top.isReal())
-        return {top.real(), 0, NumberRunResult::kReal};
-    return {0.0, top.integer(), NumberRunResult::kInteger};
+endStep: // both parts are set, whichever the kind: no branch on it
+    return {top.realPart(), top.integerPart(),
+            top.isReal() ? NumberRunResult::kReal : NumberRunResult::kInteger};
 notANumberStep: // nothing done so far is seen outside
     return {0.0, 0, NumberRunResult::kNoNumber};
 }
 
-} // namespace
-
-NumberRunResult runNumberSteps(const Instruction* steps) {
-    return runSteps<false>(steps);
-}
-
-NumberRunResult runNumberStepsCallingOut(const Instruction* steps) {
-    return runSteps<true>(steps);
-}
+template NumberRunResult runNumberSteps<false>(const Instruction* steps);
+template NumberRunResult runNumberSteps<true>(const Instruction* steps);

@@ -22,10 +22,13 @@ struct NumberRunResult {
     Kind kind;
 };
 
-// Runs code on numbers: the first code none of whose steps calls out
-// (ExprCode::numberInstructionsCallOut), the second any.
+// Runs code on numbers: with CallsOut false code none of whose steps calls
+// out (ExprCode::numberInstructionsCallOut), with true any. Called as it is,
+// without a function in between that would only pass the call on.
+template <bool CallsOut>
 NumberRunResult runNumberSteps(const Instruction* steps);
-NumberRunResult runNumberStepsCallingOut(const Instruction* steps);
+extern template NumberRunResult runNumberSteps<false>(const Instruction* steps);
+extern template NumberRunResult runNumberSteps<true>(const Instruction* steps);
 
 // Runs any code, after the interrupt was asked about.
 int runGeneralCode(SymbolTable& table, std::string_view name, const ExprCode& code,

@@ -8,6 +8,10 @@
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -504,6 +508,50 @@ INSTANTIATE_TEST_SUITE_P(
             {"x*2", nullptr, "x", nullptr},
             "k1 k9 f1 f2"},
         CatalogueCase{"unknown mode keeps everything equal", 9, {{"one"}}, {}, "one"}));
+
+// By name and by cost, a long folder gets the order of the plain comparison
+// sort (of the records after those already in order, merged with them),
+// equal names and costs, negative costs, signed zeros and a cost that is not
+// a number included.
+TEST(CatalogueSortTest, LongFolderGetsTheOrderOfTheComparisonSort) {
+    static const double kCosts[] = {-2.0, -0.5, -0.0, 0.0, 1.5, 7.0, -7.0};
+    for (const bool distinctNames : {false, true}) {
+        for (const int mode : {kCatalogueByName, kCatalogueByCost}) {
+            for (const bool withNaN : {false, true}) {
+                std::unique_ptr<ItemRecord> chain = generatedChain(3000, distinctNames);
+                std::vector<ItemRecord*> records;
+                for (ItemRecord* record = chain.get(); record; record = record->next.get()) {
+                    record->cost = kCosts[records.size() % std::size(kCosts)];
+                    records.push_back(record);
+                }
+                if (withNaN)
+                    records[1500]->cost = std::nan("");
+                const auto compare = [mode](const ItemRecord* a, const ItemRecord* b) {
+                    return compareCatalogueItems(*a, *b, mode);
+                };
+                const auto before = [&compare](const ItemRecord* a, const ItemRecord* b) {
+                    return compare(a, b) < 0;
+                };
+                auto ordered = records.begin() + 1;
+                while (ordered != records.end() && !before(*ordered, ordered[-1]))
+                    ++ordered;
+                std::vector<ItemRecord*> rest(ordered, records.end());
+                shellSort(rest, compare);
+                std::vector<ItemRecord*> expected;
+                std::merge(records.begin(), ordered, rest.begin(), rest.end(),
+                           std::back_inserter(expected), before);
+
+                sortSublistRemovingDuplicates(chain, mode, false, nullptr);
+                std::vector<ItemRecord*> sorted;
+                for (ItemRecord* record = chain.get(); record; record = record->next.get())
+                    sorted.push_back(record);
+                EXPECT_TRUE(sorted == expected)
+                    << "mode " << mode << (distinctNames ? ", distinct names" : "")
+                    << (withNaN ? ", a cost not a number" : "");
+            }
+        }
+    }
+}
 
 TEST(CatalogueSortTest, DuplicatesKeepOnlyTheHighestPriority) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "valuation/category_bonus.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,16 +195,33 @@ TEST(CategoryIndexTest, AddingABatchIndexesAsAddingOneByOne) {
             EXPECT_NE(item, folder->firstChild.get()) << category;
 }
 
-// Many names, many of them equal in all but case, in runs up and down: a
-// batch lands where adding one by one puts each.
+// Many names, many of them equal in all but case or accents or alike for
+// longer than the prefix a sort keys on, in runs up and down: a batch lands
+// where adding one by one puts each.
 TEST(CategoryIndexTest, LargeBatchInRunsGoesWhereSingleAddsGo) {
-    const char* const names[] = {"axe", "Axe", "bow", "club", "AXE", "dagger", "Bow", "flail"};
+    const char* const names[] = {"axe",
+                                 "Axe",
+                                 "bow",
+                                 "club",
+                                 "AXE",
+                                 "dagger",
+                                 "Bow",
+                                 "flail",
+                                 "\xC9p\xE9e",
+                                 "epee",
+                                 "long shared prefix of names, one",
+                                 "Long Shared Prefix Of Names, One",
+                                 "long shared prefix of names, two",
+                                 "long shared prefix of names-two",
+                                 "long shared prefix of names",
+                                 "s\xDF"};
     std::vector<std::unique_ptr<ItemRecord>> owned;
     std::vector<ItemRecord*> items;
     unsigned seed = 7;
     for (int i = 0; i < 3000; ++i) {
         seed = seed * 1103515245u + 12345u;
-        owned.push_back(makeItem(names[(seed >> 16) % 8], i % 3 ? "Melee" : "Melee;Old"));
+        owned.push_back(
+            makeItem(names[(seed >> 16) % std::size(names)], i % 3 ? "Melee" : "Melee;Old"));
         items.push_back(owned.back().get());
     }
     CategoryIndex oneByOne;

@@ -113,6 +113,10 @@ TEST_F(NumberRunTest, ResultsMatchTheGeneralRun) {
         {"log(Zero)", 0.0},
         {"log10(Str * 0 + 100)", 2.0},
         {"log(Level) > 1.6", 1},
+        // The result's kind is the last step's, whatever the slot held before.
+        {"Half * 4 > 1", 1},
+        {"Level + Half", 5.5},
+        {"integer(Half * 6)", 3},
     };
     for (const Case& c : cases) {
         const ExprValue fast = onNumbers(c.text);
