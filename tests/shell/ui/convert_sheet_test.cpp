@@ -10,6 +10,7 @@
 #include "scripts/ui/conversion_progress_window.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_fields.h"
+#include "sheet/game_systems.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "shell/ui/convert_sheet.h"
