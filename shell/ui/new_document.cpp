@@ -61,8 +61,9 @@ HWND newSheetFromTemplate(HWND frame, const NewFileRequest& request) {
     HWND window = openCharacterSheet(file.get(), nextUntitledName(), path, true, request.kind);
     CharacterSheet* sheet = window ? getWindowSheet(window) : nullptr;
     if (sheet && request.kind == kFileCharacterSheet) {
-        reopenSheetWindows(*sheet);
+        // Before the list windows open, so that they show what the script added.
         runNewSheetGeneration(*sheet);
+        reopenSheetWindows(*sheet);
     }
     return window;
 }

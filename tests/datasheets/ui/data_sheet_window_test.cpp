@@ -567,7 +567,7 @@ TEST_F(DataSheetWindowTest, RequirementsPageKeepsComparisonValuesAsWritten) {
         ASSERT_NE(at, std::string::npos) << from;
         feats.replace(at, from.size(), to);
     }
-    const std::string path = place("emberfall_feats.cds", feats);
+    std::string path = place("emberfall_feats.cds", feats);
     written.push_back("emberfall_feats.bak");
     HWND window = nullptr;
     openFileByType(frame, path, "emberfall_feats.cds", window);

@@ -98,7 +98,7 @@ TEST_F(LoadDataSheetDialogTest, LoadsUnloadsAndKeepsTheStartUpList) {
         EXPECT_EQ(listBoxLines(dialog, IDC_LOADDS_FILES),
                   (Names{"emberfall_feats.cds", "emberfall_gear.cds", "emberfall_kits.cds",
                          "emberfall_skills.cds", "emberfall_skills_bin.cds", "emberfall_spells.mds",
-                         "oren.chr", "tamsin.chr"}));
+                         "emberfall_training.cds", "oren.chr", "tamsin.chr"}));
         EXPECT_EQ(listBoxLines(dialog, IDC_LOADDS_LOADED), Names{});
         EXPECT_EQ(selectedLine(dialog, IDC_LOADDS_FILES), "emberfall_feats.cds");
         EXPECT_TRUE(buttonEnabled(dialog, IDC_LOADDS_LOAD_NOW));
@@ -120,10 +120,10 @@ TEST_F(LoadDataSheetDialogTest, LoadsUnloadsAndKeepsTheStartUpList) {
         notifyDialog(dialog, IDC_LOADDS_LOADED, LBN_DBLCLK);
         EXPECT_EQ(loadedDataSheetNames(), Names{"emberfall_kits.cds"});
         EXPECT_EQ(listBoxLines(dialog, IDC_LOADDS_LOADED), Names{"emberfall_kits.cds"});
-        EXPECT_EQ(
-            listBoxLines(dialog, IDC_LOADDS_FILES),
-            (Names{"emberfall_feats.cds", "emberfall_gear.cds", "emberfall_skills.cds",
-                   "emberfall_skills_bin.cds", "emberfall_spells.mds", "oren.chr", "tamsin.chr"}));
+        EXPECT_EQ(listBoxLines(dialog, IDC_LOADDS_FILES),
+                  (Names{"emberfall_feats.cds", "emberfall_gear.cds", "emberfall_skills.cds",
+                         "emberfall_skills_bin.cds", "emberfall_spells.mds",
+                         "emberfall_training.cds", "oren.chr", "tamsin.chr"}));
         EXPECT_EQ(selectedLine(dialog, IDC_LOADDS_FILES), "emberfall_gear.cds");
 
         click(dialog, IDC_LOADDS_ALWAYS_FROM_LOADED);

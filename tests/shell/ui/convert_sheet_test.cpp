@@ -10,6 +10,7 @@
 #include "scripts/ui/conversion_progress_window.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_fields.h"
+#include "sheet/game_systems.h"
 #include "sheetwindows/ui/sheet_family.h"
 #include "sheetwindows/ui/sheet_save.h"
 #include "shell/ui/convert_sheet.h"
@@ -340,7 +341,9 @@ TEST_F(ConvertSheetTest, ATemplateLoadedAsADataSheetIsUnloadedOnlyWhenTheUserAgr
     pumpMessages();
     EXPECT_FALSE(isLoaded());
     EXPECT_EQ(sheetWindowCount(), 2);
-    EXPECT_EQ(messages.texts().size(), 1u) << testing::PrintToString(messages.texts());
+    // The question first; the copy into the journal layout may add its own notes.
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_EQ(messages.texts()[0].rfind("The character sheet ", 0), 0u) << messages.texts()[0];
 }
 
 // Stops a list statement at its nth item, by the Esc key or by the progress
