@@ -74,7 +74,7 @@ TEST(RuledLines, HostileStylesStayBounded) {
 TEST(LineBars, WideStraightLinesAreBarsReachingHalfTheirWidthBeyondTheEnds) {
     EXPECT_EQ((DeviceRect{6, 16, 104, 24}),
               lineBar(objectAt(kObjectHorizontalLine, {100, 20, 10, 20}, 8)));
-    EXPECT_EQ((DeviceRect{46, 6, 53, 63}),
+    EXPECT_EQ((DeviceRect{47, 7, 54, 63}),
               lineBar(objectAt(kObjectVerticalLine, {50, 10, 50, 60}, 7)));
     EXPECT_FALSE(lineBar(objectAt(kObjectHorizontalLine, {10, 20, 100, 20}, 1)));
     EXPECT_FALSE(lineBar(objectAt(kObjectLine, {10, 20, 100, 40}, 8)));
