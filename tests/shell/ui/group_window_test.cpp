@@ -250,10 +250,8 @@ TEST_F(GroupWindowTest, AddNewFileRunsTheTemplatesGenerationScript) {
         sheetTemplate.replace(at, from.size(), to);
     }
     std::ofstream(directory / "ready_hero.cst", std::ios::binary) << sheetTemplate;
-    std::ofstream(directory / "ready_hero.cnv", std::ios::binary)
-        << "\"Conversion script v. 1\"\r\ngamesystem Emberfall Emberfall\r\n"
-           "title \"Emberfall: a ready hero\"\r\nconvlevels 2 2\r\n\r\n"
-           "datasheet emberfall_skills.cds;\r\nadd Skills.Fishing = 2;\r\n";
+    // What File | New runs today is the script's statements alone.
+    std::ofstream(directory / "ready_hero.cnv", std::ios::binary) << "add Skills.Fishing = 2;\n";
     HWND group = newGroupFileWindow("Untitled 4", "Emberfall", "ready_hero.cst");
     ASSERT_NE(group, nullptr);
     pumpMessages();
@@ -273,6 +271,9 @@ TEST_F(GroupWindowTest, AddNewFileRunsTheTemplatesGenerationScript) {
 // their game system's filters into the list.
 TEST_F(GroupWindowTest, FilesOfAnotherGameSystemRefillTheFilterList) {
     WritePrivateProfileStringA(shell.mainSectionName.c_str(), "MultiFilterGameSystem", "Otherworld",
+                               iniPath().c_str());
+    // Tamsin alone: the files she names are not sheets of the group.
+    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "IncludeAssociatedFiles", "0",
                                iniPath().c_str());
     Lines before;
     Lines after;
