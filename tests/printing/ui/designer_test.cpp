@@ -2,6 +2,7 @@
 // opened from File | Open, edited with the mouse and the designer's
 // commands, saved and read back; and a change saved there printed with the
 // sample character.
+#include "core/preferences.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/picture_clipboard.h"
 #include "printing/template_editor.h"
@@ -201,12 +202,16 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
     CharacterSheet* sheet = getWindowSheet(sheetWindow);
     ASSERT_TRUE(sheet);
     sheet->printTemplateFile = name;
+    // The sheet prints through the template it names, not one chosen now.
+    const bool askForFilters = preferences().askForFilters;
+    preferences().askForFilters = false;
     probeModalDialog(
         [&] {
             command(IDM_PRINT);
             return INT_PTR(0);
         },
         [](HWND) { return IDOK; });
+    preferences().askForFilters = askForFilters;
     std::optional<PrintedDocument> printed = readPrintedDocument(sheetName);
     ASSERT_TRUE(printed) << "no PDF file arrived";
     // The template's two pages (the skills fit on the first), then the

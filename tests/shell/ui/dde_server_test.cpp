@@ -81,8 +81,10 @@ HWND findProgramWindow(DWORD processId, const char* className, const char* title
 
 // The client's exit code: 0 acknowledged, 1 refused, 2 no server, 3 late.
 // With a program to watch, its print dialog is confirmed as a user would
-// while the client waits for the answer.
-DWORD sendCommands(const std::string& commands, DWORD confirmPrintOf = 0) {
+// while the client waits for the answer, and so is the template chooser of
+// that title (the program asks for the template: "Ask for Filters" is on).
+DWORD sendCommands(const std::string& commands, DWORD confirmPrintOf = 0,
+                   const std::string& templateChooser = {}) {
     PROCESS_INFORMATION client = startProcess(VELL_DDE_CLIENT, commands);
     if (!client.hProcess)
         return 100;
@@ -93,6 +95,9 @@ DWORD sendCommands(const std::string& commands, DWORD confirmPrintOf = 0) {
             GetExitCodeProcess(client.hProcess, &code);
             break;
         }
+        if (confirmPrintOf && !templateChooser.empty())
+            if (HWND chooser = findProgramWindow(confirmPrintOf, "#32770", templateChooser.c_str()))
+                PostMessageA(chooser, WM_COMMAND, IDOK, 0);
         HWND dialog = confirmPrintOf && !confirmed
                           ? findProgramWindow(confirmPrintOf, "#32770", "Print")
                           : nullptr;
@@ -160,9 +165,9 @@ TEST(DdeServer, ClientOpensPrintsClosesAndEndsTheProgram) {
     ASSERT_TRUE(waitUntil([&] { return (frame = findFrame(program.dwProcessId)) != nullptr; },
                           kStartTimeoutMs));
 
-    EXPECT_EQ(
-        sendCommands("[FileOpen(\"" + windowsPath(copy) + "\")][FilePrint]", program.dwProcessId),
-        0u);
+    EXPECT_EQ(sendCommands("[FileOpen(\"" + windowsPath(copy) + "\")][FilePrint]",
+                           program.dwProcessId, "Use Print Template for " + name),
+              0u);
     EXPECT_TRUE(waitUntil([&] { return hasDocumentTitled(frame, name.c_str()); }, 10000));
     std::optional<PrintedDocument> printed = readPrintedDocument(name);
     EXPECT_TRUE(printed) << "no PDF file arrived";

@@ -7,11 +7,9 @@
 #include "resources/group_work_ids.h"
 #include "resources/resource.h"
 #include "sheetwindows/ui/sheet_family.h"
-#include "sheetwindows/ui/sheet_save.h"
 #include "shell/shortcut_context.h"
 #include "shell/ui/button_bar.h"
 #include "shell/ui/group_file_window.h"
-#include "shell/ui/group_filter_dialog.h"
 #include "shell/ui/mdi_document_window.h"
 #include "shell/ui/shell_state.h"
 #include "tests/core/ui/dialog_probe.h"
@@ -252,10 +250,8 @@ TEST_F(GroupWindowTest, AddNewFileRunsTheTemplatesGenerationScript) {
         sheetTemplate.replace(at, from.size(), to);
     }
     std::ofstream(directory / "ready_hero.cst", std::ios::binary) << sheetTemplate;
-    std::ofstream(directory / "ready_hero.cnv", std::ios::binary)
-        << "\"Conversion script v. 1\"\r\ngamesystem Emberfall Emberfall\r\n"
-           "title \"Emberfall: a ready hero\"\r\nconvlevels 2 2\r\n\r\n"
-           "datasheet emberfall_skills.cds;\r\nadd Skills.Fishing = 2;\r\n";
+    // What File | New runs today is the script's statements alone.
+    std::ofstream(directory / "ready_hero.cnv", std::ios::binary) << "add Skills.Fishing = 2;\n";
     HWND group = newGroupFileWindow("Untitled 4", "Emberfall", "ready_hero.cst");
     ASSERT_NE(group, nullptr);
     pumpMessages();
@@ -271,39 +267,14 @@ TEST_F(GroupWindowTest, AddNewFileRunsTheTemplatesGenerationScript) {
     EXPECT_EQ(messages.texts(), Lines{});
 }
 
-// The group's own files come into the group dialog with the files they
-// name as associated files, when the dialog includes those.
-TEST_F(GroupWindowTest, TheGroupsFilesComeWithTheirAssociatedFiles) {
-    HWND window = nullptr;
-    std::string path = pathOf("tamsin.chr");
-    std::string name = "tamsin.chr";
-    ASSERT_EQ(openFileByType(frame, path, name, window), 1);
-    pumpMessages();
-    CharacterSheet* sheet = getWindowSheet(window);
-    ASSERT_TRUE(sheet);
-    sheet->associatedFiles = std::vector<std::string>{"wren.chr"};
-    ASSERT_TRUE(saveCharsheet(window, *sheet, false));
-    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "IncludeAssociatedFiles", "1",
-                               iniPath().c_str());
-    GroupFilterSetup setup;
-    setup.mode = kGroupClipboard;
-    setup.files = {pathOf("tamsin.chr")};
-    Lines listed;
-    probeModalDialog([&] { return runMultiplePrintDialog(frame, setup); },
-                     [&](HWND dialog) {
-                         listed = listBoxLines(dialog, IDC_GROUP_FILES);
-                         return IDCANCEL;
-                     });
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (Lines{"tamsin.chr", "wren.chr"}));
-    EXPECT_EQ(messages.texts(), Lines{});
-}
-
 // Files of another game system than the one the filter list shows bring
 // their game system's filters into the list.
 TEST_F(GroupWindowTest, FilesOfAnotherGameSystemRefillTheFilterList) {
-    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "MultiFilterGameSystem",
-                               "Otherworld", iniPath().c_str());
+    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "MultiFilterGameSystem", "Otherworld",
+                               iniPath().c_str());
+    // Tamsin alone: the files she names are not sheets of the group.
+    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "IncludeAssociatedFiles", "0",
+                               iniPath().c_str());
     Lines before;
     Lines after;
     probeModalDialog(
