@@ -250,8 +250,10 @@ TEST_F(GroupWindowTest, AddNewFileRunsTheTemplatesGenerationScript) {
         sheetTemplate.replace(at, from.size(), to);
     }
     std::ofstream(directory / "ready_hero.cst", std::ios::binary) << sheetTemplate;
-    // What File | New runs today is the script's statements alone.
-    std::ofstream(directory / "ready_hero.cnv", std::ios::binary) << "add Skills.Fishing = 2;\n";
+    // A whole conversion script, header and all, as File | New runs it.
+    std::ofstream(directory / "ready_hero.cnv", std::ios::binary)
+        << "\"Conversion script v. 1\"\ngamesystem Emberfall Emberfall\n"
+           "title \"A ready hero\"\nconvlevels 2 2\n\nadd Skills.Fishing = 2;\n";
     HWND group = newGroupFileWindow("Untitled 4", "Emberfall", "ready_hero.cst");
     ASSERT_NE(group, nullptr);
     pumpMessages();
