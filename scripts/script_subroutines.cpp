@@ -45,19 +45,20 @@ std::string nameKey(std::string_view name) {
     return key;
 }
 
+} // namespace
+
 // Looks keys up by a view, so that finding a subroutine, which every call
-// does, makes no string.
-struct KeyHash {
+// does, makes no string. Outside the unnamed namespace: the list holds it.
+struct SubroutineKeyHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const {
         return std::hash<std::string_view>{}(key);
     }
 };
 
-} // namespace
-
 struct SubroutineList {
-    std::unordered_map<std::string, std::unique_ptr<Subroutine>, KeyHash, std::equal_to<>> byName;
+    std::unordered_map<std::string, std::unique_ptr<Subroutine>, SubroutineKeyHash, std::equal_to<>>
+        byName;
 };
 
 namespace {
