@@ -56,12 +56,12 @@ std::string captionFormatOf(FilterUse use) {
     case FilterUse::print:
         return "Print %s Through Filter";
     case FilterUse::printTemplate:
-        return "Use Print Template for %s";
     case FilterUse::copy:
         break;
     }
     std::string format;
-    loadStringToString(IDS_USE_COPY_FILTER, format);
+    loadStringToString(use == FilterUse::copy ? IDS_USE_COPY_FILTER : IDS_USE_PRINT_TEMPLATE,
+                       format);
     return format;
 }
 
