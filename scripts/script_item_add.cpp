@@ -17,6 +17,7 @@
 #include "valuation/computed_option_value.h"
 #include "valuation/item_tree.h"
 #include "valuation/item_values.h"
+#include "valuation/lookup_entries.h"
 #include "valuation/option_values.h"
 
 #include <algorithm>
@@ -182,16 +183,9 @@ bool translateLookupLevel(ScriptContext& context, const ItemRecord& item, std::s
         formatValueToString(value, formatted);
         return true;
     };
-    std::string_view rest = std::string_view(*lookup).substr(1);
-    while (!rest.empty()) {
-        const std::size_t keyEnd = rest.find(';');
-        std::string key(rest.substr(0, keyEnd));
-        const std::string_view afterKey =
-            keyEnd == std::string_view::npos ? std::string_view() : rest.substr(keyEnd + 1);
-        const std::size_t valueEnd = afterKey.find(';');
-        const std::string value(afterKey.substr(0, valueEnd));
-        rest =
-            valueEnd == std::string_view::npos ? std::string_view() : afterKey.substr(valueEnd + 1);
+    for (const InlineLookupPair& pair : splitInlineLookup(std::string_view(*lookup).substr(1))) {
+        std::string key(pair.label);
+        const std::string value(pair.value);
         if (value.empty()) {
             scriptError("Missing value in lookup array: %s", key.c_str());
             return false;

@@ -70,38 +70,46 @@ struct LookupReader {
     }
 
     int readInline(const std::string& lookup, LookupEntries& result) const {
-        const std::string_view text = std::string_view(lookup).substr(1);
-        std::size_t position = 0;
-        while (position < text.size()) {
-            const std::size_t labelEnd = text.find(';', position);
-            if (labelEnd == std::string_view::npos) {
+        for (const InlineLookupPair& pair : splitInlineLookup(std::string_view(lookup).substr(1))) {
+            if (!pair.separated) {
                 if (report)
                     showMessage("Poorly formatted lookup string: %s.", lookup.c_str());
                 return 0;
             }
-            std::string label(text.substr(position, labelEnd - position));
-            if (label.size() > kMaxLabelLength)
-                label.resize(kMaxLabelLength);
-            std::size_t valueEnd = text.find(';', labelEnd + 1);
-            if (valueEnd == std::string_view::npos)
-                valueEnd = text.size();
-            std::string valueText(text.substr(labelEnd + 1, valueEnd - labelEnd - 1));
-            if (valueText.empty()) {
+            std::string label(pair.label.substr(0, kMaxLabelLength));
+            if (pair.value.empty()) {
                 if (report)
                     showMessage("Empty expression for lookup entry: %s", label.c_str());
                 return 0;
             }
-            LookupEntry entry{std::move(label), std::move(valueText), {}};
+            LookupEntry entry{std::move(label), std::string(pair.value), {}};
             if (!evaluate(entry.levelText, entry.value) || !resolveLabel(entry.label))
                 return 0;
             result.entries.push_back(std::move(entry));
-            position = valueEnd + 1;
         }
         return 1;
     }
 };
 
 } // namespace
+
+std::vector<InlineLookupPair> splitInlineLookup(std::string_view entries) {
+    std::vector<InlineLookupPair> pairs;
+    while (!entries.empty()) {
+        InlineLookupPair& pair = pairs.emplace_back();
+        const std::size_t labelEnd = entries.find(';');
+        pair.label = entries.substr(0, labelEnd);
+        if (labelEnd == std::string_view::npos) {
+            pair.separated = false;
+            break;
+        }
+        entries.remove_prefix(labelEnd + 1);
+        const std::size_t valueEnd = entries.find(';');
+        pair.value = entries.substr(0, valueEnd);
+        entries.remove_prefix(valueEnd == std::string_view::npos ? entries.size() : valueEnd + 1);
+    }
+    return pairs;
+}
 
 int readLookupEntries(ItemRecord& item, LookupEntries& result, bool report) {
     result = LookupEntries();

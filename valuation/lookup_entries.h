@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ExprSymbol;
@@ -24,6 +25,18 @@ struct LookupEntries {
     ExprSymbol* array = nullptr; // the array the lookup text names; null inline
     int selected = -1;           // the first entry whose value is the item's value
 };
+
+// One entry of an inline lookup list as written: the label before its ';'
+// and the value expression after it, up to the next ';' or the end.
+struct InlineLookupPair {
+    std::string_view label;
+    std::string_view value;
+    bool separated = true; // false: the list ended inside the label
+};
+
+// The entries of an inline list (the lookup text after its '$'), in order;
+// judging them is left to the caller.
+std::vector<InlineLookupPair> splitInlineLookup(std::string_view entries);
 
 // Reads the item's lookup in its sheet's table. 1, or 0 when the lookup is
 // missing or malformed (said in a message when report is set).
