@@ -19,7 +19,7 @@ class LineCounter : public PageListServices {
         return PageCondition::kTrue;
     }
     std::optional<std::string> filterTextBox(const PrintTemplateObject& textBox, int) override {
-        return textBox.text;
+        return textBox.extras().text;
     }
     TextFit measureText(const PrintTemplateObject& box, std::string_view text,
                         const TextStyle& style, bool) override {
@@ -39,8 +39,8 @@ std::unique_ptr<PrintTemplateObject> textBox(int top, int bottom, const std::str
     box->type = kObjectTextBox;
     box->y1 = top;
     box->y2 = bottom;
-    box->text = text;
-    box->continuationTag = "items";
+    box->editExtras().text = text;
+    box->editExtras().continuationTag = "items";
     if (continuation)
         box->textFlags = kTextContinuationBox;
     return box;
@@ -56,7 +56,7 @@ std::unique_ptr<PrintTemplate> sheetTemplate(int items) {
     PrintTemplatePage& front = *made->pages[0];
     front.backgroundPageName = "Frame";
     front.objects.push_back(textBox(0, 1440, "Name and heading", false));
-    front.objects.back()->continuationTag.reset();
+    front.objects.back()->editExtras().continuationTag.reset();
     front.objects.push_back(textBox(1440, 14400, list, false));
     auto frame = std::make_unique<PrintTemplatePage>();
     frame->name = "Frame";

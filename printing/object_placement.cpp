@@ -41,7 +41,8 @@ void applyPlacement(PrintTemplateObject& object, const ObjectPlacement& placemen
 bool hasNaturalSize(const PrintTemplateObject& object) {
     if (object.type == kObjectMetafile)
         return true;
-    return object.type == kObjectBitmap && object.picture.width > 0 && object.picture.height > 0;
+    const PictureRecord& picture = object.extras().picture;
+    return object.type == kObjectBitmap && picture.width > 0 && picture.height > 0;
 }
 
 std::optional<ObjectPlacement> naturalPlacement(const PrintTemplateObject& object,
@@ -49,13 +50,14 @@ std::optional<ObjectPlacement> naturalPlacement(const PrintTemplateObject& objec
     if (!hasNaturalSize(object) || pixelsPerInchX <= 0 || pixelsPerInchY <= 0)
         return std::nullopt;
     ObjectPlacement placement = placementOf(object);
+    const PrintObjectExtras& extras = object.extras();
     if (object.type == kObjectBitmap) {
-        placement.width = twipsFor(object.picture.width, pixelsPerInchX);
-        placement.height = twipsFor(object.picture.height, pixelsPerInchY);
+        placement.width = twipsFor(extras.picture.width, pixelsPerInchX);
+        placement.height = twipsFor(extras.picture.height, pixelsPerInchY);
         return placement;
     }
     const std::optional<TwipsSize> size = metafileNativeSize(
-        object.mappingMode, object.xExtent, object.yExtent, pixelsPerInchX, pixelsPerInchY);
+        extras.mappingMode, extras.xExtent, extras.yExtent, pixelsPerInchX, pixelsPerInchY);
     if (!size || size->width <= 0 || size->height <= 0)
         return std::nullopt;
     placement.width = std::min<int32_t>(size->width, std::numeric_limits<int16_t>::max());

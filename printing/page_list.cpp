@@ -30,7 +30,8 @@ bool isContinuationBox(const PrintTemplateObject& object) {
 }
 
 bool hasTag(const PrintTemplateObject& object) {
-    return object.continuationTag && !object.continuationTag->empty();
+    const std::optional<std::string>& tag = object.extras().continuationTag;
+    return tag && !tag->empty();
 }
 
 bool overflowedAndOpen(const FlowObject& flow) {
@@ -41,9 +42,9 @@ bool overflowedAndOpen(const FlowObject& flow) {
 // receiving box.
 TextStyle copyFlowStyle(const TextStyle& continuation, const PrintTemplateObject& box) {
     TextStyle style = continuation;
-    style.columns = box.textStyle.columns;
-    style.columnSpacing = box.textStyle.columnSpacing;
-    style.angle = box.textStyle.angle;
+    style.columns = box.extras().textStyle.columns;
+    style.columnSpacing = box.extras().textStyle.columnSpacing;
+    style.angle = box.extras().textStyle.angle;
     return style;
 }
 
@@ -166,7 +167,7 @@ NameSet PageListBuilder::collectPendingTags() {
         pending_[kept] = pending_[i];
         pendingPage_[kept++] = pendingPage_[i];
         if (hasTag(pending_[i]->box))
-            tags.insert(*pending_[i]->box.continuationTag);
+            tags.insert(*pending_[i]->box.extras().continuationTag);
     }
     pending_.resize(kept);
     pendingPage_.resize(kept);
@@ -176,7 +177,7 @@ NameSet PageListBuilder::collectPendingTags() {
 const std::string& PageListBuilder::firstPendingTag() const {
     for (const FlowObject* flow : pending_)
         if (overflowedAndOpen(*flow) && hasTag(flow->box))
-            return *flow->box.continuationTag;
+            return *flow->box.extras().continuationTag;
     static const std::string none;
     return none;
 }
@@ -184,7 +185,7 @@ const std::string& PageListBuilder::firstPendingTag() const {
 // Text that no page will take: shown once, then left cut off.
 void PageListBuilder::giveUpPending(const NameSet& tags) {
     for (FlowObject* flow : pending_)
-        if (hasTag(flow->box) && tags.count(*flow->box.continuationTag))
+        if (hasTag(flow->box) && tags.count(*flow->box.extras().continuationTag))
             flow->box.textFlags |= kTextContinued;
 }
 
@@ -209,7 +210,7 @@ const PrintTemplatePage* PageListBuilder::findContinuationPage(const NameSet& pe
         int score = 0;
         for (const auto& object : page->objects)
             if (object->type == kObjectTextBox && isContinuationBox(*object) && hasTag(*object) &&
-                pendingTags.count(*object->continuationTag))
+                pendingTags.count(*object->extras().continuationTag))
                 ++score;
         if (score > bestScore) {
             best = page.get();
@@ -268,10 +269,9 @@ FlowObject& PageListBuilder::addFlowObject(const PrintTemplateObject& textBox, b
     auto flow = std::make_unique<FlowObject>();
     flow->box = textBox;
     // It shows filtered text, never the box's own.
-    flow->box.text.reset();
+    flow->box.editExtras().text.reset();
     flow->box.type = kObjectFlowText;
     flow->box.textFlags &= kTextContinuationBox;
-    flow->box.continuationStyle = TextStyle{};
     copy_->flowObjects.push_back(std::move(flow));
     FlowObject& added = *copy_->flowObjects.back();
     appendObject({&added.box, &added, background});
@@ -300,14 +300,14 @@ void PageListBuilder::addPageObjects(const PrintTemplatePage& page, bool backgro
         flow.output = output;
         if (isContinuationBox(object)) {
             FlowObject* source =
-                hasTag(object) ? findContinuationSource(*object.continuationTag) : nullptr;
+                hasTag(object) ? findContinuationSource(*object.extras().continuationTag) : nullptr;
             if (source) {
-                flow.box.textStyle = copyFlowStyle(source->box.continuationStyle, object);
+                flow.box.editExtras().textStyle = copyFlowStyle(source->continuationStyle, object);
                 continueInto(*source, flow);
             }
-        } else if (hasTag(object) || object.nextBoxId != 0) {
+        } else if (hasTag(object) || object.extras().nextBoxId != 0) {
             layoutFlowText(flow, output, 0, false);
-            if (object.nextBoxId != 0 && (flow.box.textFlags & kTextOverflowed))
+            if (object.extras().nextBoxId != 0 && (flow.box.textFlags & kTextOverflowed))
                 secondPassNeeded_ = true;
         }
     }
@@ -320,7 +320,7 @@ FlowObject* PageListBuilder::findContinuationSource(const std::string& tag) {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         FlowObject* flow = pending_[i];
         if (!overflowedAndOpen(*flow) || !hasTag(flow->box) ||
-            !equalTextNoCase(*flow->box.continuationTag, tag))
+            !equalTextNoCase(*flow->box.extras().continuationTag, tag))
             continue;
         if (!found || pendingPage_[i] > foundPage) {
             found = flow;
@@ -336,7 +336,7 @@ void PageListBuilder::continueInto(FlowObject& source, FlowObject& receiver) {
     layoutFlowText(receiver, source.output, source.remaining, true);
     consumed_ += receiver.remaining - before;
     source.box.textFlags |= kTextContinued;
-    if (receiver.box.nextBoxId != 0 && (receiver.box.textFlags & kTextOverflowed))
+    if (receiver.box.extras().nextBoxId != 0 && (receiver.box.textFlags & kTextOverflowed))
         secondPassNeeded_ = true;
 }
 
@@ -348,9 +348,9 @@ void PageListBuilder::layoutFlowText(FlowObject& flow, int output, std::size_t s
     if (continuing && start > 0 && all[start - 1] != '\n')
         flow.box.textFlags |= kTextMidParagraph;
     std::string_view text = std::string_view(all).substr(start);
-    TextFit fit = services_.measureText(flow.box, text, flow.box.textStyle,
+    TextFit fit = services_.measureText(flow.box, text, flow.box.extras().textStyle,
                                         (flow.box.textFlags & kTextMidParagraph) != 0);
-    flow.box.continuationStyle = std::move(fit.continuationStyle);
+    flow.continuationStyle = std::move(fit.continuationStyle);
     std::size_t next = start + std::min(fit.consumed, text.size());
     while (next < all.size() && (all[next] == '\r' || all[next] == '\n'))
         ++next;
@@ -370,12 +370,12 @@ void PageListBuilder::runSecondPass() {
         const std::size_t consumedBefore = consumed_;
         for (const PageObject& entry : page.objects) {
             FlowObject* source = entry.flow;
-            if (!source || !overflowedAndOpen(*source) || source->box.nextBoxId == 0)
+            if (!source || !overflowedAndOpen(*source) || source->box.extras().nextBoxId == 0)
                 continue;
             FlowObject* receiver = nullptr;
             for (const PageObject& other : page.objects)
                 if (other.flow && other.flow != source &&
-                    other.flow->box.textBoxId == source->box.nextBoxId) {
+                    other.flow->box.extras().textBoxId == source->box.extras().nextBoxId) {
                     receiver = other.flow;
                     break;
                 }

@@ -47,9 +47,10 @@ class PageListServices {
 // part of its filtered text it shows and what is left over.
 struct FlowObject {
     PrintTemplateObject box;
-    int output = -1;           // the filter output it shows, -1: none
-    std::size_t start = 0;     // its first character there
-    std::size_t remaining = 0; // the first character that did not fit
+    TextStyle continuationStyle; // the style in force where its text stopped
+    int output = -1;             // the filter output it shows, -1: none
+    std::size_t start = 0;       // its first character there
+    std::size_t remaining = 0;   // the first character that did not fit
 };
 
 // One object of an output page: a template object (not owned) or the flow

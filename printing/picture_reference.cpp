@@ -78,8 +78,8 @@ ReferencedPicture pictureFile(CharacterSheet& sheet, const std::string& path) {
 
 std::optional<std::string> referencedPath(CharacterSheet& sheet,
                                           const PrintTemplateObject& object) {
-    const std::string& text = *object.text;
-    switch (object.referenceKind) {
+    const std::string& text = *object.extras().text;
+    switch (object.extras().referenceKind) {
     case kReferenceFileName:
         return text;
     case kReferenceExpression: {
@@ -103,16 +103,17 @@ std::optional<std::string> referencedPath(CharacterSheet& sheet,
 
 ReferencedPicture resolvePictureReference(CharacterSheet& sheet,
                                           const PrintTemplateObject& reference) {
-    if (!reference.text || reference.text->empty())
+    const PrintObjectExtras& extras = reference.extras();
+    if (!extras.text || extras.text->empty())
         return {};
     ReferencedPicture result;
-    if (reference.referenceKind == kReferenceSheetPicture) {
-        result = sheetPicture(sheet, *reference.text);
+    if (extras.referenceKind == kReferenceSheetPicture) {
+        result = sheetPicture(sheet, *extras.text);
     } else if (std::optional<std::string> path = referencedPath(sheet, reference);
                path && !path->empty()) {
         result = pictureFile(sheet, *path);
     }
-    if (!result.drawn && reference.defaultFileName && !reference.defaultFileName->empty())
-        result = pictureFile(sheet, *reference.defaultFileName);
+    if (!result.drawn && extras.defaultFileName && !extras.defaultFileName->empty())
+        result = pictureFile(sheet, *extras.defaultFileName);
     return result;
 }

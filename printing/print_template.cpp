@@ -25,6 +25,27 @@ void setCells(ObjectAttributes& attributes, int across, int down) {
     attributes.flags |= (static_cast<uint32_t>(down) & kCellCountMask) << kCellsDownShift;
 }
 
+const PrintObjectExtras& PrintTemplateObject::noExtras() {
+    static const PrintObjectExtras none;
+    return none;
+}
+
+PrintObjectExtras& PrintTemplateObject::editExtras() {
+    if (!extras_.held)
+        extras_.held = std::make_unique<PrintObjectExtras>();
+    return *extras_.held;
+}
+
+PrintTemplateObject::OwnedExtras::OwnedExtras(const OwnedExtras& other)
+    : held(other.held ? std::make_unique<PrintObjectExtras>(*other.held) : nullptr) {}
+
+PrintTemplateObject::OwnedExtras&
+PrintTemplateObject::OwnedExtras::operator=(const OwnedExtras& other) {
+    if (this != &other)
+        *this = OwnedExtras(other);
+    return *this;
+}
+
 std::unique_ptr<PrintTemplate> newPrintTemplate() {
     auto created = std::make_unique<PrintTemplate>();
     created->flags = kTemplateUntitled;

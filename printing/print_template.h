@@ -79,14 +79,17 @@ struct DevicePoints {
     bool operator==(const DevicePoints&) const = default;
 };
 
-struct PrintTemplateObject {
-    uint32_t flags = 0; // designer: selected, ruler attached
-    int16_t type = kObjectRectangle;
-    DevicePoints bounds; // designer hit area
-    DevicePoints device;
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // twips; the file keeps 16 bits
-    ObjectAttributes attributes;
+// What only some kinds of object hold. It lives out of line, made on the
+// first write, so that the boxes, lines and shapes most templates are made
+// of cost little more than their corners.
+struct PrintObjectExtras {
     TextStyle textStyle; // text, text box and flow text
+    // The text of a text or text-box object, or a picture reference's text.
+    std::optional<std::string> text;
+    std::optional<std::string> continuationTag;
+    int32_t textBoxId = 0;
+    int32_t nextBoxId = 0;
+    int32_t secondLinkId = 0; // kept and written back unchanged
     // Metafile: its Windows metafile bits; the handle belongs to the window code.
     int16_t mappingMode = 0;
     int16_t xExtent = 0;
@@ -95,20 +98,44 @@ struct PrintTemplateObject {
     PictureRecord picture;     // bitmap: the embedded picture file
     int32_t referenceKind = 0; // picture reference
     std::optional<std::string> defaultFileName;
+};
+
+struct PrintTemplateObject {
+    uint32_t flags = 0; // designer: selected, ruler attached
+    int16_t type = kObjectRectangle;
     int16_t cornerWidth = 0; // round rectangle
     int16_t cornerHeight = 0;
     int16_t sides = 0; // polygon
     int16_t rotation = 0;
-    TextStyle continuationStyle;
-    // The text of a text or text-box object, or a picture reference's text.
-    std::optional<std::string> text;
     uint32_t textFlags = 0;
-    std::optional<std::string> continuationTag;
-    int32_t textBoxId = 0;
-    int32_t nextBoxId = 0;
-    int32_t secondLinkId = 0; // kept and written back unchanged
+    DevicePoints bounds; // designer hit area
+    DevicePoints device;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0; // twips; the file keeps 16 bits
+    ObjectAttributes attributes;
+
+    // An object without extras reads them as missing, empty or zero, and
+    // makes them on the first write.
+    const PrintObjectExtras& extras() const { return extras_.held ? *extras_.held : noExtras(); }
+    PrintObjectExtras& editExtras();
 
     bool isTextType() const { return type == kObjectTextBox || type == kObjectText; }
+
+  private:
+    // A copy of the object gets a copy of the extras of its own.
+    struct OwnedExtras {
+        std::unique_ptr<PrintObjectExtras> held;
+
+        OwnedExtras() = default;
+        OwnedExtras(const OwnedExtras& other);
+        OwnedExtras& operator=(const OwnedExtras& other);
+        OwnedExtras(OwnedExtras&&) noexcept = default;
+        OwnedExtras& operator=(OwnedExtras&&) noexcept = default;
+        ~OwnedExtras() = default;
+    };
+
+    static const PrintObjectExtras& noExtras();
+
+    OwnedExtras extras_;
 };
 
 struct PrintTemplatePage {

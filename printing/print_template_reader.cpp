@@ -21,6 +21,7 @@ struct TruncatedObjectList {};
 
 constexpr std::size_t kMinimumPageBytes = 4; // the page-index code and its operand
 constexpr std::size_t kMinimumTabStopBytes = 2;
+constexpr std::size_t kMinimumObjectBytes = 6; // the type code, the type and the end code
 
 std::string badVersionMessage(int version, const std::string& displayName) {
     char buffer[512];
@@ -251,6 +252,9 @@ void TemplateDecoder::readObjects(PrintTemplate& read) {
         throw TemplateReadError{tooLargeMessage(displayName_), false};
     PrintTemplatePage& page = currentPage(read);
     page.objects.clear();
+    // Room for what the bytes left can hold, not for what the count claims.
+    page.objects.reserve(
+        std::min(static_cast<std::size_t>(count), in_.remaining() / kMinimumObjectBytes));
     for (int16_t i = 0; i < count; ++i)
         readObject(page);
     if (!page.name)
@@ -289,7 +293,7 @@ int16_t TemplateDecoder::readObjectCode(int16_t code, PrintTemplateObject& objec
         return readAttributes(object.attributes);
     case kCodeObjectStyle:
         require(object.isTextType(), "non-text object has text attributes");
-        return readTextStyle(object.textStyle);
+        return readTextStyle(object.editExtras().textStyle);
     case kCodeObjectText: {
         require(object.isTextType() || object.type == kObjectPictureReference,
                 "non-text object has string");
@@ -299,20 +303,20 @@ int16_t TemplateDecoder::readObjectCode(int16_t code, PrintTemplateObject& objec
                 damaged("Couldn't read text object string");
             readError(code);
         }
-        object.text = std::move(text);
+        object.editExtras().text = std::move(text);
         break;
     }
     case kCodeTextBoxId:
-        object.textBoxId = static_cast<int32_t>(longWord(code));
+        object.editExtras().textBoxId = static_cast<int32_t>(longWord(code));
         break;
     case kCodeSecondLinkId:
-        object.secondLinkId = static_cast<int32_t>(longWord(code));
+        object.editExtras().secondLinkId = static_cast<int32_t>(longWord(code));
         break;
     case kCodeNextBoxId:
-        object.nextBoxId = static_cast<int32_t>(longWord(code));
+        object.editExtras().nextBoxId = static_cast<int32_t>(longWord(code));
         break;
     case kCodeContinuationTag:
-        object.continuationTag = string(code);
+        object.editExtras().continuationTag = string(code);
         break;
     case kCodeContinuationBox:
         if (word(code) & 1)
@@ -322,41 +326,41 @@ int16_t TemplateDecoder::readObjectCode(int16_t code, PrintTemplateObject& objec
         break;
     case kCodeMappingMode:
         require(object.type == kObjectMetafile, "non-metafile has mode");
-        object.mappingMode = word(code);
+        object.editExtras().mappingMode = word(code);
         break;
     case kCodeMetafileXExtent:
-        object.xExtent = word(code);
+        object.editExtras().xExtent = word(code);
         break;
     case kCodeMetafileYExtent:
-        object.yExtent = word(code);
+        object.editExtras().yExtent = word(code);
         break;
     case kCodeMetafileBits:
-        if (!in_.readBytes(longWord(code), object.metafileBits))
+        if (!in_.readBytes(longWord(code), object.editExtras().metafileBits))
             damaged("Error reading metafile bits");
         break;
     case kCodePictureType:
         require(object.type == kObjectBitmap, "non-bitmap has bitmap type");
-        object.picture.type = word(code);
+        object.editExtras().picture.type = word(code);
         break;
     case kCodePictureWidth:
-        object.picture.width = word(code);
+        object.editExtras().picture.width = word(code);
         break;
     case kCodePictureHeight:
-        object.picture.height = word(code);
+        object.editExtras().picture.height = word(code);
         break;
     case kCodePictureDepth:
-        object.picture.bitsPerPixel = word(code);
+        object.editExtras().picture.bitsPerPixel = word(code);
         break;
     case kCodePictureBytes:
         require(object.type == kObjectBitmap, "non-bitmap has bitmap bytes");
-        if (!in_.readBytes(longWord(code), object.picture.bytes))
+        if (!in_.readBytes(longWord(code), object.editExtras().picture.bytes))
             readError(code);
         break;
     case kCodeReferenceKind:
-        object.referenceKind = word(code);
+        object.editExtras().referenceKind = word(code);
         break;
     case kCodeDefaultFileName:
-        object.defaultFileName = string(code);
+        object.editExtras().defaultFileName = string(code);
         break;
     case kCodeCornerWidth:
         require(object.type == kObjectRoundRectangle, "Non round box has corner width");
@@ -524,14 +528,20 @@ std::unique_ptr<PrintTemplate> decodePrintTemplate(std::string_view bytes,
 }
 
 std::unique_ptr<PrintTemplate> readPrintTemplate(std::FILE* file, const std::string& displayName) {
+    // A byte past the bound is enough to refuse the file.
+    constexpr std::size_t kLimit = kMaxPrintTemplateBytes + 1;
     std::string bytes;
+    // Room for the whole file at once, so that reading it copies nothing.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        if (const long size = std::ftell(file); size > 0)
+            bytes.reserve(std::min(static_cast<std::size_t>(size), kLimit));
+    }
     char buffer[65536];
     std::rewind(file);
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    for (std::size_t got;
+         bytes.size() < kLimit &&
+         (got = std::fread(buffer, 1, std::min(sizeof buffer, kLimit - bytes.size()), file)) > 0;)
         bytes.append(buffer, got);
-        if (bytes.size() > kMaxPrintTemplateBytes)
-            break;
-    }
     if (std::ferror(file)) {
         showMessage("Error reading print template %s (pcode %d)", displayName.c_str(), -1);
         return nullptr;

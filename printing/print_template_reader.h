@@ -12,7 +12,7 @@
 
 // Bounds that keep what a template holds within a few tens of megabytes: the
 // bytes of its file, and its objects over all pages (an object of 16 bytes
-// in the file is several hundred in memory), far more than a template of
+// in the file is about a hundred in memory), far more than a template of
 // many pages draws.
 constexpr std::size_t kMaxPrintTemplateBytes = 16u << 20;
 constexpr std::size_t kMaxTemplateObjects = 32 * kMaxPageObjects;

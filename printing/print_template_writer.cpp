@@ -51,53 +51,55 @@ void writeTextStyle(PrintCodeWriter& out, const TextStyle& style) {
 }
 
 void writeTextBoxData(PrintCodeWriter& out, const PrintTemplateObject& object) {
+    const PrintObjectExtras& extras = object.extras();
     out.code(kCodeObjectStyle);
-    writeTextStyle(out, object.textStyle);
-    if (object.textBoxId != 0)
-        out.code(kCodeTextBoxId).longWord(static_cast<uint32_t>(object.textBoxId));
-    if (object.secondLinkId != 0)
-        out.code(kCodeSecondLinkId).longWord(static_cast<uint32_t>(object.secondLinkId));
-    if (object.nextBoxId != 0)
-        out.code(kCodeNextBoxId).longWord(static_cast<uint32_t>(object.nextBoxId));
-    if (object.continuationTag)
-        out.code(kCodeContinuationTag).string(*object.continuationTag);
+    writeTextStyle(out, extras.textStyle);
+    if (extras.textBoxId != 0)
+        out.code(kCodeTextBoxId).longWord(static_cast<uint32_t>(extras.textBoxId));
+    if (extras.secondLinkId != 0)
+        out.code(kCodeSecondLinkId).longWord(static_cast<uint32_t>(extras.secondLinkId));
+    if (extras.nextBoxId != 0)
+        out.code(kCodeNextBoxId).longWord(static_cast<uint32_t>(extras.nextBoxId));
+    if (extras.continuationTag)
+        out.code(kCodeContinuationTag).string(*extras.continuationTag);
     if (object.textFlags & kTextContinuationBox)
         out.code(kCodeContinuationBox).word(1);
 }
 
 void writeObject(PrintCodeWriter& out, const PrintTemplateObject& object) {
+    const PrintObjectExtras& extras = object.extras();
     out.code(kCodeObjectType).word(object.type);
     out.code(kCodeObjectPoints).word(object.x1).word(object.y1).word(object.x2).word(object.y2);
     out.code(kCodeObjectAttributes);
     writeAttributes(out, object.attributes);
-    if (object.text && (object.isTextType() || object.type == kObjectPictureReference))
-        out.code(kCodeObjectText).string(*object.text);
+    if (extras.text && (object.isTextType() || object.type == kObjectPictureReference))
+        out.code(kCodeObjectText).string(*extras.text);
     switch (object.type) {
     case kObjectTextBox:
     case kObjectText:
         writeTextBoxData(out, object);
         break;
     case kObjectMetafile:
-        out.code(kCodeMappingMode).word(object.mappingMode);
-        out.code(kCodeMetafileXExtent).word(object.xExtent);
-        out.code(kCodeMetafileYExtent).word(object.yExtent);
+        out.code(kCodeMappingMode).word(extras.mappingMode);
+        out.code(kCodeMetafileXExtent).word(extras.xExtent);
+        out.code(kCodeMetafileYExtent).word(extras.yExtent);
         out.code(kCodeMetafileBits)
-            .longWord(static_cast<uint32_t>(object.metafileBits.size()))
-            .bytes(object.metafileBits);
+            .longWord(static_cast<uint32_t>(extras.metafileBits.size()))
+            .bytes(extras.metafileBits);
         break;
     case kObjectBitmap:
-        out.code(kCodePictureType).word(object.picture.type);
-        out.code(kCodePictureWidth).word(object.picture.width);
-        out.code(kCodePictureHeight).word(object.picture.height);
-        out.code(kCodePictureDepth).word(object.picture.bitsPerPixel);
+        out.code(kCodePictureType).word(extras.picture.type);
+        out.code(kCodePictureWidth).word(extras.picture.width);
+        out.code(kCodePictureHeight).word(extras.picture.height);
+        out.code(kCodePictureDepth).word(extras.picture.bitsPerPixel);
         out.code(kCodePictureBytes)
-            .longWord(static_cast<uint32_t>(object.picture.bytes.size()))
-            .bytes(object.picture.bytes);
+            .longWord(static_cast<uint32_t>(extras.picture.bytes.size()))
+            .bytes(extras.picture.bytes);
         break;
     case kObjectPictureReference:
-        out.code(kCodeReferenceKind).word(object.referenceKind);
-        if (object.defaultFileName)
-            out.code(kCodeDefaultFileName).string(*object.defaultFileName);
+        out.code(kCodeReferenceKind).word(extras.referenceKind);
+        if (extras.defaultFileName)
+            out.code(kCodeDefaultFileName).string(*extras.defaultFileName);
         break;
     case kObjectRoundRectangle:
         out.code(kCodeCornerWidth).word(object.cornerWidth);

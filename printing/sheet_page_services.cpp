@@ -65,7 +65,7 @@ PageCondition SheetPageServices::evaluatePageExpression(const std::string& expre
 
 std::optional<std::string> SheetPageServices::filterTextBox(const PrintTemplateObject& textBox,
                                                             int pageNumber) {
-    std::optional<std::string> text = expandMacros(macros_, textBox.text.value_or(""));
+    std::optional<std::string> text = expandMacros(macros_, textBox.extras().text.value_or(""));
     if (!text)
         return std::nullopt;
     setFilterPageNumber(pageNumber);

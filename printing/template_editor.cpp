@@ -100,7 +100,7 @@ void mergeInto(ObjectFormats& merged, const PrintTemplateObject& object,
     if (!object.isTextType())
         return;
     TextStyle& s = merged.style;
-    const TextStyle& t = object.textStyle;
+    const TextStyle& t = object.extras().textStyle;
     const TextStyle& ds = printTemplate.defaultTextStyle;
     for (uint16_t bit : {kStyleBold, kStyleItalic, kStyleUnderline}) {
         if ((s.styleBits & bit) != (t.styleBits & bit))
@@ -474,8 +474,9 @@ PrintTemplateObject* TemplateEditor::createObject(int16_t type, DevicePoint firs
     created->attributes.penWidth = static_cast<int16_t>(
         twipsToDevice(created->attributes.penWidthTwips, edited_.pixelsPerInchX));
     if (created->isTextType()) {
-        created->textStyle = edited_.defaultTextStyle;
-        created->textBoxId = ++edited_.textBoxCounter;
+        PrintObjectExtras& extras = created->editExtras();
+        extras.textStyle = edited_.defaultTextStyle;
+        extras.textBoxId = ++edited_.textBoxCounter;
     } else if (type == kObjectRoundRectangle) {
         created->cornerWidth = kRoundCornerTwips;
         created->cornerHeight = kRoundCornerTwips;
@@ -655,8 +656,8 @@ PrintTemplateObject* TemplateEditor::pasteText(const std::string& text, int32_t 
                                                int32_t heightTwips, DevicePoint centre) {
     PrintTemplateObject pasted;
     pasted.type = kObjectText;
-    pasted.textStyle = edited_.defaultTextStyle;
-    pasted.text = text;
+    pasted.editExtras().textStyle = edited_.defaultTextStyle;
+    pasted.editExtras().text = text;
     // Room for the frame and the gap inside it that the text keeps, and a
     // pixel for rounding, so that the text fits where it prints.
     int32_t room = 1;
@@ -690,10 +691,10 @@ PrintTemplateObject* TemplateEditor::pasteObject(PrintTemplateObject pasted, int
 }
 
 bool TemplateEditor::setObjectText(PrintTemplateObject& object, const std::string& text) {
-    if (!object.isTextType() || object.text.value_or("") == text)
+    if (!object.isTextType() || object.extras().text.value_or("") == text)
         return false;
     remember();
-    object.text = text;
+    object.editExtras().text = text;
     damage(object);
     markModified();
     return true;
@@ -708,7 +709,7 @@ ObjectFormats TemplateEditor::currentFormats() const {
         if (first) {
             formats.attributes = object->attributes;
             if (object->isTextType())
-                formats.style = object->textStyle;
+                formats.style = object->extras().textStyle;
             first = false;
         } else {
             mergeInto(formats, *object, edited_);
@@ -753,7 +754,7 @@ bool TemplateEditor::applyFormatCommand(int command) {
             return false;
         edited_.defaultAttributes = only->attributes;
         if (only->isTextType())
-            edited_.defaultTextStyle = only->textStyle;
+            edited_.defaultTextStyle = only->extras().textStyle;
         return false;
     }
     ObjectFormats changed = currentFormats();
@@ -831,7 +832,7 @@ bool TemplateEditor::applyToSelection(int command, const ObjectFormats& changed)
         remembered = true;
         damage(*object);
         copyFormat(command, changed, object->attributes,
-                   object->isTextType() ? &object->textStyle : nullptr);
+                   object->isTextType() ? &object->editExtras().textStyle : nullptr);
         refresh(*object);
     }
     if (remembered)

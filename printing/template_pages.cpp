@@ -137,9 +137,9 @@ std::vector<std::string> continuationTags(const PrintTemplate& printTemplate) {
     std::unordered_set<std::string> seen;
     for (const auto& page : printTemplate.pages) {
         for (const auto& object : page->objects) {
-            if (object->type == kObjectTextBox && object->continuationTag &&
-                !object->continuationTag->empty() && seen.insert(*object->continuationTag).second)
-                tags.push_back(*object->continuationTag);
+            const std::optional<std::string>& tag = object->extras().continuationTag;
+            if (object->type == kObjectTextBox && tag && !tag->empty() && seen.insert(*tag).second)
+                tags.push_back(*tag);
         }
     }
     return tags;
@@ -150,7 +150,7 @@ bool otherBoxHasTag(const PrintTemplate& printTemplate, const PrintTemplateObjec
     for (const auto& page : printTemplate.pages) {
         for (const auto& object : page->objects) {
             if (object.get() != &box && object->type == kObjectTextBox &&
-                object->continuationTag == tag)
+                object->extras().continuationTag == tag)
                 return true;
         }
     }

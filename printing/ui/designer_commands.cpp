@@ -81,13 +81,14 @@ void putText(const std::string& text) {
 
 // A metafile picture of the object's own metafile, for other programs.
 void putMetafilePicture(const PrintTemplateObject& object) {
-    if (object.metafileBits.empty())
+    const PrintObjectExtras& extras = object.extras();
+    if (extras.metafileBits.empty())
         return;
-    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(object.metafileBits.size()),
-                                           object.metafileBits.data());
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(extras.metafileBits.size()),
+                                           extras.metafileBits.data());
     HGLOBAL memory = metafile ? GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT)) : nullptr;
     if (auto* picture = memory ? static_cast<METAFILEPICT*>(GlobalLock(memory)) : nullptr) {
-        *picture = {object.mappingMode, object.xExtent, object.yExtent, metafile};
+        *picture = {extras.mappingMode, extras.xExtent, extras.yExtent, metafile};
         GlobalUnlock(memory);
         if (SetClipboardData(CF_METAFILEPICT, memory))
             return;
@@ -109,13 +110,13 @@ void putObjectsOnClipboard(HeldObjects objects) {
     }
     EmptyClipboard();
     SetClipboardData(objectFormat(), nullptr);
-    if (objects.size() == 1 && objects[0]->isTextType() && objects[0]->text)
-        putText(*objects[0]->text);
+    if (objects.size() == 1 && objects[0]->isTextType() && objects[0]->extras().text)
+        putText(*objects[0]->extras().text);
     if (objects.size() == 1 && objects[0]->type == kObjectMetafile)
         putMetafilePicture(*objects[0]);
     const bool bitmapRefused = objects.size() == 1 && objects[0]->type == kObjectBitmap &&
-                               objects[0]->picture.hasPicture() &&
-                               !copyPictureToClipboard(nullptr, objects[0]->picture);
+                               objects[0]->extras().picture.hasPicture() &&
+                               !copyPictureToClipboard(nullptr, objects[0]->extras().picture);
     heldObjects() = std::move(objects);
     CloseClipboard();
     if (bitmapRefused)
@@ -144,11 +145,12 @@ std::optional<PrintTemplateObject> clipboardMetafile() {
     if (size > 0) {
         metafile.emplace();
         metafile->type = kObjectMetafile;
-        metafile->mappingMode = static_cast<int16_t>(picture->mm);
-        metafile->xExtent = static_cast<int16_t>(picture->xExt);
-        metafile->yExtent = static_cast<int16_t>(picture->yExt);
-        metafile->metafileBits.resize(size);
-        GetMetaFileBitsEx(picture->hMF, size, metafile->metafileBits.data());
+        PrintObjectExtras& extras = metafile->editExtras();
+        extras.mappingMode = static_cast<int16_t>(picture->mm);
+        extras.xExtent = static_cast<int16_t>(picture->xExt);
+        extras.yExtent = static_cast<int16_t>(picture->yExt);
+        extras.metafileBits.resize(size);
+        GetMetaFileBitsEx(picture->hMF, size, extras.metafileBits.data());
     }
     if (picture)
         GlobalUnlock(data);
@@ -160,7 +162,7 @@ std::optional<PrintTemplateObject> clipboardMetafile() {
 std::optional<PrintTemplateObject> clipboardBitmap() {
     std::optional<PrintTemplateObject> bitmap{std::in_place};
     bitmap->type = kObjectBitmap;
-    if (!pastePictureFromClipboard(nullptr, bitmap->picture))
+    if (!pastePictureFromClipboard(nullptr, bitmap->editExtras().picture))
         bitmap.reset();
     return bitmap;
 }
@@ -562,7 +564,7 @@ PrintTemplateObject* createDesignerObject(Designer& designer, int16_t type, Devi
     if (!created)
         showMessage("Can't add object");
     else if (type == kObjectBitmap)
-        created->picture = std::move(picture);
+        created->editExtras().picture = std::move(picture);
     invalidateDesignerDamage(designer);
     return created;
 }
@@ -601,12 +603,13 @@ void beginInPlaceEdit(Designer& designer, PrintTemplateObject& object) {
         InflateRect(&rect, -(object.attributes.penWidth / 2 + 1),
                     -(object.attributes.penWidth / 2 + 1));
     OffsetRect(&rect, -designer.scrollX, -designer.scrollY);
+    const PrintObjectExtras& extras = object.extras();
     DWORD align = ES_LEFT;
-    if (object.textStyle.justification == kJustifyRight)
+    if (extras.textStyle.justification == kJustifyRight)
         align = ES_RIGHT;
-    else if (object.textStyle.justification == kJustifyCentre)
+    else if (extras.textStyle.justification == kJustifyCentre)
         align = ES_CENTER;
-    HWND edit = CreateWindowExA(0, "EDIT", object.text.value_or("").c_str(),
+    HWND edit = CreateWindowExA(0, "EDIT", extras.text.value_or("").c_str(),
                                 WS_CHILD | WS_CLIPSIBLINGS | ES_MULTILINE | ES_AUTOVSCROLL | align,
                                 rect.left, rect.top, std::max<int>(rect.right - rect.left, 40),
                                 std::max<int>(rect.bottom - rect.top, 16), designer.window,
@@ -617,10 +620,10 @@ void beginInPlaceEdit(Designer& designer, PrintTemplateObject& object) {
         return;
     }
     LOGFONTA font{};
-    font.lfHeight = -twipsToDevice(object.textStyle.size, printTemplate.pixelsPerInchY);
-    font.lfWeight = (object.textStyle.styleBits & kStyleBold) ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = (object.textStyle.styleBits & kStyleItalic) ? TRUE : FALSE;
-    lstrcpynA(font.lfFaceName, object.textStyle.faceName, LF_FACESIZE);
+    font.lfHeight = -twipsToDevice(extras.textStyle.size, printTemplate.pixelsPerInchY);
+    font.lfWeight = (extras.textStyle.styleBits & kStyleBold) ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (extras.textStyle.styleBits & kStyleItalic) ? TRUE : FALSE;
+    lstrcpynA(font.lfFaceName, extras.textStyle.faceName, LF_FACESIZE);
     designer.inPlaceFont = CreateFontIndirectA(&font);
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(designer.inPlaceFont), FALSE);
     SendMessageA(edit, EM_LIMITTEXT, kInPlaceEditLimit, 0);

@@ -73,7 +73,7 @@ INT_PTR onObjectInit(HWND dialog, LPARAM lParam) {
     }
     if (GetDlgItem(dialog, kTextField)) {
         SendDlgItemMessageA(dialog, kTextField, EM_LIMITTEXT, kTextLimit, 0);
-        SetDlgItemTextA(dialog, kTextField, object.text.value_or("").c_str());
+        SetDlgItemTextA(dialog, kTextField, object.extras().text.value_or("").c_str());
     }
     if (HWND natural = GetDlgItem(dialog, kNaturalSizeButton))
         EnableWindow(natural, hasNaturalSize(object));
@@ -116,7 +116,7 @@ INT_PTR onObjectCommand(HWND dialog, int id, int) {
         if (!readLengths(dialog, state))
             return TRUE;
         if (GetDlgItem(dialog, kTextField))
-            object.text = dialogItemText(dialog, kTextField);
+            object.editExtras().text = dialogItemText(dialog, kTextField);
         EndDialog(dialog, IDOK);
         return TRUE;
     case kNaturalSizeButton: {
@@ -181,7 +181,7 @@ INT_PTR onLinkInit(HWND dialog, LPARAM lParam) {
     for (const std::string& tag : continuationTags(*state.printTemplate))
         SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(tag.c_str()));
     SendMessageA(combo, CB_LIMITTEXT, kTagLimit, 0);
-    SetWindowTextA(combo, state.box->continuationTag.value_or("").c_str());
+    SetWindowTextA(combo, state.box->extras().continuationTag.value_or("").c_str());
     CheckDlgButton(dialog, kContinuationCheck,
                    (state.box->textFlags & kTextContinuationBox) ? BST_CHECKED : BST_UNCHECKED);
     enableLinkOk(dialog, 0);
@@ -198,7 +198,7 @@ bool confirmLink(HWND dialog, const LinkDialogState& state, const std::string& t
                            "'%s'.\r\n\r\nAre you sure you want to use this continuation tag?",
                            tag.c_str()) != kAnswerYes)
         return false;
-    if (!state.box->text.value_or("").empty() &&
+    if (!state.box->extras().text.value_or("").empty() &&
         showMessageCaption(dialog, "Warning", kMessageYesNoCancel | kMessageExclamation, "%s",
                            "You have set this text box to be a continuation. Continuation text "
                            "boxes may not have text associated with them. Do you want to mark "
@@ -224,12 +224,13 @@ INT_PTR onLinkCommand(HWND dialog, int id, int notification) {
             return TRUE;
         PrintTemplateObject& box = *state.box;
         if (continuation) {
-            box.text.reset();
+            box.editExtras().text.reset();
             box.textFlags |= kTextContinuationBox;
         } else {
             box.textFlags &= ~kTextContinuationBox;
         }
-        box.continuationTag = tag.empty() ? std::nullopt : std::optional<std::string>(tag);
+        box.editExtras().continuationTag =
+            tag.empty() ? std::nullopt : std::optional<std::string>(tag);
         EndDialog(dialog, IDOK);
         return TRUE;
     }

@@ -24,8 +24,9 @@ bool meets(const PrintTemplateObject& object, const RECT& clip) {
 // A picture reference on the screen: its reference text in a black frame.
 void drawPictureReferenceBox(const PrintTemplateObject& object, HDC dc) {
     RECT rect = definingRect(object);
+    const std::optional<std::string>& reference = object.extras().text;
     const std::string& text =
-        object.text && !object.text->empty() ? *object.text : std::string(kNoPictureReference);
+        reference && !reference->empty() ? *reference : std::string(kNoPictureReference);
     HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &rect,
@@ -71,10 +72,11 @@ void drawDesignerObject(const PrintTemplate& printTemplate, const PrintTemplateO
         drawPictureReferenceBox(object, dc);
         return;
     }
-    std::string text = object.text.value_or("");
+    const PrintObjectExtras& extras = object.extras();
+    std::string text = extras.text.value_or("");
     if (object.type == kObjectTextBox && (object.textFlags & kTextContinuationBox) &&
-        object.continuationTag)
-        text = "Continuation: " + *object.continuationTag;
+        extras.continuationTag)
+        text = "Continuation: " + *extras.continuationTag;
     drawTemplateObject(printTemplate, object, text, dc, true);
 }
 

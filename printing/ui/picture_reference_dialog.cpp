@@ -30,7 +30,7 @@ std::optional<std::string> textOrNone(const std::string& text) {
 
 INT_PTR onInit(HWND dialog, LPARAM lParam) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-    const PrintTemplateObject& reference = referenceOf(dialog);
+    const PrintObjectExtras& reference = referenceOf(dialog).extras();
     SetDlgItemTextA(dialog, kReferenceField, reference.text.value_or("").c_str());
     SetDlgItemTextA(dialog, kDefaultFileField, reference.defaultFileName.value_or("").c_str());
     // A kind this program does not know checks none: OK then keeps it.
@@ -45,7 +45,7 @@ INT_PTR onInit(HWND dialog, LPARAM lParam) {
 INT_PTR onCommand(HWND dialog, int id, int) {
     switch (id) {
     case IDOK: {
-        PrintTemplateObject& reference = referenceOf(dialog);
+        PrintObjectExtras& reference = referenceOf(dialog).editExtras();
         reference.text = textOrNone(dialogItemText(dialog, kReferenceField));
         reference.defaultFileName = textOrNone(dialogItemText(dialog, kDefaultFileField));
         for (int button = kFirstKindButton; button <= kLastKindButton; ++button)

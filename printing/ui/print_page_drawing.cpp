@@ -90,7 +90,7 @@ int32_t textHeightOf(HDC dc, const TextStyle& style) {
 // A line under each text line the style's font would write, in every
 // column, with a thin pen of the line colour.
 void drawRuledLines(HDC dc, const PrintTemplate& source, const PrintTemplateObject& object) {
-    const TextStyle& style = object.textStyle;
+    const TextStyle& style = object.extras().textStyle;
     const int perInchX = source.pixelsPerInchX;
     const int perInchY = source.pixelsPerInchY;
     const TextBlockRect text = flowTextRect(object);
@@ -121,7 +121,8 @@ void drawText(HDC dc, const PrintTemplate& source, const PrintTemplateObject& ob
     const TextBlockRect inside = flowTextRect(object);
     const RECT rect{inside.left, inside.top, inside.right, inside.bottom};
     POINT position{rect.left, rect.top};
-    drawTextBlock(dc, false, text, object.textStyle, midParagraph, true, rect, &position, nullptr);
+    drawTextBlock(dc, false, text, object.extras().textStyle, midParagraph, true, rect, &position,
+                  nullptr);
 }
 
 // A horizontal or vertical line: a bar when it is wider than a pixel.
@@ -153,20 +154,21 @@ void drawPolygon(HDC dc, const PrintTemplateObject& object) {
 // the scaling modes stretch it over the rectangle. The context is left as it
 // was found.
 void playMetafile(HDC dc, const PrintTemplateObject& object) {
-    if (object.metafileBits.empty())
+    const PrintObjectExtras& extras = object.extras();
+    if (extras.metafileBits.empty())
         return;
-    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(object.metafileBits.size()),
-                                           object.metafileBits.data());
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(extras.metafileBits.size()),
+                                           extras.metafileBits.data());
     if (!metafile)
         return;
     const DevicePoints& d = object.device;
     POINT corner{std::min(d.x1, d.x2), std::min(d.y1, d.y2)};
     LPtoDP(dc, &corner, 1);
     const int saved = SaveDC(dc);
-    SetMapMode(dc, object.mappingMode);
+    SetMapMode(dc, extras.mappingMode);
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetViewportOrgEx(dc, corner.x, corner.y, nullptr);
-    if (object.mappingMode == MM_ISOTROPIC || object.mappingMode == MM_ANISOTROPIC)
+    if (extras.mappingMode == MM_ISOTROPIC || extras.mappingMode == MM_ANISOTROPIC)
         SetViewportExtEx(dc, std::abs(d.x2 - d.x1), std::abs(d.y2 - d.y1), nullptr);
     PlayMetaFile(dc, metafile);
     RestoreDC(dc, saved);
@@ -226,7 +228,8 @@ void drawTemplateShape(const PrintTemplate& source, const PrintTemplateObject& o
     case kObjectBitmap: {
         drawBox(dc, object);
         const TextBlockRect inside = flowTextRect(object);
-        drawPicture(dc, object.picture, {inside.left, inside.top, inside.right, inside.bottom});
+        drawPicture(dc, object.extras().picture,
+                    {inside.left, inside.top, inside.right, inside.bottom});
         break;
     }
     case kObjectMetafile:
@@ -255,7 +258,7 @@ void drawObject(const PrintCopy& copy, const PageObject& entry, HDC dc, bool sho
     showRules = showRules || entry.fromBackground;
     if (object.type == kObjectText) {
         const std::string_view text =
-            object.text ? std::string_view(*object.text) : std::string_view();
+            object.extras().text ? std::string_view(*object.extras().text) : std::string_view();
         drawTemplateShape(*copy.source, object, &text, false, dc, showRules);
     } else if (object.type == kObjectFlowText && entry.flow) {
         const std::string_view text = copy.flowedText(*entry.flow);

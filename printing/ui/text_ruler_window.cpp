@@ -94,7 +94,7 @@ void placeRuler(HWND ruler, const Designer& designer) {
 // the old one for Undo and marks the template modified.
 void applyStyle(Designer& designer, const TextStyle& style) {
     PrintTemplateObject changed = *designer.rulerObject;
-    changed.textStyle = style;
+    changed.editExtras().textStyle = style;
     designer.editor->updateObject(*designer.rulerObject, changed);
     invalidateDesignerDamage(designer);
 }
@@ -112,7 +112,7 @@ void paintRuler(HWND ruler, Designer& designer) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(ruler, &paint);
     const PrintTemplateObject& object = *designer.rulerObject;
-    const TextStyle& style = object.textStyle;
+    const TextStyle& style = object.extras().textStyle;
     const RulerLayout layout = layoutOf(designer);
     const int32_t m = layout.margin();
     const int32_t w = layout.markerWidth;
@@ -154,7 +154,7 @@ void paintRuler(HWND ruler, Designer& designer) {
 }
 
 int32_t indentPixels(const Designer& designer, DragKind kind) {
-    const TextStyle& style = designer.rulerObject->textStyle;
+    const TextStyle& style = designer.rulerObject->extras().textStyle;
     return layoutOf(designer).toPixels(kind == DragKind::leftIndent ? style.leftIndent
                                                                     : style.firstIndent);
 }
@@ -170,7 +170,7 @@ void startDrag(HWND ruler, DragKind kind, int index, POINT point, int32_t grab) 
 
 void onPress(HWND ruler, Designer& designer, POINT point) {
     const RulerLayout layout = layoutOf(designer);
-    TextStyle style = designer.rulerObject->textStyle;
+    TextStyle style = designer.rulerObject->extras().textStyle;
     switch (rulerTargetAt(style, layout, point.x, point.y)) {
     case RulerTarget::kindBox:
         designer.printTemplate->rulerTabKind = nextTabKind(designer.printTemplate->rulerTabKind);
@@ -216,7 +216,7 @@ void dragTo(const Designer& designer, POINT point) {
     if (drag.kind == DragKind::tabStop) {
         const RulerLayout layout = layoutOf(designer);
         const auto& stop =
-            designer.rulerObject->textStyle.tabStops[static_cast<std::size_t>(drag.index)];
+            designer.rulerObject->extras().textStyle.tabStops[static_cast<std::size_t>(drag.index)];
         drag.distanceX = std::max<int32_t>(point.x - drag.press.x, -layout.toPixels(stop.position));
         drag.distanceY = point.y - drag.press.y;
     } else {
@@ -233,7 +233,7 @@ void onMove(HWND ruler, Designer& designer, POINT point) {
 void onRelease(HWND ruler, Designer& designer, POINT point) {
     const RulerLayout layout = layoutOf(designer);
     const PrintTemplateObject& object = *designer.rulerObject;
-    TextStyle style = object.textStyle;
+    TextStyle style = object.extras().textStyle;
     dragTo(designer, point); // where it was let go, moved there or not
     if (drag.kind == DragKind::tabStop) {
         if (insideRuler(layout, point))
@@ -249,13 +249,14 @@ void onRelease(HWND ruler, Designer& designer, POINT point) {
     drag = RulerDrag{};
     ReleaseCapture();
     InvalidateRect(ruler, nullptr, TRUE);
-    if (style.tabStops.size() != object.textStyle.tabStops.size() ||
-        !std::equal(style.tabStops.begin(), style.tabStops.end(), object.textStyle.tabStops.begin(),
+    if (style.tabStops.size() != object.extras().textStyle.tabStops.size() ||
+        !std::equal(style.tabStops.begin(), style.tabStops.end(),
+                    object.extras().textStyle.tabStops.begin(),
                     [](const TabStop& a, const TabStop& b) {
                         return a.position == b.position && a.kind == b.kind;
                     }) ||
-        style.leftIndent != object.textStyle.leftIndent ||
-        style.firstIndent != object.textStyle.firstIndent)
+        style.leftIndent != object.extras().textStyle.leftIndent ||
+        style.firstIndent != object.extras().textStyle.firstIndent)
         applyStyle(designer, style);
 }
 

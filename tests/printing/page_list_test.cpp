@@ -22,9 +22,9 @@ class FakeServices : public PageListServices {
     std::optional<std::string> filterTextBox(const PrintTemplateObject& textBox,
                                              int pageNumber) override {
         pageNumbers.push_back(pageNumber);
-        if (textBox.text == "nothing")
+        if (textBox.extras().text == "nothing")
             return std::nullopt;
-        return textBox.text.value_or("");
+        return textBox.extras().text.value_or("");
     }
     TextFit measureText(const PrintTemplateObject& box, std::string_view text,
                         const TextStyle& style, bool) override {
@@ -69,8 +69,8 @@ class TemplateBuilder {
         PrintTemplateObject& added = shape(page);
         added.type = kObjectTextBox;
         added.y2 = lines * 100;
-        added.text = std::move(text);
-        added.continuationTag = std::move(tag);
+        added.editExtras().text = std::move(text);
+        added.editExtras().continuationTag = std::move(tag);
         return added;
     }
     static PrintTemplateObject& continuationBox(PrintTemplatePage& page, int lines,
@@ -116,7 +116,8 @@ TEST(PageList, TextFlowsOntoAContinuationPageAsOftenAsItNeeds) {
     EXPECT_EQ(text, allFlowedText(*copy));
     const FlowObject& second = *copy->pages[2].objects[1].flow;
     EXPECT_EQ("line 26\n", copy->flowedText(second).substr(0, 8));
-    EXPECT_EQ(kStyleBold, second.box.textStyle.styleBits); // the style where the text stopped
+    EXPECT_EQ(kStyleBold,
+              second.box.extras().textStyle.styleBits); // the style where the text stopped
     EXPECT_EQ(kObjectFlowText, second.box.type);
     EXPECT_EQ(&*more.objects[0], copy->pages[1].objects[0].object); // shapes are shared
     EXPECT_THAT(services.pageNumbers, ElementsAre(1));
@@ -206,10 +207,10 @@ TEST(PageList, TextFlowsIntoTheNextBoxOnThePage) {
     TemplateBuilder builder;
     PrintTemplatePage& main = builder.page("Main");
     PrintTemplateObject& first = TemplateBuilder::box(main, 2, numberedLines(4));
-    first.textBoxId = 1;
-    first.nextBoxId = 2;
+    first.editExtras().textBoxId = 1;
+    first.editExtras().nextBoxId = 2;
     PrintTemplateObject& second = TemplateBuilder::box(main, 5);
-    second.textBoxId = 2;
+    second.editExtras().textBoxId = 2;
     second.textFlags = kTextContinuationBox;
     FakeServices services;
     auto copy = buildPageList(builder.made, services);
@@ -233,7 +234,7 @@ TEST(PageList, FailuresEndTheListAfterOneMessage) {
          [](TemplateBuilder& b) { TemplateBuilder::box(b.page("Main"), 1, "nothing"); }},
         {"Unable to find continuation text object",
          [](TemplateBuilder& b) {
-             TemplateBuilder::box(b.page("Main"), 1, numberedLines(3)).nextBoxId = 9;
+             TemplateBuilder::box(b.page("Main"), 1, numberedLines(3)).editExtras().nextBoxId = 9;
          }},
     };
     for (const Case& c : cases) {

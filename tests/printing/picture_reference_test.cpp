@@ -68,10 +68,10 @@ class PictureReferenceTest : public testing::Test {
     ReferencedPicture resolve(int32_t kind, std::string text, std::string defaultFile = {}) {
         PrintTemplateObject reference;
         reference.type = kObjectPictureReference;
-        reference.referenceKind = kind;
-        reference.text = std::move(text);
+        reference.editExtras().referenceKind = kind;
+        reference.editExtras().text = std::move(text);
         if (!defaultFile.empty())
-            reference.defaultFileName = std::move(defaultFile);
+            reference.editExtras().defaultFileName = std::move(defaultFile);
         return resolvePictureReference(sheet, reference);
     }
 

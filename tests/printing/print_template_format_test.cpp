@@ -3,6 +3,7 @@
 #include "printing/print_codes.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
+#include "tests/printing/prt_bytes.h"
 #include "tests/support/message_recorder.h"
 
 #include <gmock/gmock.h>
@@ -56,25 +57,27 @@ std::unique_ptr<PrintTemplate> everyKindOfTemplate() {
                          kObjectVerticalLine, kObjectNone, kObjectFlowText})
         first.objects.push_back(makeObject(type, type * 100));
     auto box = makeObject(kObjectTextBox, 50);
-    box->text = "@name\r\n@skills";
-    setFaceName(box->textStyle, "Liberation Serif");
-    box->textStyle.size = 200;
-    box->textStyle.styleBits = kStyleBold | kStyleItalic;
-    box->textStyle.paragraphFlags = kParagraphWrapTabs;
-    box->textStyle.firstIndent = 200;
-    box->textStyle.leftIndent = 400;
-    box->textStyle.angle = 900;
-    box->textStyle.columns = 2;
-    box->textStyle.columnSpacing = 288;
-    box->textStyle.justification = kJustifyFull;
-    box->textStyle.tabStops = {{1440, kTabRight}};
-    box->textBoxId = 5;
-    box->nextBoxId = 6;
-    box->secondLinkId = 9;
-    box->continuationTag = "skills";
+    PrintObjectExtras& boxExtras = box->editExtras();
+    TextStyle& style = boxExtras.textStyle;
+    boxExtras.text = "@name\r\n@skills";
+    setFaceName(style, "Liberation Serif");
+    style.size = 200;
+    style.styleBits = kStyleBold | kStyleItalic;
+    style.paragraphFlags = kParagraphWrapTabs;
+    style.firstIndent = 200;
+    style.leftIndent = 400;
+    style.angle = 900;
+    style.columns = 2;
+    style.columnSpacing = 288;
+    style.justification = kJustifyFull;
+    style.tabStops = {{1440, kTabRight}};
+    boxExtras.textBoxId = 5;
+    boxExtras.nextBoxId = 6;
+    boxExtras.secondLinkId = 9;
+    boxExtras.continuationTag = "skills";
     first.objects.push_back(std::move(box));
     auto text = makeObject(kObjectText, 60);
-    text->text = "";
+    text->editExtras().text = "";
     text->textFlags = kTextContinuationBox;
     first.objects.push_back(std::move(text));
 
@@ -83,22 +86,25 @@ std::unique_ptr<PrintTemplate> everyKindOfTemplate() {
     second->name = "More";
     second->expression = "@level > 2";
     auto metafile = makeObject(kObjectMetafile, 1);
-    metafile->mappingMode = 8;
-    metafile->xExtent = 1000;
-    metafile->yExtent = 500;
-    metafile->metafileBits = {1, 0, 9, 0, 0, 3};
+    PrintObjectExtras& metafileExtras = metafile->editExtras();
+    metafileExtras.mappingMode = 8;
+    metafileExtras.xExtent = 1000;
+    metafileExtras.yExtent = 500;
+    metafileExtras.metafileBits = {1, 0, 9, 0, 0, 3};
     second->objects.push_back(std::move(metafile));
     auto bitmap = makeObject(kObjectBitmap, 2);
-    bitmap->picture.type = kPicturePng;
-    bitmap->picture.width = 2;
-    bitmap->picture.height = 3;
-    bitmap->picture.bitsPerPixel = 24;
-    bitmap->picture.bytes = {0x89, 'P', 'N', 'G', 0, 0xFF};
+    PrintObjectExtras& bitmapExtras = bitmap->editExtras();
+    bitmapExtras.picture.type = kPicturePng;
+    bitmapExtras.picture.width = 2;
+    bitmapExtras.picture.height = 3;
+    bitmapExtras.picture.bitsPerPixel = 24;
+    bitmapExtras.picture.bytes = {0x89, 'P', 'N', 'G', 0, 0xFF};
     second->objects.push_back(std::move(bitmap));
     auto reference = makeObject(kObjectPictureReference, 3);
-    reference->referenceKind = 2;
-    reference->text = "portrait";
-    reference->defaultFileName = "nobody.bmp";
+    PrintObjectExtras& referenceExtras = reference->editExtras();
+    referenceExtras.referenceKind = 2;
+    referenceExtras.text = "portrait";
+    referenceExtras.defaultFileName = "nobody.bmp";
     second->objects.push_back(std::move(reference));
     auto round = makeObject(kObjectRoundRectangle, 4);
     round->cornerWidth = 144;
@@ -137,48 +143,20 @@ TEST(PrintTemplateFormat, WrittenTemplateReadsBackTheSameByteForByte) {
     EXPECT_EQ(-50, box.y1);
     EXPECT_EQ(3, cellsAcross(box.attributes));
     EXPECT_EQ(2, cellsDown(box.attributes));
-    EXPECT_STREQ("Liberation Serif", box.textStyle.faceName);
-    ASSERT_EQ(1u, box.textStyle.tabStops.size());
-    EXPECT_EQ(kTabRight, box.textStyle.tabStops[0].kind);
-    EXPECT_EQ(200, box.textStyle.firstIndent);
-    EXPECT_EQ(400, box.textStyle.leftIndent);
-    EXPECT_EQ("skills", box.continuationTag);
-    EXPECT_EQ(9, box.secondLinkId);
-    EXPECT_EQ(std::optional<std::string>(""), read->pages[0]->objects[8]->text);
+    EXPECT_STREQ("Liberation Serif", box.extras().textStyle.faceName);
+    ASSERT_EQ(1u, box.extras().textStyle.tabStops.size());
+    EXPECT_EQ(kTabRight, box.extras().textStyle.tabStops[0].kind);
+    EXPECT_EQ(200, box.extras().textStyle.firstIndent);
+    EXPECT_EQ(400, box.extras().textStyle.leftIndent);
+    EXPECT_EQ("skills", box.extras().continuationTag);
+    EXPECT_EQ(9, box.extras().secondLinkId);
+    EXPECT_EQ(std::optional<std::string>(""), read->pages[0]->objects[8]->extras().text);
     EXPECT_TRUE(read->pages[0]->objects[8]->textFlags & kTextContinuationBox);
-    EXPECT_THAT(read->pages[1]->objects[1]->picture.bytes,
+    EXPECT_THAT(read->pages[1]->objects[1]->extras().picture.bytes,
                 ElementsAre(0x89, 'P', 'N', 'G', 0, 0xFF));
     EXPECT_EQ("@level > 2", read->pages[1]->expression);
     EXPECT_EQ(0u, read->currentPage);
 }
-
-// A short hand-made file in the stream's own codes.
-class PrtBytes {
-  public:
-    PrtBytes() { head(); }
-    PrtBytes& code(int value) {
-        out_.word(value);
-        return *this;
-    }
-    PrtBytes& longWord(uint32_t value) {
-        out_.longWord(value);
-        return *this;
-    }
-    PrtBytes& string(const std::string& text) {
-        out_.string(text);
-        return *this;
-    }
-    PrtBytes& object(int type) { return code(kCodeObjectType).code(type).points(); }
-    PrtBytes& points() { return code(kCodeObjectPoints).code(0).code(0).code(100).code(100); }
-    const std::string& bytes() const { return out_.data(); }
-
-  private:
-    void head() {
-        out_.word(kCodeMagic).longWord(kPrintTemplateMagic).word(kCodeVersion).word(3);
-        out_.word(kCodeGameSystem).string("Emberfall");
-    }
-    PrintCodeWriter out_;
-};
 
 TEST(PrintTemplateFormat, OlderAndOddFilesReadAsTheirCodesSay) {
     MessageRecorder messages;
@@ -205,7 +183,7 @@ TEST(PrintTemplateFormat, OlderAndOddFilesReadAsTheirCodesSay) {
     EXPECT_EQ("Page 2", read->pages[1]->name);
     const PrintTemplateObject& text = *read->pages[1]->objects[0];
     EXPECT_EQ(kAttributeFilled, text.attributes.flags);
-    EXPECT_EQ("hello", text.text);
+    EXPECT_EQ("hello", text.extras().text);
 }
 
 TEST(PrintTemplateFormat, AnObjectListCutShortKeepsTheObjectsBegun) {
@@ -343,18 +321,6 @@ TEST(PrintTemplateFormat, EveryCutOfAGoodFileEndsWithOneMessage) {
         decodePrintTemplate(std::string_view(bytes).substr(0, length), "cut.prt");
         EXPECT_EQ(1u, messages.texts().size()) << length;
     }
-}
-
-// Pages full of the smallest objects (16 bytes each in the file).
-std::string pagesOfRectangles(int pages) {
-    PrtBytes file;
-    file.code(kCodePageCount).code(pages);
-    for (int page = 0; page < pages; ++page) {
-        file.code(kCodePageIndex).code(page).code(kCodeObjectCount).code(kMaxPageObjects);
-        for (std::size_t i = 0; i < kMaxPageObjects; ++i)
-            file.object(kObjectRectangle).code(kCodeEndOfObject);
-    }
-    return file.code(kCodeEndOfFile).bytes();
 }
 
 TEST(PrintTemplateFormat, TemplatesAboveTheBoundsAreRefusedWithOneMessage) {

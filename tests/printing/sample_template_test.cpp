@@ -56,7 +56,7 @@ PrintTemplateObject& addObject(PrintTemplatePage& page, int16_t type, int32_t x1
     object->attributes.flags = attributeFlags;
     object->attributes.penWidthTwips = 15;
     object->attributes.fillColor = 0xFFFFFF;
-    object->textStyle = textStyle("Liberation Serif", 220);
+    object->editExtras().textStyle = textStyle("Liberation Serif", 220);
     page.objects.push_back(std::move(object));
     return *page.objects.back();
 }
@@ -64,8 +64,8 @@ PrintTemplateObject& addObject(PrintTemplatePage& page, int16_t type, int32_t x1
 PrintTemplateObject& addTextBox(PrintTemplatePage& page, int32_t id, int32_t x1, int32_t y1,
                                 int32_t x2, int32_t y2, const std::string& text) {
     PrintTemplateObject& box = addObject(page, kObjectTextBox, x1, y1, x2, y2);
-    box.text = text;
-    box.textBoxId = id;
+    box.editExtras().text = text;
+    box.editExtras().textBoxId = id;
     return box;
 }
 
@@ -118,15 +118,15 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     border.attributes.penWidthTwips = 30;
     PrintTemplateObject& title =
         addObject(frame, kObjectText, left + 360, top + 240, right - 360, top + 840);
-    title.text = "Emberfall Character Sheet";
-    title.textStyle = textStyle("Liberation Sans", 360, kStyleBold, kJustifyCentre);
+    title.editExtras().text = "Emberfall Character Sheet";
+    title.editExtras().textStyle = textStyle("Liberation Sans", 360, kStyleBold, kJustifyCentre);
     PrintTemplateObject& rule =
         addObject(frame, kObjectHorizontalLine, left + 360, top + 900, right - 360, top + 900);
     rule.attributes.penWidthTwips = 30;
     rule.attributes.lineColor = emberRed;
     PrintTemplateObject& footer =
         addTextBox(frame, 1, left + 360, bottom - 600, right - 360, bottom - 200, "$$footer()\n");
-    footer.textStyle = textStyle("Liberation Sans", 160, kStyleItalic, kJustifyRight);
+    footer.editExtras().textStyle = textStyle("Liberation Sans", 160, kStyleItalic, kJustifyRight);
 
     // A frame with an unframed text box inside it.
     auto framedTextBox = [&](PrintTemplatePage& page, int32_t id, int32_t x1, int32_t y1,
@@ -148,9 +148,9 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
         addObject(first, kObjectBitmap, sealLeft, body, outer, body + 2 * kInch, kAttributeFramed);
     const std::string sealBytes = readSampleFile("sworn.bmp");
     // The record keeps a BMP as its DIB, without the file header.
-    seal.picture.bytes.assign(sealBytes.begin() + 14, sealBytes.end());
-    seal.picture.type = kPictureBmp;
-    readPictureInfo(seal.picture);
+    seal.editExtras().picture.bytes.assign(sealBytes.begin() + 14, sealBytes.end());
+    seal.editExtras().picture.type = kPictureBmp;
+    readPictureInfo(seal.editExtras().picture);
     PrintTemplateObject& ribbon =
         addObject(first, kObjectEllipse, sealLeft, body + 2 * kInch + 120, outer,
                   body + 2 * kInch + 480, kAttributeFramed | kAttributeFilled);
@@ -168,11 +168,11 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
         framedTextBox(first, 4, inner, skillsTop, outer, bottom - 720,
                       "$$heading(Skills)\n@foreach(Skills)\n%@name%, rank %@level%, cost %@cost%\n"
                       "@endforeach\nTotal cost: %skillPoints%\n");
-    skills.continuationTag = "skills";
+    skills.editExtras().continuationTag = "skills";
 
     PrintTemplatePage& more = addPage(*made, kPageContinuation, "More Skills", "Frame");
     PrintTemplateObject& rest = framedTextBox(more, 5, inner, body, outer, bottom - 720, "");
-    rest.continuationTag = "skills";
+    rest.editExtras().continuationTag = "skills";
     rest.textFlags = kTextContinuationBox;
 
     PrintTemplatePage& gear = addPage(*made, kPageOptional, "Gear", "Frame");
@@ -182,8 +182,8 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
                   "Total\t%gearCost% coins\n");
     PrintTemplateObject& ford =
         addObject(gear, kObjectPictureReference, sealLeft, body, outer, body + 2 * kInch);
-    ford.referenceKind = kReferenceFileName;
-    ford.text = "Pictures\\ford.jpg";
+    ford.editExtras().referenceKind = kReferenceFileName;
+    ford.editExtras().text = "Pictures\\ford.jpg";
     return made;
 }
 

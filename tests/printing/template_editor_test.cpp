@@ -122,16 +122,16 @@ TEST_F(TemplateEditorTest, DuplicateMovesTheSelectionToCopiesOffsetBySixteenPixe
 
 TEST_F(TemplateEditorTest, HeldObjectsAreIndependentOfThePageAndPasteAsOftenAsAsked) {
     auto& box = add(kObjectTextBox, 100, 100, 900, 400);
-    box.text = "Name: %name%";
+    box.editExtras().text = "Name: %name%";
     TemplateEditor editor(*made);
     const HeldObjects held = editor.copySelection();
-    box.text = "changed";
+    box.editExtras().text = "changed";
     box.x1 = 0;
     ASSERT_TRUE(editor.pasteHeld(held));
     ASSERT_TRUE(editor.pasteHeld(held));
     ASSERT_EQ(3u, objects().size());
     for (std::size_t i : {1u, 2u}) {
-        EXPECT_EQ("Name: %name%", objects()[i]->text.value_or(""));
+        EXPECT_EQ("Name: %name%", objects()[i]->extras().text.value_or(""));
         EXPECT_EQ(100, objects()[i]->x1);
     }
     EXPECT_NE(objects()[1], objects()[2]);
@@ -151,7 +151,7 @@ TEST_F(TemplateEditorTest, PastedTextIsCentredAndSizedToItsText) {
     PrintTemplateObject* pasted = editor.pasteText("abc", 300, 200, {1000, 1000});
     ASSERT_TRUE(pasted);
     EXPECT_EQ(kObjectText, pasted->type);
-    EXPECT_EQ(0, pasted->textBoxId);
+    EXPECT_EQ(0, pasted->extras().textBoxId);
     EXPECT_EQ(844, pasted->x1);
     EXPECT_EQ(1157, pasted->x2) << "its width plus the frame and the gap inside it";
     EXPECT_EQ(894, pasted->y1);
@@ -160,13 +160,13 @@ TEST_F(TemplateEditorTest, PastedTextIsCentredAndSizedToItsText) {
 
 TEST_F(TemplateEditorTest, FormatsMergeToTheDefaultsAndApplyToDefaultsWithNoSelection) {
     auto& bold = add(kObjectText, 0, 0, 100, 100);
-    bold.textStyle.styleBits = kStyleBold;
+    bold.editExtras().textStyle.styleBits = kStyleBold;
     auto& plain = add(kObjectText, 0, 200, 100, 300);
     auto& shape = add(kObjectRectangle, 0, 0, 10, 10, kAttributeFramed, 5);
     TemplateEditor editor(*made);
     ASSERT_TRUE(editor.applyFormatCommand(IDM_BOLD));
-    EXPECT_EQ(kStyleBold, bold.textStyle.styleBits);
-    EXPECT_EQ(kStyleBold, plain.textStyle.styleBits);
+    EXPECT_EQ(kStyleBold, bold.extras().textStyle.styleBits);
+    EXPECT_EQ(kStyleBold, plain.extras().textStyle.styleBits);
     EXPECT_EQ(kStyleBold, editor.currentFormats().style.styleBits);
     ASSERT_TRUE(editor.applyFormatCommand(IDM_LINE_2_POINT));
     EXPECT_EQ(40, shape.attributes.penWidthTwips);
@@ -248,8 +248,8 @@ TEST_F(TemplateEditorTest, AnEditedTemplateReadsBackAsEdited) {
     ASSERT_EQ(2u, page.objects.size());
     EXPECT_EQ(140, page.objects[0]->x1);
     EXPECT_EQ(340, page.objects[1]->x1);
-    EXPECT_EQ("Designed here", page.objects[1]->text.value_or(""));
-    EXPECT_EQ(1, page.objects[1]->textBoxId);
+    EXPECT_EQ("Designed here", page.objects[1]->extras().text.value_or(""));
+    EXPECT_EQ(1, page.objects[1]->extras().textBoxId);
     EXPECT_TRUE(messages.texts().empty());
 }
 

@@ -123,7 +123,7 @@ TEST_F(TemplatePagesTest, ContinuationTagsAreListedOnceAndOtherBoxesFound) {
         auto object = std::make_unique<PrintTemplateObject>();
         object->type = kObjectTextBox;
         if (tag)
-            object->continuationTag = tag;
+            object->editExtras().continuationTag = tag;
         made.pages[page]->objects.push_back(std::move(object));
         return *made.pages[page]->objects.back();
     };
@@ -162,15 +162,15 @@ TEST(ObjectPlacementTest, ABitmapsNaturalSizeIsItsPicturesAtTheResolution) {
     bitmap.x1 = bitmap.y1 = 100;
     bitmap.x2 = bitmap.y2 = 200;
     EXPECT_FALSE(hasNaturalSize(bitmap));
-    bitmap.picture.width = 96;
-    bitmap.picture.height = 48;
+    bitmap.editExtras().picture.width = 96;
+    bitmap.editExtras().picture.height = 48;
     ASSERT_TRUE(hasNaturalSize(bitmap));
     const std::optional<ObjectPlacement> natural = naturalPlacement(bitmap, 96, 96);
     ASSERT_TRUE(natural);
     EXPECT_EQ(100, natural->left);
     EXPECT_EQ(1440, natural->width);
     EXPECT_EQ(720, natural->height);
-    bitmap.picture.width = 2000000000; // a hostile file's size
+    bitmap.editExtras().picture.width = 2000000000; // a hostile file's size
     EXPECT_EQ(32767, naturalPlacement(bitmap, 1, 1)->width);
 }
 
@@ -194,9 +194,9 @@ TEST(ObjectPlacementTest, AMetafilesNaturalSizeComesFromItsModeAndExtents) {
         {42, 100, 100, std::nullopt, std::nullopt}, // an unknown mode
     };
     for (const auto& each : cases) {
-        metafile.mappingMode = each.mode;
-        metafile.xExtent = each.x;
-        metafile.yExtent = each.y;
+        metafile.editExtras().mappingMode = each.mode;
+        metafile.editExtras().xExtent = each.x;
+        metafile.editExtras().yExtent = each.y;
         const std::optional<ObjectPlacement> natural = naturalPlacement(metafile, 96, 96);
         ASSERT_EQ(each.width.has_value(), natural.has_value()) << each.mode << " " << each.x;
         if (!natural)
@@ -206,8 +206,8 @@ TEST(ObjectPlacementTest, AMetafilesNaturalSizeComesFromItsModeAndExtents) {
         EXPECT_EQ(*each.width, natural->width) << each.mode;
         EXPECT_EQ(*each.height, natural->height) << each.mode;
     }
-    metafile.mappingMode = 6;
-    metafile.xExtent = metafile.yExtent = 1440;
+    metafile.editExtras().mappingMode = 6;
+    metafile.editExtras().xExtent = metafile.editExtras().yExtent = 1440;
     applyPlacement(metafile, *naturalPlacement(metafile, 96, 96));
     EXPECT_EQ(1540, metafile.x1);
     EXPECT_EQ(100, metafile.x2);
@@ -245,7 +245,7 @@ TEST(TemplateEditorDialogsTest, FontChangesOnlyItsFieldsOfSelectedTextObjects) {
         auto object = std::make_unique<PrintTemplateObject>();
         object->type = type;
         object->flags = kObjectSelected;
-        object->textStyle.justification = kJustifyCentre;
+        object->editExtras().textStyle.justification = kJustifyCentre;
         made->pages[0]->objects.push_back(std::move(object));
     }
     TemplateEditor editor(*made);
@@ -255,11 +255,11 @@ TEST(TemplateEditorDialogsTest, FontChangesOnlyItsFieldsOfSelectedTextObjects) {
     changed.style.justification = kJustifyRight; // not the font's
     EXPECT_FALSE(TemplateEditor::isFormatCommand(IDM_FONT)) << "it needs its dialog";
     ASSERT_TRUE(editor.applyChangedFormats(IDM_FONT, changed));
-    const TextStyle& text = made->pages[0]->objects[0]->textStyle;
+    const TextStyle& text = made->pages[0]->objects[0]->extras().textStyle;
     EXPECT_STREQ("Arial", text.faceName);
     EXPECT_EQ(360, text.size);
     EXPECT_EQ(kJustifyCentre, text.justification);
-    EXPECT_EQ(0, made->pages[0]->objects[1]->textStyle.size) << "not a text object";
+    EXPECT_EQ(0, made->pages[0]->objects[1]->extras().textStyle.size) << "not a text object";
 }
 
 TEST(TemplateEditorDialogsTest, ColoursChangeOnlyTheirOwnAttributeOfTheSelectionOrTheDefaults) {
@@ -272,7 +272,7 @@ TEST(TemplateEditorDialogsTest, ColoursChangeOnlyTheirOwnAttributeOfTheSelection
         object->flags = kObjectSelected;
         object->attributes.lineColor = line;
         object->attributes.fillColor = 0xFFFFFF;
-        object->textStyle.size = 200;
+        object->editExtras().textStyle.size = 200;
         made->pages[0]->objects.push_back(std::move(object));
     }
     TemplateEditor editor(*made);
@@ -286,7 +286,7 @@ TEST(TemplateEditorDialogsTest, ColoursChangeOnlyTheirOwnAttributeOfTheSelection
     for (const auto& object : made->pages[0]->objects) {
         EXPECT_EQ(0x123456u, object->attributes.lineColor);
         EXPECT_EQ(0xFFFFFFu, object->attributes.fillColor);
-        EXPECT_EQ(200, object->textStyle.size);
+        EXPECT_EQ(200, object->extras().textStyle.size);
     }
     EXPECT_TRUE(made->flags & kTemplateModified);
     ASSERT_TRUE(editor.undo());

@@ -108,7 +108,7 @@ TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItB
     PrintTemplate& shown = *designerTemplate(window);
     PrintTemplateObject* title = shown.pages[0]->objects[1].get();
     const int32_t width = title->x2 - title->x1;
-    const std::string text = title->text.value_or("");
+    const std::string text = title->extras().text.value_or("");
     EXPECT_FALSE(enabled(IDM_EDIT_OBJECT)) << "nothing selected";
     click(window, centreOf(*title));
     ASSERT_TRUE(enabled(IDM_EDIT_OBJECT));
@@ -135,12 +135,12 @@ TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItB
     EXPECT_EQ(1440, title->x1);
     EXPECT_EQ(1440 + width, title->x2) << "the width was left as it was";
     EXPECT_EQ(1080, title->y1);
-    EXPECT_EQ("Renamed title", title->text.value_or(""));
+    EXPECT_EQ("Renamed title", title->extras().text.value_or(""));
     EXPECT_EQ(1440 * shown.pixelsPerInchX / 1440, title->device.x1);
 
     command(IDM_UNDO);
     title = shown.pages[0]->objects[1].get();
-    EXPECT_EQ(text, title->text.value_or(""));
+    EXPECT_EQ(text, title->extras().text.value_or(""));
     EXPECT_NE(1440, title->x1);
 
     click(window, centreOf(*title));
@@ -151,7 +151,7 @@ TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItB
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
     EXPECT_EQ(1440, read->pages[0]->objects[1]->x1);
-    EXPECT_EQ(text, read->pages[0]->objects[1]->text.value_or(""));
+    EXPECT_EQ(text, read->pages[0]->objects[1]->extras().text.value_or(""));
 }
 
 TEST_F(DesignerDialogsTest, PagesAreRenamedReorderedDeletedAndAddedAndTheirBackgroundsFollow) {
@@ -257,7 +257,7 @@ TEST_F(DesignerDialogsTest, LinkMakesATextBoxAContinuationAfterBothWarnings) {
     command(IDM_NEXT_PAGE); // Character
     PrintTemplateObject* box = shown.pages[1]->objects[0].get();
     ASSERT_EQ(kObjectTextBox, box->type);
-    ASSERT_FALSE(box->text.value_or("").empty());
+    ASSERT_FALSE(box->extras().text.value_or("").empty());
     click(window, centreOf(*box));
     ASSERT_TRUE(enabled(IDM_LINK));
     std::vector<bool> okEnabled;
@@ -290,11 +290,11 @@ TEST_F(DesignerDialogsTest, LinkMakesATextBoxAContinuationAfterBothWarnings) {
                                                "'portrait'"));
     box = shown.pages[1]->objects[0].get();
     EXPECT_TRUE(box->textFlags & kTextContinuationBox);
-    EXPECT_EQ("portrait", box->continuationTag.value_or(""));
-    EXPECT_FALSE(box->text);
+    EXPECT_EQ("portrait", box->extras().continuationTag.value_or(""));
+    EXPECT_FALSE(box->extras().text);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ("portrait", read->pages[1]->objects[0]->continuationTag.value_or(""));
+    EXPECT_EQ("portrait", read->pages[1]->objects[0]->extras().continuationTag.value_or(""));
     EXPECT_TRUE(read->pages[1]->objects[0]->textFlags & kTextContinuationBox);
 }
 
@@ -317,11 +317,11 @@ TEST_F(DesignerDialogsTest, FontSetsTheSizeOfTheSelectedText) {
                                                       }}});
     ASSERT_EQ(0u, left);
     title = shown.pages[0]->objects[1].get();
-    EXPECT_EQ(400, title->textStyle.size);
-    EXPECT_STREQ("Liberation Sans", title->textStyle.faceName);
+    EXPECT_EQ(400, title->extras().textStyle.size);
+    EXPECT_STREQ("Liberation Sans", title->extras().textStyle.faceName);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ(400, read->pages[0]->objects[1]->textStyle.size);
+    EXPECT_EQ(400, read->pages[0]->objects[1]->extras().textStyle.size);
 }
 
 TEST_F(DesignerDialogsTest, PrintAndPreviewUseTheTemplateAsEditedWithTheOpenSheet) {
@@ -490,10 +490,11 @@ TEST_F(DesignerDialogsTest, CellLinesWidthsSizesAndFacesTypedInReachTheSelection
           }}});
     ASSERT_EQ(0u, left);
     title = objects[1].get();
-    EXPECT_EQ(270, title->textStyle.size);
-    EXPECT_STREQ("Liberation Mono", title->textStyle.faceName);
+    EXPECT_EQ(270, title->extras().textStyle.size);
+    EXPECT_STREQ("Liberation Mono", title->extras().textStyle.faceName);
     EXPECT_FALSE(shownFace.empty());
-    EXPECT_EQ(FIXED_PITCH, title->textStyle.pitchAndFamily & 3) << "the face's pitch came along";
+    EXPECT_EQ(FIXED_PITCH, title->extras().textStyle.pitchAndFamily & 3)
+        << "the face's pitch came along";
     SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     EXPECT_TRUE(GetMenuState(menu, IDM_FONT_SIZE_OTHER, MF_BYCOMMAND) & MF_CHECKED);
 
@@ -501,8 +502,8 @@ TEST_F(DesignerDialogsTest, CellLinesWidthsSizesAndFacesTypedInReachTheSelection
     ASSERT_TRUE(read);
     EXPECT_EQ(3, cellsDown(read->pages[0]->objects.back()->attributes));
     EXPECT_EQ(50, read->pages[0]->objects.back()->attributes.penWidthTwips);
-    EXPECT_EQ(270, read->pages[0]->objects[1]->textStyle.size);
-    EXPECT_STREQ("Liberation Mono", read->pages[0]->objects[1]->textStyle.faceName);
+    EXPECT_EQ(270, read->pages[0]->objects[1]->extras().textStyle.size);
+    EXPECT_STREQ("Liberation Mono", read->pages[0]->objects[1]->extras().textStyle.faceName);
 }
 
 TEST_F(DesignerDialogsTest, LineAndFillColoursComeFromTheColourDialogAndAreSaved) {
@@ -609,7 +610,7 @@ TEST_F(DesignerDialogsTest, OriginalSizeGivesAMetafileItsOwnSizeOrSaysWhyNot) {
     EXPECT_NE(0u, designerTemplate(window)->flags & kTemplateModified);
 
     // A mode it cannot size: the dialog says so and stays for the user.
-    metafile.mappingMode = 42;
+    metafile.editExtras().mappingMode = 42;
     bool stayed = false;
     ASSERT_EQ(0u, runDialogScript([&] { command(IDM_EDIT_OBJECT); },
                                   {{"Edit Object", [&](HWND dialog) {
@@ -647,10 +648,11 @@ TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
     ASSERT_EQ(0u, drawWithFile("parchment.bmp"));
     ASSERT_EQ(count + 1, objects.size());
     EXPECT_EQ(kObjectBitmap, objects.back()->type);
-    EXPECT_TRUE(objects.back()->picture.hasPicture());
+    EXPECT_TRUE(objects.back()->extras().picture.hasPicture());
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ(objects.back()->picture.bytes, read->pages[0]->objects.back()->picture.bytes);
+    EXPECT_EQ(objects.back()->extras().picture.bytes,
+              read->pages[0]->objects.back()->extras().picture.bytes);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
@@ -681,7 +683,7 @@ TEST_F(DesignerDialogsTest, ADoubleClickSetsAPictureReferenceAndCancelKeepsIt) {
                                     }}}));
     EXPECT_THAT(fields, ElementsAre("", ""));
     EXPECT_TRUE(sheetPictureChecked) << "a new reference names a sheet's picture";
-    EXPECT_FALSE(objects.back()->text);
+    EXPECT_FALSE(objects.back()->extras().text);
     shown.flags &= ~kTemplateModified;
 
     ASSERT_EQ(0u, runDialogScript(doubleClick, {{"Set Picture Reference", [&](HWND dialog) {
@@ -692,8 +694,8 @@ TEST_F(DesignerDialogsTest, ADoubleClickSetsAPictureReferenceAndCancelKeepsIt) {
                                                      return IDOK;
                                                  }}}));
     EXPECT_NE(0u, shown.flags & kTemplateModified);
-    EXPECT_EQ("Portrait:tamsin.png", objects.back()->text.value_or(""));
-    EXPECT_EQ("Pictures\\ford.jpg", objects.back()->defaultFileName.value_or(""));
+    EXPECT_EQ("Portrait:tamsin.png", objects.back()->extras().text.value_or(""));
+    EXPECT_EQ("Pictures\\ford.jpg", objects.back()->extras().defaultFileName.value_or(""));
 
     // Emptied, the texts are none; the kind chosen is kept.
     ASSERT_EQ(
@@ -704,12 +706,12 @@ TEST_F(DesignerDialogsTest, ADoubleClickSetsAPictureReferenceAndCancelKeepsIt) {
                                                return IDOK;
                                            }}}));
     EXPECT_THAT(fields, ElementsAre("Portrait:tamsin.png", "Pictures\\ford.jpg"));
-    EXPECT_FALSE(objects.back()->defaultFileName);
+    EXPECT_FALSE(objects.back()->extras().defaultFileName);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
     const PrintTemplateObject& saved = *read->pages[0]->objects.back();
-    EXPECT_EQ(2, saved.referenceKind);
-    EXPECT_EQ("Portrait:tamsin.png", saved.text.value_or(""));
+    EXPECT_EQ(2, saved.extras().referenceKind);
+    EXPECT_EQ("Portrait:tamsin.png", saved.extras().text.value_or(""));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
@@ -742,7 +744,7 @@ TEST_F(DesignerDialogsTest, RuledLinesAndBarsShowInThePrintout) {
         object->y1 = y1;
         object->x2 = x2;
         object->y2 = y2;
-        object->textStyle = made->defaultTextStyle;
+        object->editExtras().textStyle = made->defaultTextStyle;
         made->pages.back()->objects.push_back(std::move(object));
         return made->pages.back()->objects.back().get();
     };

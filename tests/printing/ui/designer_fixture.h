@@ -89,12 +89,13 @@ class DesignerTest : public SheetFrameTest {
         HMETAFILE recorded = CloseMetaFile(recorder);
         auto metafile = std::make_unique<PrintTemplateObject>();
         metafile->type = kObjectMetafile;
-        metafile->mappingMode = mode;
-        metafile->xExtent = xExtent;
-        metafile->yExtent = yExtent;
-        metafile->metafileBits.resize(GetMetaFileBitsEx(recorded, 0, nullptr));
-        GetMetaFileBitsEx(recorded, static_cast<UINT>(metafile->metafileBits.size()),
-                          metafile->metafileBits.data());
+        PrintObjectExtras& extras = metafile->editExtras();
+        extras.mappingMode = mode;
+        extras.xExtent = xExtent;
+        extras.yExtent = yExtent;
+        extras.metafileBits.resize(GetMetaFileBitsEx(recorded, 0, nullptr));
+        GetMetaFileBitsEx(recorded, static_cast<UINT>(extras.metafileBits.size()),
+                          extras.metafileBits.data());
         DeleteMetaFile(recorded);
         PrintTemplate& shown = *designerTemplate(window);
         auto& objects = shown.pages[shown.currentPage]->objects;

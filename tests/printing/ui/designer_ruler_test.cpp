@@ -44,7 +44,7 @@ class DesignerRulerTest : public DesignerTest {
 
     static std::vector<std::pair<int, int>> stops(const PrintTemplateObject& object) {
         std::vector<std::pair<int, int>> listed;
-        for (const TabStop& stop : object.textStyle.tabStops)
+        for (const TabStop& stop : object.extras().textStyle.tabStops)
             listed.push_back({stop.position, stop.kind});
         return listed;
     }
@@ -127,7 +127,7 @@ TEST_F(DesignerRulerTest, TheMouseOnTheRulerSetsTabStopsAndIndents) {
     HWND ruler = rulerOf(window);
     ASSERT_TRUE(ruler);
     const int twipsPerPixel = 1440 / shown.pixelsPerInchX;
-    ASSERT_TRUE(title->textStyle.tabStops.empty());
+    ASSERT_TRUE(title->extras().textStyle.tabStops.empty());
     shown.flags &= ~kTemplateModified;
 
     // The kind box: four clicks come back to left tabs; one more gives right.
@@ -170,16 +170,16 @@ TEST_F(DesignerRulerTest, TheMouseOnTheRulerSetsTabStopsAndIndents) {
     rulerPress(ruler, kMargin + 2, 11);
     rulerMove(ruler, kMargin + width + 50, 11);
     rulerRelease(ruler, kMargin + width + 60, 11);
-    EXPECT_EQ((width - 2 * pen) * twipsPerPixel, title->textStyle.leftIndent);
-    EXPECT_EQ(0, title->textStyle.firstIndent) << "the first line's marker stays";
+    EXPECT_EQ((width - 2 * pen) * twipsPerPixel, title->extras().textStyle.leftIndent);
+    EXPECT_EQ(0, title->extras().textStyle.firstIndent) << "the first line's marker stays";
     rulerPress(ruler, kMargin + 2, 4);
     rulerRelease(ruler, kMargin + 32, 4);
-    EXPECT_EQ(30 * twipsPerPixel, title->textStyle.firstIndent);
+    EXPECT_EQ(30 * twipsPerPixel, title->extras().textStyle.firstIndent);
 
     command(IDM_UNDO);
     title = objects[1].get();
-    EXPECT_EQ(0, title->textStyle.firstIndent);
-    EXPECT_NE(0, title->textStyle.leftIndent);
+    EXPECT_EQ(0, title->extras().textStyle.firstIndent);
+    EXPECT_NE(0, title->extras().textStyle.leftIndent);
 
     // A stop added, saved and read back.
     click(window, centreOf(*title));

@@ -126,7 +126,7 @@ TEST_F(DesignerTest, MouseAndCommandsEditTheTemplateAndSaveReadsBackWhatWasShown
     command(IDM_COPY);
     command(IDM_PASTE);
     ASSERT_EQ(count + 2, objects.size());
-    EXPECT_EQ(title->text, objects.back()->text);
+    EXPECT_EQ(title->extras().text, objects.back()->extras().text);
     EXPECT_EQ(title->device, objects.back()->device);
     command(IDM_CUT);
     EXPECT_EQ(count + 1, objects.size());
@@ -144,7 +144,7 @@ TEST_F(DesignerTest, MouseAndCommandsEditTheTemplateAndSaveReadsBackWhatWasShown
     ASSERT_EQ(count + 1, saved.size());
     EXPECT_EQ(title->x1, saved[1]->x1);
     EXPECT_EQ(title->x2, saved[1]->x2);
-    EXPECT_EQ(title->text, saved[1]->text);
+    EXPECT_EQ(title->extras().text, saved[1]->extras().text);
     EXPECT_EQ(kObjectRectangle, saved.back()->type);
     EXPECT_EQ(objects.back()->x2, saved.back()->x2);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -184,7 +184,7 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
     ASSERT_EQ(count + 1, shown.pages[0]->objects.size());
     const PrintTemplateObject& pasted = *shown.pages[0]->objects.back();
     EXPECT_EQ(kObjectText, pasted.type);
-    EXPECT_EQ("Designed by hand", pasted.text.value_or(""));
+    EXPECT_EQ("Designed by hand", pasted.extras().text.value_or(""));
     EXPECT_LT(pasted.x1, pasted.x2);
     command(IDM_SAVE);
     ASSERT_EQ(0u, shown.flags & kTemplateModified);
@@ -231,7 +231,7 @@ TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
     const std::vector<unsigned char> bits =
-        addSelectedMetafile(window, MM_ANISOTROPIC, 2540, 1270).metafileBits;
+        addSelectedMetafile(window, MM_ANISOTROPIC, 2540, 1270).extras().metafileBits;
 
     command(IDM_COPY);
     ASSERT_TRUE(OpenClipboard(frame));
@@ -258,7 +258,7 @@ TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
     ASSERT_EQ(count + 1, shown.pages[0]->objects.size());
     const PrintTemplateObject& pasted = *shown.pages[0]->objects.back();
     EXPECT_EQ(kObjectMetafile, pasted.type);
-    EXPECT_EQ(bits, pasted.metafileBits);
+    EXPECT_EQ(bits, pasted.extras().metafileBits);
     EXPECT_EQ(1440, pasted.x2 - pasted.x1);
     EXPECT_EQ(720, pasted.y2 - pasted.y1);
     EXPECT_NE(0u, shown.flags & kTemplateModified);
@@ -272,7 +272,7 @@ TEST_F(DesignerTest, APictureOnTheClipboardPastesAsABitmapBeforeAMetafile) {
     PrintTemplate& shown = *designerTemplate(window);
     auto& objects = shown.pages[0]->objects;
     const std::vector<unsigned char> bits =
-        addSelectedMetafile(window, MM_ANISOTROPIC, 2540, 1270).metafileBits;
+        addSelectedMetafile(window, MM_ANISOTROPIC, 2540, 1270).extras().metafileBits;
     objects.pop_back();
     PictureRecord picture;
     ASSERT_TRUE(loadPictureFile(std::string(VELL_SAMPLES_DIR) + "/parchment.bmp", picture));
@@ -289,7 +289,7 @@ TEST_F(DesignerTest, APictureOnTheClipboardPastesAsABitmapBeforeAMetafile) {
     ASSERT_EQ(count + 1, objects.size());
     const PrintTemplateObject& pasted = *objects.back();
     EXPECT_EQ(kObjectBitmap, pasted.type);
-    EXPECT_EQ(picture.bytes, pasted.picture.bytes);
+    EXPECT_EQ(picture.bytes, pasted.extras().picture.bytes);
     EXPECT_EQ(picture.width * 1440 / shown.pixelsPerInchX, pasted.x2 - pasted.x1);
     EXPECT_EQ(picture.height * 1440 / shown.pixelsPerInchY, pasted.y2 - pasted.y1);
     EXPECT_EQ(1u, designerEditor(window)->selectedCount());
@@ -303,7 +303,7 @@ TEST_F(DesignerTest, APictureOnTheClipboardPastesAsABitmapBeforeAMetafile) {
     command(IDM_PASTE);
     ASSERT_EQ(count + 2, objects.size());
     EXPECT_EQ(pasted.x1, objects.back()->x1);
-    EXPECT_EQ(picture.bytes, objects.back()->picture.bytes);
+    EXPECT_EQ(picture.bytes, objects.back()->extras().picture.bytes);
 
     // A damaged picture adds nothing, even beside a good metafile.
     ASSERT_TRUE(OpenClipboard(frame));

@@ -61,13 +61,13 @@ TEST_F(DesignerTextPropertiesTest, TheDialogEditsTheSelectedTextObject) {
             return IDOK;
         });
     EXPECT_FALSE(indentShown.empty()) << "the object's indent as a measurement";
-    EXPECT_EQ(360, title->textStyle.leftIndent);
-    EXPECT_EQ(kJustifyCentre, title->textStyle.justification);
+    EXPECT_EQ(360, title->extras().textStyle.leftIndent);
+    EXPECT_EQ(kJustifyCentre, title->extras().textStyle.justification);
     EXPECT_TRUE(shown.flags & kTemplateModified);
 
     command(IDM_UNDO);
     title = shown.pages[0]->objects[1].get();
-    EXPECT_NE(360, title->textStyle.leftIndent) << "undone";
+    EXPECT_NE(360, title->extras().textStyle.leftIndent) << "undone";
     EXPECT_TRUE(messages.texts().empty());
 }
 

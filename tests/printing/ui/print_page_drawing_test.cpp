@@ -55,8 +55,8 @@ TEST(PrintPageDrawingTest, AMetafilePlaysStretchedOverItsRectangleWhereverThePag
     PrintTemplate source;
     PrintTemplateObject metafile;
     metafile.type = kObjectMetafile;
-    metafile.mappingMode = MM_ANISOTROPIC;
-    metafile.metafileBits = leftHalfMetafile();
+    metafile.editExtras().mappingMode = MM_ANISOTROPIC;
+    metafile.editExtras().metafileBits = leftHalfMetafile();
     metafile.device = {20, 30, 120, 90};
     Canvas canvas;
     // The page's corner a margin in from the bitmap's.
@@ -127,8 +127,8 @@ TEST(PrintPageDrawingTest, DamagedMetafileBitsDrawNothing) {
     PrintTemplate source;
     PrintTemplateObject metafile;
     metafile.type = kObjectMetafile;
-    metafile.mappingMode = MM_ANISOTROPIC;
-    metafile.metafileBits = {1, 2, 3, 4, 5};
+    metafile.editExtras().mappingMode = MM_ANISOTROPIC;
+    metafile.editExtras().metafileBits = {1, 2, 3, 4, 5};
     metafile.device = {0, 0, 100, 100};
     Canvas canvas;
     drawTemplateObject(source, metafile, {}, canvas.dc(), false);
@@ -149,7 +149,7 @@ PrintTemplateObject ruledText(DevicePoints device) {
     text.type = kObjectText;
     text.device = device;
     text.attributes.flags = kAttributeRuled;
-    text.textStyle.size = 240;
+    text.editExtras().textStyle.size = 240;
     return text;
 }
 

@@ -191,11 +191,12 @@ std::string longListTemplate() {
         box->y1 = 720;
         box->x2 = 11000;
         box->y2 = 15000;
-        setFaceName(box->textStyle, "Liberation Serif");
-        box->textStyle.size = 200;
-        box->continuationTag = "entries";
+        setFaceName(box->editExtras().textStyle, "Liberation Serif");
+        box->editExtras().textStyle.size = 200;
+        box->editExtras().continuationTag = "entries";
         if (type == kPageNormal)
-            box->text = "@var i\n@for (i = 1; i <= 2000; i = i + 1)\nEntry %i%\n@endfor\n";
+            box->editExtras().text =
+                "@var i\n@for (i = 1; i <= 2000; i = i + 1)\nEntry %i%\n@endfor\n";
         else
             box->textFlags = kTextContinuationBox;
         page->objects.push_back(std::move(box));
