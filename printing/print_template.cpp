@@ -25,14 +25,19 @@ void setCells(ObjectAttributes& attributes, int across, int down) {
     attributes.flags |= (static_cast<uint32_t>(down) & kCellCountMask) << kCellsDownShift;
 }
 
-const PrintObjectExtras& PrintTemplateObject::noExtras() {
+const PrintObjectExtras& PrintTemplateObject::sharedExtras(bool plainTextStyle) {
     static const PrintObjectExtras none;
-    return none;
+    static const PrintObjectExtras plain = [] {
+        PrintObjectExtras extras;
+        extras.textStyle.defaultTab = kDefaultTabTwips;
+        return extras;
+    }();
+    return plainTextStyle ? plain : none;
 }
 
 PrintObjectExtras& PrintTemplateObject::editExtras() {
     if (!extras_.held)
-        extras_.held = std::make_unique<PrintObjectExtras>();
+        extras_.held = std::make_unique<PrintObjectExtras>(extras());
     return *extras_.held;
 }
 

@@ -114,9 +114,16 @@ struct PrintTemplateObject {
     ObjectAttributes attributes;
 
     // An object without extras reads them as missing, empty or zero, and
-    // makes them on the first write.
-    const PrintObjectExtras& extras() const { return extras_.held ? *extras_.held : noExtras(); }
+    // makes them on the first write from what it read until then.
+    const PrintObjectExtras& extras() const {
+        return extras_.held ? *extras_.held : sharedExtras(plainTextStyle_);
+    }
     PrintObjectExtras& editExtras();
+    bool hasExtras() const { return extras_.held != nullptr; }
+    // Without extras, reads the style a style code that sets nothing gives:
+    // the default one with tab stops half an inch apart. Most text objects
+    // carry such a code, and this spares each of them extras of its own.
+    void usePlainTextStyle() { plainTextStyle_ = true; }
 
     bool isTextType() const { return type == kObjectTextBox || type == kObjectText; }
 
@@ -133,8 +140,9 @@ struct PrintTemplateObject {
         ~OwnedExtras() = default;
     };
 
-    static const PrintObjectExtras& noExtras();
+    static const PrintObjectExtras& sharedExtras(bool plainTextStyle);
 
+    bool plainTextStyle_ = false;
     OwnedExtras extras_;
 };
 

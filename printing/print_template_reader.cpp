@@ -85,7 +85,8 @@ class TemplateDecoder {
     void readObject(PrintTemplatePage& page);
     int16_t readObjectCode(int16_t code, PrintTemplateObject& object);
     int16_t readAttributes(ObjectAttributes& attributes);
-    int16_t readTextStyle(TextStyle& style);
+    int16_t readObjectStyle(PrintTemplateObject& object);
+    int16_t readTextStyle(TextStyle& style, int16_t code);
     void readTabStops(TextStyle& style);
     PrintTemplatePage& currentPage(PrintTemplate& read) { return *read.pages[read.currentPage]; }
 
@@ -177,7 +178,7 @@ int16_t TemplateDecoder::readHeaderCode(int16_t code, PrintTemplate& read) {
     case kCodeDefaultAttributes:
         return readAttributes(read.defaultAttributes);
     case kCodeDefaultStyle:
-        return readTextStyle(read.defaultTextStyle);
+        return readTextStyle(read.defaultTextStyle, nextCode(kCodeObjectStyle));
     case kCodeCustomColours:
         readCustomColours(read);
         break;
@@ -293,7 +294,7 @@ int16_t TemplateDecoder::readObjectCode(int16_t code, PrintTemplateObject& objec
         return readAttributes(object.attributes);
     case kCodeObjectStyle:
         require(object.isTextType(), "non-text object has text attributes");
-        return readTextStyle(object.editExtras().textStyle);
+        return readObjectStyle(object);
     case kCodeObjectText: {
         require(object.isTextType() || object.type == kObjectPictureReference,
                 "non-text object has string");
@@ -421,11 +422,23 @@ int16_t TemplateDecoder::readAttributes(ObjectAttributes& attributes) {
     }
 }
 
-int16_t TemplateDecoder::readTextStyle(TextStyle& style) {
+int16_t TemplateDecoder::readObjectStyle(PrintTemplateObject& object) {
+    const int16_t first = nextCode(kCodeObjectStyle);
+    TextStyle style = object.extras().textStyle;
+    const int16_t next = readTextStyle(style, first);
+    if (next == first && !object.hasExtras())
+        object.usePlainTextStyle();
+    else
+        object.editExtras().textStyle = std::move(style);
+    return next;
+}
+
+// Applies the style codes from the given one on; gives the first code that is
+// not one of them.
+int16_t TemplateDecoder::readTextStyle(TextStyle& style, int16_t code) {
     style.defaultTab = kDefaultTabTwips;
     style.paragraphFlags &= ~kParagraphWrapTabs;
-    for (;;) {
-        int16_t code = nextCode(kCodeObjectStyle);
+    for (;; code = nextCode(kCodeObjectStyle)) {
         switch (code) {
         case kCodeStyleBits:
             style.styleBits = static_cast<uint16_t>(word(code));

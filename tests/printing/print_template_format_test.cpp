@@ -186,6 +186,25 @@ TEST(PrintTemplateFormat, OlderAndOddFilesReadAsTheirCodesSay) {
     EXPECT_EQ("hello", text.extras().text);
 }
 
+TEST(PrintTemplateFormat, AStyleCodeThatSetsNothingGivesTheDefaultTabsAlsoAfterAnEdit) {
+    MessageRecorder messages;
+    PrtBytes file;
+    file.code(kCodePageCount).code(1).code(kCodePageIndex).code(0).code(kCodeObjectCount).code(3);
+    file.object(kObjectText).code(kCodeObjectStyle).code(kCodeEndOfObject);
+    file.object(kObjectText).code(kCodeObjectStyle).code(kCodeObjectText).string("hello");
+    file.code(kCodeEndOfObject).object(kObjectText).code(kCodeEndOfObject).code(kCodeEndOfFile);
+    auto read = decodePrintTemplate(file.bytes(), "plain.prt");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(messages.texts().empty());
+    auto& objects = read->pages[0]->objects;
+    objects[0]->editExtras().text = "edited";
+    // The first is edited after reading, the second makes its extras while
+    // reading, the third has no style code.
+    const int16_t defaultTabs[] = {kDefaultTabTwips, kDefaultTabTwips, 0};
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(defaultTabs[i], objects[i]->extras().textStyle.defaultTab) << i;
+}
+
 TEST(PrintTemplateFormat, AnObjectListCutShortKeepsTheObjectsBegun) {
     MessageRecorder messages;
     PrtBytes file;

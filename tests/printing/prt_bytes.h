@@ -6,6 +6,7 @@
 #include "printing/print_template.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 class PrtBytes {
@@ -35,14 +36,24 @@ class PrtBytes {
     PrintCodeWriter out_;
 };
 
-// Pages full of the smallest objects (16 bytes each in the file).
-inline std::string pagesOfRectangles(int pages) {
+// Pages full of copies of one object, of the given type and with the given
+// codes after its corners.
+inline std::string pagesOfObjects(int pages, int type, std::initializer_list<int> codes = {}) {
     PrtBytes file;
     file.code(kCodePageCount).code(pages);
     for (int page = 0; page < pages; ++page) {
         file.code(kCodePageIndex).code(page).code(kCodeObjectCount).code(kMaxPageObjects);
-        for (std::size_t i = 0; i < kMaxPageObjects; ++i)
-            file.object(kObjectRectangle).code(kCodeEndOfObject);
+        for (std::size_t i = 0; i < kMaxPageObjects; ++i) {
+            file.object(type);
+            for (int code : codes)
+                file.code(code);
+            file.code(kCodeEndOfObject);
+        }
     }
     return file.code(kCodeEndOfFile).bytes();
+}
+
+// Pages full of the smallest objects (16 bytes each in the file).
+inline std::string pagesOfRectangles(int pages) {
+    return pagesOfObjects(pages, kObjectRectangle);
 }
