@@ -1,5 +1,6 @@
 #include "filters/filter_clipboard.h"
 
+#include "core/line_ends.h"
 #include "core/messages.h"
 #include "core/text_compare.h"
 #include "filters/rtf_converter.h"
@@ -85,14 +86,20 @@ std::optional<std::string> buildCfHtml(const std::string& output) {
 std::vector<ClipboardEntry> planFilterClipboard(const FilterFile& filter,
                                                 const std::string& output) {
     std::vector<ClipboardEntry> entries;
+    // Plain text on the clipboard is Windows text: rich text's line breaks
+    // read back as lone carriage returns, and a filter may write bare line
+    // feeds of its own.
+    const auto plainText = [&entries](std::string_view text) {
+        entries.push_back({kClipboardText, withCrLfLineEnds(text)});
+    };
     if (!filter.clipFormat.empty()) {
         if (filter.clipFormat == "HTML Format") {
             if (std::optional<std::string> html = buildCfHtml(output))
                 entries.push_back({filter.clipFormat, std::move(*html)});
-            entries.push_back({kClipboardText, output});
+            plainText(output);
         } else if (equalTextNoCase(filter.clipFormat, "Rich Text Format")) {
             if (std::optional<std::string> text = rtfToText(output))
-                entries.push_back({kClipboardText, std::move(*text)});
+                plainText(*text);
             entries.push_back({filter.clipFormat, output});
         } else {
             entries.push_back({filter.clipFormat, output});
@@ -101,10 +108,10 @@ std::vector<ClipboardEntry> planFilterClipboard(const FilterFile& filter,
     }
     RtfConverter converter;
     if (converter.loadFormattedText(output, &filter.style)) {
-        entries.push_back({kClipboardText, converter.text()});
+        plainText(converter.text());
         entries.push_back({"Rich Text Format", converter.writeRtf()});
     } else {
-        entries.push_back({kClipboardText, output});
+        plainText(output);
     }
     return entries;
 }

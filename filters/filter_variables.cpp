@@ -2,6 +2,7 @@
 
 #include "core/expr/builtin_variables.h"
 #include "core/file_version.h"
+#include "core/line_ends.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "filters/filter_run.h"
@@ -108,7 +109,12 @@ std::optional<std::string> builtinText(CharacterSheet& sheet, int id) {
     case kDetailsText: {
         if (!sheet.detailsText || sheet.detailsText->empty())
             return std::string();
-        return id == kDetailsHtml ? rtfToHtml(*sheet.detailsText) : rtfToText(*sheet.detailsText);
+        if (id == kDetailsHtml)
+            return rtfToHtml(*sheet.detailsText);
+        // A line break within a paragraph reads back as a lone carriage
+        // return, which is no line end in a text file.
+        std::optional<std::string> text = rtfToText(*sheet.detailsText);
+        return text ? std::optional(withCrLfLineEnds(*text)) : std::nullopt;
     }
     case kDetailsRtf:
         return sheet.detailsText.value_or("");
@@ -117,7 +123,9 @@ std::optional<std::string> builtinText(CharacterSheet& sheet, int id) {
     case kGameSystem:
         return sheet.gameSystemName;
     case kNotes:
-        return sheet.notesText.value_or("");
+        // The sheet keeps its notes with bare line feeds; what a filter
+        // writes is Windows text.
+        return withCrLfLineEnds(sheet.notesText.value_or(""));
     case kRuleSet:
         return sheet.ruleSet ? *sheet.ruleSet : std::string();
     case kSheetType:

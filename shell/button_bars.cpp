@@ -25,6 +25,12 @@ HoverActions showTipOf(TooltipHover& hover, int index, uint32_t now) {
 
 } // namespace
 
+BarColour greyedImageColour(BarColour colour) {
+    const int brightness = (colour.red * 30 + colour.green * 59 + colour.blue * 11) / 100;
+    const auto grey = static_cast<uint8_t>(128 + brightness * 3 / 8);
+    return BarColour{grey, grey, grey};
+}
+
 std::vector<ButtonDef> mainBarButtons() {
     return {push(1041, 0, "New File"),
             push(1042, 1, "Open File"),

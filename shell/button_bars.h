@@ -37,10 +37,25 @@ struct ButtonDef {
     BarRect rect{};
     bool drawnPressed = false;
     bool toggled = false;
+    bool greyed = false; // drawn greyed: the owner's menu has the command greyed
 
     bool isGap() const { return commandId == kButtonGap; }
     bool isButton() const { return !isGap() && kind != ButtonKind::combo; }
 };
+
+// Buttons follow the state of their command in the owner's menu this often
+// (milliseconds), as the menu would show it if opened then.
+constexpr unsigned kButtonStatePoll = 250;
+
+struct BarColour {
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+};
+
+// A pixel of a greyed button's image: its brightness in grey, washed out
+// towards the button face so that the image reads as unavailable.
+BarColour greyedImageColour(BarColour colour);
 
 std::vector<ButtonDef> mainBarButtons();
 std::vector<ButtonDef> dialogEditorBarButtons();

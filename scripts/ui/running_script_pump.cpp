@@ -3,6 +3,8 @@
 #include "core/messages.h"
 #include "core/string_ids.h"
 #include "core/ui/frame_services.h"
+#include "core/ui/program_context.h"
+#include "scripts/script_state.h"
 #include "scripts/ui/conversion_progress_window.h"
 #include "scripts/ui/script_debugger_window.h"
 #include "scripts/ui/user_progress_window.h"
@@ -35,6 +37,26 @@ bool waitsForTheRun(UINT message) {
     return message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_CLOSE ||
            message == WM_DROPFILES || (message >= WM_DDE_FIRST && message <= WM_DDE_LAST) ||
            (message >= WM_KEYFIRST && message <= WM_KEYLAST) || message >= WM_USER;
+}
+
+// The frame's close box, Alt+F4 and a close from outside (a window manager
+// posts the system command).
+bool isFrameCloseRequest(const MSG& message) {
+    HWND frame = programContext().frameWindow;
+    if (frame == nullptr || message.hwnd == nullptr)
+        return false;
+    switch (message.message) {
+    case WM_CLOSE:
+        return message.hwnd == frame;
+    case WM_SYSCOMMAND:
+        return message.hwnd == frame && (message.wParam & 0xFFF0) == SC_CLOSE;
+    case WM_NCLBUTTONDOWN:
+        return message.hwnd == frame && message.wParam == HTCLOSE;
+    case WM_SYSKEYDOWN:
+        return message.wParam == VK_F4 && GetAncestor(message.hwnd, GA_ROOT) == frame;
+    default:
+        return false;
+    }
 }
 
 bool isStopKey(const MSG& message) {
@@ -78,6 +100,11 @@ bool RunningScriptPump::pump() {
 
 void RunningScriptPump::end() {
     running_ = false;
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        if (HWND frame = programContext().frameWindow)
+            PostMessageA(frame, WM_CLOSE, 0, 0);
+    }
     if (!signShown_)
         return;
     signShown_ = false;
@@ -88,6 +115,7 @@ void RunningScriptPump::end() {
 bool RunningScriptPump::drain() {
     std::vector<MSG> waiting;
     bool stop = false;
+    bool closeRequested = false;
     MSG message;
     for (int i = 0; i < kMaxMessagesPerDrain && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
          ++i) {
@@ -99,6 +127,10 @@ bool RunningScriptPump::drain() {
             stop = true;
             break;
         }
+        if (isFrameCloseRequest(message)) {
+            closeRequested = true;
+            continue;
+        }
         if (isScriptWindow(message.hwnd))
             dispatch(message);
         else if (waitsForTheRun(message.message))
@@ -106,6 +138,10 @@ bool RunningScriptPump::drain() {
         else if (!isMouseInput(message.message))
             dispatch(message);
     }
+    // Asked before the held messages go back, so that the question's own
+    // message loop does not deliver them while the script still runs.
+    if (closeRequested && !stop)
+        stop = stopToClose();
     // Back in the queue, in their order, behind what came meanwhile.
     for (const MSG& held : waiting)
         if (held.hwnd != nullptr)
@@ -113,6 +149,17 @@ bool RunningScriptPump::drain() {
         else
             PostThreadMessageA(GetCurrentThreadId(), held.message, held.wParam, held.lParam);
     return stop;
+}
+
+bool RunningScriptPump::stopToClose() {
+    if (!closeAfterRun_) {
+        const int answer = showMessageCaption(programContext().frameWindow, "Script Running",
+                                              kMessageYesNo | kMessageQuestion,
+                                              "The script %s is still running. Stop it and exit?",
+                                              scriptRunState().scriptName.c_str());
+        closeAfterRun_ = answer == kAnswerYes;
+    }
+    return closeAfterRun_;
 }
 
 void RunningScriptPump::showBusySign() {

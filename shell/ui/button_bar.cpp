@@ -4,22 +4,26 @@
 #include "core/string_ids.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/unique_handle.h"
+#include "scripts/script_run.h"
 #include "shell/ui/frame_layout.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/status_bar.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
 constexpr UINT_PTR kHoverTimer = 1;
+constexpr UINT_PTR kStateTimer = 2;
 
 struct ButtonBar {
     HWND owner = nullptr;
     HWND window = nullptr;
     UniqueBitmap bitmap;
+    UniqueBitmap greyedBitmap; // the strip as greyed buttons show it; may be missing
     COLORREF transparent = 0;
     int imageHeight = 0;
     int imageWidth = 0;
@@ -76,7 +80,9 @@ void drawBarButton(HDC dc, ButtonBar& bar, ButtonDef& button, bool pressed) {
     }
     UniqueDc images(CreateCompatibleDC(dc));
     if (images) {
-        SelectedObject strip(images.get(), bar.bitmap.get());
+        HBITMAP shown =
+            button.greyed && bar.greyedBitmap ? bar.greyedBitmap.get() : bar.bitmap.get();
+        SelectedObject strip(images.get(), shown);
         int offset = pressed ? 4 : 3;
         TransparentBlt(dc, r.left + offset, r.top + offset, bar.imageWidth, bar.imageHeight,
                        images.get(), button.imageOrWidth * bar.imageWidth, 0, bar.imageWidth,
@@ -118,24 +124,103 @@ void apply(ButtonBar& bar, const HoverActions& actions) {
         showTooltip(bar);
 }
 
-UINT initialisedMenuState(HMENU menu, int commandId) {
+// Whether each command is greyed as the owner's menu would show it now: the
+// frame asks the active window to set up its menu. Commands that are in no
+// menu (Move Up, Move Down) are asked for in a menu of their own, greyed
+// until the active window enables them, so that they work where a window
+// takes them and are greyed where none does.
+std::vector<bool> greyedCommands(const std::vector<int>& commandIds) {
     HWND frame = shell.frameWindow;
+    HMENU menu = GetMenu(frame);
     SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    return GetMenuState(menu, static_cast<UINT>(commandId), MF_BYCOMMAND);
+    std::vector<UINT> states;
+    UniqueHandle<HMENU, DestroyMenu> own(CreatePopupMenu());
+    bool ownUsed = false;
+    for (int id : commandIds) {
+        states.push_back(GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND));
+        if (states.back() == static_cast<UINT>(-1) && own) {
+            AppendMenuA(own.get(), MF_STRING | MF_GRAYED, static_cast<UINT_PTR>(id), "");
+            ownUsed = true;
+        }
+    }
+    if (ownUsed)
+        SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(own.get()), 0);
+    std::vector<bool> greyed;
+    for (std::size_t i = 0; i < commandIds.size(); ++i) {
+        UINT state = states[i];
+        if (state == static_cast<UINT>(-1) && own)
+            state = GetMenuState(own.get(), static_cast<UINT>(commandIds[i]), MF_BYCOMMAND);
+        greyed.push_back(state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED)));
+    }
+    return greyed;
 }
 
-// The owner's menu decides: the frame asks the active window to set it up.
-// A command that is in no menu (Move Up, Move Down) is asked for in a menu
-// of its own, greyed until the active window enables it, so that it works
-// where a window takes it and is greyed where none does.
-bool commandGreyed(int commandId) {
-    UINT state = initialisedMenuState(GetMenu(shell.frameWindow), commandId);
-    if (state == static_cast<UINT>(-1)) {
-        UniqueHandle<HMENU, DestroyMenu> own(CreatePopupMenu());
-        AppendMenuA(own.get(), MF_STRING | MF_GRAYED, static_cast<UINT_PTR>(commandId), "");
-        state = initialisedMenuState(own.get(), commandId);
+bool followsMenu(const ButtonDef& button) {
+    return button.isButton() && !(button.flags & kAlwaysEnabled);
+}
+
+// Each button is drawn greyed while its command is greyed, as the menus
+// show it. Not while a menu is open, a dialog holds the frame or a script
+// runs: setting up the menus then could change what the user is looking at
+// or what the script works on.
+void refreshGreyedButtons(ButtonBar& bar) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!IsWindowVisible(bar.window) || !IsWindowEnabled(shell.frameWindow) ||
+        bar.pressedIndex >= 0 || isScriptRunning() ||
+        (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE)))
+        return;
+    std::vector<int> ids;
+    for (const ButtonDef& button : bar.buttons)
+        if (followsMenu(button))
+            ids.push_back(button.commandId);
+    const std::vector<bool> greyed = greyedCommands(ids);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < bar.buttons.size(); ++i) {
+        ButtonDef& button = bar.buttons[i];
+        if (!followsMenu(button))
+            continue;
+        if (button.greyed != greyed[next]) {
+            button.greyed = greyed[next];
+            redrawButton(bar, static_cast<int>(i), button.drawnPressed);
+        }
+        ++next;
     }
-    return state == static_cast<UINT>(-1) || (state & (MF_GRAYED | MF_DISABLED));
+}
+
+// The strip with every pixel but the transparent ones in the grey a
+// greyed button shows; none when the strip cannot be read.
+HBITMAP makeGreyedStrip(HBITMAP strip, COLORREF transparent) {
+    BITMAP info{};
+    GetObjectA(strip, sizeof info, &info);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = info.bmWidth;
+    format.bmiHeader.biHeight = -info.bmHeight; // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<RGBQUAD> pixels(static_cast<std::size_t>(info.bmWidth) *
+                                static_cast<std::size_t>(info.bmHeight));
+    UniqueDc dc(CreateCompatibleDC(nullptr));
+    if (pixels.empty() || !dc ||
+        GetDIBits(dc.get(), strip, 0, static_cast<UINT>(info.bmHeight), pixels.data(), &format,
+                  DIB_RGB_COLORS) != info.bmHeight)
+        return nullptr;
+    for (RGBQUAD& pixel : pixels) {
+        if (RGB(pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue) == transparent)
+            continue;
+        const BarColour grey =
+            greyedImageColour(BarColour{pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue});
+        pixel.rgbRed = grey.red;
+        pixel.rgbGreen = grey.green;
+        pixel.rgbBlue = grey.blue;
+    }
+    void* bits = nullptr;
+    HBITMAP greyed = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (greyed)
+        std::memcpy(bits, pixels.data(), pixels.size() * sizeof(RGBQUAD));
+    return greyed;
 }
 
 void onLeftButtonDown(ButtonBar& bar, BarPoint point) {
@@ -143,9 +228,16 @@ void onLeftButtonDown(ButtonBar& bar, BarPoint point) {
     int index = buttonAtPoint(bar.buttons, point);
     if (index < 0)
         return;
-    const ButtonDef& button = bar.buttons[static_cast<size_t>(index)];
-    if (!(button.flags & kAlwaysEnabled) && commandGreyed(button.commandId))
-        return;
+    ButtonDef& button = bar.buttons[static_cast<size_t>(index)];
+    if (followsMenu(button)) {
+        const bool greyed = greyedCommands({button.commandId}).front();
+        if (greyed != button.greyed) {
+            button.greyed = greyed;
+            redrawButton(bar, index, button.drawnPressed);
+        }
+        if (greyed)
+            return;
+    }
     bar.pressedIndex = index;
     SetCapture(bar.window);
     redrawButton(bar, index, true);
@@ -176,6 +268,9 @@ void onLeftButtonUp(ButtonBar& bar, BarPoint point) {
             redrawButton(bar, index, button.toggled);
         }
         SendMessageA(bar.owner, WM_COMMAND, static_cast<WPARAM>(button.commandId), 0);
+        // What the command did may change what the other buttons offer.
+        if (IsWindow(bar.window))
+            refreshGreyedButtons(bar);
     } else if (button.kind != ButtonKind::push) {
         redrawButton(bar, index, button.kind == ButtonKind::toggle && button.toggled);
     }
@@ -391,11 +486,13 @@ HWND createButtonBar(HWND owner, const char* bitmapName, std::vector<ButtonDef> 
         SelectedObject strip(images.get(), bar->bitmap.get());
         bar->transparent = GetPixel(images.get(), 0, 0);
     }
+    bar->greyedBitmap.reset(makeGreyedStrip(bar->bitmap.get(), bar->transparent));
     bar->imageHeight = info.bmHeight;
     bar->imageWidth = info.bmHeight + 1;
     layoutBarButtons(bar->buttons, bar->imageHeight);
     createCombos(*bar);
     SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(bar.release()));
+    SetTimer(window, kStateTimer, kButtonStatePoll, nullptr);
     return window;
 }
 
@@ -422,6 +519,8 @@ LRESULT CALLBACK buttonBarWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_TIMER:
         if (wParam == kHoverTimer)
             onTimer(*bar);
+        else if (wParam == kStateTimer)
+            refreshGreyedButtons(*bar);
         return 0;
     case kBarSetButtonState:
         setButtonState(*bar, static_cast<int>(wParam), LOWORD(lParam) != 0);
@@ -433,6 +532,7 @@ LRESULT CALLBACK buttonBarWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         return SendMessageA(bar->owner, message, wParam, lParam);
     case WM_DESTROY:
         KillTimer(window, kHoverTimer);
+        KillTimer(window, kStateTimer);
         if (bar->hover.state == HoverState::shown)
             hideTooltipWindow();
         for (HWND* slot : {&shell.mainBar, &shell.dialogEditorBar, &shell.printTemplateBar}) {
@@ -481,4 +581,14 @@ void hideTooltipWindow() {
 
 HWND currentTooltipWindow() {
     return tooltipWindow;
+}
+
+bool barButtonGreyed(HWND bar, int commandId) {
+    const ButtonBar* record = barOf(bar);
+    if (!record)
+        return false;
+    for (const ButtonDef& button : record->buttons)
+        if (button.commandId == commandId && button.isButton())
+            return button.greyed;
+    return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Button bars: 30-pixel strips of flat buttons that send menu commands to
 // their owner, with tooltips and the command's help line in the status bar.
+// A button is drawn greyed, and does not press, while the owner's menu has
+// its command greyed.
 
 #include "shell/button_bars.h"
 
@@ -36,3 +38,6 @@ void hideTooltipWindow();
 
 // The tooltip window shown now, or null (for tests).
 HWND currentTooltipWindow();
+
+// Whether the bar draws the button of the command greyed (for tests).
+bool barButtonGreyed(HWND bar, int commandId);

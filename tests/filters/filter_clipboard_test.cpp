@@ -5,6 +5,7 @@
 #include "tests/support/message_recorder.h"
 #include "textformat/formatting_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -58,6 +59,28 @@ TEST(FilterClipboardTest, TheFormatsFollowTheFiltersClipboardFormat) {
                                     "HTML is not properly formatted. <body> or </body> missing."});
     filter.clipFormat.clear();
     EXPECT_EQ(planFilterClipboard(filter, "@bold\r\nplain\r\n")[0].data, "plain\r\n");
+}
+
+TEST(FilterClipboardTest, ThePlainTextEndsEveryLineWithCarriageReturnLineFeed) {
+    FilterFile filter;
+    const struct {
+        const char* clipFormat;
+        const char* output;
+        const char* text;
+    } cases[] = {
+        {"Rich Text Format", "{\\rtf1 Skills:\\line Lore\\par Rope}", "Skills:\r\nLore\r\nRope"},
+        {"HTML Format", "<body>notes\nmore</body>", "<body>notes\r\nmore</body>"},
+        {"", "notes\nmore\r\n", "notes\r\nmore\r\n"},
+        {"", "@bold\r\nnotes\nmore\r\n", "notes\r\nmore\r\n"},
+    };
+    for (const auto& c : cases) {
+        filter.clipFormat = c.clipFormat;
+        const std::vector<ClipboardEntry> entries = planFilterClipboard(filter, c.output);
+        const auto text = std::find_if(entries.begin(), entries.end(),
+                                       [](const ClipboardEntry& e) { return e.format.empty(); });
+        ASSERT_NE(text, entries.end()) << c.output;
+        EXPECT_EQ(text->data, c.text) << c.output;
+    }
 }
 
 TEST(FilterClipboardTest, FormattedTextBecomesRichTextThatReadsBack) {

@@ -41,8 +41,10 @@ TEST(FilterVariablesTest, EveryBuiltinVariableCompilesAndEvaluatesInAFormula) {
     sheet.sheetType = "Character";
     sheet.ruleSet = std::string("Standard");
     sheet.created = "12/31/98 10:00";
-    sheet.notesText = "Some notes";
-    sheet.detailsText = "{\\rtf1 A \\b bold\\b0  word}";
+    // Notes keep bare line feeds and a line break of the details reads back
+    // as a lone carriage return: what a filter writes has Windows line ends.
+    sheet.notesText = "Some\nnotes";
+    sheet.detailsText = "{\\rtf1 A \\b bold\\b0  word\\line next}";
     sheet.usedDataSheets = {"a.cds", "b.cds"};
     setFilterPageNumber(4);
     const struct {
@@ -56,12 +58,12 @@ TEST(FilterVariablesTest, EveryBuiltinVariableCompilesAndEvaluatesInAFormula) {
         {"@date", ExprValue("3/9/25")},
         {"@datasheets", ExprValue("a.cds,b.cds")},
         {"@datecreated", ExprValue("12/31/98")},
-        {"@detailshtml", ExprValue("<p>A <b>bold</b> word</p>\r\n")},
-        {"@detailsrtf", ExprValue("{\\rtf1 A \\b bold\\b0  word}")},
-        {"@detailstext", ExprValue("A bold word")},
+        {"@detailshtml", ExprValue("<p>A <b>bold</b> word<br>\r\nnext</p>\r\n")},
+        {"@detailsrtf", ExprValue("{\\rtf1 A \\b bold\\b0  word\\line next}")},
+        {"@detailstext", ExprValue("A bold word\r\nnext")},
         {"@FileName", ExprValue("tamsin.chr")},
         {"@gamesystem", ExprValue("Emberfall")},
-        {"@notes", ExprValue("Some notes")},
+        {"@notes", ExprValue("Some\r\nnotes")},
         {"@pagenumber", ExprValue(4)},
         {"@ruleset", ExprValue("Standard")},
         {"@sheettype", ExprValue("Character")},

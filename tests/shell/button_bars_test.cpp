@@ -54,6 +54,19 @@ TEST(ButtonBarsTest, TablesHaveTheirImagesAndOnlyRecentFilesIsAlwaysEnabled) {
     }
 }
 
+// A greyed image keeps its shapes (darker stays darker) but loses its colour,
+// and nothing in it is as dark as the outline of a button that works.
+TEST(ButtonBarsTest, AGreyedImageIsAPaleGreyOfItsBrightness) {
+    const BarColour black = greyedImageColour({0, 0, 0});
+    const BarColour red = greyedImageColour({200, 0, 0});
+    const BarColour white = greyedImageColour({255, 255, 255});
+    EXPECT_EQ(red.red, red.green);
+    EXPECT_EQ(red.green, red.blue);
+    EXPECT_LT(black.red, red.red);
+    EXPECT_LT(red.red, white.red);
+    EXPECT_GE(black.red, 128);
+}
+
 TEST(ButtonBarsTest, PressedRadioPartnersAreThoseOfTheSameGroup) {
     std::vector<ButtonDef> buttons = printTemplateBarButtons();
     buttons[0].drawnPressed = true;  // Cursor Tool

@@ -66,6 +66,25 @@ void CALLBACK pressEscapeOnceBusy(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageA(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
+// A request to close the frame, made once a script runs and says how to
+// stop it; after the answer No the user presses Esc.
+UINT closeRequest = WM_SYSCOMMAND;
+bool escapeAfterClose = false;
+UINT_PTR closeTimer = 0;
+
+void CALLBACK closeFrameOnceBusy(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!isScriptRunning() || windowText(shell.statusBar).find("Esc") == std::string::npos)
+        return;
+    KillTimer(nullptr, timer);
+    closeTimer = 0;
+    if (closeRequest == WM_NCLBUTTONDOWN)
+        PostMessageA(shell.frameWindow, WM_NCLBUTTONDOWN, HTCLOSE, 0);
+    else
+        PostMessageA(shell.frameWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (escapeAfterClose)
+        escapeTimer = SetTimer(nullptr, 0, 20, pressEscapeOnceBusy);
+}
+
 class ScriptMenuWindowTest : public SheetFrameTest {
   protected:
     void SetUp() override {
@@ -74,6 +93,13 @@ class ScriptMenuWindowTest : public SheetFrameTest {
         loadGameSystemPreferences(VELL_SAMPLES_DIR);
     }
     void TearDown() override {
+        if (!endlessFolder.empty()) {
+            shellDirectories().source = VELL_SAMPLES_DIR;
+            std::filesystem::remove_all(endlessFolder);
+        }
+        if (closeTimer != 0)
+            KillTimer(nullptr, closeTimer);
+        closeTimer = 0;
         setHelpKeywordOpener(nullptr);
         setFileExistsCheck(nullptr);
         if (progressTimer != 0)
@@ -86,6 +112,25 @@ class ScriptMenuWindowTest : public SheetFrameTest {
         loadScriptMenus(std::string());
         loadGameSystemPreferences(std::string());
     }
+
+    // The first script menu command runs a script that never ends.
+    void useEndlessScript() {
+        endlessFolder = std::filesystem::temp_directory_path() / "vell-endless-script";
+        std::filesystem::remove_all(endlessFolder);
+        std::filesystem::create_directories(endlessFolder);
+        std::ofstream(endlessFolder / "endless.scp", std::ios::binary)
+            << "\"Conversion script v. 1\"\r\n"
+               "gamesystem Emberfall Emberfall\r\n"
+               "title \"Count the Stars\"\r\n"
+               "stars = 0;\r\n"
+               "while (1 = 1)\r\n"
+               "  stars = stars + 1;\r\n"
+               "endwhile\r\n";
+        shellDirectories().source = endlessFolder.string();
+        loadScriptMenus(endlessFolder.string());
+    }
+
+    std::filesystem::path endlessFolder;
 
     // The entries of a menu, with their ids (popups as -1).
     static Texts menuLines(HMENU menu) {
@@ -158,19 +203,7 @@ TEST_F(ScriptMenuWindowTest, TheSamplePartyMenuShowsItsDialogAndTheParty) {
 TEST_F(ScriptMenuWindowTest, EscStopsAMenuScriptThatNeverEndsAndSaysWhatItStopped) {
     HWND window = open("tamsin.chr");
     ASSERT_NE(window, nullptr) << testing::PrintToString(messages.texts());
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "vell-endless-script";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "endless.scp", std::ios::binary) << "\"Conversion script v. 1\"\r\n"
-                                                               "gamesystem Emberfall Emberfall\r\n"
-                                                               "title \"Count the Stars\"\r\n"
-                                                               "stars = 0;\r\n"
-                                                               "while (1 = 1)\r\n"
-                                                               "  stars = stars + 1;\r\n"
-                                                               "endwhile\r\n";
-    shellDirectories().source = folder.string();
-    loadScriptMenus(folder.string());
+    useEndlessScript();
     SetFocus(window);
     // What is typed into the player field meanwhile arrives when the run ends.
     CharacterSheet* sheet = getWindowSheet(window);
@@ -195,8 +228,41 @@ TEST_F(ScriptMenuWindowTest, EscStopsAMenuScriptThatNeverEndsAndSaysWhatItStoppe
     EXPECT_NE(getWindowSheet(window), nullptr);
     EXPECT_EQ(windowText(typedInto), "Ada");
     typedInto = nullptr;
-    shellDirectories().source = VELL_SAMPLES_DIR;
-    std::filesystem::remove_all(folder);
+}
+
+// Closing the frame while a script runs asks whether to stop it: No lets it
+// run on (here until Esc), Yes stops it, says what was stopped and closes.
+TEST_F(ScriptMenuWindowTest, ClosingTheFrameWhileAScriptRunsAsksToStopIt) {
+    const struct {
+        UINT request;
+        int answer;
+        bool closes;
+    } cases[] = {
+        {WM_SYSCOMMAND, kAnswerNo, false},
+        {WM_NCLBUTTONDOWN, kAnswerYes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request == WM_SYSCOMMAND ? "close command" : "close box");
+        if (!IsWindow(frame))
+            openFrame(0, 0, 900, 700);
+        ASSERT_NE(open("tamsin.chr"), nullptr) << testing::PrintToString(messages.texts());
+        useEndlessScript();
+        messages.clear();
+        messages.answer(c.answer);
+        closeRequest = c.request;
+        escapeAfterClose = !c.closes;
+        closeTimer = SetTimer(nullptr, 0, 20, closeFrameOnceBusy);
+        SendMessageA(frame, WM_COMMAND, MAKEWPARAM(kFirstScriptMenuCommand, 0), 0);
+        pumpMessages();
+
+        EXPECT_FALSE(isScriptRunning());
+        ASSERT_EQ(messages.messages().size(), 2u) << testing::PrintToString(messages.texts());
+        EXPECT_EQ(messages.messages()[0].caption, "Script Running");
+        EXPECT_EQ(messages.texts()[0],
+                  "The script endless.scp is still running. Stop it and exit?");
+        EXPECT_EQ(messages.texts()[1], "The menu script endless.scp was stopped at line 7.");
+        EXPECT_EQ(IsWindow(frame) == FALSE, c.closes);
+    }
 }
 
 TEST_F(ScriptMenuWindowTest, GameSystemPreferencesStoreTheChosenValues) {

@@ -74,6 +74,34 @@ TEST_F(FilterCopyTest, TheCopyFilterPutsTextAndRichTextOnTheClipboard) {
     EXPECT_NE(rtf->find("\\b Hero and travels"), std::string::npos) << *rtf;
 }
 
+// The notes keep bare line feeds and rich text's line breaks read back as
+// lone carriage returns; the clipboard's plain text ends every line with both.
+TEST_F(FilterCopyTest, ThePlainTextOnTheClipboardEndsEveryLineWithCrLf) {
+    const struct {
+        const char* filter;
+        const char* lines;
+    } cases[] = {
+        {"plain.flt", "Saltmere delta.\r\nOwes the ferryman"},
+        {"emberfall_rtf.flt", "Skills:\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const std::string name = c.filter;
+        EXPECT_EQ(copyCharsheetThroughFilter(window, *sheet, &name), 1);
+        const std::optional<std::string> text = clipboardData(CF_TEXT);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find(c.lines), std::string::npos) << *text;
+        for (std::size_t i = 0; i < text->size(); ++i) {
+            const bool loneCr =
+                (*text)[i] == '\r' && (i + 1 == text->size() || (*text)[i + 1] != '\n');
+            const bool bareLf = (*text)[i] == '\n' && (i == 0 || (*text)[i - 1] != '\r');
+            ASSERT_FALSE(loneCr || bareLf)
+                << "at " << i << ": " << text->substr(i > 30 ? i - 30 : 0, 60);
+        }
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+}
+
 TEST_F(FilterCopyTest, AnHtmlFilterPutsHtmlFormatAndItsTextOnTheClipboard) {
     const std::string name = "emberfall_html.flt";
     EXPECT_EQ(copyCharsheetThroughFilter(window, *sheet, &name), 1);
