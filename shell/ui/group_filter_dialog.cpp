@@ -341,6 +341,7 @@ std::vector<std::string> printEachSheet(HWND dialog, const std::vector<std::stri
     run.paths = paths;
     run.command = command;
     run.name = name;
+    run.documentName = stateOf(dialog).setup.groupTitle;
     followRun(dialog, run);
     // The print dialog is not a wait.
     showHourglass(false);

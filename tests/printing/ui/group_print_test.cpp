@@ -132,7 +132,8 @@ class GroupPrintTest : public SheetFrameTest {
 
 TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument) {
     ASSERT_EQ(1, readDefaultPrinter());
-    const GroupSession steps = runGroupCommand(writeGroup("sheet.prt", "plain.flt"), IDM_PRINT);
+    const std::string group = writeGroup("sheet.prt", "plain.flt");
+    const GroupSession steps = runGroupCommand(group, IDM_PRINT);
     EXPECT_EQ(steps.groupCaption, "Group Print");
     // In the group window's order, by name.
     EXPECT_EQ(steps.groupFiles,
@@ -140,10 +141,11 @@ TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument)
     EXPECT_EQ(steps.chosenEntry, "sheet.prt");
     EXPECT_TRUE(steps.printConfirmed);
 
-    // The document takes the first sheet's name; each sheet has its own two
+    // The document is named after the group; each sheet has its own two
     // pages, numbered from one, and a page of its details after them.
-    std::optional<PrintedDocument> printed = readPrintedDocument(stem_ + "-oren.chr");
+    std::optional<PrintedDocument> printed = readPrintedDocument(group);
     ASSERT_TRUE(printed) << "no PDF file arrived";
+    EXPECT_EQ(printed->title, group);
     ASSERT_EQ(printed->pageCount, 6);
     ASSERT_EQ(printed->pages.size(), 6u);
     EXPECT_THAT(squeezedPrintedText(printed->pages[0]), HasSubstr("Ilka Brandt"));
