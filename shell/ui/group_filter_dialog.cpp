@@ -225,9 +225,8 @@ INT_PTR onInit(HWND dialog, LPARAM parameter) {
                    state->includeAssociated ? BST_CHECKED : BST_UNCHECKED);
     fillFilterList(dialog, filterName);
     attachSheetFileList(state->files, GetDlgItem(dialog, IDC_GROUP_FILES));
-    // The group names exactly the files it wants.
     for (const std::string& path : state->setup.files)
-        state->files.addSheetFile(path, false);
+        state->files.addSheetFile(path, state->includeAssociated);
     enableGroupControls(dialog);
     return TRUE;
 }
