@@ -122,6 +122,13 @@ HMENU findListFormatMenu(HMENU menu) {
     return nullptr;
 }
 
+void loadRichEditLibrary() {
+    shell.richEditLibrary.reset(LoadLibraryA("RICHED20.DLL"));
+    shell.richEdit2 = shell.richEditLibrary != nullptr;
+    if (!shell.richEditLibrary)
+        shell.richEditLibrary.reset(LoadLibraryA("riched32.dll"));
+}
+
 // Lets an interrupted computation go on after a floating-point fault.
 void fpeSignalHandler(int) {
     _fpreset();
@@ -171,13 +178,6 @@ void dispatchLoopMessage(MSG& message) {
 }
 
 } // namespace
-
-void loadRichEditLibrary() {
-    shell.richEditLibrary.reset(LoadLibraryA("RICHED20.DLL"));
-    shell.richEdit2 = shell.richEditLibrary != nullptr;
-    if (!shell.richEditLibrary)
-        shell.richEditLibrary.reset(LoadLibraryA("riched32.dll"));
-}
 
 void initShellState(HINSTANCE instance) {
     shell.instance = instance;

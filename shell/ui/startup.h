@@ -17,10 +17,6 @@ void loadMenus();
 // Loads the accelerator tables; the frame's becomes the current one.
 void loadAccelerators();
 
-// Loads the rich-edit library that text, details and their printing are
-// made of (RICHED20.DLL, else riched32.dll).
-void loadRichEditLibrary();
-
 // The small font of bars, tooltips and custom controls.
 void createSharedFont();
 

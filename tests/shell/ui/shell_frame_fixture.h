@@ -42,10 +42,6 @@ class ShellFrameTest : public testing::Test {
         DeleteFileA(iniPath().c_str());
         settingsStore().useIniFile(iniPath());
         preferences() = Preferences{};
-        // As at the program's start (the frame's end lets it go): details
-        // and text windows, and the printing of details, need it whatever
-        // ran before.
-        loadRichEditLibrary();
         loadMenus();
         frame = createFrameWindow(x, y, width, height);
         ASSERT_NE(frame, nullptr);
