@@ -69,9 +69,13 @@ void CALLBACK answerDialogs(HWND, UINT, UINT_PTR, DWORD) {
 
 class GroupPrintTest : public SheetFrameTest {
   protected:
-    // A sheet printed on its own prints through its own template.
     void SetUp() override {
+        // Details print through a rich edit, whose library the program loads
+        // at its start: held for the test program's whole run, so that no
+        // earlier test decides whether the details print.
+        ASSERT_TRUE(LoadLibraryA("riched20.dll"));
         SheetFrameTest::SetUp();
+        // A sheet printed on its own prints through its own template.
         askForFilters_ = preferences().askForFilters;
         preferences().askForFilters = false;
     }
