@@ -1,8 +1,6 @@
 #include "files/associated_sheets.h"
 
 #include "core/text_compare.h"
-#include "files/file_kinds.h"
-#include "files/file_type.h"
 #include "files/sheet_file_set.h"
 #include "files/sheet_header.h"
 #include "sheet/character_sheet.h"
@@ -31,8 +29,7 @@ void walkAssociatedSheets(const CharacterSheet& first,
     while (!waiting.empty()) {
         const std::string path = std::move(waiting.front());
         waiting.pop_front();
-        // Notes, pictures and other companions are not printed with the sheet.
-        if (!seen.insert(fileKey(path)).second || probeFileType(path) != kFileCharacterSheet)
+        if (!seen.insert(fileKey(path)).second || !isCharacterSheetFile(path))
             continue;
         std::unique_ptr<CharacterSheet> sheet = openSheetHeader(path);
         if (!sheet)

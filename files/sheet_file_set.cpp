@@ -5,6 +5,7 @@
 #include "core/file_system.h"
 #include "core/messages.h"
 #include "core/text_trim.h"
+#include "files/file_kinds.h"
 #include "files/file_type.h"
 #include "files/sheet_header.h"
 #include "sheet/character_sheet.h"
@@ -46,6 +47,10 @@ std::vector<std::string> associatedSheetPaths(const CharacterSheet& sheet) {
         if (std::optional<std::string> path = localSheetPath(directory, name))
             paths.push_back(std::move(*path));
     return paths;
+}
+
+bool isCharacterSheetFile(const std::string& path) {
+    return probeFileType(path) == kFileCharacterSheet;
 }
 
 void SheetFileSet::attachLines(std::unique_ptr<SheetFileLines> lines) {
@@ -97,24 +102,23 @@ int SheetFileSet::addSheetFile(const std::string& path, bool associatedFiles) {
     // Associated files come before the file that names them. A list kept
     // here instead of recursion: how far the chain goes is up to the files.
     std::vector<PendingSheet> pending;
-    bool entered = enterSheetFile(path, associatedFiles, pending);
+    if (!enterSheetFile(path, associatedFiles, pending))
+        return -1;
     int index = -1;
-    while (entered && !pending.empty()) {
+    while (!pending.empty()) {
         PendingSheet& sheet = pending.back();
         if (sheet.next < sheet.associated.size()) {
             const std::string next = sheet.associated[sheet.next++];
-            if (!paths_.contains(next))
-                entered = enterSheetFile(next, true, pending);
+            // A companion that cannot join (a damaged sheet, after its
+            // message) leaves the sheet that names it in the set.
+            if (!paths_.contains(next) && isCharacterSheetFile(next))
+                enterSheetFile(next, true, pending);
             continue;
         }
         index = lines_->addLine(std::string(fileNamePart(sheet.path)), sheet.path);
         pending.pop_back();
     }
-    // A file that failed takes the files waiting for it along: none of them
-    // has a line.
-    for (const PendingSheet& sheet : pending)
-        paths_.erase(sheet.path);
-    return entered ? index : -1;
+    return index;
 }
 
 void SheetFileSet::removeSheetFile(int index) {

@@ -19,6 +19,11 @@ struct CharacterSheet;
 // on a local drive.
 std::vector<std::string> associatedSheetPaths(const CharacterSheet& sheet);
 
+// Whether the file reads as a character sheet: of the files a sheet names,
+// only those go with it into groups and prints; notes, pictures and missing
+// files stay behind.
+bool isCharacterSheetFile(const std::string& path);
+
 class SheetFileLines {
   public:
     virtual ~SheetFileLines() = default;
@@ -44,10 +49,10 @@ class SheetFileSet {
     // Removes every line, last first, and lets the lines go.
     void detachLines();
 
-    // Adds the file (with associatedFiles, also every sheet it names as
-    // associated, and theirs). The new line's index; -1 without lines, or
-    // when the file or one of its associated files cannot be read; -2 when
-    // the path is in the set already (in any case).
+    // Adds the file (with associatedFiles, also every character sheet it
+    // names as associated, and theirs). The new line's index; -1 without
+    // lines, or when the file itself cannot be read; -2 when the path is in
+    // the set already (in any case).
     int addSheetFile(const std::string& path, bool associatedFiles);
     void removeSheetFile(int index);
     void removeSelectedSheetFile();

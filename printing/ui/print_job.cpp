@@ -164,7 +164,8 @@ bool PrintJob::cancelled() const {
     return progress.userCancelled;
 }
 
-bool PrintJob::startDocument(const std::string& title) {
+bool PrintJob::startDocument(const std::string& firstTitle) {
+    const std::string& title = documentName_.empty() ? firstTitle : documentName_;
     PrinterName printer = chosenPrinter();
     progress = {};
     enableFrame(false);

@@ -14,6 +14,7 @@
 #include <commdlg.h>
 
 #include <string>
+#include <utility>
 
 class PrintJob {
   public:
@@ -35,9 +36,13 @@ class PrintJob {
     // zero-filled movable block; null unless all three are known.
     static HGLOBAL buildDevNames(const PrinterName& printer);
 
-    // Starts the printed document under the title: the progress dialog
-    // over the frame, the abort procedure, StartDoc. False when it fails.
+    // Starts the printed document under the title, or under the job's own
+    // name when it has one: the progress dialog over the frame, the abort
+    // procedure, StartDoc. False when it fails.
     bool startDocument(const std::string& title);
+    // Names the printed document for the job as a whole (a group of sheets),
+    // whatever its first print would call it.
+    void nameDocument(std::string name) { documentName_ = std::move(name); }
 
     // Shows the next page number in the progress dialog; gives it.
     int showPrintingPage();
@@ -73,6 +78,7 @@ class PrintJob {
     bool pageOpen_ = false;
     bool documentOpen_ = false;
     int documentPages_ = 0;
+    std::string documentName_;
 };
 
 // The page number shown in the progress dialog; 0 before the first page.

@@ -781,6 +781,7 @@ void GroupFileWindow::runGroupDialog(int mode, bool preview) {
     setup.preview = preview;
     setup.filterName =
         mode == kGroupPrintTemplate ? contents_.printTemplateName : contents_.filterName;
+    setup.groupTitle = title();
     runMultiplePrintDialog(window(), setup);
 }
 

@@ -225,9 +225,8 @@ INT_PTR onInit(HWND dialog, LPARAM parameter) {
                    state->includeAssociated ? BST_CHECKED : BST_UNCHECKED);
     fillFilterList(dialog, filterName);
     attachSheetFileList(state->files, GetDlgItem(dialog, IDC_GROUP_FILES));
-    // The group names exactly the files it wants.
     for (const std::string& path : state->setup.files)
-        state->files.addSheetFile(path, false);
+        state->files.addSheetFile(path, state->includeAssociated);
     enableGroupControls(dialog);
     return TRUE;
 }
@@ -341,6 +340,7 @@ std::vector<std::string> printEachSheet(HWND dialog, const std::vector<std::stri
     run.paths = paths;
     run.command = command;
     run.name = name;
+    run.documentName = stateOf(dialog).setup.groupTitle;
     followRun(dialog, run);
     // The print dialog is not a wait.
     showHourglass(false);

@@ -24,6 +24,8 @@ struct GroupFilterSetup {
     bool preview = false;
     // The filter (or print template) offered first; empty for the remembered one.
     std::string filterName;
+    // MultiplePrint: the group's title, which names what it prints.
+    std::string groupTitle;
     // MultiplePrint: where the Save As dialog opens and what it proposes.
     int saveFilterIndex = 1;
     std::string initialFolder;

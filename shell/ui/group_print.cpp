@@ -59,6 +59,7 @@ bool continueAfterIncompatible(HWND owner, const GroupPrintRun& run, const std::
 std::vector<std::string> printSheetGroup(HWND owner, const GroupPrintRun& run) {
     const std::string gameSystem = gameSystemOf(run);
     PrintJob job(owner);
+    job.nameDocument(run.documentName);
     SharedPrint shared;
     shared.job = &job;
     shared.name = run.name;
@@ -86,8 +87,12 @@ std::vector<std::string> printSheetGroup(HWND owner, const GroupPrintRun& run) {
             break;
         printed.push_back(path);
     }
-    if (!job.endJob() && !printed.empty() && !job.cancelled())
-        showMessage("Could not print %s", std::string(fileNamePart(run.paths.front())).c_str());
+    if (!job.endJob() && !printed.empty() && !job.cancelled()) {
+        const std::string name = run.documentName.empty()
+                                     ? std::string(fileNamePart(run.paths.front()))
+                                     : run.documentName;
+        showMessage("Could not print %s", name.c_str());
+    }
     return printed;
 }
 

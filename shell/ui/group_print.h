@@ -20,6 +20,9 @@ struct GroupPrintRun {
     std::function<bool()> cancelled;
     // Told each sheet's path before it is read.
     std::function<void(const std::string& path)> processing;
+    // What the printed document is called (a group window's title); empty:
+    // after its first sheet.
+    std::string documentName;
 };
 
 // Prints each sheet in turn. A sheet that cannot be read is passed over

@@ -122,15 +122,41 @@ TEST_F(SheetFileSetTest, AssociatedFilesComeOnceEachBeforeTheSheetThatNamesThem)
     EXPECT_EQ(shownNames(), std::vector<std::string>{"party.chr"});
 }
 
-TEST_F(SheetFileSetTest, AnUnreadableAssociatedFileFailsTheSheetThatNamesIt) {
-    const std::string party = directory.write("party.chr", sheetText("E", "a.chr gone.chr"));
+// A sheet may name its notes, pictures and lost files beside its companions:
+// only the companions that read as sheets join it, and the sheet stays.
+TEST_F(SheetFileSetTest, OnlyTheCharacterSheetsASheetNamesComeWithIt) {
+    const std::string party = directory.write(
+        "party.chr", sheetText("E", "a.chr \"party journal.txt\" gone.chr broken.chr"));
     directory.write("a.chr", sheetText("E"));
-    EXPECT_EQ(set.addSheetFile(party, true), -1);
-    EXPECT_EQ(shownNames(), std::vector<std::string>{"a.chr"});
+    directory.write("party journal.txt", "Day one: the river rose.\r\n");
+    const std::string broken =
+        directory.write("broken.chr", "\"Character Sheet file v. 1\"\ngamesystem E\nend\n");
+    EXPECT_EQ(set.addSheetFile(party, true), 1);
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"a.chr", "party.chr"}));
+    // The damaged companion says why it is not there; the others are quiet.
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "There are no dialogs in this file; it cannot be opened as a character sheet"});
+
+    // A sheet that cannot be read itself is not added.
+    messages.clear();
+    EXPECT_EQ(set.addSheetFile(broken, true), -1);
+    EXPECT_EQ(set.getSheetFileCount(), 2);
     EXPECT_EQ(messages.texts().size(), 1u);
-    // The failed sheet is not in the set: it may be added once the file is back.
-    directory.write("gone.chr", sheetText("E"));
-    EXPECT_EQ(set.addSheetFile(party, true), 2);
+}
+
+// Each sheet of a long chain names the next: all come in, the last first,
+// without going deeper on the stack.
+TEST_F(SheetFileSetTest, ALongChainOfAssociatedSheetsComesInWhole) {
+    constexpr int kLength = 600;
+    for (int i = 0; i < kLength; ++i)
+        directory.write(
+            "s" + std::to_string(i) + ".chr",
+            sheetText("E", i + 1 < kLength ? "s" + std::to_string(i + 1) + ".chr" : ""));
+    EXPECT_EQ(set.addSheetFile(directory.path() + "/s0.chr", true), kLength - 1);
+    ASSERT_EQ(set.getSheetFileCount(), kLength);
+    EXPECT_EQ(shownNames().front(), "s" + std::to_string(kLength - 1) + ".chr");
+    EXPECT_EQ(shownNames().back(), "s0.chr");
 }
 
 // Opening a network path would connect out with the user's credentials.

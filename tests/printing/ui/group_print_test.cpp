@@ -69,9 +69,13 @@ void CALLBACK answerDialogs(HWND, UINT, UINT_PTR, DWORD) {
 
 class GroupPrintTest : public SheetFrameTest {
   protected:
-    // A sheet printed on its own prints through its own template.
     void SetUp() override {
+        // Details print through a rich edit, whose library the program loads
+        // at its start: held for the test program's whole run, so that no
+        // earlier test decides whether the details print.
+        ASSERT_TRUE(LoadLibraryA("riched20.dll"));
         SheetFrameTest::SetUp();
+        // A sheet printed on its own prints through its own template.
         askForFilters_ = preferences().askForFilters;
         preferences().askForFilters = false;
     }
@@ -93,16 +97,24 @@ class GroupPrintTest : public SheetFrameTest {
         copies_.push_back(samplePath(name));
     }
 
-    // Copies of both sample characters under names no earlier print used,
-    // and a group of them naming the template and filter given.
+    std::string sampleText(const std::string& name) const {
+        std::ifstream in(samplePath(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Copies of both sample characters under names no earlier print used
+    // (Oren's copy naming Tamsin's, as the samples name each other), and a
+    // group of them naming the template and filter given.
     std::string writeGroup(const std::string& printTemplate, const std::string& filter) {
         stem_ = uniqueDocumentName("vell-party");
-        for (const char* who : {"tamsin", "oren"}) {
-            const std::string copy = samplePath(stem_ + "-" + who + ".chr");
-            EXPECT_TRUE(
-                CopyFileA(samplePath(std::string(who) + ".chr").c_str(), copy.c_str(), FALSE));
-            copies_.push_back(copy);
-        }
+        writeSample(stem_ + "-tamsin.chr", sampleText("tamsin.chr"));
+        std::string oren = sampleText("oren.chr");
+        const std::string named = "assocfiles tamsin.chr ";
+        const std::size_t at = oren.find(named);
+        EXPECT_NE(at, std::string::npos) << "Oren names Tamsin";
+        if (at != std::string::npos)
+            oren.replace(at, named.size(), "assocfiles " + stem_ + "-tamsin.chr ");
+        writeSample(stem_ + "-oren.chr", oren);
         const std::string group = stem_ + ".group";
         writeSample(group, "?filelist 1\r\n?gamesystem Emberfall\r\n?filter " + filter +
                                "\r\n?printtemplate " + printTemplate + "\r\n" + stem_ +
@@ -132,27 +144,30 @@ class GroupPrintTest : public SheetFrameTest {
 
 TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument) {
     ASSERT_EQ(1, readDefaultPrinter());
-    const GroupSession steps = runGroupCommand(writeGroup("sheet.prt", "plain.flt"), IDM_PRINT);
+    const std::string group = writeGroup("sheet.prt", "plain.flt");
+    const GroupSession steps = runGroupCommand(group, IDM_PRINT);
     EXPECT_EQ(steps.groupCaption, "Group Print");
-    // In the group window's order, by name.
+    // In the group window's order, by name, each after the sheets it names:
+    // Oren comes first and brings Tamsin before him.
     EXPECT_EQ(steps.groupFiles,
-              (std::vector<std::string>{stem_ + "-oren.chr", stem_ + "-tamsin.chr"}));
+              (std::vector<std::string>{stem_ + "-tamsin.chr", stem_ + "-oren.chr"}));
     EXPECT_EQ(steps.chosenEntry, "sheet.prt");
     EXPECT_TRUE(steps.printConfirmed);
 
-    // The document takes the first sheet's name; each sheet has its own two
+    // The document is named after the group; each sheet has its own two
     // pages, numbered from one, and a page of its details after them.
-    std::optional<PrintedDocument> printed = readPrintedDocument(stem_ + "-oren.chr");
+    std::optional<PrintedDocument> printed = readPrintedDocument(group);
     ASSERT_TRUE(printed) << "no PDF file arrived";
+    EXPECT_EQ(printed->title, group);
     ASSERT_EQ(printed->pageCount, 6);
     ASSERT_EQ(printed->pages.size(), 6u);
-    EXPECT_THAT(squeezedPrintedText(printed->pages[0]), HasSubstr("Ilka Brandt"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[0]), Not(HasSubstr("Mara Voss")));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[1]), HasSubstr("Tinderbox"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[2]), HasSubstr(", Page 3"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[3]), HasSubstr("Mara Voss"));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[4]), Not(HasSubstr("Tinderbox")));
-    EXPECT_THAT(squeezedPrintedText(printed->pages[5]), HasSubstr("Tamsin keeps a journal"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[0]), HasSubstr("Mara Voss"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[0]), Not(HasSubstr("Ilka Brandt")));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[1]), Not(HasSubstr("Tinderbox")));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[2]), HasSubstr("Tamsin keeps a journal"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[3]), HasSubstr("Ilka Brandt"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[4]), HasSubstr("Tinderbox"));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[5]), HasSubstr(", Page 3"));
     // The footer's blank may be lost in reading the layout back.
     const auto footer = [](std::string text) {
         std::erase(text, ' ');
@@ -160,9 +175,9 @@ TEST_F(GroupPrintTest, TheGroupPrintsEachSheetThroughTheTemplateIntoOneDocument)
     };
     for (int page = 1; page <= 2; ++page) {
         EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page - 1)])),
-                    HasSubstr(stem_ + "-oren.chr,page" + std::to_string(page)));
-        EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page + 2)])),
                     HasSubstr(stem_ + "-tamsin.chr,page" + std::to_string(page)));
+        EXPECT_THAT(footer(squeezedPrintedText(printed->pages[static_cast<std::size_t>(page + 2)])),
+                    HasSubstr(stem_ + "-oren.chr,page" + std::to_string(page)));
     }
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
@@ -184,9 +199,9 @@ TEST_F(GroupPrintTest, ASheetOfAnotherGameSystemThanTheTemplateAsksWhetherToGoOn
     ASSERT_EQ(messages.messages().size(), 2u) << testing::PrintToString(messages.texts());
     for (const auto& message : messages.messages())
         EXPECT_EQ(message.caption, "Incompatible File");
-    EXPECT_THAT(messages.texts()[0], HasSubstr(stem_ + "-oren.chr is incompatible with the "
+    EXPECT_THAT(messages.texts()[0], HasSubstr(stem_ + "-tamsin.chr is incompatible with the "
                                                        "selected print template."));
-    EXPECT_THAT(messages.texts()[1], HasSubstr(stem_ + "-tamsin.chr"));
+    EXPECT_THAT(messages.texts()[1], HasSubstr(stem_ + "-oren.chr"));
 }
 
 TEST_F(GroupPrintTest, PrintPreviewShowsTheJoinedFilterOutputAndPrintsItFromThere) {

@@ -61,12 +61,15 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-int pageCountFromInfo(const std::string& info) {
+// The value of one of pdfinfo's "Key:   value" lines; none without it.
+std::optional<std::string> infoValue(const std::string& info, const std::string& key) {
     std::istringstream lines(info);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("Pages:", 0) == 0)
-            return std::atoi(line.c_str() + 6);
-    return -1;
+        if (line.rfind(key + ":", 0) == 0) {
+            const std::size_t start = line.find_first_not_of(' ', key.size() + 1);
+            return start == std::string::npos ? std::string() : line.substr(start);
+        }
+    return std::nullopt;
 }
 
 // pdftotext ends every page with a form feed.
@@ -121,7 +124,10 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
     if (!runUnixShell(script, done, timeoutMs))
         return std::nullopt;
     PrintedDocument document;
-    document.pageCount = pageCountFromInfo(readFile(windowsPath(info)));
+    const std::string infoText = readFile(windowsPath(info));
+    const std::optional<std::string> pages = infoValue(infoText, "Pages");
+    document.pageCount = pages ? std::atoi(pages->c_str()) : -1;
+    document.title = infoValue(infoText, "Title").value_or("");
     document.pages = splitPages(readFile(windowsPath(text)));
     if (imageDotsPerInch > 0)
         document.firstPage = readGreyImage(readFile(windowsPath(image + ".pgm")));

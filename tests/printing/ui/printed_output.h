@@ -20,6 +20,7 @@ struct PrintedImage {
 
 struct PrintedDocument {
     int pageCount = 0;              // as pdfinfo reports it
+    std::string title;              // the document's name, as pdfinfo reports it
     std::vector<std::string> pages; // each page's text, as pdftotext lays it out
     PrintedImage firstPage;         // when asked for, at the resolution asked
 };

@@ -269,13 +269,47 @@ TEST_F(GroupWindowTest, AddNewFileRunsTheTemplatesGenerationScript) {
     EXPECT_EQ(messages.texts(), Lines{});
 }
 
+// The group's own files come into its dialog with the character sheets
+// they name as associated files, when the dialog includes those: the
+// sample's Oren names Tamsin, who names her journal (a text file) and a
+// portrait that is not there. Neither keeps her out or asks anything.
+TEST_F(GroupWindowTest, TheGroupsFilesComeWithTheSheetsTheyName) {
+    std::ofstream(directory / "tamsin journal.txt", std::ios::binary)
+        << "The river rose in the night.\r\n";
+    std::ofstream(directory / "lamps.group", std::ios::binary)
+        << "?filelist 1\r\n?gamesystem Emberfall\r\n?filter plain.flt\r\noren.chr\r\n";
+    const struct {
+        const char* included;
+        Lines listed;
+    } cases[] = {{"1", {"oren.chr", "tamsin.chr"}}, {"0", {"oren.chr"}}};
+    for (const auto& [included, expected] : cases) {
+        WritePrivateProfileStringA(shell.mainSectionName.c_str(), "IncludeAssociatedFiles",
+                                   included, iniPath().c_str());
+        HWND group = openGroup("lamps.group");
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(entries(group), Lines{"oren.chr"}) << "the group itself names only Oren";
+        Lines listed;
+        probeModalDialog(
+            [&] {
+                groupCommand(group, IDM_FILTER_COPY);
+                return 0;
+            },
+            [&](HWND dialog) {
+                listed = listBoxLines(dialog, IDC_GROUP_FILES);
+                return IDCANCEL;
+            });
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, expected) << "IncludeAssociatedFiles " << included;
+        SendMessageA(group, WM_CLOSE, 0, 0);
+        pumpMessages();
+    }
+    EXPECT_EQ(messages.texts(), Lines{});
+}
+
 // Files of another game system than the one the filter list shows bring
 // their game system's filters into the list.
 TEST_F(GroupWindowTest, FilesOfAnotherGameSystemRefillTheFilterList) {
     WritePrivateProfileStringA(shell.mainSectionName.c_str(), "MultiFilterGameSystem", "Otherworld",
-                               iniPath().c_str());
-    // Tamsin alone: the files she names are not sheets of the group.
-    WritePrivateProfileStringA(shell.mainSectionName.c_str(), "IncludeAssociatedFiles", "0",
                                iniPath().c_str());
     Lines before;
     Lines after;
