@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 using testing::HasSubstr;
@@ -108,6 +109,34 @@ TEST_F(RichTextPrintingTest, APageRangeMeasuresTheEarlierPagesAndStopsAfterItsLa
     ASSERT_EQ(1, part->pageCount);
     EXPECT_EQ(linesOn(part->pages[0]), linesOn(whole->pages[1]));
     EXPECT_THAT(part->pages[0], Not(HasSubstr("Page")));
+}
+
+// The control's RTF: its bold and italic runs print in their own faces,
+// and a paragraph that wraps keeps every word once, in order, with its
+// spaces. No footer, whose bold face would hide a missing one.
+TEST_F(RichTextPrintingTest, FormattedTextPrintsInItsFacesAndWrapsBetweenWords) {
+    std::string words;
+    for (int word = 1; word <= 120; ++word)
+        words += (word % 7 == 0 ? "{\\b ferry" : "{ferry") + std::to_string(word) + "} ";
+    const std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 The scout crossed {\\b the "
+                            "Saltmere} at dawn in {\\i her journal}.\\par " +
+                            words + "\\par}";
+    SetWindowTextA(richEdit, rtf.c_str());
+    format.showFooters = 0;
+    std::optional<PrintedDocument> printed = print(uniqueDocumentName("vell-rich-faces"));
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_EQ(1, printed->pageCount);
+    std::string text = printed->pages[0];
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text = squeezedPrintedText(text);
+    EXPECT_THAT(text, HasSubstr("The scout crossed the Saltmere at dawn in her journal."));
+    std::string expected;
+    for (int word = 1; word <= 120; ++word)
+        expected += "ferry" + std::to_string(word) + (word < 120 ? " " : "");
+    EXPECT_THAT(text, HasSubstr(expected));
+    EXPECT_TRUE(printedInFont(*printed, "Bold")) << testing::PrintToString(printed->fonts);
+    EXPECT_TRUE(printedInFont(*printed, "Italic")) << testing::PrintToString(printed->fonts);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
 } // namespace
