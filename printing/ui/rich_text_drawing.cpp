@@ -28,6 +28,9 @@ std::optional<std::string> controlRtf(HWND richEdit) {
     SendMessageA(richEdit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
     if (stream.dwError != 0)
         return std::nullopt;
+    // Wine's control ends the stream with a NUL, which would print as a box.
+    while (!rtf.empty() && rtf.back() == '\0')
+        rtf.pop_back();
     return rtf;
 }
 
