@@ -30,15 +30,6 @@ bool classRegistered(const char* name) {
     return GetClassInfoA(nullptr, name, &probe) != 0;
 }
 
-// The newer rich-edit library gives its class; the older one its own. The
-// program loads one at start-up; a window made without it (a test, a tool)
-// loads the newer one here, for the rest of the process.
-const char* richEditClass() {
-    if (!classRegistered("RichEdit20A") && !classRegistered("richedit"))
-        LoadLibraryA("RICHED20.DLL");
-    return classRegistered("RichEdit20A") ? "RichEdit20A" : "richedit";
-}
-
 // The editor font style of the settings.
 TextStyle readEditorFontStyle() {
     SettingsBatch settings;
@@ -98,6 +89,14 @@ void enable(HMENU menu, int id, bool on) {
 }
 
 } // namespace
+
+// The program loads a rich-edit library at start-up; a window made without
+// it (a test, a tool) loads the newer one here, for the rest of the process.
+const char* richEditClass() {
+    if (!classRegistered("RichEdit20A") && !classRegistered("richedit"))
+        LoadLibraryA("RICHED20.DLL");
+    return classRegistered("RichEdit20A") ? "RichEdit20A" : "richedit";
+}
 
 TextEditorBase::TextEditorBase() : font_(createEditorFont(nullptr, readEditorFontStyle())) {
     forgetTextSearch();

@@ -11,6 +11,9 @@
 constexpr int kTextEditorControlId = 100;
 constexpr LRESULT kMaxEditorText = 1000000;
 
+// The rich-edit window class: the newer library's, or the older one's.
+const char* richEditClass();
+
 class TextEditorBase {
   public:
     TextEditorBase();

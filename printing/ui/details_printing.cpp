@@ -41,7 +41,7 @@ HWND openDetailsControl(const CharacterSheet& sheet) {
 HiddenRichEdit::HiddenRichEdit(const CharacterSheet& sheet) {
     if ((control_ = openDetailsControl(sheet)))
         return;
-    control_ = CreateWindowExA(0, "RichEdit20A", "", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300,
+    control_ = CreateWindowExA(0, richEditClass(), "", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300,
                                nullptr, nullptr, programContext().instance, nullptr);
     ownsControl_ = control_ != nullptr;
     if (!control_ || !sheet.detailsText)

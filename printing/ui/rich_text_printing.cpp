@@ -94,12 +94,17 @@ void drawPageFooter(const std::string& name, HDC dc, HFONT font, const RECT& pri
 RichEditPages::RichEditPages(HWND richEdit, HDC dc, const RECT& twipsArea, const TextStyle& style)
     : richEdit_(richEdit), twipsArea_(twipsArea), length_(textLength(richEdit)) {
     FORMATRANGE range = formatRange(dc, 0);
-    // Wine's control answers EM_FORMATRANGE with 0: then the program lays the
-    // words and paragraphs out itself, without the control's character
-    // formatting.
+    // Wine's control answers EM_FORMATRANGE with 0: then the program lays
+    // the formatted text out itself, and only a text whose RTF it cannot
+    // take prints plain.
     if (length_ > 0 &&
-        SendMessageA(richEdit_, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&range)) <= 0)
+        SendMessageA(richEdit_, EM_FORMATRANGE, FALSE, reinterpret_cast<LPARAM>(&range)) <= 0) {
+        drawn_ = DrawnRichText::layOut(richEdit_, dc, deviceArea(dc),
+                                       style.faceName[0] ? style.faceName : "Times New Roman");
+        if (drawn_)
+            return;
         plain_.emplace(controlText(richEdit_), style);
+    }
     for (;;) {
         if (plain_) {
             starts_.push_back({0, plain_->mark()});
@@ -139,6 +144,10 @@ RECT RichEditPages::deviceArea(HDC dc) const {
 void RichEditPages::draw(HDC dc, int page) {
     if (page < 1 || page > count())
         return;
+    if (drawn_) {
+        drawn_->draw(dc, page);
+        return;
+    }
     const Start& start = starts_[static_cast<std::size_t>(page - 1)];
     if (plain_) {
         plain_->goTo(start.mark);

@@ -1,11 +1,13 @@
 #pragma once
 // Printing rich text: the rich-edit control formats and draws its own text
-// page by page into the page less its margins; each page can carry a footer
+// page by page into the page less its margins (or, where the control cannot,
+// the program lays its formatted text out); each page can carry a footer
 // with the document's name, the date and the page number.
 
 #include "printing/page_format.h"
 #include "printing/print_job_layout.h"
 #include "printing/printer_metrics.h"
+#include "printing/ui/rich_text_drawing.h"
 #include "printing/ui/text_block_pages.h"
 
 #include <windows.h>
@@ -39,7 +41,7 @@ class RichEditPages {
     RichEditPages(const RichEditPages&) = delete;
     RichEditPages& operator=(const RichEditPages&) = delete;
     // An empty text is one empty page.
-    int count() const { return static_cast<int>(starts_.size()); }
+    int count() const { return drawn_ ? drawn_->count() : static_cast<int>(starts_.size()); }
     // Draws page 1..count().
     void draw(HDC dc, int page);
 
@@ -55,6 +57,7 @@ class RichEditPages {
     RECT twipsArea_;
     LONG length_;
     LONG nextPosition_ = 0;
+    std::optional<DrawnRichText> drawn_;
     std::optional<TextBlockPages> plain_;
     std::vector<Start> starts_;
 };

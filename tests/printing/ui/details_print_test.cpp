@@ -30,7 +30,9 @@ class DetailsPrintTest : public SheetFrameTest {
     std::string copy_;
 };
 
-TEST_F(DetailsPrintTest, PrintDetailsPrintsTheSheetsDetailsWithAFooter) {
+// The details' italic word prints in an italic face, and the words in
+// order with their spaces.
+TEST_F(DetailsPrintTest, PrintDetailsPrintsTheSheetsFormattedDetailsWithAFooter) {
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string name = uniqueDocumentName("vell-details") + ".chr";
     copy_ = std::string(VELL_SAMPLES_DIR) + "/" + name;
@@ -44,7 +46,10 @@ TEST_F(DetailsPrintTest, PrintDetailsPrintsTheSheetsDetailsWithAFooter) {
     std::optional<PrintedDocument> printed = readPrintedDocument(name);
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_EQ(printed->pageCount, 1);
-    EXPECT_THAT(printed->pages[0], HasSubstr("Tamsin keeps a journal of every river she crosses."));
+    EXPECT_THAT(squeezedPrintedText(printed->pages[0]),
+                HasSubstr("Tamsin keeps a journal of every river she crosses."));
+    // The footer is bold too: the italic face is the details' alone.
+    EXPECT_TRUE(printedInFont(*printed, "Italic")) << testing::PrintToString(printed->fonts);
     EXPECT_THAT(printed->pages[0], HasSubstr(", Page 1"));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,21 @@ std::vector<std::string> splitPages(const std::string& text) {
     return pages;
 }
 
+// pdffonts lists each font's name first, under a heading and a rule.
+std::vector<std::string> fontNames(const std::string& listing) {
+    std::vector<std::string> names;
+    std::istringstream lines(listing);
+    std::string line;
+    std::getline(lines, line);
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        if (std::string name; words >> name)
+            names.push_back(name);
+    }
+    return names;
+}
+
 // A binary PGM file ("P5", width, height, maximum 255, then the bytes).
 PrintedImage readGreyImage(const std::string& pgm) {
     PrintedImage image;
@@ -115,9 +131,9 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
     }
     std::string pdf = unixOutputFolder() + "/" + *pdfName;
     std::string info = pdf + ".info", text = pdf + ".txt", done = pdf + ".done",
-                image = pdf + ".page";
-    std::string script =
-        "pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf + "' '" + text + "'";
+                image = pdf + ".page", fonts = pdf + ".fonts";
+    std::string script = "pdfinfo '" + pdf + "' >'" + info + "'; pdftotext -layout '" + pdf +
+                         "' '" + text + "'; pdffonts '" + pdf + "' >'" + fonts + "'";
     if (imageDotsPerInch > 0)
         script += "; pdftoppm -gray -singlefile -f 1 -l 1 -r " + std::to_string(imageDotsPerInch) +
                   " '" + pdf + "' '" + image + "'";
@@ -131,9 +147,16 @@ std::optional<PrintedDocument> readPrintedDocument(const std::string& documentNa
     document.pages = splitPages(readFile(windowsPath(text)));
     if (imageDotsPerInch > 0)
         document.firstPage = readGreyImage(readFile(windowsPath(image + ".pgm")));
-    for (const std::string& file : {pdf, info, text, done, image + ".pgm"})
+    document.fonts = fontNames(readFile(windowsPath(fonts)));
+    for (const std::string& file : {pdf, info, text, done, image + ".pgm", fonts})
         DeleteFileA(windowsPath(file).c_str());
     return document;
+}
+
+bool printedInFont(const PrintedDocument& document, const std::string& part) {
+    return std::any_of(document.fonts.begin(), document.fonts.end(), [&](const std::string& font) {
+        return font.find(part) != std::string::npos;
+    });
 }
 
 std::string squeezedPrintedText(const std::string& text) {

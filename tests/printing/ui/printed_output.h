@@ -23,6 +23,7 @@ struct PrintedDocument {
     std::string title;              // the document's name, as pdfinfo reports it
     std::vector<std::string> pages; // each page's text, as pdftotext lays it out
     PrintedImage firstPage;         // when asked for, at the resolution asked
+    std::vector<std::string> fonts; // the names pdffonts lists
 };
 
 // A document name no earlier print of this machine has used, so that its
@@ -35,6 +36,9 @@ std::string uniqueDocumentName(const std::string& stem);
 std::optional<PrintedDocument> readPrintedDocument(const std::string& documentName,
                                                    unsigned timeoutMs = 60000,
                                                    int imageDotsPerInch = 0);
+
+// Whether a font of the document has the part in its name ("Bold").
+bool printedInFont(const PrintedDocument& document, const std::string& part);
 
 // pdftotext keeps the layout's blanks and reads the printed hyphen as a soft
 // hyphen: the text with each run of blanks made one and hyphens as typed, so

@@ -13,7 +13,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <regex>
+#include <string_view>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -29,10 +32,8 @@ class RichTextPrintingTest : public testing::Test {
         richEdit = CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_POPUP | ES_MULTILINE, 0, 0, 400, 300,
                                    nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_TRUE(richEdit);
-        std::string text;
         for (int line = 1; line <= kLines; ++line)
-            text += "Journal line " + std::to_string(line) + " of the river scout.\r\n";
-        SetWindowTextA(richEdit, text.c_str());
+            journal += "Journal line " + std::to_string(line) + " of the river scout.\r\n";
         format.leftMargin = format.rightMargin = format.topMargin = 1080;
         format.bottomMargin = 1440;
         format.showFooters = 1;
@@ -62,6 +63,21 @@ class RichTextPrintingTest : public testing::Test {
         return readPrintedDocument(name);
     }
 
+    void streamIn(const std::string& rtf) {
+        std::string_view rest = rtf;
+        EDITSTREAM stream{};
+        stream.dwCookie = reinterpret_cast<DWORD_PTR>(&rest);
+        stream.pfnCallback = [](DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
+            auto& left = *reinterpret_cast<std::string_view*>(cookie);
+            const std::size_t count = std::min(left.size(), static_cast<std::size_t>(wanted));
+            std::memcpy(buffer, left.data(), count);
+            left.remove_prefix(count);
+            *given = static_cast<LONG>(count);
+            return DWORD{0};
+        };
+        SendMessageA(richEdit, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    }
+
     // The journal lines a page shows, by their numbers.
     static std::vector<int> linesOn(const std::string& page) {
         std::vector<int> numbers;
@@ -74,10 +90,12 @@ class RichTextPrintingTest : public testing::Test {
     ScopedProgramContext context;
     MessageRecorder messages;
     HWND richEdit = nullptr;
+    std::string journal;
     PageFormat format;
 };
 
 TEST_F(RichTextPrintingTest, EveryLinePrintsOnceInOrderWithTheFooterOfItsPage) {
+    SetWindowTextA(richEdit, journal.c_str());
     std::optional<PrintedDocument> printed = print(uniqueDocumentName("vell-rich"));
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_GE(printed->pageCount, 3);
@@ -99,6 +117,7 @@ TEST_F(RichTextPrintingTest, EveryLinePrintsOnceInOrderWithTheFooterOfItsPage) {
 }
 
 TEST_F(RichTextPrintingTest, APageRangeMeasuresTheEarlierPagesAndStopsAfterItsLast) {
+    SetWindowTextA(richEdit, journal.c_str());
     std::optional<PrintedDocument> whole = print(uniqueDocumentName("vell-rich-all"));
     ASSERT_TRUE(whole);
     ASSERT_GE(whole->pageCount, 3);
@@ -108,6 +127,35 @@ TEST_F(RichTextPrintingTest, APageRangeMeasuresTheEarlierPagesAndStopsAfterItsLa
     ASSERT_EQ(1, part->pageCount);
     EXPECT_EQ(linesOn(part->pages[0]), linesOn(whole->pages[1]));
     EXPECT_THAT(part->pages[0], Not(HasSubstr("Page")));
+}
+
+// The control's RTF: its bold and italic runs print in their own faces,
+// and a paragraph that wraps keeps every word once, in order, with its
+// spaces. No footer, whose bold face would hide a missing one.
+TEST_F(RichTextPrintingTest, FormattedTextPrintsInItsFacesAndWrapsBetweenWords) {
+    std::string words;
+    for (int word = 1; word <= 120; ++word)
+        words += "ferry" + std::to_string(word) + " ";
+    const std::string rtf =
+        "{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}}\\f0 The scout crossed {\\b the "
+        "Saltmere} at dawn in {\\i her journal}.\\par " +
+        words + "\\par}";
+    streamIn(rtf);
+    format.showFooters = 0;
+    std::optional<PrintedDocument> printed = print(uniqueDocumentName("vell-rich-faces"));
+    ASSERT_TRUE(printed) << "no PDF file arrived";
+    ASSERT_EQ(1, printed->pageCount);
+    std::string text = printed->pages[0];
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text = squeezedPrintedText(text);
+    EXPECT_THAT(text, HasSubstr("The scout crossed the Saltmere at dawn in her journal."));
+    std::string expected;
+    for (int word = 1; word <= 120; ++word)
+        expected += "ferry" + std::to_string(word) + (word < 120 ? " " : "");
+    EXPECT_THAT(text, HasSubstr(expected));
+    EXPECT_TRUE(printedInFont(*printed, "Bold")) << testing::PrintToString(printed->fonts);
+    EXPECT_TRUE(printedInFont(*printed, "Italic")) << testing::PrintToString(printed->fonts);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
 } // namespace
