@@ -8,6 +8,7 @@ void beginEvaluation() {
     evaluationState.deepRunsStarted = 0;
     evaluationState.givenUp = false;
     evaluationState.reported = false;
+    evaluationState.updateRefusal();
 }
 
 } // namespace
@@ -16,10 +17,12 @@ EvaluationScope::EvaluationScope() {
     if (!evaluationState.underWay())
         beginEvaluation();
     ++evaluationState.openScopes;
+    evaluationState.updateRefusal();
 }
 
 EvaluationScope::~EvaluationScope() {
     --evaluationState.openScopes;
+    evaluationState.updateRefusal();
 }
 
 bool enterGeneralRun() {
@@ -30,11 +33,13 @@ bool enterGeneralRun() {
         (state.runDepth >= kDeepRunDepth && ++state.deepRunsStarted > kMaxDeepRunsPerEvaluation))
         return !giveUpEvaluation();
     ++state.runDepth;
+    state.updateRefusal();
     return true;
 }
 
 void leaveGeneralRun() {
     --evaluationState.runDepth;
+    evaluationState.updateRefusal();
 }
 
 bool reportTooComplicated() {

@@ -47,9 +47,14 @@ struct EvaluationState {
     int deepRunsStarted = 0; // nested deeper than kDeepRunDepth
     bool givenUp = false;
     bool reported = false;
+    // Whether a run started now must fail: the evaluation under way was
+    // given up, or the run would nest too deeply. Worked out again at every
+    // change of the others, so that a run tests one byte.
+    bool refusing = false;
 
     // Neither count is ever negative: one test of both.
     bool underWay() const { return (openScopes | runDepth) != 0; }
+    void updateRefusal() { refusing = underWay() && (givenUp || runDepth >= kMaxRunDepth); }
 };
 extern EvaluationState evaluationState;
 
@@ -57,6 +62,7 @@ extern EvaluationState evaluationState;
 // check calls nothing.
 inline bool giveUpEvaluation() {
     evaluationState.givenUp = true;
+    evaluationState.updateRefusal();
     return true;
 }
 
@@ -64,9 +70,7 @@ inline bool giveUpEvaluation() {
 // given up, or the run would nest too deeply (which gives it up). Inline:
 // every run asks.
 inline bool refuseRun() {
-    const EvaluationState& state = evaluationState;
-    return state.underWay() &&
-           (state.givenUp || (state.runDepth >= kMaxRunDepth && giveUpEvaluation()));
+    return evaluationState.refusing && giveUpEvaluation();
 }
 
 // Entering and leaving a run of general code. enterGeneralRun nests the run

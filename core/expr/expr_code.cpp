@@ -2,6 +2,7 @@
 
 #include "core/expr/decoded_code.h"
 #include "core/expr/expr_value.h"
+#include "core/expr/number_run.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,8 +34,11 @@ ExprCode::Block* ExprCode::makeBlock(std::size_t capacity, std::size_t instructi
                   __STDCPP_DEFAULT_NEW_ALIGNMENT__ >= kInstructionAlignment);
     if (capacity > kMaxSize)
         throw std::bad_alloc();
+    // Rounded up, so that the decoded form's place is the capacity itself
+    // past the bytes.
     Block header;
-    header.capacity = static_cast<std::uint16_t>(capacity);
+    header.capacity = static_cast<std::uint16_t>((capacity + kInstructionAlignment - 1) &
+                                                 ~(kInstructionAlignment - 1));
     void* storage = ::operator new(sizeof(Block) + header.room() + textRoomFor(texts) +
                                    instructions * sizeof(Instruction));
     return new (storage) Block(header);
@@ -201,5 +205,9 @@ void ExprCode::decode() const {
         throw;
     }
     block->traits |= kDecoded | decoding.traits();
+    if ((block->traits & (DecodedCode::kWorksOnNumbers | kHasTexts)) ==
+        DecodedCode::kWorksOnNumbers)
+        block->numberRun = chooseNumberRun(block->instructions(),
+                                           (block->traits & DecodedCode::kNumbersCallOut) != 0);
     release(std::exchange(store_, block));
 }

@@ -55,8 +55,9 @@ class ExprCode {
     using iterator = uint8_t*;
     using const_iterator = const uint8_t*;
 
-    // The most bytes a code holds; growing beyond throws bad_alloc.
-    static constexpr std::size_t kMaxSize = UINT16_MAX;
+    // The most bytes a code holds; growing beyond throws bad_alloc. A
+    // multiple of the decoded instructions' alignment.
+    static constexpr std::size_t kMaxSize = UINT16_MAX - 7;
 
     ExprCode() = default;
     ExprCode(std::initializer_list<uint8_t> bytes) { append(bytes.begin(), bytes.size()); }
@@ -122,16 +123,29 @@ class ExprCode {
             decode();
         return {store_->instructions(), store_->traits};
     }
-    // The decoded instructions when they work on numbers alone, else null:
-    // for the run that every formula tries first, one test of the traits
-    // once decoded.
-    const Instruction* numberInstructions() const {
-        if (store_ == nullptr || !store_->worksOnNumbers()) {
-            decoded();
-            if (!store_->worksOnNumbers())
-                return nullptr;
-        }
+    // Which run on numbers the code takes (kNumberRuns in number_run.h),
+    // decoding it first: 0, the run that takes no code, for code that does
+    // not work on numbers alone.
+    std::uint8_t numberRun() const {
+        if (store_ == nullptr)
+            return 0;
+        if ((store_->traits & kDecoded) == 0)
+            decode();
+        return store_->numberRun;
+    }
+    // The same without decoding, for the run that every formula tries first:
+    // 0 too for code not decoded yet, which the run on ExprValues decodes.
+    // Only for code that holds a block.
+    bool holdsBlock() const { return store_ != nullptr; }
+    std::uint8_t decodedNumberRun() const { return store_->numberRun; }
+    // The decoded instructions, of code whose number run is not 0; for the
+    // number run 0, a pointer that it does not read.
+    const Instruction* numberSteps() const {
         return reinterpret_cast<const Instruction*>(store_->bytes() + store_->room());
+    }
+    // The decoded instructions when they work on numbers alone, else null.
+    const Instruction* numberInstructions() const {
+        return numberRun() != 0 ? numberSteps() : nullptr;
     }
     // Whether a step of the instructions that numberInstructions gave calls out.
     bool numberInstructionsCallOut() const {
@@ -147,8 +161,9 @@ class ExprCode {
     // The block: this header, the bytes, then once decoded the text
     // constants, if any, and the instructions.
     struct Block {
-        std::uint16_t holders = 1; // codes sharing it, a run holding it among them
-        std::uint8_t traits = 0;   // kDecoded and kHasTexts with the decoded form's traits
+        std::uint16_t holders = 1;  // codes sharing it, a run holding it among them
+        std::uint8_t traits = 0;    // kDecoded and kHasTexts with the decoded form's traits
+        std::uint8_t numberRun = 0; // once decoded, see numberRun()
         std::uint16_t size = 0;
         std::uint16_t capacity = 0; // room for bytes, after which the decoded form lies
         uint8_t* bytes() { return reinterpret_cast<uint8_t*>(this + 1); }
@@ -161,16 +176,11 @@ class ExprCode {
                 decoded += textRoom();
             return reinterpret_cast<Instruction*>(decoded);
         }
-        // Decoded, to instructions working on numbers, which hold no texts.
-        bool worksOnNumbers() const {
-            constexpr std::uint8_t wanted = kDecoded | DecodedCode::kWorksOnNumbers;
-            return (traits & (wanted | kHasTexts)) == wanted;
-        }
-        std::size_t room() const {
-            return (capacity + kInstructionAlignment - 1) & ~(kInstructionAlignment - 1);
-        }
+        // The capacity is a multiple of the alignment: see makeBlock.
+        std::size_t room() const { return capacity; }
     };
-    static_assert(sizeof(Block) % kInstructionAlignment == 0);
+    static_assert(sizeof(Block) % kInstructionAlignment == 0 &&
+                  kMaxSize % kInstructionAlignment == 0);
 
     uint8_t* changed() {
         if (store_ == nullptr)
@@ -180,6 +190,7 @@ class ExprCode {
         if ((store_->traits & kHasTexts) != 0)
             destroyTexts(*store_);
         store_->traits = 0;
+        store_->numberRun = 0;
         return store_->bytes();
     }
     void unshare();

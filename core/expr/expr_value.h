@@ -2,6 +2,7 @@
 // A value of the expression language: what every formula computes and every
 // variable, array element, map entry and stack slot holds.
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -82,8 +83,12 @@ class ExprValue {
     bool isReal() const { return kind_ == kExprReal; }
     bool isString() const { return kind_ == kExprString; }
 
-    int32_t integer() const { return checked(kExprInteger).payload_.integer; }
-    double real() const { return checked(kExprReal).payload_.real; }
+    // Inline also where a caller's layout marks the read as rare: after a
+    // test of the kind, all that is left of the check is a load.
+    [[gnu::always_inline]] int32_t integer() const {
+        return checked(kExprInteger).payload_.integer;
+    }
+    [[gnu::always_inline]] double real() const { return checked(kExprReal).payload_.real; }
     const std::string& string() const { return checked(kExprString).payload_.text->text; }
     // The text to change in place: this value's own, copied first when
     // another value shares it. Throws bad_alloc when the copy cannot be made.
@@ -107,6 +112,20 @@ class ExprValue {
         kind_ = kExprReal;
         payload_.real = real;
     }
+    // A number given as its kind, kExprInteger or kExprReal, and the bits of
+    // its payload (an integer's in the low 32): for a result whose kind is
+    // known only at run time, stored without a branch on it.
+    void setNumberBits(ExprKind kind, std::uint64_t bits) noexcept {
+        releaseText();
+        kind_ = kind;
+        payload_ = std::bit_cast<Payload>(bits);
+    }
+    static std::uint64_t integerBits(int32_t integer) noexcept {
+        return static_cast<std::uint32_t>(integer);
+    }
+    static std::uint64_t realBits(double real) noexcept {
+        return std::bit_cast<std::uint64_t>(real);
+    }
 
     bool operator==(const ExprValue& other) const;
 
@@ -125,14 +144,16 @@ class ExprValue {
 
     // Reading a payload of another kind is a fault of the caller, never of
     // the user's formula: stop at once rather than read garbage.
-    const ExprValue& checked(ExprKind kind) const {
+    [[gnu::always_inline]] const ExprValue& checked(ExprKind kind) const {
         if (kind_ != kind)
             std::abort();
         return *this;
     }
+    // Nearly every value let go of holds a number.
     void releaseText() noexcept {
-        if (kind_ == kExprString && --payload_.text->references == 0)
-            freeText(payload_.text);
+        if (kind_ == kExprString) [[unlikely]]
+            if (--payload_.text->references == 0)
+                freeText(payload_.text);
     }
     static SharedText* makeText(std::string text);
     static void freeText(SharedText* text) noexcept;
@@ -142,6 +163,8 @@ class ExprValue {
     Payload payload_;
 };
 static_assert(sizeof(ExprValue) == 16);
+// An integer's payload bits are its low bytes.
+static_assert(std::endian::native == std::endian::little);
 
 // A string becomes integer 0; other kinds are left alone.
 void freeValue(ExprValue& value);

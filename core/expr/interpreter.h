@@ -42,15 +42,10 @@ inline bool checkUserInterrupt(std::string_view name) {
         return setExprError(kErrTooComplicated);
     if (checkUserInterrupt(name))
         return kErrUserInterrupt;
-    if (const Instruction* steps = code.numberInstructions()) {
-        const NumberRunResult number = code.numberInstructionsCallOut()
-                                           ? runNumberSteps<true>(steps)
-                                           : runNumberSteps<false>(steps);
-        if (number.kind != NumberRunResult::kNoNumber) {
-            if (number.kind == NumberRunResult::kReal)
-                result.setReal(number.real);
-            else
-                result.setInteger(number.integer);
+    if (code.holdsBlock()) {
+        const NumberRunResult number = kNumberRuns[code.decodedNumberRun()](code.numberSteps());
+        if (number.kind != NumberRunResult::kNoNumber) [[likely]] {
+            result.setNumberBits(static_cast<ExprKind>(number.kind), number.bits);
             clearExprError();
             return kExprOk;
         }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -63,6 +64,51 @@ NumberSlot realSlot(double real) {
     slot.setReal(real);
     return slot;
 }
+
+// The steps of an operator whose right operand the instruction holds, for
+// the run step by step and the runs of whole shapes alike, so that both give
+// the same result. Those that read a variable give false when it holds no
+// number.
+template <Opcode op>
+[[gnu::always_inline]] inline void applyWithInteger(NumberSlot& top, const Instruction& step) {
+    if (op == kOpDivide && step.real != 0.0)
+        top.setReal((top.isReal() ? top.real() : top.integer()) * step.real);
+    else
+        applyNumericOperator(op, top, integerSlot(step.number));
+}
+
+template <Opcode op>
+[[gnu::always_inline]] inline void applyWithReal(NumberSlot& top, const Instruction& step) {
+    applyNumericOperator(op, top, realSlot(step.real));
+}
+
+template <Opcode op>
+[[gnu::always_inline]] inline bool applyWithVariable(NumberSlot& top, const Instruction& step) {
+    NumberSlot operand = NumberSlot::zero();
+    if (!readNumber(*step.symbol, operand))
+        return false;
+    applyNumericOperator(op, top, operand);
+    return true;
+}
+
+// Reads the variable into top and applies the operator with the integer.
+template <Opcode op>
+[[gnu::always_inline]] inline bool readVariableWithInteger(NumberSlot& top,
+                                                           const Instruction& step) {
+    if (!readNumber(*step.symbol, top))
+        return false;
+    applyNumericOperator(op, top, integerSlot(step.number));
+    return true;
+}
+
+// Both parts of the slot are set, whichever the kind: no branch on it.
+[[gnu::always_inline]] inline NumberRunResult numberResult(const NumberSlot& top) {
+    return {top.isReal() ? ExprValue::realBits(top.realPart())
+                         : ExprValue::integerBits(top.integerPart()),
+            top.isReal() ? kExprReal : kExprInteger};
+}
+
+constexpr NumberRunResult kNoNumberResult{0, NumberRunResult::kNoNumber};
 
 // min or max of the count values on top of the stack, the last of them in
 // top, which receives the one chosen; what is left below.
@@ -125,8 +171,6 @@ constexpr std::array<uint8_t, 256> numberStepsByOp() {
     return steps;
 }
 constexpr std::array<uint8_t, 256> kNumberStepsByOp = numberStepsByOp();
-
-} // namespace
 
 // Each step jumps straight to the next one's label rather than back to a
 // switch: one indirect jump per step, which the processor predicts per step.
@@ -199,26 +243,18 @@ NumberRunResult runNumberSteps(const Instruction* at) {
         VELL_NEXT_STEP;                                                                            \
     }                                                                                              \
     opcode##WithInteger : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;                       \
-    if (opcode == kOpDivide && at->real != 0.0)                                                    \
-        top.setReal((top.isReal() ? top.real() : top.integer()) * at->real);                       \
-    else                                                                                           \
-        applyNumericOperator(opcode, top, integerSlot(at->number));                                \
+    applyWithInteger<opcode>(top, *at);                                                            \
     VELL_NEXT_STEP;                                                                                \
     opcode##WithReal : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;                          \
-    applyNumericOperator(opcode, top, realSlot(at->real));                                         \
+    applyWithReal<opcode>(top, *at);                                                               \
     VELL_NEXT_STEP;                                                                                \
-    opcode##WithVariable : {                                                                       \
-        NumberSlot operand = NumberSlot::zero();                                                   \
-        if (VELL_HANDED_OVER(opcode) || !readNumber(*at->symbol, operand))                         \
-            goto notANumberStep;                                                                   \
-        applyNumericOperator(opcode, top, operand);                                                \
-        VELL_NEXT_STEP;                                                                            \
-    }                                                                                              \
+    opcode##WithVariable : if (VELL_HANDED_OVER(opcode) ||                                         \
+                               !applyWithVariable<opcode>(top, *at)) goto notANumberStep;          \
+    VELL_NEXT_STEP;                                                                                \
     opcode##VariableWithInteger : if (VELL_HANDED_OVER(opcode)) goto notANumberStep;               \
     *below++ = top;                                                                                \
-    if (!readNumber(*at->symbol, top))                                                             \
+    if (!readVariableWithInteger<opcode>(top, *at))                                                \
         goto notANumberStep;                                                                       \
-    applyNumericOperator(opcode, top, integerSlot(at->number));                                    \
     VELL_NEXT_STEP;
     VELL_BINARY_OPERATORS(VELL_OPERATOR_STEPS)
 #undef VELL_OPERATOR_STEPS
@@ -275,12 +311,128 @@ conditionalStep:
     below -= 2;
     VELL_NEXT_STEP;
 #undef VELL_NEXT_STEP
-endStep: // both parts are set, whichever the kind: no branch on it
-    return {top.realPart(), top.integerPart(),
-            top.isReal() ? NumberRunResult::kReal : NumberRunResult::kInteger};
+endStep:
+    return numberResult(top);
 notANumberStep: // nothing done so far is seen outside
-    return {0.0, 0, NumberRunResult::kNoNumber};
+    return kNoNumberResult;
 }
 
-template NumberRunResult runNumberSteps<false>(const Instruction* steps);
-template NumberRunResult runNumberSteps<true>(const Instruction* steps);
+// The shapes that run as one step: a variable read with an operator and an
+// integer, a real or another variable, then nothing more or an operator and
+// an integer or a real. Only the operators that call nothing take part.
+enum class FusedStart : uint8_t { kVariableWithInteger, kVariableWithReal, kVariableWithVariable };
+enum class FusedThen : uint8_t { kNothing, kWithInteger, kWithReal };
+constexpr std::size_t kFusedStartCount = 3;
+constexpr Opcode kFusedOperators[] = {kOpAdd, kOpSubtract, kOpMultiply, kOpDivide};
+constexpr std::size_t kFusedOperatorCount = std::size(kFusedOperators);
+constexpr std::size_t kFusedThenCount = 1 + 2 * kFusedOperatorCount;
+constexpr std::size_t kFusedRunCount = kFusedStartCount * kFusedOperatorCount * kFusedThenCount;
+constexpr std::uint8_t kFirstFusedRun = kStepByStepCallingOutRun + 1;
+static_assert(kNumberRunCount == kFirstFusedRun + kFusedRunCount);
+
+// The same steps as runNumberSteps takes for the shape, one after the other.
+template <FusedStart start, Opcode op, FusedThen then, Opcode thenOp>
+NumberRunResult runFusedShape(const Instruction* at) {
+    NumberSlot top = NumberSlot::zero();
+    if constexpr (start == FusedStart::kVariableWithInteger) {
+        if (!readVariableWithInteger<op>(top, *at))
+            return kNoNumberResult;
+        at += 1;
+    } else {
+        if (!readNumber(*at->symbol, top))
+            return kNoNumberResult;
+        if constexpr (start == FusedStart::kVariableWithReal)
+            applyWithReal<op>(top, at[1]);
+        else if (!applyWithVariable<op>(top, at[1]))
+            return kNoNumberResult;
+        at += 2;
+    }
+    if constexpr (then == FusedThen::kWithInteger)
+        applyWithInteger<thenOp>(top, *at);
+    else if constexpr (then == FusedThen::kWithReal)
+        applyWithReal<thenOp>(top, *at);
+    return numberResult(top);
+}
+
+// The runs of the shapes, numbered by start, operator, then what follows:
+// nothing, or an operator with an integer, or with a real.
+template <std::size_t fused>
+constexpr NumberRun fusedRun() {
+    constexpr auto start = static_cast<FusedStart>(fused / (kFusedOperatorCount * kFusedThenCount));
+    constexpr Opcode op = kFusedOperators[fused / kFusedThenCount % kFusedOperatorCount];
+    constexpr std::size_t next = fused % kFusedThenCount;
+    constexpr FusedThen then = next == 0                     ? FusedThen::kNothing
+                               : next <= kFusedOperatorCount ? FusedThen::kWithInteger
+                                                             : FusedThen::kWithReal;
+    constexpr Opcode thenOp =
+        next == 0 ? kOpEnd : kFusedOperators[(next - 1) % kFusedOperatorCount];
+    return &runFusedShape<start, op, then, thenOp>;
+}
+
+// The run for code that does not work on numbers alone, or is not decoded.
+NumberRunResult handOver(const Instruction*) {
+    return kNoNumberResult;
+}
+
+template <std::size_t... fused>
+constexpr std::array<NumberRun, kNumberRunCount> numberRuns(std::index_sequence<fused...>) {
+    return {&handOver, &runNumberSteps<false>, &runNumberSteps<true>, fusedRun<fused>()...};
+}
+
+// The place in kFusedOperators of the operator of a step numbered from
+// first (kStepWithInteger and the like), or -1.
+int fusedOperatorOf(uint8_t op, uint8_t first) {
+    for (std::size_t at = 0; at < kFusedOperatorCount; ++at)
+        if (op == first + kFusedOperators[at])
+            return static_cast<int>(at);
+    return -1;
+}
+
+// The place among what may follow a shape's start of the step, or -1. A
+// division by a power of two multiplies by its reciprocal, as a
+// multiplication by that real does.
+int fusedThenOf(const Instruction& step) {
+    if (step.op == kOpEnd)
+        return 0;
+    if (step.op == kStepWithInteger + kOpDivide && step.real != 0.0)
+        return 1 + static_cast<int>(kFusedOperatorCount) + fusedOperatorOf(kOpMultiply, 0);
+    if (const int op = fusedOperatorOf(step.op, kStepWithInteger); op >= 0)
+        return 1 + op;
+    if (const int op = fusedOperatorOf(step.op, kStepWithReal); op >= 0)
+        return 1 + static_cast<int>(kFusedOperatorCount) + op;
+    return -1;
+}
+
+} // namespace
+
+constinit const std::array<NumberRun, kNumberRunCount> kNumberRuns =
+    numberRuns(std::make_index_sequence<kFusedRunCount>());
+
+// Number code ends in kOpEnd, so a step that is not it has one after it.
+std::uint8_t chooseNumberRun(const Instruction* steps, bool callsOut) {
+    const std::uint8_t stepByStep = callsOut ? kStepByStepCallingOutRun : kStepByStepRun;
+    FusedStart start = FusedStart::kVariableWithInteger;
+    int op = fusedOperatorOf(steps[0].op, kStepVariableWithInteger);
+    const Instruction* then = steps + 1;
+    if (op < 0) {
+        if (steps[0].op != kOpVariable)
+            return stepByStep;
+        start = FusedStart::kVariableWithReal;
+        op = fusedOperatorOf(steps[1].op, kStepWithReal);
+        if (op < 0) {
+            start = FusedStart::kVariableWithVariable;
+            op = fusedOperatorOf(steps[1].op, kStepWithVariable);
+        }
+        if (op < 0)
+            return stepByStep;
+        then = steps + 2;
+    }
+    const int next = fusedThenOf(*then);
+    if (next < 0 || (next > 0 && then[1].op != kOpEnd))
+        return stepByStep;
+    const std::size_t fused =
+        (static_cast<std::size_t>(start) * kFusedOperatorCount + static_cast<std::size_t>(op)) *
+            kFusedThenCount +
+        static_cast<std::size_t>(next);
+    return static_cast<std::uint8_t>(kFirstFusedRun + fused);
+}

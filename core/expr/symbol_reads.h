@@ -17,14 +17,15 @@ inline int32_t truncatedBonus(double bonus) {
 
 // A number held by the variable, where an unset one (integer 0 or real 0.0)
 // reads as its bonus. False, with into left alone, when it holds no number.
+// Laid out for what most formulas read: a variable set to an integer.
 template <typename Value>
 [[gnu::always_inline]] inline bool readNumber(const ExprSymbol& symbol, Value& into) {
     const ExprValue& value = symbol.value;
-    if (value.isInteger()) {
-        if (value.integer() == 0)
-            into.setReal(symbol.bonus);
-        else
+    if (value.isInteger()) [[likely]] {
+        if (value.integer() != 0) [[likely]]
             into.setInteger(value.integer());
+        else
+            into.setReal(symbol.bonus);
         return true;
     }
     if (value.isReal()) {

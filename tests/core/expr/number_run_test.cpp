@@ -5,6 +5,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/interpreter.h"
+#include "core/expr/number_run.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +61,25 @@ class NumberRunTest : public testing::Test {
         return value;
     }
 
+    // Both runs give the expected value, kind and all.
+    void expectFromBothRuns(const char* text, const ExprValue& expected) {
+        const ExprValue fast = onNumbers(text);
+        EXPECT_EQ(fast, expected) << text << " gave " << describe(fast);
+        const ExprValue general = onValues(text);
+        EXPECT_EQ(general, expected) << text << " gave " << describe(general);
+    }
+
     SymbolTable table;
     MessageRecorder messages;
 };
 
+struct Case {
+    const char* text;
+    ExprValue expected;
+};
+
 TEST_F(NumberRunTest, ResultsMatchTheGeneralRun) {
-    struct Case {
-        const char* text;
-        ExprValue expected;
-    } cases[] = {
+    const Case cases[] = {
         {"(Str - 10) / 2", 3.0},
         {"Level * 4 + (Dex - 10) * Level", 45},
         {"Dex > 14 ? 2 : 0", 2},
@@ -118,11 +129,61 @@ TEST_F(NumberRunTest, ResultsMatchTheGeneralRun) {
         {"Level + Half", 5.5},
         {"integer(Half * 6)", 3},
     };
+    for (const Case& c : cases)
+        expectFromBothRuns(c.text, c.expected);
+}
+
+// A variable with an operator and a constant or another variable, and that
+// with an operator and a constant, run as one step each: with the result,
+// kind and all, of the same steps taken one by one, where integers wrap,
+// division gives a real, by zero 0.0, and an unset variable reads as its
+// real bonus.
+TEST_F(NumberRunTest, ShortShapesRunAsOneStepWithTheResultsOfTheGeneralRun) {
+    const Case cases[] = {
+        // A variable with an integer.
+        {"Str - 10", 6},
+        {"Huge + 1", -2147483647 - 1},
+        {"Lowest - 1", 2147483647},
+        {"Huge * 2", -2},
+        {"Dex / 2", 7.5},
+        {"Str / 0", 0.0},
+        {"Half * 3", 1.5},
+        {"Zero + 1", 1.0},
+        // A variable with a real.
+        {"Str - 10.5", 5.5},
+        {"Neg * 0.5", -3.5},
+        {"Str / 0.0", 0.0},
+        {"Zero + 0.5", 0.5},
+        // Two variables.
+        {"Str + Dex", 31},
+        {"Huge + Huge", -2},
+        {"Str / Zero", 0.0},
+        {"Dex / Level", 3.0},
+        {"Str - Half", 15.5},
+        // Then an operator with an integer: a power of two divides by its
+        // reciprocal, any other divisor as it is.
+        {"(Str - 10) / 2", 3.0},
+        {"(Neg - 10) / 4", -4.25},
+        {"(Str - 10) / 3", 2.0},
+        {"(Str - 10) / 0", 0.0},
+        {"(Str + 5) * 2", 42},
+        {"(Huge + 1) * 2", 0},
+        {"(Lowest + Lowest) - 1", -1},
+        {"(Zero - 10) / 2", -5.0},
+        {"(Str * Dex) / 4", 60.0},
+        {"(Half * 3) - 1", 0.5},
+        // Then an operator with a real.
+        {"(Str - 10.5) * 2.0", 11.0},
+        {"(Str + Dex) * 0.5", 15.5},
+        {"(Str + 1) / 0.0", 0.0},
+        {"(Level * 3) - 0.25", 14.75},
+    };
     for (const Case& c : cases) {
-        const ExprValue fast = onNumbers(c.text);
-        EXPECT_EQ(fast, c.expected) << c.text << " gave " << describe(fast);
-        const ExprValue general = onValues(c.text);
-        EXPECT_EQ(general, c.expected) << c.text << " gave " << describe(general);
+        ExprCode code;
+        bool constant = false;
+        ASSERT_GE(compileExpression(&table, c.text, code, {}, constant), 0) << c.text;
+        EXPECT_GT(code.numberRun(), kStepByStepCallingOutRun) << c.text << " runs step by step";
+        expectFromBothRuns(c.text, c.expected);
     }
 }
 
@@ -130,14 +191,16 @@ TEST_F(NumberRunTest, ResultsMatchTheGeneralRun) {
 // ExprValues, where the built-ins convert it as they always did.
 TEST_F(NumberRunTest, TextsInVariablesTakeTheGeneralRules) {
     ASSERT_NE(defineVariable(table, "Name", "'12abc'", nullptr, nullptr, nullptr), nullptr);
-    struct Case {
-        const char* text;
-        ExprValue expected;
-    } cases[] = {
+    const Case cases[] = {
         {"abs(Name)", 12},
         {"integer(Name) / 4", 3.0},
         {"max(Name, 3)", "12abc"},
         {"min(Name, 3)", 3},
+        // Shapes that run as one step hand over too.
+        {"Name - 2", 10},
+        {"Name * 0.5", 6.0},
+        {"Str + Name", 28},
+        {"(Name - 2) / 2", 5.0},
     };
     for (const Case& c : cases) {
         ExprValue value;
