@@ -122,6 +122,20 @@ std::int64_t takeBytes(KeywordFileContext& context, unsigned char* destination, 
     while (taken < n) {
         if (context.file == nullptr)
             return kTokenReadFailed;
+        // A binary file is read in numbers of two and four bytes and short
+        // strings: those come from a full buffer, not a read of the file
+        // each. What fills a buffer or more goes straight where it belongs.
+        if (n - taken < kKeywordBufferSize) {
+            const int status = refill(context);
+            if (status != kTokenOk)
+                return status;
+            const std::size_t part =
+                std::min<std::size_t>(n - taken, static_cast<std::size_t>(context.count));
+            std::memcpy(destination + taken, context.buffer.data(), part);
+            context.position = static_cast<std::int32_t>(part);
+            taken += part;
+            continue;
+        }
         const std::int64_t got = context.file->read(destination + taken, n - taken);
         if (got <= 0)
             return kTokenEndOfFile;

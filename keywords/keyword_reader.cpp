@@ -301,6 +301,13 @@ int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules
 int readBinaryStringBody(KeywordFileContext& context, std::uint32_t length, std::string& text,
                          std::size_t limit) {
     text.clear();
+    // Most strings are short and wholly in the buffer already.
+    const std::string_view ready = bufferedBytes(context);
+    if (length <= ready.size()) {
+        text.assign(ready.data(), std::min<std::size_t>(length, limit));
+        context.position += static_cast<std::int32_t>(length);
+        return kTokenOk;
+    }
     const std::int64_t left = bytesLeft(context);
     if (left >= 0 && static_cast<std::uint64_t>(left) < length)
         return kTokenEndOfFile;

@@ -8,8 +8,10 @@
 #include <memory>
 #include <utility>
 
-bool ItemNameOrder::operator()(const ItemRecord* a, const ItemRecord* b) const {
-    return compareTextNoCase(textOrEmpty(a->name), textOrEmpty(b->name)) < 0;
+bool CategoryEntryOrder::operator()(const CategoryEntry& a, const CategoryEntry& b) const {
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    return compareTextNoCase(textOrEmpty(a.item->name), textOrEmpty(b.item->name)) < 0;
 }
 
 namespace {
@@ -74,20 +76,25 @@ bool noteArray(IndexedArrays& arrays, CategoryItems& items) {
     return true;
 }
 
-void addToArray(CategoryIndex& index, CategoryItems& items, ItemRecord& item) {
-    if (!noteArray(index.itemArrays[&item], items))
+CategoryEntry entryOf(ItemRecord& item) {
+    return {primaryPrefixOf(textOrEmpty(item.name)), &item};
+}
+
+void addToArray(CategoryIndex& index, CategoryItems& items, const CategoryEntry& entry) {
+    if (!noteArray(index.itemArrays[entry.item], items))
         return;
     // Placed after every equal item; items that come in name order (as a
     // sorted data sheet gives them) each take one comparison.
-    items.insert(items.end(), &item);
+    items.insert(items.end(), entry);
 }
 
 void eraseFromArray(CategoryItems& items, const ItemRecord& item) {
-    auto [first, last] = items.equal_range(const_cast<ItemRecord*>(&item));
-    auto found = std::find(first, last, &item);
+    const auto isItem = [&item](const CategoryEntry& entry) { return entry.item == &item; };
+    auto [first, last] = items.equal_range(entryOf(const_cast<ItemRecord&>(item)));
+    auto found = std::find_if(first, last, isItem);
     // An item renamed while indexed is no longer where its name says.
     if (found == last)
-        found = std::find(items.begin(), items.end(), &item);
+        found = std::find_if(items.begin(), items.end(), isItem);
     if (found != items.end())
         items.erase(found);
 }
@@ -117,11 +124,12 @@ class RecentCategories {
     std::size_t next_ = 0;
 };
 
-void addItem(CategoryIndex& index, ItemRecord& item, RecentCategories& recent) {
+void addItem(CategoryIndex& index, const CategoryEntry& entry, RecentCategories& recent) {
+    const ItemRecord& item = *entry.item;
     if (!hasText(item.category))
         return;
     forEachCategory(*item.category, [&](std::string_view category) {
-        addToArray(index, recent.find(index, category), item);
+        addToArray(index, recent.find(index, category), entry);
     });
 }
 
@@ -178,7 +186,7 @@ void categoryIndexFree(CategoryIndex& index) {
 
 void categoryIndexAdd(CategoryIndex& index, ItemRecord& item) {
     RecentCategories recent;
-    forEachIndexedItem(item, [&](ItemRecord& each) { addItem(index, each, recent); });
+    forEachIndexedItem(item, [&](ItemRecord& each) { addItem(index, entryOf(each), recent); });
 }
 
 void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& items) {
@@ -186,25 +194,28 @@ void categoryIndexAddAll(CategoryIndex& index, const std::vector<ItemRecord*>& i
     // still go in in that order, and its name's prefix, which orders it
     // wherever prefixes differ without reading the name.
     struct Indexed {
-        PrimaryPrefix prefix;
-        ItemRecord* item;
+        CategoryEntry entry;
         std::size_t place;
     };
     std::vector<Indexed> indexed;
     indexed.reserve(items.size());
     for (ItemRecord* item : items)
         forEachIndexedItem(*item, [&indexed](ItemRecord& each) {
-            indexed.push_back({primaryPrefixOf(textOrEmpty(each.name)), &each, indexed.size()});
+            indexed.push_back({entryOf(each), indexed.size()});
         });
     mergeSortedRuns(indexed, [](const Indexed& a, const Indexed& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const int order = compareTextNoCase(textOrEmpty(a.item->name), textOrEmpty(b.item->name));
+        if (a.entry.prefix != b.entry.prefix)
+            return a.entry.prefix < b.entry.prefix;
+        const int order =
+            compareTextNoCase(textOrEmpty(a.entry.item->name), textOrEmpty(b.entry.item->name));
         return order != 0 ? order < 0 : a.place < b.place;
     });
+    // Room for the batch at once, rather than the table of every item indexed
+    // so far laid out again and again as it grows.
+    index.itemArrays.reserve(index.itemArrays.size() + indexed.size());
     RecentCategories recent;
-    for (const Indexed& entry : indexed)
-        addItem(index, *entry.item, recent);
+    for (const Indexed& each : indexed)
+        addItem(index, each.entry, recent);
 }
 
 void categoryIndexRemove(CategoryIndex& index, const ItemRecord& item) {
@@ -230,7 +241,7 @@ int categoryIndexFirst(const CategoryIndex& index, std::string_view category,
 int categoryIndexNext(const CategoryIndex&, CategoryIterator& iterator, ItemRecord*& item) {
     if (!iterator.items || iterator.position < 0 || iterator.next == iterator.items->end())
         return 0;
-    item = *iterator.next++;
+    item = iterator.next++->item;
     ++iterator.position;
     return 1;
 }

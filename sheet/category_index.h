@@ -15,14 +15,22 @@
 struct DataSheetCategory;
 struct ItemRecord;
 
+// An item of a category with its name's primary prefix, taken when it was
+// indexed: a look-up in a large category compares the prefixes it passes
+// without reading those items' records or names.
+struct CategoryEntry {
+    PrimaryPrefix prefix;
+    ItemRecord* item;
+};
+
 // Orders items by name without case.
-struct ItemNameOrder {
-    bool operator()(const ItemRecord* a, const ItemRecord* b) const;
+struct CategoryEntryOrder {
+    bool operator()(const CategoryEntry& a, const CategoryEntry& b) const;
 };
 
 // A tree, so that adding to a category of tens of thousands of items moves
 // none of them; items of equal names keep the order in which they came.
-using CategoryItems = std::multiset<ItemRecord*, ItemNameOrder>;
+using CategoryItems = std::multiset<CategoryEntry, CategoryEntryOrder>;
 
 // The arrays one item went into: nearly always one or two, held in place.
 struct IndexedArrays {

@@ -134,3 +134,73 @@ TEST(KeywordBinaryForm, SkippingIsReportedInABinaryFile) {
     EXPECT_EQ(skipToTokenStart(reader.context), 'x');
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Skipping in binary file!"});
 }
+
+namespace {
+
+// Counts how often the reader goes to the file.
+class CountingTarget final : public KeywordFileTarget {
+  public:
+    explicit CountingTarget(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::int64_t read(unsigned char* data, std::size_t size) override {
+        ++reads;
+        return bytes_.read(data, size);
+    }
+    std::int64_t write(const unsigned char*, std::size_t) override { return -1; }
+    std::int64_t remaining() override { return bytes_.remaining(); }
+    int reads = 0;
+
+  private:
+    MemoryFileTarget bytes_;
+};
+
+} // namespace
+
+// Numbers and short strings straddle every place of the buffer's end, and
+// the file is read a buffer at a time, not once per token.
+TEST(KeywordBinaryForm, SmallTokensComeFromTheBufferAcrossItsEnds) {
+    KeywordWriter writer(true);
+    for (int i = 0; i < 3000; ++i) {
+        writeInt16(writer.context, static_cast<std::int16_t>(i));
+        writeString(writer.context, std::string(static_cast<std::size_t>(i % 41), 'a' + i % 26));
+        writeInt32(writer.context, i * 1000);
+    }
+    const std::string written = writer.finish();
+    CountingTarget target(written);
+    KeywordFileContext context;
+    beginKeywordRead(context, &target);
+    context.binary = true;
+    for (int i = 0; i < 3000; ++i) {
+        std::int16_t small = -1;
+        std::string text;
+        std::int32_t large = -1;
+        ASSERT_EQ(readInt16(context, small), kTokenOk);
+        ASSERT_EQ(readStringValue(context, text), kTokenOk);
+        ASSERT_EQ(readInt32(context, large), kTokenOk);
+        ASSERT_EQ(small, i);
+        ASSERT_EQ(text, std::string(static_cast<std::size_t>(i % 41), 'a' + i % 26));
+        ASSERT_EQ(large, i * 1000);
+    }
+    std::int16_t past = 0;
+    EXPECT_EQ(readInt16(context, past), kTokenEndOfFile);
+    EXPECT_LE(target.reads, static_cast<int>(written.size() / kKeywordBufferSize) + 3);
+}
+
+TEST(KeywordBinaryForm, TokenCutOffByTheEndOfTheFileIsTheEnd) {
+    KeywordWriter writer(true);
+    writeString(writer.context, std::string(600, 's'));
+    writeString(writer.context, "tail");
+    writeInt32(writer.context, 7);
+    const std::string written = writer.finish();
+    for (std::size_t cut : {std::size_t{1}, std::size_t{300}, std::size_t{602}, std::size_t{605},
+                            written.size() - 2}) {
+        KeywordReader reader(written.substr(0, cut), true);
+        std::string text;
+        std::int32_t number = 0;
+        int status = readStringValue(reader.context, text);
+        if (status == kTokenOk)
+            status = readStringValue(reader.context, text);
+        if (status == kTokenOk)
+            status = readInt32(reader.context, number);
+        EXPECT_EQ(status, kTokenEndOfFile) << cut;
+    }
+}

@@ -3,6 +3,7 @@
 #include "sheet/item_record.h"
 #include "valuation/category_bonus.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
@@ -35,9 +36,9 @@ using Names = std::vector<std::string>;
 // Every indexed item passes the program's category test for its category.
 void expectAgreesWithCategoryTest(const CategoryIndex& index) {
     for (const auto& [category, items] : index.categories) {
-        for (const ItemRecord* item : items) {
-            EXPECT_EQ(isItemInCategory(*item, category), 1)
-                << textOrEmpty(item->name) << " in " << category;
+        for (const CategoryEntry& entry : items) {
+            EXPECT_EQ(isItemInCategory(*entry.item, category), 1)
+                << textOrEmpty(entry.item->name) << " in " << category;
         }
     }
 }
@@ -119,6 +120,25 @@ TEST(CategoryIndexTest, RemovesFromEveryArrayTheItemWentInto) {
     // Added again after removal, it is indexed again.
     categoryIndexAdd(index, *bow);
     EXPECT_EQ(namesIn(index, "weapons"), Names{"Bow"});
+}
+
+// The index keeps what each name weighed when it went in: an item renamed
+// while indexed still leaves, and the others still go where their names say.
+TEST(CategoryIndexTest, ItemRenamedWhileIndexedStillLeaves) {
+    CategoryIndex index;
+    auto anvil = makeItem("Anvil", "Tools");
+    auto hammer = makeItem("Hammer", "Tools");
+    auto tongs = makeItem("Tongs", "Tools");
+    for (ItemRecord* item : {anvil.get(), hammer.get(), tongs.get()})
+        categoryIndexAdd(index, *item);
+    hammer->name = "Zymurgy kit";
+    auto file = makeItem("File", "Tools");
+    categoryIndexAdd(index, *file);
+    const Names before = namesIn(index, "Tools");
+    EXPECT_EQ(before.size(), 4u);
+    EXPECT_NE(std::find(before.begin(), before.end(), "Zymurgy kit"), before.end());
+    categoryIndexRemove(index, *hammer);
+    EXPECT_EQ(namesIn(index, "Tools"), (Names{"Anvil", "File", "Tongs"}));
 }
 
 TEST(CategoryIndexTest, IteratorYieldsNothingOutsideACategory) {
