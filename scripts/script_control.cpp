@@ -672,6 +672,7 @@ const char* executeInclude(ScriptContext& context, const char* position) {
     const int savedLine = state.line;
     state.scriptName = path;
     state.line = 1;
+    const ScriptTextScope textScope(state.textMemo, text);
     debugRegisterScript(name, text);
     ScriptDebugFrame frame;
     frame.label = "<include>";
@@ -712,6 +713,8 @@ const char* executeExec(ScriptContext& context, const char* position) {
                     header.sourceGameSystem.c_str(), sourceSystem.c_str());
         return nullptr;
     }
+    // The text being read goes: nothing is read from it again.
+    state.textMemo.setText(ScriptTextSpan());
     state.text = std::move(header.text);
     state.scriptName = name;
     state.execName = name;

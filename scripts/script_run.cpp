@@ -105,6 +105,7 @@ class RunGuard {
         state.lastToken = ScriptTokenStart();
         state.resumePosition = nullptr;
         state.execPending = false;
+        state.textMemo.clear();
         --state.inProgress;
     }
     RunGuard(const RunGuard&) = delete;
@@ -116,6 +117,9 @@ class RunGuard {
 bool runScriptBody(ScriptContext& context, const char* position,
                    std::unique_ptr<SymbolTable>* execTable, SubroutineList& execSubroutines) {
     ScriptRunState& state = scriptRunState();
+    // The statements of the text are read once; exec puts another text in
+    // its place.
+    const ScriptTextScope textScope(state.textMemo, state.text);
     int execs = 0;
     for (;;) {
         int code = 0;
@@ -147,10 +151,14 @@ bool runScriptBody(ScriptContext& context, const char* position,
         if (pollCancel())
             return false;
         position = state.resumePosition;
+        state.textMemo.setText(ScriptTextSpan{state.textMemo.newTextId(), state.text.c_str(),
+                                              state.text.c_str() + state.text.size()});
         freeSubroutines(execSubroutines);
         setSubroutineList(&execSubroutines);
         if (execTable == nullptr)
             continue;
+        // The table the kept code was compiled in goes.
+        context.expressions.clear();
         *execTable = createSymbolTable();
         if (!*execTable) {
             scriptError("Unable to create new context for exec.");
@@ -479,7 +487,7 @@ int evaluateScriptExpressionFor(ScriptContext& context, ItemRecord* item, const 
                                 ExprValue& value) {
     if (context.table == nullptr)
         return -1;
-    return context.expressions.evaluate(*context.table, item, text, value,
+    return context.expressions.evaluate(*context.table, currentLocalsIdentity(), item, text, value,
                                         scriptRunState().expressionCompilations);
 }
 

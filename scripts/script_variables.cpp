@@ -339,7 +339,7 @@ int setResultVariable(SymbolTable& table, std::string_view name, int value) {
 int evaluateAssignment(ScriptContext& context, const std::string& text, ExprValue& value) {
     const std::size_t paren = text.find('(');
     if (paren != std::string::npos && isSubroutineDefined(std::string_view(text).substr(0, paren)))
-        return callSubroutine(context, text.c_str(), &value) != nullptr ? 1 : 0;
+        return callSubroutineText(context, text, value) ? 1 : 0;
     if (evaluateScriptExpression(context, text, value) != 0) {
         scriptError("Error in assignment expression (may be missing semicolon): %s", text.c_str());
         return 0;
