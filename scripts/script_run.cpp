@@ -45,6 +45,11 @@ const char* executeCopyright(ScriptContext& context, const char* position) {
 // A value token starts a subroutine call or an assignment.
 const char* executeValueStatement(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
+    if (const ScriptAssignmentReading* kept =
+            state.textMemo.findAssignment(state.lastToken.position)) {
+        state.line = state.lastToken.line;
+        return executeReadAssignment(context, *kept);
+    }
     const ScriptTokenStart start = state.lastToken;
     int next = 0;
     if (readToken(position, context.token, kScriptBufferSize, next) == nullptr)

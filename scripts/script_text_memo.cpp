@@ -42,6 +42,24 @@ void ScriptTextMemo::keep(ScriptReader reader, const char* position, ScriptTextR
     readings_.insert_or_assign(key, std::move(reading));
 }
 
+const ScriptAssignmentReading* ScriptTextMemo::findAssignment(const char* position) const {
+    Key key{};
+    if (assignments_.empty() || !keyOf(ScriptReader::assignment, position, key))
+        return nullptr;
+    const auto found = assignments_.find(key);
+    return found != assignments_.end() ? &found->second : nullptr;
+}
+
+void ScriptTextMemo::keepAssignment(const char* position, ScriptAssignmentReading reading) {
+    Key key{};
+    const std::size_t size = reading.target.size() + reading.expression.size();
+    if (assignments_.size() >= kMostReadings || bytes_ + size > kMostBytes ||
+        !keyOf(ScriptReader::assignment, position, key))
+        return;
+    bytes_ += size;
+    assignments_.insert_or_assign(key, std::move(reading));
+}
+
 const ScriptCallReading* ScriptTextMemo::findCall(const std::string& text) const {
     if (calls_.empty())
         return nullptr;
@@ -62,6 +80,7 @@ void ScriptTextMemo::keepCall(const std::string& text, ScriptCallReading reading
 void ScriptTextMemo::clear() {
     readings_.clear();
     calls_.clear();
+    assignments_.clear();
     bytes_ = 0;
     text_ = ScriptTextSpan();
 }

@@ -492,7 +492,31 @@ const char* executeFunc(ScriptContext& context, const char* position) {
     return position;
 }
 
+namespace {
+
+// The target (expanded and trimmed) takes the expression's value; position
+// is after the statement.
+const char* assignTarget(ScriptContext& context, const char* position, const std::string& target,
+                         const std::string& expression) {
+    const std::size_t dot = target.find('.');
+    if (dot == std::string::npos)
+        return assignVariable(context, position, target, expression);
+    return assignListItem(context, position,
+                          trimWhiteSpace(std::string_view(target).substr(0, dot)),
+                          trimWhiteSpace(std::string_view(target).substr(dot + 1)), expression);
+}
+
+bool targetExpands(const std::string& target) {
+    return target.rfind("$@", 0) != 0 && target.find('$') != std::string::npos;
+}
+
+} // namespace
+
 const char* executeAssignment(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    const char* start = position;
+    const int32_t startLine = state.line;
+    ScriptAssignmentReading reading;
     std::string target;
     char found = 0;
     position = scanToDelimiter(position, target, kTargetBuffer, "=;", &found);
@@ -502,9 +526,16 @@ const char* executeAssignment(ScriptContext& context, const char* position) {
         scriptError("Illegal command or '=' expected for assignment");
         return nullptr;
     }
-    if (target.rfind("$@", 0) != 0 && !expandScriptExpression(context, target, kTargetBuffer))
-        return nullptr;
+    reading.expandTarget = targetExpands(target);
+    reading.targetLines = state.line - startLine;
+    if (reading.expandTarget) {
+        reading.target = target;
+        if (!expandScriptExpression(context, target, kTargetBuffer))
+            return nullptr;
+    }
     target = trimWhiteSpace(target);
+    if (!reading.expandTarget)
+        reading.target = target;
     std::string expression;
     position = scanToDelimiter(position, expression, kAssignmentBuffer, ";");
     if (position == nullptr)
@@ -513,12 +544,29 @@ const char* executeAssignment(ScriptContext& context, const char* position) {
         scriptError("Expression missing for assignment");
         return nullptr;
     }
-    const std::size_t dot = target.find('.');
-    if (dot == std::string::npos)
-        return assignVariable(context, position, target, expression);
-    return assignListItem(context, position,
-                          trimWhiteSpace(std::string_view(target).substr(0, dot)),
-                          trimWhiteSpace(std::string_view(target).substr(dot + 1)), expression);
+    if (state.textMemo.covers(start) && state.textMemo.covers(position - 1)) {
+        reading.expression = expression;
+        reading.after = state.textMemo.offsetOf(position);
+        reading.lines = state.line - startLine;
+        state.textMemo.keepAssignment(start, std::move(reading));
+    }
+    return assignTarget(context, position, target, expression);
+}
+
+const char* executeReadAssignment(ScriptContext& context, const ScriptAssignmentReading& reading) {
+    ScriptRunState& state = scriptRunState();
+    const int32_t startLine = state.line;
+    const char* after = state.textMemo.at(reading.after);
+    if (!reading.expandTarget) {
+        state.line = startLine + reading.lines;
+        return assignTarget(context, after, reading.target, reading.expression);
+    }
+    state.line = startLine + reading.targetLines;
+    std::string target = reading.target;
+    if (!expandScriptExpression(context, target, kTargetBuffer))
+        return nullptr;
+    state.line = startLine + reading.lines;
+    return assignTarget(context, after, trimWhiteSpace(target), reading.expression);
 }
 
 const char* executeContext(ScriptContext& context, const char* position) {
