@@ -445,8 +445,58 @@ const char* executeSelectitem(ScriptContext& context, const char* position) {
     return skipOptionalSemicolon(position);
 }
 
+namespace {
+
+// The item set works on, or none after the message.
+ItemRecord* itemToSet(bool ofLastItemAdded) {
+    const ScriptRunState& state = scriptRunState();
+    if (ofLastItemAdded) {
+        if (state.lastItemAdded == nullptr)
+            scriptError("Set $@ may be used only after adding item.");
+        return state.lastItemAdded;
+    }
+    if (state.currentItem == nullptr)
+        scriptError("Set may be used only within list or foreach");
+    return state.currentItem;
+}
+
+// Gives the item's field the expression's value; position is after the
+// statement.
+const char* setFieldTo(ScriptContext& context, const char* position, ItemRecord& item,
+                       const std::string& field, const std::string& expression) {
+    std::string text = expression;
+    if (!expandScriptExpression(context, text, kScriptBufferSize))
+        return nullptr;
+    ExprValue value;
+    if (evaluateScriptExpressionFor(context, &item, text, value) != 0) {
+        scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
+        return nullptr;
+    }
+    std::string formatted;
+    formatValueToString(value, formatted);
+    CharacterSheet& sheet = *context.destination;
+    if (!setItemField(sheet, item, field, value, formatted))
+        return nullptr;
+    if (sheet.view)
+        sheet.view->redrawItemLine(item);
+    return position;
+}
+
+} // namespace
+
 const char* executeSet(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
+    ScriptTextMemo& memo = state.textMemo;
+    const int32_t startLine = state.line;
+    if (const ScriptStatementReading* kept = memo.findStatement(ScriptReader::set, position)) {
+        state.line = startLine + kept->targetLines;
+        ItemRecord* item = itemToSet(kept->ofLastItemAdded);
+        if (item == nullptr)
+            return nullptr;
+        state.line = startLine + kept->lines;
+        return setFieldTo(context, memo.at(kept->after), *item, kept->target, kept->expression);
+    }
+    const char* start = position;
     std::string field;
     char found = 0;
     position = scanToDelimiter(position, field, kFieldBuffer, "=;", &found);
@@ -461,23 +511,14 @@ const char* executeSet(ScriptContext& context, const char* position) {
         return setSwitch(context, position, true);
     if (equalTextNoCase(field, "$@@checkrequirements"))
         return setSwitch(context, position, false);
-    ItemRecord* item = nullptr;
-    if (field.rfind("$@", 0) == 0) {
+    ScriptStatementReading reading;
+    reading.targetLines = state.line - startLine;
+    reading.ofLastItemAdded = field.rfind("$@", 0) == 0;
+    if (reading.ofLastItemAdded || field.rfind("$*", 0) == 0)
         field.erase(0, 2);
-        item = state.lastItemAdded;
-        if (item == nullptr) {
-            scriptError("Set $@ may be used only after adding item.");
-            return nullptr;
-        }
-    } else {
-        if (field.rfind("$*", 0) == 0)
-            field.erase(0, 2);
-        item = state.currentItem;
-        if (item == nullptr) {
-            scriptError("Set may be used only within list or foreach");
-            return nullptr;
-        }
-    }
+    ItemRecord* item = itemToSet(reading.ofLastItemAdded);
+    if (item == nullptr)
+        return nullptr;
     std::string text;
     position = scanToDelimiter(position, text, kScriptBufferSize, ";");
     if (position == nullptr)
@@ -486,21 +527,14 @@ const char* executeSet(ScriptContext& context, const char* position) {
         scriptError("Expression missing for set");
         return nullptr;
     }
-    if (!expandScriptExpression(context, text, kScriptBufferSize))
-        return nullptr;
-    ExprValue value;
-    if (evaluateScriptExpressionFor(context, item, text, value) != 0) {
-        scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
-        return nullptr;
+    reading.target = trimWhiteSpace(field);
+    if (memo.covers(start) && memo.covers(position - 1)) {
+        reading.expression = text;
+        reading.after = memo.offsetOf(position);
+        reading.lines = state.line - startLine;
+        memo.keepStatement(ScriptReader::set, start, reading);
     }
-    std::string formatted;
-    formatValueToString(value, formatted);
-    CharacterSheet& sheet = *context.destination;
-    if (!setItemField(sheet, *item, trimWhiteSpace(field), value, formatted))
-        return nullptr;
-    if (sheet.view)
-        sheet.view->redrawItemLine(*item);
-    return position;
+    return setFieldTo(context, position, *item, reading.target, text);
 }
 
 const char* executeSublistToggle(ScriptContext& context, const char* position, int code) {

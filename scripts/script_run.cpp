@@ -45,8 +45,8 @@ const char* executeCopyright(ScriptContext& context, const char* position) {
 // A value token starts a subroutine call or an assignment.
 const char* executeValueStatement(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
-    if (const ScriptAssignmentReading* kept =
-            state.textMemo.findAssignment(state.lastToken.position)) {
+    if (const ScriptStatementReading* kept =
+            state.textMemo.findStatement(ScriptReader::assignment, state.lastToken.position)) {
         state.line = state.lastToken.line;
         return executeReadAssignment(context, *kept);
     }

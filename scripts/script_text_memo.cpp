@@ -42,22 +42,24 @@ void ScriptTextMemo::keep(ScriptReader reader, const char* position, ScriptTextR
     readings_.insert_or_assign(key, std::move(reading));
 }
 
-const ScriptAssignmentReading* ScriptTextMemo::findAssignment(const char* position) const {
+const ScriptStatementReading* ScriptTextMemo::findStatement(ScriptReader reader,
+                                                            const char* position) const {
     Key key{};
-    if (assignments_.empty() || !keyOf(ScriptReader::assignment, position, key))
+    if (statements_.empty() || !keyOf(reader, position, key))
         return nullptr;
-    const auto found = assignments_.find(key);
-    return found != assignments_.end() ? &found->second : nullptr;
+    const auto found = statements_.find(key);
+    return found != statements_.end() ? &found->second : nullptr;
 }
 
-void ScriptTextMemo::keepAssignment(const char* position, ScriptAssignmentReading reading) {
+void ScriptTextMemo::keepStatement(ScriptReader reader, const char* position,
+                                   ScriptStatementReading reading) {
     Key key{};
     const std::size_t size = reading.target.size() + reading.expression.size();
-    if (assignments_.size() >= kMostReadings || bytes_ + size > kMostBytes ||
-        !keyOf(ScriptReader::assignment, position, key))
+    if (statements_.size() >= kMostReadings || bytes_ + size > kMostBytes ||
+        !keyOf(reader, position, key))
         return;
     bytes_ += size;
-    assignments_.insert_or_assign(key, std::move(reading));
+    statements_.insert_or_assign(key, std::move(reading));
 }
 
 const ScriptCallReading* ScriptTextMemo::findCall(const std::string& text) const {
@@ -80,7 +82,7 @@ void ScriptTextMemo::keepCall(const std::string& text, ScriptCallReading reading
 void ScriptTextMemo::clear() {
     readings_.clear();
     calls_.clear();
-    assignments_.clear();
+    statements_.clear();
     bytes_ = 0;
     text_ = ScriptTextSpan();
 }

@@ -45,12 +45,14 @@ struct ScriptCallReading {
     std::int32_t lines = 0;
 };
 
-// What reading an assignment statement found: its target (trimmed when it
-// has nothing to expand), its expression's raw text, and where it ends. The
-// lines are those passed from the statement's start.
-struct ScriptAssignmentReading {
+// What reading a statement of the form "target = expression;" found (an
+// assignment, or set with its field for a target): the target (trimmed when
+// it has nothing to expand), the expression's raw text, and where the
+// statement ends. The lines are those passed from where reading began.
+struct ScriptStatementReading {
     std::string target;
-    bool expandTarget = false;
+    bool expandTarget = false;    // an assignment's target has "$" references
+    bool ofLastItemAdded = false; // set's field was "$@field"
     std::string expression;
     std::uint32_t after = 0;
     std::int32_t targetLines = 0; // through the target's "="
@@ -58,7 +60,7 @@ struct ScriptAssignmentReading {
 };
 
 // The readers whose results are kept.
-enum class ScriptReader : std::uint8_t { token, scan, parenthesised, assignment };
+enum class ScriptReader : std::uint8_t { token, scan, parenthesised, assignment, set };
 
 class ScriptTextMemo {
   public:
@@ -85,10 +87,10 @@ class ScriptTextMemo {
         return static_cast<std::uint32_t>(position - text_.begin);
     }
     const char* at(std::uint32_t offset) const { return text_.begin + offset; }
-    // What reading the assignment at position found before, or null; keeps
-    // what it found.
-    const ScriptAssignmentReading* findAssignment(const char* position) const;
-    void keepAssignment(const char* position, ScriptAssignmentReading reading);
+    // What reading the statement (assignment or set) at position found
+    // before, or null; keeps what it found.
+    const ScriptStatementReading* findStatement(ScriptReader reader, const char* position) const;
+    void keepStatement(ScriptReader reader, const char* position, ScriptStatementReading reading);
     // What reading the call text found before, or null; keeps what it found.
     const ScriptCallReading* findCall(const std::string& text) const;
     void keepCall(const std::string& text, ScriptCallReading reading);
@@ -113,7 +115,7 @@ class ScriptTextMemo {
     std::size_t bytes_ = 0;
     std::unordered_map<Key, ScriptTextReading, KeyHash> readings_;
     std::unordered_map<std::string, ScriptCallReading> calls_;
-    std::unordered_map<Key, ScriptAssignmentReading, KeyHash> assignments_;
+    std::unordered_map<Key, ScriptStatementReading, KeyHash> statements_;
 };
 
 // Makes a text the one being read for as long as it lives.

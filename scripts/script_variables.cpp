@@ -516,7 +516,7 @@ const char* executeAssignment(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
     const char* start = position;
     const int32_t startLine = state.line;
-    ScriptAssignmentReading reading;
+    ScriptStatementReading reading;
     std::string target;
     char found = 0;
     position = scanToDelimiter(position, target, kTargetBuffer, "=;", &found);
@@ -548,12 +548,12 @@ const char* executeAssignment(ScriptContext& context, const char* position) {
         reading.expression = expression;
         reading.after = state.textMemo.offsetOf(position);
         reading.lines = state.line - startLine;
-        state.textMemo.keepAssignment(start, std::move(reading));
+        state.textMemo.keepStatement(ScriptReader::assignment, start, std::move(reading));
     }
     return assignTarget(context, position, target, expression);
 }
 
-const char* executeReadAssignment(ScriptContext& context, const ScriptAssignmentReading& reading) {
+const char* executeReadAssignment(ScriptContext& context, const ScriptStatementReading& reading) {
     ScriptRunState& state = scriptRunState();
     const int32_t startLine = state.line;
     const char* after = state.textMemo.at(reading.after);
