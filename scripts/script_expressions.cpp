@@ -32,19 +32,6 @@ struct BoundName {
     const ExprSymbol* local = nullptr;
 };
 
-// The tables a text's names were looked up in, as they were then: while
-// they are the same, every name finds what it found.
-struct LookupStamp {
-    bool kept = false; // false: the names are looked up every time
-    std::uint64_t tableGeneration = 0;
-    const SymbolTable* overlay = nullptr;
-    std::uint64_t overlayGeneration = 0;
-    const SymbolTable* locals = nullptr;
-    std::uint64_t localsId = 0;
-    std::uint64_t localsGeneration = 0;
-    bool operator==(const LookupStamp&) const = default;
-};
-
 } // namespace script_expression_names
 
 using namespace script_expression_names;
@@ -100,22 +87,6 @@ NameKind nameKindNow(SymbolTable& table, const std::string& name, ExprValue& val
     return NameKind::kSymbol;
 }
 
-LookupStamp stampOf(const SymbolTable& table, const ScriptLocalsIdentity& locals) {
-    LookupStamp stamp;
-    // A resolver other than the one a call installs to find its locals may
-    // answer otherwise at any time.
-    stamp.kept = locals.table != nullptr || !table.nameResolver;
-    stamp.tableGeneration = table.symbols.generation();
-    stamp.overlay = table.overlay;
-    if (table.overlay != nullptr)
-        stamp.overlayGeneration = table.overlay->symbols.generation();
-    stamp.locals = locals.table;
-    stamp.localsId = locals.id;
-    if (locals.table != nullptr)
-        stamp.localsGeneration = locals.table->symbols.generation();
-    return stamp;
-}
-
 // The value a kept name's parameter or local holds, as the resolver gives it.
 bool localValue(const ExprSymbol& local, ExprValue& value) {
     if (getVariableValue(&local, value) != 0 || !isHeldKind(value))
@@ -158,7 +129,7 @@ struct ScriptExpressions::Compiled {
     std::vector<BoundName> names;
     bool reusable = true; // false: compiled each time
     bool running = false;
-    LookupStamp stamp; // of the names' last look-up
+    ScriptLookupStamp stamp; // of the names' last look-up
 
     // The holder for a name, or null when the compiler is to take the name
     // as usual; a name no holder can stand for makes the text not reusable.
@@ -201,7 +172,7 @@ struct ScriptExpressions::Compiled {
     // Sets the holders to the names' values now; false when a name would
     // now compile otherwise.
     bool rebind(SymbolTable& table, const ScriptLocalsIdentity& locals) {
-        const LookupStamp now = stampOf(table, locals);
+        const ScriptLookupStamp now = scriptLookupStamp(table, locals);
         if (now.kept && now == stamp && rebindKept(table))
             return true;
         if (!rebindAll(table))
@@ -219,7 +190,7 @@ struct ScriptExpressions::Compiled {
                 if (const ExprSymbol* local = findOwnSymbol(*locals.table, bound.name))
                     bound.local = localValue(*local, value) ? local : nullptr;
         }
-        stamp = stampOf(table, locals);
+        stamp = scriptLookupStamp(table, locals);
     }
 
   private:
@@ -258,6 +229,22 @@ struct ScriptExpressions::Compiled {
         return true;
     }
 };
+
+ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocalsIdentity& locals) {
+    ScriptLookupStamp stamp;
+    // A resolver other than the one a call installs to find its locals may
+    // answer otherwise at any time.
+    stamp.kept = locals.table != nullptr || !table.nameResolver;
+    stamp.tableGeneration = table.symbols.generation();
+    stamp.overlay = table.overlay;
+    if (table.overlay != nullptr)
+        stamp.overlayGeneration = table.overlay->symbols.generation();
+    stamp.locals = locals.table;
+    stamp.localsId = locals.id;
+    if (locals.table != nullptr)
+        stamp.localsGeneration = locals.table->symbols.generation();
+    return stamp;
+}
 
 ScriptExpressions::ScriptExpressions() = default;
 

@@ -33,6 +33,29 @@ struct ScriptLocalsIdentity {
     std::uint64_t id = 0;
 };
 
+// The tables a name was looked up in, as they were then: while they are the
+// same, the name finds what it found.
+struct ScriptLookupStamp {
+    bool kept = false; // false: the name is looked up every time
+    std::uint64_t tableGeneration = 0;
+    const SymbolTable* overlay = nullptr;
+    std::uint64_t overlayGeneration = 0;
+    const SymbolTable* locals = nullptr;
+    std::uint64_t localsId = 0;
+    std::uint64_t localsGeneration = 0;
+    bool operator==(const ScriptLookupStamp&) const = default;
+};
+
+ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocalsIdentity& locals);
+
+// What a statement's target name found, and the table that holds it: it
+// stands while no symbol comes or goes in the tables searched.
+struct ScriptNameBinding {
+    ExprSymbol* symbol = nullptr;
+    SymbolTable* home = nullptr;
+    ScriptLookupStamp stamp;
+};
+
 class ScriptExpressions {
   public:
     ScriptExpressions();

@@ -391,6 +391,18 @@ SymbolTable& scriptSymbolHome(SymbolTable& table, const ExprSymbol* symbol) {
     return table;
 }
 
+ExprSymbol* lookupBoundScriptSymbol(SymbolTable& table, const std::string& name,
+                                    ScriptNameBinding& binding, SymbolTable*& home) {
+    const ScriptLookupStamp now = scriptLookupStamp(table, currentLocalsIdentity());
+    if (!now.kept || now != binding.stamp) {
+        binding.symbol = lookupScriptSymbol(table, name);
+        binding.home = &scriptSymbolHome(table, binding.symbol);
+        binding.stamp = now;
+    }
+    home = binding.home;
+    return binding.symbol;
+}
+
 int defineLocal(ScriptContext& context, const std::string& name, const std::string& initial) {
     if (currentFrame == nullptr || !currentFrame->locals)
         return 0;

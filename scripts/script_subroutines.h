@@ -37,6 +37,10 @@ ExprSymbol* lookupScriptSymbol(SymbolTable& table, const std::string& name);
 // The table that holds a symbol lookupScriptSymbol found: the running
 // call's locals or the table.
 SymbolTable& scriptSymbolHome(SymbolTable& table, const ExprSymbol* symbol);
+// lookupScriptSymbol, its home to home, by the binding while it stands; the
+// binding is renewed otherwise.
+ExprSymbol* lookupBoundScriptSymbol(SymbolTable& table, const std::string& name,
+                                    ScriptNameBinding& binding, SymbolTable*& home);
 // The local (variable or, with "[", array) of the running call. 1 or 0.
 int defineLocal(ScriptContext& context, const std::string& name, const std::string& initial);
 

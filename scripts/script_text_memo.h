@@ -10,6 +10,8 @@
 // so each text is known by an id no other text of the run shares, and a
 // place by its text's id and its offset, never by its address alone.
 
+#include "scripts/script_expressions.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +59,8 @@ struct ScriptStatementReading {
     std::uint32_t after = 0;
     std::int32_t targetLines = 0; // through the target's "="
     std::int32_t lines = 0;
+    // What an assignment's target found the last time.
+    mutable ScriptNameBinding binding;
 };
 
 // The readers whose results are kept.

@@ -59,6 +59,12 @@ TEST_F(ScriptRereadTest, LaterPassesDoWhatTheTextSaysNow) {
          "sub k(p) { if (p > 1) local v = 5; endif return v + p; }\r\n"
          "a = k(2); b = k(1); c = k(3); d = k(1);\r\n",
          {{"a", "7"}, {"b", "101"}, {"c", "8"}, {"d", "101"}}},
+        // An assignment's target is the call's local in one call and the
+        // script's variable in the next.
+        {"v = 100;\r\n"
+         "sub k(p) { if (p > 1) local v = 0; endif v = p * 2; return v; }\r\n"
+         "a = k(2); b = k(1); c = k(3);\r\n",
+         {{"a", "4"}, {"b", "2"}, {"c", "6"}, {"v", "2"}}},
         // A variable the loop defines on its second pass.
         {"for (i = 0; i < 3; i = i + 1)\r\n"
          "  s = w + i;\r\n"
