@@ -235,6 +235,7 @@ ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocals
     // A resolver other than the one a call installs to find its locals may
     // answer otherwise at any time.
     stamp.kept = locals.table != nullptr || !table.nameResolver;
+    stamp.table = &table;
     stamp.tableGeneration = table.symbols.generation();
     stamp.overlay = table.overlay;
     if (table.overlay != nullptr)

@@ -37,6 +37,9 @@ struct ScriptLocalsIdentity {
 // same, the name finds what it found.
 struct ScriptLookupStamp {
     bool kept = false; // false: the name is looked up every time
+    // A statement may run in another table (a subroutine called inside and
+    // outside a context block): generations of two tables say nothing.
+    const SymbolTable* table = nullptr;
     std::uint64_t tableGeneration = 0;
     const SymbolTable* overlay = nullptr;
     std::uint64_t overlayGeneration = 0;

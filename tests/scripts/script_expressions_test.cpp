@@ -234,6 +234,27 @@ TEST_F(ScriptExpressionsTest, AnExecdScriptsSubroutineIsItsOwn) {
     EXPECT_EQ(value("after", true), "2");
 }
 
+// A subroutine's statements run in the table of the context that calls it:
+// what its target found in one table is nothing in another, whatever the
+// two tables' generations.
+TEST_F(ScriptExpressionsTest, ASubroutineCalledInAContextBlockAssignsInItsTable) {
+    for (int padding = 0; padding < 40; ++padding) {
+        sheet.symbols = createSymbolTable();
+        sheet.symbols->owner = &sheet;
+        for (int i = 0; i < padding; ++i)
+            defineVariable(*sheet.symbols, "pad" + std::to_string(i), "0", nullptr, nullptr,
+                           nullptr);
+        sheet.scriptSymbols.reset();
+        ASSERT_EQ(
+            run("sub k(p) { v = p; return 0; }\r\n"
+                "a = k(1); a = k(4); context(destination) b = k(2); endcontext c = k(3);\r\n"),
+            1)
+            << testing::PrintToString(messages.texts());
+        EXPECT_EQ(value("v"), "3") << padding;
+        EXPECT_EQ(value("v", true), "2") << padding;
+    }
+}
+
 // A removed symbol's storage serves the next symbol added: kept code must
 // not take the newcomer for the name it found.
 TEST(ScriptExpressionsNames, ASymbolThatWentIsLookedUpAgain) {
