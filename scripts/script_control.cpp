@@ -146,7 +146,8 @@ struct ForHeader {
     std::string name;
     std::string initial;
     std::string condition;
-    std::string increment; // empty: none
+    std::string increment;      // empty: none
+    ScriptNameBinding variable; // what name found at the last increment
 };
 
 bool parseForHeader(const std::string& text, ForHeader& header) {
@@ -199,15 +200,15 @@ bool initializeForVariable(ScriptContext& context, const ForHeader& header) {
     return ok;
 }
 
-bool incrementForVariable(ScriptContext& context, const ForHeader& header) {
+bool incrementForVariable(ScriptContext& context, ForHeader& header) {
     ExprValue value;
     if (!evaluateExpanded(context, header.increment, kLoopExpressionBuffer,
                           "Unable to evaluate increment expression", value))
         return false;
-    SymbolTable* table = variableTable(context);
-    ExprSymbol* variable = lookupScriptSymbol(*table, header.name);
-    if (variable == nullptr ||
-        setVariableValue(scriptSymbolHome(*table, variable), variable, value) != 0) {
+    SymbolTable* home = nullptr;
+    ExprSymbol* variable =
+        lookupBoundScriptSymbol(*variableTable(context), header.name, header.variable, home);
+    if (variable == nullptr || setVariableValue(*home, variable, value) != 0) {
         scriptError("Error incrementing for variable");
         return false;
     }
@@ -672,6 +673,7 @@ const char* executeInclude(ScriptContext& context, const char* position) {
     const int savedLine = state.line;
     state.scriptName = path;
     state.line = 1;
+    const ScriptTextScope textScope(state.textMemo, text);
     debugRegisterScript(name, text);
     ScriptDebugFrame frame;
     frame.label = "<include>";
@@ -712,6 +714,8 @@ const char* executeExec(ScriptContext& context, const char* position) {
                     header.sourceGameSystem.c_str(), sourceSystem.c_str());
         return nullptr;
     }
+    // The text being read goes: nothing is read from it again.
+    state.textMemo.setText(ScriptTextSpan());
     state.text = std::move(header.text);
     state.scriptName = name;
     state.execName = name;

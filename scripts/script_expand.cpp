@@ -45,9 +45,14 @@ class ReferenceExpander {
             if (*p != '$') {
                 if (*p == '"')
                     quoted = !quoted;
-                if (!append(out, std::string(1, *p), false))
+                // The run of characters up to the next one that matters.
+                const char* end = p + 1;
+                while (*end != '\0' && *end != '$' && *end != '"')
+                    ++end;
+                out.append(p, end);
+                if (overflowed(out))
                     return false;
-                ++p;
+                p = end;
                 continue;
             }
             p = expandOne(p + 1, out, quoted);
@@ -146,10 +151,13 @@ class ReferenceExpander {
             else
                 out += c;
         }
-        if (out.size() >= size_ - 1) {
-            scriptError("Expression overflow");
+        return !overflowed(out);
+    }
+
+    bool overflowed(const std::string& out) const {
+        if (out.size() < size_ - 1)
             return false;
-        }
+        scriptError("Expression overflow");
         return true;
     }
 

@@ -28,6 +28,8 @@ struct BoundName {
     std::uint8_t symbolKind = 0;
     std::uint16_t parameterCount = 0;
     std::unique_ptr<ExprSymbol> holder; // kValue
+    // kValue: the running call's parameter or local that gave the value.
+    const ExprSymbol* local = nullptr;
 };
 
 } // namespace script_expression_names
@@ -85,6 +87,14 @@ NameKind nameKindNow(SymbolTable& table, const std::string& name, ExprValue& val
     return NameKind::kSymbol;
 }
 
+// The value a kept name's parameter or local holds, as the resolver gives it.
+bool localValue(const ExprSymbol& local, ExprValue& value) {
+    if (getVariableValue(&local, value) != 0 || !isHeldKind(value))
+        return false;
+    cutAtNul(value);
+    return true;
+}
+
 const ExprSymbol* symbolNamed(const SymbolTable& table, const std::string& name) {
     return findSymbol(table, std::string(symbolPart(name)));
 }
@@ -119,6 +129,7 @@ struct ScriptExpressions::Compiled {
     std::vector<BoundName> names;
     bool reusable = true; // false: compiled each time
     bool running = false;
+    ScriptLookupStamp stamp; // of the names' last look-up
 
     // The holder for a name, or null when the compiler is to take the name
     // as usual; a name no holder can stand for makes the text not reusable.
@@ -160,7 +171,31 @@ struct ScriptExpressions::Compiled {
 
     // Sets the holders to the names' values now; false when a name would
     // now compile otherwise.
-    bool rebind(SymbolTable& table) {
+    bool rebind(SymbolTable& table, const ScriptLocalsIdentity& locals) {
+        const ScriptLookupStamp now = scriptLookupStamp(table, locals);
+        if (now.kept && now == stamp && rebindKept(table))
+            return true;
+        if (!rebindAll(table))
+            return false;
+        noteLookups(table, locals);
+        return true;
+    }
+
+    // Remembers where the names were found, for the passes that follow.
+    void noteLookups(const SymbolTable& table, const ScriptLocalsIdentity& locals) {
+        for (BoundName& bound : names) {
+            bound.local = nullptr;
+            ExprValue value;
+            if (bound.kind == NameKind::kValue && locals.table != nullptr)
+                if (const ExprSymbol* local = findOwnSymbol(*locals.table, bound.name))
+                    bound.local = localValue(*local, value) ? local : nullptr;
+        }
+        stamp = scriptLookupStamp(table, locals);
+    }
+
+  private:
+    // Every name looked up as the compiler would look it up now.
+    bool rebindAll(SymbolTable& table) {
         for (BoundName& bound : names) {
             ExprValue value;
             const NameKind kind = nameKindNow(table, bound.name, value);
@@ -173,13 +208,57 @@ struct ScriptExpressions::Compiled {
         }
         return true;
     }
+
+    // No symbol has come or gone since the names were looked up: each finds
+    // what it found then, and only values are read.
+    bool rebindKept(SymbolTable& table) {
+        for (BoundName& bound : names) {
+            if (bound.kind == NameKind::kSymbol) {
+                const ExprSymbol* symbol = bound.symbol;
+                if (symbol != nullptr && (symbol->kind != bound.symbolKind ||
+                                          symbol->parameterCount != bound.parameterCount))
+                    return false;
+                continue;
+            }
+            ExprValue value;
+            if (bound.local != nullptr ? !localValue(*bound.local, value)
+                                       : nameKindNow(table, bound.name, value) != NameKind::kValue)
+                return false;
+            bound.holder->value = std::move(value);
+        }
+        return true;
+    }
 };
+
+ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocalsIdentity& locals) {
+    ScriptLookupStamp stamp;
+    // A resolver other than the one a call installs to find its locals may
+    // answer otherwise at any time.
+    stamp.kept = locals.table != nullptr || !table.nameResolver;
+    stamp.table = &table;
+    stamp.tableGeneration = table.symbols.generation();
+    stamp.overlay = table.overlay;
+    if (table.overlay != nullptr)
+        stamp.overlayGeneration = table.overlay->symbols.generation();
+    stamp.locals = locals.table;
+    stamp.localsId = locals.id;
+    if (locals.table != nullptr)
+        stamp.localsGeneration = locals.table->symbols.generation();
+    return stamp;
+}
 
 ScriptExpressions::ScriptExpressions() = default;
 
 ScriptExpressions::~ScriptExpressions() = default;
 
-ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table, const std::string& text,
+void ScriptExpressions::clear() {
+    texts_.clear();
+    table_ = nullptr;
+}
+
+ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table,
+                                                        const ScriptLocalsIdentity& locals,
+                                                        const std::string& text,
                                                         std::uint64_t& compilations) {
     ++compilations;
     auto compiled = std::make_unique<Compiled>();
@@ -201,6 +280,7 @@ ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table, cons
     if (length < 0)
         return nullptr;
     compiled->noteSymbols(table);
+    compiled->noteLookups(table, locals);
     if (!compiled->reusable) {
         compiled->code.clear();
         compiled->names.clear();
@@ -210,8 +290,9 @@ ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table, cons
     return texts_.insert_or_assign(text, std::move(compiled)).first->second.get();
 }
 
-int ScriptExpressions::evaluate(SymbolTable& table, ItemRecord* item, const std::string& text,
-                                ExprValue& value, std::uint64_t& compilations) {
+int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                                ItemRecord* item, const std::string& text, ExprValue& value,
+                                std::uint64_t& compilations) {
     if (isPlainStringConstant(text)) {
         value = ExprValue(text.substr(1, text.size() - 2));
         return 0;
@@ -237,7 +318,7 @@ int ScriptExpressions::evaluate(SymbolTable& table, ItemRecord* item, const std:
     // as it is until it ends.
     if (compiled != nullptr && compiled->running)
         return compileEachTime();
-    if (compiled != nullptr && compiled->reusable && !compiled->rebind(table)) {
+    if (compiled != nullptr && compiled->reusable && !compiled->rebind(table, locals)) {
         if (running_ > 0)
             return compileEachTime();
         compiled = nullptr;
@@ -245,7 +326,7 @@ int ScriptExpressions::evaluate(SymbolTable& table, ItemRecord* item, const std:
     if (compiled == nullptr) {
         if (running_ > 0 && texts_.size() >= kMostTexts)
             return compileEachTime();
-        compiled = compile(table, text, compilations);
+        compiled = compile(table, locals, text, compilations);
         if (compiled == nullptr)
             return -1;
         if (!compiled->reusable)

@@ -5,10 +5,11 @@
 // such code reads whose values the compiler would take in as constants (a
 // running subroutine's parameters and locals, "@" names) read holders set
 // anew before every run; names bound to the table's symbols stay bound.
-// Before each run every name is looked up again as the compiler would look
-// it up, and a text whose names now mean something else (a local that came
-// or went, a symbol deleted, defined anew or of another kind) is compiled
-// afresh, so that a text gives what compiling it now would give.
+// A text whose names now mean something else (a local that came or went, a
+// symbol deleted, defined anew or of another kind) is compiled afresh, so
+// that a text gives what compiling it now would give. What a name found is
+// kept with the generations of the tables it was looked up in: while no
+// symbol has come or gone, the names are not looked up again.
 
 #include "core/expr/expr_code.h"
 #include "core/expr/expr_value.h"
@@ -24,6 +25,40 @@ struct ExprSymbol;
 struct ItemRecord;
 struct SymbolTable;
 
+// The running subroutine call's parameters and locals, which the table's
+// name resolver finds first: the table, and an id that no other table of
+// locals shares (a table made anew may take a freed one's address).
+struct ScriptLocalsIdentity {
+    const SymbolTable* table = nullptr;
+    std::uint64_t id = 0;
+};
+
+// The tables a name was looked up in, as they were then: while they are the
+// same, the name finds what it found.
+struct ScriptLookupStamp {
+    bool kept = false; // false: the name is looked up every time
+    // A statement may run in another table (a subroutine called inside and
+    // outside a context block): generations of two tables say nothing.
+    const SymbolTable* table = nullptr;
+    std::uint64_t tableGeneration = 0;
+    const SymbolTable* overlay = nullptr;
+    std::uint64_t overlayGeneration = 0;
+    const SymbolTable* locals = nullptr;
+    std::uint64_t localsId = 0;
+    std::uint64_t localsGeneration = 0;
+    bool operator==(const ScriptLookupStamp&) const = default;
+};
+
+ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocalsIdentity& locals);
+
+// What a statement's target name found, and the table that holds it: it
+// stands while no symbol comes or goes in the tables searched.
+struct ScriptNameBinding {
+    ExprSymbol* symbol = nullptr;
+    SymbolTable* home = nullptr;
+    ScriptLookupStamp stamp;
+};
+
 class ScriptExpressions {
   public:
     ScriptExpressions();
@@ -34,13 +69,16 @@ class ScriptExpressions {
     // Evaluates the text in the table with the item current, as parseExp
     // would: 0 with the value set, or -1 with the error left. compilations
     // counts the texts compiled.
-    int evaluate(SymbolTable& table, ItemRecord* item, const std::string& text, ExprValue& value,
-                 std::uint64_t& compilations);
+    int evaluate(SymbolTable& table, const ScriptLocalsIdentity& locals, ItemRecord* item,
+                 const std::string& text, ExprValue& value, std::uint64_t& compilations);
+    // Forgets every text: the table they were compiled in is going.
+    void clear();
 
     struct Compiled;
 
   private:
-    Compiled* compile(SymbolTable& table, const std::string& text, std::uint64_t& compilations);
+    Compiled* compile(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                      const std::string& text, std::uint64_t& compilations);
 
     std::unordered_map<std::string, std::unique_ptr<Compiled>> texts_;
     const SymbolTable* table_ = nullptr; // not owned: the table the code was compiled in

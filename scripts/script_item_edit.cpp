@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -171,36 +172,104 @@ void setDefaultMark(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& it
     setItemValue(sheet, list, item, textOrEmpty(item.levelText), true, false);
 }
 
+enum class ItemField {
+    level,
+    cost,
+    useDefault,
+    name,
+    alias,
+    origName,
+    autoParent,
+    autoId,
+    notes,
+    varName,
+    requirement,
+    uniqueVar,
+    unknown,
+};
+
+struct ItemFieldName {
+    std::string_view name; // in lower case
+    ItemField field;
+};
+
+constexpr ItemFieldName kItemFieldNames[] = {
+    {"level", ItemField::level},           {"cost", ItemField::cost},
+    {"default", ItemField::useDefault},    {"name", ItemField::name},
+    {"alias", ItemField::alias},           {"origname", ItemField::origName},
+    {"autoparent", ItemField::autoParent}, {"autoid", ItemField::autoId},
+    {"notes", ItemField::notes},           {"varname", ItemField::varName},
+    {"req", ItemField::requirement},       {"uniquevar", ItemField::uniqueVar},
+};
+
+constexpr std::size_t kLongestItemFieldName = 10;
+
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The field set names. A loop sets a field of every item: a name of plain
+// letters, as every field's is, is found by its lower case alone, where
+// collation's rules give the same answer; any other is compared as text.
+ItemField itemFieldNamed(std::string_view name) {
+    if (name.size() <= kLongestItemFieldName &&
+        std::all_of(name.begin(), name.end(), isAsciiLetter)) {
+        char folded[kLongestItemFieldName];
+        for (std::size_t i = 0; i < name.size(); ++i)
+            folded[i] = static_cast<char>(name[i] | 0x20);
+        const std::string_view key(folded, name.size());
+        for (const ItemFieldName& entry : kItemFieldNames)
+            if (entry.name == key)
+                return entry.field;
+        return ItemField::unknown;
+    }
+    for (const ItemFieldName& entry : kItemFieldNames)
+        if (equalTextNoCase(name, entry.name))
+            return entry.field;
+    return ItemField::unknown;
+}
+
 // Gives the field of the item the value; false after the message.
 bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& field,
                   const ExprValue& value, const std::string& text) {
     SheetListRecord* list = getItemList(item);
-    if (equalTextNoCase(field, "level")) {
+    switch (itemFieldNamed(field)) {
+    case ItemField::level:
         item.levelText = text;
         setItemValue(sheet, list, item, text, true, false);
-    } else if (equalTextNoCase(field, "cost")) {
+        break;
+    case ItemField::cost: {
         ExprValue number = value;
         forceDouble(number);
         item.cost = number.isReal() ? number.real() : 0.0;
         setItemValue(sheet, list, item, textOrEmpty(item.levelText), true, false);
-    } else if (equalTextNoCase(field, "default")) {
+        break;
+    }
+    case ItemField::useDefault:
         setDefaultMark(sheet, list, item, valueTruth(value));
-    } else if (equalTextNoCase(field, "name")) {
+        break;
+    case ItemField::name:
         item.name = text;
-    } else if (equalTextNoCase(field, "alias")) {
+        break;
+    case ItemField::alias:
         item.editExtras().alias = text;
-    } else if (equalTextNoCase(field, "origname")) {
+        break;
+    case ItemField::origName:
         item.editExtras().sourceName = text;
-    } else if (equalTextNoCase(field, "autoParent")) {
+        break;
+    case ItemField::autoParent:
         if (!value.isString())
             item.editExtras().autoParent = valueInteger(value);
-    } else if (equalTextNoCase(field, "autoID")) {
+        break;
+    case ItemField::autoId:
         if (!value.isString())
             item.editExtras().autoId = valueInteger(value);
-    } else if (equalTextNoCase(field, "notes")) {
+        break;
+    case ItemField::notes:
         if (value.isString())
             item.notes = text;
-    } else if (equalTextNoCase(field, "varname")) {
+        break;
+    case ItemField::varName: {
         if (!value.isString()) {
             scriptError("String required for set varname");
             return false;
@@ -211,12 +280,16 @@ bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& fi
         if (parent == nullptr)
             return false;
         setItemValue(sheet, parent, item, textOrEmpty(item.levelText), true, false);
-    } else if (equalTextNoCase(field, "req")) {
+        break;
+    }
+    case ItemField::requirement:
         if (value.isString())
             item.requirement = text;
-    } else if (equalTextNoCase(field, "uniquevar")) {
+        break;
+    case ItemField::uniqueVar:
         item.flags = valueTruth(value) ? item.flags | kItemUniqueVar : item.flags & ~kItemUniqueVar;
-    } else {
+        break;
+    case ItemField::unknown:
         scriptError("Unknown value in set: %s", field.c_str());
         return false;
     }
@@ -372,8 +445,58 @@ const char* executeSelectitem(ScriptContext& context, const char* position) {
     return skipOptionalSemicolon(position);
 }
 
+namespace {
+
+// The item set works on, or none after the message.
+ItemRecord* itemToSet(bool ofLastItemAdded) {
+    const ScriptRunState& state = scriptRunState();
+    if (ofLastItemAdded) {
+        if (state.lastItemAdded == nullptr)
+            scriptError("Set $@ may be used only after adding item.");
+        return state.lastItemAdded;
+    }
+    if (state.currentItem == nullptr)
+        scriptError("Set may be used only within list or foreach");
+    return state.currentItem;
+}
+
+// Gives the item's field the expression's value; position is after the
+// statement.
+const char* setFieldTo(ScriptContext& context, const char* position, ItemRecord& item,
+                       const std::string& field, const std::string& expression) {
+    std::string text = expression;
+    if (!expandScriptExpression(context, text, kScriptBufferSize))
+        return nullptr;
+    ExprValue value;
+    if (evaluateScriptExpressionFor(context, &item, text, value) != 0) {
+        scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
+        return nullptr;
+    }
+    std::string formatted;
+    formatValueToString(value, formatted);
+    CharacterSheet& sheet = *context.destination;
+    if (!setItemField(sheet, item, field, value, formatted))
+        return nullptr;
+    if (sheet.view)
+        sheet.view->redrawItemLine(item);
+    return position;
+}
+
+} // namespace
+
 const char* executeSet(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
+    ScriptTextMemo& memo = state.textMemo;
+    const int32_t startLine = state.line;
+    if (const ScriptStatementReading* kept = memo.findStatement(ScriptReader::set, position)) {
+        state.line = startLine + kept->targetLines;
+        ItemRecord* item = itemToSet(kept->ofLastItemAdded);
+        if (item == nullptr)
+            return nullptr;
+        state.line = startLine + kept->lines;
+        return setFieldTo(context, memo.at(kept->after), *item, kept->target, kept->expression);
+    }
+    const char* start = position;
     std::string field;
     char found = 0;
     position = scanToDelimiter(position, field, kFieldBuffer, "=;", &found);
@@ -388,23 +511,14 @@ const char* executeSet(ScriptContext& context, const char* position) {
         return setSwitch(context, position, true);
     if (equalTextNoCase(field, "$@@checkrequirements"))
         return setSwitch(context, position, false);
-    ItemRecord* item = nullptr;
-    if (field.rfind("$@", 0) == 0) {
+    ScriptStatementReading reading;
+    reading.targetLines = state.line - startLine;
+    reading.ofLastItemAdded = field.rfind("$@", 0) == 0;
+    if (reading.ofLastItemAdded || field.rfind("$*", 0) == 0)
         field.erase(0, 2);
-        item = state.lastItemAdded;
-        if (item == nullptr) {
-            scriptError("Set $@ may be used only after adding item.");
-            return nullptr;
-        }
-    } else {
-        if (field.rfind("$*", 0) == 0)
-            field.erase(0, 2);
-        item = state.currentItem;
-        if (item == nullptr) {
-            scriptError("Set may be used only within list or foreach");
-            return nullptr;
-        }
-    }
+    ItemRecord* item = itemToSet(reading.ofLastItemAdded);
+    if (item == nullptr)
+        return nullptr;
     std::string text;
     position = scanToDelimiter(position, text, kScriptBufferSize, ";");
     if (position == nullptr)
@@ -413,21 +527,14 @@ const char* executeSet(ScriptContext& context, const char* position) {
         scriptError("Expression missing for set");
         return nullptr;
     }
-    if (!expandScriptExpression(context, text, kScriptBufferSize))
-        return nullptr;
-    ExprValue value;
-    if (evaluateScriptExpressionFor(context, item, text, value) != 0) {
-        scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
-        return nullptr;
+    reading.target = trimWhiteSpace(field);
+    if (memo.covers(start) && memo.covers(position - 1)) {
+        reading.expression = text;
+        reading.after = memo.offsetOf(position);
+        reading.lines = state.line - startLine;
+        memo.keepStatement(ScriptReader::set, start, reading);
     }
-    std::string formatted;
-    formatValueToString(value, formatted);
-    CharacterSheet& sheet = *context.destination;
-    if (!setItemField(sheet, *item, trimWhiteSpace(field), value, formatted))
-        return nullptr;
-    if (sheet.view)
-        sheet.view->redrawItemLine(*item);
-    return position;
+    return setFieldTo(context, position, *item, reading.target, text);
 }
 
 const char* executeSublistToggle(ScriptContext& context, const char* position, int code) {

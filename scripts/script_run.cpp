@@ -45,6 +45,11 @@ const char* executeCopyright(ScriptContext& context, const char* position) {
 // A value token starts a subroutine call or an assignment.
 const char* executeValueStatement(ScriptContext& context, const char* position) {
     ScriptRunState& state = scriptRunState();
+    if (const ScriptStatementReading* kept =
+            state.textMemo.findStatement(ScriptReader::assignment, state.lastToken.position)) {
+        state.line = state.lastToken.line;
+        return executeReadAssignment(context, *kept);
+    }
     const ScriptTokenStart start = state.lastToken;
     int next = 0;
     if (readToken(position, context.token, kScriptBufferSize, next) == nullptr)
@@ -105,6 +110,7 @@ class RunGuard {
         state.lastToken = ScriptTokenStart();
         state.resumePosition = nullptr;
         state.execPending = false;
+        state.textMemo.clear();
         --state.inProgress;
     }
     RunGuard(const RunGuard&) = delete;
@@ -116,6 +122,9 @@ class RunGuard {
 bool runScriptBody(ScriptContext& context, const char* position,
                    std::unique_ptr<SymbolTable>* execTable, SubroutineList& execSubroutines) {
     ScriptRunState& state = scriptRunState();
+    // The statements of the text are read once; exec puts another text in
+    // its place.
+    const ScriptTextScope textScope(state.textMemo, state.text);
     int execs = 0;
     for (;;) {
         int code = 0;
@@ -147,10 +156,14 @@ bool runScriptBody(ScriptContext& context, const char* position,
         if (pollCancel())
             return false;
         position = state.resumePosition;
+        state.textMemo.setText(ScriptTextSpan{state.textMemo.newTextId(), state.text.c_str(),
+                                              state.text.c_str() + state.text.size()});
         freeSubroutines(execSubroutines);
         setSubroutineList(&execSubroutines);
         if (execTable == nullptr)
             continue;
+        // The table the kept code was compiled in goes.
+        context.expressions.clear();
         *execTable = createSymbolTable();
         if (!*execTable) {
             scriptError("Unable to create new context for exec.");
@@ -479,7 +492,7 @@ int evaluateScriptExpressionFor(ScriptContext& context, ItemRecord* item, const 
                                 ExprValue& value) {
     if (context.table == nullptr)
         return -1;
-    return context.expressions.evaluate(*context.table, item, text, value,
+    return context.expressions.evaluate(*context.table, currentLocalsIdentity(), item, text, value,
                                         scriptRunState().expressionCompilations);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/expr/expr_value.h"
 #include "scripts/script_expressions.h"
+#include "scripts/script_text_memo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -102,6 +103,11 @@ struct ScriptRunState {
     std::unordered_set<const ItemRecord*> deletedRecords;
     // Expression texts compiled since the run began.
     std::uint64_t expressionCompilations = 0;
+    // What the statements read so far were found to be.
+    ScriptTextMemo textMemo;
+    // Tables of subroutine locals made, in this run and those before: the
+    // last one's id. Never reset, so that an id is never given twice.
+    std::uint64_t localsTablesMade = 0;
 };
 
 // The record, or none when the run deleted it.

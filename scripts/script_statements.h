@@ -133,6 +133,9 @@ const char* executeVariable(ScriptContext& context, const char* position, int co
 const char* executeArray(ScriptContext& context, const char* position);
 const char* executeFunc(ScriptContext& context, const char* position);
 const char* executeAssignment(ScriptContext& context, const char* position);
+// The assignment read before at the statement's start, as executeAssignment
+// would run it; the line is the statement's first.
+const char* executeReadAssignment(ScriptContext& context, const ScriptStatementReading& reading);
 const char* executeContext(ScriptContext& context, const char* position);
 
 // Stores an integer result in a script variable; an empty name does nothing.

@@ -22,7 +22,8 @@
 // Outside the unnamed namespace: the list, declared for the sheet, holds it.
 struct Subroutine {
     std::string name;
-    std::string body; // from after its "{" through its "}"
+    std::string body;         // from after its "{" through its "}"
+    std::uint64_t bodyId = 0; // the body's id in the run's memo of readings
     std::string scriptName;
     int32_t firstLine = 0;
     std::vector<std::string> parameters;
@@ -31,6 +32,7 @@ struct Subroutine {
     // the parameters, as plain values, is kept for the next call, which sets
     // them anew: making a table and its symbols cost more than most bodies.
     std::unique_ptr<SymbolTable> locals;
+    std::uint64_t localsId = 0;                // what no other table of locals has
     std::vector<ExprSymbol*> parameterSymbols; // of a kept table, one a parameter
 };
 
@@ -179,12 +181,52 @@ bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols
                        [](const ExprSymbol* symbol) { return isPlainValue(*symbol); });
 }
 
-// Evaluates the arguments in the caller's context into the locals: a new
+// Binds the argument of that place (from 1), its raw text expanded and
+// evaluated in the caller's context, to its parameter in the locals: a new
 // table, or one kept from the last call whose parameters are kept (one a
-// parameter, else none). bound counts them.
+// parameter, else none).
+bool bindArgument(ScriptContext& context, Subroutine& sub, SymbolTable& locals,
+                  const std::vector<ExprSymbol*>& kept, std::size_t index,
+                  const std::string& text) {
+    if (index > sub.parameters.size()) {
+        scriptError("Too many parameters found for %s.", sub.name.c_str());
+        return false;
+    }
+    ExprValue value;
+    // Most arguments have nothing to expand.
+    std::string expanded;
+    const bool plain = text.find('$') == std::string::npos;
+    if (!plain) {
+        expanded = text;
+        if (!expandScriptExpression(context, expanded, kScriptBufferSize))
+            return false;
+    }
+    if (evaluateScriptExpression(context, plain ? text : expanded, value) != 0) {
+        scriptError("Error in argument expression: %s", text.c_str());
+        return false;
+    }
+    const std::string& parameter = sub.parameters[index - 1];
+    const bool set = kept.empty() ? setLocal(locals, parameter, value)
+                                  : setVariableValue(locals, kept[index - 1], value) == 0;
+    if (!set) {
+        scriptError("Error defining %s", parameter.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool wrongArgumentCount(const Subroutine& sub) {
+    scriptError("Incorrect number of parameters in call to %s.", sub.name.c_str());
+    return false;
+}
+
+// Reads the arguments and binds each as bindArgument does; bound counts
+// them. shape, when given, receives each argument's text and the lines
+// passed from callLine through its end.
 const char* bindArguments(ScriptContext& context, const char* position, Subroutine& sub,
                           SymbolTable& locals, const std::vector<ExprSymbol*>& kept,
-                          std::size_t& bound) {
+                          std::size_t& bound, ScriptCallReading* shape, int32_t callLine) {
+    ScriptRunState& state = scriptRunState();
     bound = 0;
     const char* after = skipBlanks(position);
     if (*after == ')')
@@ -194,38 +236,36 @@ const char* bindArguments(ScriptContext& context, const char* position, Subrouti
         char found = 0;
         position = readArgument(position, text, found);
         if (position == nullptr) {
-            if (!scriptRunState().messageShown)
+            if (!state.messageShown)
                 scriptError("Argument %d is too long.", static_cast<int>(index));
             return nullptr;
         }
-        if (index > sub.parameters.size()) {
-            scriptError("Too many parameters found for %s.", sub.name.c_str());
+        if (!bindArgument(context, sub, locals, kept, index, text))
             return nullptr;
-        }
-        const std::string original = text;
-        ExprValue value;
-        if (!expandScriptExpression(context, text, kScriptBufferSize))
-            return nullptr;
-        if (evaluateScriptExpression(context, text, value) != 0) {
-            scriptError("Error in argument expression: %s", original.c_str());
-            return nullptr;
-        }
-        const std::string& parameter = sub.parameters[index - 1];
         bound = index;
-        const bool set = kept.empty() ? setLocal(locals, parameter, value)
-                                      : setVariableValue(locals, kept[index - 1], value) == 0;
-        if (!set) {
-            scriptError("Error defining %s", parameter.c_str());
-            return nullptr;
+        if (shape != nullptr) {
+            shape->arguments.push_back(std::move(text));
+            shape->argumentLines.push_back(state.line - callLine);
         }
-        if (found == ')') {
-            if (index != sub.parameters.size()) {
-                scriptError("Incorrect number of parameters in call to %s.", sub.name.c_str());
-                return nullptr;
-            }
-            return position;
-        }
+        if (found == ')')
+            return index == sub.parameters.size() || wrongArgumentCount(sub) ? position : nullptr;
     }
+}
+
+// Binds the arguments a call read before, from callLine on; bound counts
+// them.
+bool bindReadArguments(ScriptContext& context, const ScriptCallReading& shape, Subroutine& sub,
+                       SymbolTable& locals, const std::vector<ExprSymbol*>& kept,
+                       std::size_t& bound, int32_t callLine) {
+    ScriptRunState& state = scriptRunState();
+    bound = 0;
+    for (std::size_t index = 1; index <= shape.arguments.size(); ++index) {
+        state.line = callLine + shape.argumentLines[index - 1];
+        if (!bindArgument(context, sub, locals, kept, index, shape.arguments[index - 1]))
+            return false;
+        bound = index;
+    }
+    return true;
 }
 
 // What a call changes, put back however it ends.
@@ -279,6 +319,7 @@ bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result) {
     state.line = sub.firstLine;
     state.scriptName = sub.scriptName;
     currentFrame = &sub;
+    const ScriptTextScope textScope(state.textMemo, sub.bodyId, sub.body);
     int code = 0;
     const char* end =
         runStatementsUntil(context, sub.body.c_str(), {kScriptCloseBrace, kScriptEndOfText}, code);
@@ -298,6 +339,12 @@ bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result) {
 
 SymbolTable* currentLocals() {
     return currentFrame != nullptr ? currentFrame->locals.get() : nullptr;
+}
+
+ScriptLocalsIdentity currentLocalsIdentity() {
+    if (currentFrame == nullptr || !currentFrame->locals)
+        return {};
+    return {currentFrame->locals.get(), currentFrame->localsId};
 }
 
 SubroutineList* getSubroutineList() {
@@ -342,6 +389,18 @@ SymbolTable& scriptSymbolHome(SymbolTable& table, const ExprSymbol* symbol) {
         findOwnSymbol(*currentFrame->locals, symbol->name) == symbol)
         return *currentFrame->locals;
     return table;
+}
+
+ExprSymbol* lookupBoundScriptSymbol(SymbolTable& table, const std::string& name,
+                                    ScriptNameBinding& binding, SymbolTable*& home) {
+    const ScriptLookupStamp now = scriptLookupStamp(table, currentLocalsIdentity());
+    if (!now.kept || now != binding.stamp) {
+        binding.symbol = lookupScriptSymbol(table, name);
+        binding.home = &scriptSymbolHome(table, binding.symbol);
+        binding.stamp = now;
+    }
+    home = binding.home;
+    return binding.symbol;
 }
 
 int defineLocal(ScriptContext& context, const std::string& name, const std::string& initial) {
@@ -413,15 +472,98 @@ const char* executeSub(ScriptContext& context, const char* position) {
         }
     } while (code != kScriptCloseBrace);
     sub->body.assign(bodyStart, position);
+    sub->bodyId = state.textMemo.newTextId();
     std::string key = nameKey(sub->name);
     currentList->byName.emplace(std::move(key), std::move(sub));
     return position;
 }
 
-const char* callSubroutine(ScriptContext& context, const char* position, ExprValue* result) {
+namespace {
+
+// The subroutine a call names, or none after the message.
+Subroutine* subroutineToCall(const std::string& name) {
+    Subroutine* sub = findSubroutine(name);
+    if (sub == nullptr) {
+        scriptError("Subroutine %s undefined.", name.c_str());
+        return nullptr;
+    }
+    if (sub->running) {
+        scriptError("Recursive subroutine call: %s.", sub->name.c_str());
+        return nullptr;
+    }
+    return sub;
+}
+
+// The table a call's parameters and locals go to, taken out of the
+// subroutine while the arguments are evaluated, which may call it too.
+struct CallLocals {
+    std::unique_ptr<SymbolTable> table;
+    std::uint64_t id = 0;
+    bool kept = false;
+    std::vector<ExprSymbol*> parameterSymbols;
+};
+
+bool takeLocals(ScriptContext& context, Subroutine& sub, CallLocals& locals) {
+    locals.kept = sub.locals != nullptr;
+    locals.table = locals.kept ? std::move(sub.locals) : createSymbolTable();
+    locals.id = locals.kept ? sub.localsId : ++scriptRunState().localsTablesMade;
+    locals.parameterSymbols = std::move(sub.parameterSymbols);
+    sub.parameterSymbols.clear();
+    if (!locals.table) {
+        scriptError("Out of memory in subroutine definition");
+        return false;
+    }
+    locals.table->owner = context.table->owner;
+    return true;
+}
+
+void keepLocals(Subroutine& sub, CallLocals& locals) {
+    sub.locals = std::move(locals.table);
+    sub.localsId = locals.id;
+    sub.parameterSymbols = std::move(locals.parameterSymbols);
+}
+
+// A call whose arguments failed to bind.
+bool abandonCall(Subroutine& sub, CallLocals& locals) {
+    if (locals.kept) // every call sets each parameter anew
+        keepLocals(sub, locals);
+    return false;
+}
+
+// Runs the body, the arguments bound; its value goes to result when given.
+bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprValue* result) {
+    if (!locals.kept)
+        for (const std::string& parameter : sub.parameters)
+            locals.parameterSymbols.push_back(findOwnSymbol(*locals.table, parameter));
+    ExprValue value;
+    {
+        SymbolTable* const callerLocals = currentLocals();
+        CallFrame frame(context, sub, locals.table->symbols.size());
+        keepLocals(sub, locals);
+        ScriptDebugFrame debugFrame;
+        debugFrame.label = sub.name;
+        debugFrame.scriptName = sub.scriptName;
+        debugFrame.line = sub.firstLine;
+        debugFrame.table = context.table;
+        debugFrame.locals = sub.locals.get();
+        debugFrame.source = context.source;
+        debugFrame.destination = context.destination;
+        const ScriptDebugScope debugScope(debugFrame, callerLocals);
+        if (!runBody(context, sub, value))
+            return false;
+    }
+    if (result != nullptr)
+        *result = value;
+    return true;
+}
+
+// A call at position; shape, when given, receives what was read.
+const char* readAndCall(ScriptContext& context, const char* position, ExprValue* result,
+                        ScriptCallReading* shape) {
     const ScriptNesting nesting;
     if (!nesting.ok() || pollCancel())
         return nullptr;
+    const int32_t callLine = scriptRunState().line;
     int code = 0;
     position = readToken(position, context.token, kScriptBufferSize, code);
     if (position == nullptr)
@@ -430,15 +572,11 @@ const char* callSubroutine(ScriptContext& context, const char* position, ExprVal
         scriptError("Expected subroutine name");
         return nullptr;
     }
-    Subroutine* sub = findSubroutine(context.token);
-    if (sub == nullptr) {
-        scriptError("Subroutine %s undefined.", context.token.c_str());
+    Subroutine* sub = subroutineToCall(context.token);
+    if (sub == nullptr)
         return nullptr;
-    }
-    if (sub->running) {
-        scriptError("Recursive subroutine call: %s.", sub->name.c_str());
-        return nullptr;
-    }
+    if (shape != nullptr)
+        shape->name = context.token;
     position = readToken(position, context.token, kScriptBufferSize, code);
     if (position == nullptr)
         return nullptr;
@@ -446,55 +584,64 @@ const char* callSubroutine(ScriptContext& context, const char* position, ExprVal
         scriptError("Missing parameters in call to %s.", sub->name.c_str());
         return nullptr;
     }
-    // Taken out while the arguments are evaluated, which may call the
-    // subroutine too.
-    const bool kept = sub->locals != nullptr;
-    std::unique_ptr<SymbolTable> locals = kept ? std::move(sub->locals) : createSymbolTable();
-    std::vector<ExprSymbol*> parameterSymbols = std::move(sub->parameterSymbols);
-    sub->parameterSymbols.clear();
-    if (!locals) {
-        scriptError("Out of memory in subroutine definition");
+    CallLocals locals;
+    if (!takeLocals(context, *sub, locals))
         return nullptr;
-    }
-    locals->owner = context.table->owner;
     std::size_t bound = 0;
-    position = bindArguments(context, position, *sub, *locals, parameterSymbols, bound);
-    if (position != nullptr && bound < sub->parameters.size()) {
-        scriptError("Incorrect number of parameters in call to %s.", sub->name.c_str());
-        position = nullptr;
-    }
+    position = bindArguments(context, position, *sub, *locals.table, locals.parameterSymbols, bound,
+                             shape, callLine);
+    if (position != nullptr && bound < sub->parameters.size())
+        position = wrongArgumentCount(*sub) ? position : nullptr;
     if (position == nullptr) {
-        if (kept) { // every call sets each parameter anew
-            sub->locals = std::move(locals);
-            sub->parameterSymbols = std::move(parameterSymbols);
-        }
+        abandonCall(*sub, locals);
         return nullptr;
     }
-    if (!kept)
-        for (const std::string& parameter : sub->parameters)
-            parameterSymbols.push_back(findOwnSymbol(*locals, parameter));
     position = skipBlanks(position);
     if (*position == ';')
         ++position;
-    ExprValue value;
-    {
-        SymbolTable* const callerLocals = currentLocals();
-        CallFrame frame(context, *sub, locals->symbols.size());
-        sub->locals = std::move(locals);
-        sub->parameterSymbols = std::move(parameterSymbols);
-        ScriptDebugFrame debugFrame;
-        debugFrame.label = sub->name;
-        debugFrame.scriptName = sub->scriptName;
-        debugFrame.line = sub->firstLine;
-        debugFrame.table = context.table;
-        debugFrame.locals = sub->locals.get();
-        debugFrame.source = context.source;
-        debugFrame.destination = context.destination;
-        const ScriptDebugScope debugScope(debugFrame, callerLocals);
-        if (!runBody(context, *sub, value))
-            return nullptr;
-    }
-    if (result != nullptr)
-        *result = value;
-    return position;
+    return runCall(context, *sub, locals, result) ? position : nullptr;
+}
+
+// A call read before, as readAndCall would make it.
+bool callAsRead(ScriptContext& context, const ScriptCallReading& shape, ExprValue* result) {
+    const ScriptNesting nesting;
+    if (!nesting.ok() || pollCancel())
+        return false;
+    ScriptRunState& state = scriptRunState();
+    const int32_t callLine = state.line;
+    Subroutine* sub = subroutineToCall(shape.name);
+    if (sub == nullptr)
+        return false;
+    CallLocals locals;
+    if (!takeLocals(context, *sub, locals))
+        return false;
+    std::size_t bound = 0;
+    if (!bindReadArguments(context, shape, *sub, *locals.table, locals.parameterSymbols, bound,
+                           callLine) ||
+        (bound < sub->parameters.size() && !wrongArgumentCount(*sub)))
+        return abandonCall(*sub, locals);
+    state.line = callLine + shape.lines;
+    return runCall(context, *sub, locals, result);
+}
+
+} // namespace
+
+const char* callSubroutine(ScriptContext& context, const char* position, ExprValue* result) {
+    return readAndCall(context, position, result, nullptr);
+}
+
+bool callSubroutineText(ScriptContext& context, const std::string& text, ExprValue& result) {
+    ScriptRunState& state = scriptRunState();
+    if (const ScriptCallReading* shape = state.textMemo.findCall(text))
+        return callAsRead(context, *shape, &result);
+    // A name with "$" may stand for the current item's: read each time.
+    const bool keep = text.find('$') == std::string::npos;
+    ScriptCallReading shape;
+    const int32_t line = state.line;
+    if (readAndCall(context, text.c_str(), &result, keep ? &shape : nullptr) == nullptr)
+        return false;
+    shape.lines = state.line - line;
+    if (keep)
+        state.textMemo.keepCall(text, std::move(shape));
+    return true;
 }

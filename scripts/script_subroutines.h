@@ -30,11 +30,17 @@ bool isSubroutineDefined(std::string_view name);
 bool isInSubroutine();
 // The running call's parameters and locals; none outside a call.
 SymbolTable* currentLocals();
+// The same with the id that tells that table from any made before it.
+ScriptLocalsIdentity currentLocalsIdentity();
 // The symbol in the running call's locals, else in the table.
 ExprSymbol* lookupScriptSymbol(SymbolTable& table, const std::string& name);
 // The table that holds a symbol lookupScriptSymbol found: the running
 // call's locals or the table.
 SymbolTable& scriptSymbolHome(SymbolTable& table, const ExprSymbol* symbol);
+// lookupScriptSymbol, its home to home, by the binding while it stands; the
+// binding is renewed otherwise.
+ExprSymbol* lookupBoundScriptSymbol(SymbolTable& table, const std::string& name,
+                                    ScriptNameBinding& binding, SymbolTable*& home);
 // The local (variable or, with "[", array) of the running call. 1 or 0.
 int defineLocal(ScriptContext& context, const std::string& name, const std::string& initial);
 
@@ -43,3 +49,7 @@ const char* executeSub(ScriptContext& context, const char* position);
 // A call at position: the subroutine's name, its arguments, an optional ";".
 // The call's value goes to result when given.
 const char* callSubroutine(ScriptContext& context, const char* position, ExprValue* result);
+// A call that is the whole of a text (an assignment's expression), its
+// value to result; what reading it found is kept for the run, so that the
+// same text is not read again. 1, or 0 after the message.
+bool callSubroutineText(ScriptContext& context, const std::string& text, ExprValue& result);

@@ -225,12 +225,9 @@ const char* skipBlanks(const char* position) {
     }
 }
 
-const char* readToken(const char* position, std::string& token, std::size_t size, int& code) {
-    token.clear();
-    if (position == nullptr) {
-        scriptError("Internal error: null pointer in readToken.");
-        return nullptr;
-    }
+namespace {
+
+const char* readTokenAnew(const char* position, std::string& token, std::size_t size, int& code) {
     position = skipBlanks(position);
     if (*position == '\0') {
         code = kScriptEndOfText;
@@ -261,10 +258,53 @@ const char* readToken(const char* position, std::string& token, std::size_t size
     return position;
 }
 
-const char* scanToDelimiter(const char* position, std::string& text, std::size_t size,
-                            const char* delimiters, char* found) {
+// A token with "$" may stand for the current item's name: read each time.
+bool tokenMayBeKept(const char* start, const char* after) {
+    return std::find(start, after, '$') == after;
+}
+
+} // namespace
+
+const char* readToken(const char* position, std::string& token, std::size_t size, int& code) {
+    token.clear();
+    if (position == nullptr) {
+        scriptError("Internal error: null pointer in readToken.");
+        return nullptr;
+    }
     ScriptRunState& state = scriptRunState();
-    text.clear();
+    ScriptTextMemo& memo = state.textMemo;
+    if (!memo.covers(position))
+        return readTokenAnew(position, token, size, code);
+    const ScriptTextReading* kept = memo.find(ScriptReader::token, position);
+    if (kept != nullptr && kept->text.size() < size) {
+        state.line += kept->linesBefore;
+        recordTokenStart(memo.at(kept->start));
+        state.line += kept->lines - kept->linesBefore;
+        token = kept->text;
+        code = kept->code;
+        return memo.at(kept->after);
+    }
+    const int32_t line = state.line;
+    const char* after = readTokenAnew(position, token, size, code);
+    if (after == nullptr || code == kScriptEndOfText ||
+        !tokenMayBeKept(state.lastToken.position, after))
+        return after;
+    ScriptTextReading reading;
+    reading.text = token;
+    reading.start = memo.offsetOf(state.lastToken.position);
+    reading.after = memo.offsetOf(after);
+    reading.linesBefore = state.lastToken.line - line;
+    reading.lines = state.line - line;
+    reading.code = code;
+    memo.keep(ScriptReader::token, position, std::move(reading));
+    return after;
+}
+
+namespace {
+
+const char* scanToDelimiterAnew(const char* position, std::string& text, std::size_t size,
+                                const char* delimiters, char* found) {
+    ScriptRunState& state = scriptRunState();
     position = skipBlanks(position);
     const ByteSet delimiterBytes(delimiters);
     // What ends a run of plain characters.
@@ -358,8 +398,7 @@ const char* scanToDelimiter(const char* position, std::string& text, std::size_t
     return position;
 }
 
-const char* readParenExpression(const char* position, std::string& text, std::size_t size) {
-    text.clear();
+const char* readParenExpressionAnew(const char* position, std::string& text, std::size_t size) {
     position = skipBlanks(position);
     if (*position != '(') {
         scriptError("Missing '('");
@@ -383,4 +422,76 @@ const char* readParenExpression(const char* position, std::string& text, std::si
         }
         text += c;
     }
+}
+
+// A reading kept for the current text, or what reading anew gives (kept
+// when it succeeded). again: whether a kept reading serves this call.
+template <typename ReadAnew, typename Again>
+const char* readKept(ScriptReader reader, const char* position, std::string& text,
+                     ReadAnew readAnew, Again again, const ScriptTextReading*& kept) {
+    text.clear();
+    ScriptRunState& state = scriptRunState();
+    ScriptTextMemo& memo = state.textMemo;
+    kept = nullptr;
+    if (!memo.covers(position))
+        return readAnew();
+    const ScriptTextReading* found = memo.find(reader, position);
+    if (found != nullptr && found->text.size() < again.size && again(*found)) {
+        state.line += found->lines;
+        text = found->text;
+        kept = found;
+        return memo.at(found->after);
+    }
+    const int32_t line = state.line;
+    const char* after = readAnew();
+    if (after != nullptr) {
+        ScriptTextReading reading;
+        reading.text = text;
+        reading.after = memo.offsetOf(after);
+        reading.lines = state.line - line;
+        again.note(reading);
+        memo.keep(reader, position, std::move(reading));
+    }
+    return after;
+}
+
+} // namespace
+
+const char* scanToDelimiter(const char* position, std::string& text, std::size_t size,
+                            const char* delimiters, char* found) {
+    char delimiter = 0;
+    struct Again {
+        std::size_t size;
+        const char* delimiters;
+        const char& delimiter;
+        bool operator()(const ScriptTextReading& reading) const {
+            return reading.delimiters == delimiters;
+        }
+        void note(ScriptTextReading& reading) const {
+            reading.delimiters = delimiters;
+            reading.found = delimiter;
+        }
+    };
+    const ScriptTextReading* kept = nullptr;
+    const char* after = readKept(
+        ScriptReader::scan, position, text,
+        [&] { return scanToDelimiterAnew(position, text, size, delimiters, &delimiter); },
+        Again{size, delimiters, delimiter}, kept);
+    if (kept != nullptr)
+        delimiter = kept->found;
+    if (after != nullptr && found != nullptr)
+        *found = delimiter;
+    return after;
+}
+
+const char* readParenExpression(const char* position, std::string& text, std::size_t size) {
+    struct Again {
+        std::size_t size;
+        bool operator()(const ScriptTextReading&) const { return true; }
+        void note(ScriptTextReading&) const {}
+    };
+    const ScriptTextReading* kept = nullptr;
+    return readKept(
+        ScriptReader::parenthesised, position, text,
+        [&] { return readParenExpressionAnew(position, text, size); }, Again{size}, kept);
 }

@@ -105,16 +105,27 @@ bool sourceFieldValue(ScriptContext& context, const std::string& dialogName,
     return true;
 }
 
-bool assignScriptVariable(ScriptContext& context, const std::string& name, const ExprValue& value) {
+// binding, when given, keeps what the name found for the next time.
+bool assignScriptVariable(ScriptContext& context, const std::string& name, const ExprValue& value,
+                          ScriptNameBinding* binding) {
     SymbolTable& table = *context.table;
-    ExprSymbol* symbol = lookupScriptSymbol(table, name);
-    if (symbol == nullptr || symbol->hasFlag(kSymbolPlaceholder))
+    SymbolTable* home = &table;
+    ExprSymbol* symbol = nullptr;
+    if (binding != nullptr) {
+        symbol = lookupBoundScriptSymbol(table, name, *binding, home);
+    } else {
+        symbol = lookupScriptSymbol(table, name);
+        home = &scriptSymbolHome(table, symbol);
+    }
+    if (symbol == nullptr || symbol->hasFlag(kSymbolPlaceholder)) {
         symbol = findOrDefine(table, name);
+        home = &scriptSymbolHome(table, symbol);
+    }
     if (symbol == nullptr) {
         scriptError("Error defining '%s'", name.c_str());
         return false;
     }
-    if (setVariableValue(scriptSymbolHome(table, symbol), symbol, value) != 0) {
+    if (setVariableValue(*home, symbol, value) != 0) {
         scriptError("Error setting '%s'", name.c_str());
         return false;
     }
@@ -178,7 +189,7 @@ bool assignSheetVariable(CharacterSheet& sheet, const std::string& name, const E
 
 // target = expression, the target without ".".
 const char* assignVariable(ScriptContext& context, const char* position, const std::string& target,
-                           const std::string& expression) {
+                           const std::string& expression, ScriptNameBinding* binding) {
     const bool toSheet = target.rfind("$@", 0) == 0;
     const std::string name = toSheet ? target.substr(2) : target;
     if (toSheet && !isPlainName(name)) {
@@ -200,7 +211,7 @@ const char* assignVariable(ScriptContext& context, const char* position, const s
             return nullptr;
     }
     const bool ok = toSheet ? assignSheetVariable(*context.destination, name, value)
-                            : assignScriptVariable(context, name, value);
+                            : assignScriptVariable(context, name, value, binding);
     return ok ? position : nullptr;
 }
 
@@ -339,7 +350,7 @@ int setResultVariable(SymbolTable& table, std::string_view name, int value) {
 int evaluateAssignment(ScriptContext& context, const std::string& text, ExprValue& value) {
     const std::size_t paren = text.find('(');
     if (paren != std::string::npos && isSubroutineDefined(std::string_view(text).substr(0, paren)))
-        return callSubroutine(context, text.c_str(), &value) != nullptr ? 1 : 0;
+        return callSubroutineText(context, text, value) ? 1 : 0;
     if (evaluateScriptExpression(context, text, value) != 0) {
         scriptError("Error in assignment expression (may be missing semicolon): %s", text.c_str());
         return 0;
@@ -492,7 +503,32 @@ const char* executeFunc(ScriptContext& context, const char* position) {
     return position;
 }
 
+namespace {
+
+// The target (expanded and trimmed) takes the expression's value; position
+// is after the statement. binding, when given, keeps what a variable's name
+// found for the next time.
+const char* assignTarget(ScriptContext& context, const char* position, const std::string& target,
+                         const std::string& expression, ScriptNameBinding* binding) {
+    const std::size_t dot = target.find('.');
+    if (dot == std::string::npos)
+        return assignVariable(context, position, target, expression, binding);
+    return assignListItem(context, position,
+                          trimWhiteSpace(std::string_view(target).substr(0, dot)),
+                          trimWhiteSpace(std::string_view(target).substr(dot + 1)), expression);
+}
+
+bool targetExpands(const std::string& target) {
+    return target.rfind("$@", 0) != 0 && target.find('$') != std::string::npos;
+}
+
+} // namespace
+
 const char* executeAssignment(ScriptContext& context, const char* position) {
+    ScriptRunState& state = scriptRunState();
+    const char* start = position;
+    const int32_t startLine = state.line;
+    ScriptStatementReading reading;
     std::string target;
     char found = 0;
     position = scanToDelimiter(position, target, kTargetBuffer, "=;", &found);
@@ -502,9 +538,16 @@ const char* executeAssignment(ScriptContext& context, const char* position) {
         scriptError("Illegal command or '=' expected for assignment");
         return nullptr;
     }
-    if (target.rfind("$@", 0) != 0 && !expandScriptExpression(context, target, kTargetBuffer))
-        return nullptr;
+    reading.expandTarget = targetExpands(target);
+    reading.targetLines = state.line - startLine;
+    if (reading.expandTarget) {
+        reading.target = target;
+        if (!expandScriptExpression(context, target, kTargetBuffer))
+            return nullptr;
+    }
     target = trimWhiteSpace(target);
+    if (!reading.expandTarget)
+        reading.target = target;
     std::string expression;
     position = scanToDelimiter(position, expression, kAssignmentBuffer, ";");
     if (position == nullptr)
@@ -513,12 +556,29 @@ const char* executeAssignment(ScriptContext& context, const char* position) {
         scriptError("Expression missing for assignment");
         return nullptr;
     }
-    const std::size_t dot = target.find('.');
-    if (dot == std::string::npos)
-        return assignVariable(context, position, target, expression);
-    return assignListItem(context, position,
-                          trimWhiteSpace(std::string_view(target).substr(0, dot)),
-                          trimWhiteSpace(std::string_view(target).substr(dot + 1)), expression);
+    if (state.textMemo.covers(start) && state.textMemo.covers(position - 1)) {
+        reading.expression = expression;
+        reading.after = state.textMemo.offsetOf(position);
+        reading.lines = state.line - startLine;
+        state.textMemo.keepStatement(ScriptReader::assignment, start, std::move(reading));
+    }
+    return assignTarget(context, position, target, expression, nullptr);
+}
+
+const char* executeReadAssignment(ScriptContext& context, const ScriptStatementReading& reading) {
+    ScriptRunState& state = scriptRunState();
+    const int32_t startLine = state.line;
+    const char* after = state.textMemo.at(reading.after);
+    if (!reading.expandTarget) {
+        state.line = startLine + reading.lines;
+        return assignTarget(context, after, reading.target, reading.expression, &reading.binding);
+    }
+    state.line = startLine + reading.targetLines;
+    std::string target = reading.target;
+    if (!expandScriptExpression(context, target, kTargetBuffer))
+        return nullptr;
+    state.line = startLine + reading.lines;
+    return assignTarget(context, after, trimWhiteSpace(target), reading.expression, nullptr);
 }
 
 const char* executeContext(ScriptContext& context, const char* position) {

@@ -221,6 +221,7 @@ ExprSymbol* SymbolSet::add(std::string_view name) {
     hashes_[at - 1] = hash;
     place(hash, at);
     ++size_;
+    ++generation_;
     prefetchReuse();
     return symbol;
 }
@@ -245,6 +246,7 @@ void SymbolSet::remove(const ExprSymbol* symbol) {
     symbolAt(removed)->~ExprSymbol();
     blocks_[number / kSymbolsPerBlock].live &= ~(std::uint64_t{1} << (number % kSymbolsPerBlock));
     --size_;
+    ++generation_;
     try {
         freed_.push_back(number);
     } catch (const std::bad_alloc&) {

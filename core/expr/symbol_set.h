@@ -81,6 +81,10 @@ class SymbolSet {
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    // Changes whenever a symbol comes or goes: code that found a name may
+    // keep what it found while this stays the same. A removed symbol's
+    // storage serves the next one added, so an address alone proves nothing.
+    std::uint64_t generation() const { return generation_; }
     const_iterator begin() const;
     const_iterator end() const;
 
@@ -110,4 +114,5 @@ class SymbolSet {
     std::vector<std::uint32_t> freed_;  // places of removed symbols, for reuse
     std::uint32_t handedOut_ = 0;       // places ever taken from the blocks
     std::size_t size_ = 0;
+    std::uint64_t generation_ = 0;
 };

@@ -1,9 +1,11 @@
-// A script run compiles each expression text once and runs its code again:
-// the results and messages must be those of compiling the text anew each
-// time, whatever its names have come to mean since.
+// A script run reads each statement once, compiles each expression text once
+// and runs its code again, and keeps what names found while no symbol comes
+// or goes: the results and messages must be those of reading and compiling
+// the text anew each time, whatever its names have come to mean since.
 
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
+#include "scripts/script_expressions.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"
 #include "scripts/script_tokens.h"
@@ -111,17 +113,26 @@ TEST_F(ScriptExpressionsTest, AnExecdScriptCompilesInItsOwnTable) {
 }
 
 TEST_F(ScriptExpressionsTest, ErrorsOfALaterPassNameItsLine) {
-    const std::string script = "t = 1;\r\n"
-                               "for (i = 0; i < 3; i = i + 1)\r\n"
-                               "  x = $$t;\r\n"
-                               "  t = \")\";\r\n"
-                               "endfor\r\n";
-    EXPECT_EQ(run(script), 0);
-    EXPECT_EQ(value("x"), "1");
-    EXPECT_EQ(messages.texts(),
-              std::vector<std::string>{
-                  "Error in assignment expression (may be missing semicolon): )\r\n\r\nFile: "
-                  "test, line: 3"});
+    // The statement on one line, and over two: its line is where it ends.
+    const std::pair<const char*, const char*> statements[] = {
+        {"  x = $$t;\r\n", "3"},
+        {"  x =\r\n    $$t;\r\n", "4"},
+    };
+    for (const auto& [statement, line] : statements) {
+        sheet.scriptSymbols.reset();
+        messages.clear();
+        const std::string script = std::string("t = 1;\r\n"
+                                               "for (i = 0; i < 3; i = i + 1)\r\n") +
+                                   statement + "  t = \")\";\r\nendfor\r\n";
+        EXPECT_EQ(run(script), 0) << statement;
+        EXPECT_EQ(value("x"), "1") << statement;
+        EXPECT_EQ(messages.texts(),
+                  std::vector<std::string>{
+                      "Error in assignment expression (may be missing semicolon): )\r\n\r\nFile: "
+                      "test, line: " +
+                      std::string(line)})
+            << statement;
+    }
 }
 
 TEST_F(ScriptExpressionsTest, LoopsCompileTheirTextsOncePerRun) {
@@ -141,6 +152,129 @@ TEST_F(ScriptExpressionsTest, LoopsCompileTheirTextsOncePerRun) {
     EXPECT_GT(few, 0u);
     EXPECT_EQ(compilationsFor(300), few);
     EXPECT_EQ(value("t"), "303");
+}
+
+TEST_F(ScriptExpressionsTest, LaterPassesDoWhatTheTextSaysNow) {
+    struct Case {
+        const char* script;
+        std::vector<std::pair<const char*, const char*>> variables;
+    };
+    const Case cases[] = {
+        // The target is expanded again on every pass.
+        {"for (i = 0; i < 3; i = i + 1)\r\n"
+         "  n = concat(\"v\", i);\r\n"
+         "  $$n = i * 10;\r\n"
+         "endfor\r\n",
+         {{"v0", "0"}, {"v1", "10"}, {"v2", "20"}}},
+        // A local comes in one call and not in the next: the name reads the
+        // script's variable again.
+        {"v = 100;\r\n"
+         "sub k(p) { if (p > 1) local v = 5; endif return v + p; }\r\n"
+         "a = k(2); b = k(1); c = k(3); d = k(1);\r\n",
+         {{"a", "7"}, {"b", "101"}, {"c", "8"}, {"d", "101"}}},
+        // An assignment's target is the call's local in one call and the
+        // script's variable in the next.
+        {"v = 100;\r\n"
+         "sub k(p) { if (p > 1) local v = 0; endif v = p * 2; return v; }\r\n"
+         "a = k(2); b = k(1); c = k(3);\r\n",
+         {{"a", "4"}, {"b", "2"}, {"c", "6"}, {"v", "2"}}},
+        // A variable the loop defines on its second pass.
+        {"for (i = 0; i < 3; i = i + 1)\r\n"
+         "  s = w + i;\r\n"
+         "  if (i = 1) w = 50; endif\r\n"
+         "endfor\r\n",
+         {{"s", "52"}}},
+        // A statement over several lines keeps its lines and its parts.
+        {"s = 0;\r\n"
+         "for (i = 0; i < 4; i = i + 1)\r\n"
+         "  s = s +\r\n"
+         "    i;\r\n"
+         "endfor\r\n"
+         "line = $#;\r\n",
+         {{"s", "6"}, {"line", "6"}}},
+    };
+    for (const Case& c : cases) {
+        sheet.scriptSymbols.reset();
+        EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
+        for (const auto& [name, expected] : c.variables)
+            EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
+    }
+}
+
+// Each include is read anew into a new text, often where the last one was:
+// its statements are not the last one's.
+TEST_F(ScriptExpressionsTest, IncludesReadAgainAreTheirOwnText) {
+    ScriptDirectory directory;
+    directory.write("a.inc", "x = x + 1;\r\n");
+    directory.write("b.inc", "y = y + 7;\r\n");
+    ASSERT_EQ(run("x = 0; y = 0;\r\n"
+                  "for (i = 0; i < 3; i = i + 1)\r\n"
+                  "  include a.inc;\r\n"
+                  "  include b.inc;\r\n"
+                  "endfor\r\n"),
+              1)
+        << testing::PrintToString(messages.texts());
+    EXPECT_EQ(value("x"), "3");
+    EXPECT_EQ(value("y"), "21");
+}
+
+// exec frees the subroutines and the text: the exec'd script's subroutine
+// of the same name and length is another.
+TEST_F(ScriptExpressionsTest, AnExecdScriptsSubroutineIsItsOwn) {
+    ScriptDirectory directory;
+    directory.write("next.cnv", "\"Conversion script v. 1\" gamesystem Alpha alpha\r\n"
+                                "sub k() { return 2; }\r\n"
+                                "$@after = k();\r\n");
+    ASSERT_EQ(run("sub k() { return 1; }\r\n"
+                  "$@before = k();\r\n"
+                  "exec next.cnv;\r\n"),
+              1)
+        << testing::PrintToString(messages.texts());
+    EXPECT_EQ(value("before", true), "1");
+    EXPECT_EQ(value("after", true), "2");
+}
+
+// A subroutine's statements run in the table of the context that calls it:
+// what its target found in one table is nothing in another, whatever the
+// two tables' generations.
+TEST_F(ScriptExpressionsTest, ASubroutineCalledInAContextBlockAssignsInItsTable) {
+    for (int padding = 0; padding < 40; ++padding) {
+        sheet.symbols = createSymbolTable();
+        sheet.symbols->owner = &sheet;
+        for (int i = 0; i < padding; ++i)
+            defineVariable(*sheet.symbols, "pad" + std::to_string(i), "0", nullptr, nullptr,
+                           nullptr);
+        sheet.scriptSymbols.reset();
+        ASSERT_EQ(
+            run("sub k(p) { v = p; return 0; }\r\n"
+                "a = k(1); a = k(4); context(destination) b = k(2); endcontext c = k(3);\r\n"),
+            1)
+            << testing::PrintToString(messages.texts());
+        EXPECT_EQ(value("v"), "3") << padding;
+        EXPECT_EQ(value("v", true), "2") << padding;
+    }
+}
+
+// A removed symbol's storage serves the next symbol added: kept code must
+// not take the newcomer for the name it found.
+TEST(ScriptExpressionsNames, ASymbolThatWentIsLookedUpAgain) {
+    SymbolTable table;
+    ScriptExpressions expressions;
+    std::uint64_t compilations = 0;
+    ExprSymbol* a = defineVariable(table, "a", "5", nullptr, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    ExprValue value;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(expressions.evaluate(table, {}, nullptr, "a + 1", value, compilations), 0);
+        EXPECT_EQ(value.integer(), 6);
+    }
+    removeSymbol(table, a);
+    ASSERT_NE(defineVariable(table, "b", "7", nullptr, nullptr, nullptr), nullptr);
+    ASSERT_EQ(expressions.evaluate(table, {}, nullptr, "a + 1", value, compilations), 0);
+    ExprValue anew;
+    ASSERT_EQ(parseExp(&table, "a + 1", anew), 0);
+    EXPECT_EQ(compareValues(value, anew), 0);
+    EXPECT_EQ(compilations, 2u);
 }
 
 TEST(ScriptKeywordsTest, EveryKeywordIsFoundWhateverItsCase) {

@@ -420,13 +420,14 @@ TEST_F(ScriptStatementsTest, SetChangesFieldsAndSwitches) {
     ItemRecord* juggling = item(skills, "Juggling");
     ASSERT_EQ(run("set alias = \"Toss\"; set origname = \"Tossing\";\r\n"
                   "set autoID = 7; set uniquevar = 1; set req = \"wits>3\";\r\n"
-                  "set constcost = 1;\r\n",
+                  "set AUTOPARENT = 3; set constcost = 1;\r\n",
                   juggling),
               1)
         << testing::PrintToString(errors());
     EXPECT_EQ(textOrEmpty(juggling->extras().alias), "Toss");
     EXPECT_EQ(textOrEmpty(juggling->extras().sourceName), "Tossing");
     EXPECT_EQ(juggling->extras().autoId, 7);
+    EXPECT_EQ(juggling->extras().autoParent, 3);
     EXPECT_TRUE(juggling->hasFlag(kItemUniqueVar));
     EXPECT_EQ(textOrEmpty(juggling->requirement), "wits>3");
     EXPECT_TRUE(sheet.loadFlags & kSheetConstCost);
@@ -436,6 +437,7 @@ TEST_F(ScriptStatementsTest, SetChangesFieldsAndSwitches) {
         {"set level = 2;", 0, {}, {"Set may be used only within list or foreach"}},
         {"set level 2;", 0, {}, {"Missing '=' in set"}},
         {"foreach (Skills) set colour = 1; endforeach", 0, {}, {"Unknown value in set: colour"}},
+        {"foreach (Skills) set cost2 = 1; endforeach", 0, {}, {"Unknown value in set: cost2"}},
         {"foreach (Skills) set varname = 1; endforeach",
          0,
          {},

@@ -84,6 +84,24 @@ TEST(SymbolTable, SymbolsStayPutAsOthersArriveInAnyOrder) {
     EXPECT_EQ(names.size(), 1001u);
 }
 
+// A symbol removed and another added may share an address: only the
+// generation tells a finder that what it found may be gone.
+TEST(SymbolTable, GenerationChangesWithEverySymbolThatComesOrGoes) {
+    SymbolTable table;
+    ExprSymbol* first = addSymbol(table, "a");
+    const std::uint64_t withA = table.symbols.generation();
+    findSymbol(table, "a");
+    first->value = ExprValue(int32_t{5});
+    EXPECT_EQ(table.symbols.generation(), withA);
+    removeSymbol(table, first);
+    const std::uint64_t withoutA = table.symbols.generation();
+    EXPECT_NE(withoutA, withA);
+    ExprSymbol* second = addSymbol(table, "b");
+    EXPECT_EQ(second, first); // the same storage, another symbol
+    EXPECT_NE(table.symbols.generation(), withoutA);
+    EXPECT_NE(table.symbols.generation(), withA);
+}
+
 TEST(SymbolTable, OverlayIsSearchedFirst) {
     SymbolTable sheet;
     SymbolTable filter;
