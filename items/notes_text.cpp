@@ -1,16 +1,9 @@
 #include "items/notes_text.h"
 
+#include "core/line_ends.h"
+
 std::string notesForEditing(std::string_view notes) {
-    std::string shown;
-    shown.reserve(notes.size() + notes.size() / 16);
-    char previous = '\0';
-    for (char c : notes) {
-        if (c == '\n' && previous != '\r')
-            shown += '\r';
-        shown += c;
-        previous = c;
-    }
-    return shown;
+    return withCrLfLineEnds(notes);
 }
 
 std::optional<std::string> notesFromEditing(std::string_view edited) {

@@ -1,6 +1,7 @@
 #include "shell/ui/name_finder.h"
 
 #include "core/dice.h"
+#include "core/line_ends.h"
 #include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
@@ -380,10 +381,7 @@ INT_PTR CALLBACK nameInfoDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                 selectedRecord(reinterpret_cast<HWND>(lParam))) {
             SetDlgItemTextA(dialog, IDC_NAME_INFO_NAME,
                             std::string(record->name.substr(0, 127)).c_str());
-            std::string text = nameInfoText(finder.file, *record);
-            std::string shown;
-            for (char c : text)
-                shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+            const std::string shown = withCrLfLineEnds(nameInfoText(finder.file, *record));
             SetDlgItemTextA(dialog, IDC_NAME_INFO_TEXT, shown.c_str());
         }
         return TRUE;
