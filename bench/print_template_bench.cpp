@@ -2,6 +2,8 @@
 // page: 1k, 20k and 32k objects (the most a template may hold). Rectangles
 // as short as the file allows, and text boxes as the designer writes them
 // whose text brings the largest template to just under the file's size bound.
+// Empty pages, each only introduced by its index: 1k, 20k and 32,767 pages
+// (the most a page count names).
 // Run: print_template_bench --benchmark_min_time=0.05
 
 #include "printing/print_codes.h"
@@ -10,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -45,8 +48,16 @@ std::string templateFile(int count, int16_t type) {
     return out.code(kCodeEndOfFile).data();
 }
 
-void readTemplates(benchmark::State& state, int16_t type) {
-    const std::string bytes = templateFile(static_cast<int>(state.range(0)), type);
+std::string emptyPagesFile(int pages) {
+    PrintCodeWriter out;
+    out.code(kCodeMagic).longWord(kPrintTemplateMagic).code(kCodeVersion).word(3);
+    out.code(kCodePageCount).word(pages);
+    for (int page = 0; page < pages; ++page)
+        out.code(kCodePageIndex).word(page);
+    return out.code(kCodeEndOfFile).data();
+}
+
+void readTemplates(benchmark::State& state, const std::string& bytes) {
     if (bytes.size() > kMaxPrintTemplateBytes) {
         state.SkipWithError("above the size bound");
         return;
@@ -59,10 +70,13 @@ void readTemplates(benchmark::State& state, int16_t type) {
 }
 
 void BM_ReadSmallestObjects(benchmark::State& state) {
-    readTemplates(state, kObjectRectangle);
+    readTemplates(state, templateFile(static_cast<int>(state.range(0)), kObjectRectangle));
 }
 void BM_ReadTextBoxes(benchmark::State& state) {
-    readTemplates(state, kObjectTextBox);
+    readTemplates(state, templateFile(static_cast<int>(state.range(0)), kObjectTextBox));
+}
+void BM_ReadEmptyPages(benchmark::State& state) {
+    readTemplates(state, emptyPagesFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_ReadSmallestObjects)
     ->Arg(1000)
@@ -73,6 +87,11 @@ BENCHMARK(BM_ReadTextBoxes)
     ->Arg(1000)
     ->Arg(20000)
     ->Arg(kMaxTemplateObjects)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEmptyPages)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Arg(std::numeric_limits<int16_t>::max())
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
