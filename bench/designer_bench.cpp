@@ -20,7 +20,7 @@ std::unique_ptr<PrintTemplate> gridTemplate(int count) {
     made->pixelsPerInchY = 96;
     constexpr int16_t kTypes[] = {kObjectRectangle,      kObjectEllipse, kObjectLine,
                                   kObjectHorizontalLine, kObjectPolygon, kObjectText};
-    PrintTemplatePage& page = *made->pages[0];
+    PrintTemplatePage& page = made->pages[0];
     for (int i = 0; i < count; ++i) {
         auto object = std::make_unique<PrintTemplateObject>();
         object->type = kTypes[i % 6];
@@ -34,7 +34,7 @@ std::unique_ptr<PrintTemplate> gridTemplate(int count) {
         object->flags = i % 10 == 0 ? uint32_t{kObjectSelected} : 0u;
         updateObjectDeviceCoords(*made, *object);
         updateObjectBounds(*object);
-        page.objects.push_back(std::move(object));
+        page.editObjects().push_back(std::move(object));
     }
     return made;
 }
@@ -74,7 +74,7 @@ void BM_RebuildIndex(benchmark::State& state) {
     auto made = gridTemplate(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         HitIndex index;
-        index.build(*made->pages[0]);
+        index.build(made->pages[0]);
         benchmark::DoNotOptimize(index);
     }
     state.SetComplexityN(state.range(0));

@@ -53,22 +53,22 @@ std::unique_ptr<PrintTemplate> sheetTemplate(int items) {
     for (int i = 0; i < items; ++i)
         list += "Item " + std::to_string(i) + "\t" + std::to_string(i % 50) + "\r\n";
     auto made = newPrintTemplate();
-    PrintTemplatePage& front = *made->pages[0];
-    front.backgroundPageName = "Frame";
-    front.objects.push_back(textBox(0, 1440, "Name and heading", false));
-    front.objects.back()->editExtras().continuationTag.reset();
-    front.objects.push_back(textBox(1440, 14400, list, false));
-    auto frame = std::make_unique<PrintTemplatePage>();
-    frame->name = "Frame";
-    frame->type = kPageBackground;
-    frame->objects.push_back(std::make_unique<PrintTemplateObject>());
+    PrintTemplatePage& front = made->pages[0];
+    front.setBackgroundPageName("Frame");
+    front.editObjects().push_back(textBox(0, 1440, "Name and heading", false));
+    front.objects().back()->editExtras().continuationTag.reset();
+    front.editObjects().push_back(textBox(1440, 14400, list, false));
+    PrintTemplatePage frame;
+    frame.setName("Frame");
+    frame.type = kPageBackground;
+    frame.editObjects().push_back(std::make_unique<PrintTemplateObject>());
     made->pages.push_back(std::move(frame));
-    auto more = std::make_unique<PrintTemplatePage>();
-    more->name = "More";
-    more->type = kPageContinuation;
-    more->backgroundPageName = "Frame";
-    more->objects.push_back(textBox(0, 14400, {}, true));
-    more->objects.push_back(textBox(0, 14400, {}, true));
+    PrintTemplatePage more;
+    more.setName("More");
+    more.type = kPageContinuation;
+    more.setBackgroundPageName("Frame");
+    more.editObjects().push_back(textBox(0, 14400, {}, true));
+    more.editObjects().push_back(textBox(0, 14400, {}, true));
     made->pages.push_back(std::move(more));
     return made;
 }

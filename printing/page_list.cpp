@@ -65,6 +65,7 @@ class PageListBuilder {
     const std::string& firstPendingTag() const;
     void giveUpPending(const NameSet& tags);
     bool conditionHolds(const PrintTemplatePage& page);
+    bool wasOutput(const PrintTemplatePage& page) const;
     void addOutputPage(const PrintTemplatePage& page);
     std::vector<const PrintTemplatePage*> collectBackgroundChain(const PrintTemplatePage& page);
     const PrintTemplatePage* pageNamed(const std::string& name) const;
@@ -91,19 +92,18 @@ class PageListBuilder {
 
 std::unique_ptr<PrintCopy> PageListBuilder::build() {
     try {
-        for (const auto& page : template_.pages) {
-            switch (page->type) {
+        for (const PrintTemplatePage& page : template_.pages) {
+            switch (page.type) {
             case kPageNormal:
-                addPageWithContinuations(*page);
+                addPageWithContinuations(page);
                 break;
             case kPageContinuation:
             case kPageOptional:
-                if (!page->expression || !conditionHolds(*page))
+                if (!page.expression() || !conditionHolds(page))
                     break;
-                if (page->type == kPageContinuation && page->name &&
-                    outputNames_.count(*page->name))
+                if (page.type == kPageContinuation && wasOutput(page))
                     break;
-                addPageWithContinuations(*page);
+                addPageWithContinuations(page);
                 break;
             default:
                 break;
@@ -119,11 +119,17 @@ std::unique_ptr<PrintCopy> PageListBuilder::build() {
     return std::move(copy_);
 }
 
+// Whether a page of the page's name has come out already.
+bool PageListBuilder::wasOutput(const PrintTemplatePage& page) const {
+    const std::optional<std::string> name = page.name();
+    return name && outputNames_.count(*name);
+}
+
 // True when the page's expression holds; an error is shown and counts as
 // false.
 bool PageListBuilder::conditionHolds(const PrintTemplatePage& page) {
     std::string error;
-    switch (services_.evaluatePageExpression(*page.expression, error)) {
+    switch (services_.evaluatePageExpression(*page.expression(), error)) {
     case PageCondition::kTrue:
         return true;
     case PageCondition::kError:
@@ -192,14 +198,14 @@ void PageListBuilder::giveUpPending(const NameSet& tags) {
 const PrintTemplatePage* PageListBuilder::findContinuationPage(const NameSet& pendingTags) {
     const PrintTemplatePage* best = nullptr;
     int bestScore = 0;
-    for (const auto& page : template_.pages) {
-        if (page->type != kPageContinuation)
+    for (const PrintTemplatePage& page : template_.pages) {
+        if (page.type != kPageContinuation)
             continue;
-        if (page->expression) {
-            if (page->name && outputNames_.count(*page->name))
+        if (page.expression()) {
+            if (wasOutput(page))
                 continue;
             std::string error;
-            PageCondition holds = services_.evaluatePageExpression(*page->expression, error);
+            PageCondition holds = services_.evaluatePageExpression(*page.expression(), error);
             if (holds == PageCondition::kError) {
                 showError("Error parsing optional page expression: " + error);
                 throw PageListFailed{};
@@ -208,12 +214,12 @@ const PrintTemplatePage* PageListBuilder::findContinuationPage(const NameSet& pe
                 continue;
         }
         int score = 0;
-        for (const auto& object : page->objects)
+        for (const auto& object : page.objects())
             if (object->type == kObjectTextBox && isContinuationBox(*object) && hasTag(*object) &&
                 pendingTags.count(*object->extras().continuationTag))
                 ++score;
         if (score > bestScore) {
-            best = page.get();
+            best = &page;
             bestScore = score;
         }
     }
@@ -222,8 +228,8 @@ const PrintTemplatePage* PageListBuilder::findContinuationPage(const NameSet& pe
 
 void PageListBuilder::addOutputPage(const PrintTemplatePage& page) {
     copy_->pages.push_back({&page, {}});
-    if (page.name)
-        outputNames_.insert(*page.name);
+    if (std::optional<std::string> name = page.name())
+        outputNames_.insert(std::move(*name));
     std::vector<const PrintTemplatePage*> chain = collectBackgroundChain(page);
     for (auto background = chain.rbegin(); background != chain.rend(); ++background)
         addPageObjects(**background, true);
@@ -235,10 +241,10 @@ void PageListBuilder::addOutputPage(const PrintTemplatePage& page) {
 std::vector<const PrintTemplatePage*>
 PageListBuilder::collectBackgroundChain(const PrintTemplatePage& page) {
     std::vector<const PrintTemplatePage*> chain;
-    for (const PrintTemplatePage* at = &page; at->backgroundPageName;) {
-        const PrintTemplatePage* background = pageNamed(*at->backgroundPageName);
+    for (const PrintTemplatePage* at = &page; at->backgroundPageName();) {
+        const PrintTemplatePage* background = pageNamed(*at->backgroundPageName());
         if (!background) {
-            showMessage("No such page: %s", at->backgroundPageName->c_str());
+            showMessage("No such page: %s", at->backgroundPageName()->c_str());
             throw PageListFailed{};
         }
         if (background == &page || std::find(chain.begin(), chain.end(), background) != chain.end())
@@ -250,9 +256,9 @@ PageListBuilder::collectBackgroundChain(const PrintTemplatePage& page) {
 }
 
 const PrintTemplatePage* PageListBuilder::pageNamed(const std::string& name) const {
-    for (const auto& page : template_.pages)
-        if (page->name && equalTextNoCase(*page->name, name))
-            return page.get();
+    for (const PrintTemplatePage& page : template_.pages)
+        if (page.isNamed(name))
+            return &page;
     return nullptr;
 }
 
@@ -280,7 +286,7 @@ FlowObject& PageListBuilder::addFlowObject(const PrintTemplateObject& textBox, b
 
 void PageListBuilder::addPageObjects(const PrintTemplatePage& page, bool background) {
     const int pageNumber = static_cast<int>(copy_->pages.size());
-    for (const auto& owned : page.objects) {
+    for (const auto& owned : page.objects()) {
         const PrintTemplateObject& object = *owned;
         if (object.type != kObjectTextBox) {
             appendObject({&object, nullptr, background});

@@ -1,5 +1,8 @@
 #include "printing/print_template.h"
 
+#include "core/text_compare.h"
+
+#include <limits>
 #include <utility>
 
 namespace {
@@ -51,6 +54,72 @@ PrintTemplateObject::OwnedExtras::operator=(const OwnedExtras& other) {
     return *this;
 }
 
+PrintTemplatePage PrintTemplatePage::copy() const {
+    PrintTemplatePage copied;
+    copied.type = type;
+    copied.positionName_ = positionName_;
+    if (contents_) {
+        PrintPageContents& into = copied.editContents();
+        into.expression = contents_->expression;
+        into.backgroundPageName = contents_->backgroundPageName;
+        into.name = contents_->name;
+        into.objects.reserve(contents_->objects.size());
+        for (const auto& object : contents_->objects)
+            into.objects.push_back(std::make_unique<PrintTemplateObject>(*object));
+    }
+    return copied;
+}
+
+const PrintPageContents& PrintTemplatePage::contents() const {
+    static const PrintPageContents none;
+    return contents_ ? *contents_ : none;
+}
+
+PrintPageContents& PrintTemplatePage::editContents() {
+    if (!contents_)
+        contents_ = std::make_unique<PrintPageContents>();
+    return *contents_;
+}
+
+void PrintTemplatePage::setExpression(std::optional<std::string> expression) {
+    if (expression || contents_)
+        editContents().expression = std::move(expression);
+}
+
+void PrintTemplatePage::setBackgroundPageName(std::optional<std::string> name) {
+    if (name || contents_)
+        editContents().backgroundPageName = std::move(name);
+}
+
+std::optional<std::string> PrintTemplatePage::name() const {
+    if (const std::optional<std::string>& stored = contents().name)
+        return stored;
+    if (positionName_ != 0)
+        return defaultPageName(positionName_ - 1u);
+    return std::nullopt;
+}
+
+bool PrintTemplatePage::isNamed(std::string_view name) const {
+    if (const std::optional<std::string>& stored = contents().name)
+        return equalTextNoCase(*stored, name);
+    return positionName_ != 0 && equalTextNoCase(defaultPageName(positionName_ - 1u), name);
+}
+
+void PrintTemplatePage::setName(std::optional<std::string> name) {
+    positionName_ = 0;
+    if (name || contents_)
+        editContents().name = std::move(name);
+}
+
+void PrintTemplatePage::nameByPosition(std::size_t index) {
+    if (index >= std::numeric_limits<uint16_t>::max()) {
+        setName(defaultPageName(index));
+        return;
+    }
+    setName(std::nullopt);
+    positionName_ = static_cast<uint16_t>(index + 1);
+}
+
 std::unique_ptr<PrintTemplate> newPrintTemplate() {
     auto created = std::make_unique<PrintTemplate>();
     created->flags = kTemplateUntitled;
@@ -65,9 +134,7 @@ std::unique_ptr<PrintTemplate> newPrintTemplate() {
     style.justification = kJustifyLeft;
     style.defaultTab = kDefaultTabTwips;
     created->customColours.fill(0xFFFFFF);
-    auto page = std::make_unique<PrintTemplatePage>();
-    page->name = defaultPageName(0);
-    created->pages.push_back(std::move(page));
+    created->pages.emplace_back().nameByPosition(0);
     return created;
 }
 
@@ -75,8 +142,8 @@ void prepareTemplateForDevice(PrintTemplate& printTemplate, int32_t pixelsPerInc
                               int32_t pixelsPerInchY) {
     printTemplate.pixelsPerInchX = pixelsPerInchX;
     printTemplate.pixelsPerInchY = pixelsPerInchY;
-    for (const auto& page : printTemplate.pages) {
-        for (const auto& object : page->objects) {
+    for (const PrintTemplatePage& page : printTemplate.pages) {
+        for (const auto& object : page.objects()) {
             DevicePoints& device = object->device;
             device.x1 = twipsToDevice(object->x1, pixelsPerInchX);
             device.y1 = twipsToDevice(object->y1, pixelsPerInchY);
@@ -123,16 +190,7 @@ std::unique_ptr<PrintTemplate> copyPrintTemplate(const PrintTemplate& printTempl
     copy->formHeight = printTemplate.formHeight;
     copy->promptForMargins = printTemplate.promptForMargins;
     copy->pages.reserve(printTemplate.pages.size());
-    for (const auto& page : printTemplate.pages) {
-        auto pageCopy = std::make_unique<PrintTemplatePage>();
-        pageCopy->type = page->type;
-        pageCopy->expression = page->expression;
-        pageCopy->backgroundPageName = page->backgroundPageName;
-        pageCopy->name = page->name;
-        pageCopy->objects.reserve(page->objects.size());
-        for (const auto& object : page->objects)
-            pageCopy->objects.push_back(std::make_unique<PrintTemplateObject>(*object));
-        copy->pages.push_back(std::move(pageCopy));
-    }
+    for (const PrintTemplatePage& page : printTemplate.pages)
+        copy->pages.push_back(page.copy());
     return copy;
 }

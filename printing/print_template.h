@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum PrintTemplateFlags : uint32_t {
@@ -146,12 +147,60 @@ struct PrintTemplateObject {
     OwnedExtras extras_;
 };
 
-struct PrintTemplatePage {
-    int16_t type = kPageNormal;
+// What a page holds beside its type. It lives out of line, made on the
+// first write, so that a page with nothing on it costs little more than its
+// type: a file may hold tens of thousands of them at four bytes each.
+struct PrintPageContents {
+    std::vector<std::unique_ptr<PrintTemplateObject>> objects;
     std::optional<std::string> expression;
     std::optional<std::string> backgroundPageName;
     std::optional<std::string> name;
-    std::vector<std::unique_ptr<PrintTemplateObject>> objects;
+};
+
+// Pages live by value in the template's list: a reference to one holds
+// until pages are added, removed or reordered. A page is moved; copy()
+// makes a copy with copies of its objects.
+class PrintTemplatePage {
+  public:
+    using Objects = std::vector<std::unique_ptr<PrintTemplateObject>>;
+
+    int16_t type = kPageNormal;
+
+    PrintTemplatePage() = default;
+    PrintTemplatePage(PrintTemplatePage&&) noexcept = default;
+    PrintTemplatePage& operator=(PrintTemplatePage&&) noexcept = default;
+    ~PrintTemplatePage() = default;
+
+    PrintTemplatePage copy() const;
+
+    // The objects themselves may be changed through objects(); the list
+    // only through editObjects().
+    const Objects& objects() const { return contents().objects; }
+    Objects& editObjects() { return editContents().objects; }
+
+    const std::optional<std::string>& expression() const { return contents().expression; }
+    void setExpression(std::optional<std::string> expression);
+    const std::optional<std::string>& backgroundPageName() const {
+        return contents().backgroundPageName;
+    }
+    void setBackgroundPageName(std::optional<std::string> name);
+
+    // The name stored, else the default name of the position the page was
+    // named by (it keeps it when it moves); none when it has neither.
+    std::optional<std::string> name() const;
+    bool hasName() const { return positionName_ != 0 || contents().name; }
+    // Whether the page has the name, compared as page names are: without case.
+    bool isNamed(std::string_view name) const;
+    void setName(std::optional<std::string> name);
+    // Named as defaultPageName gives for the position, until a name is set.
+    void nameByPosition(std::size_t index);
+
+  private:
+    const PrintPageContents& contents() const;
+    PrintPageContents& editContents();
+
+    uint16_t positionName_ = 0; // the position named by, from 1; 0: none
+    std::unique_ptr<PrintPageContents> contents_;
 };
 
 constexpr std::size_t kMaxPageObjects = 1000;
@@ -170,7 +219,7 @@ struct PrintTemplate {
     std::array<uint32_t, kCustomColourCount> customColours{};
     int32_t pixelsPerInchX = 0;
     int32_t pixelsPerInchY = 0;
-    std::vector<std::unique_ptr<PrintTemplatePage>> pages;
+    std::vector<PrintTemplatePage> pages;
     std::size_t currentPage = 0;
     std::optional<std::string> description;
     std::optional<std::string> includeFile;

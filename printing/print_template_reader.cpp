@@ -88,11 +88,14 @@ class TemplateDecoder {
     int16_t readObjectStyle(PrintTemplateObject& object);
     int16_t readTextStyle(TextStyle& style, int16_t code);
     void readTabStops(TextStyle& style);
-    PrintTemplatePage& currentPage(PrintTemplate& read) { return *read.pages[read.currentPage]; }
+    PrintTemplatePage& currentPage(PrintTemplate& read) { return read.pages[read.currentPage]; }
 
     PrintCodeReader in_;
     const std::string& displayName_;
     std::size_t objectsRead_ = 0;
+    // Whether the file has introduced each page: a page count makes room for
+    // pages that their own codes must then introduce.
+    std::vector<bool> introduced_;
 };
 
 std::string tooLargeMessage(const std::string& displayName) {
@@ -101,7 +104,8 @@ std::string tooLargeMessage(const std::string& displayName) {
 
 std::unique_ptr<PrintTemplate> TemplateDecoder::decode() {
     auto read = std::make_unique<PrintTemplate>();
-    read->pages.push_back(std::make_unique<PrintTemplatePage>());
+    read->pages.emplace_back();
+    introduced_.push_back(true);
     int16_t code = nextCode(-1);
     try {
         while (code != kCodeEndOfFile)
@@ -109,14 +113,20 @@ std::unique_ptr<PrintTemplate> TemplateDecoder::decode() {
     } catch (const TruncatedObjectList&) {
         showMessage("Found truncated item list");
         // The pages the file did not reach are not there.
-        std::erase(read->pages, nullptr);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < read->pages.size(); ++i) {
+            if (introduced_[i])
+                read->pages[kept++] = std::move(read->pages[i]);
+        }
+        read->pages.resize(kept);
+        introduced_.assign(kept, true);
     }
     // A page the file never introduced would leave a hole in the list.
     for (std::size_t i = 0; i < read->pages.size(); ++i) {
-        if (!read->pages[i])
+        if (!introduced_[i])
             readError(kCodeEndOfFile);
-        if (!read->pages[i]->name)
-            read->pages[i]->name = defaultPageName(i);
+        if (!read->pages[i].hasName())
+            read->pages[i].nameByPosition(i);
     }
     read->currentPage = 0;
     return read;
@@ -192,13 +202,13 @@ int16_t TemplateDecoder::readHeaderCode(int16_t code, PrintTemplate& read) {
         currentPage(read).type = word(code);
         break;
     case kCodePageName:
-        currentPage(read).name = string(code);
+        currentPage(read).setName(string(code));
         break;
     case kCodePageExpression:
-        currentPage(read).expression = string(code);
+        currentPage(read).setExpression(string(code));
         break;
     case kCodeBackgroundPage:
-        currentPage(read).backgroundPageName = string(code);
+        currentPage(read).setBackgroundPageName(string(code));
         break;
     case kCodeObjectCount:
         readObjects(read);
@@ -228,6 +238,7 @@ void TemplateDecoder::readPageCount(PrintTemplate& read) {
     if (count < 1 || static_cast<std::size_t>(count - 1) * kMinimumPageBytes > in_.remaining())
         readError(kCodePageCount);
     read.pages.resize(static_cast<std::size_t>(count));
+    introduced_.resize(read.pages.size(), false);
     if (read.currentPage >= read.pages.size())
         read.currentPage = 0;
 }
@@ -236,9 +247,7 @@ void TemplateDecoder::readPageIndex(PrintTemplate& read) {
     int16_t index = word(kCodePageIndex);
     if (index < 0 || static_cast<std::size_t>(index) >= read.pages.size())
         readError(kCodePageIndex);
-    auto& page = read.pages[static_cast<std::size_t>(index)];
-    if (!page)
-        page = std::make_unique<PrintTemplatePage>();
+    introduced_[static_cast<std::size_t>(index)] = true;
     read.currentPage = static_cast<std::size_t>(index);
 }
 
@@ -252,14 +261,18 @@ void TemplateDecoder::readObjects(PrintTemplate& read) {
     if (objectsRead_ > kMaxTemplateObjects)
         throw TemplateReadError{tooLargeMessage(displayName_), false};
     PrintTemplatePage& page = currentPage(read);
-    page.objects.clear();
-    // Room for what the bytes left can hold, not for what the count claims.
-    page.objects.reserve(
-        std::min(static_cast<std::size_t>(count), in_.remaining() / kMinimumObjectBytes));
-    for (int16_t i = 0; i < count; ++i)
-        readObject(page);
-    if (!page.name)
-        page.name = defaultPageName(read.currentPage);
+    // A page without objects keeps costing no room for them.
+    if (count > 0 || !page.objects().empty()) {
+        PrintTemplatePage::Objects& objects = page.editObjects();
+        objects.clear();
+        // Room for what the bytes left can hold, not for what the count claims.
+        objects.reserve(
+            std::min(static_cast<std::size_t>(count), in_.remaining() / kMinimumObjectBytes));
+        for (int16_t i = 0; i < count; ++i)
+            readObject(page);
+    }
+    if (!page.hasName())
+        page.nameByPosition(read.currentPage);
 }
 
 void TemplateDecoder::readObject(PrintTemplatePage& page) {
@@ -269,7 +282,7 @@ void TemplateDecoder::readObject(PrintTemplatePage& page) {
     if (code != kCodeObjectType)
         readError(code);
     PrintTemplateObject& object =
-        *page.objects.emplace_back(std::make_unique<PrintTemplateObject>());
+        *page.editObjects().emplace_back(std::make_unique<PrintTemplateObject>());
     object.type = word(code);
     if (object.type < kObjectRectangle || object.type > kObjectPolygon)
         readError(code);

@@ -154,17 +154,17 @@ std::string encodePrintTemplate(const PrintTemplate& written) {
     writeHeader(out, written);
     out.code(kCodePageCount).word(static_cast<int32_t>(written.pages.size()));
     for (std::size_t index = 0; index < written.pages.size(); ++index) {
-        const PrintTemplatePage& page = *written.pages[index];
+        const PrintTemplatePage& page = written.pages[index];
         out.code(kCodePageIndex).word(static_cast<int32_t>(index));
         out.code(kCodePageType).word(page.type);
-        if (page.name)
-            out.code(kCodePageName).string(*page.name);
-        if (page.backgroundPageName)
-            out.code(kCodeBackgroundPage).string(*page.backgroundPageName);
-        if (page.expression)
-            out.code(kCodePageExpression).string(*page.expression);
-        out.code(kCodeObjectCount).word(static_cast<int32_t>(page.objects.size()));
-        for (const auto& object : page.objects)
+        if (const std::optional<std::string> name = page.name())
+            out.code(kCodePageName).string(*name);
+        if (page.backgroundPageName())
+            out.code(kCodeBackgroundPage).string(*page.backgroundPageName());
+        if (page.expression())
+            out.code(kCodePageExpression).string(*page.expression());
+        out.code(kCodeObjectCount).word(static_cast<int32_t>(page.objects().size()));
+        for (const auto& object : page.objects())
             writeObject(out, *object);
     }
     out.code(kCodeEndOfFile);

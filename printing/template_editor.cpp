@@ -235,26 +235,26 @@ bool isTextOnly(int command) {
 
 TemplateEditor::TemplateEditor(PrintTemplate& edited) : edited_(edited) {
     if (edited_.pages.empty())
-        edited_.pages.push_back(std::make_unique<PrintTemplatePage>());
+        edited_.pages.emplace_back();
     if (edited_.currentPage >= edited_.pages.size())
         edited_.currentPage = 0;
 }
 
 PrintTemplatePage& TemplateEditor::page() {
-    return *edited_.pages[edited_.currentPage];
+    return edited_.pages[edited_.currentPage];
 }
 
 const PrintTemplatePage& TemplateEditor::page() const {
-    return *edited_.pages[edited_.currentPage];
+    return edited_.pages[edited_.currentPage];
 }
 
 std::size_t TemplateEditor::selectedCount() const {
-    return static_cast<std::size_t>(std::count_if(page().objects.begin(), page().objects.end(),
+    return static_cast<std::size_t>(std::count_if(page().objects().begin(), page().objects().end(),
                                                   [](const auto& o) { return isSelected(*o); }));
 }
 
 PrintTemplateObject* TemplateEditor::firstSelected() {
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (isSelected(*object))
             return object.get();
     }
@@ -279,7 +279,7 @@ HitResult TemplateEditor::hitTest(DevicePoint point) const {
 }
 
 void TemplateEditor::clearSelection() {
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (isSelected(*object)) {
             object->flags &= ~kObjectSelected;
             damage(*object);
@@ -288,7 +288,7 @@ void TemplateEditor::clearSelection() {
 }
 
 void TemplateEditor::selectAll() {
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object)) {
             object->flags |= kObjectSelected;
             damage(*object);
@@ -308,7 +308,7 @@ void TemplateEditor::toggleSelected(PrintTemplateObject& object) {
 }
 
 void TemplateEditor::selectInside(const DeviceRect& rect) {
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         const DeviceRect b = boundsOf(*object);
         if (b.left >= rect.left && b.top >= rect.top && b.right <= rect.right &&
             b.bottom <= rect.bottom && !isSelected(*object)) {
@@ -319,7 +319,7 @@ void TemplateEditor::selectInside(const DeviceRect& rect) {
 }
 
 bool TemplateEditor::selectNextInOrder(bool backward) {
-    auto& objects = page().objects;
+    auto& objects = page().objects();
     if (selectedCount() != 1)
         return false;
     const auto at =
@@ -355,8 +355,8 @@ void TemplateEditor::previousPage() {
 void TemplateEditor::remember() {
     Snapshot snapshot;
     snapshot.pageIndex = edited_.currentPage;
-    snapshot.objects.reserve(page().objects.size());
-    for (const auto& object : page().objects)
+    snapshot.objects.reserve(page().objects().size());
+    for (const auto& object : page().objects())
         snapshot.objects.push_back(*object);
     history_.push_back(std::move(snapshot));
     if (history_.size() > kUndoDepth)
@@ -376,7 +376,7 @@ void TemplateEditor::refresh(PrintTemplateObject& object) {
 
 bool TemplateEditor::roomFor(std::size_t added) {
     refusal_ = EditRefusal::none;
-    if (page().objects.size() + added > kMaxPageObjects) {
+    if (page().objects().size() + added > kMaxPageObjects) {
         refusal_ = EditRefusal::pageFull;
         return false;
     }
@@ -396,7 +396,7 @@ void TemplateEditor::shiftTwips(PrintTemplateObject& object, int32_t dx, int32_t
 template <typename Distance>
 bool TemplateEditor::shiftSelectionAlong(bool horizontal, Distance distanceOf) {
     bool changed = false;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         const int32_t difference = isSelected(*object) ? distanceOf(*object) : 0;
         if (difference == 0)
             continue;
@@ -418,7 +418,7 @@ bool TemplateEditor::rearrangeSelection(Rearrange rearrange) {
         return false;
     remember();
     damage_ = unionOf(damage_, selectionBounds());
-    rearrange(page().objects);
+    rearrange(page().editObjects());
     indexed_ = false;
     markModified();
     return true;
@@ -427,7 +427,7 @@ bool TemplateEditor::rearrangeSelection(Rearrange rearrange) {
 PrintTemplateObject*
 TemplateEditor::addAsOnlySelected(std::unique_ptr<PrintTemplateObject> object) {
     PrintTemplateObject& added = *object;
-    page().objects.push_back(std::move(object));
+    page().editObjects().push_back(std::move(object));
     selectOnly(added);
     markModified();
     return &added;
@@ -437,7 +437,7 @@ bool TemplateEditor::moveSelection(int32_t dx, int32_t dy, bool square) {
     if ((dx == 0 && dy == 0) || selectedCount() == 0)
         return false;
     remember();
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object))
             continue;
         damage(*object);
@@ -451,10 +451,10 @@ bool TemplateEditor::moveSelection(int32_t dx, int32_t dy, bool square) {
 
 bool TemplateEditor::resizeObject(std::size_t index, DevicePoint anchor, DevicePoint current,
                                   bool square) {
-    if (index >= page().objects.size())
+    if (index >= page().objects().size())
         return false;
     remember();
-    PrintTemplateObject& object = *page().objects[index];
+    PrintTemplateObject& object = *page().objects()[index];
     damage(object);
     setObjectGeometry(edited_, object, anchor, current, square);
     damage(object);
@@ -494,7 +494,7 @@ bool TemplateEditor::alignSelection(int command) {
     bool first = true;
     int32_t target = 0;
     const bool lowest = command == IDM_ALIGN_LEFT_SIDES || command == IDM_ALIGN_TOPS;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object))
             continue;
         if (object->type == kObjectNone || object->type == kObjectFlowText) {
@@ -517,7 +517,7 @@ bool TemplateEditor::centerSelection(int command, bool shift) {
         return false;
     const bool horizontal = command == IDM_CENTER_HORIZONTALLY;
     const PrintTemplateObject* reference = nullptr;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object))
             continue;
         const int32_t key =
@@ -545,7 +545,7 @@ bool TemplateEditor::sizeSelection(int command) {
     const int16_t unsized = height ? kObjectHorizontalLine : kObjectVerticalLine;
     bool found = false;
     int32_t target = 0;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object) || (smallest && object->type == unsized))
             continue;
         const int32_t size = sizeOf(*object, height);
@@ -554,7 +554,7 @@ bool TemplateEditor::sizeSelection(int command) {
         found = true;
     }
     bool changed = false;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object) || object->type == unsized)
             continue;
         const int32_t difference = target - sizeOf(*object, height);
@@ -598,7 +598,7 @@ bool TemplateEditor::duplicateSelection() {
     if (!roomFor(count))
         return false;
     remember();
-    auto& objects = page().objects;
+    auto& objects = page().editObjects();
     const std::size_t before = objects.size();
     for (std::size_t i = 0; i < before; ++i) {
         PrintTemplateObject& source = *objects[i];
@@ -620,7 +620,7 @@ bool TemplateEditor::duplicateSelection() {
 
 HeldObjects TemplateEditor::copySelection() const {
     HeldObjects held;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object))
             continue;
         held.push_back(std::make_unique<PrintTemplateObject>(*object));
@@ -646,7 +646,7 @@ bool TemplateEditor::pasteHeld(const HeldObjects& held) {
         updateObjectDeviceCoords(edited_, *copy);
         updateObjectBounds(*copy);
         damage(*copy);
-        page().objects.push_back(std::move(copy));
+        page().editObjects().push_back(std::move(copy));
     }
     markModified();
     return true;
@@ -703,7 +703,7 @@ bool TemplateEditor::setObjectText(PrintTemplateObject& object, const std::strin
 ObjectFormats TemplateEditor::currentFormats() const {
     ObjectFormats formats{edited_.defaultAttributes, edited_.defaultTextStyle};
     bool first = true;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object))
             continue;
         if (first) {
@@ -824,7 +824,7 @@ bool TemplateEditor::applyToSelection(int command, const ObjectFormats& changed)
     }
     const bool textOnly = isTextOnly(command) || command == IDM_TEXT_PROPERTIES;
     bool remembered = false;
-    for (const auto& object : page().objects) {
+    for (const auto& object : page().objects()) {
         if (!isSelected(*object) || (textOnly && !object->isTextType()))
             continue;
         if (!remembered)
@@ -852,12 +852,12 @@ bool TemplateEditor::undo() {
         edited_.currentPage = snapshot.pageIndex;
     }
     indexed_ = false;
-    for (const auto& object : page().objects)
+    for (const auto& object : page().objects())
         damage(*object);
-    page().objects.clear();
+    page().editObjects().clear();
     for (PrintTemplateObject& object : snapshot.objects) {
-        page().objects.push_back(std::make_unique<PrintTemplateObject>(std::move(object)));
-        damage(*page().objects.back());
+        page().editObjects().push_back(std::make_unique<PrintTemplateObject>(std::move(object)));
+        damage(*page().objects().back());
     }
     markModified();
     return true;
@@ -870,18 +870,18 @@ DeviceRect TemplateEditor::takeDamage() {
 std::vector<const PrintTemplatePage*> backgroundPagesOf(const PrintTemplate& printTemplate,
                                                         const PrintTemplatePage& page) {
     std::vector<const PrintTemplatePage*> chain;
-    if (!page.backgroundPageName)
+    if (!page.backgroundPageName())
         return chain;
     // The first page of each name, as the printer finds them.
     std::unordered_map<std::string, const PrintTemplatePage*, TextNoCaseHash, TextNoCaseEqual>
         named;
-    for (const auto& candidate : printTemplate.pages) {
-        if (candidate->name)
-            named.emplace(*candidate->name, candidate.get());
+    for (const PrintTemplatePage& candidate : printTemplate.pages) {
+        if (std::optional<std::string> name = candidate.name())
+            named.emplace(std::move(*name), &candidate);
     }
     std::unordered_set<const PrintTemplatePage*> seen{&page};
-    for (const PrintTemplatePage* at = &page; at->backgroundPageName;) {
-        const auto found = named.find(*at->backgroundPageName);
+    for (const PrintTemplatePage* at = &page; at->backgroundPageName();) {
+        const auto found = named.find(*at->backgroundPageName());
         if (found == named.end() || !seen.insert(found->second).second)
             break;
         chain.push_back(found->second);

@@ -137,7 +137,7 @@ class TemplateEditor {
     void shiftTwips(PrintTemplateObject& object, int32_t dx, int32_t dy);
     template <typename Distance>
     bool shiftSelectionAlong(bool horizontal, Distance distanceOf);
-    using PageObjects = decltype(PrintTemplatePage::objects);
+    using PageObjects = PrintTemplatePage::Objects;
     template <typename Rearrange>
     bool rearrangeSelection(Rearrange rearrange);
     PrintTemplateObject* addAsOnlySelected(std::unique_ptr<PrintTemplateObject> object);

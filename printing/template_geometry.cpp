@@ -299,7 +299,7 @@ bool objectContainsPoint(const PrintTemplateObject& object, DevicePoint point) {
 }
 
 HitResult hitTestObjects(const PrintTemplatePage& page, DevicePoint point) {
-    const auto& objects = page.objects;
+    const auto& objects = page.objects();
     for (std::size_t i = objects.size(); i-- > 0;) {
         PrintTemplateObject& object = *objects[i];
         if (!isSelected(object) || !boundsOf(object).contains(point))
@@ -330,14 +330,14 @@ void HitIndex::build(const PrintTemplatePage& page) {
     cells_.assign(static_cast<std::size_t>(kCellsAcross * kCellsAcross), {});
     large_.clear();
     selectionArea_ = {};
-    for (const auto& object : page.objects)
+    for (const auto& object : page.objects())
         extent_ = unionOf(extent_, boundsOf(*object));
     cellWidth_ =
         std::max<int32_t>(1, (extent_.right - extent_.left + kCellsAcross - 1) / kCellsAcross);
     cellHeight_ =
         std::max<int32_t>(1, (extent_.bottom - extent_.top + kCellsAcross - 1) / kCellsAcross);
-    for (std::size_t i = 0; i < page.objects.size(); ++i) {
-        const PrintTemplateObject& object = *page.objects[i];
+    for (std::size_t i = 0; i < page.objects().size(); ++i) {
+        const PrintTemplateObject& object = *page.objects()[i];
         const auto index = static_cast<uint32_t>(i);
         const DeviceRect b = boundsOf(object);
         if (isSelected(object))
@@ -360,7 +360,7 @@ void HitIndex::build(const PrintTemplatePage& page) {
 HitResult HitIndex::hitTest(const PrintTemplatePage& page, DevicePoint point) const {
     if (!extent_.contains(point))
         return {};
-    const auto& objects = page.objects;
+    const auto& objects = page.objects();
     const std::vector<uint32_t>& cell =
         cells_[static_cast<std::size_t>(row(point.y) * kCellsAcross + column(point.x))];
     // Every object whose bounds take in the point is in the cell's list or

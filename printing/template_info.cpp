@@ -99,7 +99,7 @@ TemplateInfoProblem storeTemplateInfo(PrintTemplate& printTemplate,
 
 std::size_t countTemplateObjects(const PrintTemplate& printTemplate) {
     std::size_t count = 0;
-    for (const auto& page : printTemplate.pages)
-        count += page->objects.size();
+    for (const PrintTemplatePage& page : printTemplate.pages)
+        count += page.objects().size();
     return count;
 }

@@ -13,15 +13,15 @@ std::optional<std::string> noneWhenEmpty(const std::string& text) {
 }
 
 bool namesPage(const PrintTemplatePage& other, const PrintTemplatePage& page) {
-    return &other != &page && page.name && other.backgroundPageName &&
-           equalTextNoCase(*other.backgroundPageName, *page.name);
+    return &other != &page && other.backgroundPageName() &&
+           page.isNamed(*other.backgroundPageName());
 }
 
 NameSet pageNames(const PrintTemplate& printTemplate) {
     NameSet names;
-    for (const auto& page : printTemplate.pages) {
-        if (page->name)
-            names.insert(*page->name);
+    for (const PrintTemplatePage& page : printTemplate.pages) {
+        if (std::optional<std::string> name = page.name())
+            names.insert(std::move(*name));
     }
     return names;
 }
@@ -29,8 +29,8 @@ NameSet pageNames(const PrintTemplate& printTemplate) {
 } // namespace
 
 PageFields pageFieldsOf(const PrintTemplatePage& page) {
-    return {page.type, page.name.value_or(""), page.expression.value_or(""),
-            page.backgroundPageName.value_or("")};
+    return {page.type, page.name().value_or(""), page.expression().value_or(""),
+            page.backgroundPageName().value_or("")};
 }
 
 bool pageTypeUsesExpression(int16_t type) {
@@ -40,18 +40,18 @@ bool pageTypeUsesExpression(int16_t type) {
 std::vector<std::string> backgroundChoices(const PrintTemplate& printTemplate,
                                            const PrintTemplatePage& page) {
     std::vector<std::string> names;
-    for (const auto& other : printTemplate.pages) {
-        if (other.get() != &page && other->type == kPageBackground && other->name)
-            names.push_back(*other->name);
+    for (const PrintTemplatePage& other : printTemplate.pages) {
+        if (&other != &page && other.type == kPageBackground && other.hasName())
+            names.push_back(*other.name());
     }
     return names;
 }
 
 PageFieldsProblem checkPageFields(const PrintTemplate& printTemplate, const PrintTemplatePage& page,
                                   const PageFields& fields) {
-    if (!equalTextNoCase(fields.name, page.name.value_or(""))) {
-        for (const auto& other : printTemplate.pages) {
-            if (other.get() != &page && other->name && equalTextNoCase(*other->name, fields.name))
+    if (!equalTextNoCase(fields.name, page.name().value_or(""))) {
+        for (const PrintTemplatePage& other : printTemplate.pages) {
+            if (&other != &page && other.isNamed(fields.name))
                 return PageFieldsProblem::duplicateName;
         }
     }
@@ -61,11 +61,12 @@ PageFieldsProblem checkPageFields(const PrintTemplate& printTemplate, const Prin
 }
 
 ReferenceChange referenceChangeFor(const PrintTemplatePage& page, const PageFields& fields) {
-    if (!page.name)
+    const std::optional<std::string> name = page.name();
+    if (!name)
         return ReferenceChange::none;
     if (page.type == kPageBackground && fields.type != kPageBackground)
         return ReferenceChange::remove;
-    if (fields.type == kPageBackground && *page.name != fields.name)
+    if (fields.type == kPageBackground && *name != fields.name)
         return ReferenceChange::rename;
     return ReferenceChange::none;
 }
@@ -73,8 +74,8 @@ ReferenceChange referenceChangeFor(const PrintTemplatePage& page, const PageFiel
 std::size_t countBackgroundReferences(const PrintTemplate& printTemplate,
                                       const PrintTemplatePage& page) {
     std::size_t count = 0;
-    for (const auto& other : printTemplate.pages) {
-        if (namesPage(*other, page))
+    for (const PrintTemplatePage& other : printTemplate.pages) {
+        if (namesPage(other, page))
             ++count;
     }
     return count;
@@ -82,18 +83,18 @@ std::size_t countBackgroundReferences(const PrintTemplate& printTemplate,
 
 void updateBackgroundReferences(PrintTemplate& printTemplate, const PrintTemplatePage& page,
                                 const std::string& newName) {
-    for (const auto& other : printTemplate.pages) {
-        if (namesPage(*other, page))
-            other->backgroundPageName = noneWhenEmpty(newName);
+    for (PrintTemplatePage& other : printTemplate.pages) {
+        if (namesPage(other, page))
+            other.setBackgroundPageName(noneWhenEmpty(newName));
     }
 }
 
 void storePageFields(PrintTemplatePage& page, const PageFields& fields) {
     page.type = fields.type;
-    page.name = noneWhenEmpty(fields.name);
-    page.expression =
-        pageTypeUsesExpression(fields.type) ? noneWhenEmpty(fields.expression) : std::nullopt;
-    page.backgroundPageName = noneWhenEmpty(fields.background);
+    page.setName(noneWhenEmpty(fields.name));
+    page.setExpression(pageTypeUsesExpression(fields.type) ? noneWhenEmpty(fields.expression)
+                                                           : std::nullopt);
+    page.setBackgroundPageName(noneWhenEmpty(fields.background));
 }
 
 std::string newPageName(const PrintTemplate& printTemplate, std::size_t index) {
@@ -105,8 +106,7 @@ std::string newPageName(const PrintTemplate& printTemplate, std::size_t index) {
     return name;
 }
 
-void insertTemplatePage(PrintTemplate& printTemplate, std::size_t index,
-                        std::unique_ptr<PrintTemplatePage> page) {
+void insertTemplatePage(PrintTemplate& printTemplate, std::size_t index, PrintTemplatePage page) {
     auto& pages = printTemplate.pages;
     pages.insert(pages.begin() + static_cast<std::ptrdiff_t>(index), std::move(page));
     if (pages.size() > 1 && printTemplate.currentPage >= index)
@@ -135,8 +135,8 @@ void swapTemplatePages(PrintTemplate& printTemplate, std::size_t first, std::siz
 std::vector<std::string> continuationTags(const PrintTemplate& printTemplate) {
     std::vector<std::string> tags;
     std::unordered_set<std::string> seen;
-    for (const auto& page : printTemplate.pages) {
-        for (const auto& object : page->objects) {
+    for (const PrintTemplatePage& page : printTemplate.pages) {
+        for (const auto& object : page.objects()) {
             const std::optional<std::string>& tag = object->extras().continuationTag;
             if (object->type == kObjectTextBox && tag && !tag->empty() && seen.insert(*tag).second)
                 tags.push_back(*tag);
@@ -147,8 +147,8 @@ std::vector<std::string> continuationTags(const PrintTemplate& printTemplate) {
 
 bool otherBoxHasTag(const PrintTemplate& printTemplate, const PrintTemplateObject& box,
                     const std::string& tag) {
-    for (const auto& page : printTemplate.pages) {
-        for (const auto& object : page->objects) {
+    for (const PrintTemplatePage& page : printTemplate.pages) {
+        for (const auto& object : page.objects()) {
             if (object.get() != &box && object->type == kObjectTextBox &&
                 object->extras().continuationTag == tag)
                 return true;

@@ -7,7 +7,6 @@
 #include "printing/print_template.h"
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,8 +61,7 @@ std::string newPageName(const PrintTemplate& printTemplate, std::size_t index);
 
 // Each keeps the current page the same page. Insert needs index <= count;
 // remove and swap need indexes of pages, and remove leaves at least one.
-void insertTemplatePage(PrintTemplate& printTemplate, std::size_t index,
-                        std::unique_ptr<PrintTemplatePage> page);
+void insertTemplatePage(PrintTemplate& printTemplate, std::size_t index, PrintTemplatePage page);
 // A removed current page is followed by the page now at its place (or the
 // new last page).
 void removeTemplatePage(PrintTemplate& printTemplate, std::size_t index);

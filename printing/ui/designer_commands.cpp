@@ -370,7 +370,7 @@ void editSelectedObject(Designer& designer) {
 void editCurrentPage(Designer& designer) {
     PrintTemplate& printTemplate = designer.document();
     if (!editPageDialog(designer.window, printTemplate,
-                        *printTemplate.pages[printTemplate.currentPage]))
+                        printTemplate.pages[printTemplate.currentPage]))
         return;
     printTemplate.flags |= kTemplateModified;
     SendMessageA(designer.window, kMsgRefreshTitle, 0, 0);

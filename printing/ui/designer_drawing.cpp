@@ -87,16 +87,16 @@ void drawDesignerPage(const PrintTemplate& printTemplate, const PrintTemplatePag
     const std::vector<const PrintTemplatePage*> backgrounds =
         backgroundPagesOf(printTemplate, page);
     for (auto background = backgrounds.rbegin(); background != backgrounds.rend(); ++background) {
-        for (const auto& object : (*background)->objects) {
+        for (const auto& object : (*background)->objects()) {
             if (meets(*object, clip))
                 drawDesignerObject(printTemplate, *object, dc);
         }
     }
-    for (const auto& object : page.objects) {
+    for (const auto& object : page.objects()) {
         if (meets(*object, clip))
             drawDesignerObject(printTemplate, *object, dc);
     }
-    for (const auto& object : page.objects) {
+    for (const auto& object : page.objects()) {
         if (isSelected(*object) && meets(*object, clip))
             drawObjHandles(dc, *object);
     }

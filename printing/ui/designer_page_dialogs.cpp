@@ -98,7 +98,7 @@ bool confirmReferenceChange(HWND owner, const PrintTemplate& printTemplate,
                             ReferenceChange change, const char* reason) {
     if (change == ReferenceChange::none || countBackgroundReferences(printTemplate, page) == 0)
         return true;
-    const std::string oldName = page.name.value_or("");
+    const std::string oldName = page.name().value_or("");
     const int answer =
         change == ReferenceChange::rename
             ? showMessageCaption(owner, "Change Page References?",
@@ -176,7 +176,7 @@ PagesDialogState& pagesStateOf(HWND dialog) {
 }
 
 std::string pageLine(const PrintTemplatePage& page) {
-    return std::to_string(page.objects.size()) + "\t" + page.name.value_or("");
+    return std::to_string(page.objects().size()) + "\t" + page.name().value_or("");
 }
 
 int selectedPage(HWND dialog) {
@@ -187,8 +187,8 @@ int selectedPage(HWND dialog) {
 void fillPageList(HWND dialog, const PrintTemplate& printTemplate, int selected) {
     HWND list = GetDlgItem(dialog, kPageList);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const auto& page : printTemplate.pages)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pageLine(*page).c_str()));
+    for (const PrintTemplatePage& page : printTemplate.pages)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pageLine(page).c_str()));
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
@@ -224,9 +224,9 @@ void deleteSelectedPage(HWND dialog, PagesDialogState& state) {
     }
     if (selected < 0)
         return;
-    PrintTemplatePage& page = *printTemplate.pages[static_cast<std::size_t>(selected)];
+    PrintTemplatePage& page = printTemplate.pages[static_cast<std::size_t>(selected)];
     if (showMessageId(kMessageYesNo | kMessageQuestion, IDS_DELETE_PAGE,
-                      page.name.value_or("").c_str()) != kAnswerYes)
+                      page.name().value_or("").c_str()) != kAnswerYes)
         return;
     PageFields none;
     none.type = kPageNormal;
@@ -285,7 +285,7 @@ INT_PTR onPagesCommand(HWND dialog, int id, int notification) {
     case kEditButton:
         if (selected >= 0 &&
             editPageDialog(dialog, printTemplate,
-                           *printTemplate.pages[static_cast<std::size_t>(selected)])) {
+                           printTemplate.pages[static_cast<std::size_t>(selected)])) {
             fillPageList(dialog, printTemplate, selected);
             state.changed = true;
         }
@@ -321,9 +321,9 @@ bool addTemplatePage(HWND owner, PrintTemplate& printTemplate, std::size_t index
                            static_cast<int>(index));
         return false;
     }
-    auto page = std::make_unique<PrintTemplatePage>();
-    page->name = newPageName(printTemplate, index);
-    if (!editPageDialog(owner, printTemplate, *page))
+    PrintTemplatePage page;
+    page.setName(newPageName(printTemplate, index));
+    if (!editPageDialog(owner, printTemplate, page))
         return false;
     insertTemplatePage(printTemplate, index, std::move(page));
     printTemplate.flags |= kTemplateModified;

@@ -81,8 +81,8 @@ class PageDC {
 void setDesignerTitle(HWND window, const PrintTemplate& printTemplate) {
     std::string title = printTemplate.name;
     if (printTemplate.pages.size() > 1) {
-        const auto& page = *printTemplate.pages[printTemplate.currentPage];
-        title += ": " + page.name.value_or("");
+        const auto& page = printTemplate.pages[printTemplate.currentPage];
+        title += ": " + page.name().value_or("");
     }
     if (title.size() > 255)
         title.resize(255);
@@ -214,7 +214,7 @@ void paintDesigner(HWND window, Designer& designer) {
 
 // The selected objects' outlines at the drag's offset.
 void drawMoveOutlines(HDC dc, Designer& designer, DevicePoint offset) {
-    for (const auto& object : designer.editor->page().objects) {
+    for (const auto& object : designer.editor->page().objects()) {
         if (!isSelected(*object))
             continue;
         const DevicePoints& d = object->device;
@@ -502,8 +502,8 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
     printTemplate.defaultAttributes.penWidth = static_cast<int16_t>(
         twipsToDevice(printTemplate.defaultAttributes.penWidthTwips, printTemplate.pixelsPerInchX));
     printTemplate.flags |= kTemplateDesignerOpen;
-    for (const auto& page : printTemplate.pages) {
-        for (const auto& object : page->objects) {
+    for (const PrintTemplatePage& page : printTemplate.pages) {
+        for (const auto& object : page.objects()) {
             object->flags = 0;
             updateObjectDeviceCoords(printTemplate, *object);
             updateObjectBounds(*object);

@@ -49,7 +49,7 @@ Designer* designerOf(HWND ruler) {
 bool holdsObject(Designer& designer, const PrintTemplateObject* object) {
     if (!object)
         return false;
-    for (const auto& held : designer.editor->page().objects) {
+    for (const auto& held : designer.editor->page().objects()) {
         if (held.get() == object)
             return true;
     }

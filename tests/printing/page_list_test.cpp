@@ -51,17 +51,16 @@ class TemplateBuilder {
   public:
     PrintTemplatePage& page(const std::string& name, int16_t type = kPageNormal,
                             std::optional<std::string> expression = std::nullopt) {
-        auto added = std::make_unique<PrintTemplatePage>();
-        added->name = name;
-        added->type = type;
-        added->expression = std::move(expression);
-        made.pages.push_back(std::move(added));
-        return *made.pages.back();
+        PrintTemplatePage& added = made.pages.emplace_back();
+        added.setName(name);
+        added.type = type;
+        added.setExpression(std::move(expression));
+        return added;
     }
     static PrintTemplateObject& shape(PrintTemplatePage& page) {
         auto object = std::make_unique<PrintTemplateObject>();
-        page.objects.push_back(std::move(object));
-        return *page.objects.back();
+        page.editObjects().push_back(std::move(object));
+        return *page.objects().back();
     }
     // A text box lines high.
     static PrintTemplateObject& box(PrintTemplatePage& page, int lines, std::string text = {},
@@ -85,7 +84,7 @@ class TemplateBuilder {
 std::vector<std::string> pageNames(const PrintCopy& copy) {
     std::vector<std::string> names;
     for (const OutputPage& page : copy.pages)
-        names.push_back(*page.templatePage->name);
+        names.push_back(*page.templatePage->name());
     return names;
 }
 
@@ -119,7 +118,7 @@ TEST(PageList, TextFlowsOntoAContinuationPageAsOftenAsItNeeds) {
     EXPECT_EQ(kStyleBold,
               second.box.extras().textStyle.styleBits); // the style where the text stopped
     EXPECT_EQ(kObjectFlowText, second.box.type);
-    EXPECT_EQ(&*more.objects[0], copy->pages[1].objects[0].object); // shapes are shared
+    EXPECT_EQ(&*more.objects()[0], copy->pages[1].objects[0].object); // shapes are shared
     EXPECT_THAT(services.pageNumbers, ElementsAre(1));
     EXPECT_TRUE(messages.texts().empty());
 }
@@ -161,10 +160,10 @@ TEST(PageList, BackgroundsGoUnderThePageOnceEvenInARing) {
     MessageRecorder messages;
     TemplateBuilder builder;
     PrintTemplatePage& a = builder.page("A", kPageBackground);
-    a.backgroundPageName = "B";
+    a.setBackgroundPageName("B");
     PrintTemplateObject& underneath = TemplateBuilder::shape(a);
     PrintTemplatePage& b = builder.page("B");
-    b.backgroundPageName = "a";
+    b.setBackgroundPageName("a");
     PrintTemplateObject& above = TemplateBuilder::shape(b);
     FakeServices services;
     auto copy = buildPageList(builder.made, services);
@@ -229,7 +228,7 @@ TEST(PageList, FailuresEndTheListAfterOneMessage) {
         {"No pages were produced for printing.",
          [](TemplateBuilder& b) { b.page("Frame", kPageBackground); }},
         {"No such page: Nowhere",
-         [](TemplateBuilder& b) { b.page("Main").backgroundPageName = "Nowhere"; }},
+         [](TemplateBuilder& b) { b.page("Main").setBackgroundPageName("Nowhere"); }},
         {"No text object to display",
          [](TemplateBuilder& b) { TemplateBuilder::box(b.page("Main"), 1, "nothing"); }},
         {"Unable to find continuation text object",

@@ -3,6 +3,7 @@
 #include "printing/print_codes.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
+#include "printing/template_pages.h"
 #include "tests/printing/prt_bytes.h"
 #include "tests/support/message_recorder.h"
 
@@ -50,12 +51,12 @@ std::unique_ptr<PrintTemplate> everyKindOfTemplate() {
     made->textBoxCounter = 7;
     made->defaultTextStyle.tabStops = {{720, kTabLeft}, {-360, kTabDecimal}};
 
-    PrintTemplatePage& first = *made->pages[0];
-    first.name = "Front";
-    first.backgroundPageName = "Frame";
+    PrintTemplatePage& first = made->pages[0];
+    first.setName("Front");
+    first.setBackgroundPageName("Frame");
     for (int16_t type : {kObjectRectangle, kObjectEllipse, kObjectLine, kObjectHorizontalLine,
                          kObjectVerticalLine, kObjectNone, kObjectFlowText})
-        first.objects.push_back(makeObject(type, type * 100));
+        first.editObjects().push_back(makeObject(type, type * 100));
     auto box = makeObject(kObjectTextBox, 50);
     PrintObjectExtras& boxExtras = box->editExtras();
     TextStyle& style = boxExtras.textStyle;
@@ -75,23 +76,23 @@ std::unique_ptr<PrintTemplate> everyKindOfTemplate() {
     boxExtras.nextBoxId = 6;
     boxExtras.secondLinkId = 9;
     boxExtras.continuationTag = "skills";
-    first.objects.push_back(std::move(box));
+    first.editObjects().push_back(std::move(box));
     auto text = makeObject(kObjectText, 60);
     text->editExtras().text = "";
     text->textFlags = kTextContinuationBox;
-    first.objects.push_back(std::move(text));
+    first.editObjects().push_back(std::move(text));
 
-    auto second = std::make_unique<PrintTemplatePage>();
-    second->type = kPageContinuation;
-    second->name = "More";
-    second->expression = "@level > 2";
+    PrintTemplatePage second;
+    second.type = kPageContinuation;
+    second.setName("More");
+    second.setExpression("@level > 2");
     auto metafile = makeObject(kObjectMetafile, 1);
     PrintObjectExtras& metafileExtras = metafile->editExtras();
     metafileExtras.mappingMode = 8;
     metafileExtras.xExtent = 1000;
     metafileExtras.yExtent = 500;
     metafileExtras.metafileBits = {1, 0, 9, 0, 0, 3};
-    second->objects.push_back(std::move(metafile));
+    second.editObjects().push_back(std::move(metafile));
     auto bitmap = makeObject(kObjectBitmap, 2);
     PrintObjectExtras& bitmapExtras = bitmap->editExtras();
     bitmapExtras.picture.type = kPicturePng;
@@ -99,26 +100,26 @@ std::unique_ptr<PrintTemplate> everyKindOfTemplate() {
     bitmapExtras.picture.height = 3;
     bitmapExtras.picture.bitsPerPixel = 24;
     bitmapExtras.picture.bytes = {0x89, 'P', 'N', 'G', 0, 0xFF};
-    second->objects.push_back(std::move(bitmap));
+    second.editObjects().push_back(std::move(bitmap));
     auto reference = makeObject(kObjectPictureReference, 3);
     PrintObjectExtras& referenceExtras = reference->editExtras();
     referenceExtras.referenceKind = 2;
     referenceExtras.text = "portrait";
     referenceExtras.defaultFileName = "nobody.bmp";
-    second->objects.push_back(std::move(reference));
+    second.editObjects().push_back(std::move(reference));
     auto round = makeObject(kObjectRoundRectangle, 4);
     round->cornerWidth = 144;
     round->cornerHeight = 72;
-    second->objects.push_back(std::move(round));
+    second.editObjects().push_back(std::move(round));
     auto polygon = makeObject(kObjectPolygon, 5);
     polygon->sides = 6;
     polygon->rotation = 30;
-    second->objects.push_back(std::move(polygon));
+    second.editObjects().push_back(std::move(polygon));
     made->pages.push_back(std::move(second));
 
-    auto background = std::make_unique<PrintTemplatePage>();
-    background->type = kPageBackground;
-    background->name = "Frame";
+    PrintTemplatePage background;
+    background.type = kPageBackground;
+    background.setName("Frame");
     made->pages.push_back(std::move(background));
     return made;
 }
@@ -138,7 +139,7 @@ TEST(PrintTemplateFormat, WrittenTemplateReadsBackTheSameByteForByte) {
     EXPECT_EQ(0x00FF00u, read->customColours[3]);
     EXPECT_EQ(0xFFFFFFu, read->customColours[15]);
     ASSERT_EQ(3u, read->pages.size());
-    const PrintTemplateObject& box = *read->pages[0]->objects[7];
+    const PrintTemplateObject& box = *read->pages[0].objects()[7];
     EXPECT_EQ(kObjectTextBox, box.type);
     EXPECT_EQ(-50, box.y1);
     EXPECT_EQ(3, cellsAcross(box.attributes));
@@ -150,11 +151,11 @@ TEST(PrintTemplateFormat, WrittenTemplateReadsBackTheSameByteForByte) {
     EXPECT_EQ(400, box.extras().textStyle.leftIndent);
     EXPECT_EQ("skills", box.extras().continuationTag);
     EXPECT_EQ(9, box.extras().secondLinkId);
-    EXPECT_EQ(std::optional<std::string>(""), read->pages[0]->objects[8]->extras().text);
-    EXPECT_TRUE(read->pages[0]->objects[8]->textFlags & kTextContinuationBox);
-    EXPECT_THAT(read->pages[1]->objects[1]->extras().picture.bytes,
+    EXPECT_EQ(std::optional<std::string>(""), read->pages[0].objects()[8]->extras().text);
+    EXPECT_TRUE(read->pages[0].objects()[8]->textFlags & kTextContinuationBox);
+    EXPECT_THAT(read->pages[1].objects()[1]->extras().picture.bytes,
                 ElementsAre(0x89, 'P', 'N', 'G', 0, 0xFF));
-    EXPECT_EQ("@level > 2", read->pages[1]->expression);
+    EXPECT_EQ("@level > 2", read->pages[1].expression());
     EXPECT_EQ(0u, read->currentPage);
 }
 
@@ -179,11 +180,35 @@ TEST(PrintTemplateFormat, OlderAndOddFilesReadAsTheirCodesSay) {
     EXPECT_EQ(0, read->defaultTextStyle.firstIndent);
     EXPECT_EQ(kDefaultTabTwips, read->defaultTextStyle.defaultTab);
     EXPECT_EQ(15u, read->customColours[15]);
-    EXPECT_EQ("Page 1", read->pages[0]->name);
-    EXPECT_EQ("Page 2", read->pages[1]->name);
-    const PrintTemplateObject& text = *read->pages[1]->objects[0];
+    EXPECT_EQ("Page 1", read->pages[0].name());
+    EXPECT_EQ("Page 2", read->pages[1].name());
+    const PrintTemplateObject& text = *read->pages[1].objects()[0];
     EXPECT_EQ(kAttributeFilled, text.attributes.flags);
     EXPECT_EQ("hello", text.extras().text);
+}
+
+TEST(PrintTemplateFormat, APageReadWithoutANameKeepsItsDefaultNameWhenMovedAndWritesIt) {
+    MessageRecorder messages;
+    PrtBytes file;
+    file.code(kCodePageCount).code(3).code(kCodePageIndex).code(0);
+    file.code(kCodePageIndex).code(1).code(kCodeObjectCount).code(1).object(kObjectLine);
+    file.code(kCodeEndOfObject);
+    file.code(kCodePageIndex).code(2).code(kCodePageName).string("Notes");
+    auto read = decodePrintTemplate(file.code(kCodeEndOfFile).bytes(), "unnamed.prt");
+    ASSERT_TRUE(read);
+    swapTemplatePages(*read, 0, 2);
+    EXPECT_TRUE(read->pages[2].isNamed("PAGE 1"));
+    EXPECT_FALSE(read->pages[0].isNamed("Page 1"));
+
+    auto again = decodePrintTemplate(encodePrintTemplate(*read), "moved.prt");
+    ASSERT_TRUE(again);
+    std::vector<std::string> names;
+    for (const PrintTemplatePage& page : again->pages)
+        names.push_back(page.name().value_or("") + ":" + std::to_string(page.objects().size()));
+    EXPECT_THAT(names, ElementsAre("Notes:0", "Page 2:1", "Page 1:0"));
+    again->pages[1].setName(std::nullopt);
+    EXPECT_FALSE(again->pages[1].hasName());
+    EXPECT_TRUE(messages.texts().empty());
 }
 
 TEST(PrintTemplateFormat, AStyleCodeThatSetsNothingGivesTheDefaultTabsAlsoAfterAnEdit) {
@@ -196,7 +221,7 @@ TEST(PrintTemplateFormat, AStyleCodeThatSetsNothingGivesTheDefaultTabsAlsoAfterA
     auto read = decodePrintTemplate(file.bytes(), "plain.prt");
     ASSERT_TRUE(read);
     EXPECT_TRUE(messages.texts().empty());
-    auto& objects = read->pages[0]->objects;
+    auto& objects = read->pages[0].objects();
     objects[0]->editExtras().text = "edited";
     // The first is edited after reading, the second makes its extras while
     // reading, the third has no style code.
@@ -217,8 +242,8 @@ TEST(PrintTemplateFormat, AnObjectListCutShortKeepsTheObjectsBegun) {
     ASSERT_TRUE(read);
     EXPECT_THAT(messages.texts(), ElementsAre("Found truncated item list"));
     ASSERT_EQ(1u, read->pages.size());
-    ASSERT_EQ(2u, read->pages[0]->objects.size());
-    EXPECT_EQ(kObjectEllipse, read->pages[0]->objects[1]->type);
+    ASSERT_EQ(2u, read->pages[0].objects().size());
+    EXPECT_EQ(kObjectEllipse, read->pages[0].objects()[1]->type);
 }
 
 TEST(PrintTemplateFormat, DamagedFilesGetOneMessageAndNoTemplate) {

@@ -53,6 +53,16 @@ inline std::string pagesOfObjects(int pages, int type, std::initializer_list<int
     return file.code(kCodeEndOfFile).bytes();
 }
 
+// Pages with nothing on them, each only introduced by its index (4 bytes
+// each in the file).
+inline std::string emptyPages(int pages) {
+    PrtBytes file;
+    file.code(kCodePageCount).code(pages);
+    for (int page = 0; page < pages; ++page)
+        file.code(kCodePageIndex).code(page);
+    return file.code(kCodeEndOfFile).bytes();
+}
+
 // Pages full of the smallest objects (16 bytes each in the file).
 inline std::string pagesOfRectangles(int pages) {
     return pagesOfObjects(pages, kObjectRectangle);

@@ -57,8 +57,8 @@ PrintTemplateObject& addObject(PrintTemplatePage& page, int16_t type, int32_t x1
     object->attributes.penWidthTwips = 15;
     object->attributes.fillColor = 0xFFFFFF;
     object->editExtras().textStyle = textStyle("Liberation Serif", 220);
-    page.objects.push_back(std::move(object));
-    return *page.objects.back();
+    page.editObjects().push_back(std::move(object));
+    return *page.objects().back();
 }
 
 PrintTemplateObject& addTextBox(PrintTemplatePage& page, int32_t id, int32_t x1, int32_t y1,
@@ -71,13 +71,12 @@ PrintTemplateObject& addTextBox(PrintTemplatePage& page, int32_t id, int32_t x1,
 
 PrintTemplatePage& addPage(PrintTemplate& made, int16_t type, const char* name,
                            const char* background) {
-    auto page = std::make_unique<PrintTemplatePage>();
-    page->type = type;
-    page->name = name;
+    PrintTemplatePage& page = made.pages.emplace_back();
+    page.type = type;
+    page.setName(name);
     if (background)
-        page->backgroundPageName = background;
-    made.pages.push_back(std::move(page));
-    return *made.pages.back();
+        page.setBackgroundPageName(background);
+    return page;
 }
 
 // The sample: a background page with the frame, the title and a footer
@@ -176,7 +175,7 @@ std::unique_ptr<PrintTemplate> makeSampleTemplate() {
     rest.textFlags = kTextContinuationBox;
 
     PrintTemplatePage& gear = addPage(*made, kPageOptional, "Gear", "Frame");
-    gear.expression = "gearCost > 0";
+    gear.setExpression("gearCost > 0");
     framedTextBox(gear, 6, inner, body, sealLeft - 360, body + 3 * kInch,
                   "$$heading(Gear)\n@foreach(Gear)\n%@name%\t%@cost% coins\n@endforeach\n"
                   "Total\t%gearCost% coins\n");
@@ -271,8 +270,8 @@ TEST_F(SampleTemplateTest, TheSampleCharacterPrintsThroughItsTemplate) {
     // Her skills fill the first page with room to spare; the gear page
     // follows because she spent coins.
     ASSERT_EQ(2u, copy->pages.size()) << testing::PrintToString(pageTexts(*copy));
-    EXPECT_EQ("Character", *copy->pages[0].templatePage->name);
-    EXPECT_EQ("Gear", *copy->pages[1].templatePage->name);
+    EXPECT_EQ("Character", *copy->pages[0].templatePage->name());
+    EXPECT_EQ("Gear", *copy->pages[1].templatePage->name());
     const std::vector<std::string> texts = pageTexts(*copy);
     EXPECT_THAT(texts[0], HasSubstr("Tamsin Reedwater\n@plain\nPlayer:\tMara Voss"));
     EXPECT_THAT(texts[0], HasSubstr("Might\t12\t20 points"));
@@ -297,7 +296,7 @@ TEST_F(SampleTemplateTest, TheSampleCharacterPrintsThroughItsTemplate) {
 
 TEST_F(SampleTemplateTest, AFailedPageExpressionLeavesThatPageOutAfterOneMessage) {
     std::unique_ptr<PrintTemplate> made = makeSampleTemplate();
-    made->pages.back()->expression = "gearCost >";
+    made->pages.back().setExpression("gearCost >");
     loadTemplateInclude(*made, macros);
     prepareTemplateForDevice(*made, kInch, kInch);
     FixedWidthDevice device;

@@ -34,13 +34,13 @@ class TemplateEditorTest : public testing::Test {
         object->flags = selected ? uint32_t{kObjectSelected} : 0u;
         updateObjectDeviceCoords(*made, *object);
         updateObjectBounds(*object);
-        made->pages[made->currentPage]->objects.push_back(std::move(object));
-        return *made->pages[made->currentPage]->objects.back();
+        made->pages[made->currentPage].editObjects().push_back(std::move(object));
+        return *made->pages[made->currentPage].objects().back();
     }
 
     std::vector<PrintTemplateObject*> objects() {
         std::vector<PrintTemplateObject*> listed;
-        for (const auto& object : made->pages[made->currentPage]->objects)
+        for (const auto& object : made->pages[made->currentPage].objects())
             listed.push_back(object.get());
         return listed;
     }
@@ -214,7 +214,7 @@ TEST_F(TemplateEditorTest, SelectionByRectangleTabAndPages) {
     ASSERT_TRUE(editor.selectNextInOrder(false));
     EXPECT_EQ(&inside, editor.firstSelected()) << "Tab wraps";
 
-    made->pages.push_back(std::make_unique<PrintTemplatePage>());
+    made->pages.push_back(PrintTemplatePage());
     editor.nextPage();
     EXPECT_EQ(1u, made->currentPage);
     EXPECT_FALSE(isSelected(inside)) << "the old page's selection is cleared";
@@ -244,12 +244,12 @@ TEST_F(TemplateEditorTest, AnEditedTemplateReadsBackAsEdited) {
     editor.moveSelection(40, 0, false);
     const auto read = decodePrintTemplate(encodePrintTemplate(*made), "edited.prt");
     ASSERT_TRUE(read);
-    const auto& page = *read->pages[0];
-    ASSERT_EQ(2u, page.objects.size());
-    EXPECT_EQ(140, page.objects[0]->x1);
-    EXPECT_EQ(340, page.objects[1]->x1);
-    EXPECT_EQ("Designed here", page.objects[1]->extras().text.value_or(""));
-    EXPECT_EQ(1, page.objects[1]->extras().textBoxId);
+    const auto& page = read->pages[0];
+    ASSERT_EQ(2u, page.objects().size());
+    EXPECT_EQ(140, page.objects()[0]->x1);
+    EXPECT_EQ(340, page.objects()[1]->x1);
+    EXPECT_EQ("Designed here", page.objects()[1]->extras().text.value_or(""));
+    EXPECT_EQ(1, page.objects()[1]->extras().textBoxId);
     EXPECT_TRUE(messages.texts().empty());
 }
 

@@ -13,7 +13,7 @@ PrintTemplate deviceTemplate() {
     PrintTemplate made;
     made.pixelsPerInchX = 1440;
     made.pixelsPerInchY = 1440;
-    made.pages.push_back(std::make_unique<PrintTemplatePage>());
+    made.pages.push_back(PrintTemplatePage());
     return made;
 }
 
@@ -30,8 +30,8 @@ PrintTemplateObject& place(PrintTemplate& made, int16_t type, int32_t x1, int32_
     object->sides = 6;
     updateObjectDeviceCoords(made, *object);
     updateObjectBounds(*object);
-    made.pages[0]->objects.push_back(std::move(object));
-    return *made.pages[0]->objects.back();
+    made.pages[0].editObjects().push_back(std::move(object));
+    return *made.pages[0].objects().back();
 }
 
 TEST(PolygonPoints, EvenPolygonsHaveAFlatTopAndOthersACornerThere) {
@@ -106,7 +106,7 @@ TEST(HitTesting, ShapesAreHitWhereTheyDraw) {
         {{600, 200}, 4}, {{602, 198}, 4},  {{650, 150}, -1}, // on the slant, off it
         {{550, 450}, 5}, {{501, 401}, -1},                   // a hexagon misses its corner
     };
-    const PrintTemplatePage& page = *made.pages[0];
+    const PrintTemplatePage& page = made.pages[0];
     for (const Case& c : cases) {
         const HitResult hit = hitTestObjects(page, c.point);
         const int index = hit.object ? static_cast<int>(hit.index) : -1;
@@ -118,16 +118,16 @@ TEST(HitTesting, HandlesOfSelectedObjectsComeFirstAndTheFrontMostWins) {
     PrintTemplate made = deviceTemplate();
     place(made, kObjectRectangle, 100, 100, 200, 200, 2, kAttributeFilled);
     auto& front = place(made, kObjectRectangle, 150, 150, 250, 250, 2, kAttributeFilled);
-    const PrintTemplatePage& page = *made.pages[0];
+    const PrintTemplatePage& page = made.pages[0];
 
     HitResult hit = hitTestObjects(page, {160, 160});
     EXPECT_EQ(&front, hit.object);
     EXPECT_FALSE(hit.onHandle);
-    EXPECT_EQ(page.objects[0].get(), hitTestObjects(page, {110, 110}).object);
+    EXPECT_EQ(page.objects()[0].get(), hitTestObjects(page, {110, 110}).object);
 
-    page.objects[0]->flags |= kObjectSelected;
+    page.objects()[0]->flags |= kObjectSelected;
     hit = hitTestObjects(page, {201, 199});
-    EXPECT_EQ(page.objects[0].get(), hit.object) << "the handle beats the object in front";
+    EXPECT_EQ(page.objects()[0].get(), hit.object) << "the handle beats the object in front";
     EXPECT_TRUE(hit.onHandle);
     EXPECT_EQ((DevicePoint{200, 200}), hit.grabbed);
     EXPECT_EQ((DevicePoint{100, 100}), hit.opposite);
@@ -155,7 +155,7 @@ TEST(HitIndex, AnswersAsThePlainScanDoes) {
         if (i % 17 == 0)
             object.flags |= kObjectSelected;
     }
-    const PrintTemplatePage& page = *made.pages[0];
+    const PrintTemplatePage& page = made.pages[0];
     HitIndex index;
     index.build(page);
     for (int probe = 0; probe < 4000; ++probe) {

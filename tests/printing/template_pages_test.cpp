@@ -16,19 +16,18 @@ namespace {
 
 PrintTemplatePage& addPage(PrintTemplate& made, const char* name, int16_t type = kPageNormal,
                            const char* background = nullptr) {
-    auto page = std::make_unique<PrintTemplatePage>();
-    page->name = name;
-    page->type = type;
+    PrintTemplatePage& page = made.pages.emplace_back();
+    page.setName(name);
+    page.type = type;
     if (background)
-        page->backgroundPageName = background;
-    made.pages.push_back(std::move(page));
-    return *made.pages.back();
+        page.setBackgroundPageName(background);
+    return page;
 }
 
 std::vector<std::string> names(const PrintTemplate& made) {
     std::vector<std::string> listed;
-    for (const auto& page : made.pages)
-        listed.push_back(page->name.value_or(""));
+    for (const PrintTemplatePage& page : made.pages)
+        listed.push_back(page.name().value_or(""));
     return listed;
 }
 
@@ -46,7 +45,7 @@ class TemplatePagesTest : public testing::Test {
 };
 
 TEST_F(TemplatePagesTest, FieldsAreRefusedForADuplicateNameOrTheirOwnBackground) {
-    PrintTemplatePage& notes = *made.pages[3];
+    PrintTemplatePage& notes = made.pages[3];
     struct Case {
         PageFields fields;
         PageFieldsProblem expected;
@@ -60,41 +59,41 @@ TEST_F(TemplatePagesTest, FieldsAreRefusedForADuplicateNameOrTheirOwnBackground)
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, checkPageFields(made, notes, c.fields)) << c.fields.name;
     EXPECT_EQ((std::vector<std::string>{"Frame"}), backgroundChoices(made, notes));
-    EXPECT_TRUE(backgroundChoices(made, *made.pages[0]).empty()) << "not itself";
+    EXPECT_TRUE(backgroundChoices(made, made.pages[0]).empty()) << "not itself";
 }
 
 TEST_F(TemplatePagesTest, ABackgroundPageRenamedOrRetypedTakesItsReferencesAlong) {
-    PrintTemplatePage& frame = *made.pages[0];
+    PrintTemplatePage& frame = made.pages[0];
     EXPECT_EQ(2u, countBackgroundReferences(made, frame));
     PageFields renamed = pageFieldsOf(frame);
     renamed.name = "Border";
     ASSERT_EQ(ReferenceChange::rename, referenceChangeFor(frame, renamed));
     updateBackgroundReferences(made, frame, renamed.name);
     storePageFields(frame, renamed);
-    EXPECT_EQ("Border", made.pages[1]->backgroundPageName.value_or(""));
-    EXPECT_EQ("Border", made.pages[2]->backgroundPageName.value_or(""));
+    EXPECT_EQ("Border", made.pages[1].backgroundPageName().value_or(""));
+    EXPECT_EQ("Border", made.pages[2].backgroundPageName().value_or(""));
 
     PageFields retyped = pageFieldsOf(frame);
     retyped.type = kPageNormal;
     ASSERT_EQ(ReferenceChange::remove, referenceChangeFor(frame, retyped));
     updateBackgroundReferences(made, frame, "");
-    EXPECT_FALSE(made.pages[1]->backgroundPageName);
-    EXPECT_FALSE(made.pages[2]->backgroundPageName);
-    PageFields notes = pageFieldsOf(*made.pages[3]);
+    EXPECT_FALSE(made.pages[1].backgroundPageName());
+    EXPECT_FALSE(made.pages[2].backgroundPageName());
+    PageFields notes = pageFieldsOf(made.pages[3]);
     notes.name = "Remarks";
-    EXPECT_EQ(ReferenceChange::none, referenceChangeFor(*made.pages[3], notes))
+    EXPECT_EQ(ReferenceChange::none, referenceChangeFor(made.pages[3], notes))
         << "a Normal page has no references to take along";
 }
 
 TEST_F(TemplatePagesTest, StoringFieldsDropsTheExpressionOfTypesWithoutOne) {
-    PrintTemplatePage& spells = *made.pages[2];
+    PrintTemplatePage& spells = made.pages[2];
     PageFields fields{kPageOptional, "Spells", "HasSpells", ""};
     storePageFields(spells, fields);
-    EXPECT_EQ("HasSpells", spells.expression.value_or(""));
-    EXPECT_FALSE(spells.backgroundPageName);
+    EXPECT_EQ("HasSpells", spells.expression().value_or(""));
+    EXPECT_FALSE(spells.backgroundPageName());
     fields.type = kPageNormal;
     storePageFields(spells, fields);
-    EXPECT_FALSE(spells.expression);
+    EXPECT_FALSE(spells.expression());
 }
 
 TEST_F(TemplatePagesTest, ANewPageTakesTheFirstFreeName) {
@@ -106,15 +105,15 @@ TEST_F(TemplatePagesTest, ANewPageTakesTheFirstFreeName) {
 
 TEST_F(TemplatePagesTest, TheCurrentPageFollowsItsPageThroughInsertRemoveAndSwap) {
     made.currentPage = 2; // Spells
-    insertTemplatePage(made, 1, std::make_unique<PrintTemplatePage>());
+    insertTemplatePage(made, 1, PrintTemplatePage());
     EXPECT_EQ(3u, made.currentPage);
     swapTemplatePages(made, 3, 4);
     EXPECT_EQ(4u, made.currentPage);
-    EXPECT_EQ("Spells", *made.pages[made.currentPage]->name);
+    EXPECT_EQ("Spells", *made.pages[made.currentPage].name());
     removeTemplatePage(made, 0);
-    EXPECT_EQ("Spells", *made.pages[made.currentPage]->name);
+    EXPECT_EQ("Spells", *made.pages[made.currentPage].name());
     removeTemplatePage(made, made.currentPage); // the last page: the new last follows
-    EXPECT_EQ("Notes", *made.pages[made.currentPage]->name);
+    EXPECT_EQ("Notes", *made.pages[made.currentPage].name());
     EXPECT_EQ((std::vector<std::string>{"", "Character", "Notes"}), names(made));
 }
 
@@ -124,8 +123,8 @@ TEST_F(TemplatePagesTest, ContinuationTagsAreListedOnceAndOtherBoxesFound) {
         object->type = kObjectTextBox;
         if (tag)
             object->editExtras().continuationTag = tag;
-        made.pages[page]->objects.push_back(std::move(object));
-        return *made.pages[page]->objects.back();
+        made.pages[page].editObjects().push_back(std::move(object));
+        return *made.pages[page].objects().back();
     };
     PrintTemplateObject& first = box(1, "spells");
     box(2, "gear");
@@ -133,7 +132,7 @@ TEST_F(TemplatePagesTest, ContinuationTagsAreListedOnceAndOtherBoxesFound) {
     box(3, nullptr);
     EXPECT_EQ((std::vector<std::string>{"spells", "gear"}), continuationTags(made));
     EXPECT_TRUE(otherBoxHasTag(made, first, "spells"));
-    made.pages[3]->objects.clear();
+    made.pages[3].editObjects().clear();
     EXPECT_FALSE(otherBoxHasTag(made, first, "spells"));
 }
 
@@ -220,9 +219,9 @@ TEST(TemplateEditorDialogsTest, AnUpdatedObjectIsUndoneAndChangedPagesForgetUndo
     auto object = std::make_unique<PrintTemplateObject>();
     object->x2 = object->y2 = 500;
     object->flags = kObjectSelected;
-    made->pages[0]->objects.push_back(std::move(object));
+    made->pages[0].editObjects().push_back(std::move(object));
     TemplateEditor editor(*made);
-    PrintTemplateObject& shown = *made->pages[0]->objects[0];
+    PrintTemplateObject& shown = *made->pages[0].objects()[0];
     PrintTemplateObject changed = shown;
     changed.flags = 0;
     changed.x2 = 900;
@@ -231,9 +230,9 @@ TEST(TemplateEditorDialogsTest, AnUpdatedObjectIsUndoneAndChangedPagesForgetUndo
     EXPECT_TRUE(shown.flags & kObjectSelected) << "the selection stays";
     EXPECT_TRUE(made->flags & kTemplateModified);
     ASSERT_TRUE(editor.undo());
-    EXPECT_EQ(500, made->pages[0]->objects[0]->x2);
+    EXPECT_EQ(500, made->pages[0].objects()[0]->x2);
 
-    editor.updateObject(*made->pages[0]->objects[0], changed);
+    editor.updateObject(*made->pages[0].objects()[0], changed);
     editor.pagesChanged();
     EXPECT_FALSE(editor.canUndo());
 }
@@ -246,7 +245,7 @@ TEST(TemplateEditorDialogsTest, FontChangesOnlyItsFieldsOfSelectedTextObjects) {
         object->type = type;
         object->flags = kObjectSelected;
         object->editExtras().textStyle.justification = kJustifyCentre;
-        made->pages[0]->objects.push_back(std::move(object));
+        made->pages[0].editObjects().push_back(std::move(object));
     }
     TemplateEditor editor(*made);
     ObjectFormats changed = editor.currentFormats();
@@ -255,11 +254,11 @@ TEST(TemplateEditorDialogsTest, FontChangesOnlyItsFieldsOfSelectedTextObjects) {
     changed.style.justification = kJustifyRight; // not the font's
     EXPECT_FALSE(TemplateEditor::isFormatCommand(IDM_FONT)) << "it needs its dialog";
     ASSERT_TRUE(editor.applyChangedFormats(IDM_FONT, changed));
-    const TextStyle& text = made->pages[0]->objects[0]->extras().textStyle;
+    const TextStyle& text = made->pages[0].objects()[0]->extras().textStyle;
     EXPECT_STREQ("Arial", text.faceName);
     EXPECT_EQ(360, text.size);
     EXPECT_EQ(kJustifyCentre, text.justification);
-    EXPECT_EQ(0, made->pages[0]->objects[1]->extras().textStyle.size) << "not a text object";
+    EXPECT_EQ(0, made->pages[0].objects()[1]->extras().textStyle.size) << "not a text object";
 }
 
 TEST(TemplateEditorDialogsTest, ColoursChangeOnlyTheirOwnAttributeOfTheSelectionOrTheDefaults) {
@@ -273,7 +272,7 @@ TEST(TemplateEditorDialogsTest, ColoursChangeOnlyTheirOwnAttributeOfTheSelection
         object->attributes.lineColor = line;
         object->attributes.fillColor = 0xFFFFFF;
         object->editExtras().textStyle.size = 200;
-        made->pages[0]->objects.push_back(std::move(object));
+        made->pages[0].editObjects().push_back(std::move(object));
     }
     TemplateEditor editor(*made);
     ObjectFormats changed = editor.currentFormats();
@@ -283,14 +282,14 @@ TEST(TemplateEditorDialogsTest, ColoursChangeOnlyTheirOwnAttributeOfTheSelection
     changed.attributes.fillColor = 0x654321; // not this command's
     changed.style.size = 480;
     ASSERT_TRUE(editor.applyChangedFormats(IDM_LINE_COLOR, changed));
-    for (const auto& object : made->pages[0]->objects) {
+    for (const auto& object : made->pages[0].objects()) {
         EXPECT_EQ(0x123456u, object->attributes.lineColor);
         EXPECT_EQ(0xFFFFFFu, object->attributes.fillColor);
         EXPECT_EQ(200, object->extras().textStyle.size);
     }
     EXPECT_TRUE(made->flags & kTemplateModified);
     ASSERT_TRUE(editor.undo());
-    EXPECT_EQ(0x0000FFu, made->pages[0]->objects[0]->attributes.lineColor);
+    EXPECT_EQ(0x0000FFu, made->pages[0].objects()[0]->attributes.lineColor);
 
     made->flags = 0;
     editor.clearSelection();

@@ -94,8 +94,9 @@ class DesignerDialogsTest : public DesignerTest {
     }
     static std::vector<std::string> pageNames(const PrintTemplate& printTemplate) {
         std::vector<std::string> names;
-        for (const auto& page : printTemplate.pages)
-            names.push_back(page->name.value_or("") + "/" + page->backgroundPageName.value_or(""));
+        for (const PrintTemplatePage& page : printTemplate.pages)
+            names.push_back(page.name().value_or("") + "/" +
+                            page.backgroundPageName().value_or(""));
         return names;
     }
 
@@ -106,7 +107,7 @@ TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItB
     HWND window = openCopy("vell-designer-object");
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
-    PrintTemplateObject* title = shown.pages[0]->objects[1].get();
+    PrintTemplateObject* title = shown.pages[0].objects()[1].get();
     const int32_t width = title->x2 - title->x1;
     const std::string text = title->extras().text.value_or("");
     EXPECT_FALSE(enabled(IDM_EDIT_OBJECT)) << "nothing selected";
@@ -131,7 +132,7 @@ TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItB
     EXPECT_EQ(0u, left);
     EXPECT_EQ(text, shownText);
     ASSERT_THAT(messages.texts(), ElementsAre("Invalid measurement: 1 inch or so"));
-    title = shown.pages[0]->objects[1].get();
+    title = shown.pages[0].objects()[1].get();
     EXPECT_EQ(1440, title->x1);
     EXPECT_EQ(1440 + width, title->x2) << "the width was left as it was";
     EXPECT_EQ(1080, title->y1);
@@ -139,7 +140,7 @@ TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItB
     EXPECT_EQ(1440 * shown.pixelsPerInchX / 1440, title->device.x1);
 
     command(IDM_UNDO);
-    title = shown.pages[0]->objects[1].get();
+    title = shown.pages[0].objects()[1].get();
     EXPECT_EQ(text, title->extras().text.value_or(""));
     EXPECT_NE(1440, title->x1);
 
@@ -150,8 +151,8 @@ TEST_F(DesignerDialogsTest, EditObjectPlacesAndRewritesATextObjectAndUndoPutsItB
                                                          }}});
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ(1440, read->pages[0]->objects[1]->x1);
-    EXPECT_EQ(text, read->pages[0]->objects[1]->extras().text.value_or(""));
+    EXPECT_EQ(1440, read->pages[0].objects()[1]->x1);
+    EXPECT_EQ(text, read->pages[0].objects()[1]->extras().text.value_or(""));
 }
 
 TEST_F(DesignerDialogsTest, PagesAreRenamedReorderedDeletedAndAddedAndTheirBackgroundsFollow) {
@@ -215,8 +216,8 @@ TEST_F(DesignerDialogsTest, PagesAreRenamedReorderedDeletedAndAddedAndTheirBackg
     ASSERT_TRUE(read);
     EXPECT_THAT(pageNames(*read),
                 ElementsAre("Border/", "More Skills/Border", "Page 3/Border", "Character/Border"));
-    EXPECT_EQ(kPageOptional, read->pages[2]->type);
-    EXPECT_EQ("notesCount > 0", read->pages[2]->expression.value_or(""));
+    EXPECT_EQ(kPageOptional, read->pages[2].type);
+    EXPECT_EQ("notesCount > 0", read->pages[2].expression().value_or(""));
 }
 
 TEST_F(DesignerDialogsTest, NewPageRefusesATakenNameAndShowsTheAddedPage) {
@@ -255,7 +256,7 @@ TEST_F(DesignerDialogsTest, LinkMakesATextBoxAContinuationAfterBothWarnings) {
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
     command(IDM_NEXT_PAGE); // Character
-    PrintTemplateObject* box = shown.pages[1]->objects[0].get();
+    PrintTemplateObject* box = shown.pages[1].objects()[0].get();
     ASSERT_EQ(kObjectTextBox, box->type);
     ASSERT_FALSE(box->extras().text.value_or("").empty());
     click(window, centreOf(*box));
@@ -288,21 +289,21 @@ TEST_F(DesignerDialogsTest, LinkMakesATextBoxAContinuationAfterBothWarnings) {
     ASSERT_EQ(2u, messages.texts().size());
     EXPECT_THAT(messages.texts()[0], HasSubstr("no starting text box with the continuation tag "
                                                "'portrait'"));
-    box = shown.pages[1]->objects[0].get();
+    box = shown.pages[1].objects()[0].get();
     EXPECT_TRUE(box->textFlags & kTextContinuationBox);
     EXPECT_EQ("portrait", box->extras().continuationTag.value_or(""));
     EXPECT_FALSE(box->extras().text);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ("portrait", read->pages[1]->objects[0]->extras().continuationTag.value_or(""));
-    EXPECT_TRUE(read->pages[1]->objects[0]->textFlags & kTextContinuationBox);
+    EXPECT_EQ("portrait", read->pages[1].objects()[0]->extras().continuationTag.value_or(""));
+    EXPECT_TRUE(read->pages[1].objects()[0]->textFlags & kTextContinuationBox);
 }
 
 TEST_F(DesignerDialogsTest, FontSetsTheSizeOfTheSelectedText) {
     HWND window = openCopy("vell-designer-font");
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
-    PrintTemplateObject* title = shown.pages[0]->objects[1].get();
+    PrintTemplateObject* title = shown.pages[0].objects()[1].get();
     click(window, centreOf(*title));
     ASSERT_TRUE(enabled(IDM_FONT));
     const std::size_t left =
@@ -316,12 +317,12 @@ TEST_F(DesignerDialogsTest, FontSetsTheSizeOfTheSelectedText) {
                                                           return IDOK;
                                                       }}});
     ASSERT_EQ(0u, left);
-    title = shown.pages[0]->objects[1].get();
+    title = shown.pages[0].objects()[1].get();
     EXPECT_EQ(400, title->extras().textStyle.size);
     EXPECT_STREQ("Liberation Sans", title->extras().textStyle.faceName);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ(400, read->pages[0]->objects[1]->extras().textStyle.size);
+    EXPECT_EQ(400, read->pages[0].objects()[1]->extras().textStyle.size);
 }
 
 TEST_F(DesignerDialogsTest, PrintAndPreviewUseTheTemplateAsEditedWithTheOpenSheet) {
@@ -364,7 +365,7 @@ TEST_F(DesignerDialogsTest, PrintAndPreviewUseTheTemplateAsEditedWithTheOpenShee
 TEST_F(DesignerDialogsTest, APolygonAsksItsShapeFirstAndTheNextStartsFromIt) {
     HWND window = openCopy("vell-designer-polygon");
     ASSERT_TRUE(window);
-    auto& objects = designerTemplate(window)->pages[0]->objects;
+    auto& objects = designerTemplate(window)->pages[0].objects();
     const std::size_t count = objects.size();
     auto drawPolygon = [&] {
         command(IDM_TOOL_POLYGON);
@@ -411,14 +412,14 @@ TEST_F(DesignerDialogsTest, APolygonAsksItsShapeFirstAndTheNextStartsFromIt) {
     EXPECT_EQ(count + 1, objects.size());
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ(-30, read->pages[0]->objects.back()->rotation);
+    EXPECT_EQ(-30, read->pages[0].objects().back()->rotation);
 }
 
 TEST_F(DesignerDialogsTest, CellLinesWidthsSizesAndFacesTypedInReachTheSelection) {
     HWND window = openCopy("vell-designer-values");
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
-    auto& objects = shown.pages[0]->objects;
+    auto& objects = shown.pages[0].objects();
     command(IDM_TOOL_RECTANGLE);
     press(window, {300, 420});
     dragTo(window, {330, 440});
@@ -500,10 +501,10 @@ TEST_F(DesignerDialogsTest, CellLinesWidthsSizesAndFacesTypedInReachTheSelection
 
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ(3, cellsDown(read->pages[0]->objects.back()->attributes));
-    EXPECT_EQ(50, read->pages[0]->objects.back()->attributes.penWidthTwips);
-    EXPECT_EQ(270, read->pages[0]->objects[1]->extras().textStyle.size);
-    EXPECT_STREQ("Liberation Mono", read->pages[0]->objects[1]->extras().textStyle.faceName);
+    EXPECT_EQ(3, cellsDown(read->pages[0].objects().back()->attributes));
+    EXPECT_EQ(50, read->pages[0].objects().back()->attributes.penWidthTwips);
+    EXPECT_EQ(270, read->pages[0].objects()[1]->extras().textStyle.size);
+    EXPECT_STREQ("Liberation Mono", read->pages[0].objects()[1]->extras().textStyle.faceName);
 }
 
 TEST_F(DesignerDialogsTest, LineAndFillColoursComeFromTheColourDialogAndAreSaved) {
@@ -512,7 +513,7 @@ TEST_F(DesignerDialogsTest, LineAndFillColoursComeFromTheColourDialogAndAreSaved
     PrintTemplate& shown = *designerTemplate(window);
     EXPECT_TRUE(enabled(IDM_LINE_COLOR)) << "with nothing selected they set the defaults";
     EXPECT_TRUE(enabled(IDM_FILL_COLOR));
-    PrintTemplateObject* title = shown.pages[0]->objects[1].get();
+    PrintTemplateObject* title = shown.pages[0].objects()[1].get();
     const uint32_t fill = title->attributes.fillColor;
     click(window, centreOf(*title));
     auto chooseRgb = [](const char* red, const char* green, const char* blue, bool keep) {
@@ -551,8 +552,8 @@ TEST_F(DesignerDialogsTest, LineAndFillColoursComeFromTheColourDialogAndAreSaved
     EXPECT_EQ(RGB(128, 32, 16), title->attributes.lineColor);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ(RGB(128, 32, 16), read->pages[0]->objects[1]->attributes.lineColor);
-    EXPECT_EQ(RGB(240, 220, 150), read->pages[0]->objects[1]->attributes.fillColor);
+    EXPECT_EQ(RGB(128, 32, 16), read->pages[0].objects()[1]->attributes.lineColor);
+    EXPECT_EQ(RGB(240, 220, 150), read->pages[0].objects()[1]->attributes.fillColor);
     EXPECT_EQ(RGB(128, 32, 16), read->customColours[0]);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
@@ -571,7 +572,7 @@ TEST_F(DesignerDialogsTest, EditPageRenamesTheCurrentPageAndItsTitleFollows) {
                                         return IDCANCEL;
                                     }}}));
     EXPECT_EQ("Character", shownName);
-    EXPECT_EQ("Character", shown.pages[1]->name.value_or(""));
+    EXPECT_EQ("Character", shown.pages[1].name().value_or(""));
     EXPECT_EQ(0u, shown.flags & kTemplateModified) << "cancelled";
 
     ASSERT_EQ(
@@ -579,7 +580,7 @@ TEST_F(DesignerDialogsTest, EditPageRenamesTheCurrentPageAndItsTitleFollows) {
                                                                    setText(dialog, 100, "Hero");
                                                                    return IDOK;
                                                                }}}));
-    EXPECT_EQ("Hero", shown.pages[1]->name.value_or(""));
+    EXPECT_EQ("Hero", shown.pages[1].name().value_or(""));
     EXPECT_EQ(1u, shown.currentPage);
     EXPECT_NE(0u, shown.flags & kTemplateModified);
     char title[300] = "";
@@ -587,8 +588,8 @@ TEST_F(DesignerDialogsTest, EditPageRenamesTheCurrentPageAndItsTitleFollows) {
     EXPECT_EQ(name_ + ": Hero", title);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    EXPECT_EQ("Hero", read->pages[1]->name.value_or(""));
-    EXPECT_EQ("Frame", read->pages[1]->backgroundPageName.value_or(""));
+    EXPECT_EQ("Hero", read->pages[1].name().value_or(""));
+    EXPECT_EQ("Frame", read->pages[1].backgroundPageName().value_or(""));
 }
 
 TEST_F(DesignerDialogsTest, OriginalSizeGivesAMetafileItsOwnSizeOrSaysWhyNot) {
@@ -626,7 +627,7 @@ TEST_F(DesignerDialogsTest, OriginalSizeGivesAMetafileItsOwnSizeOrSaysWhyNot) {
 TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
     HWND window = openCopy("vell-designer-bitmap");
     ASSERT_TRUE(window);
-    auto& objects = designerTemplate(window)->pages[0]->objects;
+    auto& objects = designerTemplate(window)->pages[0].objects();
     const std::size_t count = objects.size();
     auto drawWithFile = [&](const char* file) {
         // The file dialog wants a drive: the Unix root is Z:.
@@ -652,7 +653,7 @@ TEST_F(DesignerDialogsTest, TheBitmapToolReadsAPictureFileFirst) {
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
     EXPECT_EQ(objects.back()->extras().picture.bytes,
-              read->pages[0]->objects.back()->extras().picture.bytes);
+              read->pages[0].objects().back()->extras().picture.bytes);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 
@@ -660,7 +661,7 @@ TEST_F(DesignerDialogsTest, ADoubleClickSetsAPictureReferenceAndCancelKeepsIt) {
     HWND window = openCopy("vell-designer-picture");
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
-    auto& objects = shown.pages[0]->objects;
+    auto& objects = shown.pages[0].objects();
     command(IDM_TOOL_PICTURE);
     press(window, {300, 420});
     dragTo(window, {330, 440});
@@ -709,7 +710,7 @@ TEST_F(DesignerDialogsTest, ADoubleClickSetsAPictureReferenceAndCancelKeepsIt) {
     EXPECT_FALSE(objects.back()->extras().defaultFileName);
     auto read = saveAndReadBack();
     ASSERT_TRUE(read);
-    const PrintTemplateObject& saved = *read->pages[0]->objects.back();
+    const PrintTemplateObject& saved = *read->pages[0].objects().back();
     EXPECT_EQ(2, saved.extras().referenceKind);
     EXPECT_EQ("Portrait:tamsin.png", saved.extras().text.value_or(""));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -745,16 +746,14 @@ TEST_F(DesignerDialogsTest, RuledLinesAndBarsShowInThePrintout) {
         object->x2 = x2;
         object->y2 = y2;
         object->editExtras().textStyle = made->defaultTextStyle;
-        made->pages.back()->objects.push_back(std::move(object));
-        return made->pages.back()->objects.back().get();
+        made->pages.back().editObjects().push_back(std::move(object));
+        return made->pages.back().objects().back().get();
     };
-    made->pages.push_back(std::make_unique<PrintTemplatePage>());
-    made->pages.back()->name = "Lines";
-    made->pages.back()->type = kPageBackground;
+    made->pages.emplace_back().setName("Lines");
+    made->pages.back().type = kPageBackground;
     add(kObjectText, 1440, 1440, 4320, 2880)->attributes.flags = kAttributeRuled;
-    made->pages.push_back(std::make_unique<PrintTemplatePage>());
-    made->pages.back()->name = "Bar";
-    made->pages.back()->backgroundPageName = "Lines";
+    made->pages.emplace_back().setName("Bar");
+    made->pages.back().setBackgroundPageName("Lines");
     PrintTemplateObject* bar = add(kObjectHorizontalLine, 1440, 4320, 4320, 4320);
     bar->attributes.penWidthTwips = 144;
     name_ = uniqueDocumentName("vell-designer-rules") + ".prt";
@@ -812,8 +811,8 @@ TEST_F(DesignerDialogsTest, TemplateInformationShowsAndStoresTheTemplatesFieldsA
     PrintTemplate& shown = *designerTemplate(window);
     ASSERT_TRUE(enabled(IDM_TEMPLATE_INFORMATION));
     std::size_t objects = 0;
-    for (const auto& page : shown.pages)
-        objects += page->objects.size();
+    for (const PrintTemplatePage& page : shown.pages)
+        objects += page.objects().size();
 
     std::string gameSystem, count;
     std::size_t left = runDialogScript([&] { command(IDM_TEMPLATE_INFORMATION); },

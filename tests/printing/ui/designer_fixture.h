@@ -98,7 +98,7 @@ class DesignerTest : public SheetFrameTest {
                           extras.metafileBits.data());
         DeleteMetaFile(recorded);
         PrintTemplate& shown = *designerTemplate(window);
-        auto& objects = shown.pages[shown.currentPage]->objects;
+        auto& objects = shown.pages[shown.currentPage].editObjects();
         objects.push_back(std::move(metafile));
         designerEditor(window)->selectOnly(*objects.back());
         return *objects.back();

@@ -56,7 +56,7 @@ TEST_F(DesignerRulerTest, TheRulerSitsOverTheSelectedTextAndFollowsTheSwitch) {
     HWND window = openDesigner(name);
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
-    auto& objects = shown.pages[0]->objects;
+    auto& objects = shown.pages[0].objects();
     PrintTemplateObject* title = objects[1].get();
     ASSERT_EQ(kObjectText, title->type);
     EXPECT_FALSE(rulerOf(window)) << "nothing selected";
@@ -121,7 +121,7 @@ TEST_F(DesignerRulerTest, TheMouseOnTheRulerSetsTabStopsAndIndents) {
     HWND window = openDesigner(name);
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
-    auto& objects = shown.pages[0]->objects;
+    auto& objects = shown.pages[0].objects();
     PrintTemplateObject* title = objects[1].get();
     click(window, centreOf(*title));
     HWND ruler = rulerOf(window);
@@ -189,7 +189,7 @@ TEST_F(DesignerRulerTest, TheMouseOnTheRulerSetsTabStopsAndIndents) {
     command(IDM_SAVE);
     auto read = readBack(name);
     ASSERT_TRUE(read);
-    EXPECT_THAT(stops(*read->pages[0]->objects[1]),
+    EXPECT_THAT(stops(*read->pages[0].objects()[1]),
                 testing::ElementsAre(std::pair{96 * twipsPerPixel, kTabRight}));
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }

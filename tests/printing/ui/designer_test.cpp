@@ -69,7 +69,7 @@ TEST_F(DesignerTest, MouseAndCommandsEditTheTemplateAndSaveReadsBackWhatWasShown
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
     TemplateEditor& editor = *designerEditor(window);
-    auto& objects = shown.pages[0]->objects;
+    auto& objects = shown.pages[0].objects();
     const std::size_t count = objects.size();
     // The frame's title: literal text, hit anywhere inside.
     PrintTemplateObject* title = objects[1].get();
@@ -140,7 +140,7 @@ TEST_F(DesignerTest, MouseAndCommandsEditTheTemplateAndSaveReadsBackWhatWasShown
     EXPECT_EQ(0u, shown.flags & kTemplateModified);
     auto read = readBack(name);
     ASSERT_TRUE(read);
-    const auto& saved = read->pages[0]->objects;
+    const auto& saved = read->pages[0].objects();
     ASSERT_EQ(count + 1, saved.size());
     EXPECT_EQ(title->x1, saved[1]->x1);
     EXPECT_EQ(title->x2, saved[1]->x2);
@@ -169,7 +169,7 @@ TEST_F(DesignerTest, ClosingAChangedTemplateAsksAndCancelKeepsIt) {
     EXPECT_FALSE(IsWindow(window));
     auto read = readBack(name);
     ASSERT_TRUE(read);
-    EXPECT_FALSE(read->pages[0]->objects.empty()) << "No left the file as it was";
+    EXPECT_FALSE(read->pages[0].objects().empty()) << "No left the file as it was";
 }
 
 TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
@@ -178,11 +178,11 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
     HWND designer = openDesigner(name);
     ASSERT_TRUE(designer);
     PrintTemplate& shown = *designerTemplate(designer);
-    const std::size_t count = shown.pages[0]->objects.size();
+    const std::size_t count = shown.pages[0].objects().size();
     putTextOnClipboard("Designed by hand");
     command(IDM_PASTE);
-    ASSERT_EQ(count + 1, shown.pages[0]->objects.size());
-    const PrintTemplateObject& pasted = *shown.pages[0]->objects.back();
+    ASSERT_EQ(count + 1, shown.pages[0].objects().size());
+    const PrintTemplateObject& pasted = *shown.pages[0].objects().back();
     EXPECT_EQ(kObjectText, pasted.type);
     EXPECT_EQ("Designed by hand", pasted.extras().text.value_or(""));
     EXPECT_LT(pasted.x1, pasted.x2);
@@ -190,7 +190,7 @@ TEST_F(DesignerTest, TextPastedAndSavedInTheDesignerPrintsWithTheSheet) {
     ASSERT_EQ(0u, shown.flags & kTemplateModified);
     auto saved = readBack(name);
     ASSERT_TRUE(saved);
-    ASSERT_EQ(count + 1, saved->pages[0]->objects.size());
+    ASSERT_EQ(count + 1, saved->pages[0].objects().size());
 
     const std::string sheetName = uniqueDocumentName("vell-designed") + ".chr";
     const std::string sheetPath = std::string(VELL_SAMPLES_DIR) + "/" + sheetName;
@@ -253,10 +253,10 @@ TEST_F(DesignerTest, AMetafileIsCopiedAndPastedAsAMetafilePicture) {
     EmptyClipboard();
     putMetafilePicture(bits);
     CloseClipboard();
-    const std::size_t count = shown.pages[0]->objects.size();
+    const std::size_t count = shown.pages[0].objects().size();
     command(IDM_PASTE);
-    ASSERT_EQ(count + 1, shown.pages[0]->objects.size());
-    const PrintTemplateObject& pasted = *shown.pages[0]->objects.back();
+    ASSERT_EQ(count + 1, shown.pages[0].objects().size());
+    const PrintTemplateObject& pasted = *shown.pages[0].objects().back();
     EXPECT_EQ(kObjectMetafile, pasted.type);
     EXPECT_EQ(bits, pasted.extras().metafileBits);
     EXPECT_EQ(1440, pasted.x2 - pasted.x1);
@@ -270,7 +270,7 @@ TEST_F(DesignerTest, APictureOnTheClipboardPastesAsABitmapBeforeAMetafile) {
     HWND window = openDesigner(copyOfSampleTemplate("vell-designer-picture"));
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
-    auto& objects = shown.pages[0]->objects;
+    auto& objects = shown.pages[0].editObjects();
     const std::vector<unsigned char> bits =
         addSelectedMetafile(window, MM_ANISOTROPIC, 2540, 1270).extras().metafileBits;
     objects.pop_back();

@@ -43,7 +43,7 @@ TEST_F(DesignerTextPropertiesTest, TheDialogEditsTheSelectedTextObject) {
     ASSERT_TRUE(window);
     PrintTemplate& shown = *designerTemplate(window);
     TemplateEditor& editor = *designerEditor(window);
-    PrintTemplateObject* title = shown.pages[0]->objects[1].get();
+    PrintTemplateObject* title = shown.pages[0].objects()[1].get();
     ASSERT_EQ(kObjectText, title->type);
     editor.selectOnly(*title);
     EXPECT_TRUE(enabled(IDM_TEXT_PROPERTIES));
@@ -66,7 +66,7 @@ TEST_F(DesignerTextPropertiesTest, TheDialogEditsTheSelectedTextObject) {
     EXPECT_TRUE(shown.flags & kTemplateModified);
 
     command(IDM_UNDO);
-    title = shown.pages[0]->objects[1].get();
+    title = shown.pages[0].objects()[1].get();
     EXPECT_NE(360, title->extras().textStyle.leftIndent) << "undone";
     EXPECT_TRUE(messages.texts().empty());
 }

@@ -187,7 +187,7 @@ TEST_F(GroupPrintTest, ASheetOfAnotherGameSystemThanTheTemplateAsksWhetherToGoOn
     PrintTemplate other;
     other.gameSystem = "Otherworld";
     other.level = 2;
-    other.pages.push_back(std::make_unique<PrintTemplatePage>());
+    other.pages.emplace_back();
     const std::string group = writeGroup("vell-otherworld.prt", "plain.flt");
     writeSample("vell-otherworld.prt", encodePrintTemplate(other));
     // Yes to the first sheet goes on to the second; No there ends the group.

@@ -182,9 +182,9 @@ std::string longListTemplate() {
     made.sheetType = "Character";
     made.level = 2;
     for (int16_t type : {kPageNormal, kPageContinuation}) {
-        auto page = std::make_unique<PrintTemplatePage>();
-        page->type = type;
-        page->name = type == kPageNormal ? "List" : "More";
+        PrintTemplatePage page;
+        page.type = type;
+        page.setName(type == kPageNormal ? "List" : "More");
         auto box = std::make_unique<PrintTemplateObject>();
         box->type = kObjectTextBox;
         box->x1 = 720;
@@ -199,7 +199,7 @@ std::string longListTemplate() {
                 "@var i\n@for (i = 1; i <= 2000; i = i + 1)\nEntry %i%\n@endfor\n";
         else
             box->textFlags = kTextContinuationBox;
-        page->objects.push_back(std::move(box));
+        page.editObjects().push_back(std::move(box));
         made.pages.push_back(std::move(page));
     }
     return encodePrintTemplate(made);

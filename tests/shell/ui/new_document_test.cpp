@@ -357,7 +357,7 @@ TEST_F(NewDocumentTest, ANewPrintTemplateOpensUntitledInTheDesigner) {
     EXPECT_EQ(created.name, windowText(designer));
     EXPECT_EQ(0u, created.name.rfind("Untitled", 0));
     ASSERT_EQ(1u, created.pages.size());
-    EXPECT_EQ("Page 1", created.pages[0]->name.value_or(""));
+    EXPECT_EQ("Page 1", created.pages[0].name().value_or(""));
     EXPECT_TRUE(created.flags & kTemplateUntitled);
     // The test printer may or may not be there while this runs: without it
     // the page is laid out without a printer, after one message.
