@@ -270,22 +270,40 @@ void evaluateInTurnsWithMuparser(benchmark::State& state, SymbolTable& table,
     // evaluations, and would be counted in both times alike.
     const int passesPerTurn = static_cast<int>(8192 / codes.size());
     const std::string name = "bench";
+    // Each result goes to a value of its own that outlives the runs, as a
+    // recalculation stores each formula's in its variable beside its code;
+    // muparser's alike.
+    struct OurFormula {
+        const ExprCode& code;
+        ExprValue value;
+    };
+    struct TheirFormula {
+        mu::Parser& parser;
+        double value;
+    };
+    std::vector<OurFormula> ourFormulas;
+    for (const ExprCode& code : codes)
+        ourFormulas.push_back({code, {}});
+    std::vector<TheirFormula> theirFormulas;
+    for (mu::Parser& parser : parsers)
+        theirFormulas.push_back({parser, 0.0});
     double ours = 0.0;
     double theirs = 0.0;
     for (auto _ : state) {
         double start = threadSeconds();
         for (int pass = 0; pass < passesPerTurn; ++pass) {
-            for (const ExprCode& code : codes) {
-                ExprValue value;
+            for (OurFormula& formula : ourFormulas) {
                 benchmark::DoNotOptimize(
-                    runExprCode(table, name, code, value, nullptr, 0, nullptr));
-                benchmark::DoNotOptimize(value);
+                    runExprCode(table, name, formula.code, formula.value, nullptr, 0, nullptr));
+                benchmark::DoNotOptimize(formula.value);
             }
         }
         double middle = threadSeconds();
         for (int pass = 0; pass < passesPerTurn; ++pass) {
-            for (mu::Parser& parser : parsers)
-                benchmark::DoNotOptimize(parser.Eval());
+            for (TheirFormula& formula : theirFormulas) {
+                formula.value = formula.parser.Eval();
+                benchmark::DoNotOptimize(formula.value);
+            }
         }
         ours += middle - start;
         theirs += threadSeconds() - middle;

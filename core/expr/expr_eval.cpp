@@ -71,7 +71,9 @@ int parseExp(SymbolTable* table, const std::string& text, ExprValue& value) {
         return -1;
     value = ExprValue();
     SymbolTable& runTable = table ? *table : constantsTable();
-    if (runExprCode(runTable, "Expression", code, value, nullptr, 0, nullptr) < 0)
+    // Polled whatever run the code takes: callers evaluate a text for every
+    // item of a sheet, one after another.
+    if (runPolledExprCode(runTable, "Expression", code, value, nullptr, 0, nullptr) < 0)
         return -1;
     if (constant && !code.decoded().reachesOut())
         constantResults().remember(text, value);

@@ -367,7 +367,9 @@ class RunScope {
 [[gnu::noinline]] int runGeneralCode(SymbolTable& table, std::string_view name,
                                      const ExprCode& code, ExprValue& result,
                                      const ExprValue* arguments, int argumentCount,
-                                     ItemRecord* item) {
+                                     ItemRecord* item, InterruptPoll poll) {
+    if (poll == InterruptPoll::kAtStart && checkUserInterrupt(name))
+        return kErrUserInterrupt;
     if (!enterGeneralRun())
         return setExprError(kErrTooComplicated);
     RunScope scope(item);

@@ -45,7 +45,11 @@ constexpr std::uint8_t kStepByStepCallingOutRun = 2;
 // telling whether a step of them calls out.
 std::uint8_t chooseNumberRun(const Instruction* steps, bool callsOut);
 
-// Runs any code, after the interrupt was asked about.
+// Whether the run on ExprValues polls for Ctrl+Break at its start, or the
+// caller has done so.
+enum class InterruptPoll : bool { kDone, kAtStart };
+
+// Runs any code.
 int runGeneralCode(SymbolTable& table, std::string_view name, const ExprCode& code,
                    ExprValue& result, const ExprValue* arguments, int argumentCount,
-                   ItemRecord* item);
+                   ItemRecord* item, InterruptPoll poll);

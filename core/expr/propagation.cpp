@@ -218,12 +218,13 @@ int failUncomputable(const ExprSymbol* variable) {
 }
 
 // A built-in may give this very symbol a new formula while its code runs;
-// the run holds the decoded form it started with. Inline in the walks of the
-// dependants lists: as a call of its own it made a walk over 80,000
-// dependants take twice as long.
+// the run holds the decoded form it started with. Polled: a walk runs one
+// formula after another, tens of thousands after a change that every item
+// reads. Inline in the walks of the dependants lists: as a call of its own
+// it made a walk over 80,000 dependants take twice as long.
 [[gnu::always_inline]] inline int runSymbolCode(SymbolTable& table, ExprSymbol* symbol) {
-    return runExprCode(table, symbol->name, symbol->code, symbol->value, nullptr, 0,
-                       symbol->owningItem());
+    return runPolledExprCode(table, symbol->name, symbol->code, symbol->value, nullptr, 0,
+                             symbol->owningItem());
 }
 
 // How far ahead of the walk a long dependants list is fetched: first the
@@ -522,8 +523,8 @@ int setVariableFormula(SymbolTable& table, ExprSymbol* variable, const std::stri
         return -1;
     if (checkRecursion(variable, code) < 0)
         return -1;
-    if (runExprCode(table, variable->name, code, variable->value, nullptr, 0,
-                    variable->owningItem()) != 0)
+    if (runPolledExprCode(table, variable->name, code, variable->value, nullptr, 0,
+                          variable->owningItem()) != 0)
         return -1;
 
     removeDependencies(variable);

@@ -2,6 +2,7 @@
 // power of two and calls of the pure numeric built-ins included; each must
 // give what the run on ExprValues gives for the same formula, kind and all.
 #include "core/expr/compiler.h"
+#include "core/expr/evaluation_bounds.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/interpreter.h"
@@ -207,6 +208,32 @@ TEST_F(NumberRunTest, TextsInVariablesTakeTheGeneralRules) {
         ASSERT_EQ(parseExp(&table, c.text, value), 0) << c.text << ": " << exprErrorText();
         EXPECT_EQ(value, c.expected) << c.text << " gave " << describe(value);
     }
+}
+
+// A run on numbers keeps the entry's rules on errors: it clears the error an
+// earlier evaluation left, and an evaluation given up refuses it, leaving
+// the result as it was.
+TEST_F(NumberRunTest, RunsOnNumbersClearAndRefuseAsEveryRunDoes) {
+    ExprCode code;
+    bool constant = false;
+    ASSERT_GE(compileExpression(&table, "(Str - 10) / 2", code, {}, constant), 0);
+    ASSERT_GT(code.numberRun(), kStepByStepCallingOutRun);
+    ExprValue value("kept");
+    setExprError(kErrSymbolUndefined, "Missing");
+    ASSERT_EQ(runExprCode(table, "test", code, value, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(lastExprError(), kExprOk);
+    EXPECT_EQ(value, ExprValue(3.0));
+
+    value = ExprValue("kept");
+    {
+        EvaluationScope evaluation;
+        giveUpEvaluation();
+        EXPECT_EQ(runExprCode(table, "test", code, value, nullptr, 0, nullptr), kErrTooComplicated);
+        EXPECT_EQ(runPolledExprCode(table, "test", code, value, nullptr, 0, nullptr),
+                  kErrTooComplicated);
+    }
+    EXPECT_EQ(lastExprError(), kErrTooComplicated);
+    EXPECT_EQ(value, ExprValue("kept"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/expr/code_operands.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/opcodes.h"
+#include "core/messages.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,38 @@ TEST_F(PropagationTest, OwnCallbackDoesNotReenterItself) {
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(again.calls, 1);
     EXPECT_EQ(x->value, ExprValue(50));
+}
+
+// Finds the cancel key held at the presenter's third ask only, which a walk
+// reaches after some thousands of polls.
+class LateCancelRecorder : public MessageRecorder {
+  public:
+    bool takeCancelKey() override { return ++asks == 3; }
+    int asks = 0;
+};
+
+// Runs on numbers poll nothing themselves: the walk polls for every formula
+// it runs, and a Yes stops it where it stands.
+TEST_F(PropagationTest, CtrlBreakStopsARecalculationOfFormulasOnNumbers) {
+    define("Level", "1");
+    const int readers = 5 * kCancelPollStride;
+    for (int i = 0; i < readers; ++i)
+        define("Cost" + std::to_string(i), "Level * 4 + " + std::to_string(i));
+    ASSERT_NE(symbol("Cost0")->code.numberRun(), 0);
+
+    LateCancelRecorder recorder;
+    recorder.answer(kAnswerYes);
+    EXPECT_EQ(set("Level", 2), -1);
+    EXPECT_EQ(recorder.asks, 3);
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].caption, "User Interrupt");
+    EXPECT_EQ(lastExprError(), kErrUserInterrupt);
+    EXPECT_TRUE(exprErrorText().starts_with("User interrupt in Cost")) << exprErrorText();
+    int recomputed = 0;
+    for (int i = 0; i < readers; ++i)
+        recomputed += value("Cost" + std::to_string(i)) == ExprValue(8 + i) ? 1 : 0;
+    EXPECT_GT(recomputed, kCancelPollStride);
+    EXPECT_LT(recomputed, readers - kCancelPollStride);
 }
 
 TEST_F(PropagationTest, FailedPropagationsStopAndLeaveTheCountAtZero) {

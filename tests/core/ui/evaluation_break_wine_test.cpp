@@ -3,6 +3,8 @@
 #include "core/expr/arrays_functions.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
+#include "core/expr/propagation.h"
+#include "core/expr/symbol_table.h"
 #include "core/messages.h"
 #include "core/ui/message_dialog.h"
 #include "tests/core/ui/dialog_probe.h"
@@ -23,6 +25,15 @@ void pressCancelKey(bool down) {
     keys[0].ki.wVk = down ? VK_CONTROL : VK_CANCEL;
     keys[1].ki.wVk = down ? VK_CANCEL : VK_CONTROL;
     SendInput(2, keys, sizeof(INPUT));
+}
+
+// Takes the prompt's caption, lets go of the key and answers Yes.
+int answerYes(HWND dialog, std::string& caption) {
+    char text[128] = "";
+    GetWindowTextA(dialog, text, sizeof text);
+    caption = text;
+    pressCancelKey(false);
+    return IDYES;
 }
 
 class EvaluationBreakTest : public testing::Test {
@@ -65,16 +76,37 @@ TEST_F(EvaluationBreakTest, CtrlBreakAnsweredYesStopsALongLoop) {
     pressCancelKey(true);
     const INT_PTR status =
         probeModalDialog([&] { return static_cast<INT_PTR>(runLoop(200000000, value)); },
-                         [&](HWND dialog) {
-                             char text[128] = "";
-                             GetWindowTextA(dialog, text, sizeof text);
-                             caption = text;
-                             pressCancelKey(false);
-                             return IDYES;
-                         });
+                         [&](HWND dialog) { return answerYes(dialog, caption); });
     EXPECT_EQ(status, -1);
     EXPECT_EQ(lastExprError(), kErrUserInterrupt);
     EXPECT_EQ(caption, "User Interrupt");
+}
+
+// A recalculation of many formulas on numbers, none of which polls for the
+// key itself, stops as well: the walk polls for each formula it runs.
+TEST_F(EvaluationBreakTest, CtrlBreakAnsweredYesStopsARecalculation) {
+    ExprSymbol* level = defineVariable(table, "Level", "1", nullptr, nullptr, nullptr);
+    ASSERT_NE(level, nullptr);
+    constexpr int kCosts = 20000;
+    for (int i = 0; i < kCosts; ++i)
+        ASSERT_NE(defineVariable(table, "Cost" + std::to_string(i),
+                                 "Level * 4 + " + std::to_string(i), nullptr, nullptr, nullptr),
+                  nullptr);
+    std::string caption;
+    pressCancelKey(true);
+    // The walk takes milliseconds: it starts once the key is seen held.
+    for (int wait = 0; wait < 100 && !(GetAsyncKeyState(VK_CANCEL) & 0x8000); ++wait)
+        Sleep(10);
+    const INT_PTR status = probeModalDialog(
+        [&] { return static_cast<INT_PTR>(setVariableValue(table, level, ExprValue(2))); },
+        [&](HWND dialog) { return answerYes(dialog, caption); });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(lastExprError(), kErrUserInterrupt);
+    EXPECT_EQ(caption, "User Interrupt");
+    int recomputed = 0;
+    for (int i = 0; i < kCosts; ++i)
+        recomputed += findSymbol(table, "Cost" + std::to_string(i))->value == ExprValue(8 + i);
+    EXPECT_LT(recomputed, kCosts);
 }
 
 } // namespace
