@@ -256,10 +256,9 @@ void ScriptExpressions::clear() {
     table_ = nullptr;
 }
 
-ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table,
-                                                        const ScriptLocalsIdentity& locals,
-                                                        const std::string& text,
-                                                        std::uint64_t& compilations) {
+std::unique_ptr<ScriptExpressions::Compiled>
+ScriptExpressions::compileAnew(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                               const std::string& text, std::uint64_t& compilations) {
     ++compilations;
     auto compiled = std::make_unique<Compiled>();
     // Looking a name up may evaluate other formulas of the table: those
@@ -285,9 +284,29 @@ ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table,
         compiled->code.clear();
         compiled->names.clear();
     }
+    return compiled;
+}
+
+ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table,
+                                                        const ScriptLocalsIdentity& locals,
+                                                        const std::string& text,
+                                                        std::uint64_t& compilations) {
+    std::unique_ptr<Compiled> compiled = compileAnew(table, locals, text, compilations);
+    if (!compiled)
+        return nullptr;
     if (texts_.size() >= kMostTexts)
         texts_.clear();
     return texts_.insert_or_assign(text, std::move(compiled)).first->second.get();
+}
+
+int ScriptExpressions::run(SymbolTable& table, Compiled& compiled, ExprValue& value) {
+    value = ExprValue();
+    compiled.running = true;
+    ++running_;
+    const int result = runExprCode(table, "Expression", compiled.code, value, nullptr, 0, nullptr);
+    --running_;
+    compiled.running = false;
+    return result < 0 ? -1 : 0;
 }
 
 int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& locals,
@@ -334,11 +353,38 @@ int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& 
     } else if (!compiled->reusable) {
         return compileEachTime();
     }
-    value = ExprValue();
-    compiled->running = true;
-    ++running_;
-    const int result = runExprCode(table, "Expression", compiled->code, value, nullptr, 0, nullptr);
-    --running_;
-    compiled->running = false;
-    return result < 0 ? -1 : 0;
+    return run(table, *compiled, value);
 }
+
+int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                                    ItemRecord* item, ScriptKeptExpression& kept, ExprValue& value,
+                                    std::uint64_t& compilations) {
+    const std::string& text = kept.text_;
+    Compiled* compiled = kept.compiled_.get();
+    // What kept code cannot stand for takes the text's own way.
+    if (table.nameBinder || text.size() > kLongestText || isPlainStringConstant(text) ||
+        (compiled != nullptr && (compiled->running || !compiled->reusable)))
+        return evaluate(table, locals, item, text, value, compilations);
+    const ItemContext context(table, item, nullptr);
+    // Code compiled in another table names that table's symbols.
+    if (compiled != nullptr &&
+        (compiled->stamp.table != &table || !compiled->rebind(table, locals)))
+        compiled = nullptr;
+    if (compiled == nullptr) {
+        kept.compiled_ = compileAnew(table, locals, text, compilations);
+        compiled = kept.compiled_.get();
+        if (compiled == nullptr)
+            return -1;
+        if (!compiled->reusable)
+            return parseExp(&table, text, value);
+    }
+    return run(table, *compiled, value);
+}
+
+ScriptKeptExpression::ScriptKeptExpression(std::string text) : text_(std::move(text)) {}
+
+ScriptKeptExpression::~ScriptKeptExpression() = default;
+
+ScriptKeptExpression::ScriptKeptExpression(ScriptKeptExpression&&) noexcept = default;
+
+ScriptKeptExpression& ScriptKeptExpression::operator=(ScriptKeptExpression&&) noexcept = default;

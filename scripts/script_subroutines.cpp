@@ -7,6 +7,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "scripts/script_compiled_block.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
@@ -61,6 +62,9 @@ struct SubroutineKeyHash {
 struct SubroutineList {
     std::unordered_map<std::string, std::unique_ptr<Subroutine>, SubroutineKeyHash, std::equal_to<>>
         byName;
+    // Goes up whenever a subroutine comes or goes, so that compiled calls
+    // know the one they found still stands.
+    std::uint64_t changes = 0;
 };
 
 namespace {
@@ -181,10 +185,23 @@ bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols
                        [](const ExprSymbol* symbol) { return isPlainValue(*symbol); });
 }
 
+// Binds the value to the parameter of that place (from 1) in the locals: a
+// new table, or one kept from the last call whose parameters are kept (one
+// a parameter, else none).
+bool bindValue(Subroutine& sub, SymbolTable& locals, const std::vector<ExprSymbol*>& kept,
+               std::size_t index, const ExprValue& value) {
+    const std::string& parameter = sub.parameters[index - 1];
+    const bool set = kept.empty() ? setLocal(locals, parameter, value)
+                                  : setVariableValue(locals, kept[index - 1], value) == 0;
+    if (!set) {
+        scriptError("Error defining %s", parameter.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Binds the argument of that place (from 1), its raw text expanded and
-// evaluated in the caller's context, to its parameter in the locals: a new
-// table, or one kept from the last call whose parameters are kept (one a
-// parameter, else none).
+// evaluated in the caller's context, as bindValue does.
 bool bindArgument(ScriptContext& context, Subroutine& sub, SymbolTable& locals,
                   const std::vector<ExprSymbol*>& kept, std::size_t index,
                   const std::string& text) {
@@ -205,14 +222,7 @@ bool bindArgument(ScriptContext& context, Subroutine& sub, SymbolTable& locals,
         scriptError("Error in argument expression: %s", text.c_str());
         return false;
     }
-    const std::string& parameter = sub.parameters[index - 1];
-    const bool set = kept.empty() ? setLocal(locals, parameter, value)
-                                  : setVariableValue(locals, kept[index - 1], value) == 0;
-    if (!set) {
-        scriptError("Error defining %s", parameter.c_str());
-        return false;
-    }
-    return true;
+    return bindValue(sub, locals, kept, index, value);
 }
 
 bool wrongArgumentCount(const Subroutine& sub) {
@@ -313,16 +323,29 @@ class CallFrame {
     NameResolver previousResolver_;
 };
 
-// Runs the body; false when it failed other than by "return".
-bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result) {
+// Runs the body, compiled when it can be (body: its compiled block, found
+// at the first call); false when it failed other than by "return".
+bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result,
+             ScriptCompiledBlock** body) {
     ScriptRunState& state = scriptRunState();
     state.line = sub.firstLine;
     state.scriptName = sub.scriptName;
     currentFrame = &sub;
     const ScriptTextScope textScope(state.textMemo, sub.bodyId, sub.body);
-    int code = 0;
+    const char* start = sub.body.c_str();
+    ScriptCompiledBlock* block = body != nullptr ? *body : nullptr;
+    if (block == nullptr) {
+        block = scriptBlockAt(state.textMemo, start);
+        if (body != nullptr)
+            *body = block;
+    }
     const char* end =
-        runStatementsUntil(context, sub.body.c_str(), {kScriptCloseBrace, kScriptEndOfText}, code);
+        runScriptBlock(context, state.textMemo, block, start, sub.firstLine, kScriptCloseBrace,
+                       [&](const char* position) {
+                           int code = 0;
+                           return runStatementsUntil(context, position,
+                                                     {kScriptCloseBrace, kScriptEndOfText}, code);
+                       });
     if (end != nullptr) {
         result = ExprValue(int32_t{0});
         return true;
@@ -367,6 +390,17 @@ SubroutineList& sheetSubroutines(CharacterSheet& sheet) {
 
 void freeSubroutines(SubroutineList& list) {
     list.byName.clear();
+    ++list.changes;
+}
+
+ScriptSubroutineStamp currentSubroutineStamp() {
+    if (currentList == nullptr)
+        return {};
+    return {currentList, currentList->changes};
+}
+
+Subroutine* findScriptSubroutine(std::string_view name) {
+    return findSubroutine(name);
 }
 
 bool isSubroutineDefined(std::string_view name) {
@@ -475,6 +509,7 @@ const char* executeSub(ScriptContext& context, const char* position) {
     sub->bodyId = state.textMemo.newTextId();
     std::string key = nameKey(sub->name);
     currentList->byName.emplace(std::move(key), std::move(sub));
+    ++currentList->changes;
     return position;
 }
 
@@ -531,7 +566,9 @@ bool abandonCall(Subroutine& sub, CallLocals& locals) {
 }
 
 // Runs the body, the arguments bound; its value goes to result when given.
-bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprValue* result) {
+// body: as runBody takes it.
+bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprValue* result,
+             ScriptCompiledBlock** body = nullptr) {
     if (!locals.kept)
         for (const std::string& parameter : sub.parameters)
             locals.parameterSymbols.push_back(findOwnSymbol(*locals.table, parameter));
@@ -549,7 +586,7 @@ bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprVa
         debugFrame.source = context.source;
         debugFrame.destination = context.destination;
         const ScriptDebugScope debugScope(debugFrame, callerLocals);
-        if (!runBody(context, sub, value))
+        if (!runBody(context, sub, value, body))
             return false;
     }
     if (result != nullptr)
@@ -644,4 +681,39 @@ bool callSubroutineText(ScriptContext& context, const std::string& text, ExprVal
     if (keep)
         state.textMemo.keepCall(text, std::move(shape));
     return true;
+}
+
+ScriptCallOutcome callCompiledSubroutine(ScriptContext& context, ScriptCompiledOperation& call,
+                                         ExprValue& result) {
+    ScriptRunState& state = scriptRunState();
+    Subroutine& sub = *call.callee;
+    // What the text reports (a recursive call, a wrong count) it also makes.
+    if (sub.running || call.expressions.size() != sub.parameters.size())
+        return ScriptCallOutcome::handBack;
+    const ScriptNesting nesting;
+    if (!nesting.ok() || pollCancel())
+        return ScriptCallOutcome::failed;
+    const int32_t callLine = state.line;
+    CallLocals locals;
+    if (!takeLocals(context, sub, locals))
+        return ScriptCallOutcome::failed;
+    for (std::size_t index = 1; index <= call.expressions.size(); ++index) {
+        state.line = callLine + call.argumentLines[index - 1];
+        ScriptKeptExpression& argument = call.expressions[index - 1];
+        ExprValue value;
+        if (context.expressions.evaluateKept(*context.table, currentLocalsIdentity(),
+                                             state.currentItem, argument, value,
+                                             state.expressionCompilations) != 0) {
+            scriptError("Error in argument expression: %s", argument.text().c_str());
+            abandonCall(sub, locals);
+            return ScriptCallOutcome::failed;
+        }
+        if (!bindValue(sub, *locals.table, locals.parameterSymbols, index, value)) {
+            abandonCall(sub, locals);
+            return ScriptCallOutcome::failed;
+        }
+    }
+    state.line = callLine + call.callLines;
+    return runCall(context, sub, locals, &result, &call.calleeBody) ? ScriptCallOutcome::done
+                                                                    : ScriptCallOutcome::failed;
 }
