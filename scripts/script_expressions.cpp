@@ -172,8 +172,7 @@ struct ScriptExpressions::Compiled {
     // Sets the holders to the names' values now; false when a name would
     // now compile otherwise.
     bool rebind(SymbolTable& table, const ScriptLocalsIdentity& locals) {
-        const ScriptLookupStamp now = scriptLookupStamp(table, locals);
-        if (now.kept && now == stamp && rebindKept(table))
+        if (scriptLookupStampHolds(stamp, table, locals) && rebindKept(table))
             return true;
         if (!rebindAll(table))
             return false;
@@ -245,6 +244,18 @@ ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocals
     if (locals.table != nullptr)
         stamp.localsGeneration = locals.table->symbols.generation();
     return stamp;
+}
+
+bool scriptLookupStampHolds(const ScriptLookupStamp& stamp, const SymbolTable& table,
+                            const ScriptLocalsIdentity& locals) {
+    return stamp.kept && stamp.table == &table &&
+           stamp.tableGeneration == table.symbols.generation() && stamp.overlay == table.overlay &&
+           (table.overlay == nullptr ||
+            stamp.overlayGeneration == table.overlay->symbols.generation()) &&
+           stamp.locals == locals.table && stamp.localsId == locals.id &&
+           (locals.table == nullptr ||
+            stamp.localsGeneration == locals.table->symbols.generation()) &&
+           (locals.table != nullptr || !table.nameResolver);
 }
 
 ScriptExpressions::ScriptExpressions() = default;
@@ -362,7 +373,7 @@ int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdenti
     const std::string& text = kept.text_;
     Compiled* compiled = kept.compiled_.get();
     // What kept code cannot stand for takes the text's own way.
-    if (table.nameBinder || text.size() > kLongestText || isPlainStringConstant(text) ||
+    if (kept.textWay_ || table.nameBinder ||
         (compiled != nullptr && (compiled->running || !compiled->reusable)))
         return evaluate(table, locals, item, text, value, compilations);
     const ItemContext context(table, item, nullptr);
@@ -381,7 +392,9 @@ int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdenti
     return run(table, *compiled, value);
 }
 
-ScriptKeptExpression::ScriptKeptExpression(std::string text) : text_(std::move(text)) {}
+ScriptKeptExpression::ScriptKeptExpression(std::string text)
+    : text_(std::move(text)),
+      textWay_(text_.size() > kLongestText || isPlainStringConstant(text_)) {}
 
 ScriptKeptExpression::~ScriptKeptExpression() = default;
 

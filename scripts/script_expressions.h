@@ -50,6 +50,10 @@ struct ScriptLookupStamp {
 };
 
 ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocalsIdentity& locals);
+// scriptLookupStamp(table, locals) == stamp with stamp kept, without making
+// a stamp: kept code asks on every run.
+bool scriptLookupStampHolds(const ScriptLookupStamp& stamp, const SymbolTable& table,
+                            const ScriptLocalsIdentity& locals);
 
 // What a statement's target name found, and the table that holds it: it
 // stands while no symbol comes or goes in the tables searched.
@@ -107,5 +111,6 @@ class ScriptKeptExpression {
   private:
     friend class ScriptExpressions;
     std::string text_;
+    bool textWay_ = false; // evaluated by the text's own way
     std::unique_ptr<ScriptExpressions::Compiled> compiled_;
 };

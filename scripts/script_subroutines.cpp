@@ -427,11 +427,11 @@ SymbolTable& scriptSymbolHome(SymbolTable& table, const ExprSymbol* symbol) {
 
 ExprSymbol* lookupBoundScriptSymbol(SymbolTable& table, const std::string& name,
                                     ScriptNameBinding& binding, SymbolTable*& home) {
-    const ScriptLookupStamp now = scriptLookupStamp(table, currentLocalsIdentity());
-    if (!now.kept || now != binding.stamp) {
+    const ScriptLocalsIdentity locals = currentLocalsIdentity();
+    if (!scriptLookupStampHolds(binding.stamp, table, locals)) {
         binding.symbol = lookupScriptSymbol(table, name);
         binding.home = &scriptSymbolHome(table, binding.symbol);
-        binding.stamp = now;
+        binding.stamp = scriptLookupStamp(table, locals);
     }
     home = binding.home;
     return binding.symbol;
