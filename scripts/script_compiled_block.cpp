@@ -177,6 +177,18 @@ bool runOperation(ScriptContext& context, Operation& operation, bool& handBack) 
     return false;
 }
 
+// Marks the block running for as long as it lives.
+class RunningBlock {
+  public:
+    explicit RunningBlock(ScriptCompiledBlock& block) : block_(block) { block_.running = true; }
+    ~RunningBlock() { block_.running = false; }
+    RunningBlock(const RunningBlock&) = delete;
+    RunningBlock& operator=(const RunningBlock&) = delete;
+
+  private:
+    ScriptCompiledBlock& block_;
+};
+
 } // namespace
 
 std::size_t ScriptCompiledBlock::bytes() const {
@@ -196,6 +208,8 @@ ScriptCompiledBlock* scriptBlockAt(ScriptTextMemo& memo, const char* start) {
 
 bool readyCompiledBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* start,
                         int endCode) {
+    if (block.running)
+        return false;
     if (block.state == ScriptCompiledBlock::State::compiled &&
         block.subroutines == currentSubroutineStamp())
         return scriptDebugHooks() == nullptr;
@@ -217,6 +231,7 @@ const char* runCompiledBlock(ScriptContext& context, ScriptCompiledBlock& block,
                              std::int32_t firstLine, bool& handBack) {
     ScriptRunState& state = scriptRunState();
     handBack = false;
+    const RunningBlock running(block);
     for (Operation& operation : block.operations) {
         // The text takes over what compiled code cannot stand for: a
         // subroutine defined or freed, the debugger opened, a level too deep.

@@ -64,6 +64,7 @@ struct ScriptCompiledBlock {
     enum class State : std::uint8_t { unread, compiled, textOnly };
     State state = State::unread;
     bool readOnce = false; // a pass by the text has read every statement
+    bool running = false;  // a compiled pass is under way: it is not compiled anew
     std::vector<ScriptCompiledOperation> operations;
     bool endsByReturn = false;
     // After the end token, from the block's start, and the lines through it.

@@ -285,21 +285,21 @@ class CallFrame {
     // call's table.
     CallFrame(ScriptContext& context, Subroutine& sub, std::size_t parameterSymbols)
         : state_(scriptRunState()), table_(*context.table), sub_(sub), outer_(currentFrame),
-          line_(state_.line), scriptName_(state_.scriptName), parameterSymbols_(parameterSymbols) {
+          line_(state_.line), scriptName_(std::move(state_.scriptName)),
+          parameterSymbols_(parameterSymbols), previousResolver_(std::move(table_.nameResolver)) {
         sub_.running = true;
         // The frame outlives its resolver, which it takes out again: the
         // resolver refers to the frame instead of copying the one before.
-        previousResolver_ =
-            setNameResolver(table_, [this](const std::string& name, ExprValue& value) {
-                if (currentFrame != nullptr && currentFrame->locals) {
-                    if (const ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
-                        return getVariableValue(symbol, value) == 0;
-                }
-                return previousResolver_ ? previousResolver_(name, value) : false;
-            });
+        table_.nameResolver = [this](const std::string& name, ExprValue& value) {
+            if (currentFrame != nullptr && currentFrame->locals) {
+                if (const ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
+                    return getVariableValue(symbol, value) == 0;
+            }
+            return previousResolver_ ? previousResolver_(name, value) : false;
+        };
     }
     ~CallFrame() {
-        setNameResolver(table_, std::move(previousResolver_));
+        table_.nameResolver = std::move(previousResolver_);
         if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_)) {
             sub_.locals.reset();
             sub_.parameterSymbols.clear();
@@ -307,7 +307,9 @@ class CallFrame {
         sub_.running = false;
         currentFrame = outer_;
         state_.line = line_;
-        state_.scriptName = scriptName_;
+        // The body named its own script meanwhile: the caller's name comes
+        // back.
+        state_.scriptName = std::move(scriptName_);
     }
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
