@@ -176,13 +176,19 @@ bool isPlainValue(const ExprSymbol& symbol) {
 
 // Whether a call's table may serve the next call: it holds the symbols that
 // binding the arguments made (no statement deletes a parameter, so the same
-// number means the same symbols), as plain values, and nothing else.
-bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols) {
+// number means the same symbols), as plain values, and nothing else. With
+// no symbol come or gone since generation, its symbols are the parameters'
+// (one a parameter, none missing), and only those are looked at.
+bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols,
+                         std::uint64_t generation, const std::vector<ExprSymbol*>& parameters) {
     if (locals.symbols.size() != parameterSymbols || locals.valueTables || locals.nameResolver ||
         locals.nameBinder || locals.overlay != nullptr || locals.recomputationHooks != nullptr)
         return false;
-    return std::all_of(locals.symbols.begin(), locals.symbols.end(),
-                       [](const ExprSymbol* symbol) { return isPlainValue(*symbol); });
+    auto plain = [](const ExprSymbol* symbol) { return isPlainValue(*symbol); };
+    if (locals.symbols.generation() == generation &&
+        std::find(parameters.begin(), parameters.end(), nullptr) == parameters.end())
+        return std::all_of(parameters.begin(), parameters.end(), plain);
+    return std::all_of(locals.symbols.begin(), locals.symbols.end(), plain);
 }
 
 // Binds the value to the parameter of that place (from 1) in the locals: a
@@ -281,12 +287,12 @@ bool bindReadArguments(ScriptContext& context, const ScriptCallReading& shape, S
 // What a call changes, put back however it ends.
 class CallFrame {
   public:
-    // parameterSymbols: how many symbols binding the arguments left in the
-    // call's table.
-    CallFrame(ScriptContext& context, Subroutine& sub, std::size_t parameterSymbols)
+    // locals: the call's table, its arguments bound.
+    CallFrame(ScriptContext& context, Subroutine& sub, const SymbolTable& locals)
         : state_(scriptRunState()), table_(*context.table), sub_(sub), outer_(currentFrame),
           line_(state_.line), scriptName_(std::move(state_.scriptName)),
-          parameterSymbols_(parameterSymbols), previousResolver_(std::move(table_.nameResolver)) {
+          parameterSymbols_(locals.symbols.size()), localsGeneration_(locals.symbols.generation()),
+          previousResolver_(std::move(table_.nameResolver)) {
         sub_.running = true;
         // The frame outlives its resolver, which it takes out again: the
         // resolver refers to the frame instead of copying the one before.
@@ -300,7 +306,8 @@ class CallFrame {
     }
     ~CallFrame() {
         table_.nameResolver = std::move(previousResolver_);
-        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_)) {
+        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_, localsGeneration_,
+                                                sub_.parameterSymbols)) {
             sub_.locals.reset();
             sub_.parameterSymbols.clear();
         }
@@ -322,6 +329,7 @@ class CallFrame {
     int32_t line_;
     std::string scriptName_;
     std::size_t parameterSymbols_;
+    std::uint64_t localsGeneration_;
     NameResolver previousResolver_;
 };
 
@@ -577,7 +585,7 @@ bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprVa
     ExprValue value;
     {
         SymbolTable* const callerLocals = currentLocals();
-        CallFrame frame(context, sub, locals.table->symbols.size());
+        CallFrame frame(context, sub, *locals.table);
         keepLocals(sub, locals);
         ScriptDebugFrame debugFrame;
         debugFrame.label = sub.name;
