@@ -125,6 +125,16 @@ int evaluateKept(ScriptContext& context, ScriptKeptExpression& expression, ExprV
                                             state.expressionCompilations);
 }
 
+// The operation's value; false after the error "<what>: <text>".
+bool evaluateValue(ScriptContext& context, Operation& operation, const char* what,
+                   ExprValue& value) {
+    ScriptKeptExpression& expression = operation.expressions.front();
+    if (evaluateKept(context, expression, value) == 0)
+        return true;
+    scriptError("%s: %s", what, expression.text().c_str());
+    return false;
+}
+
 // Runs one operation, the line at its first token; false when it failed
 // (its message shown), returned, or is to be handed back (handBack set).
 bool runOperation(ScriptContext& context, Operation& operation, bool& handBack) {
@@ -134,11 +144,9 @@ bool runOperation(ScriptContext& context, Operation& operation, bool& handBack) 
     switch (operation.kind) {
     case Operation::Kind::assign:
         state.line = line + operation.lines;
-        if (evaluateKept(context, operation.expressions.front(), value) != 0) {
-            scriptError("Error in assignment expression (may be missing semicolon): %s",
-                        operation.expressions.front().text().c_str());
+        if (!evaluateValue(context, operation,
+                           "Error in assignment expression (may be missing semicolon)", value))
             return false;
-        }
         return assignScriptVariable(context, operation.target, value, &operation.binding);
     case Operation::Kind::call: {
         // The statement counts a level, the call another.
@@ -161,11 +169,8 @@ bool runOperation(ScriptContext& context, Operation& operation, bool& handBack) 
     }
     case Operation::Kind::returnValue:
         state.line = line + operation.lines;
-        if (evaluateKept(context, operation.expressions.front(), value) != 0) {
-            scriptError("Error in return expression: %s",
-                        operation.expressions.front().text().c_str());
+        if (!evaluateValue(context, operation, "Error in return expression", value))
             return false;
-        }
         [[fallthrough]];
     case Operation::Kind::returnNothing:
         state.line = line + operation.lines;

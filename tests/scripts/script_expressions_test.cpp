@@ -40,16 +40,30 @@ class ScriptExpressionsTest : public testing::Test {
         return scriptVariableText(ofSheet ? sheet.symbols.get() : sheet.scriptSymbols.get(), name);
     }
 
+    // A script, and the values its variables have after a run that succeeds.
+    struct VariableCase {
+        const char* script;
+        std::vector<std::pair<const char*, const char*>> variables;
+    };
+
+    // Runs each script with none of the script's variables left before it.
+    template <std::size_t size>
+    void expectVariables(const VariableCase (&cases)[size]) {
+        for (const VariableCase& c : cases) {
+            sheet.scriptSymbols.reset();
+            messages.clear();
+            EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
+            for (const auto& [name, expected] : c.variables)
+                EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
+        }
+    }
+
     MessageRecorder messages;
     CharacterSheet sheet;
 };
 
 TEST_F(ScriptExpressionsTest, TextsMeanWhatTheirNamesMeanNow) {
-    struct Case {
-        const char* script;
-        std::vector<std::pair<const char*, const char*>> variables;
-    };
-    const Case cases[] = {
+    const VariableCase cases[] = {
         // A parameter stands for the name inside the call only, and each
         // call has its own value.
         {"x = 10; sub k(x) { return x + 1; } a = k(3); b = x + 1; c = k(5); d = x + 1;",
@@ -73,12 +87,7 @@ TEST_F(ScriptExpressionsTest, TextsMeanWhatTheirNamesMeanNow) {
         // A loop's texts take each pass's values.
         {"s = 0; for (i = 0; i < 5; i = i + 1) s = s + i * i; endfor", {{"s", "30"}, {"i", "5"}}},
     };
-    for (const Case& c : cases) {
-        sheet.scriptSymbols.reset();
-        EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
-        for (const auto& [name, expected] : c.variables)
-            EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
-    }
+    expectVariables(cases);
     EXPECT_EQ(value("b", true), "1"); // x is no variable of the sheet
 }
 
@@ -155,11 +164,7 @@ TEST_F(ScriptExpressionsTest, LoopsCompileTheirTextsOncePerRun) {
 }
 
 TEST_F(ScriptExpressionsTest, LaterPassesDoWhatTheTextSaysNow) {
-    struct Case {
-        const char* script;
-        std::vector<std::pair<const char*, const char*>> variables;
-    };
-    const Case cases[] = {
+    const VariableCase cases[] = {
         // The target is expanded again on every pass.
         {"for (i = 0; i < 3; i = i + 1)\r\n"
          "  n = concat(\"v\", i);\r\n"
@@ -193,12 +198,7 @@ TEST_F(ScriptExpressionsTest, LaterPassesDoWhatTheTextSaysNow) {
          "line = $#;\r\n",
          {{"s", "6"}, {"line", "6"}}},
     };
-    for (const Case& c : cases) {
-        sheet.scriptSymbols.reset();
-        EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
-        for (const auto& [name, expected] : c.variables)
-            EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
-    }
+    expectVariables(cases);
 }
 
 // Each include is read anew into a new text, often where the last one was:
@@ -259,11 +259,7 @@ TEST_F(ScriptExpressionsTest, ASubroutineCalledInAContextBlockAssignsInItsTable)
 // what they give must be what reading the text gives, whatever changed
 // between passes.
 TEST_F(ScriptExpressionsTest, CompiledBodiesDoWhatTheTextSays) {
-    struct Case {
-        const char* script;
-        std::vector<std::pair<const char*, const char*>> variables;
-    };
-    const Case cases[] = {
+    const VariableCase cases[] = {
         // A subroutine defined between passes: the same text now calls it
         // instead of the formula function of that name.
         {"func k(p) = p * 100;\r\n"
@@ -315,13 +311,7 @@ TEST_F(ScriptExpressionsTest, CompiledBodiesDoWhatTheTextSays) {
     };
     ScriptDirectory directory;
     directory.write("k.inc", "sub k(p) { return p + 1; }\r\n");
-    for (const Case& c : cases) {
-        sheet.scriptSymbols.reset();
-        messages.clear();
-        EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
-        for (const auto& [name, expected] : c.variables)
-            EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
-    }
+    expectVariables(cases);
 }
 
 // An error in a compiled body, in a call's argument or in a callee's body,
