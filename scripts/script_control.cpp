@@ -202,36 +202,6 @@ bool initializeForVariable(ScriptContext& context, const ForHeader& header) {
     return ok;
 }
 
-// A loop's body from position (a statement's start) to its end token.
-const char* finishLoopBody(ScriptContext& context, const char* position, int endCode,
-                           const char* loopWord, int startLine) {
-    position = runBlockBody(context, position, endCode, loopWord, startLine);
-    if (position != nullptr) {
-        const ScriptRunState& state = scriptRunState();
-        debugBeforeLine(state.scriptName, state.line, nullptr);
-        debugBeforeLine(state.scriptName, startLine, nullptr);
-    }
-    return position;
-}
-
-// A loop's body, run once from its start to its end token.
-const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
-                        const char* loopWord, int startLine) {
-    scriptRunState().line = bodyLine;
-    return finishLoopBody(context, bodyStart, endCode, loopWord, startLine);
-}
-
-// The same, compiled when the block is.
-const char* runLoopPass(ScriptContext& context, ScriptCompiledBlock* block, const char* bodyStart,
-                        int bodyLine, int endCode, const char* loopWord, int startLine) {
-    ScriptRunState& state = scriptRunState();
-    state.line = bodyLine;
-    return runScriptBlock(
-        context, state.textMemo, block, bodyStart, bodyLine, endCode, [&](const char* position) {
-            return finishLoopBody(context, position, endCode, loopWord, startLine);
-        });
-}
-
 // A loop's condition or increment, its code kept with the loop's body when
 // it has nothing to expand.
 ScriptKeptExpression* keptLoopExpression(std::optional<ScriptKeptExpression>& kept,
@@ -291,6 +261,36 @@ bool incrementForVariable(ScriptContext& context, ForHeader& header, ScriptKeptE
         return false;
     }
     return true;
+}
+
+// A loop's body from position (a statement's start) to its end token.
+const char* finishLoopBody(ScriptContext& context, const char* position, int endCode,
+                           const char* loopWord, int startLine) {
+    position = runBlockBody(context, position, endCode, loopWord, startLine);
+    if (position != nullptr) {
+        const ScriptRunState& state = scriptRunState();
+        debugBeforeLine(state.scriptName, state.line, nullptr);
+        debugBeforeLine(state.scriptName, startLine, nullptr);
+    }
+    return position;
+}
+
+// A loop's body, run once from its start to its end token.
+const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
+                        const char* loopWord, int startLine) {
+    scriptRunState().line = bodyLine;
+    return finishLoopBody(context, bodyStart, endCode, loopWord, startLine);
+}
+
+// The same, compiled when the block is.
+const char* runLoopPass(ScriptContext& context, ScriptCompiledBlock* block, const char* bodyStart,
+                        int bodyLine, int endCode, const char* loopWord, int startLine) {
+    ScriptRunState& state = scriptRunState();
+    state.line = bodyLine;
+    return runScriptBlock(
+        context, state.textMemo, block, bodyStart, bodyLine, endCode, [&](const char* position) {
+            return finishLoopBody(context, position, endCode, loopWord, startLine);
+        });
 }
 
 // Restores the items a foreach changes, however it ends.
