@@ -35,6 +35,10 @@ struct Subroutine {
     std::unique_ptr<SymbolTable> locals;
     std::uint64_t localsId = 0;                // what no other table of locals has
     std::vector<ExprSymbol*> parameterSymbols; // of a kept table, one a parameter
+    // The resolver that finds a call's locals: made once, and traded with
+    // the table's own for the length of each call, so that while a call
+    // runs this holds the resolver it falls back on.
+    NameResolver resolver;
 };
 
 namespace {
@@ -291,21 +295,23 @@ class CallFrame {
     CallFrame(ScriptContext& context, Subroutine& sub, const SymbolTable& locals)
         : state_(scriptRunState()), table_(*context.table), sub_(sub), outer_(currentFrame),
           line_(state_.line), scriptName_(std::move(state_.scriptName)),
-          parameterSymbols_(locals.symbols.size()), localsGeneration_(locals.symbols.generation()),
-          previousResolver_(std::move(table_.nameResolver)) {
+          parameterSymbols_(locals.symbols.size()), localsGeneration_(locals.symbols.generation()) {
         sub_.running = true;
-        // The frame outlives its resolver, which it takes out again: the
-        // resolver refers to the frame instead of copying the one before.
-        table_.nameResolver = [this](const std::string& name, ExprValue& value) {
-            if (currentFrame != nullptr && currentFrame->locals) {
-                if (const ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
-                    return getVariableValue(symbol, value) == 0;
-            }
-            return previousResolver_ ? previousResolver_(name, value) : false;
-        };
+        if (!sub_.resolver) {
+            Subroutine& owner = sub_;
+            sub_.resolver = [&owner](const std::string& name, ExprValue& value) {
+                if (currentFrame != nullptr && currentFrame->locals) {
+                    if (const ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
+                        return getVariableValue(symbol, value) == 0;
+                }
+                // The table's own resolver, traded in for the call.
+                return owner.resolver ? owner.resolver(name, value) : false;
+            };
+        }
+        table_.nameResolver.swap(sub_.resolver);
     }
     ~CallFrame() {
-        table_.nameResolver = std::move(previousResolver_);
+        table_.nameResolver.swap(sub_.resolver);
         if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_, localsGeneration_,
                                                 sub_.parameterSymbols)) {
             sub_.locals.reset();
@@ -330,7 +336,6 @@ class CallFrame {
     std::string scriptName_;
     std::size_t parameterSymbols_;
     std::uint64_t localsGeneration_;
-    NameResolver previousResolver_;
 };
 
 // Runs the body, compiled when it can be (body: its compiled block, found
