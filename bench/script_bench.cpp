@@ -1,7 +1,9 @@
 // What scripts cost, each work beside the same work in Lua 5.4 (embedded,
 // timed in this process), both checked to give the same result:
-// - a for loop whose body does mod arithmetic, concat and strlen (200k passes);
-// - a subroutine of two parameters called from a for loop (1e6 calls);
+// - a for loop whose body does mod arithmetic, concat and strlen (50k and
+//   200k passes);
+// - a subroutine of two parameters called from a for loop (250k and 1e6
+//   calls);
 // - a foreach over 1k, 20k and 80k items (in sublists of 50) whose body
 //   reads the item's name and sets its notes and its cost, also with the
 //   debugger open and running;
@@ -140,13 +142,13 @@ void loopScript(benchmark::State& state) {
     runScript(state, sheet, loopScript(state.range(0)), expectedLoopLength(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(loopScript)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loopScript)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void loopLua(benchmark::State& state) {
     runLua(state, kLoopLua, state.range(0), expectedLoopLength(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(loopLua)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loopLua)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // --- A subroutine called from a for loop.
 
@@ -184,13 +186,13 @@ void callScript(benchmark::State& state) {
         state.SkipWithError("the script's result differs");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(callScript)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(callScript)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void callLua(benchmark::State& state) {
     runLua(state, kCallLua, state.range(0), state.range(0) + 3);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(callLua)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(callLua)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // --- A foreach over a list, setting each item's notes and cost.
 

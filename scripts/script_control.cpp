@@ -9,6 +9,7 @@
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "rules/rule_set.h"
+#include "scripts/script_compiled_block.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_file.h"
@@ -24,6 +25,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -200,10 +202,56 @@ bool initializeForVariable(ScriptContext& context, const ForHeader& header) {
     return ok;
 }
 
-bool incrementForVariable(ScriptContext& context, ForHeader& header) {
+// A loop's condition or increment, its code kept with the loop's body when
+// it has nothing to expand.
+ScriptKeptExpression* keptLoopExpression(std::optional<ScriptKeptExpression>& kept,
+                                         const std::string& text) {
+    if (text.size() >= kLoopExpressionBuffer || text.find('$') != std::string::npos)
+        return nullptr;
+    if (!kept || kept->text() != text)
+        kept.emplace(text);
+    return &*kept;
+}
+
+// Evaluates a loop's text as evaluateExpanded does, by its kept code when
+// there is some.
+bool evaluateLoopExpression(ScriptContext& context, ScriptKeptExpression* kept,
+                            const std::string& text, const char* what, ExprValue& value) {
+    if (kept == nullptr)
+        return evaluateExpanded(context, text, kLoopExpressionBuffer, what, value);
+    ScriptRunState& state = scriptRunState();
+    if (context.table == nullptr ||
+        context.expressions.evaluateKept(*context.table, currentLocalsIdentity(), state.currentItem,
+                                         *kept, value, state.expressionCompilations) != 0) {
+        scriptError("%s: %s", what, text.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The kept code of a loop: its body's block and its own texts' code.
+struct LoopCode {
+    ScriptCompiledBlock* block = nullptr;
+    ScriptKeptExpression* condition = nullptr;
+    ScriptKeptExpression* increment = nullptr;
+};
+
+LoopCode loopCode(const char* bodyStart, const std::string& condition,
+                  const std::string& increment) {
+    LoopCode code;
+    code.block = scriptBlockAt(scriptRunState().textMemo, bodyStart);
+    if (code.block != nullptr) {
+        code.condition = keptLoopExpression(code.block->condition, condition);
+        if (!increment.empty())
+            code.increment = keptLoopExpression(code.block->increment, increment);
+    }
+    return code;
+}
+
+bool incrementForVariable(ScriptContext& context, ForHeader& header, ScriptKeptExpression* kept) {
     ExprValue value;
-    if (!evaluateExpanded(context, header.increment, kLoopExpressionBuffer,
-                          "Unable to evaluate increment expression", value))
+    if (!evaluateLoopExpression(context, kept, header.increment,
+                                "Unable to evaluate increment expression", value))
         return false;
     SymbolTable* home = nullptr;
     ExprSymbol* variable =
@@ -215,17 +263,34 @@ bool incrementForVariable(ScriptContext& context, ForHeader& header) {
     return true;
 }
 
-// A loop's body, run once from its start to its end token.
-const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
-                        const char* loopWord, int startLine) {
-    scriptRunState().line = bodyLine;
-    const char* position = runBlockBody(context, bodyStart, endCode, loopWord, startLine);
+// A loop's body from position (a statement's start) to its end token.
+const char* finishLoopBody(ScriptContext& context, const char* position, int endCode,
+                           const char* loopWord, int startLine) {
+    position = runBlockBody(context, position, endCode, loopWord, startLine);
     if (position != nullptr) {
         const ScriptRunState& state = scriptRunState();
         debugBeforeLine(state.scriptName, state.line, nullptr);
         debugBeforeLine(state.scriptName, startLine, nullptr);
     }
     return position;
+}
+
+// A loop's body, run once from its start to its end token.
+const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
+                        const char* loopWord, int startLine) {
+    scriptRunState().line = bodyLine;
+    return finishLoopBody(context, bodyStart, endCode, loopWord, startLine);
+}
+
+// The same, compiled when the block is.
+const char* runLoopPass(ScriptContext& context, ScriptCompiledBlock* block, const char* bodyStart,
+                        int bodyLine, int endCode, const char* loopWord, int startLine) {
+    ScriptRunState& state = scriptRunState();
+    state.line = bodyLine;
+    return runScriptBlock(
+        context, state.textMemo, block, bodyStart, bodyLine, endCode, [&](const char* position) {
+            return finishLoopBody(context, position, endCode, loopWord, startLine);
+        });
 }
 
 // Restores the items a foreach changes, however it ends.
@@ -494,20 +559,22 @@ const char* executeFor(ScriptContext& context, const char* position) {
     if (end == nullptr)
         return nullptr;
     const int endLine = state.line;
+    const LoopCode code = loopCode(bodyStart, header.condition, header.increment);
     for (;;) {
         if (pollCancel())
             return nullptr;
         ExprValue value;
-        if (!evaluateExpanded(context, header.condition, kLoopExpressionBuffer,
-                              "Unable to evaluate control expression", value))
+        if (!evaluateLoopExpression(context, code.condition, header.condition,
+                                    "Unable to evaluate control expression", value))
             return nullptr;
         if (!loopConditionTrue(value)) {
             state.line = endLine;
             return end;
         }
-        if (runLoopBody(context, bodyStart, bodyLine, kScriptEndfor, "for", forLine) == nullptr)
+        if (runLoopPass(context, code.block, bodyStart, bodyLine, kScriptEndfor, "for", forLine) ==
+            nullptr)
             return nullptr;
-        if (!header.increment.empty() && !incrementForVariable(context, header))
+        if (!header.increment.empty() && !incrementForVariable(context, header, code.increment))
             return nullptr;
     }
 }
@@ -525,19 +592,20 @@ const char* executeWhile(ScriptContext& context, const char* position) {
     if (end == nullptr)
         return nullptr;
     const int endLine = state.line;
+    const LoopCode code = loopCode(bodyStart, condition, std::string());
     for (;;) {
         if (pollCancel())
             return nullptr;
         ExprValue value;
-        if (!evaluateExpanded(context, condition, kLoopExpressionBuffer,
-                              "Unable to evaluate control expression", value))
+        if (!evaluateLoopExpression(context, code.condition, condition,
+                                    "Unable to evaluate control expression", value))
             return nullptr;
         if (!loopConditionTrue(value)) {
             state.line = endLine;
             return end;
         }
-        if (runLoopBody(context, bodyStart, bodyLine, kScriptEndwhile, "while", whileLine) ==
-            nullptr)
+        if (runLoopPass(context, code.block, bodyStart, bodyLine, kScriptEndwhile, "while",
+                        whileLine) == nullptr)
             return nullptr;
     }
 }

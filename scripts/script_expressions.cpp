@@ -172,8 +172,7 @@ struct ScriptExpressions::Compiled {
     // Sets the holders to the names' values now; false when a name would
     // now compile otherwise.
     bool rebind(SymbolTable& table, const ScriptLocalsIdentity& locals) {
-        const ScriptLookupStamp now = scriptLookupStamp(table, locals);
-        if (now.kept && now == stamp && rebindKept(table))
+        if (scriptLookupStampHolds(stamp, table, locals) && rebindKept(table))
             return true;
         if (!rebindAll(table))
             return false;
@@ -247,6 +246,18 @@ ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocals
     return stamp;
 }
 
+bool scriptLookupStampHolds(const ScriptLookupStamp& stamp, const SymbolTable& table,
+                            const ScriptLocalsIdentity& locals) {
+    return stamp.kept && stamp.table == &table &&
+           stamp.tableGeneration == table.symbols.generation() && stamp.overlay == table.overlay &&
+           (table.overlay == nullptr ||
+            stamp.overlayGeneration == table.overlay->symbols.generation()) &&
+           stamp.locals == locals.table && stamp.localsId == locals.id &&
+           (locals.table == nullptr ||
+            stamp.localsGeneration == locals.table->symbols.generation()) &&
+           (locals.table != nullptr || !table.nameResolver);
+}
+
 ScriptExpressions::ScriptExpressions() = default;
 
 ScriptExpressions::~ScriptExpressions() = default;
@@ -256,10 +267,9 @@ void ScriptExpressions::clear() {
     table_ = nullptr;
 }
 
-ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table,
-                                                        const ScriptLocalsIdentity& locals,
-                                                        const std::string& text,
-                                                        std::uint64_t& compilations) {
+std::unique_ptr<ScriptExpressions::Compiled>
+ScriptExpressions::compileAnew(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                               const std::string& text, std::uint64_t& compilations) {
     ++compilations;
     auto compiled = std::make_unique<Compiled>();
     // Looking a name up may evaluate other formulas of the table: those
@@ -285,9 +295,29 @@ ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table,
         compiled->code.clear();
         compiled->names.clear();
     }
+    return compiled;
+}
+
+ScriptExpressions::Compiled* ScriptExpressions::compile(SymbolTable& table,
+                                                        const ScriptLocalsIdentity& locals,
+                                                        const std::string& text,
+                                                        std::uint64_t& compilations) {
+    std::unique_ptr<Compiled> compiled = compileAnew(table, locals, text, compilations);
+    if (!compiled)
+        return nullptr;
     if (texts_.size() >= kMostTexts)
         texts_.clear();
     return texts_.insert_or_assign(text, std::move(compiled)).first->second.get();
+}
+
+int ScriptExpressions::run(SymbolTable& table, Compiled& compiled, ExprValue& value) {
+    value = ExprValue();
+    compiled.running = true;
+    ++running_;
+    const int result = runExprCode(table, "Expression", compiled.code, value, nullptr, 0, nullptr);
+    --running_;
+    compiled.running = false;
+    return result < 0 ? -1 : 0;
 }
 
 int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& locals,
@@ -334,11 +364,40 @@ int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& 
     } else if (!compiled->reusable) {
         return compileEachTime();
     }
-    value = ExprValue();
-    compiled->running = true;
-    ++running_;
-    const int result = runExprCode(table, "Expression", compiled->code, value, nullptr, 0, nullptr);
-    --running_;
-    compiled->running = false;
-    return result < 0 ? -1 : 0;
+    return run(table, *compiled, value);
 }
+
+int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                                    ItemRecord* item, ScriptKeptExpression& kept, ExprValue& value,
+                                    std::uint64_t& compilations) {
+    const std::string& text = kept.text_;
+    Compiled* compiled = kept.compiled_.get();
+    // What kept code cannot stand for takes the text's own way.
+    if (kept.textWay_ || table.nameBinder ||
+        (compiled != nullptr && (compiled->running || !compiled->reusable)))
+        return evaluate(table, locals, item, text, value, compilations);
+    const ItemContext context(table, item, nullptr);
+    // Code compiled in another table names that table's symbols.
+    if (compiled != nullptr &&
+        (compiled->stamp.table != &table || !compiled->rebind(table, locals)))
+        compiled = nullptr;
+    if (compiled == nullptr) {
+        kept.compiled_ = compileAnew(table, locals, text, compilations);
+        compiled = kept.compiled_.get();
+        if (compiled == nullptr)
+            return -1;
+        if (!compiled->reusable)
+            return parseExp(&table, text, value);
+    }
+    return run(table, *compiled, value);
+}
+
+ScriptKeptExpression::ScriptKeptExpression(std::string text)
+    : text_(std::move(text)),
+      textWay_(text_.size() > kLongestText || isPlainStringConstant(text_)) {}
+
+ScriptKeptExpression::~ScriptKeptExpression() = default;
+
+ScriptKeptExpression::ScriptKeptExpression(ScriptKeptExpression&&) noexcept = default;
+
+ScriptKeptExpression& ScriptKeptExpression::operator=(ScriptKeptExpression&&) noexcept = default;

@@ -50,6 +50,10 @@ struct ScriptLookupStamp {
 };
 
 ScriptLookupStamp scriptLookupStamp(const SymbolTable& table, const ScriptLocalsIdentity& locals);
+// scriptLookupStamp(table, locals) == stamp with stamp kept, without making
+// a stamp: kept code asks on every run.
+bool scriptLookupStampHolds(const ScriptLookupStamp& stamp, const SymbolTable& table,
+                            const ScriptLocalsIdentity& locals);
 
 // What a statement's target name found, and the table that holds it: it
 // stands while no symbol comes or goes in the tables searched.
@@ -71,16 +75,42 @@ class ScriptExpressions {
     // counts the texts compiled.
     int evaluate(SymbolTable& table, const ScriptLocalsIdentity& locals, ItemRecord* item,
                  const std::string& text, ExprValue& value, std::uint64_t& compilations);
+    // The same for a text whose code its holder keeps: no look-up by the
+    // text, and the same value and error as evaluate gives.
+    int evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals, ItemRecord* item,
+                     class ScriptKeptExpression& kept, ExprValue& value,
+                     std::uint64_t& compilations);
     // Forgets every text: the table they were compiled in is going.
     void clear();
 
     struct Compiled;
 
   private:
+    std::unique_ptr<Compiled> compileAnew(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                                          const std::string& text, std::uint64_t& compilations);
     Compiled* compile(SymbolTable& table, const ScriptLocalsIdentity& locals,
                       const std::string& text, std::uint64_t& compilations);
+    int run(SymbolTable& table, Compiled& compiled, ExprValue& value);
 
     std::unordered_map<std::string, std::unique_ptr<Compiled>> texts_;
     const SymbolTable* table_ = nullptr; // not owned: the table the code was compiled in
     int running_ = 0;                    // runs of kept code under way
+};
+
+// An expression text with the code compiled for it, held by a compiled
+// statement that evaluates it pass after pass.
+class ScriptKeptExpression {
+  public:
+    explicit ScriptKeptExpression(std::string text);
+    ~ScriptKeptExpression();
+    ScriptKeptExpression(ScriptKeptExpression&&) noexcept;
+    ScriptKeptExpression& operator=(ScriptKeptExpression&&) noexcept;
+
+    const std::string& text() const { return text_; }
+
+  private:
+    friend class ScriptExpressions;
+    std::string text_;
+    bool textWay_ = false; // evaluated by the text's own way
+    std::unique_ptr<ScriptExpressions::Compiled> compiled_;
 };

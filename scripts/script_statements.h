@@ -138,6 +138,11 @@ const char* executeAssignment(ScriptContext& context, const char* position);
 const char* executeReadAssignment(ScriptContext& context, const ScriptStatementReading& reading);
 const char* executeContext(ScriptContext& context, const char* position);
 
+// The script variable (a running call's local first) takes the value; made
+// when missing. binding, when given, keeps what the name found for the next
+// time. False after the message.
+bool assignScriptVariable(ScriptContext& context, const std::string& name, const ExprValue& value,
+                          ScriptNameBinding* binding);
 // Stores an integer result in a script variable; an empty name does nothing.
 int setResultVariable(SymbolTable& table, std::string_view name, int value);
 // The value of an assignment's expression (expanded already). 1 or 0.

@@ -7,6 +7,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "scripts/script_compiled_block.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
@@ -34,6 +35,10 @@ struct Subroutine {
     std::unique_ptr<SymbolTable> locals;
     std::uint64_t localsId = 0;                // what no other table of locals has
     std::vector<ExprSymbol*> parameterSymbols; // of a kept table, one a parameter
+    // The resolver that finds a call's locals: made once, and traded with
+    // the table's own for the length of each call, so that while a call
+    // runs this holds the resolver it falls back on.
+    NameResolver resolver;
 };
 
 namespace {
@@ -61,6 +66,9 @@ struct SubroutineKeyHash {
 struct SubroutineList {
     std::unordered_map<std::string, std::unique_ptr<Subroutine>, SubroutineKeyHash, std::equal_to<>>
         byName;
+    // Goes up whenever a subroutine comes or goes, so that compiled calls
+    // know the one they found still stands.
+    std::uint64_t changes = 0;
 };
 
 namespace {
@@ -172,19 +180,38 @@ bool isPlainValue(const ExprSymbol& symbol) {
 
 // Whether a call's table may serve the next call: it holds the symbols that
 // binding the arguments made (no statement deletes a parameter, so the same
-// number means the same symbols), as plain values, and nothing else.
-bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols) {
+// number means the same symbols), as plain values, and nothing else. With
+// no symbol come or gone since generation, its symbols are the parameters'
+// (one a parameter, none missing), and only those are looked at.
+bool holdsOnlyParameters(const SymbolTable& locals, std::size_t parameterSymbols,
+                         std::uint64_t generation, const std::vector<ExprSymbol*>& parameters) {
     if (locals.symbols.size() != parameterSymbols || locals.valueTables || locals.nameResolver ||
         locals.nameBinder || locals.overlay != nullptr || locals.recomputationHooks != nullptr)
         return false;
-    return std::all_of(locals.symbols.begin(), locals.symbols.end(),
-                       [](const ExprSymbol* symbol) { return isPlainValue(*symbol); });
+    auto plain = [](const ExprSymbol* symbol) { return isPlainValue(*symbol); };
+    if (locals.symbols.generation() == generation &&
+        std::find(parameters.begin(), parameters.end(), nullptr) == parameters.end())
+        return std::all_of(parameters.begin(), parameters.end(), plain);
+    return std::all_of(locals.symbols.begin(), locals.symbols.end(), plain);
+}
+
+// Binds the value to the parameter of that place (from 1) in the locals: a
+// new table, or one kept from the last call whose parameters are kept (one
+// a parameter, else none).
+bool bindValue(Subroutine& sub, SymbolTable& locals, const std::vector<ExprSymbol*>& kept,
+               std::size_t index, const ExprValue& value) {
+    const std::string& parameter = sub.parameters[index - 1];
+    const bool set = kept.empty() ? setLocal(locals, parameter, value)
+                                  : setVariableValue(locals, kept[index - 1], value) == 0;
+    if (!set) {
+        scriptError("Error defining %s", parameter.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Binds the argument of that place (from 1), its raw text expanded and
-// evaluated in the caller's context, to its parameter in the locals: a new
-// table, or one kept from the last call whose parameters are kept (one a
-// parameter, else none).
+// evaluated in the caller's context, as bindValue does.
 bool bindArgument(ScriptContext& context, Subroutine& sub, SymbolTable& locals,
                   const std::vector<ExprSymbol*>& kept, std::size_t index,
                   const std::string& text) {
@@ -205,14 +232,7 @@ bool bindArgument(ScriptContext& context, Subroutine& sub, SymbolTable& locals,
         scriptError("Error in argument expression: %s", text.c_str());
         return false;
     }
-    const std::string& parameter = sub.parameters[index - 1];
-    const bool set = kept.empty() ? setLocal(locals, parameter, value)
-                                  : setVariableValue(locals, kept[index - 1], value) == 0;
-    if (!set) {
-        scriptError("Error defining %s", parameter.c_str());
-        return false;
-    }
-    return true;
+    return bindValue(sub, locals, kept, index, value);
 }
 
 bool wrongArgumentCount(const Subroutine& sub) {
@@ -271,33 +291,38 @@ bool bindReadArguments(ScriptContext& context, const ScriptCallReading& shape, S
 // What a call changes, put back however it ends.
 class CallFrame {
   public:
-    // parameterSymbols: how many symbols binding the arguments left in the
-    // call's table.
-    CallFrame(ScriptContext& context, Subroutine& sub, std::size_t parameterSymbols)
+    // locals: the call's table, its arguments bound.
+    CallFrame(ScriptContext& context, Subroutine& sub, const SymbolTable& locals)
         : state_(scriptRunState()), table_(*context.table), sub_(sub), outer_(currentFrame),
-          line_(state_.line), scriptName_(state_.scriptName), parameterSymbols_(parameterSymbols) {
+          line_(state_.line), scriptName_(std::move(state_.scriptName)),
+          parameterSymbols_(locals.symbols.size()), localsGeneration_(locals.symbols.generation()) {
         sub_.running = true;
-        // The frame outlives its resolver, which it takes out again: the
-        // resolver refers to the frame instead of copying the one before.
-        previousResolver_ =
-            setNameResolver(table_, [this](const std::string& name, ExprValue& value) {
+        if (!sub_.resolver) {
+            Subroutine& owner = sub_;
+            sub_.resolver = [&owner](const std::string& name, ExprValue& value) {
                 if (currentFrame != nullptr && currentFrame->locals) {
                     if (const ExprSymbol* symbol = findOwnSymbol(*currentFrame->locals, name))
                         return getVariableValue(symbol, value) == 0;
                 }
-                return previousResolver_ ? previousResolver_(name, value) : false;
-            });
+                // The table's own resolver, traded in for the call.
+                return owner.resolver ? owner.resolver(name, value) : false;
+            };
+        }
+        table_.nameResolver.swap(sub_.resolver);
     }
     ~CallFrame() {
-        setNameResolver(table_, std::move(previousResolver_));
-        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_)) {
+        table_.nameResolver.swap(sub_.resolver);
+        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_, localsGeneration_,
+                                                sub_.parameterSymbols)) {
             sub_.locals.reset();
             sub_.parameterSymbols.clear();
         }
         sub_.running = false;
         currentFrame = outer_;
         state_.line = line_;
-        state_.scriptName = scriptName_;
+        // The body named its own script meanwhile: the caller's name comes
+        // back.
+        state_.scriptName = std::move(scriptName_);
     }
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
@@ -310,19 +335,32 @@ class CallFrame {
     int32_t line_;
     std::string scriptName_;
     std::size_t parameterSymbols_;
-    NameResolver previousResolver_;
+    std::uint64_t localsGeneration_;
 };
 
-// Runs the body; false when it failed other than by "return".
-bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result) {
+// Runs the body, compiled when it can be (body: its compiled block, found
+// at the first call); false when it failed other than by "return".
+bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result,
+             ScriptCompiledBlock** body) {
     ScriptRunState& state = scriptRunState();
     state.line = sub.firstLine;
     state.scriptName = sub.scriptName;
     currentFrame = &sub;
     const ScriptTextScope textScope(state.textMemo, sub.bodyId, sub.body);
-    int code = 0;
+    const char* start = sub.body.c_str();
+    ScriptCompiledBlock* block = body != nullptr ? *body : nullptr;
+    if (block == nullptr) {
+        block = scriptBlockAt(state.textMemo, start);
+        if (body != nullptr)
+            *body = block;
+    }
     const char* end =
-        runStatementsUntil(context, sub.body.c_str(), {kScriptCloseBrace, kScriptEndOfText}, code);
+        runScriptBlock(context, state.textMemo, block, start, sub.firstLine, kScriptCloseBrace,
+                       [&](const char* position) {
+                           int code = 0;
+                           return runStatementsUntil(context, position,
+                                                     {kScriptCloseBrace, kScriptEndOfText}, code);
+                       });
     if (end != nullptr) {
         result = ExprValue(int32_t{0});
         return true;
@@ -367,6 +405,17 @@ SubroutineList& sheetSubroutines(CharacterSheet& sheet) {
 
 void freeSubroutines(SubroutineList& list) {
     list.byName.clear();
+    ++list.changes;
+}
+
+ScriptSubroutineStamp currentSubroutineStamp() {
+    if (currentList == nullptr)
+        return {};
+    return {currentList, currentList->changes};
+}
+
+Subroutine* findScriptSubroutine(std::string_view name) {
+    return findSubroutine(name);
 }
 
 bool isSubroutineDefined(std::string_view name) {
@@ -393,11 +442,11 @@ SymbolTable& scriptSymbolHome(SymbolTable& table, const ExprSymbol* symbol) {
 
 ExprSymbol* lookupBoundScriptSymbol(SymbolTable& table, const std::string& name,
                                     ScriptNameBinding& binding, SymbolTable*& home) {
-    const ScriptLookupStamp now = scriptLookupStamp(table, currentLocalsIdentity());
-    if (!now.kept || now != binding.stamp) {
+    const ScriptLocalsIdentity locals = currentLocalsIdentity();
+    if (!scriptLookupStampHolds(binding.stamp, table, locals)) {
         binding.symbol = lookupScriptSymbol(table, name);
         binding.home = &scriptSymbolHome(table, binding.symbol);
-        binding.stamp = now;
+        binding.stamp = scriptLookupStamp(table, locals);
     }
     home = binding.home;
     return binding.symbol;
@@ -475,6 +524,7 @@ const char* executeSub(ScriptContext& context, const char* position) {
     sub->bodyId = state.textMemo.newTextId();
     std::string key = nameKey(sub->name);
     currentList->byName.emplace(std::move(key), std::move(sub));
+    ++currentList->changes;
     return position;
 }
 
@@ -531,14 +581,16 @@ bool abandonCall(Subroutine& sub, CallLocals& locals) {
 }
 
 // Runs the body, the arguments bound; its value goes to result when given.
-bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprValue* result) {
+// body: as runBody takes it.
+bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprValue* result,
+             ScriptCompiledBlock** body = nullptr) {
     if (!locals.kept)
         for (const std::string& parameter : sub.parameters)
             locals.parameterSymbols.push_back(findOwnSymbol(*locals.table, parameter));
     ExprValue value;
     {
         SymbolTable* const callerLocals = currentLocals();
-        CallFrame frame(context, sub, locals.table->symbols.size());
+        CallFrame frame(context, sub, *locals.table);
         keepLocals(sub, locals);
         ScriptDebugFrame debugFrame;
         debugFrame.label = sub.name;
@@ -549,7 +601,7 @@ bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprVa
         debugFrame.source = context.source;
         debugFrame.destination = context.destination;
         const ScriptDebugScope debugScope(debugFrame, callerLocals);
-        if (!runBody(context, sub, value))
+        if (!runBody(context, sub, value, body))
             return false;
     }
     if (result != nullptr)
@@ -644,4 +696,39 @@ bool callSubroutineText(ScriptContext& context, const std::string& text, ExprVal
     if (keep)
         state.textMemo.keepCall(text, std::move(shape));
     return true;
+}
+
+ScriptCallOutcome callCompiledSubroutine(ScriptContext& context, ScriptCompiledOperation& call,
+                                         ExprValue& result) {
+    ScriptRunState& state = scriptRunState();
+    Subroutine& sub = *call.callee;
+    // What the text reports (a recursive call, a wrong count) it also makes.
+    if (sub.running || call.expressions.size() != sub.parameters.size())
+        return ScriptCallOutcome::handBack;
+    const ScriptNesting nesting;
+    if (!nesting.ok() || pollCancel())
+        return ScriptCallOutcome::failed;
+    const int32_t callLine = state.line;
+    CallLocals locals;
+    if (!takeLocals(context, sub, locals))
+        return ScriptCallOutcome::failed;
+    for (std::size_t index = 1; index <= call.expressions.size(); ++index) {
+        state.line = callLine + call.argumentLines[index - 1];
+        ScriptKeptExpression& argument = call.expressions[index - 1];
+        ExprValue value;
+        if (context.expressions.evaluateKept(*context.table, currentLocalsIdentity(),
+                                             state.currentItem, argument, value,
+                                             state.expressionCompilations) != 0) {
+            scriptError("Error in argument expression: %s", argument.text().c_str());
+            abandonCall(sub, locals);
+            return ScriptCallOutcome::failed;
+        }
+        if (!bindValue(sub, *locals.table, locals.parameterSymbols, index, value)) {
+            abandonCall(sub, locals);
+            return ScriptCallOutcome::failed;
+        }
+    }
+    state.line = callLine + call.callLines;
+    return runCall(context, sub, locals, &result, &call.calleeBody) ? ScriptCallOutcome::done
+                                                                    : ScriptCallOutcome::failed;
 }

@@ -1,5 +1,7 @@
 #include "scripts/script_text_memo.h"
 
+#include "scripts/script_compiled_block.h"
+
 #include <functional>
 
 namespace {
@@ -9,8 +11,14 @@ namespace {
 // read as they would with no memo.
 constexpr std::size_t kMostReadings = 1 << 16;
 constexpr std::size_t kMostBytes = std::size_t{16} << 20;
+constexpr std::size_t kMostBlocks = 4096;
+constexpr std::size_t kMostBlockBytes = std::size_t{4} << 20;
 
 } // namespace
+
+ScriptTextMemo::ScriptTextMemo() = default;
+
+ScriptTextMemo::~ScriptTextMemo() = default;
 
 std::size_t ScriptTextMemo::KeyHash::operator()(const Key& key) const {
     const std::uint64_t mixed = key.id * 0x9E3779B97F4A7C15u ^ (std::uint64_t{key.offset} << 2 |
@@ -79,7 +87,28 @@ void ScriptTextMemo::keepCall(const std::string& text, ScriptCallReading reading
     calls_.insert_or_assign(text, std::move(reading));
 }
 
+ScriptCompiledBlock* ScriptTextMemo::block(const char* position) {
+    Key key{};
+    if (!keyOf(ScriptReader::token, position, key))
+        return nullptr;
+    const auto found = blocks_.find(key);
+    if (found != blocks_.end())
+        return found->second.get();
+    if (blocks_.size() >= kMostBlocks)
+        return nullptr;
+    return blocks_.emplace(key, std::make_unique<ScriptCompiledBlock>()).first->second.get();
+}
+
+bool ScriptTextMemo::chargeBlock(std::size_t bytes) {
+    if (blockBytes_ + bytes > kMostBlockBytes)
+        return false;
+    blockBytes_ += bytes;
+    return true;
+}
+
 void ScriptTextMemo::clear() {
+    blocks_.clear();
+    blockBytes_ = 0;
     readings_.clear();
     calls_.clear();
     statements_.clear();

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,11 +64,18 @@ struct ScriptStatementReading {
     mutable ScriptNameBinding binding;
 };
 
+struct ScriptCompiledBlock;
+
 // The readers whose results are kept.
 enum class ScriptReader : std::uint8_t { token, scan, parenthesised, assignment, set };
 
 class ScriptTextMemo {
   public:
+    ScriptTextMemo();
+    ~ScriptTextMemo();
+    ScriptTextMemo(const ScriptTextMemo&) = delete;
+    ScriptTextMemo& operator=(const ScriptTextMemo&) = delete;
+
     // The text being read; returns the one before.
     ScriptTextSpan setText(const ScriptTextSpan& text) {
         const ScriptTextSpan before = text_;
@@ -98,6 +106,13 @@ class ScriptTextMemo {
     // What reading the call text found before, or null; keeps what it found.
     const ScriptCallReading* findCall(const std::string& text) const;
     void keepCall(const std::string& text, ScriptCallReading reading);
+    // The compiled block whose statements start at position (made on first
+    // use), or null when the position is in no text read or the memo holds
+    // its most blocks. A block lasts until the memo is cleared.
+    ScriptCompiledBlock* block(const char* position);
+    // Counts bytes a block's compiled code takes; false (nothing counted)
+    // once the blocks would take more than their share.
+    bool chargeBlock(std::size_t bytes);
     // Forgets every reading (not the ids given: a text kept beyond the run,
     // such as a subroutine's body, keeps its id).
     void clear();
@@ -120,6 +135,8 @@ class ScriptTextMemo {
     std::unordered_map<Key, ScriptTextReading, KeyHash> readings_;
     std::unordered_map<std::string, ScriptCallReading> calls_;
     std::unordered_map<Key, ScriptStatementReading, KeyHash> statements_;
+    std::unordered_map<Key, std::unique_ptr<ScriptCompiledBlock>, KeyHash> blocks_;
+    std::size_t blockBytes_ = 0;
 };
 
 // Makes a text the one being read for as long as it lives.

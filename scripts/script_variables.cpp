@@ -105,7 +105,8 @@ bool sourceFieldValue(ScriptContext& context, const std::string& dialogName,
     return true;
 }
 
-// binding, when given, keeps what the name found for the next time.
+} // namespace
+
 bool assignScriptVariable(ScriptContext& context, const std::string& name, const ExprValue& value,
                           ScriptNameBinding* binding) {
     SymbolTable& table = *context.table;
@@ -131,6 +132,8 @@ bool assignScriptVariable(ScriptContext& context, const std::string& name, const
     }
     return true;
 }
+
+namespace {
 
 const SheetListRecord* listDefining(CharacterSheet& sheet, std::string_view name) {
     for (int i = 0; i < sheet.listCount && i < kMaxSheetLists; ++i)

@@ -547,6 +547,13 @@ int setVariableValue(SymbolTable& table, ExprSymbol* variable, const ExprValue& 
     if (variable == nullptr || variable->kind != kSymbolVariable)
         return -1;
     variable->value = value;
+    // A plain value that no formula and no callback reads: nothing to tell.
+    // Scripts set such values on every pass of a loop.
+    if (variable->code.empty() && variable->callback == nullptr && variable->reentryCount <= 2 &&
+        variable->dependants.empty()) {
+        variable->flags |= kSymbolEvaluated | kSymbolConstant;
+        return 0;
+    }
     if (!variable->code.empty()) {
         removeDependencies(variable);
         variable->code.clear();

@@ -40,16 +40,30 @@ class ScriptExpressionsTest : public testing::Test {
         return scriptVariableText(ofSheet ? sheet.symbols.get() : sheet.scriptSymbols.get(), name);
     }
 
+    // A script, and the values its variables have after a run that succeeds.
+    struct VariableCase {
+        const char* script;
+        std::vector<std::pair<const char*, const char*>> variables;
+    };
+
+    // Runs each script with none of the script's variables left before it.
+    template <std::size_t size>
+    void expectVariables(const VariableCase (&cases)[size]) {
+        for (const VariableCase& c : cases) {
+            sheet.scriptSymbols.reset();
+            messages.clear();
+            EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
+            for (const auto& [name, expected] : c.variables)
+                EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
+        }
+    }
+
     MessageRecorder messages;
     CharacterSheet sheet;
 };
 
 TEST_F(ScriptExpressionsTest, TextsMeanWhatTheirNamesMeanNow) {
-    struct Case {
-        const char* script;
-        std::vector<std::pair<const char*, const char*>> variables;
-    };
-    const Case cases[] = {
+    const VariableCase cases[] = {
         // A parameter stands for the name inside the call only, and each
         // call has its own value.
         {"x = 10; sub k(x) { return x + 1; } a = k(3); b = x + 1; c = k(5); d = x + 1;",
@@ -73,12 +87,7 @@ TEST_F(ScriptExpressionsTest, TextsMeanWhatTheirNamesMeanNow) {
         // A loop's texts take each pass's values.
         {"s = 0; for (i = 0; i < 5; i = i + 1) s = s + i * i; endfor", {{"s", "30"}, {"i", "5"}}},
     };
-    for (const Case& c : cases) {
-        sheet.scriptSymbols.reset();
-        EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
-        for (const auto& [name, expected] : c.variables)
-            EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
-    }
+    expectVariables(cases);
     EXPECT_EQ(value("b", true), "1"); // x is no variable of the sheet
 }
 
@@ -155,11 +164,7 @@ TEST_F(ScriptExpressionsTest, LoopsCompileTheirTextsOncePerRun) {
 }
 
 TEST_F(ScriptExpressionsTest, LaterPassesDoWhatTheTextSaysNow) {
-    struct Case {
-        const char* script;
-        std::vector<std::pair<const char*, const char*>> variables;
-    };
-    const Case cases[] = {
+    const VariableCase cases[] = {
         // The target is expanded again on every pass.
         {"for (i = 0; i < 3; i = i + 1)\r\n"
          "  n = concat(\"v\", i);\r\n"
@@ -193,12 +198,7 @@ TEST_F(ScriptExpressionsTest, LaterPassesDoWhatTheTextSaysNow) {
          "line = $#;\r\n",
          {{"s", "6"}, {"line", "6"}}},
     };
-    for (const Case& c : cases) {
-        sheet.scriptSymbols.reset();
-        EXPECT_EQ(run(c.script), 1) << c.script << testing::PrintToString(messages.texts());
-        for (const auto& [name, expected] : c.variables)
-            EXPECT_EQ(value(name), expected) << c.script << " -> " << name;
-    }
+    expectVariables(cases);
 }
 
 // Each include is read anew into a new text, often where the last one was:
@@ -252,6 +252,111 @@ TEST_F(ScriptExpressionsTest, ASubroutineCalledInAContextBlockAssignsInItsTable)
             << testing::PrintToString(messages.texts());
         EXPECT_EQ(value("v"), "3") << padding;
         EXPECT_EQ(value("v", true), "2") << padding;
+    }
+}
+
+// Loop and subroutine bodies run as compiled code from their second pass:
+// what they give must be what reading the text gives, whatever changed
+// between passes.
+TEST_F(ScriptExpressionsTest, CompiledBodiesDoWhatTheTextSays) {
+    const VariableCase cases[] = {
+        // A subroutine defined between passes: the same text now calls it
+        // instead of the formula function of that name.
+        {"func k(p) = p * 100;\r\n"
+         "s = 0;\r\n"
+         "for (i = 0; i < 3; i = i + 1)\r\n"
+         "  if (i = 1) include k.inc; endif\r\n"
+         "  for (j = 1; j < 4; j = j + 1)\r\n"
+         "    x = k(j);\r\n"
+         "    s = s + x;\r\n"
+         "  endfor\r\n"
+         "endfor\r\n",
+         {{"s", "618"}, {"x", "4"}, {"j", "4"}}},
+        // A name the inner loop reads is defined by the outer one.
+        {"for (i = 0; i < 3; i = i + 1)\r\n"
+         "  if (i = 1) w = 50; endif\r\n"
+         "  for (j = 0; j < 3; j = j + 1)\r\n"
+         "    r = w + j;\r\n"
+         "    t = j + i;\r\n"
+         "  endfor\r\n"
+         "  if (i = 0) seen = r; endif\r\n"
+         "endfor\r\n",
+         {{"seen", "2"}, {"r", "52"}, {"t", "4"}}},
+        // A body calls a subroutine that calls another; values keep their
+        // kinds. A call that starts an expression gives the expression's
+        // value.
+        {"sub inner(p) { return p / 2; }\r\n"
+         "sub outer(p) { v = inner(p); return concat(\"n\", v); }\r\n"
+         "for (i = 0; i < 4; i = i + 1)\r\n"
+         "  x = outer(i);\r\n"
+         "  y = inner(i) + 1;\r\n"
+         "endfor\r\n",
+         {{"x", "n1.5"}, {"y", "1.5"}, {"i", "4"}}},
+        // A callee whose body is not compiled gives what it always gave.
+        {"sub k(p) { if (p > 1) return p * 10; endif return p; }\r\n"
+         "s = 0;\r\n"
+         "for (i = 0; i < 4; i = i + 1)\r\n"
+         "  n = k(i);\r\n"
+         "  s = s + n;\r\n"
+         "endfor\r\n",
+         {{"s", "51"}, {"n", "30"}}},
+        // return without a value, and a while loop.
+        {"sub k(p) { q = p; return; }\r\n"
+         "i = 0;\r\n"
+         "while (i < 3)\r\n"
+         "  x = k(i);\r\n"
+         "  i = i + 1;\r\n"
+         "endwhile\r\n",
+         {{"x", "0"}, {"q", "2"}, {"i", "3"}}},
+    };
+    ScriptDirectory directory;
+    directory.write("k.inc", "sub k(p) { return p + 1; }\r\n");
+    expectVariables(cases);
+}
+
+// An error in a compiled body, in a call's argument or in a callee's body,
+// names the line the text names; a call of a subroutine already running is
+// refused as the text refuses it.
+TEST_F(ScriptExpressionsTest, ErrorsInCompiledBodiesNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"t = \"a\";\r\n"
+         "for (i = 0; i < 3; i = i + 1)\r\n"
+         "  x = format(t);\r\n"
+         "  t = 5;\r\n"
+         "endfor\r\n",
+         "Error in assignment expression (may be missing semicolon): format(t)\r\n\r\n"
+         "File: test, line: 3"},
+        {"sub k(p, r) { return p; }\r\n"
+         "t = \"a\";\r\n"
+         "for (i = 0; i < 3; i = i + 1)\r\n"
+         "  x = k(1,\r\n"
+         "        format(t));\r\n"
+         "  t = 5;\r\n"
+         "endfor\r\n",
+         "Error in argument expression: format(t)\r\n\r\nFile: test, line: 5"},
+        {"sub k(p) {\r\n"
+         "  x = p;\r\n"
+         "  return format(p); }\r\n"
+         "t = \"a\";\r\n"
+         "for (i = 0; i < 3; i = i + 1)\r\n"
+         "  x = k(t);\r\n"
+         "  t = 5;\r\n"
+         "endfor\r\n",
+         "Error in return expression: format(p)\r\n\r\nFile: test, line: 3"},
+        {"sub a(p) { if (p = 1) y = b(2); endif return 0; }\r\n"
+         "sub b(p) { while (p = 2)\r\n"
+         "  z = a(0);\r\n"
+         "  p = 0;\r\n"
+         "endwhile return p; }\r\n"
+         "n = b(2);\r\n"
+         "m = a(1);\r\n",
+         "Recursive subroutine call: a.\r\n\r\nFile: test, line: 3"},
+    };
+    for (const auto& [script, message] : cases) {
+        sheet.scriptSymbols.reset();
+        messages.clear();
+        EXPECT_EQ(run(script), 0) << script;
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{message}) << script;
     }
 }
 
