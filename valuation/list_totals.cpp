@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -124,7 +126,9 @@ void publishListTotal(CharacterSheet* sheet, SheetListRecord& list) {
 constexpr double kExactSumLimit = 4503599627370496.0; // 2^52
 
 bool wholeNumber(double value) {
-    return std::fabs(value) < kExactSumLimit && std::floor(value) == value;
+    // Within the limit the conversion is exact for whole numbers and defined.
+    return std::fabs(value) < kExactSumLimit &&
+           static_cast<double>(static_cast<std::int64_t>(value)) == value;
 }
 
 // What a record adds to the sum of its chain, and whether the sum stays
