@@ -6,7 +6,7 @@
 //   calls);
 // - a foreach over 1k, 20k and 80k items (in sublists of 50) whose body
 //   reads the item's name and sets its notes and its cost, also with the
-//   debugger open and running;
+//   debugger open and running, and with all the items in one sublist;
 // - a foreach over one category of a data-sheet list of 1k, 20k and 80k
 //   items, one in ten of that category, beside the foreach over the whole
 //   list that is its anchor.
@@ -204,12 +204,12 @@ const char* const kWalkScript = "result = 0;\r\n"
                                 "endforeach\r\n";
 
 // The sublists count as items the walk visits.
-std::int64_t walkedItems(std::int64_t items) {
-    return items + (items + kPerSublist - 1) / kPerSublist;
+std::int64_t walkedItems(std::int64_t items, std::int64_t perSublist = kPerSublist) {
+    return items + (items + perSublist - 1) / perSublist;
 }
 
-// One list of items in sublists of kPerSublist, each item a plain record.
-void fillSheet(CharacterSheet& sheet, std::int64_t items) {
+// One list of items in sublists of perSublist, each item a plain record.
+void fillSheet(CharacterSheet& sheet, std::int64_t items, std::int64_t perSublist = kPerSublist) {
     sheet.symbols = createSymbolTable();
     sheet.symbols->owner = &sheet;
     SheetListRecord& list = sheet.lists[0];
@@ -217,14 +217,14 @@ void fillSheet(CharacterSheet& sheet, std::int64_t items) {
     list.name = "Skills";
     sheet.listCount = 1;
     std::unique_ptr<ItemRecord>* slot = &list.firstItem;
-    for (std::int64_t first = 0; first < items; first += kPerSublist) {
+    for (std::int64_t first = 0; first < items; first += perSublist) {
         auto sublist = std::make_unique<ItemRecord>();
         sublist->kind = kItemKindSublist;
-        sublist->name = "Group " + std::to_string(first / kPerSublist);
+        sublist->name = "Group " + std::to_string(first / perSublist);
         sublist->sheet = &sheet;
         sublist->list = &list;
         std::unique_ptr<ItemRecord>* child = &sublist->firstChild;
-        for (std::int64_t i = first; i < first + kPerSublist && i < items; ++i) {
+        for (std::int64_t i = first; i < first + perSublist && i < items; ++i) {
             auto item = std::make_unique<ItemRecord>();
             item->name = "Skill " + std::to_string(i);
             item->sheet = &sheet;
@@ -246,6 +246,17 @@ void walkListScript(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(walkListScript)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+
+// The same walk over one sublist holding every item: its total must not be
+// summed anew for each item's cost.
+void walkOneSublistScript(benchmark::State& state) {
+    setMessagesSuppressed(true);
+    CharacterSheet sheet;
+    fillSheet(sheet, state.range(0), state.range(0));
+    runScript(state, sheet, kWalkScript, walkedItems(state.range(0), state.range(0)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(walkOneSublistScript)->Arg(1000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 // A view that never has to wait: with Go and no breakpoint nothing stops.
 class RunningView : public ScriptDebuggerView {

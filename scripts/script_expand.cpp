@@ -8,6 +8,7 @@
 #include "sheet/item_record.h"
 
 #include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -65,37 +66,29 @@ class ReferenceExpander {
   private:
     // The reference after a "$"; the position after it, or null after an error.
     const char* expandOne(const char* p, std::string& out, bool quoted) {
-        std::string value;
+        // What the reference stands for: a text of the item or its option
+        // as it is, or one formatted here.
+        std::string formatted;
+        std::string_view value;
         ItemRecord* item = state_.currentItem;
         switch (*p) {
         case '\0':
             scriptError("Missing character after $ in expression");
             return nullptr;
         case '#':
-            value = std::to_string(state_.line);
+            formatted = std::to_string(state_.line);
+            value = formatted;
             ++p;
             break;
         case '$':
-            p = formatVariableReference(context_.table, p + 1, value, item, true);
-            if (p == nullptr) {
-                scriptError("%s", kNoCurrentItem);
-                return nullptr;
-            }
-            break;
         case '*':
-            p = formatVariableReference(sheetTable(context_.source), p + 1, value, item);
-            if (p == nullptr) {
-                scriptError("%s", kNoCurrentItem);
-                return nullptr;
-            }
-            break;
         case '@':
-            p = formatVariableReference(sheetTable(context_.destination), p + 1, value,
-                                        state_.lastItemAdded);
+            p = formatReference(p, item, formatted);
             if (p == nullptr) {
                 scriptError("%s", kNoCurrentItem);
                 return nullptr;
             }
+            value = formatted;
             break;
         case 'c':
         case 'l':
@@ -110,46 +103,61 @@ class ReferenceExpander {
                 value = textOrEmpty(*p == 'n' ? state_.currentOption->name
                                               : state_.currentOption->value);
             else
-                value = itemProperty(*item, *p);
+                value = itemProperty(*item, *p, formatted);
             ++p;
             break;
         default:
-            value.assign(1, '$');
-            value += *p;
-            return append(out, value, false) ? p + 1 : nullptr;
+            formatted.assign(1, '$');
+            formatted += *p;
+            return append(out, formatted, false) ? p + 1 : nullptr;
         }
-        if (value.size() > kMaxInsertedValue)
-            value.resize(kMaxInsertedValue);
-        return append(out, value, quoted) ? p : nullptr;
+        return append(out, value.substr(0, kMaxInsertedValue), quoted) ? p : nullptr;
     }
 
-    static std::string itemProperty(const ItemRecord& item, char which) {
-        std::string text;
+    // A "$$", "$*" or "$@" reference: a variable of the script, the source
+    // sheet or the destination sheet.
+    const char* formatReference(const char* p, ItemRecord* item, std::string& text) {
+        switch (*p) {
+        case '$':
+            return formatVariableReference(context_.table, p + 1, text, item, true);
+        case '*':
+            return formatVariableReference(sheetTable(context_.source), p + 1, text, item);
+        default:
+            return formatVariableReference(sheetTable(context_.destination), p + 1, text,
+                                           state_.lastItemAdded);
+        }
+    }
+
+    // The item's cost, level, original name or name; formatted holds a
+    // number formatted for it.
+    static std::string_view itemProperty(const ItemRecord& item, char which,
+                                         std::string& formatted) {
         switch (which) {
         case 'c':
-            formatValueToString(ExprValue(item.totalCost), text);
-            break;
+            formatValueToString(ExprValue(item.totalCost), formatted);
+            return formatted;
         case 'l':
-            formatValueToString(item.value, text);
-            break;
+            formatValueToString(item.value, formatted);
+            return formatted;
         case 'o':
-            text = hasText(item.extras().sourceName) ? *item.extras().sourceName
+            return hasText(item.extras().sourceName) ? *item.extras().sourceName
                                                      : textOrEmpty(item.name);
-            break;
         default:
-            text = textOrEmpty(item.name);
-            break;
+            return textOrEmpty(item.name);
         }
-        return text;
     }
 
     // Inside a quoted string an inserted double quote would close it early.
-    bool append(std::string& out, const std::string& text, bool quoted) {
-        for (char c : text) {
-            if (quoted && c == '"')
-                out += "''";
-            else
-                out += c;
+    bool append(std::string& out, std::string_view text, bool quoted) {
+        if (!quoted || text.find('"') == std::string_view::npos) {
+            out += text;
+        } else {
+            for (char c : text) {
+                if (c == '"')
+                    out += "''";
+                else
+                    out += c;
+            }
         }
         return !overflowed(out);
     }
@@ -229,5 +237,11 @@ int expandScriptExpression(ScriptContext& context, std::string& text, std::size_
     std::string scratch;
     if (!ReferenceExpander(context, size).run(text, scratch))
         return 0;
+    // A loop expands an item's name into its text on every pass; few texts
+    // call a function.
+    if (scratch.find("$+") == std::string::npos) {
+        text.swap(scratch);
+        return 1;
+    }
     return expandScriptFunctions(context, scratch, text, size);
 }

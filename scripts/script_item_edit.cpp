@@ -229,15 +229,25 @@ ItemField itemFieldNamed(std::string_view name) {
     return ItemField::unknown;
 }
 
-// Gives the field of the item the value; false after the message.
+std::string textOf(const ExprValue& value) {
+    std::string text;
+    formatValueToString(value, text);
+    return text;
+}
+
+// Gives the field of the item the value; false after the message. Only the
+// fields that keep text have the value formatted: a loop setting every
+// item's cost need not.
 bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& field,
-                  const ExprValue& value, const std::string& text) {
+                  const ExprValue& value) {
     SheetListRecord* list = getItemList(item);
     switch (itemFieldNamed(field)) {
-    case ItemField::level:
+    case ItemField::level: {
+        const std::string text = textOf(value);
         item.levelText = text;
         setItemValue(sheet, list, item, text, true, false);
         break;
+    }
     case ItemField::cost: {
         ExprValue number = value;
         forceDouble(number);
@@ -249,13 +259,13 @@ bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& fi
         setDefaultMark(sheet, list, item, valueTruth(value));
         break;
     case ItemField::name:
-        item.name = text;
+        item.name = textOf(value);
         break;
     case ItemField::alias:
-        item.editExtras().alias = text;
+        item.editExtras().alias = textOf(value);
         break;
     case ItemField::origName:
-        item.editExtras().sourceName = text;
+        item.editExtras().sourceName = textOf(value);
         break;
     case ItemField::autoParent:
         if (!value.isString())
@@ -267,7 +277,7 @@ bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& fi
         break;
     case ItemField::notes:
         if (value.isString())
-            item.notes = text;
+            item.notes = value.string();
         break;
     case ItemField::varName: {
         if (!value.isString()) {
@@ -275,7 +285,7 @@ bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& fi
             return false;
         }
         releaseItemSymbols(sheet, item);
-        item.varName = text;
+        item.varName = value.string();
         SheetListRecord* parent = findParentListWindow(item);
         if (parent == nullptr)
             return false;
@@ -284,7 +294,7 @@ bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& fi
     }
     case ItemField::requirement:
         if (value.isString())
-            item.requirement = text;
+            item.requirement = value.string();
         break;
     case ItemField::uniqueVar:
         item.flags = valueTruth(value) ? item.flags | kItemUniqueVar : item.flags & ~kItemUniqueVar;
@@ -472,10 +482,8 @@ const char* setFieldTo(ScriptContext& context, const char* position, ItemRecord&
         scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
         return nullptr;
     }
-    std::string formatted;
-    formatValueToString(value, formatted);
     CharacterSheet& sheet = *context.destination;
-    if (!setItemField(sheet, item, field, value, formatted))
+    if (!setItemField(sheet, item, field, value))
         return nullptr;
     if (sheet.view)
         sheet.view->redrawItemLine(item);

@@ -14,7 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,12 +35,6 @@ void addRecord(double& total, const ItemRecord& record) {
     total += record.totalCost;
     if (record.isSublist() && record.hasFlag(kItemChildCostsSeparate))
         total += record.extras().childrenTotal;
-}
-
-double contributionOf(const ItemRecord& record) {
-    double contribution = 0.0;
-    addRecord(contribution, record);
-    return contribution;
 }
 
 // A long list is summed after a command has walked far past its first
@@ -129,59 +126,193 @@ void publishListTotal(CharacterSheet* sheet, SheetListRecord& list) {
 constexpr double kExactSumLimit = 4503599627370496.0; // 2^52
 
 bool wholeNumber(double value) {
-    return std::fabs(value) < kExactSumLimit && std::floor(value) == value;
+    // Within the limit the conversion is exact for whole numbers and defined.
+    return std::fabs(value) < kExactSumLimit &&
+           static_cast<double>(static_cast<std::int64_t>(value)) == value;
 }
 
-// A list counted record by record while RunningListTotals is open.
-struct RunningTotal {
-    CharacterSheet* sheet = nullptr; // not owned
-    bool exact = false;              // every counted contribution a whole number
-    double magnitude = 0.0;          // the sum of their magnitudes
-    std::unordered_map<const ItemRecord*, double> counted;
+// What a record adds to the sum of its chain, and whether the sum stays
+// exact with it: its parts, added one by one as addRecord adds them, must be
+// whole numbers, and the magnitudes of all the chain's parts must stay below
+// kExactSumLimit.
+struct Share {
+    double contribution = 0.0;
+    double magnitude = 0.0;
+    bool whole = true;
 };
 
-int runningDepth = 0;
-std::unordered_map<SheetListRecord*, RunningTotal> runningTotals;
+Share shareOf(const ItemRecord& record) {
+    Share share;
+    if (record.hasFlag(kItemExcluded))
+        return share;
+    const auto addPart = [&](double part) {
+        share.contribution += part;
+        share.magnitude += std::fabs(part);
+        share.whole = share.whole && wholeNumber(part);
+    };
+    addPart(record.totalCost);
+    if (record.isSublist() && record.hasFlag(kItemChildCostsSeparate))
+        addPart(record.extras().childrenTotal);
+    return share;
+}
 
-void countListAfresh(SheetListRecord& list, RunningTotal& running) {
-    running.counted.clear();
+// A chain of records, a list's or a sublist's children, counted record by
+// record while RunningListTotals is open.
+struct RunningTotal {
+    struct Counted {
+        const ItemRecord* record;
+        Share share;
+    };
+    bool exact = false;           // every counted share whole, their magnitudes in range
+    double magnitude = 0.0;       // the sum of their magnitudes
+    std::vector<Counted> counted; // in chain order
+    // A loop changes records in chain order: the next change is most likely
+    // the record counted here or the one after it. The places of the others
+    // are indexed when a change is found elsewhere.
+    std::size_t lastFound = 0;
+    std::unordered_map<const ItemRecord*, std::size_t> places;
+
+    Counted* find(const ItemRecord& record) {
+        for (std::size_t at = lastFound; at < counted.size() && at <= lastFound + 1; ++at)
+            if (counted[at].record == &record) {
+                lastFound = at;
+                return &counted[at];
+            }
+        if (places.empty())
+            for (std::size_t at = 0; at < counted.size(); ++at)
+                places.emplace(counted[at].record, at);
+        const auto place = places.find(&record);
+        if (place == places.end())
+            return nullptr;
+        lastFound = place->second;
+        return &counted[lastFound];
+    }
+
+    void forget() {
+        counted.clear();
+        places.clear();
+        lastFound = 0;
+        exact = false;
+    }
+};
+
+// The sum of the chain from first, counted afresh.
+double countAfresh(RunningTotal& running, const ItemRecord* first) {
+    running.forget();
     running.exact = true;
     running.magnitude = 0.0;
-    for (const ItemRecord* record = list.firstItem.get(); record; record = record->next.get()) {
-        const double contribution = contributionOf(*record);
-        running.counted[record] = contribution;
-        running.exact = running.exact && (contribution == 0.0 || wholeNumber(contribution));
-        running.magnitude += std::fabs(contribution);
+    double total = 0.0;
+    for (const ItemRecord* record = first; record; record = record->next.get()) {
+        prefetchLikelyFollower(*record);
+        const Share share = shareOf(*record);
+        running.counted.push_back({record, share});
+        running.exact = running.exact && share.whole;
+        running.magnitude += share.magnitude;
+        addRecord(total, *record);
     }
     running.exact = running.exact && running.magnitude < kExactSumLimit;
-    list.total = sumOfRecords(list.firstItem.get());
+    return total;
 }
+
+// Moves the total by the difference the changed record makes; false, the
+// total untouched, where that would not be the very sum a full pass gives.
+bool moveByDifference(RunningTotal& running, double& total, const ItemRecord& changed) {
+    if (!running.exact)
+        return false;
+    RunningTotal::Counted* counted = running.find(changed);
+    const Share now = shareOf(changed);
+    if (counted == nullptr || !now.whole)
+        return false;
+    const double magnitude = running.magnitude - counted->share.magnitude + now.magnitude;
+    if (magnitude >= kExactSumLimit)
+        return false;
+    total += now.contribution - counted->share.contribution;
+    running.magnitude = magnitude;
+    counted->share = now;
+    return true;
+}
+
+struct RunningListTotal {
+    CharacterSheet* sheet = nullptr; // not owned
+    RunningTotal running;
+};
+
+// A sublist's children counted so. The walk of a list changes the children
+// of one sublist after another, and of its enclosing sublists meanwhile, so
+// the sublists changed last are kept, a few: records that join or leave a
+// chain anywhere, which may free a sublist, drop them all.
+struct RunningSublistTotal {
+    const ItemRecord* sublist = nullptr; // not owned
+    double childrenTotal = 0.0;          // as this count left it
+    RunningTotal running;
+};
+constexpr std::size_t kRunningSublists = 16;
+
+struct RunningTotals {
+    int depth = 0; // the open scopes
+    std::unordered_map<SheetListRecord*, RunningListTotal> lists;
+    std::vector<RunningSublistTotal> sublists; // the last changed first
+    // Whose children were counted, and the lists they are in: checked once
+    // more when the scope closes. Compared by address only: one freed since
+    // is not in its list's tree any more.
+    std::unordered_set<const ItemRecord*> countedSublists;
+    std::unordered_set<SheetListRecord*> listsOfCountedSublists;
+};
+RunningTotals runningTotals;
 
 // The list's total after the top-level record changed, by the difference it
 // makes when that is exact.
 void storeRunningListTotal(CharacterSheet* sheet, SheetListRecord& list, const ItemRecord& item) {
-    RunningTotal& running = runningTotals[&list];
-    running.sheet = sheet;
-    const auto counted = running.counted.find(&item);
-    const double now = contributionOf(item);
-    if (counted != running.counted.end() && running.exact && wholeNumber(now)) {
-        const double magnitude = running.magnitude - std::fabs(counted->second) + std::fabs(now);
-        if (magnitude < kExactSumLimit) {
-            list.total += now - counted->second;
-            running.magnitude = magnitude;
-            counted->second = now;
-            publishListTotal(sheet, list);
-            return;
-        }
-    }
-    countListAfresh(list, running);
+    RunningListTotal& total = runningTotals.lists[&list];
+    total.sheet = sheet;
+    if (!moveByDifference(total.running, list.total, item))
+        list.total = countAfresh(total.running, list.firstItem.get());
     publishListTotal(sheet, list);
 }
 
+void forgetRunningSublist(const ItemRecord& sublist) {
+    std::erase_if(runningTotals.sublists,
+                  [&](const RunningSublistTotal& each) { return each.sublist == &sublist; });
+}
+
+SheetListRecord* listHolding(const ItemRecord& record) {
+    const ItemRecord* top = &record;
+    while (top->parent != nullptr)
+        top = top->parent;
+    return top->list;
+}
+
+// The sublist's children total after the child changed, by the difference
+// it makes when that is exact and nothing else has set the total since.
+double runningChildrenTotal(ItemRecord& sublist, const ItemRecord& child) {
+    std::vector<RunningSublistTotal>& kept = runningTotals.sublists;
+    const auto same = [&](const RunningSublistTotal& each) { return each.sublist == &sublist; };
+    auto found = std::find_if(kept.begin(), kept.end(), same);
+    const bool known = found != kept.end();
+    if (!known) {
+        // The one changed longest ago makes room.
+        if (kept.size() < kRunningSublists)
+            kept.emplace_back();
+        found = std::prev(kept.end());
+        found->sublist = &sublist;
+        runningTotals.countedSublists.insert(&sublist);
+        if (SheetListRecord* list = listHolding(sublist))
+            runningTotals.listsOfCountedSublists.insert(list);
+    }
+    std::rotate(kept.begin(), found, std::next(found));
+    RunningSublistTotal& total = kept.front();
+    if (known && total.childrenTotal == sublist.extras().childrenTotal &&
+        moveByDifference(total.running, total.childrenTotal, child))
+        return total.childrenTotal;
+    total.childrenTotal = countAfresh(total.running, sublist.firstChild.get());
+    return total.childrenTotal;
+}
+
 void storeListTotal(CharacterSheet* sheet, SheetListRecord& list, double total) {
-    if (runningDepth > 0)
-        if (const auto running = runningTotals.find(&list); running != runningTotals.end())
-            running->second.counted.clear();
+    if (runningTotals.depth > 0)
+        if (const auto running = runningTotals.lists.find(&list);
+            running != runningTotals.lists.end())
+            running->second.running.forget();
     list.total = total;
     publishListTotal(sheet, list);
 }
@@ -190,9 +321,10 @@ void storeListTotal(CharacterSheet* sheet, SheetListRecord& list) {
     storeListTotal(sheet, list, sumOfRecords(list.firstItem.get()));
 }
 
-// The sublist's own total from its children, without climbing further.
-void sumSublist(ItemRecord& sublist) {
-    sublist.setExtra(&ItemExtras::childrenTotal, sumOfRecords(sublist.firstChild.get()));
+// The sublist's cost and total cost from its children's total, without
+// climbing further.
+void costSublist(ItemRecord& sublist, double childrenTotal) {
+    sublist.setExtra(&ItemExtras::childrenTotal, childrenTotal);
     if (!sublist.hasFlag(kItemSetListCost)) {
         const std::string* formula = activeCostFormula(sublist);
         if (!formula) {
@@ -212,14 +344,48 @@ void sumSublist(ItemRecord& sublist) {
     redrawItemLine(sublist);
 }
 
-// An empty sublist keeps the cost it was bound with, as no child ever
-// totalled it.
-void sumSublistsInnermostFirst(ItemRecord* first) {
-    for (ItemRecord* record = first; record; record = record->next.get())
-        if (record->isSublist() && record->firstChild) {
-            sumSublistsInnermostFirst(record->firstChild.get());
-            sumSublist(*record);
+// The same, the children summed in full.
+void sumSublist(ItemRecord& sublist) {
+    if (runningTotals.depth > 0)
+        forgetRunningSublist(sublist);
+    costSublist(sublist, sumOfRecords(sublist.firstChild.get()));
+}
+
+// The sublists that have children, each after the sublists inside it and
+// otherwise in list order. An empty sublist keeps the cost it was bound
+// with, as no child ever totalled it.
+std::vector<ItemRecord*> sublistsInnermostFirst(ItemRecord* first) {
+    struct Open {
+        ItemRecord* sublist;
+        ItemRecord* next; // its next sibling
+    };
+    std::vector<ItemRecord*> order;
+    std::vector<Open> open;
+    for (ItemRecord* record = first;;) {
+        if (record == nullptr) {
+            if (open.empty())
+                return order;
+            order.push_back(open.back().sublist);
+            record = open.back().next;
+            open.pop_back();
+        } else if (record->isSublist() && record->firstChild) {
+            open.push_back({record, record->next.get()});
+            record = record->firstChild.get();
+        } else {
+            record = record->next.get();
         }
+    }
+}
+
+// As a running scope closes: the sublists whose children were counted and
+// that a record changed without a total update meanwhile left off are summed
+// in full, inner ones first, so that their lists are summed from them next.
+void sumSublistsLeftOff(const RunningTotals& closing) {
+    for (SheetListRecord* list : closing.listsOfCountedSublists)
+        for (ItemRecord* sublist : sublistsInnermostFirst(list->firstItem.get()))
+            if (closing.countedSublists.count(sublist) &&
+                sumOfRecords(sublist->firstChild.get()) != sublist->extras().childrenTotal)
+                sumSublist(*sublist);
 }
 
 } // namespace
@@ -263,7 +429,8 @@ void closeTotalsBatch(bool summedAsChanged) {
 // BatchSumming::asRecordsChange asks. Where totals are batched, kept
 // running or not updated at all already, it leaves them so.
 bool beginRecomputationBatch() {
-    if (sheetReadInProgress || deferringListUpdates || totalsBatchDepth > 0 || runningDepth > 0)
+    if (sheetReadInProgress || deferringListUpdates || totalsBatchDepth > 0 ||
+        runningTotals.depth > 0)
         return false;
     openTotalsBatch(true);
     return true;
@@ -295,19 +462,25 @@ bool listTotalsBatched() {
 }
 
 RunningListTotals::RunningListTotals() {
-    ++runningDepth;
+    ++runningTotals.depth;
 }
 
 RunningListTotals::~RunningListTotals() {
-    if (--runningDepth > 0)
+    if (--runningTotals.depth > 0)
         return;
-    const auto lists = std::exchange(runningTotals, {});
-    for (const auto& [list, running] : lists) {
+    const RunningTotals closing = std::exchange(runningTotals, {});
+    sumSublistsLeftOff(closing);
+    std::unordered_map<SheetListRecord*, CharacterSheet*> lists;
+    for (SheetListRecord* list : closing.listsOfCountedSublists)
+        lists[list] = list->sheet;
+    for (const auto& [list, total] : closing.lists)
+        lists[list] = total.sheet;
+    for (const auto& [list, sheet] : lists) {
         const double total = sumOfRecords(list->firstItem.get());
         if (total == list->total)
             continue;
         list->total = total;
-        publishListTotal(running.sheet, *list);
+        publishListTotal(sheet, *list);
         invalidateListFooter(*list);
     }
 }
@@ -316,11 +489,12 @@ void listChainChanged(const std::unique_ptr<ItemRecord>& head) {
     for (PendingTotal& pending : pendingTotals)
         if (&pending.list->firstItem == &head)
             pending.inOrder = false;
-    if (runningDepth == 0)
+    if (runningTotals.depth == 0)
         return;
-    for (auto at = runningTotals.begin(); at != runningTotals.end(); ++at)
-        if (&at->first->firstItem == &head) {
-            at->second.counted.clear();
+    runningTotals.sublists.clear();
+    for (auto& [list, total] : runningTotals.lists)
+        if (&list->firstItem == &head) {
+            total.running.forget();
             return;
         }
 }
@@ -330,7 +504,8 @@ void computeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
 }
 
 void computeWholeListTotal(CharacterSheet& sheet, SheetListRecord& list) {
-    sumSublistsInnermostFirst(list.firstItem.get());
+    for (ItemRecord* sublist : sublistsInnermostFirst(list.firstItem.get()))
+        sumSublist(*sublist);
     storeListTotal(&sheet, list);
 }
 
@@ -344,22 +519,27 @@ void updateListTotals(ItemRecord& item) {
     // totalling after every item would make long lists load in square time.
     if (sheetReadInProgress || deferringListUpdates)
         return;
-    if (item.list) {
-        SheetListRecord& list = *item.list;
-        if (totalsBatchDepth > 0) {
-            totalWhenBatchEnds(list, list.sheet ? list.sheet : item.sheet, item);
-            return;
-        }
-        CharacterSheet* sheet = list.sheet ? list.sheet : item.sheet;
-        if (runningDepth > 0)
-            storeRunningListTotal(sheet, list, item);
-        else
-            storeListTotal(sheet, list);
-        if (item.listBox)
-            invalidateListFooter(list);
-    } else if (item.parent) {
-        computeSublistTotal(*item.parent);
+    // The change climbs through the enclosing sublists to the list.
+    ItemRecord* changed = &item;
+    for (; changed->list == nullptr && changed->parent != nullptr; changed = changed->parent) {
+        ItemRecord& sublist = *changed->parent;
+        costSublist(sublist, runningTotals.depth > 0 ? runningChildrenTotal(sublist, *changed)
+                                                     : sumOfRecords(sublist.firstChild.get()));
     }
+    if (changed->list == nullptr)
+        return;
+    SheetListRecord& list = *changed->list;
+    CharacterSheet* sheet = list.sheet ? list.sheet : changed->sheet;
+    if (totalsBatchDepth > 0) {
+        totalWhenBatchEnds(list, sheet, *changed);
+        return;
+    }
+    if (runningTotals.depth > 0)
+        storeRunningListTotal(sheet, list, *changed);
+    else
+        storeListTotal(sheet, list);
+    if (changed->listBox)
+        invalidateListFooter(list);
 }
 
 void redrawItemLine(ItemRecord& item) {

@@ -56,14 +56,15 @@ bool listTotalsBatched();
 // a BatchedListTotals summed as records change, when it ends.
 const RecomputationHooks& listTotalsRecomputationHooks();
 
-// While one of these is open, a top-level record's change moves its list's
-// total by the difference the record makes instead of summing the list
-// again: what a script loop setting a value on every item of a long list
-// needs to stay linear. The difference is taken only where it gives the very
-// sum a full pass gives (whole numbers within a double's exact range); a
-// record joining or leaving the list, or any other number, sums the list in
-// full. When the outermost scope closes, every list changed so is summed in
-// full once more, which takes in records changed without a total update
+// While one of these is open, a record's change moves the total of its list,
+// or of its sublist and those enclosing it, by the difference the record
+// makes instead of summing the list or sublist again: what a script loop
+// setting a value on every item of a long list or sublist needs to stay
+// linear. The difference is taken only where it gives the very sum a full
+// pass gives (whole numbers within a double's exact range); a record joining
+// or leaving a chain, or any other number, sums the chain in full. When the
+// outermost scope closes, every list and sublist changed so is summed in full
+// once more, which takes in records changed without a total update
 // meanwhile. Scopes nest.
 class RunningListTotals {
   public:

@@ -234,7 +234,8 @@ TEST_F(ScriptRunTest, ForeachVisitsItemsAndSublistsInOrder) {
 
 TEST_F(ScriptRunTest, ExpandsDollarReferences) {
     ItemRecord sword;
-    sword.name = "Sword";
+    // A name quoted inside a quoted text, and one too long to insert whole.
+    sword.name = "Sword \"Bright\"";
     sword.editExtras().sourceName = "Blade";
     sword.value = ExprValue(int32_t{4});
     sword.totalCost = 2.5;
@@ -243,6 +244,8 @@ TEST_F(ScriptRunTest, ExpandsDollarReferences) {
     setSymbolBonus(*sheet.symbols, dex, 2.0);
     ExprSymbol* str = findSymbol(*sheet.symbols, "Strength");
     setSymbolBonus(*sheet.symbols, str, 1.0);
+    ExprSymbol* big = defineVariable(*sheet.symbols, "big", "0", nullptr, nullptr, nullptr);
+    setVariableValue(*sheet.symbols, big, ExprValue(std::string(1200, 'x')));
     ASSERT_EQ(run("s = 'He said \"hi\"';\r\n"
                   "level = \"Level: $*Strength\";\r\n"
                   "dex = $@Dex;\r\n"
@@ -250,6 +253,7 @@ TEST_F(ScriptRunTest, ExpandsDollarReferences) {
                   "bonus = $@&Strength;\r\n"
                   "quoted = \"[$$s]\";\r\n"
                   "props = \"$n $o $l $c\";\r\n"
+                  "long = strlen(\"$*big\");\r\n"
                   "line = $#;\r\n"
                   "kept = \"$z\";\r\n"
                   "missing = $$nothing;\r\n",
@@ -261,8 +265,9 @@ TEST_F(ScriptRunTest, ExpandsDollarReferences) {
     EXPECT_EQ(value("base"), "11");
     EXPECT_EQ(value("bonus"), "1");
     EXPECT_EQ(value("quoted"), "[He said ''hi'']");
-    EXPECT_EQ(value("props"), "Sword Blade 4 2.5");
-    EXPECT_EQ(value("line"), "8");
+    EXPECT_EQ(value("props"), "Sword ''Bright'' Blade 4 2.5");
+    EXPECT_EQ(value("long"), "999");
+    EXPECT_EQ(value("line"), "9");
     EXPECT_EQ(value("kept"), "$z");
     EXPECT_EQ(value("missing"), "0");
     EXPECT_TRUE(messages.messages().empty());

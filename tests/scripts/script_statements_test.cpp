@@ -431,6 +431,14 @@ TEST_F(ScriptStatementsTest, SetChangesFieldsAndSwitches) {
     EXPECT_TRUE(juggling->hasFlag(kItemUniqueVar));
     EXPECT_EQ(textOrEmpty(juggling->requirement), "wits>3");
     EXPECT_TRUE(sheet.loadFlags & kSheetConstCost);
+    // Numbers are written into the text fields as text; notes and
+    // requirements take strings only.
+    ASSERT_EQ(run("set name = 12.5; set alias = 3; set notes = 4; set req = 5;", juggling), 1)
+        << testing::PrintToString(errors());
+    EXPECT_EQ(textOrEmpty(juggling->name), "12.5");
+    EXPECT_EQ(textOrEmpty(juggling->extras().alias), "3");
+    EXPECT_FALSE(juggling->notes);
+    EXPECT_EQ(textOrEmpty(juggling->requirement), "wits>3");
     ASSERT_EQ(run("add Gear.Rope; set $@cost = 9;"), 1) << testing::PrintToString(errors());
     EXPECT_EQ(lastRope()->cost, 9);
     runCases({

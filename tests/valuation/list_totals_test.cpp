@@ -1,17 +1,22 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "itemtree/item_list_box.h"
+#include "itemtree/item_tree_walk.h"
 #include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "tests/support/growth.h"
 #include "tests/support/message_recorder.h"
 #include "valuation/item_tree.h"
 #include "valuation/list_totals.h"
 
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -259,6 +264,191 @@ TEST_F(SummedAsChangedTest, ChainChangesLeaveTheListToBeSummedAtTheEnd) {
         }
     }
     expectTotalOfWholeList();
+}
+
+// While a loop keeps totals running, each change moves its sublists' and
+// list's totals by the difference it makes: after every change they must be
+// what summing every chain in full gives. The tree: Rope and Pack at the top,
+// Pack holding Torch, Kit (its children costed apart) and Flask, Kit holding
+// Needle and Thread, and Bag, an empty sublist, last.
+class RunningTotalsTest : public ListTotalsTest {
+  protected:
+    struct Change {
+        const char* record;
+        double totalCost; // and cost
+        // Or: the record moves to the end of this sublist's children.
+        const char* moveTo = nullptr;
+        uint32_t flag = 0; // set along with the cost
+    };
+    using Totals = std::vector<double>;
+
+    void SetUp() override {
+        ListTotalsTest::SetUp();
+        list->variable =
+            defineVariable(*sheet.symbols, "GearTotal", "0", nullptr, nullptr, nullptr);
+        build();
+    }
+
+    void build() {
+        list->firstItem.reset();
+        named.clear();
+        add(list->firstItem, nullptr, "Rope", 5);
+        ItemRecord& pack = add(list->firstItem, nullptr, "Pack", 0, true);
+        add(pack.firstChild, &pack, "Torch", 3);
+        ItemRecord& kit = add(pack.firstChild, &pack, "Kit", 0, true);
+        kit.flags |= kItemChildCostsSeparate;
+        add(kit.firstChild, &kit, "Needle", 2);
+        add(kit.firstChild, &kit, "Thread", -1);
+        add(pack.firstChild, &pack, "Flask", 4);
+        add(list->firstItem, nullptr, "Bag", 7, true);
+        walkItemTree(list->firstItem.get(), [&](ItemRecord& record) {
+            named[*record.name] = &record;
+            return WalkStep::kOn;
+        });
+        computeWholeListTotal(sheet, *list);
+    }
+
+    void apply(const Change& change) {
+        ItemRecord& record = *named.at(change.record);
+        if (change.moveTo != nullptr) {
+            ItemRecord& to = *named.at(change.moveTo);
+            std::unique_ptr<ItemRecord> taken;
+            ASSERT_EQ(deleteListItem(sheet, list, record, &taken, false, false), 1);
+            taken->parent = &to;
+            taken->depth = to.depth + 1;
+            insertItemAtPosition(to.firstChild, 1000, std::move(taken));
+        } else {
+            record.flags |= change.flag;
+            record.cost = change.totalCost;
+            record.totalCost = change.totalCost;
+        }
+        updateListTotals(record);
+    }
+
+    // Every total and cost the change may move, in tree order.
+    Totals totals() {
+        Totals all{list->total, variable("GearTotal")};
+        std::vector<const ItemRecord*> pending{list->firstItem.get()};
+        while (!pending.empty()) {
+            const ItemRecord* record = pending.back();
+            pending.pop_back();
+            for (; record; record = record->next.get()) {
+                all.insert(all.end(),
+                           {record->extras().childrenTotal, record->cost, record->totalCost});
+                pending.push_back(record->firstChild.get());
+            }
+        }
+        return all;
+    }
+
+    // The totals after each change, with running totals or without.
+    std::vector<Totals> totalsAfterEach(const std::vector<Change>& changes, bool running) {
+        std::vector<Totals> after;
+        std::unique_ptr<RunningListTotals> scope;
+        if (running)
+            scope = std::make_unique<RunningListTotals>();
+        for (const Change& change : changes) {
+            apply(change);
+            after.push_back(totals());
+        }
+        scope.reset();
+        after.push_back(totals());
+        return after;
+    }
+
+    std::map<std::string, ItemRecord*> named;
+};
+
+TEST_F(RunningTotalsTest, EveryChangeLeavesTheTotalsOfAFullSum) {
+    const struct {
+        const char* what;
+        std::vector<Change> changes;
+    } cases[] = {
+        {"whole numbers, deep and shallow",
+         {{"Needle", 6}, {"Torch", 10}, {"Rope", 1}, {"Thread", 3}, {"Flask", 0}}},
+        {"negative numbers", {{"Torch", -8}, {"Needle", -3}, {"Torch", 2}, {"Thread", -20}}},
+        {"fractions and back to whole numbers",
+         {{"Torch", 0.1}, {"Flask", 0.2}, {"Needle", 0.7}, {"Torch", 3}, {"Flask", 1}}},
+        {"a sum beyond a double's exact whole numbers",
+         {{"Torch", 9007199254740992.0}, {"Flask", 1}, {"Torch", 3}, {"Flask", 5}}},
+        {"a record excluded", {{"Torch", 6}, {"Needle", 2, nullptr, kItemExcluded}, {"Thread", 9}}},
+        // Kit's own cost and its children's, each too large to add exactly,
+        // cancel out: summed part by part, the small costs added before them
+        // are lost.
+        {"a sublist's parts cancelling beyond exact whole numbers",
+         {{"Kit", -1152921504606846976.0, nullptr, kItemSetListCost},
+          {"Needle", 1152921504606846976.0},
+          {"Torch", 5},
+          {"Flask", 6}}},
+        {"a record moved to another sublist and changed there",
+         {{"Needle", 4}, {"Torch", 1, "Kit"}, {"Torch", 12}, {"Thread", 2}, {"Flask", 3}}},
+        {"a record moved into the empty sublist",
+         {{"Flask", 2}, {"Flask", 2, "Bag"}, {"Flask", 9}, {"Torch", 5}}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const std::vector<Totals> full = totalsAfterEach(each.changes, false);
+        build();
+        EXPECT_EQ(totalsAfterEach(each.changes, true), full);
+        build();
+    }
+}
+
+// A record changed without a total update, which a sibling's update summing
+// the sublist in full takes in: its sublist and list take it in when the
+// running totals end at the latest.
+TEST_F(RunningTotalsTest, ARecordChangedWithoutAnUpdateCountsWhenTheLoopEnds) {
+    {
+        RunningListTotals scope;
+        apply({"Needle", 6});
+        named.at("Thread")->totalCost = 11;
+        apply({"Needle", 7});
+    }
+    const Totals running = totals();
+    computeWholeListTotal(sheet, *list);
+    EXPECT_EQ(running, totals());
+    EXPECT_EQ(list->total, 5 + (3 + (7 + 11) * 2 + 4) + 7);
+}
+
+// Each of a long sublist's records changed once costs the same however long
+// the sublist is.
+TEST(RunningTotalsGrowthTest, ASublistOfManyRecordsIsTotalledInLinearTime) {
+    struct Sheet {
+        CharacterSheet sheet;
+        std::vector<ItemRecord*> children;
+    };
+    std::unique_ptr<Sheet> open;
+    const double growth = growthFactor(
+        [&](int size) {
+            open = std::make_unique<Sheet>();
+            SheetListRecord& list = open->sheet.lists[0];
+            list.sheet = &open->sheet;
+            open->sheet.listCount = 1;
+            list.firstItem = std::make_unique<ItemRecord>();
+            ItemRecord& sublist = *list.firstItem;
+            sublist.kind = kItemKindSublist;
+            sublist.list = &list;
+            std::unique_ptr<ItemRecord>* slot = &sublist.firstChild;
+            for (int i = 0; i < size; ++i) {
+                *slot = std::make_unique<ItemRecord>();
+                (*slot)->parent = &sublist;
+                (*slot)->totalCost = 1;
+                open->children.push_back(slot->get());
+                slot = &(*slot)->next;
+            }
+            return [&] {
+                RunningListTotals scope;
+                int cost = 0;
+                for (ItemRecord* child : open->children) {
+                    child->totalCost = ++cost;
+                    updateListTotals(*child);
+                }
+            };
+        },
+        4000);
+    EXPECT_LE(growth, kLinearGrowthLimit);
+    const double n = static_cast<double>(open->children.size());
+    EXPECT_EQ(open->sheet.lists[0].total, n * (n + 1) / 2);
 }
 
 } // namespace
