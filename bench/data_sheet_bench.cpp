@@ -138,12 +138,25 @@ std::string binaryForm(const std::string& text) {
     return output.takeBytes();
 }
 
+// Loads the bytes as a fresh game system and frees it again.
+bool loadAndFree(const std::string& bytes) {
+    GameSystemList list;
+    int32_t serial = 0;
+    const bool read = readInto(list, bytes, serial);
+    for (auto& gameSystem : list)
+        freeGameSystemContents(*gameSystem);
+    return read;
+}
+
 void loadDataSheet(benchmark::State& state, bool binary) {
     SilentPresenter silent;
     MessagePresenter* previous = setMessagePresenter(&silent);
     const int items = static_cast<int>(state.range(0));
     const std::string text = generatedTextSheet(items);
     const std::string bytes = binary ? binaryForm(text) : text;
+    // The first load of a process takes its memory from the system page by
+    // page; the loads timed find it in the heap, as reloads do.
+    loadAndFree(bytes);
     for (auto _ : state) {
         GameSystemList list;
         int32_t serial = 0;
@@ -233,20 +246,30 @@ void XMLCALL keepElement(void* data, const XML_Char*, const XML_Char** attribute
         tally->kept.append(attribute[1]);
 }
 
+// The elements parsed, or none when the XML did not parse.
+std::size_t parseXml(const std::string& text) {
+    XmlTally tally;
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    XML_SetUserData(parser, &tally);
+    XML_SetStartElementHandler(parser, keepElement);
+    const bool parsed =
+        XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    return parsed ? tally.elements : 0;
+}
+
 void expatDataSheet(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     XmlForm form;
     layOut(items, form);
     const std::string text = form.text + "</datasheet>\n";
+    // Warmed up as the loads are.
+    parseXml(text);
     for (auto _ : state) {
-        XmlTally tally;
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_SetUserData(parser, &tally);
-        XML_SetStartElementHandler(parser, keepElement);
-        if (XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) != XML_STATUS_OK)
+        const std::size_t elements = parseXml(text);
+        if (elements == 0)
             state.SkipWithError("the XML did not parse");
-        XML_ParserFree(parser);
-        benchmark::DoNotOptimize(tally.elements);
+        benchmark::DoNotOptimize(elements);
     }
     state.counters["items/s"] = benchmark::Counter(static_cast<double>(items),
                                                    benchmark::Counter::kIsIterationInvariantRate);
@@ -257,22 +280,21 @@ void expatDataSheet(benchmark::State& state) {
 
 } // namespace
 
-// Warmed up, so that every size is timed on a heap that has its pages: the
-// large sizes run few iterations, and the first loads of a process spend
-// much of their time taking fresh pages from the system.
+// Each size is warmed up by one untimed load (the library runs no warm-up
+// for a benchmark without a minimum time of its own): the large sizes run
+// few iterations, and the first load of a process spends much of its time
+// taking fresh pages from the system.
 BENCHMARK(textDataSheet)
     ->Arg(1000)
     ->Arg(20000)
     ->Arg(80000)
     ->ArgName("items")
-    ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(binaryDataSheet)
     ->Arg(1000)
     ->Arg(20000)
     ->Arg(80000)
     ->ArgName("items")
-    ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 #ifdef VELL_HAVE_EXPAT
 BENCHMARK(expatDataSheet)
@@ -280,7 +302,6 @@ BENCHMARK(expatDataSheet)
     ->Arg(20000)
     ->Arg(80000)
     ->ArgName("items")
-    ->MinWarmUpTime(2)
     ->Unit(benchmark::kMillisecond);
 #endif
 // Ten data sheets against one, and against one holding as many items as the

@@ -156,7 +156,7 @@ void useMacroSource(DataSheetRead& read) {
             ++read.processor.line;
         return c < 0 ? -1 : c;
     };
-    read.processor.peekInput = [&file]() { return bufferedBytes(file); };
+    read.processor.peekInput = [&file]() { return readyBytes(file); };
     read.processor.takeInput = [&file](std::size_t n) { takeBufferedBytes(file, n); };
     file.macroSource = &read.macroSource;
     file.line = 1;

@@ -13,15 +13,22 @@ bool bufferEmpty(const KeywordFileContext& context) {
            context.count > static_cast<std::int32_t>(kKeywordBufferSize);
 }
 
+std::size_t readSize(const KeywordFileContext& context) {
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(context.readSize, 0)), 16,
+                                   kKeywordBufferSize);
+}
+
 int refill(KeywordFileContext& context) {
     context.count = 0;
     context.position = 0;
     if (context.file == nullptr)
         return kTokenReadFailed;
-    const std::int64_t n = context.file->read(context.buffer.data(), context.buffer.size());
+    const std::size_t size = readSize(context);
+    const std::int64_t n = context.file->read(context.buffer.data(), size);
     if (n <= 0)
         return kTokenEndOfFile;
-    context.count = static_cast<std::int32_t>(std::min<std::int64_t>(n, kKeywordBufferSize));
+    context.count =
+        static_cast<std::int32_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(size)));
     return kTokenOk;
 }
 
@@ -94,13 +101,23 @@ std::string_view bufferedBytes(const KeywordFileContext& context) {
             static_cast<std::size_t>(context.count - context.position)};
 }
 
+std::string_view readyBytes(KeywordFileContext& context) {
+    if (bufferEmpty(context) && refill(context) != kTokenOk)
+        return {};
+    return bufferedBytes(context);
+}
+
 void takeBufferedBytes(KeywordFileContext& context, std::size_t n) {
+    n = std::min(n, bufferedBytes(context).size());
     if (n == 0)
         return;
-    // The bytes hold no line end, so there is no line to count and no
-    // carriage return left standing before what follows.
+    // Only the last byte may end a line: "\r\n" and a lone "\n" count one,
+    // but for a line feed that completes a carriage return read before.
+    const auto at = static_cast<std::size_t>(context.position);
+    if (context.buffer[at + n - 1] == '\n' && (n > 1 || !context.afterCarriageReturn))
+        ++context.line;
     context.afterCarriageReturn = false;
-    context.position += static_cast<std::int32_t>(std::min(n, bufferedBytes(context).size()));
+    context.position += static_cast<std::int32_t>(n);
 }
 
 std::int64_t bytesLeft(KeywordFileContext& context) {
@@ -125,7 +142,7 @@ std::int64_t takeBytes(KeywordFileContext& context, unsigned char* destination, 
         // A binary file is read in numbers of two and four bytes and short
         // strings: those come from a full buffer, not a read of the file
         // each. What fills a buffer or more goes straight where it belongs.
-        if (n - taken < kKeywordBufferSize) {
+        if (n - taken < readSize(context)) {
             const int status = refill(context);
             if (status != kTokenOk)
                 return status;
@@ -211,7 +228,7 @@ int probeBinaryMagic(KeywordFileContext& context, std::uint32_t magic) {
     while (context.count < 4) {
         const std::int64_t n =
             context.file->read(context.buffer.data() + context.count,
-                               kKeywordBufferSize - static_cast<std::size_t>(context.count));
+                               readSize(context) - static_cast<std::size_t>(context.count));
         if (n <= 0)
             break;
         context.count += static_cast<std::int32_t>(n);

@@ -36,7 +36,16 @@ constexpr std::size_t kMaxStringLength = 0x7FFF;
 
 // The first four bytes of a binary keyword file: 37 57 03 05.
 constexpr std::uint32_t kKeywordFileMagic = 0x05035737;
-constexpr std::size_t kKeywordBufferSize = 512;
+// Text tokens are taken whole from the buffer where they lie within it: the
+// larger it is, the fewer straddle its end and are read a character at a
+// time.
+constexpr std::size_t kKeywordBufferSize = 4096;
+
+// The length of the line end, "\n" or "\r\n", that the text starts with; 0
+// for none.
+constexpr std::size_t lineEndLength(std::string_view text) {
+    return text.starts_with('\n') ? 1 : text.starts_with("\r\n") ? 2 : 0;
+}
 
 // Characters of a text form while the $$ preprocessor feeds the reader.
 class KeywordCharSource {
@@ -53,6 +62,10 @@ class KeywordCharSource {
     // Takes the first n characters of the last peekRun, none of them a
     // carriage return either.
     virtual void takeRun(std::size_t) {}
+    // Takes a line end, "\n" or "\r\n", at the front of what is left of the
+    // last peekRun, and counts its line as nextChar would; false, with
+    // nothing taken, where the source cannot.
+    virtual bool takeLineEnd() { return false; }
 };
 
 // The reading or writing state of one keyword file.
@@ -65,6 +78,9 @@ struct KeywordFileContext {
     // Recorded from the file; changes no reader.
     int intSize = 2;
     std::array<unsigned char, kKeywordBufferSize> buffer{};
+    // Bytes one read of the file fills the buffer with: all of it, or fewer
+    // where a test wants the buffer's ends at known places (at least 16).
+    std::int32_t readSize = kKeywordBufferSize;
     // Bytes held in the buffer when reading; the buffer size when writing.
     std::int32_t count = 0;
     // Next byte to read, or number of bytes waiting to be written.
@@ -105,8 +121,12 @@ int screenPixelsPerInchY();
 int readByte(KeywordFileContext& context);
 // The bytes held in the buffer and not yet read.
 std::string_view bufferedBytes(const KeywordFileContext& context);
-// Takes n of those bytes, none of which may be a carriage return or a line
-// feed: line ends are read with readByte, which counts them.
+// The same, with the buffer filled first when it is empty; empty at the end
+// of the file.
+std::string_view readyBytes(KeywordFileContext& context);
+// Takes n of those bytes. None of them may be a carriage return or a line
+// feed, but for one line end ("\n" or "\r\n") at their end, which is
+// counted as readByte counts it.
 void takeBufferedBytes(KeywordFileContext& context, std::size_t n);
 // A character of the text form with escapes applied, or -1 end of file, -2
 // end of line, -5 an unescaped double quote.
@@ -125,6 +145,10 @@ int readStringValue(KeywordFileContext& context, std::string& text);
 // A keyword's id; in the text form kTokenNotKeyword with the word in the
 // buffer; in the binary form 0 with the text of a string in the buffer.
 int readKeyword(KeywordFileContext& context, char* buffer, int size);
+// The same into word (at most limit characters), which also holds the text
+// of a keyword read in the binary form (its id where it has none). A failed
+// read leaves it as it was.
+int readKeyword(KeywordFileContext& context, std::string& word, std::size_t limit);
 int readInt16(KeywordFileContext& context, std::int16_t& value);
 int readInt32(KeywordFileContext& context, std::int32_t& value);
 int readReal(KeywordFileContext& context, double& value);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -43,7 +44,7 @@ bool isBlank(int c) {
 
 // The standard decimal conversion: blanks, a sign, digits up to the first
 // other character; no digits give 0. Out-of-range values saturate.
-std::int32_t convertInteger(const std::string& text) {
+std::int32_t convertInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isBlank(static_cast<unsigned char>(text[i])))
         ++i;
@@ -88,7 +89,7 @@ bool continuesToken(unsigned char c, bool quoted) {
 std::string_view peekReadyRun(KeywordFileContext& context) {
     if (context.pendingChar >= 0)
         return {};
-    return context.macroSource != nullptr ? context.macroSource->peekRun() : bufferedBytes(context);
+    return context.macroSource != nullptr ? context.macroSource->peekRun() : readyBytes(context);
 }
 
 void takeReadyRun(KeywordFileContext& context, std::size_t n) {
@@ -98,16 +99,43 @@ void takeReadyRun(KeywordFileContext& context, std::size_t n) {
         takeBufferedBytes(context, n);
 }
 
-// The common token, whole within the characters held ready: blanks, then a
-// word ended by a blank or a line end, or a quoted text ended by its quote,
-// within the limit. Anything else (a comment, an escape, the end of what is
-// ready) leaves everything unread for the character-wise reading.
-bool readReadyToken(KeywordFileContext& context, std::string& text, std::size_t limit) {
-    const std::string_view ready = peekReadyRun(context);
-    // Mostly one blank or none: a search for the set would cost a call each.
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Takes the line end at the front of what is held ready as readChar would,
+// counting its line, without a trip through the source character by
+// character; false, with nothing taken, where only readChar can (a carriage
+// return at the end of what is ready, or a lone one).
+bool takeReadyLineEnd(KeywordFileContext& context, std::string_view ready) {
+    if (context.macroSource != nullptr)
+        return context.macroSource->takeLineEnd();
+    const std::size_t lineEnd = lineEndLength(ready);
+    takeBufferedBytes(context, lineEnd);
+    return lineEnd != 0;
+}
+
+// The common token, whole within the characters held ready: blanks and line
+// ends, then a word ended by a blank or a line end, or a quoted text ended by
+// its quote, within the limit, handed to use before it is taken. Anything
+// else (a comment, an escape, the end of what is ready) leaves the rest
+// unread for the character-wise reading.
+template <typename Use>
+bool readReadyToken(KeywordFileContext& context, std::size_t limit, const Use& use) {
+    std::string_view ready = peekReadyRun(context);
     std::size_t start = 0;
-    while (start < ready.size() && isBlank(static_cast<unsigned char>(ready[start])))
-        ++start;
+    for (;;) {
+        // Mostly one blank or none: a search for the set would cost a call each.
+        while (start < ready.size() && isBlank(static_cast<unsigned char>(ready[start])))
+            ++start;
+        if (start == ready.size() || !isLineEnd(ready[start]))
+            break;
+        takeReadyRun(context, start);
+        if (!takeReadyLineEnd(context, ready.substr(start)))
+            return false;
+        ready = peekReadyRun(context);
+        start = 0;
+    }
     if (start == ready.size())
         return false;
     const bool quoted = ready[start] == '"';
@@ -118,19 +146,25 @@ bool readReadyToken(KeywordFileContext& context, std::string& text, std::size_t 
     if (end == ready.size() || end - start > limit)
         return false;
     const char ending = ready[end];
-    const bool lineEnd = !quoted && end > start && (ending == '\n' || ending == '\r');
+    const bool lineEnd = !quoted && end > start && isLineEnd(ending);
     if (quoted ? ending != '"' : !isBlank(static_cast<unsigned char>(ending)) && !lineEnd)
         return false;
-    text.assign(ready.data() + start, end - start);
+    use(ready.substr(start, end - start));
     if (lineEnd) {
-        // The line end is counted on its own way through the source.
         takeReadyRun(context, end);
-        context.terminator = readChar(context);
+        context.terminator =
+            takeReadyLineEnd(context, ready.substr(end)) ? kTokenEndOfLine : readChar(context);
         return true;
     }
     takeReadyRun(context, end + 1);
     context.terminator = quoted ? kTokenQuote : ending;
     return true;
+}
+
+bool readReadyToken(KeywordFileContext& context, std::string& text, std::size_t limit) {
+    return readReadyToken(context, limit, [&text](std::string_view token) {
+        text.assign(token.data(), token.size());
+    });
 }
 
 // Appends the characters that continue the token as far as the source holds
@@ -150,20 +184,36 @@ void appendTokenRun(KeywordFileContext& context, std::string& text, bool quoted,
     takeReadyRun(context, length);
 }
 
-int readNumberText(KeywordFileContext& context, std::string& text) {
-    return readTextToken(context, text, {kNumberTextLimit, true});
+// A plain decimal integer, as most costs and totals are written: exact as a
+// double, as the number parser makes it, without a copy or its conversion.
+std::optional<double> plainIntegerValue(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    // Fifteen digits stay below 2^53, where every integer is a double.
+    if (digits.empty() || digits.size() > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    const auto real = static_cast<double>(value);
+    return negative ? -real : real;
 }
 
 // The writer writes infinities and NaN as the number formatter shows them,
 // and the number parser reads no such words: they are read back here.
-double realFromText(const std::string& text) {
+double realFromText(std::string_view text) {
+    if (const std::optional<double> integer = plainIntegerValue(text))
+        return *integer;
     if (text == "inf")
         return std::numeric_limits<double>::infinity();
     if (text == "-inf")
         return -std::numeric_limits<double>::infinity();
     if (text == "nan")
         return std::numeric_limits<double>::quiet_NaN();
-    return parseNumber(text.c_str());
+    return parseNumber(std::string(text).c_str());
 }
 
 } // namespace
@@ -223,13 +273,12 @@ int skipToTokenStart(KeywordFileContext& context) {
     }
 }
 
-int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules rules,
-                  bool* truncated) {
+namespace {
+
+// The token where readReadyToken cannot take it: a character at a time.
+int readTextTokenByCharacter(KeywordFileContext& context, std::string& text, TextTokenRules rules,
+                             bool* truncated) {
     text.clear();
-    if (truncated != nullptr)
-        *truncated = false;
-    if (!context.binary && readReadyToken(context, text, rules.limit))
-        return kTokenOk;
     int c = skipToTokenStart(context);
     if (c == kTokenEndOfFile || c == kTokenReadFailed) {
         context.terminator = -1;
@@ -296,6 +345,29 @@ int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules
     }
     context.terminator = c;
     return kTokenOk;
+}
+
+// A number token, converted where it is held ready without a copy.
+template <typename Convert>
+int readNumberToken(KeywordFileContext& context, const Convert& convert) {
+    if (readReadyToken(context, kNumberTextLimit, convert))
+        return kTokenOk;
+    std::string text;
+    const int status = readTextTokenByCharacter(context, text, {kNumberTextLimit, true}, nullptr);
+    if (status == kTokenOk)
+        convert(text);
+    return status;
+}
+
+} // namespace
+
+int readTextToken(KeywordFileContext& context, std::string& text, TextTokenRules rules,
+                  bool* truncated) {
+    if (truncated != nullptr)
+        *truncated = false;
+    if (!context.binary && readReadyToken(context, text, rules.limit))
+        return kTokenOk;
+    return readTextTokenByCharacter(context, text, rules, truncated);
 }
 
 int readBinaryStringBody(KeywordFileContext& context, std::uint32_t length, std::string& text,
@@ -376,34 +448,48 @@ int readAllocatedString(KeywordFileContext& context, std::string& text) {
     return readStringValue(context, text) == kTokenOk ? 1 : 0;
 }
 
+int readKeyword(KeywordFileContext& context, std::string& word, std::size_t limit) {
+    if (context.binary) {
+        std::uint16_t value = 0;
+        const int status = readUint16(context, value);
+        if (status != kTokenOk)
+            return status;
+        if ((value & 0x8000) == 0) {
+            std::string text;
+            const int bodyStatus = readBinaryStringBody(context, value, text, limit);
+            if (bodyStatus == kTokenOk)
+                word = std::move(text);
+            return bodyStatus;
+        }
+        const int id = value & 0x7FFF;
+        const char* name = id > 0 ? keywordText(id) : "";
+        word = name != nullptr ? name : std::to_string(id);
+        return id;
+    }
+    // Straight into the word, which the caller mostly reuses.
+    if (readReadyToken(context, word, limit))
+        return findFileKeywordId(word);
+    std::string text;
+    bool truncated = false;
+    const int status = readTextTokenByCharacter(context, text, {limit, true}, &truncated);
+    if (status != kTokenOk)
+        return status;
+    word = std::move(text);
+    // A cut word must not pass for the keyword it begins with.
+    return truncated ? kTokenNotKeyword : findFileKeywordId(word);
+}
+
 int readKeyword(KeywordFileContext& context, char* buffer, int size) {
     if (buffer == nullptr || size <= 0)
         return kTokenReadFailed;
     buffer[0] = '\0';
-    const std::size_t limit = static_cast<std::size_t>(size - 1);
-    std::string text;
-    if (context.binary) {
-        std::uint16_t value = 0;
-        int status = readUint16(context, value);
-        if (status != kTokenOk)
-            return status;
-        if ((value & 0x8000) != 0)
-            return value & 0x7FFF;
-        status = readBinaryStringBody(context, value, text, limit);
-        if (status != kTokenOk)
-            return status;
-        std::memcpy(buffer, text.data(), text.size());
-        buffer[text.size()] = '\0';
-        return kTokenOk;
-    }
-    bool truncated = false;
-    const int status = readTextToken(context, text, {limit, true}, &truncated);
-    if (status != kTokenOk)
-        return status;
-    std::memcpy(buffer, text.data(), text.size());
-    buffer[text.size()] = '\0';
-    // A cut word must not pass for the keyword it begins with.
-    return truncated ? kTokenNotKeyword : findFileKeywordId(text);
+    std::string word;
+    const int id = readKeyword(context, word, static_cast<std::size_t>(size - 1));
+    if ((id < 0 && id != kTokenNotKeyword) || (id > 0 && context.binary))
+        return id;
+    std::memcpy(buffer, word.data(), word.size());
+    buffer[word.size()] = '\0';
+    return id;
 }
 
 int readInt16(KeywordFileContext& context, std::int16_t& value) {
@@ -414,11 +500,9 @@ int readInt16(KeywordFileContext& context, std::int16_t& value) {
             value = static_cast<std::int16_t>(bits);
         return status;
     }
-    std::string text;
-    const int status = readNumberText(context, text);
-    if (status == kTokenOk)
+    return readNumberToken(context, [&value](std::string_view text) {
         value = static_cast<std::int16_t>(convertInteger(text));
-    return status;
+    });
 }
 
 int readInt32(KeywordFileContext& context, std::int32_t& value) {
@@ -429,11 +513,8 @@ int readInt32(KeywordFileContext& context, std::int32_t& value) {
             value = static_cast<std::int32_t>(bits);
         return status;
     }
-    std::string text;
-    const int status = readNumberText(context, text);
-    if (status == kTokenOk)
-        value = convertInteger(text);
-    return status;
+    return readNumberToken(context,
+                           [&value](std::string_view text) { value = convertInteger(text); });
 }
 
 int readReal(KeywordFileContext& context, double& value) {
@@ -454,11 +535,8 @@ int readReal(KeywordFileContext& context, double& value) {
             value = std::bit_cast<float>(bits);
         return status;
     }
-    std::string text;
-    const int status = readNumberText(context, text);
-    if (status == kTokenOk)
-        value = realFromText(text);
-    return status;
+    return readNumberToken(context,
+                           [&value](std::string_view text) { value = realFromText(text); });
 }
 
 int readScaledInt16(KeywordFileContext& context, std::int16_t& value, int filePixelsPerInch,

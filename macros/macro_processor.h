@@ -128,6 +128,8 @@ struct MacroProcessor {
     std::function<int()> byteSource;
     // Optional: the bytes of the main input that byteSource would give next
     // and holds ready, and taking n of them; plain text then passes in runs.
+    // What takeInput takes may end in a line end ("\n" or "\r\n"), which
+    // the processor counts in `line` itself.
     std::function<std::string_view()> peekInput;
     std::function<void(std::size_t)> takeInput;
     MacroList macros;
@@ -191,6 +193,10 @@ int readMacroChar(MacroProcessor& processor);
 // free of those three and of carriage returns.
 std::string_view peekMacroRun(const MacroProcessor& processor);
 void takeMacroRun(MacroProcessor& processor, std::size_t n);
+// Takes n characters of the run as takeMacroRun does, and then the line end
+// ("\n" or "\r\n", lineEnd characters) that follows them; a line of the main
+// input is counted in `line`, as its byte source counts one.
+void takeMacroRunAndLineEnd(MacroProcessor& processor, std::size_t n, std::size_t lineEnd);
 
 // The "Macro Error" box; the processor's line is appended.
 void showMacroError(MacroProcessor& processor, const char* format, ...) VELL_PRINTF(2, 3);
@@ -217,6 +223,16 @@ class MacroCharSource : public KeywordCharSource {
     void takeRun(std::size_t n) override {
         run_.remove_prefix(n);
         taken_ += n;
+    }
+    bool takeLineEnd() override {
+        const std::size_t lineEnd = lineEndLength(run_);
+        if (lineEnd == 0)
+            return false;
+        takeMacroRunAndLineEnd(processor_, taken_, lineEnd);
+        // What follows the line end in the run is still what comes next.
+        run_.remove_prefix(lineEnd);
+        taken_ = 0;
+        return true;
     }
 
   private:

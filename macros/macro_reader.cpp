@@ -87,3 +87,10 @@ void takeMacroRun(MacroProcessor& processor, std::size_t n) {
     else
         processor.takeInput(n);
 }
+
+void takeMacroRunAndLineEnd(MacroProcessor& processor, std::size_t n, std::size_t lineEnd) {
+    const bool ofInput = !outputWaiting(processor);
+    takeMacroRun(processor, n + lineEnd);
+    if (ofInput)
+        ++processor.line;
+}

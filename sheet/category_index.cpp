@@ -48,7 +48,10 @@ void forEachCategory(std::string_view text, Visit visit) {
 CategoryItems& categoryItems(CategoryIndex& index, std::string_view category) {
     auto found = index.categories.find(category);
     if (found == index.categories.end())
-        found = index.categories.emplace(std::string(category), CategoryItems()).first;
+        found = index.categories
+                    .emplace(std::string(category),
+                             CategoryItems(IndexNodeAllocator<CategoryEntry>(index.nodes)))
+                    .first;
     return found->second;
 }
 

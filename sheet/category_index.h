@@ -4,8 +4,12 @@
 // items stay owned by the master list; the index only points at them.
 
 #include "core/text_compare.h"
+#include "sheet/block_pool.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -23,6 +27,44 @@ struct CategoryEntry {
     ItemRecord* item;
 };
 
+// The nodes of an index's trees and of its table of items come from a pool
+// the index owns, a few instructions each where the heap takes hundreds, and
+// go back to the heap together with the index. Anything else (a table's
+// buckets) comes from the heap.
+constexpr std::size_t kIndexNodeSize = 64;
+
+template <typename T>
+class IndexNodeAllocator {
+  public:
+    using value_type = T;
+
+    explicit IndexNodeAllocator(BlockPool& pool) noexcept : pool_(&pool) {}
+    template <typename U>
+    IndexNodeAllocator(const IndexNodeAllocator<U>& other) noexcept : pool_(other.pool()) {}
+
+    T* allocate(std::size_t n) {
+        return fromPool(n) ? static_cast<T*>(pool_->allocate()) : std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* block, std::size_t n) noexcept {
+        if (fromPool(n))
+            pool_->release(block);
+        else
+            std::allocator<T>().deallocate(block, n);
+    }
+    BlockPool* pool() const noexcept { return pool_; }
+    friend bool operator==(const IndexNodeAllocator& a, const IndexNodeAllocator& b) noexcept {
+        return a.pool_ == b.pool_;
+    }
+
+  private:
+    static constexpr bool fromPool(std::size_t n) {
+        return n == 1 && sizeof(T) <= kIndexNodeSize &&
+               alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    }
+
+    BlockPool* pool_;
+};
+
 // Orders items by name without case.
 struct CategoryEntryOrder {
     bool operator()(const CategoryEntry& a, const CategoryEntry& b) const;
@@ -30,7 +72,8 @@ struct CategoryEntryOrder {
 
 // A tree, so that adding to a category of tens of thousands of items moves
 // none of them; items of equal names keep the order in which they came.
-using CategoryItems = std::multiset<CategoryEntry, CategoryEntryOrder>;
+using CategoryItems =
+    std::multiset<CategoryEntry, CategoryEntryOrder, IndexNodeAllocator<CategoryEntry>>;
 
 // The arrays one item went into: nearly always one or two, held in place.
 struct IndexedArrays {
@@ -38,13 +81,25 @@ struct IndexedArrays {
     std::vector<CategoryItems*> more;
 };
 
+using ItemArrayTable =
+    std::unordered_map<const ItemRecord*, IndexedArrays, std::hash<const ItemRecord*>,
+                       std::equal_to<>,
+                       IndexNodeAllocator<std::pair<const ItemRecord* const, IndexedArrays>>>;
+
 struct CategoryIndex {
+    CategoryIndex() = default;
+    // The trees and the table point into the pool.
+    CategoryIndex(const CategoryIndex&) = delete;
+    CategoryIndex& operator=(const CategoryIndex&) = delete;
+
+    // First, so that it is freed after everything taken from it.
+    BlockPool nodes{kIndexNodeSize};
     // Category names compare as Windows compares them without case, the same
     // way the category test of items does; a leading '*' is dropped first.
     std::unordered_map<std::string, CategoryItems, TextNoCaseHash, TextNoCaseEqual> categories;
     // The arrays each item went into. An item's category text may change
     // while it is indexed; removal must still find every array that holds it.
-    std::unordered_map<const ItemRecord*, IndexedArrays> itemArrays;
+    ItemArrayTable itemArrays{ItemArrayTable::allocator_type(nodes)};
 };
 
 struct CategoryIterator {

@@ -2,25 +2,17 @@
 
 #include "core/damaged_file.h"
 #include "core/messages.h"
-#include "keywords/keyword_table.h"
 #include "sheetformat/sheet_format.h"
 
 #include <vector>
 
-constexpr int kWordSize = 1024;
+// Characters of a word kept; the rest of a longer one is skipped.
+constexpr std::size_t kWordLimit = 1023;
 
 int nextSheetKeyword(KeywordFileContext& context, std::string& word) {
-    char buffer[kWordSize];
-    const int id = readKeyword(context, buffer, kWordSize);
     // At the end of the file or after a read error the last word stays.
-    if (id < 0 && id != kTokenNotKeyword)
-        return id;
-    word = buffer;
-    if (id == 0)
-        return kTokenNotKeyword;
-    if (id > 0 && word.empty())
-        word = keywordText(id) ? keywordText(id) : std::to_string(id);
-    return id;
+    const int id = readKeyword(context, word, kWordLimit);
+    return id == 0 ? kTokenNotKeyword : id;
 }
 
 int readTextValue(KeywordFileContext& context, ItemText& field) {

@@ -1,12 +1,15 @@
 // Reload All when one allocation fails, whichever it is: a data sheet is
 // either left as it was or loaded anew, never unloaded without an attempt to
-// load it again. This binary replaces operator new to fail one request.
+// load it again. This binary replaces operator new to fail one request, and
+// counts every request.
 
 #include "core/source_files.h"
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"
+#include "sheet/category_index.h"
 #include "sheet/game_systems.h"
+#include "sheet/item_record.h"
 #include "sheetfile/sheet_reader.h"
 #include "tests/support/allocation_countdown.h"
 #include "tests/support/message_recorder.h"
@@ -16,7 +19,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,4 +86,25 @@ TEST(ReloadAllocationTest, NoDataSheetIsLeftUnloadedUntried) {
     }
     freeAllGameSystems();
     std::filesystem::current_path(savedDirectory);
+}
+
+// The index of a large category asks the heap for its nodes a chunk at a
+// time, not two or three times for every item.
+TEST(ReloadAllocationTest, CategoryIndexTakesItsNodesInChunks) {
+    constexpr int kItems = 10000;
+    std::vector<std::unique_ptr<ItemRecord>> owned;
+    std::vector<ItemRecord*> items;
+    for (int i = 0; i < kItems; ++i) {
+        owned.push_back(std::make_unique<ItemRecord>());
+        owned.back()->name = "Thing " + std::to_string(i);
+        owned.back()->category = i % 2 ? "Tools;Things" : "Arms;Things";
+        items.push_back(owned.back().get());
+    }
+    CategoryIndex index;
+    const long before = requestsSeen;
+    categoryIndexAddAll(index, items);
+    EXPECT_LT(requestsSeen - before, kItems / 50);
+    EXPECT_EQ(index.categories.at("Things").size(), std::size_t{kItems});
+    categoryIndexRemove(index, *items[7]);
+    EXPECT_EQ(index.categories.at("Things").size(), std::size_t{kItems - 1});
 }

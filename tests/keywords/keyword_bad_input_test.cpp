@@ -155,7 +155,7 @@ TEST(KeywordBadInput, NoFileAndFailingWrites) {
         FailingTarget target(result);
         KeywordFileContext out;
         beginKeywordWrite(out, &target);
-        std::string long_(600, 'z');
+        std::string long_(kKeywordBufferSize + 88, 'z');
         const int expected = result < 0 ? kTokenWriteError : kTokenShortWrite;
         EXPECT_EQ(writeString(out, long_), expected);
         EXPECT_EQ(writeRawBytes(out, long_.data(), 10), expected);

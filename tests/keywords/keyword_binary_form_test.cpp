@@ -169,6 +169,7 @@ TEST(KeywordBinaryForm, SmallTokensComeFromTheBufferAcrossItsEnds) {
     KeywordFileContext context;
     beginKeywordRead(context, &target);
     context.binary = true;
+    context.readSize = kTestReadSize;
     for (int i = 0; i < 3000; ++i) {
         std::int16_t small = -1;
         std::string text;
@@ -182,7 +183,7 @@ TEST(KeywordBinaryForm, SmallTokensComeFromTheBufferAcrossItsEnds) {
     }
     std::int16_t past = 0;
     EXPECT_EQ(readInt16(context, past), kTokenEndOfFile);
-    EXPECT_LE(target.reads, static_cast<int>(written.size() / kKeywordBufferSize) + 3);
+    EXPECT_LE(target.reads, static_cast<int>(written.size() / kTestReadSize) + 3);
 }
 
 TEST(KeywordBinaryForm, TokenCutOffByTheEndOfTheFileIsTheEnd) {

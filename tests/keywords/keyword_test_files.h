@@ -3,6 +3,7 @@
 
 #include "keywords/keyword_file.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,10 +23,15 @@ struct KeywordWriter {
     KeywordFileContext context;
 };
 
+// Where the tests put tokens across the end of the reading buffer: a few
+// hundred bytes in.
+constexpr std::int32_t kTestReadSize = 512;
+
 // A context reading the given bytes; the encoding is set, not probed.
 struct KeywordReader {
     KeywordReader(std::string bytes, bool binary) : target(std::move(bytes)) {
         beginKeywordRead(context, &target);
+        context.readSize = kTestReadSize;
         context.binary = binary;
         context.realSize = 8;
         context.fileName = "test.chr";

@@ -1,9 +1,12 @@
+#include "core/number_text.h"
 #include "keywords/keyword_table.h"
 #include "tests/keywords/keyword_test_files.h"
 #include "tests/support/message_recorder.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,16 +50,23 @@ class ScriptedCharSource : public KeywordCharSource {
 };
 
 // The same characters, also handed out in runs of at most runLength, each
-// cut before a '$', NUL or line feed as the preprocessor cuts them.
+// cut before a '$' or NUL as the preprocessor cuts them; a line end in a run
+// is taken and counted at once.
 class RunCharSource : public ScriptedCharSource {
   public:
     RunCharSource(std::string text, std::size_t runLength)
         : ScriptedCharSource(std::move(text)), runLength_(runLength) {}
     std::string_view peekRun() override {
         const std::string_view rest = std::string_view(text_).substr(next_, runLength_);
-        return rest.substr(0, rest.find_first_of(std::string_view("$\0\n", 3)));
+        return rest.substr(0, rest.find_first_of(std::string_view("$\0", 2)));
     }
     void takeRun(std::size_t n) override { next_ += n; }
+    bool takeLineEnd() override {
+        const std::size_t lineEnd = lineEndLength(peekRun());
+        next_ += lineEnd;
+        line_ += lineEnd != 0 ? 1 : 0;
+        return lineEnd != 0;
+    }
 
   private:
     std::size_t runLength_;
@@ -183,36 +193,87 @@ TEST(KeywordTextForm, KeywordsAndWordsThatAreNone) {
     EXPECT_EQ(readKeyword(reader.context, word, sizeof word), kTokenEndOfFile);
 }
 
+// Read into a word that lives on from token to token, in either form.
+TEST(KeywordTextForm, KeywordIntoAWordThatAFailedReadLeaves) {
+    KeywordWriter binary(true);
+    writeKeyword(binary.context, kKeywordEnd);
+    writeString(binary.context, "plain");
+    for (const auto& [bytes, isBinary] :
+         {std::pair{std::string("End plain"), false}, std::pair{binary.finish(), true}}) {
+        KeywordReader reader(bytes, isBinary);
+        std::string word = "before";
+        EXPECT_EQ(readKeyword(reader.context, word, 64), kKeywordEnd);
+        EXPECT_EQ(word, isBinary ? "end" : "End");
+        EXPECT_EQ(readKeyword(reader.context, word, 64), isBinary ? 0 : kTokenNotKeyword);
+        EXPECT_EQ(word, "plain");
+        EXPECT_EQ(readKeyword(reader.context, word, 64), kTokenEndOfFile);
+        EXPECT_EQ(word, "plain");
+    }
+    KeywordReader cut("endless \"open", false);
+    std::string word;
+    EXPECT_EQ(readKeyword(cut.context, word, 3), kTokenNotKeyword);
+    EXPECT_EQ(word, "end");
+    MessageRecorder messages;
+    EXPECT_EQ(readKeyword(cut.context, word, 64), kTokenReadFailed);
+    EXPECT_EQ(word, "end");
+}
+
 TEST(KeywordTextForm, WordLongerThanItsBufferKeepsSizeMinusOneAndSkipsTheRest) {
     EXPECT_EQ(readWords("abcdefgh next \"quoted long\" x", 4), (Words{"abc", "nex", "quo", "x"}));
     EXPECT_EQ(readWords("a", 1), (Words{""}));
 }
 
+// From the file's buffer, character by character through the preprocessor,
+// and in its runs: the same values.
 TEST(KeywordTextForm, NumbersReadAsTheDecimalConversionsDo) {
-    KeywordReader reader("+12abc -7 abc 40000 99999999999 -99999999999 2.5 \xbd 1e3", false);
-    auto& context = reader.context;
-    std::int32_t value32 = 0;
-    std::int16_t value16 = 0;
-    double real = 0;
-    EXPECT_EQ(readInt32(context, value32), kTokenOk);
-    EXPECT_EQ(value32, 12);
-    EXPECT_EQ(readInt16(context, value16), kTokenOk);
-    EXPECT_EQ(value16, -7);
-    EXPECT_EQ(readInt32(context, value32), kTokenOk);
-    EXPECT_EQ(value32, 0);
-    EXPECT_EQ(readInt32(context, value32), kTokenOk);
-    EXPECT_EQ(value32, 40000);
-    EXPECT_EQ(readInt32(context, value32), kTokenOk);
-    EXPECT_EQ(value32, INT32_MAX);
-    EXPECT_EQ(readInt32(context, value32), kTokenOk);
-    EXPECT_EQ(value32, INT32_MIN);
-    EXPECT_EQ(readReal(context, real), kTokenOk);
-    EXPECT_EQ(real, 2.5);
-    EXPECT_EQ(readReal(context, real), kTokenOk);
-    EXPECT_EQ(real, 0.5);
-    EXPECT_EQ(readReal(context, real), kTokenOk);
-    EXPECT_EQ(real, 1000.0);
-    EXPECT_EQ(readInt16(context, value16), kTokenEndOfFile);
+    const std::string text = "+12abc -7 abc 40000\n99999999999 -99999999999\r\n2.5 \xbd 1e3";
+    ScriptedCharSource characters(text);
+    RunCharSource runs(text, 1000);
+    for (KeywordCharSource* source :
+         {static_cast<KeywordCharSource*>(nullptr), static_cast<KeywordCharSource*>(&characters),
+          static_cast<KeywordCharSource*>(&runs)}) {
+        KeywordReader reader(source ? "" : text, false);
+        auto& context = reader.context;
+        context.macroSource = source;
+        std::int32_t value32 = 0;
+        std::int16_t value16 = 0;
+        double real = 0;
+        EXPECT_EQ(readInt32(context, value32), kTokenOk);
+        EXPECT_EQ(value32, 12);
+        EXPECT_EQ(readInt16(context, value16), kTokenOk);
+        EXPECT_EQ(value16, -7);
+        EXPECT_EQ(readInt32(context, value32), kTokenOk);
+        EXPECT_EQ(value32, 0);
+        EXPECT_EQ(readInt32(context, value32), kTokenOk);
+        EXPECT_EQ(value32, 40000);
+        EXPECT_EQ(context.terminator, kTokenEndOfLine);
+        EXPECT_EQ(readInt32(context, value32), kTokenOk);
+        EXPECT_EQ(value32, INT32_MAX);
+        EXPECT_EQ(readInt32(context, value32), kTokenOk);
+        EXPECT_EQ(value32, INT32_MIN);
+        EXPECT_EQ(readReal(context, real), kTokenOk);
+        EXPECT_EQ(real, 2.5);
+        EXPECT_EQ(currentLineNumber(context), 3);
+        EXPECT_EQ(readReal(context, real), kTokenOk);
+        EXPECT_EQ(real, 0.5);
+        EXPECT_EQ(readReal(context, real), kTokenOk);
+        EXPECT_EQ(real, 1000.0);
+        EXPECT_EQ(readInt16(context, value16), kTokenEndOfFile);
+    }
+}
+
+// Whole numbers take a shorter way than other reals: every value, sign of a
+// zero included, is still the number parser's.
+TEST(KeywordTextForm, RealsAreTheNumberParsersValues) {
+    for (const char* text : {"0", "-0", "7", "-12", "007", "123456789012345", "1234567890123456",
+                             "99999999999999999999", "+5", "12abc", "1-2", "-", "3.", "-2.25e2"}) {
+        KeywordReader reader(text, false);
+        double real = 0;
+        ASSERT_EQ(readReal(reader.context, real), kTokenOk) << text;
+        const double parsed = parseNumber(text);
+        EXPECT_EQ(real, parsed) << text;
+        EXPECT_EQ(std::signbit(real), std::signbit(parsed)) << text;
+    }
 }
 
 TEST(KeywordTextForm, CoordinatesAreRescaledToTheScreen) {
@@ -336,6 +397,10 @@ TEST(KeywordTextForm, TokensReadInRunsAsCharacterByCharacter) {
         longWord + " " + longQuoted + " after",
         "ends without line end",
         "ends with blank ",
+        "word\n\"quoted\"\r\n\r\n  \tindented\n\r\nmixed\r\rlone",
+        // A carriage return as the file buffer's last byte, its line feed the
+        // next buffer's first.
+        std::string(508, 'x') + " ab\r\ncd\r\n",
     };
     for (const std::string& text : texts) {
         ScriptedCharSource characters(text);
@@ -348,7 +413,8 @@ TEST(KeywordTextForm, TokensReadInRunsAsCharacterByCharacter) {
             reader.context.macroSource = &runs;
             EXPECT_EQ(tokenTrace(reader.context), expected) << text << " in runs of " << runLength;
         }
-        // Straight from the file's buffer, which holds 512 bytes at a time.
+        // Straight from the file's buffer, which the test fills 512 bytes at a
+        // time.
         FileLinesCharSource fileLines(text);
         KeywordReader fileOneByOne("", false);
         fileOneByOne.context.macroSource = &fileLines;

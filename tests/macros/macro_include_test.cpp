@@ -151,9 +151,11 @@ TEST(MacroReaderBytesTest, TokensTakenInRunsAreTheTokensReadOneByOne) {
     MessageRecorder recorder;
     const std::string input = "$$define c 5\nitem \"Thing $(c)\" cost $(c) adj \"might+1\"\n"
                               "$$macro m(a) {{level $(a) cat \"A;B\" }}\n"
-                              "item y $$m(2)cost 3\r\n# note\nlast \"line\"";
+                              "item y $$m(2)cost 3\r\n# note\nlast \"line\"\n"
+                              // Line ends of a body count no line of the input.
+                              "$$macro two() {{first\nsecond\r\n}}\n$$two()third\nfourth";
     const std::vector<std::string> expected = tokensThroughProcessor(input, false);
-    EXPECT_EQ(expected.size(), 16u);
+    EXPECT_EQ(expected.size(), 20u);
     EXPECT_EQ(tokensThroughProcessor(input, true), expected);
 }
 

@@ -14,8 +14,15 @@ TEST(SharedItemTextsTest, EqualTextsShareOneBlockAndOutliveTheTable) {
     const ItemText again = table->share("Skills");
     const ItemText other = table->share("Skill");
     const ItemText empty = table->share("");
+    // Texts alike but for their length or a byte past their first word.
+    const ItemText padded = table->share(std::string("Skill\0", 6));
+    const ItemText longer = table->share("Skills of the body");
+    const ItemText longerOther = table->share("Skills of the bode");
     EXPECT_EQ(&*first, &*again);
     EXPECT_NE(&*first, &*other);
+    EXPECT_NE(&*other, &*padded);
+    EXPECT_NE(&*longer, &*longerOther);
+    EXPECT_EQ(&*longerOther, &*table->share("Skills of the bode"));
     EXPECT_EQ(&*empty, &*table->share(""));
     table.reset();
     EXPECT_EQ(first, "Skills");
