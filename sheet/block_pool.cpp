@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 64 * 1024;
+// Chunks start small and double, so that a pool holding a few records (the
+// index of a small category) keeps a few kilobytes, not a whole large chunk.
+constexpr std::size_t kFirstChunkBytes = 4 * 1024;
+constexpr std::size_t kLargestChunkBytes = 64 * 1024;
 
 void poisonBlocks([[maybe_unused]] void* first, [[maybe_unused]] std::size_t size) {
 #ifdef VELL_POISON_FREE_BLOCKS
@@ -43,15 +46,16 @@ std::size_t roundedBlockSize(std::size_t size, std::size_t alignment) {
 } // namespace
 
 BlockPool::BlockPool(std::size_t blockSize, std::size_t alignment)
-    : blockSize_(roundedBlockSize(blockSize, alignment)),
-      blocksPerChunk_(std::max<std::size_t>(1, kChunkBytes / blockSize_)) {}
+    : blockSize_(roundedBlockSize(blockSize, alignment)) {}
 
 void BlockPool::addChunk() {
-    std::unique_ptr<std::byte[]> chunk(new std::byte[blockSize_ * blocksPerChunk_]);
-    chunks_.push_back(std::move(chunk));
-    fresh_ = chunks_.back().get();
-    freshBlocks_ = blocksPerChunk_;
-    poisonBlocks(fresh_, blockSize_ * blocksPerChunk_);
+    const std::size_t bytes =
+        std::min(kLargestChunkBytes, kFirstChunkBytes << std::min<std::size_t>(chunks_.size(), 4));
+    const std::size_t blocks = std::max<std::size_t>(1, bytes / blockSize_);
+    chunks_.push_back({std::unique_ptr<std::byte[]>(new std::byte[blockSize_ * blocks]), blocks});
+    fresh_ = chunks_.back().bytes.get();
+    freshBlocks_ = blocks;
+    poisonBlocks(fresh_, blockSize_ * blocks);
 }
 
 void* BlockPool::allocate() {
@@ -81,7 +85,7 @@ void BlockPool::release(void* block) noexcept {
         fresh_ = nullptr;
         freshBlocks_ = 0;
         for (const auto& chunk : chunks_)
-            unpoisonBlocks(chunk.get(), blockSize_ * blocksPerChunk_);
+            unpoisonBlocks(chunk.bytes.get(), blockSize_ * chunk.blocks);
         chunks_.clear();
         return;
     }

@@ -25,16 +25,20 @@ class BlockPool {
         FreeBlock* next;
     };
 
+    struct Chunk {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t blocks;
+    };
+
     void addChunk();
 
     std::size_t blockSize_;
-    std::size_t blocksPerChunk_;
     FreeBlock* free_ = nullptr;
     // The part of the newest chunk no block was taken from yet.
     std::byte* fresh_ = nullptr;
     std::size_t freshBlocks_ = 0;
     std::size_t inUse_ = 0;
-    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+    std::vector<Chunk> chunks_;
 };
 
 // The pool of blocks of the given size, kept for the whole run: records may
