@@ -308,6 +308,19 @@ TEST_F(ScriptExpressionsTest, CompiledBodiesDoWhatTheTextSays) {
          "  i = i + 1;\r\n"
          "endwhile\r\n",
          {{"x", "0"}, {"q", "2"}, {"i", "3"}}},
+        // Parameters are read where they live: of another kind from call to
+        // call, and in a new table after a body made a local, which drops
+        // the call's table.
+        {"sub k(p, q) { if (p > 1) local v = 1; endif return p + q; }\r\n"
+         "sub m(p) { return p; }\r\n"
+         "s = 0;\r\n"
+         "for (i = 0; i < 4; i = i + 1)\r\n"
+         "  n = k(i, i * 10);\r\n"
+         "  s = s + n;\r\n"
+         "  t = m(concat(\"x\", i));\r\n"
+         "  u = m(i / 2);\r\n"
+         "endfor\r\n",
+         {{"s", "66"}, {"n", "33"}, {"t", "x3"}, {"u", "1.5"}}},
     };
     ScriptDirectory directory;
     directory.write("k.inc", "sub k(p) { return p + 1; }\r\n");
