@@ -2,6 +2,7 @@
 
 #include "core/expr/builtin_variables.h"
 #include "core/expr/compiler.h"
+#include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/symbol_table.h"
@@ -146,7 +147,8 @@ struct ScriptExpressions::Compiled {
     std::vector<BoundName> names;
     bool reusable = true; // false: compiled each time
     bool running = false;
-    ScriptLookupStamp stamp; // of the names' last look-up
+    bool namesNothing = false; // its value is the same on every run
+    ScriptLookupStamp stamp;   // of the names' last look-up
 
     // The holder for a name, or null when the compiler is to take the name
     // as usual; a name no holder can stand for makes the text not reusable.
@@ -324,6 +326,7 @@ ScriptExpressions::compileAnew(SymbolTable& table, const ScriptLocalsIdentity& l
     table.nameBinder = std::move(previous);
     if (length < 0)
         return nullptr;
+    compiled->namesNothing = constant;
     compiled->noteSymbols(table);
     compiled->noteLookups(table, locals);
     if (!compiled->reusable) {
@@ -405,6 +408,11 @@ int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& 
 int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals,
                                     ItemRecord* item, ScriptKeptExpression& kept, ExprValue& value,
                                     std::uint64_t& compilations) {
+    if (kept.value_) {
+        value = *kept.value_;
+        clearExprError(); // as a run that succeeds does
+        return 0;
+    }
     const std::string& text = kept.text_;
     Compiled* compiled = kept.compiled_.get();
     // What kept code cannot stand for takes the text's own way.
@@ -424,7 +432,10 @@ int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdenti
         if (!compiled->reusable)
             return parseExp(&table, text, value);
     }
-    return run(table, *compiled, value);
+    const int result = run(table, *compiled, value);
+    if (result == 0 && compiled->namesNothing)
+        kept.value_ = value;
+    return result;
 }
 
 ScriptKeptExpression::ScriptKeptExpression(std::string text)
