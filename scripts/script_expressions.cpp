@@ -2,6 +2,7 @@
 
 #include "core/expr/builtin_variables.h"
 #include "core/expr/compiler.h"
+#include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/symbol_table.h"
@@ -27,9 +28,15 @@ struct BoundName {
     const ExprSymbol* symbol = nullptr;
     std::uint8_t symbolKind = 0;
     std::uint16_t parameterCount = 0;
-    std::unique_ptr<ExprSymbol> holder; // kValue
+    std::unique_ptr<ExprSymbol> holder; // kValue, unless direct
     // kValue: the running call's parameter or local that gave the value.
     const ExprSymbol* local = nullptr;
+    // kValue: the code reads local itself rather than a holder, so that a
+    // call's parameters are not copied before every run. Such code stands
+    // only while no symbol of the call's table has come or gone.
+    bool direct = false;
+
+    ExprSymbol* read() const { return direct ? const_cast<ExprSymbol*>(local) : holder.get(); }
 };
 
 } // namespace script_expression_names
@@ -87,6 +94,17 @@ NameKind nameKindNow(SymbolTable& table, const std::string& name, ExprValue& val
     return NameKind::kSymbol;
 }
 
+// Whether code may read the parameter or local itself: a number, or a text
+// that a constant of code would hold whole (one ends at its first NUL).
+bool readsWhereItLives(const ExprSymbol& local) {
+    const ExprValue& value = local.value;
+    if (local.kind != kSymbolVariable)
+        return false;
+    if (value.isInteger() || value.isReal())
+        return true;
+    return value.isString() && std::strlen(value.string().c_str()) == value.string().size();
+}
+
 // The value a kept name's parameter or local holds, as the resolver gives it.
 bool localValue(const ExprSymbol& local, ExprValue& value) {
     if (getVariableValue(&local, value) != 0 || !isHeldKind(value))
@@ -129,11 +147,13 @@ struct ScriptExpressions::Compiled {
     std::vector<BoundName> names;
     bool reusable = true; // false: compiled each time
     bool running = false;
-    ScriptLookupStamp stamp; // of the names' last look-up
+    bool namesNothing = false; // its value is the same on every run
+    ScriptLookupStamp stamp;   // of the names' last look-up
 
     // The holder for a name, or null when the compiler is to take the name
     // as usual; a name no holder can stand for makes the text not reusable.
-    ExprSymbol* bind(SymbolTable& table, const std::string& name) {
+    ExprSymbol* bind(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                     const std::string& name) {
         ExprValue value;
         const NameKind kind = nameKindNow(table, name, value);
         if (kind == NameKind::kOther) {
@@ -142,12 +162,20 @@ struct ScriptExpressions::Compiled {
         }
         for (BoundName& bound : names)
             if (bound.name == name)
-                return bound.holder.get();
+                return bound.read();
         BoundName& bound = names.emplace_back();
         bound.name = name;
         bound.kind = kind;
         if (kind == NameKind::kSymbol)
             return nullptr;
+        if (locals.table != nullptr) {
+            ExprSymbol* local = findOwnSymbol(*locals.table, name);
+            if (local != nullptr && readsWhereItLives(*local)) {
+                bound.local = local;
+                bound.direct = true;
+                return local;
+            }
+        }
         bound.holder = std::make_unique<ExprSymbol>();
         bound.holder->name = name;
         bound.holder->flags = kSymbolEvaluated | kSymbolConstant;
@@ -183,6 +211,8 @@ struct ScriptExpressions::Compiled {
     // Remembers where the names were found, for the passes that follow.
     void noteLookups(const SymbolTable& table, const ScriptLocalsIdentity& locals) {
         for (BoundName& bound : names) {
+            if (bound.direct)
+                continue;
             bound.local = nullptr;
             ExprValue value;
             if (bound.kind == NameKind::kValue && locals.table != nullptr)
@@ -196,6 +226,8 @@ struct ScriptExpressions::Compiled {
     // Every name looked up as the compiler would look it up now.
     bool rebindAll(SymbolTable& table) {
         for (BoundName& bound : names) {
+            if (bound.direct) // the symbol read may be gone
+                return false;
             ExprValue value;
             const NameKind kind = nameKindNow(table, bound.name, value);
             if (kind != bound.kind)
@@ -216,6 +248,11 @@ struct ScriptExpressions::Compiled {
                 const ExprSymbol* symbol = bound.symbol;
                 if (symbol != nullptr && (symbol->kind != bound.symbolKind ||
                                           symbol->parameterCount != bound.parameterCount))
+                    return false;
+                continue;
+            }
+            if (bound.direct) {
+                if (!readsWhereItLives(*bound.local))
                     return false;
                 continue;
             }
@@ -280,7 +317,7 @@ ScriptExpressions::compileAnew(SymbolTable& table, const ScriptLocalsIdentity& l
             if (lookingUp || !compiled->reusable)
                 return nullptr;
             lookingUp = true;
-            ExprSymbol* holder = compiled->bind(table, name);
+            ExprSymbol* holder = compiled->bind(table, locals, name);
             lookingUp = false;
             return holder;
         });
@@ -289,6 +326,7 @@ ScriptExpressions::compileAnew(SymbolTable& table, const ScriptLocalsIdentity& l
     table.nameBinder = std::move(previous);
     if (length < 0)
         return nullptr;
+    compiled->namesNothing = constant;
     compiled->noteSymbols(table);
     compiled->noteLookups(table, locals);
     if (!compiled->reusable) {
@@ -370,6 +408,11 @@ int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& 
 int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals,
                                     ItemRecord* item, ScriptKeptExpression& kept, ExprValue& value,
                                     std::uint64_t& compilations) {
+    if (kept.value_) {
+        value = *kept.value_;
+        clearExprError(); // as a run that succeeds does
+        return 0;
+    }
     const std::string& text = kept.text_;
     Compiled* compiled = kept.compiled_.get();
     // What kept code cannot stand for takes the text's own way.
@@ -389,7 +432,10 @@ int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdenti
         if (!compiled->reusable)
             return parseExp(&table, text, value);
     }
-    return run(table, *compiled, value);
+    const int result = run(table, *compiled, value);
+    if (result == 0 && compiled->namesNothing)
+        kept.value_ = value;
+    return result;
 }
 
 ScriptKeptExpression::ScriptKeptExpression(std::string text)

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,4 +114,6 @@ class ScriptKeptExpression {
     std::string text_;
     bool textWay_ = false; // evaluated by the text's own way
     std::unique_ptr<ScriptExpressions::Compiled> compiled_;
+    // The value of a text that names nothing, once it gave one.
+    std::optional<ExprValue> value_;
 };

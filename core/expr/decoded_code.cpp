@@ -28,6 +28,7 @@ bool worksOnNumbers(const Instruction& instruction) {
         return true;
     switch (op) {
     case kOpVariable:
+    case kOpBoundValue:
     case kOpInteger:
     case kOpReal:
     case kOpBonus:

@@ -129,6 +129,7 @@ constexpr NumberRunResult kNoNumberResult{0, NumberRunResult::kNoNumber};
 enum NumberStep : uint8_t {
     kNotANumberStep,
     kReadVariableStep,
+    kReadBoundValueStep,
     kPushIntegerStep,
     kPushRealStep,
     kPushBonusStep,
@@ -149,6 +150,7 @@ constexpr std::size_t kNumberStepCount = kFirstOperatorStep + 5 * std::size(kBin
 constexpr std::array<uint8_t, 256> numberStepsByOp() {
     std::array<uint8_t, 256> steps{}; // kNotANumberStep
     steps[kOpVariable] = kReadVariableStep;
+    steps[kOpBoundValue] = kReadBoundValueStep;
     steps[kOpInteger] = kPushIntegerStep;
     steps[kOpReal] = kPushRealStep;
     steps[kOpBonus] = kPushBonusStep;
@@ -188,6 +190,7 @@ template <bool CallsOut>
 NumberRunResult runNumberSteps(const Instruction* at) {
     static const void* const kLabelsByStep[] = {&&notANumberStep,
                                                 &&readVariableStep,
+                                                &&readBoundValueStep,
                                                 &&pushIntegerStep,
                                                 &&pushRealStep,
                                                 &&pushBonusStep,
@@ -277,6 +280,15 @@ NumberRunResult runNumberSteps(const Instruction* at) {
 readVariableStep:
     *below++ = top;
     if (!readNumber(*at->symbol, top))
+        goto notANumberStep;
+    VELL_NEXT_STEP;
+readBoundValueStep: // the holder's value as it is, without the bonus rule of a variable
+    *below++ = top;
+    if (at->symbol->value.isInteger())
+        top.setInteger(at->symbol->value.integer());
+    else if (at->symbol->value.isReal())
+        top.setReal(at->symbol->value.real());
+    else
         goto notANumberStep;
     VELL_NEXT_STEP;
 pushIntegerStep:

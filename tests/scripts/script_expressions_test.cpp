@@ -3,6 +3,7 @@
 // or goes: the results and messages must be those of reading and compiling
 // the text anew each time, whatever its names have come to mean since.
 
+#include "core/dice.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
 #include "scripts/script_expressions.h"
@@ -308,7 +309,32 @@ TEST_F(ScriptExpressionsTest, CompiledBodiesDoWhatTheTextSays) {
          "  i = i + 1;\r\n"
          "endwhile\r\n",
          {{"x", "0"}, {"q", "2"}, {"i", "3"}}},
+        // Parameters are read where they live: of another kind from call to
+        // call, and in a new table after a body made a local, which drops
+        // the call's table.
+        {"sub k(p, q) { if (p > 1) local v = 1; endif return p + q; }\r\n"
+         "sub m(p) { return p; }\r\n"
+         "s = 0;\r\n"
+         "for (i = 0; i < 4; i = i + 1)\r\n"
+         "  n = k(i, i * 10);\r\n"
+         "  s = s + n;\r\n"
+         "  t = m(concat(\"x\", i));\r\n"
+         "  u = m(i / 2);\r\n"
+         "endfor\r\n",
+         {{"s", "66"}, {"n", "33"}, {"t", "x3"}, {"u", "1.5"}}},
+        // A text that names nothing keeps its value from pass to pass; one
+        // that calls a built-in does not.
+        {"d = 0;\r\n"
+         "last = 0;\r\n"
+         "for (i = 0; i < 20; i = i + 1)\r\n"
+         "  r = rand(1000000);\r\n"
+         "  d = d + (r <> last);\r\n"
+         "  last = r;\r\n"
+         "  c = (2 + 3) * 0.5;\r\n"
+         "endfor\r\n",
+         {{"d", "20"}, {"c", "2.5"}}},
     };
+    seedRandomNumbers(1);
     ScriptDirectory directory;
     directory.write("k.inc", "sub k(p) { return p + 1; }\r\n");
     expectVariables(cases);

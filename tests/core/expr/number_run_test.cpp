@@ -188,6 +188,33 @@ TEST_F(NumberRunTest, ShortShapesRunAsOneStepWithTheResultsOfTheGeneralRun) {
     }
 }
 
+// A name the binder holds reads the holder's value as it is, on numbers
+// too: an integer 0 stays an integer (a variable would read as its bonus),
+// and a text hands the formula to the run on ExprValues.
+TEST_F(NumberRunTest, BoundValuesReadAsTheyAre) {
+    ExprSymbol held;
+    held.flags = kSymbolEvaluated | kSymbolConstant;
+    held.bonus = 4.0;
+    table.nameBinder = [&](const std::string& name) { return name == "a" ? &held : nullptr; };
+    ExprCode code;
+    bool constant = false;
+    ASSERT_GE(compileExpression(&table, "a + Str + 3", code, {}, constant), 0);
+    table.nameBinder = nullptr;
+    ASSERT_NE(code.numberInstructions(), nullptr);
+    const struct {
+        ExprValue held;
+        const char* same; // the formula with the held value written in
+    } cases[] = {{0, "0 + Str + 3"}, {2.5, "2.5 + Str + 3"}, {"7x", "'7x' + Str + 3"}};
+    for (const auto& c : cases) {
+        held.value = c.held;
+        ExprValue value("unset");
+        ASSERT_EQ(runExprCode(table, "test", code, value, nullptr, 0, nullptr), 0) << c.same;
+        ExprValue expected;
+        ASSERT_EQ(parseExp(&table, c.same, expected), 0) << c.same;
+        EXPECT_EQ(value, expected) << c.same << " gave " << describe(value);
+    }
+}
+
 // A variable that holds no number hands the whole formula to the run on
 // ExprValues, where the built-ins convert it as they always did.
 TEST_F(NumberRunTest, TextsInVariablesTakeTheGeneralRules) {
