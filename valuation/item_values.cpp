@@ -451,8 +451,9 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
     const int32_t newTotal = wholeNumber(item.totalCost);
     const bool levelChanged = options.distributesLevel && compareValues(oldValue, item.value) != 0;
     const bool costChanged = options.distributesCost && oldTotal != newTotal;
-    const int32_t oldLevel = valueAsInteger(oldValue);
-    const int32_t newLevel = valueAsInteger(item.value);
+    // Only a distributed level reads the levels as whole numbers.
+    const int32_t oldLevel = levelChanged ? valueAsInteger(oldValue) : 0;
+    const int32_t newLevel = levelChanged ? valueAsInteger(item.value) : 0;
     if (costChanged)
         distAdj(item, kOptionAdjDistCost, -1, oldTotal, newTotal);
     if (levelChanged)
