@@ -22,6 +22,7 @@
 #include "valuation/list_totals.h"
 #include "valuation/named_record_index.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -59,7 +60,7 @@ int32_t wholeNumber(double value) {
         return 0;
     constexpr double low = std::numeric_limits<int32_t>::min();
     constexpr double high = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::trunc(std::fmax(low, std::fmin(high, value))));
+    return static_cast<int32_t>(std::trunc(std::clamp(value, low, high)));
 }
 
 void setFlag2(ItemRecord& item, ItemFlag2 flag, bool on) {
@@ -478,7 +479,8 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
 
     if (listTotalsBatched())
         noteDependantCandidate(item);
-    if (!listUpdatesDeferred())
+    // Others read a record by its name: an unnamed one has no dependants.
+    if (!listUpdatesDeferred() && hasText(item.varName))
         reEvaluateDependants(sheet, list, firstItemOfItemList(item), item);
     computeTotalCost(item);
     updateListTotals(item);
