@@ -29,9 +29,23 @@ void ItemExtras::operator delete(void* block, std::size_t size) noexcept {
         blockPoolOf<sizeof(ItemExtras), alignof(ItemExtras)>().release(block);
 }
 
+namespace {
+
+// The extras of every record without its own, read for each of their
+// fields: made when the program is built, so that reading it asks no guard,
+// and never taken down, so that records taken down late at exit still read
+// it.
+union NoExtras {
+    constexpr NoExtras() : extras() {}
+    ~NoExtras() {}
+    ItemExtras extras;
+};
+constinit const NoExtras kNoExtras;
+
+} // namespace
+
 const ItemExtras& ItemRecord::noExtras() {
-    static const ItemExtras none;
-    return none;
+    return kNoExtras.extras;
 }
 
 ItemExtras& ItemRecord::editExtras() {

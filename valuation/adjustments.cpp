@@ -116,7 +116,10 @@ void applyOptionAdjustment(ItemRecord& item, const OptionRecord& option,
 
 void applyItemAdjustments(ItemRecord& item, bool adding, const ExprValue& value, double totalCost,
                           bool recurse) {
-    if (skipsAdjustments(item) || item.sheet == nullptr)
+    // Options and adjustments live in the extras: a record without them
+    // (with no children to visit) has nothing to apply.
+    if ((!item.hasExtras() && !(recurse && item.isSublist())) || skipsAdjustments(item) ||
+        item.sheet == nullptr)
         return;
     for (OptionRecord* option = item.extras().options.get(); option != nullptr;
          option = option->next.get()) {

@@ -350,7 +350,10 @@ void computeItemModifiers(ItemRecord& item) {
         if (!item.hasFlag(kItemSetListCost))
             return;
     }
-    if (!item.extras().options && !item.parent && !passesOptionsOn)
+    // Options reach a record only from itself and from parents passing theirs
+    // on; without any, the defaults set above are what gathering would give.
+    const bool parentPassesOptions = item.parent && item.parent->hasFlag(kItemInheritOpts);
+    if (!item.extras().options && !parentPassesOptions && !passesOptionsOn)
         return;
     ModifierTotals totals;
     if (accumulateModifiers(item, totals)) {

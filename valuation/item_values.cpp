@@ -22,6 +22,7 @@
 #include "valuation/list_totals.h"
 #include "valuation/named_record_index.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -59,7 +60,7 @@ int32_t wholeNumber(double value) {
         return 0;
     constexpr double low = std::numeric_limits<int32_t>::min();
     constexpr double high = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::trunc(std::fmax(low, std::fmin(high, value))));
+    return static_cast<int32_t>(std::trunc(std::clamp(value, low, high)));
 }
 
 void setFlag2(ItemRecord& item, ItemFlag2 flag, bool on) {
@@ -451,8 +452,9 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
     const int32_t newTotal = wholeNumber(item.totalCost);
     const bool levelChanged = options.distributesLevel && compareValues(oldValue, item.value) != 0;
     const bool costChanged = options.distributesCost && oldTotal != newTotal;
-    const int32_t oldLevel = valueAsInteger(oldValue);
-    const int32_t newLevel = valueAsInteger(item.value);
+    // Only a distributed level reads the levels as whole numbers.
+    const int32_t oldLevel = levelChanged ? valueAsInteger(oldValue) : 0;
+    const int32_t newLevel = levelChanged ? valueAsInteger(item.value) : 0;
     if (costChanged)
         distAdj(item, kOptionAdjDistCost, -1, oldTotal, newTotal);
     if (levelChanged)
@@ -477,7 +479,8 @@ int setItemValue(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
 
     if (listTotalsBatched())
         noteDependantCandidate(item);
-    if (!listUpdatesDeferred())
+    // Others read a record by its name: an unnamed one has no dependants.
+    if (!listUpdatesDeferred() && hasText(item.varName))
         reEvaluateDependants(sheet, list, firstItemOfItemList(item), item);
     computeTotalCost(item);
     updateListTotals(item);

@@ -246,6 +246,15 @@ TEST_F(AdjustmentsTest, NoAdjustmentFlagAndSublists) {
     remove(*pack);
     EXPECT_EQ(symbol("HP")->bonus, 0.0);
 
+    auto box = makeItem("Box", nullptr); // adjusts nothing itself, its children do
+    box->kind = kItemKindSublist;
+    box->firstChild = makeItem("Torch", "HP+4");
+    box->firstChild->parent = box.get();
+    pick(*box);
+    EXPECT_EQ(symbol("HP")->bonus, 4.0);
+    remove(*box);
+    EXPECT_EQ(symbol("HP")->bonus, 0.0);
+
     pack->flags2 |= kItem2NoAdj; // a flagged parent stops its children too
     applyItemAdjustments(*pack->firstChild, true, ExprValue(2), 0, false);
     EXPECT_EQ(symbol("HP")->bonus, 0.0);

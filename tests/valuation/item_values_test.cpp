@@ -5,8 +5,10 @@
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"
+#include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "valuation/item_checks.h"
+#include "valuation/item_tree.h"
 #include "valuation/item_values.h"
 #include "valuation/list_totals.h"
 
@@ -232,6 +234,51 @@ TEST_F(ItemValuesTest, FailedBindingKeepsTheOldLevelAndItsEffects) {
     EXPECT_EQ(set(item, "5", true), 1);
     getSymbolBonus(symbol("Dex"), bonus);
     EXPECT_DOUBLE_EQ(bonus, 5.0);
+}
+
+// An unnamed record in a sublist, without options of its own, is the
+// cheapest to set; what still reaches it must count all the same.
+TEST_F(ItemValuesTest, AnUnnamedRecordStillTakesWhatReachesIt) {
+    struct Case {
+        const char* what;
+        bool sublistPassesOptions;
+        const char* adjustments;
+        const char* level;
+        double totalCost;
+        double dexBonus;
+        ExprValue value;
+    };
+    const Case cases[] = {
+        {"nothing reaches it", false, nullptr, "", 10, 0, ExprValue(0)},
+        {"the sublist's options", true, nullptr, "", 20, 0, ExprValue(0)},
+        {"its own adjustments", false, "Dex+2", "", 10, 2, ExprValue(0)},
+        {"a level formula", false, nullptr, "Dex+1", 10, 0, ExprValue(11)},
+    };
+    ExprSymbol* dex = defineBase("Dex", "10");
+    for (const Case& c : cases) {
+        ItemRecord& bag = addItem("Bag", nullptr, nullptr);
+        bag.kind = kItemKindSublist;
+        addOption(bag, kOptionMult, "*2");
+        if (c.sublistPassesOptions)
+            bag.flags |= kItemInheritOpts;
+        bag.firstChild = std::make_unique<ItemRecord>();
+        ItemRecord& coin = *bag.firstChild;
+        coin.parent = &bag;
+        coin.sheet = &sheet;
+        coin.depth = 1;
+        coin.cost = 10;
+        if (c.adjustments)
+            coin.editExtras().adjustments = c.adjustments;
+
+        ASSERT_EQ(setItemValue(sheet, list, coin, c.level, false, false), 1) << c.what;
+        EXPECT_EQ(coin.totalCost, c.totalCost) << c.what;
+        EXPECT_EQ(coin.value, c.value) << c.what;
+        double bonus = 0.0;
+        getSymbolBonus(dex, bonus);
+        EXPECT_EQ(bonus, c.dexBonus) << c.what;
+        // Taking the record's effects back leaves the next case a clean sheet.
+        applyItemEffects(sheet, list, coin, false, coin.value, coin.totalCost, false);
+    }
 }
 
 TEST_F(ItemValuesTest, LevelRefusedAfterItsAdjustmentsIsUndone) {
