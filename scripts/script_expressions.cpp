@@ -7,6 +7,7 @@
 #include "core/expr/interpreter.h"
 #include "core/expr/symbol_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -148,7 +149,10 @@ struct ScriptExpressions::Compiled {
     bool reusable = true; // false: compiled each time
     bool running = false;
     bool namesNothing = false; // its value is the same on every run
-    ScriptLookupStamp stamp;   // of the names' last look-up
+    // The code runs on numbers, and its names need no look-up by the
+    // resolver while the stamp holds: it runs without an item context.
+    bool plainNumbers = false;
+    ScriptLookupStamp stamp; // of the names' last look-up
 
     // The holder for a name, or null when the compiler is to take the name
     // as usual; a name no holder can stand for makes the text not reusable.
@@ -195,6 +199,21 @@ struct ScriptExpressions::Compiled {
                 bound.parameterCount = bound.symbol->parameterCount;
             }
         }
+    }
+
+    // With no symbol come or gone, whether the names find what they found,
+    // for code whose names read no holder.
+    bool rebindInPlace(SymbolTable& table, const ScriptLocalsIdentity& locals) {
+        return scriptLookupStampHolds(stamp, table, locals) && rebindKept(table);
+    }
+
+    // Whether the code takes the run on numbers and reads its names where
+    // they live, so that no look-up of a name needs the item.
+    void notePlainNumbers() {
+        plainNumbers = code.numberRun() != 0 &&
+                       std::all_of(names.begin(), names.end(), [](const BoundName& bound) {
+                           return bound.kind == NameKind::kSymbol || bound.direct;
+                       });
     }
 
     // Sets the holders to the names' values now; false when a name would
@@ -333,6 +352,7 @@ ScriptExpressions::compileAnew(SymbolTable& table, const ScriptLocalsIdentity& l
         compiled->code.clear();
         compiled->names.clear();
     }
+    compiled->notePlainNumbers();
     return compiled;
 }
 
@@ -419,6 +439,17 @@ int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdenti
     if (kept.textWay_ || table.nameBinder ||
         (compiled != nullptr && (compiled->running || !compiled->reusable)))
         return evaluate(table, locals, item, text, value, compilations);
+    // Code on numbers reads no item and calls no formula: it runs as
+    // runExprCode would run it, without the item made current.
+    if (compiled != nullptr && compiled->plainNumbers && compiled->rebindInPlace(table, locals)) {
+        if (refuseRun()) {
+            value = ExprValue();
+            setExprError(kErrTooComplicated);
+            return -1;
+        }
+        if (runOnNumbers(compiled->code, value))
+            return keepValueOfNothing(kept, *compiled, value);
+    }
     const ItemContext context(table, item, nullptr);
     // Code compiled in another table names that table's symbols.
     if (compiled != nullptr &&
@@ -433,9 +464,14 @@ int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdenti
             return parseExp(&table, text, value);
     }
     const int result = run(table, *compiled, value);
-    if (result == 0 && compiled->namesNothing)
+    return result == 0 ? keepValueOfNothing(kept, *compiled, value) : result;
+}
+
+int ScriptExpressions::keepValueOfNothing(ScriptKeptExpression& kept, const Compiled& compiled,
+                                          const ExprValue& value) {
+    if (compiled.namesNothing)
         kept.value_ = value;
-    return result;
+    return 0;
 }
 
 ScriptKeptExpression::ScriptKeptExpression(std::string text)

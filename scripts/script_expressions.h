@@ -92,6 +92,9 @@ class ScriptExpressions {
     Compiled* compile(SymbolTable& table, const ScriptLocalsIdentity& locals,
                       const std::string& text, std::uint64_t& compilations);
     int run(SymbolTable& table, Compiled& compiled, ExprValue& value);
+    // A run that gave value: a text that names nothing keeps it. 0.
+    static int keepValueOfNothing(ScriptKeptExpression& kept, const Compiled& compiled,
+                                  const ExprValue& value);
 
     std::unordered_map<std::string, std::unique_ptr<Compiled>> texts_;
     const SymbolTable* table_ = nullptr; // not owned: the table the code was compiled in

@@ -408,6 +408,29 @@ TEST(ScriptExpressionsNames, ASymbolThatWentIsLookedUpAgain) {
     EXPECT_EQ(compilations, 2u);
 }
 
+// Kept code on numbers runs without the item made current, but never
+// before its names are known to find what they found.
+TEST(ScriptExpressionsNames, KeptCodeOnNumbersLooksItsNamesUpAgain) {
+    SymbolTable table;
+    ScriptExpressions expressions;
+    std::uint64_t compilations = 0;
+    ExprSymbol* a = defineVariable(table, "a", "5", nullptr, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    ScriptKeptExpression kept("a + 1");
+    ExprValue value;
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_EQ(expressions.evaluateKept(table, {}, nullptr, kept, value, compilations), 0);
+        EXPECT_EQ(value.integer(), 6);
+    }
+    removeSymbol(table, a);
+    ASSERT_NE(defineVariable(table, "b", "7", nullptr, nullptr, nullptr), nullptr);
+    ASSERT_EQ(expressions.evaluateKept(table, {}, nullptr, kept, value, compilations), 0);
+    ExprValue anew;
+    ASSERT_EQ(parseExp(&table, "a + 1", anew), 0);
+    EXPECT_EQ(compareValues(value, anew), 0);
+    EXPECT_EQ(compilations, 2u);
+}
+
 TEST(ScriptKeywordsTest, EveryKeywordIsFoundWhateverItsCase) {
     const std::vector<std::pair<const char*, int>> keywords = {
 #define SCRIPT_KEYWORD(code, constant, text) {text, code},
