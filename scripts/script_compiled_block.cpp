@@ -7,6 +7,8 @@
 #include "scripts/script_subroutines.h"
 #include "scripts/script_text_memo.h"
 
+#include <algorithm>
+
 namespace {
 
 using Operation = ScriptCompiledOperation;
@@ -69,12 +71,19 @@ bool compileReturn(const ScriptTextMemo& memo, const ScriptTextReading& token,
     return true;
 }
 
+void noteWritesOnlyValues(ScriptCompiledBlock& block) {
+    block.writesOnlyValues = std::none_of(
+        block.operations.begin(), block.operations.end(),
+        [](const Operation& operation) { return operation.kind == Operation::Kind::call; });
+}
+
 // The operations of the statements from start to the end token, from what
 // reading them kept; false when one is missing or of another shape.
 bool compileBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* start,
                   int endCode) {
     block.operations.clear();
     block.endsByReturn = false;
+    block.writesOnlyValues = false;
     block.subroutines = currentSubroutineStamp();
     const std::uint32_t startOffset = memo.offsetOf(start);
     std::uint32_t offset = startOffset;
@@ -86,6 +95,7 @@ bool compileBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* 
         if (token->code == endCode) {
             block.end = token->after - startOffset;
             block.endLines = line + token->lines;
+            noteWritesOnlyValues(block);
             return true;
         }
         if (token->code == kScriptSemicolon) {
@@ -103,6 +113,7 @@ bool compileBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* 
             // What follows a return never runs.
             block.operations.push_back(std::move(operation));
             block.endsByReturn = true;
+            noteWritesOnlyValues(block);
             return true;
         }
         const ScriptStatementReading* statement =

@@ -67,6 +67,9 @@ struct ScriptCompiledBlock {
     bool running = false;  // a compiled pass is under way: it is not compiled anew
     std::vector<ScriptCompiledOperation> operations;
     bool endsByReturn = false;
+    // Every operation assigns a value or returns: a pass calls nothing that
+    // could make a subroutine's parameter more than a plain value.
+    bool writesOnlyValues = false;
     // After the end token, from the block's start, and the lines through it.
     std::uint32_t end = 0;
     std::int32_t endLines = 0;
@@ -96,10 +99,13 @@ const char* runCompiledBlock(ScriptContext& context, ScriptCompiledBlock& block,
 
 // Runs the statements from start: compiled when the block is ready, else
 // (and from where compiled code hands back) by runText(position).
+// wholeCompiled, when given, tells whether the text ran none of them.
 template <typename RunText>
 const char* runScriptBlock(ScriptContext& context, ScriptTextMemo& memo, ScriptCompiledBlock* block,
-                           const char* start, std::int32_t firstLine, int endCode,
-                           RunText runText) {
+                           const char* start, std::int32_t firstLine, int endCode, RunText runText,
+                           bool* wholeCompiled = nullptr) {
+    if (wholeCompiled != nullptr)
+        *wholeCompiled = false;
     if (block == nullptr || !readyCompiledBlock(memo, *block, start, endCode)) {
         const char* position = runText(start);
         if (block != nullptr)
@@ -108,7 +114,11 @@ const char* runScriptBlock(ScriptContext& context, ScriptTextMemo& memo, ScriptC
     }
     bool handBack = false;
     const char* position = runCompiledBlock(context, *block, start, firstLine, handBack);
-    return handBack ? runText(position) : position;
+    if (handBack)
+        return runText(position);
+    if (wholeCompiled != nullptr)
+        *wholeCompiled = true;
+    return position;
 }
 
 // The subroutines calls find now.

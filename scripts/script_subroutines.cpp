@@ -312,8 +312,9 @@ class CallFrame {
     }
     ~CallFrame() {
         table_.nameResolver.swap(sub_.resolver);
-        if (sub_.locals && !holdsOnlyParameters(*sub_.locals, parameterSymbols_, localsGeneration_,
-                                                sub_.parameterSymbols)) {
+        if (sub_.locals && !parametersStayPlain_ &&
+            !holdsOnlyParameters(*sub_.locals, parameterSymbols_, localsGeneration_,
+                                 sub_.parameterSymbols)) {
             sub_.locals.reset();
             sub_.parameterSymbols.clear();
         }
@@ -327,6 +328,10 @@ class CallFrame {
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
 
+    // The call's table still holds only its parameters, as plain values,
+    // without looking: it served the last call, and only values were set.
+    void parametersStayPlain() { parametersStayPlain_ = true; }
+
   private:
     ScriptRunState& state_;
     SymbolTable& table_;
@@ -336,12 +341,15 @@ class CallFrame {
     std::string scriptName_;
     std::size_t parameterSymbols_;
     std::uint64_t localsGeneration_;
+    bool parametersStayPlain_ = false;
 };
 
 // Runs the body, compiled when it can be (body: its compiled block, found
 // at the first call); false when it failed other than by "return".
-bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result,
-             ScriptCompiledBlock** body) {
+// onlyValues: the body ran compiled, its operations setting nothing but
+// values.
+bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result, ScriptCompiledBlock** body,
+             bool& onlyValues) {
     ScriptRunState& state = scriptRunState();
     state.line = sub.firstLine;
     state.scriptName = sub.scriptName;
@@ -354,13 +362,16 @@ bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result,
         if (body != nullptr)
             *body = block;
     }
-    const char* end =
-        runScriptBlock(context, state.textMemo, block, start, sub.firstLine, kScriptCloseBrace,
-                       [&](const char* position) {
-                           int code = 0;
-                           return runStatementsUntil(context, position,
-                                                     {kScriptCloseBrace, kScriptEndOfText}, code);
-                       });
+    bool wholeCompiled = false;
+    const char* end = runScriptBlock(
+        context, state.textMemo, block, start, sub.firstLine, kScriptCloseBrace,
+        [&](const char* position) {
+            int code = 0;
+            return runStatementsUntil(context, position, {kScriptCloseBrace, kScriptEndOfText},
+                                      code);
+        },
+        &wholeCompiled);
+    onlyValues = wholeCompiled && block->writesOnlyValues;
     if (end != nullptr) {
         result = ExprValue(int32_t{0});
         return true;
@@ -601,8 +612,11 @@ bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprVa
         debugFrame.source = context.source;
         debugFrame.destination = context.destination;
         const ScriptDebugScope debugScope(debugFrame, callerLocals);
-        if (!runBody(context, sub, value, body))
+        bool onlyValues = false;
+        if (!runBody(context, sub, value, body, onlyValues))
             return false;
+        if (locals.kept && onlyValues)
+            frame.parametersStayPlain();
     }
     if (result != nullptr)
         *result = value;

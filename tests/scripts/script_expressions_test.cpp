@@ -333,6 +333,16 @@ TEST_F(ScriptExpressionsTest, CompiledBodiesDoWhatTheTextSays) {
          "  c = (2 + 3) * 0.5;\r\n"
          "endfor\r\n",
          {{"d", "20"}, {"c", "2.5"}}},
+        // Compiled bodies that set their parameters: to a text, and to a
+        // number another name then reads.
+        {"sub k(p) { p = concat(\"t\", p); return p; }\r\n"
+         "sub n(p) { p = p * 2; q = p + 1; return q; }\r\n"
+         "for (i = 0; i < 3; i = i + 1)\r\n"
+         "  x = k(i);\r\n"
+         "  y = n(i);\r\n"
+         "  z = k(y);\r\n"
+         "endfor\r\n",
+         {{"x", "t2"}, {"y", "5"}, {"z", "t5"}}},
     };
     seedRandomNumbers(1);
     ScriptDirectory directory;
