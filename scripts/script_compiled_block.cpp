@@ -129,18 +129,20 @@ bool compileBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* 
     return false;
 }
 
-int evaluateKept(ScriptContext& context, ScriptKeptExpression& expression, ExprValue& value) {
-    ScriptRunState& state = scriptRunState();
-    return context.expressions.evaluateKept(*context.table, currentLocalsIdentity(),
-                                            state.currentItem, expression, value,
-                                            state.expressionCompilations);
-}
+// What a compiled pass finds once: no operation of it makes a local or
+// leaves the call it runs in.
+struct Pass {
+    ScriptContext& context;
+    ScriptRunState& state;
+    ScriptLocalsIdentity locals;
+};
 
 // The operation's value; false after the error "<what>: <text>".
-bool evaluateValue(ScriptContext& context, Operation& operation, const char* what,
-                   ExprValue& value) {
+bool evaluateValue(Pass& pass, Operation& operation, const char* what, ExprValue& value) {
     ScriptKeptExpression& expression = operation.expressions.front();
-    if (evaluateKept(context, expression, value) == 0)
+    if (pass.context.expressions.evaluateKept(*pass.context.table, pass.locals,
+                                              pass.state.currentItem, expression, value,
+                                              pass.state.expressionCompilations) == 0)
         return true;
     scriptError("%s: %s", what, expression.text().c_str());
     return false;
@@ -148,14 +150,15 @@ bool evaluateValue(ScriptContext& context, Operation& operation, const char* wha
 
 // Runs one operation, the line at its first token; false when it failed
 // (its message shown), returned, or is to be handed back (handBack set).
-bool runOperation(ScriptContext& context, Operation& operation, bool& handBack) {
-    ScriptRunState& state = scriptRunState();
+bool runOperation(Pass& pass, Operation& operation, bool& handBack) {
+    ScriptContext& context = pass.context;
+    ScriptRunState& state = pass.state;
     const std::int32_t line = state.line;
     ExprValue value;
     switch (operation.kind) {
     case Operation::Kind::assign:
         state.line = line + operation.lines;
-        if (!evaluateValue(context, operation,
+        if (!evaluateValue(pass, operation,
                            "Error in assignment expression (may be missing semicolon)", value))
             return false;
         return assignScriptVariable(context, operation.target, value, &operation.binding);
@@ -167,7 +170,7 @@ bool runOperation(ScriptContext& context, Operation& operation, bool& handBack) 
         }
         const ScriptNesting statementLevel;
         state.line = line + operation.lines;
-        switch (callCompiledSubroutine(context, operation, value)) {
+        switch (callCompiledSubroutine(context, operation, pass.locals, value)) {
         case ScriptCallOutcome::handBack:
             handBack = true;
             return false;
@@ -180,12 +183,12 @@ bool runOperation(ScriptContext& context, Operation& operation, bool& handBack) 
     }
     case Operation::Kind::returnValue:
         state.line = line + operation.lines;
-        if (!evaluateValue(context, operation, "Error in return expression", value))
+        if (!evaluateValue(pass, operation, "Error in return expression", value))
             return false;
         [[fallthrough]];
     case Operation::Kind::returnNothing:
         state.line = line + operation.lines;
-        state.returnValue = value;
+        state.returnValue = std::move(value);
         state.returned = true;
         state.messageShown = true;
         return false;
@@ -248,10 +251,13 @@ const char* runCompiledBlock(ScriptContext& context, ScriptCompiledBlock& block,
     ScriptRunState& state = scriptRunState();
     handBack = false;
     const RunningBlock running(block);
+    Pass pass{context, state, currentLocalsIdentity()};
     for (Operation& operation : block.operations) {
         // The text takes over what compiled code cannot stand for: a
-        // subroutine defined or freed, the debugger opened, a level too deep.
-        if (block.subroutines != currentSubroutineStamp() || scriptDebugHooks() != nullptr ||
+        // subroutine defined or freed, the debugger opened (both checked
+        // by readiness before the first), a level too deep.
+        if ((&operation != block.operations.data() &&
+             (block.subroutines != currentSubroutineStamp() || scriptDebugHooks() != nullptr)) ||
             state.nesting >= kMaxScriptNesting) {
             handBack = true;
             state.line = firstLine + operation.resumeLine;
@@ -262,7 +268,7 @@ const char* runCompiledBlock(ScriptContext& context, ScriptCompiledBlock& block,
             scriptError("User canceled.");
             return nullptr;
         }
-        if (runOperation(context, operation, handBack))
+        if (runOperation(pass, operation, handBack))
             continue;
         if (!handBack)
             return nullptr;

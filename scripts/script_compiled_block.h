@@ -90,7 +90,8 @@ ScriptCompiledBlock* scriptBlockAt(ScriptTextMemo& memo, const char* start);
 bool readyCompiledBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* start,
                         int endCode);
 
-// Runs the compiled block from start, its first line firstLine: the
+// Runs the compiled block from start, its first line firstLine, which
+// readyCompiledBlock has just found ready: the
 // position after its end token, or null when a statement failed (its
 // message shown) or returned. With handBack set, the position is where the
 // text takes over, the line set to its line.
@@ -130,6 +131,8 @@ Subroutine* findScriptSubroutine(std::string_view name);
 enum class ScriptCallOutcome : std::uint8_t { done, failed, handBack };
 // Calls the operation's subroutine with its arguments, as a call read from
 // the text would; the line is the call's. handBack: nothing was done, the
-// text is to make the call (and report what stops it).
+// text is to make the call (and report what stops it). callerLocals: the
+// running call's locals, which the arguments see.
 ScriptCallOutcome callCompiledSubroutine(ScriptContext& context, ScriptCompiledOperation& call,
+                                         const ScriptLocalsIdentity& callerLocals,
                                          ExprValue& result);

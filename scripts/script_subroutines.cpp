@@ -294,9 +294,14 @@ class CallFrame {
     // locals: the call's table, its arguments bound.
     CallFrame(ScriptContext& context, Subroutine& sub, const SymbolTable& locals)
         : state_(scriptRunState()), table_(*context.table), sub_(sub), outer_(currentFrame),
-          line_(state_.line), scriptName_(std::move(state_.scriptName)),
+          line_(state_.line), renamed_(state_.scriptName != sub.scriptName),
           parameterSymbols_(locals.symbols.size()), localsGeneration_(locals.symbols.generation()) {
         sub_.running = true;
+        // Messages name the body's script: most calls stay in the caller's.
+        if (renamed_) {
+            scriptName_ = std::move(state_.scriptName);
+            state_.scriptName = sub_.scriptName;
+        }
         if (!sub_.resolver) {
             Subroutine& owner = sub_;
             sub_.resolver = [&owner](const std::string& name, ExprValue& value) {
@@ -321,9 +326,11 @@ class CallFrame {
         sub_.running = false;
         currentFrame = outer_;
         state_.line = line_;
-        // The body named its own script meanwhile: the caller's name comes
-        // back.
-        state_.scriptName = std::move(scriptName_);
+        // The caller's script is named again, whatever the body named.
+        if (renamed_)
+            state_.scriptName = std::move(scriptName_);
+        else if (state_.scriptName != sub_.scriptName)
+            state_.scriptName = sub_.scriptName;
     }
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
@@ -338,7 +345,8 @@ class CallFrame {
     Subroutine& sub_;
     Subroutine* outer_;
     int32_t line_;
-    std::string scriptName_;
+    bool renamed_;
+    std::string scriptName_; // the caller's, when renamed_
     std::size_t parameterSymbols_;
     std::uint64_t localsGeneration_;
     bool parametersStayPlain_ = false;
@@ -352,7 +360,6 @@ bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result, ScriptC
              bool& onlyValues) {
     ScriptRunState& state = scriptRunState();
     state.line = sub.firstLine;
-    state.scriptName = sub.scriptName;
     currentFrame = &sub;
     const ScriptTextScope textScope(state.textMemo, sub.bodyId, sub.body);
     const char* start = sub.body.c_str();
@@ -378,7 +385,7 @@ bool runBody(ScriptContext& context, Subroutine& sub, ExprValue& result, ScriptC
     }
     if (!state.returned)
         return false;
-    result = state.returnValue;
+    result = std::move(state.returnValue);
     state.returned = false;
     state.messageShown = false;
     return true;
@@ -619,7 +626,7 @@ bool runCall(ScriptContext& context, Subroutine& sub, CallLocals& locals, ExprVa
             frame.parametersStayPlain();
     }
     if (result != nullptr)
-        *result = value;
+        *result = std::move(value);
     return true;
 }
 
@@ -713,6 +720,7 @@ bool callSubroutineText(ScriptContext& context, const std::string& text, ExprVal
 }
 
 ScriptCallOutcome callCompiledSubroutine(ScriptContext& context, ScriptCompiledOperation& call,
+                                         const ScriptLocalsIdentity& callerLocals,
                                          ExprValue& result) {
     ScriptRunState& state = scriptRunState();
     Subroutine& sub = *call.callee;
@@ -730,9 +738,8 @@ ScriptCallOutcome callCompiledSubroutine(ScriptContext& context, ScriptCompiledO
         state.line = callLine + call.argumentLines[index - 1];
         ScriptKeptExpression& argument = call.expressions[index - 1];
         ExprValue value;
-        if (context.expressions.evaluateKept(*context.table, currentLocalsIdentity(),
-                                             state.currentItem, argument, value,
-                                             state.expressionCompilations) != 0) {
+        if (context.expressions.evaluateKept(*context.table, callerLocals, state.currentItem,
+                                             argument, value, state.expressionCompilations) != 0) {
             scriptError("Error in argument expression: %s", argument.text().c_str());
             abandonCall(sub, locals);
             return ScriptCallOutcome::failed;

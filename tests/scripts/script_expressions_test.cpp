@@ -387,12 +387,36 @@ TEST_F(ScriptExpressionsTest, ErrorsInCompiledBodiesNameTheirLine) {
          "n = b(2);\r\n"
          "m = a(1);\r\n",
          "Recursive subroutine call: a.\r\n\r\nFile: test, line: 3"},
+        // A callee from another script file names its own file.
+        {"include e.inc;\r\n"
+         "t = \"a\";\r\n"
+         "for (i = 0; i < 3; i = i + 1)\r\n"
+         "  x = e(t);\r\n"
+         "  t = 5;\r\n"
+         "endfor\r\n",
+         "Error in return expression: format(p)\r\n\r\nFile: <e.inc>, line: 2"},
+        // A callee from the same file, failing after its call: the caller's
+        // name stays.
+        {"sub k(p) { return p; }\r\n"
+         "t = \"a\";\r\n"
+         "for (i = 0; i < 3; i = i + 1)\r\n"
+         "  x = k(t);\r\n"
+         "  y = format(x);\r\n"
+         "  t = 5;\r\n"
+         "endfor\r\n",
+         "Error in assignment expression (may be missing semicolon): format(x)\r\n\r\n"
+         "File: test, line: 5"},
     };
+    ScriptDirectory directory;
+    const std::string include = directory.write("e.inc", "sub e(p) {\r\n  return format(p); }\r\n");
     for (const auto& [script, message] : cases) {
         sheet.scriptSymbols.reset();
         messages.clear();
         EXPECT_EQ(run(script), 0) << script;
-        EXPECT_EQ(messages.texts(), std::vector<std::string>{message}) << script;
+        std::string expected = message;
+        if (const std::size_t at = expected.find("<e.inc>"); at != std::string::npos)
+            expected.replace(at, 7, include);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{expected}) << script;
     }
 }
 
