@@ -421,48 +421,35 @@ TEST_F(ScriptExpressionsTest, ErrorsInCompiledBodiesNameTheirLine) {
 }
 
 // A removed symbol's storage serves the next symbol added: kept code must
-// not take the newcomer for the name it found.
+// not take the newcomer for the name it found, whether kept for its text or
+// by a compiled statement (whose code on numbers runs without the item made
+// current, but never before its names are known to find what they found).
 TEST(ScriptExpressionsNames, ASymbolThatWentIsLookedUpAgain) {
-    SymbolTable table;
-    ScriptExpressions expressions;
-    std::uint64_t compilations = 0;
-    ExprSymbol* a = defineVariable(table, "a", "5", nullptr, nullptr, nullptr);
-    ASSERT_NE(a, nullptr);
-    ExprValue value;
-    for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_EQ(expressions.evaluate(table, {}, nullptr, "a + 1", value, compilations), 0);
-        EXPECT_EQ(value.integer(), 6);
+    for (const bool byStatement : {false, true}) {
+        SymbolTable table;
+        ScriptExpressions expressions;
+        ScriptKeptExpression kept("a + 1");
+        std::uint64_t compilations = 0;
+        auto evaluate = [&](ExprValue& value) {
+            return byStatement
+                       ? expressions.evaluateKept(table, {}, nullptr, kept, value, compilations)
+                       : expressions.evaluate(table, {}, nullptr, kept.text(), value, compilations);
+        };
+        ExprSymbol* a = defineVariable(table, "a", "5", nullptr, nullptr, nullptr);
+        ASSERT_NE(a, nullptr);
+        ExprValue value;
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(evaluate(value), 0) << byStatement;
+            EXPECT_EQ(value.integer(), 6) << byStatement;
+        }
+        removeSymbol(table, a);
+        ASSERT_NE(defineVariable(table, "b", "7", nullptr, nullptr, nullptr), nullptr);
+        ASSERT_EQ(evaluate(value), 0) << byStatement;
+        ExprValue anew;
+        ASSERT_EQ(parseExp(&table, "a + 1", anew), 0);
+        EXPECT_EQ(compareValues(value, anew), 0) << byStatement;
+        EXPECT_EQ(compilations, 2u) << byStatement;
     }
-    removeSymbol(table, a);
-    ASSERT_NE(defineVariable(table, "b", "7", nullptr, nullptr, nullptr), nullptr);
-    ASSERT_EQ(expressions.evaluate(table, {}, nullptr, "a + 1", value, compilations), 0);
-    ExprValue anew;
-    ASSERT_EQ(parseExp(&table, "a + 1", anew), 0);
-    EXPECT_EQ(compareValues(value, anew), 0);
-    EXPECT_EQ(compilations, 2u);
-}
-
-// Kept code on numbers runs without the item made current, but never
-// before its names are known to find what they found.
-TEST(ScriptExpressionsNames, KeptCodeOnNumbersLooksItsNamesUpAgain) {
-    SymbolTable table;
-    ScriptExpressions expressions;
-    std::uint64_t compilations = 0;
-    ExprSymbol* a = defineVariable(table, "a", "5", nullptr, nullptr, nullptr);
-    ASSERT_NE(a, nullptr);
-    ScriptKeptExpression kept("a + 1");
-    ExprValue value;
-    for (int pass = 0; pass < 2; ++pass) {
-        ASSERT_EQ(expressions.evaluateKept(table, {}, nullptr, kept, value, compilations), 0);
-        EXPECT_EQ(value.integer(), 6);
-    }
-    removeSymbol(table, a);
-    ASSERT_NE(defineVariable(table, "b", "7", nullptr, nullptr, nullptr), nullptr);
-    ASSERT_EQ(expressions.evaluateKept(table, {}, nullptr, kept, value, compilations), 0);
-    ExprValue anew;
-    ASSERT_EQ(parseExp(&table, "a + 1", anew), 0);
-    EXPECT_EQ(compareValues(value, anew), 0);
-    EXPECT_EQ(compilations, 2u);
 }
 
 TEST(ScriptKeywordsTest, EveryKeywordIsFoundWhateverItsCase) {
