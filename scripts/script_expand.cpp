@@ -7,6 +7,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -251,8 +252,14 @@ namespace {
 // constant (1024 characters with its quotes); a longer one goes its way.
 constexpr std::size_t kLongestMadeText = 1022;
 
-// What the text's own way reads otherwise than as plain characters.
-constexpr std::string_view kNotPlain("\0\\\"'$", 5);
+// Whether the text's own way reads the character otherwise than as itself.
+bool isSpecial(char c) {
+    return c == '\0' || c == '\\' || c == '"' || c == '\'' || c == '$';
+}
+
+bool isPlain(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), isSpecial);
+}
 
 bool isItemInsert(char c) {
     return c == 'n' || c == 'o' || c == 'c' || c == 'l';
@@ -262,6 +269,7 @@ bool isItemInsert(char c) {
 
 bool ScriptItemInserts::read(const std::string& expression) {
     parts_.clear();
+    textSize_ = 0;
     if (expression.size() < 2 || expression.front() != '"' || expression.back() != '"')
         return false;
     const std::string_view inner = std::string_view(expression).substr(1, expression.size() - 2);
@@ -269,7 +277,7 @@ bool ScriptItemInserts::read(const std::string& expression) {
     for (std::size_t i = 0; i < inner.size(); ++i) {
         const char c = inner[i];
         if (c != '$') {
-            if (kNotPlain.find(c) != std::string_view::npos)
+            if (isSpecial(c))
                 return false;
             part.text += c;
             continue;
@@ -277,9 +285,11 @@ bool ScriptItemInserts::read(const std::string& expression) {
         if (i + 1 == inner.size() || !isItemInsert(inner[i + 1]))
             return false;
         part.insert = inner[++i];
+        textSize_ += part.text.size();
         parts_.push_back(std::move(part));
         part = Part();
     }
+    textSize_ += part.text.size();
     parts_.push_back(std::move(part));
     return true;
 }
@@ -289,6 +299,8 @@ bool ScriptItemInserts::value(const ScriptRunState& state, ExprValue& value) con
     if (item == nullptr || state.currentOption != nullptr)
         return false;
     std::string text;
+    // Room for the parts and an item's name, as a rule.
+    text.reserve(textSize_ + 32);
     std::string formatted;
     for (const Part& part : parts_) {
         text += part.text;
@@ -296,7 +308,7 @@ bool ScriptItemInserts::value(const ScriptRunState& state, ExprValue& value) con
             continue;
         const std::string_view inserted =
             itemProperty(*item, part.insert, formatted).substr(0, kMaxInsertedValue);
-        if (inserted.find_first_of(kNotPlain) != std::string_view::npos)
+        if (!isPlain(inserted))
             return false;
         text += inserted;
     }

@@ -47,4 +47,5 @@ class ScriptItemInserts {
         char insert = 0;  // after the text: the item's property, or none
     };
     std::vector<Part> parts_;
+    std::size_t textSize_ = 0; // of the parts' texts
 };
