@@ -116,6 +116,21 @@ bool compileBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* 
             noteWritesOnlyValues(block);
             return true;
         }
+        if (token->code == kScriptSet) {
+            const ScriptStatementReading* statement =
+                memo.findStatement(ScriptReader::set, memo.at(token->after));
+            if (statement == nullptr || !compileScriptSet(*statement, operation.set))
+                return false;
+            // The set's lines count from after its word.
+            const std::int32_t wordLines = token->lines - token->linesBefore;
+            operation.kind = Operation::Kind::setField;
+            operation.targetLines = wordLines + statement->targetLines;
+            operation.lines = wordLines + statement->lines;
+            offset = statement->after;
+            line = operation.line + operation.lines;
+            block.operations.push_back(std::move(operation));
+            continue;
+        }
         const ScriptStatementReading* statement =
             token->code == kScriptValue
                 ? memo.findStatement(ScriptReader::assignment, memo.at(token->start))
@@ -181,6 +196,9 @@ bool runOperation(Pass& pass, Operation& operation, bool& handBack) {
         }
         return assignScriptVariable(context, operation.target, value, &operation.binding);
     }
+    case Operation::Kind::setField:
+        return runScriptSet(context, operation.set, line + operation.targetLines,
+                            line + operation.lines);
     case Operation::Kind::returnValue:
         state.line = line + operation.lines;
         if (!evaluateValue(pass, operation, "Error in return expression", value))
@@ -214,7 +232,7 @@ std::size_t ScriptCompiledBlock::bytes() const {
     std::size_t total = sizeof *this;
     for (const Operation& operation : operations) {
         total += sizeof operation + operation.target.size() +
-                 operation.argumentLines.size() * sizeof(std::int32_t);
+                 operation.argumentLines.size() * sizeof(std::int32_t) + operation.set.bytes();
         for (const ScriptKeptExpression& expression : operation.expressions)
             total += sizeof expression + expression.text().size();
     }

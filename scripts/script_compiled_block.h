@@ -8,6 +8,7 @@
 // which reports every error; an operation that cannot run hands its
 // statement and those after it back to the text.
 
+#include "scripts/script_compiled_set.h"
 #include "scripts/script_expressions.h"
 
 #include <cstddef>
@@ -37,6 +38,7 @@ struct ScriptCompiledOperation {
         call,          // target = subroutine(arguments);
         returnValue,   // return expression;
         returnNothing, // return;
+        setField,      // set field = expression;
     };
     Kind kind = Kind::assign;
     // From the block's first line: the statement's first token's line, and
@@ -58,6 +60,9 @@ struct ScriptCompiledOperation {
     std::vector<std::int32_t> argumentLines;
     std::int32_t callLines = 0;
     ScriptCompiledBlock* calleeBody = nullptr; // not owned: the run's memo holds it
+    // A set: the statement, and the lines from its first through its target.
+    ScriptCompiledSet set;
+    std::int32_t targetLines = 0;
 };
 
 struct ScriptCompiledBlock {

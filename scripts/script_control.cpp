@@ -275,14 +275,8 @@ const char* finishLoopBody(ScriptContext& context, const char* position, int end
     return position;
 }
 
-// A loop's body, run once from its start to its end token.
-const char* runLoopBody(ScriptContext& context, const char* bodyStart, int bodyLine, int endCode,
-                        const char* loopWord, int startLine) {
-    scriptRunState().line = bodyLine;
-    return finishLoopBody(context, bodyStart, endCode, loopWord, startLine);
-}
-
-// The same, compiled when the block is.
+// A loop's body, run once from its start to its end token: compiled when
+// the block is.
 const char* runLoopPass(ScriptContext& context, ScriptCompiledBlock* block, const char* bodyStart,
                         int bodyLine, int endCode, const char* loopWord, int startLine) {
     ScriptRunState& state = scriptRunState();
@@ -328,31 +322,37 @@ class ForeachScope {
     ForeachFrame& frame_;
 };
 
+// Where a foreach's body is and the code kept for it.
+struct ForeachBody {
+    const char* start = nullptr;
+    int line = 0;
+    int foreachLine = 0;
+    ScriptCompiledBlock* block = nullptr;
+};
+
 // Runs the body once for the item, the loop's frame and the run state set.
-bool runForeachPass(ScriptContext& context, ItemRecord& item, const char* bodyStart, int bodyLine,
-                    int foreachLine) {
+bool runForeachPass(ScriptContext& context, ItemRecord& item, const ForeachBody& body) {
     ScriptRunState& state = scriptRunState();
     if (pollCancel())
         return false;
     state.currentItem = &item;
     if (state.singleSheet)
         state.lastItemAdded = &item;
-    return runLoopBody(context, bodyStart, bodyLine, kScriptEndforeach, "foreach", foreachLine) !=
-           nullptr;
+    return runLoopPass(context, body.block, body.start, body.line, kScriptEndforeach, "foreach",
+                       body.foreachLine) != nullptr;
 }
 
 // The items of a sheet list in order, each sublist's own items after it.
 // The walk follows parent links instead of recursing, and a frame records
 // where it goes next so that the body may delete items.
-bool visitListItems(ScriptContext& context, ItemRecord* first, const char* bodyStart, int bodyLine,
-                    int foreachLine) {
+bool visitListItems(ScriptContext& context, ItemRecord* first, const ForeachBody& body) {
     ForeachFrame frame;
     frame.root = first;
     const ForeachScope scope(frame);
     for (ItemRecord* item = first; item != nullptr;) {
         frame.current = item;
         frame.next = foreachSuccessor(*item, first);
-        if (!runForeachPass(context, *item, bodyStart, bodyLine, foreachLine))
+        if (!runForeachPass(context, *item, body))
             return false;
         // A deleted item is gone with its sublist.
         if (frame.current != nullptr && frame.current->isSublist() && frame.current->firstChild)
@@ -395,8 +395,7 @@ std::vector<ItemRecord*> categoryItemsAllowed(DataSheetCategory& dataList,
 
 // The items of a data-sheet list (or of one category of it), each sublist
 // entered, passing those the sheet's selection rules do not allow.
-bool visitDataSheetItems(ScriptContext& context, const std::string& text, const char* bodyStart,
-                         int bodyLine, int foreachLine) {
+bool visitDataSheetItems(ScriptContext& context, const std::string& text, const ForeachBody& body) {
     const std::size_t colon = text.find(':');
     const std::string listName = trimWhiteSpace(std::string_view(text).substr(1, colon - 1));
     const std::string category = colon == std::string::npos
@@ -420,7 +419,7 @@ bool visitDataSheetItems(ScriptContext& context, const std::string& text, const 
     ForeachFrame frame;
     const ForeachScope scope(frame);
     for (ItemRecord* item : items)
-        if (!runForeachPass(context, *item, bodyStart, bodyLine, foreachLine))
+        if (!runForeachPass(context, *item, body))
             return false;
     return true;
 }
@@ -635,10 +634,10 @@ const char* executeForeach(ScriptContext& context, const char* position) {
         ItemScope scope;
         // A body setting a value on every item must not sum the list per item.
         const RunningListTotals totals;
-        const bool ok =
-            dataSheetList
-                ? visitDataSheetItems(context, name, bodyStart, bodyLine, foreachLine)
-                : visitListItems(context, list->firstItem.get(), bodyStart, bodyLine, foreachLine);
+        const ForeachBody body{bodyStart, bodyLine, foreachLine,
+                               scriptBlockAt(state.textMemo, bodyStart)};
+        const bool ok = dataSheetList ? visitDataSheetItems(context, name, body)
+                                      : visitListItems(context, list->firstItem.get(), body);
         if (!ok)
             return nullptr;
     }

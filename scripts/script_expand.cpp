@@ -7,6 +7,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -32,6 +33,24 @@ bool resolveAtName(SymbolTable* table, const std::string& name, ItemRecord* item
 
 SymbolTable* sheetTable(CharacterSheet* sheet) {
     return sheet != nullptr ? sheet->symbols.get() : nullptr;
+}
+
+// The item's cost, level, original name or name; formatted holds a number
+// formatted for it.
+std::string_view itemProperty(const ItemRecord& item, char which, std::string& formatted) {
+    switch (which) {
+    case 'c':
+        formatValueToString(ExprValue(item.totalCost), formatted);
+        return formatted;
+    case 'l':
+        formatValueToString(item.value, formatted);
+        return formatted;
+    case 'o':
+        return hasText(item.extras().sourceName) ? *item.extras().sourceName
+                                                 : textOrEmpty(item.name);
+    default:
+        return textOrEmpty(item.name);
+    }
 }
 
 class ReferenceExpander {
@@ -125,25 +144,6 @@ class ReferenceExpander {
         default:
             return formatVariableReference(sheetTable(context_.destination), p + 1, text,
                                            state_.lastItemAdded);
-        }
-    }
-
-    // The item's cost, level, original name or name; formatted holds a
-    // number formatted for it.
-    static std::string_view itemProperty(const ItemRecord& item, char which,
-                                         std::string& formatted) {
-        switch (which) {
-        case 'c':
-            formatValueToString(ExprValue(item.totalCost), formatted);
-            return formatted;
-        case 'l':
-            formatValueToString(item.value, formatted);
-            return formatted;
-        case 'o':
-            return hasText(item.extras().sourceName) ? *item.extras().sourceName
-                                                     : textOrEmpty(item.name);
-        default:
-            return textOrEmpty(item.name);
         }
     }
 
@@ -244,4 +244,83 @@ int expandScriptExpression(ScriptContext& context, std::string& text, std::size_
         return 1;
     }
     return expandScriptFunctions(context, scratch, text, size);
+}
+
+namespace {
+
+// The longest text between quotes that the text's own way takes as a plain
+// constant (1024 characters with its quotes); a longer one goes its way.
+constexpr std::size_t kLongestMadeText = 1022;
+
+// Whether the text's own way reads the character otherwise than as itself.
+bool isSpecial(char c) {
+    return c == '\0' || c == '\\' || c == '"' || c == '\'' || c == '$';
+}
+
+bool isPlain(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), isSpecial);
+}
+
+bool isItemInsert(char c) {
+    return c == 'n' || c == 'o' || c == 'c' || c == 'l';
+}
+
+} // namespace
+
+bool ScriptItemInserts::read(const std::string& expression) {
+    parts_.clear();
+    textSize_ = 0;
+    if (expression.size() < 2 || expression.front() != '"' || expression.back() != '"')
+        return false;
+    const std::string_view inner = std::string_view(expression).substr(1, expression.size() - 2);
+    Part part;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        const char c = inner[i];
+        if (c != '$') {
+            if (isSpecial(c))
+                return false;
+            part.text += c;
+            continue;
+        }
+        if (i + 1 == inner.size() || !isItemInsert(inner[i + 1]))
+            return false;
+        part.insert = inner[++i];
+        textSize_ += part.text.size();
+        parts_.push_back(std::move(part));
+        part = Part();
+    }
+    textSize_ += part.text.size();
+    parts_.push_back(std::move(part));
+    return true;
+}
+
+bool ScriptItemInserts::value(const ScriptRunState& state, ExprValue& value) const {
+    const ItemRecord* item = state.currentItem;
+    if (item == nullptr || state.currentOption != nullptr)
+        return false;
+    std::string text;
+    // Room for the parts and an item's name, as a rule.
+    text.reserve(textSize_ + 32);
+    std::string formatted;
+    for (const Part& part : parts_) {
+        text += part.text;
+        if (part.insert == 0)
+            continue;
+        const std::string_view inserted =
+            itemProperty(*item, part.insert, formatted).substr(0, kMaxInsertedValue);
+        if (!isPlain(inserted))
+            return false;
+        text += inserted;
+    }
+    if (text.size() > kLongestMadeText)
+        return false;
+    value = ExprValue(std::move(text));
+    return true;
+}
+
+std::size_t ScriptItemInserts::bytes() const {
+    std::size_t total = sizeof *this;
+    for (const Part& part : parts_)
+        total += sizeof part + part.text.size();
+    return total;
 }

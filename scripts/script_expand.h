@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct ItemRecord;
 
@@ -25,3 +26,26 @@ const char* readIdentifier(const char* position, std::string& name, std::size_t 
 // subroutine's locals come before the table.
 const char* formatVariableReference(SymbolTable* table, const char* position, std::string& text,
                                     ItemRecord* item, bool localsFirst = false);
+
+// An expression that is one text in double quotes whose only "$" references
+// are the current item's "$n", "$o", "$c" and "$l", kept as its parts: a loop
+// makes the text's value for each item without expanding and reading it.
+class ScriptItemInserts {
+  public:
+    // Takes the expression apart; false when it is not of that form.
+    bool read(const std::string& expression);
+    // The value the expanded expression has, made from the parts; false when
+    // only expanding and evaluating it gives that (no item, an option
+    // current, an inserted text that quotes, escapes or expands, a text
+    // beyond the plain constants' length).
+    bool value(const ScriptRunState& state, ExprValue& value) const;
+    std::size_t bytes() const;
+
+  private:
+    struct Part {
+        std::string text; // written as it is
+        char insert = 0;  // after the text: the item's property, or none
+    };
+    std::vector<Part> parts_;
+    std::size_t textSize_ = 0; // of the parts' texts
+};

@@ -16,6 +16,7 @@
 #include "scripts/named_list.h"
 #include "scripts/parent_list.h"
 #include "scripts/script_expand.h"
+#include "scripts/script_item_fields.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
@@ -172,34 +173,18 @@ void setDefaultMark(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& it
     setItemValue(sheet, list, item, textOrEmpty(item.levelText), true, false);
 }
 
-enum class ItemField {
-    level,
-    cost,
-    useDefault,
-    name,
-    alias,
-    origName,
-    autoParent,
-    autoId,
-    notes,
-    varName,
-    requirement,
-    uniqueVar,
-    unknown,
-};
-
 struct ItemFieldName {
     std::string_view name; // in lower case
-    ItemField field;
+    ScriptItemField field;
 };
 
 constexpr ItemFieldName kItemFieldNames[] = {
-    {"level", ItemField::level},           {"cost", ItemField::cost},
-    {"default", ItemField::useDefault},    {"name", ItemField::name},
-    {"alias", ItemField::alias},           {"origname", ItemField::origName},
-    {"autoparent", ItemField::autoParent}, {"autoid", ItemField::autoId},
-    {"notes", ItemField::notes},           {"varname", ItemField::varName},
-    {"req", ItemField::requirement},       {"uniquevar", ItemField::uniqueVar},
+    {"level", ScriptItemField::level},           {"cost", ScriptItemField::cost},
+    {"default", ScriptItemField::useDefault},    {"name", ScriptItemField::name},
+    {"alias", ScriptItemField::alias},           {"origname", ScriptItemField::origName},
+    {"autoparent", ScriptItemField::autoParent}, {"autoid", ScriptItemField::autoId},
+    {"notes", ScriptItemField::notes},           {"varname", ScriptItemField::varName},
+    {"req", ScriptItemField::requirement},       {"uniquevar", ScriptItemField::uniqueVar},
 };
 
 constexpr std::size_t kLongestItemFieldName = 10;
@@ -208,10 +193,12 @@ bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The field set names. A loop sets a field of every item: a name of plain
-// letters, as every field's is, is found by its lower case alone, where
-// collation's rules give the same answer; any other is compared as text.
-ItemField itemFieldNamed(std::string_view name) {
+} // namespace
+
+// A loop sets a field of every item: a name of plain letters, as every
+// field's is, is found by its lower case alone, where collation's rules give
+// the same answer; any other is compared as text.
+ScriptItemField scriptItemFieldNamed(std::string_view name) {
     if (name.size() <= kLongestItemFieldName &&
         std::all_of(name.begin(), name.end(), isAsciiLetter)) {
         char folded[kLongestItemFieldName];
@@ -221,13 +208,15 @@ ItemField itemFieldNamed(std::string_view name) {
         for (const ItemFieldName& entry : kItemFieldNames)
             if (entry.name == key)
                 return entry.field;
-        return ItemField::unknown;
+        return ScriptItemField::unknown;
     }
     for (const ItemFieldName& entry : kItemFieldNames)
         if (equalTextNoCase(name, entry.name))
             return entry.field;
-    return ItemField::unknown;
+    return ScriptItemField::unknown;
 }
+
+namespace {
 
 std::string textOf(const ExprValue& value) {
     std::string text;
@@ -238,48 +227,48 @@ std::string textOf(const ExprValue& value) {
 // Gives the field of the item the value; false after the message. Only the
 // fields that keep text have the value formatted: a loop setting every
 // item's cost need not.
-bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& field,
-                  const ExprValue& value) {
+bool setItemField(CharacterSheet& sheet, ItemRecord& item, ScriptItemField field,
+                  const std::string& name, const ExprValue& value) {
     SheetListRecord* list = getItemList(item);
-    switch (itemFieldNamed(field)) {
-    case ItemField::level: {
+    switch (field) {
+    case ScriptItemField::level: {
         const std::string text = textOf(value);
         item.levelText = text;
         setItemValue(sheet, list, item, text, true, false);
         break;
     }
-    case ItemField::cost: {
+    case ScriptItemField::cost: {
         ExprValue number = value;
         forceDouble(number);
         item.cost = number.isReal() ? number.real() : 0.0;
         setItemValue(sheet, list, item, textOrEmpty(item.levelText), true, false);
         break;
     }
-    case ItemField::useDefault:
+    case ScriptItemField::useDefault:
         setDefaultMark(sheet, list, item, valueTruth(value));
         break;
-    case ItemField::name:
+    case ScriptItemField::name:
         item.name = textOf(value);
         break;
-    case ItemField::alias:
+    case ScriptItemField::alias:
         item.editExtras().alias = textOf(value);
         break;
-    case ItemField::origName:
+    case ScriptItemField::origName:
         item.editExtras().sourceName = textOf(value);
         break;
-    case ItemField::autoParent:
+    case ScriptItemField::autoParent:
         if (!value.isString())
             item.editExtras().autoParent = valueInteger(value);
         break;
-    case ItemField::autoId:
+    case ScriptItemField::autoId:
         if (!value.isString())
             item.editExtras().autoId = valueInteger(value);
         break;
-    case ItemField::notes:
+    case ScriptItemField::notes:
         if (value.isString())
             item.notes = value.string();
         break;
-    case ItemField::varName: {
+    case ScriptItemField::varName: {
         if (!value.isString()) {
             scriptError("String required for set varname");
             return false;
@@ -292,15 +281,15 @@ bool setItemField(CharacterSheet& sheet, ItemRecord& item, const std::string& fi
         setItemValue(sheet, parent, item, textOrEmpty(item.levelText), true, false);
         break;
     }
-    case ItemField::requirement:
+    case ScriptItemField::requirement:
         if (value.isString())
             item.requirement = value.string();
         break;
-    case ItemField::uniqueVar:
+    case ScriptItemField::uniqueVar:
         item.flags = valueTruth(value) ? item.flags | kItemUniqueVar : item.flags & ~kItemUniqueVar;
         break;
-    case ItemField::unknown:
-        scriptError("Unknown value in set: %s", field.c_str());
+    case ScriptItemField::unknown:
+        scriptError("Unknown value in set: %s", name.c_str());
         return false;
     }
     return true;
@@ -455,10 +444,7 @@ const char* executeSelectitem(ScriptContext& context, const char* position) {
     return skipOptionalSemicolon(position);
 }
 
-namespace {
-
-// The item set works on, or none after the message.
-ItemRecord* itemToSet(bool ofLastItemAdded) {
+ItemRecord* scriptItemToSet(bool ofLastItemAdded) {
     const ScriptRunState& state = scriptRunState();
     if (ofLastItemAdded) {
         if (state.lastItemAdded == nullptr)
@@ -470,23 +456,37 @@ ItemRecord* itemToSet(bool ofLastItemAdded) {
     return state.currentItem;
 }
 
+bool evaluateSetExpression(ScriptContext& context, ItemRecord& item, const std::string& expression,
+                           ExprValue& value) {
+    std::string text = expression;
+    if (!expandScriptExpression(context, text, kScriptBufferSize))
+        return false;
+    if (evaluateScriptExpressionFor(context, &item, text, value) == 0)
+        return true;
+    scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
+    return false;
+}
+
+bool setScriptItemField(ScriptContext& context, ItemRecord& item, ScriptItemField field,
+                        const std::string& name, const ExprValue& value) {
+    CharacterSheet& sheet = *context.destination;
+    if (!setItemField(sheet, item, field, name, value))
+        return false;
+    if (sheet.view)
+        sheet.view->redrawItemLine(item);
+    return true;
+}
+
+namespace {
+
 // Gives the item's field the expression's value; position is after the
 // statement.
 const char* setFieldTo(ScriptContext& context, const char* position, ItemRecord& item,
                        const std::string& field, const std::string& expression) {
-    std::string text = expression;
-    if (!expandScriptExpression(context, text, kScriptBufferSize))
-        return nullptr;
     ExprValue value;
-    if (evaluateScriptExpressionFor(context, &item, text, value) != 0) {
-        scriptError("Error in set expression (may be missing semicolon): %s", text.c_str());
+    if (!evaluateSetExpression(context, item, expression, value) ||
+        !setScriptItemField(context, item, scriptItemFieldNamed(field), field, value))
         return nullptr;
-    }
-    CharacterSheet& sheet = *context.destination;
-    if (!setItemField(sheet, item, field, value))
-        return nullptr;
-    if (sheet.view)
-        sheet.view->redrawItemLine(item);
     return position;
 }
 
@@ -498,7 +498,7 @@ const char* executeSet(ScriptContext& context, const char* position) {
     const int32_t startLine = state.line;
     if (const ScriptStatementReading* kept = memo.findStatement(ScriptReader::set, position)) {
         state.line = startLine + kept->targetLines;
-        ItemRecord* item = itemToSet(kept->ofLastItemAdded);
+        ItemRecord* item = scriptItemToSet(kept->ofLastItemAdded);
         if (item == nullptr)
             return nullptr;
         state.line = startLine + kept->lines;
@@ -524,7 +524,7 @@ const char* executeSet(ScriptContext& context, const char* position) {
     reading.ofLastItemAdded = field.rfind("$@", 0) == 0;
     if (reading.ofLastItemAdded || field.rfind("$*", 0) == 0)
         field.erase(0, 2);
-    ItemRecord* item = itemToSet(reading.ofLastItemAdded);
+    ItemRecord* item = scriptItemToSet(reading.ofLastItemAdded);
     if (item == nullptr)
         return nullptr;
     std::string text;

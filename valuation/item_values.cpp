@@ -1,5 +1,6 @@
 #include "valuation/item_values.h"
 
+#include "core/expr/evaluation_bounds.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
@@ -223,10 +224,22 @@ int bindNamedItem(CharacterSheet& sheet, ItemRecord& item, const std::string& te
     return formula == nullptr ? 1 : bindCostVariable(*table, item, *formula);
 }
 
+// A record without a level reads "0", the level of most records a loop
+// sets: its value is taken as a known constant's is, without looking the
+// text up (and refused, as that is, when the evaluation was given up).
+bool takeZeroLevel(const SymbolTable* table, const std::string& text, ExprValue& value) {
+    if (table == nullptr || text != "0" || refuseRun())
+        return false;
+    value = ExprValue(0);
+    setExprError(kExprOk);
+    return true;
+}
+
 int evaluateUnnamedItem(CharacterSheet& sheet, ItemRecord& item, const std::string& text) {
     SymbolTable* table = sheet.symbols.get();
     ExprValue value;
-    if (evaluateForItem(table, &item, nullptr, text, value) < 0)
+    if (!takeZeroLevel(table, text, value) &&
+        evaluateForItem(table, &item, nullptr, text, value) < 0)
         return failWithExprError(text);
     item.value = std::move(value);
     setFlag2(item, kItem2BoundInDefault, false);

@@ -1,3 +1,5 @@
+#include "core/expr/evaluation_bounds.h"
+#include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
@@ -279,6 +281,28 @@ TEST_F(ItemValuesTest, AnUnnamedRecordStillTakesWhatReachesIt) {
         // Taking the record's effects back leaves the next case a clean sheet.
         applyItemEffects(sheet, list, coin, false, coin.value, coin.totalCost, false);
     }
+}
+
+// A record without a level reads "0": as the formula would, clearing an
+// earlier error, and refused with it once the evaluation was given up.
+TEST_F(ItemValuesTest, AnEmptyLevelReadsAsTheFormulaZero) {
+    MessageRecorder recorder;
+    ItemRecord& coin = addItem("Coin", nullptr, "5");
+    ExprValue zero;
+    ASSERT_EQ(parseExp(sheet.symbols.get(), "0", zero), 0);
+    setExprError(kErrSymbolUndefined, "Gone");
+    ASSERT_EQ(setItemValue(sheet, list, coin, "", false, false), 1);
+    EXPECT_EQ(coin.value.kind(), zero.kind());
+    EXPECT_EQ(coin.value, zero);
+    EXPECT_EQ(lastExprError(), kExprOk);
+    {
+        EvaluationScope evaluation;
+        giveUpEvaluation();
+        EXPECT_EQ(setItemValue(sheet, list, coin, "", false, false), 0);
+        EXPECT_EQ(lastExprError(), kErrTooComplicated);
+    }
+    EXPECT_EQ(recorder.texts(),
+              std::vector<std::string>{"Expression error: Expression too complicated (0)"});
 }
 
 TEST_F(ItemValuesTest, LevelRefusedAfterItsAdjustmentsIsUndone) {

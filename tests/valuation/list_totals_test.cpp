@@ -411,7 +411,8 @@ TEST_F(RunningTotalsTest, ARecordChangedWithoutAnUpdateCountsWhenTheLoopEnds) {
 }
 
 // Each of a long sublist's records changed once costs the same however long
-// the sublist is.
+// the sublist is. The sizes are large enough that the time of one pass
+// dwarfs a moment's stall on a loaded machine.
 TEST(RunningTotalsGrowthTest, ASublistOfManyRecordsIsTotalledInLinearTime) {
     struct Sheet {
         CharacterSheet sheet;
@@ -445,7 +446,7 @@ TEST(RunningTotalsGrowthTest, ASublistOfManyRecordsIsTotalledInLinearTime) {
                 }
             };
         },
-        4000);
+        16000);
     EXPECT_LE(growth, kLinearGrowthLimit);
     const double n = static_cast<double>(open->children.size());
     EXPECT_EQ(open->sheet.lists[0].total, n * (n + 1) / 2);
