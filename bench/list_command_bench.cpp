@@ -42,6 +42,7 @@
 #include "sheet/game_systems.h"
 #include "sheet/undo_history.h"
 #include "sheetfile/sheet_reader.h"
+#include "tests/support/generated_skills.h"
 #include "tests/support/list_window_stand_ins.h"
 #include "valuation/item_list_lines.h"
 
@@ -70,12 +71,7 @@ std::string generatedSheet(int items) {
     std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
                        "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
                        "list Skills var total 0\n";
-    for (int i = 0; i < items; ++i) {
-        const std::string n = std::to_string(i);
-        text += "item Skill" + n + " varname v" + n + " cat Skills formula \"x*2+base\" level \"" +
-                std::to_string(i % 9 + 1) + "\" prereq \"Skill" + std::to_string(i / 2) +
-                "\" notes \"plain\"\n";
-    }
+    text += generatedSkillItems(items);
     // The dialog field through which the user edits "base".
     return text + "end\ndialog Main 300 250\nbegin editvar 3 10 10 40 20\n  base end\nend\nend\n";
 }

@@ -10,6 +10,7 @@
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
+#include "tests/support/generated_skills.h"
 
 #include <malloc.h>
 
@@ -32,12 +33,7 @@ std::string generatedSheet(int items) {
     std::string text = "\"Character Sheet file v. 1\"\ngamesystem Bench sheettype Character "
                        "help bench.hlp version 253 level 1 maxAttempts 20 rounding 0\n"
                        "define\nvar base \"3\"\nend\nlist Skills var total 0\n";
-    for (int i = 0; i < items; ++i) {
-        const std::string n = std::to_string(i);
-        text += "item Skill" + n + " varname v" + n + " cat Skills formula \"x*2+base\" level \"" +
-                std::to_string(i % 9 + 1) + "\" prereq \"Skill" + std::to_string(i / 2) +
-                "\" notes \"plain\"\n";
-    }
+    text += generatedSkillItems(items);
     return text + "end\nend\n";
 }
 

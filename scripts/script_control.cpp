@@ -9,6 +9,7 @@
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "rules/rule_set.h"
+#include "scripts/saved_script_place.h"
 #include "scripts/script_compiled_block.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_expand.h"
@@ -736,8 +737,7 @@ const char* executeInclude(ScriptContext& context, const char* position) {
         return nullptr;
     }
     const std::string text = content.str();
-    const std::string savedName = state.scriptName;
-    const int savedLine = state.line;
+    const SavedScriptPlace place(state);
     state.scriptName = path;
     state.line = 1;
     const ScriptTextScope textScope(state.textMemo, text);
@@ -755,8 +755,7 @@ const char* executeInclude(ScriptContext& context, const char* position) {
     // A failure leaves the include's name and line for the message shown.
     if (runStatementsUntil(context, text.c_str(), {kScriptEndOfText}, code) == nullptr)
         return nullptr;
-    state.scriptName = savedName;
-    state.line = savedLine;
+    place.restore();
     return position;
 }
 
@@ -768,12 +767,10 @@ const char* executeExec(ScriptContext& context, const char* position) {
     if (position == nullptr)
         return nullptr;
     ScriptHeader header;
-    const std::string savedName = state.scriptName;
-    const int savedLine = state.line;
+    const SavedScriptPlace place(state);
     if (!readScriptHeader(path, header))
         return nullptr;
-    state.scriptName = savedName;
-    state.line = savedLine;
+    place.restore();
     const std::string& sourceSystem = context.source->gameSystemName;
     if (!equalTextNoCase(sourceSystem, header.sourceGameSystem) ||
         !equalTextNoCase(context.destination->gameSystemName, header.destinationGameSystem)) {

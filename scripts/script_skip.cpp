@@ -106,11 +106,17 @@ const char* skipRawCommand(const char* position) {
     }
 }
 
-// Reads tokens up to and including endCode; with wholeStatements every other
-// token starts a statement that is skipped whole, so that its own end words
-// cannot end the search.
-const char* skipThrough(const char* position, int endCode, std::string& token, std::size_t size,
-                        bool wholeStatements) {
+void reportPrematureEnd() {
+    scriptError("Premature end of script");
+}
+
+// The loop of every skip: reads tokens through the one with endCode and
+// answers the position after it. Each other token's code goes to `each`,
+// which answers where to read on (null after its message); the end of the
+// text first calls `atEnd` for the message of the block left open.
+template <typename AtEnd, typename Each>
+const char* skipBlock(const char* position, int endCode, std::string& token, std::size_t size,
+                      AtEnd atEnd, Each each) {
     for (;;) {
         int code = 0;
         position = readToken(position, token, size, code);
@@ -119,125 +125,105 @@ const char* skipThrough(const char* position, int endCode, std::string& token, s
         if (code == endCode)
             return position;
         if (code == kScriptEndOfText) {
-            scriptError("Premature end of script");
+            atEnd();
             return nullptr;
         }
-        if (wholeStatements) {
-            position = skipStatement(position, code, token, size);
-            if (position == nullptr)
-                return nullptr;
-        }
+        position = each(position, code);
+        if (position == nullptr)
+            return nullptr;
     }
+}
+
+// For skipBlock: tokens passed over one by one.
+const char* passToken(const char* next, int) {
+    return next;
+}
+
+// For skipBlock: every token starts a statement that is skipped whole, so that
+// its own end words cannot end the search.
+auto skippingStatements(std::string& token, std::size_t size) {
+    return [&token, size](const char* next, int code) {
+        return skipStatement(next, code, token, size);
+    };
+}
+
+auto missingMemberEnd(int memberLine) {
+    return
+        [memberLine] { scriptError("Missing end after ~ (started around line %d)", memberLine); };
 }
 
 const char* skipTokensThrough(const char* position, int endCode, std::string& token,
                               std::size_t size) {
-    return skipThrough(position, endCode, token, size, false);
+    return skipBlock(position, endCode, token, size, reportPrematureEnd, passToken);
 }
 
 const char* skipIf(const char* position, std::string& token, std::size_t size) {
     ScriptRunState& state = scriptRunState();
     const int ifLine = state.line;
     position = readParenExpression(position, token, size);
-    while (position != nullptr) {
-        int code = 0;
-        position = readToken(position, token, size, code);
-        if (position == nullptr)
-            return nullptr;
-        if (code == kScriptEndif)
-            return position;
-        if (code == kScriptEndOfText) {
-            state.line = ifLine;
-            scriptError("Error in if -- endif may be missing.");
-            return nullptr;
-        }
-        if (code == kScriptElseif)
-            position = readParenExpression(position, token, size);
-        else if (code != kScriptElse)
-            position = skipStatement(position, code, token, size);
-    }
-    return nullptr;
+    if (position == nullptr)
+        return nullptr;
+    const auto atEnd = [&state, ifLine] {
+        state.line = ifLine;
+        scriptError("Error in if -- endif may be missing.");
+    };
+    return skipBlock(position, kScriptEndif, token, size, atEnd,
+                     [&token, size](const char* next, int code) {
+                         if (code == kScriptElseif)
+                             return readParenExpression(next, token, size);
+                         if (code == kScriptElse)
+                             return next;
+                         return skipStatement(next, code, token, size);
+                     });
 }
 
 // A member of a list, options or switch block: tokens up to "~", then
 // statements up to "end".
 const char* skipMember(const char* position, std::string& token, std::size_t size) {
-    ScriptRunState& state = scriptRunState();
-    const int memberLine = state.lastToken.line;
-    int code = 0;
-    do {
-        position = readToken(position, token, size, code);
-        if (position == nullptr)
-            return nullptr;
-        if (code == kScriptEndOfText) {
-            scriptError("Missing end after ~ (started around line %d)", memberLine);
-            return nullptr;
-        }
-    } while (code != kScriptTilde);
-    return skipMemberBody(position, memberLine, token, size);
+    const int memberLine = scriptRunState().lastToken.line;
+    position =
+        skipBlock(position, kScriptTilde, token, size, missingMemberEnd(memberLine), passToken);
+    return position != nullptr ? skipMemberBody(position, memberLine, token, size) : nullptr;
 }
 
 const char* skipMembers(const char* position, int endCode, const char* missing, bool listBlock,
                         std::string& token, std::size_t size) {
-    for (;;) {
-        int code = 0;
-        position = readToken(position, token, size, code);
-        if (position == nullptr)
-            return nullptr;
-        if (code == endCode)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("%s", missing);
-            return nullptr;
-        }
-        if (listBlock && isOneOf(code, {kScriptDestination, kScriptOptions, kScriptSkip,
-                                        kScriptUnconverted, kScriptSemicolon}))
-            position = skipStatement(position, code, token, size);
-        else
-            position = skipMember(position, token, size);
-        if (position == nullptr)
-            return nullptr;
-    }
+    const auto atEnd = [missing] { scriptError("%s", missing); };
+    return skipBlock(position, endCode, token, size, atEnd,
+                     [listBlock, &token, size](const char* next, int code) {
+                         if (listBlock &&
+                             isOneOf(code, {kScriptDestination, kScriptOptions, kScriptSkip,
+                                            kScriptUnconverted, kScriptSemicolon}))
+                             return skipStatement(next, code, token, size);
+                         return skipMember(next, token, size);
+                     });
 }
 
 const char* skipMenuItem(const char* position, std::string& token, std::size_t size) {
-    int code = 0;
-    do {
-        position = readToken(position, token, size, code);
-        if (position == nullptr)
-            return nullptr;
-        if (code == kScriptSemicolon) {
-            scriptError("Never found body of menuitem -- no '{' found.");
-            return nullptr;
-        }
-        if (code == kScriptEndOfText) {
-            scriptError("Premature end of script");
-            return nullptr;
-        }
-    } while (code != kScriptOpenBrace);
-    return skipTokensThrough(position, kScriptCloseBrace, token, size);
+    position = skipBlock(position, kScriptOpenBrace, token, size, reportPrematureEnd,
+                         [](const char* next, int code) -> const char* {
+                             if (code != kScriptSemicolon)
+                                 return next;
+                             scriptError("Never found body of menuitem -- no '{' found.");
+                             return nullptr;
+                         });
+    return position != nullptr ? skipTokensThrough(position, kScriptCloseBrace, token, size)
+                               : nullptr;
 }
 
 const char* skipSubmenu(const char* position, std::string& token, std::size_t size) {
     position = skipTokensThrough(position, kScriptSemicolon, token, size);
-    while (position != nullptr) {
-        int code = 0;
-        position = readToken(position, token, size, code);
-        if (position == nullptr)
-            return nullptr;
-        if (code == kScriptEndsubmenu)
-            return position;
-        if (code == kScriptMenuitem || code == kScriptSubmenu)
-            position = skipStatement(position, code, token, size);
-        else if (code != kScriptSemicolon) {
-            if (code == kScriptEndOfText)
-                scriptError("Premature end of script");
-            else
-                scriptError("Expected submenu; found '%s'.", token.c_str());
-            return nullptr;
-        }
-    }
-    return nullptr;
+    if (position == nullptr)
+        return nullptr;
+    return skipBlock(position, kScriptEndsubmenu, token, size, reportPrematureEnd,
+                     [&token, size](const char* next, int code) -> const char* {
+                         if (code == kScriptMenuitem || code == kScriptSubmenu)
+                             return skipStatement(next, code, token, size);
+                         if (code == kScriptSemicolon)
+                             return next;
+                         scriptError("Expected submenu; found '%s'.", token.c_str());
+                         return nullptr;
+                     });
 }
 
 const char* skipValueStatement(const char* position, std::string& token, std::size_t size) {
@@ -260,24 +246,14 @@ const char* skipValueStatement(const char* position, std::string& token, std::si
 } // namespace
 
 const char* skipToToken(const char* position, int endCode, std::string& token, std::size_t size) {
-    return skipThrough(position, endCode, token, size, true);
+    return skipBlock(position, endCode, token, size, reportPrematureEnd,
+                     skippingStatements(token, size));
 }
 
 const char* skipMemberBody(const char* position, int memberLine, std::string& token,
                            std::size_t size) {
-    for (;;) {
-        int code = 0;
-        position = readToken(position, token, size, code);
-        if (position == nullptr || code == kScriptEnd)
-            return position;
-        if (code == kScriptEndOfText) {
-            scriptError("Missing end after ~ (started around line %d)", memberLine);
-            return nullptr;
-        }
-        position = skipStatement(position, code, token, size);
-        if (position == nullptr)
-            return nullptr;
-    }
+    return skipBlock(position, kScriptEnd, token, size, missingMemberEnd(memberLine),
+                     skippingStatements(token, size));
 }
 
 const char* skipStatement(const char* position, int code, std::string& token, std::size_t size) {

@@ -1,6 +1,9 @@
 #include "shell/button_bars.h"
 
+#include "resources/resource.h"
+
 #include <cstddef>
+#include <span>
 
 namespace {
 
@@ -14,6 +17,30 @@ ButtonDef radio(int id, int image, const char* tooltip, int group) {
 
 ButtonDef gap() {
     return ButtonDef{};
+}
+
+// A run of buttons of a bar's table: the command and its tooltip.
+struct BarEntry {
+    int commandId;
+    const char* tooltip;
+};
+
+// The alignment and size buttons that the dialog editor's and the print
+// template designer's bars share, in the order of their images in each bar's
+// strip.
+constexpr BarEntry kAlignButtons[] = {{IDM_ALIGN_LEFT_SIDES, "Align Left Sides"},
+                                      {IDM_ALIGN_RIGHT_SIDES, "Align Right Sides"},
+                                      {IDM_ALIGN_TOPS, "Align Tops"},
+                                      {IDM_ALIGN_BOTTOMS, "Align Bottoms"}};
+constexpr BarEntry kSizeButtons[] = {{IDM_SMALLEST_HEIGHT, "Size to Shortest"},
+                                     {IDM_LARGEST_HEIGHT, "Size to Tallest"},
+                                     {IDM_SMALLEST_WIDTH, "Size to Narrowest"},
+                                     {IDM_LARGEST_WIDTH, "Size to Widest"}};
+
+void appendPushButtons(std::vector<ButtonDef>& buttons, std::span<const BarEntry> entries,
+                       int firstImage) {
+    for (const BarEntry& entry : entries)
+        buttons.push_back(push(entry.commandId, firstImage++, entry.tooltip));
 }
 
 HoverActions showTipOf(TooltipHover& hover, int index, uint32_t now) {
@@ -32,84 +59,74 @@ BarColour greyedImageColour(BarColour colour) {
 }
 
 std::vector<ButtonDef> mainBarButtons() {
-    return {push(1041, 0, "New File"),
-            push(1042, 1, "Open File"),
-            push(1061, 16, "Recent Files", kAlwaysEnabled),
-            push(1043, 2, "Save File"),
+    return {push(IDM_NEW, 0, "New File"),
+            push(IDM_OPEN, 1, "Open File"),
+            push(IDM_RECENT_FILES, 16, "Recent Files", kAlwaysEnabled),
+            push(IDM_SAVE, 2, "Save File"),
             gap(),
-            push(1056, 6, "Print with Print Template"),
-            push(1057, 11, "Print Preview with Print Template"),
+            push(IDM_PRINT, 6, "Print with Print Template"),
+            push(IDM_PRINT_PREVIEW, 11, "Print Preview with Print Template"),
             gap(),
-            push(1081, 3, "Cut"),
-            push(1082, 4, "Copy"),
-            push(1083, 5, "Paste"),
-            push(1084, 13, "Clear"),
+            push(IDM_CUT, 3, "Cut"),
+            push(IDM_COPY, 4, "Copy"),
+            push(IDM_PASTE, 5, "Paste"),
+            push(IDM_CLEAR, 13, "Clear"),
             gap(),
-            push(1101, 12, "Select Item"),
-            push(1118, 18, "Move Up"),
-            push(1119, 19, "Move Down"),
-            push(1115, 14, "Add 1"),
-            push(1116, 15, "Subtract 1"),
-            push(1109, 10, "Check Requirements"),
-            push(1302, 9, "Die Roller"),
+            push(IDM_NEW_ITEM, 12, "Select Item"),
+            push(IDM_MOVE_UP, 18, "Move Up"),
+            push(IDM_MOVE_DOWN, 19, "Move Down"),
+            push(IDM_ADD_ONE, 14, "Add 1"),
+            push(IDM_SUBTRACT_ONE, 15, "Subtract 1"),
+            push(IDM_CHECK_REQUIREMENTS, 10, "Check Requirements"),
+            push(IDM_DIE_ROLLER, 9, "Die Roller"),
             gap(),
-            radio(1413, 17, "Modify Dialog Fields", 0),
+            radio(IDM_DIALOG_ITEM_PROPERTIES, 17, "Modify Dialog Fields", 0),
             gap(),
-            push(1292, 7, "Help")};
+            push(IDM_HELP, 7, "Help")};
 }
 
 std::vector<ButtonDef> dialogEditorBarButtons() {
-    return {push(1400, 0, "Text Field"),
-            push(1401, 1, "Edit Text Field"),
-            push(1402, 2, "Edit Variable Field"),
-            push(1403, 4, "Formula Reference Field"),
-            push(1408, 18, "List Box Field"),
-            push(1404, 5, "Drop-Down List Box Field"),
-            push(1406, 3, "Checkbox Field"),
-            push(1405, 6, "Group Box Field"),
-            push(1407, 7, "Picture Field"),
-            push(1409, 19, "Button Field"),
-            push(1410, 20, "Bitmap Field"),
-            gap(),
-            push(1370, 8, "Align Left Sides"),
-            push(1371, 9, "Align Right Sides"),
-            push(1372, 10, "Align Tops"),
-            push(1373, 11, "Align Bottoms"),
-            gap(),
-            push(1377, 12, "Size to Shortest"),
-            push(1378, 13, "Size to Tallest"),
-            push(1379, 14, "Size to Narrowest"),
-            push(1380, 15, "Size to Widest"),
-            gap(),
-            push(1382, 17, "Distribute Vertically"),
-            push(1381, 16, "Distribute Horizontally")};
+    std::vector<ButtonDef> buttons{push(IDM_PLACE_TEXT, 0, "Text Field"),
+                                   push(IDM_PLACE_EDIT_TEXT, 1, "Edit Text Field"),
+                                   push(IDM_PLACE_EDIT_VARIABLE, 2, "Edit Variable Field"),
+                                   push(IDM_PLACE_FORMULA, 4, "Formula Reference Field"),
+                                   push(IDM_PLACE_LIST_BOX, 18, "List Box Field"),
+                                   push(IDM_PLACE_COMBO_BOX, 5, "Drop-Down List Box Field"),
+                                   push(IDM_PLACE_CHECKBOX, 3, "Checkbox Field"),
+                                   push(IDM_PLACE_GROUP_BOX, 6, "Group Box Field"),
+                                   push(IDM_PLACE_PICTURE, 7, "Picture Field"),
+                                   push(IDM_PLACE_BUTTON, 19, "Button Field"),
+                                   push(IDM_PLACE_BITMAP, 20, "Bitmap Field"),
+                                   gap()};
+    appendPushButtons(buttons, kAlignButtons, 8);
+    buttons.push_back(gap());
+    appendPushButtons(buttons, kSizeButtons, 12);
+    buttons.push_back(gap());
+    buttons.push_back(push(IDM_DISTRIBUTE_VERTICALLY, 17, "Distribute Vertically"));
+    buttons.push_back(push(IDM_DISTRIBUTE_HORIZONTALLY, 16, "Distribute Horizontally"));
+    return buttons;
 }
 
 std::vector<ButtonDef> printTemplateBarButtons() {
-    return {radio(1120, 0, "Cursor Tool", 0),
-            radio(1121, 1, "Rectangle", 0),
-            radio(1122, 2, "Rounded Rectangle", 0),
-            radio(1123, 3, "Ellipse", 0),
-            radio(1124, 4, "Line", 0),
-            radio(1125, 5, "Horizontal Line", 0),
-            radio(1126, 6, "Vertical Line", 0),
-            radio(1127, 7, "Text (Label)", 0),
-            radio(1128, 8, "Text (Expanded)", 0),
-            radio(1129, 9, "Picture", 0),
-            radio(1130, 18, "Bitmap File", 0),
-            radio(1131, 19, "Polygon", 0),
-            gap(),
-            push(1370, 10, "Align Left Sides"),
-            push(1371, 11, "Align Right Sides"),
-            push(1372, 12, "Align Tops"),
-            push(1373, 13, "Align Bottoms"),
-            push(1374, 20, "Center Vertically"),
-            push(1375, 21, "Center Horizontally"),
-            gap(),
-            push(1377, 14, "Size to Shortest"),
-            push(1378, 15, "Size to Tallest"),
-            push(1379, 16, "Size to Narrowest"),
-            push(1380, 17, "Size to Widest")};
+    std::vector<ButtonDef> buttons{radio(IDM_TOOL_CURSOR, 0, "Cursor Tool", 0),
+                                   radio(IDM_TOOL_RECTANGLE, 1, "Rectangle", 0),
+                                   radio(IDM_TOOL_ROUND_RECTANGLE, 2, "Rounded Rectangle", 0),
+                                   radio(IDM_TOOL_ELLIPSE, 3, "Ellipse", 0),
+                                   radio(IDM_TOOL_LINE, 4, "Line", 0),
+                                   radio(IDM_TOOL_HORIZONTAL_LINE, 5, "Horizontal Line", 0),
+                                   radio(IDM_TOOL_VERTICAL_LINE, 6, "Vertical Line", 0),
+                                   radio(IDM_TOOL_TEXT, 7, "Text (Label)", 0),
+                                   radio(IDM_TOOL_TEXT_BOX, 8, "Text (Expanded)", 0),
+                                   radio(IDM_TOOL_PICTURE, 9, "Picture", 0),
+                                   radio(IDM_TOOL_BITMAP, 18, "Bitmap File", 0),
+                                   radio(IDM_TOOL_POLYGON, 19, "Polygon", 0),
+                                   gap()};
+    appendPushButtons(buttons, kAlignButtons, 10);
+    buttons.push_back(push(IDM_CENTER_VERTICALLY, 20, "Center Vertically"));
+    buttons.push_back(push(IDM_CENTER_HORIZONTALLY, 21, "Center Horizontally"));
+    buttons.push_back(gap());
+    appendPushButtons(buttons, kSizeButtons, 14);
+    return buttons;
 }
 
 void layoutBarButtons(std::vector<ButtonDef>& buttons, int imageHeight) {

@@ -56,43 +56,33 @@ void ItemPropertyPage::storeText(HWND page, int id, ItemText& field) {
         field = std::move(text);
 }
 
-INT_PTR FlagTablePage::onSetActive(HWND page) {
-    for (const FlagCheckBox& box : boxes_) {
-        const bool set = (flagWord(item_, box.word) & box.flag) != 0;
-        CheckDlgButton(page, box.control, set ? BST_CHECKED : BST_UNCHECKED);
-    }
-    return 0;
+void ItemPropertyPage::showControl(HWND page, ItemRecord& item, const FlagCheckBox& box) {
+    const bool set = (flagWord(item, box.word) & box.flag) != 0;
+    CheckDlgButton(page, box.control, set ? BST_CHECKED : BST_UNCHECKED);
 }
 
-INT_PTR FlagTablePage::onKillActive(HWND page) {
-    for (const FlagCheckBox& box : boxes_) {
-        const bool checked = IsDlgButtonChecked(page, box.control) == BST_CHECKED;
-        uint32_t& word = flagWord(item_, box.word);
-        word = checked ? word | box.flag : word & ~box.flag;
-    }
-    return 0;
+void ItemPropertyPage::storeControl(HWND page, ItemRecord& item, const FlagCheckBox& box) {
+    const bool checked = IsDlgButtonChecked(page, box.control) == BST_CHECKED;
+    uint32_t& word = flagWord(item, box.word);
+    word = checked ? word | box.flag : word & ~box.flag;
+}
+
+void ItemPropertyPage::showControl(HWND page, ItemRecord& item, const TextFieldEdit& edit) {
+    SetDlgItemTextA(page, edit.control, edit.field.of(item).value_or("").c_str());
+}
+
+void ItemPropertyPage::storeControl(HWND page, ItemRecord& item, const TextFieldEdit& edit) {
+    storeText(page, edit.control, edit.field.editOf(item));
 }
 
 FlagsPage::FlagsPage(ItemRecord& item)
-    : FlagTablePage("Flags", "EditFlags", 238, item, kItemFlags) {}
+    : ControlTablePage("Flags", "EditFlags", 238, item, kItemFlags) {}
 
 SublistFlagsPage::SublistFlagsPage(ItemRecord& item)
-    : FlagTablePage("Sublist Flags", "EditSublist", 240, item, kSublistFlags) {}
-
-INT_PTR TextFieldsPage::onSetActive(HWND page) {
-    for (const TextFieldEdit& edit : edits_)
-        SetDlgItemTextA(page, edit.control, edit.field.of(item_).value_or("").c_str());
-    return 0;
-}
-
-INT_PTR TextFieldsPage::onKillActive(HWND page) {
-    for (const TextFieldEdit& edit : edits_)
-        storeText(page, edit.control, edit.field.editOf(item_));
-    return 0;
-}
+    : ControlTablePage("Sublist Flags", "EditSublist", 240, item, kSublistFlags) {}
 
 ExpressionsPage::ExpressionsPage(ItemRecord& item)
-    : TextFieldsPage("Expressions", "EditExpressions", 239, item, kExpressionEdits) {}
+    : ControlTablePage("Expressions", "EditExpressions", 239, item, kExpressionEdits) {}
 
 AutomationPage::AutomationPage(ItemRecord& item)
-    : TextFieldsPage("Automation", "EditAutomation", 241, item, kAutomationEdits) {}
+    : ControlTablePage("Automation", "EditAutomation", 241, item, kAutomationEdits) {}

@@ -11,6 +11,19 @@
 #include <span>
 #include <string>
 
+// A check box standing for one flag of the item.
+struct FlagCheckBox {
+    int control;
+    int word; // 1 flags, 2 flags2
+    uint32_t flag;
+};
+
+// An edit holding one text field of the item; an empty edit stores no text.
+struct TextFieldEdit {
+    int control;
+    ItemTextField field;
+};
+
 class ItemPropertyPage : public PropertyPage {
   protected:
     ItemPropertyPage(const char* title, const char* templateName, int helpContext, ItemRecord& item)
@@ -21,6 +34,12 @@ class ItemPropertyPage : public PropertyPage {
     static std::string controlText(HWND page, int id);
     // An empty edit gives no text.
     static void storeText(HWND page, int id, ItemText& field);
+
+    // The control from the item, and back.
+    static void showControl(HWND page, ItemRecord& item, const FlagCheckBox& box);
+    static void storeControl(HWND page, ItemRecord& item, const FlagCheckBox& box);
+    static void showControl(HWND page, ItemRecord& item, const TextFieldEdit& edit);
+    static void storeControl(HWND page, ItemRecord& item, const TextFieldEdit& edit);
 
     ItemRecord& item_;
 };
@@ -40,60 +59,47 @@ class BasicPage : public ItemPropertyPage {
     bool dataSheetMode_;
 };
 
-// A page of check boxes, each standing for one flag of the item.
-struct FlagCheckBox {
-    int control;
-    int word; // 1 flags, 2 flags2
-    uint32_t flag;
-};
-
-class FlagTablePage : public ItemPropertyPage {
+// A page of controls, each standing for one flag or one text field of the
+// item.
+template <typename Control>
+class ControlTablePage : public ItemPropertyPage {
   protected:
-    FlagTablePage(const char* title, const char* templateName, int helpContext, ItemRecord& item,
-                  std::span<const FlagCheckBox> boxes)
-        : ItemPropertyPage(title, templateName, helpContext, item), boxes_(boxes) {}
-    INT_PTR onSetActive(HWND page) override;
-    INT_PTR onKillActive(HWND page) override;
+    ControlTablePage(const char* title, const char* templateName, int helpContext, ItemRecord& item,
+                     std::span<const Control> controls)
+        : ItemPropertyPage(title, templateName, helpContext, item), controls_(controls) {}
+
+    INT_PTR onSetActive(HWND page) override {
+        for (const Control& control : controls_)
+            showControl(page, item_, control);
+        return 0;
+    }
+
+    INT_PTR onKillActive(HWND page) override {
+        for (const Control& control : controls_)
+            storeControl(page, item_, control);
+        return 0;
+    }
 
   private:
-    std::span<const FlagCheckBox> boxes_;
+    std::span<const Control> controls_;
 };
 
-class FlagsPage : public FlagTablePage {
+class FlagsPage : public ControlTablePage<FlagCheckBox> {
   public:
     explicit FlagsPage(ItemRecord& item);
 };
 
-class SublistFlagsPage : public FlagTablePage {
+class SublistFlagsPage : public ControlTablePage<FlagCheckBox> {
   public:
     explicit SublistFlagsPage(ItemRecord& item);
 };
 
-// A page of edits, each holding one text field of the item; an empty edit
-// stores no text.
-struct TextFieldEdit {
-    int control;
-    ItemTextField field;
-};
-
-class TextFieldsPage : public ItemPropertyPage {
-  protected:
-    TextFieldsPage(const char* title, const char* templateName, int helpContext, ItemRecord& item,
-                   std::span<const TextFieldEdit> edits)
-        : ItemPropertyPage(title, templateName, helpContext, item), edits_(edits) {}
-    INT_PTR onSetActive(HWND page) override;
-    INT_PTR onKillActive(HWND page) override;
-
-  private:
-    std::span<const TextFieldEdit> edits_;
-};
-
-class ExpressionsPage : public TextFieldsPage {
+class ExpressionsPage : public ControlTablePage<TextFieldEdit> {
   public:
     explicit ExpressionsPage(ItemRecord& item);
 };
 
-class AutomationPage : public TextFieldsPage {
+class AutomationPage : public ControlTablePage<TextFieldEdit> {
   public:
     explicit AutomationPage(ItemRecord& item);
 };

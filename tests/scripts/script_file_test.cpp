@@ -206,10 +206,17 @@ TEST_F(ScriptTokensTest, SkippingReportsBrokenStatements) {
         {"x = 1 if", "Keyword \"if\" found; expecting semicolon"},
         {"endif", "Unmatched endif found"},
         {"if (a) x=1;", "Error in if -- endif may be missing."},
+        // The message names the line of the if, not the end of the text.
+        {"if (a)\r\nx=1;\r\n", "Error in if -- endif may be missing.\r\n\r\nFile: test, line: 1"},
         {"list a ~ x=1;", "Missing end after ~ (started around line 1)"},
+        {"list a", "Missing end after ~ (started around line 1)"},
         {"list", "Missing endlist"},
+        {"switch (x) 1 ~ a=1; end", "Missing endswitch"},
         {"menuitem \"M\"; {", "Never found body of menuitem -- no '{' found."},
+        {"menuitem \"M\"", "Premature end of script"},
+        {"menuitem \"M\" { a=1;", "Premature end of script"},
         {"submenu \"S\"; x endsubmenu", "Expected submenu; found 'x'."},
+        {"submenu \"S\"; menuitem \"M\" { }", "Premature end of script"},
         {"for (a) x=1;", "Premature end of script"},
     };
     for (const auto& [text, message] : cases) {

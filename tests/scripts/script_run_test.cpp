@@ -426,6 +426,27 @@ TEST_F(ScriptRunTest, IncludesAndExecsFilesOfTheSourceDirectory) {
                   "You have attempted to exec a Beta script on a Alpha character sheet."}));
 }
 
+// Inside a file that include or exec reads, messages name that file's place;
+// after it, the script's own place again.
+TEST_F(ScriptRunTest, MessagesNameThePlaceOfTheFileBeingRead) {
+    ScriptDirectory directory;
+    directory.write("part.inc", "x = 1;\r\n");
+    const std::string broken = directory.write("broken.inc", "x = 1;\r\nendlist\r\n");
+    directory.write("other.cnv", "\"Conversion script v. 1\" gamesystem Beta Beta\r\n");
+    const std::pair<const char*, std::string> cases[] = {
+        {"include part.inc;\r\n\r\nendlist", "Unknown command: endlist\r\n\r\nFile: test, line: 3"},
+        {"include broken.inc;", "Unknown command: endlist\r\n\r\nFile: " + broken + ", line: 2"},
+        {"\r\nexec other.cnv;",
+         "You have attempted to exec a Beta script on a Alpha character sheet.\r\n\r\nFile: "
+         "test, line: 2"},
+    };
+    for (const auto& [script, message] : cases) {
+        messages.clear();
+        EXPECT_EQ(run(script), 0) << script;
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{message}) << script;
+    }
+}
+
 TEST_F(ScriptRunTest, FindsTheListHoldingASublist) {
     ItemRecord& folder = addItem(list->firstItem, "Folder");
     folder.kind = kItemKindSublist;

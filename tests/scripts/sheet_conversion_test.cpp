@@ -2,7 +2,6 @@
 // its conversion script, and what conversions do with scripts that fail or
 // never end.
 
-#include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "scripts/script_data_sheets.h"
 #include "scripts/script_run.h"
@@ -14,9 +13,9 @@
 #include "sheetfile/sheet_writer.h"
 #include "tests/items/auto_item_sheet.h"
 #include "tests/scripts/script_test_support.h"
+#include "tests/support/sheet_item_lines.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -72,26 +71,6 @@ class SheetConversionTest : public AutoItemSheetTest {
         return target.takeBytes();
     }
 
-    // Every item with what a user set on it, list names left out.
-    static Lines items(CharacterSheet& which) {
-        Lines lines;
-        forEachSheetList(which, [&](SheetListRecord& each) {
-            walkItemTree(each.firstItem.get(), [&](ItemRecord& item) {
-                std::ostringstream line;
-                line << item.depth << " " << textOrEmpty(item.name) << " "
-                     << textOrEmpty(item.levelText) << " " << item.cost << " "
-                     << textOrEmpty(item.notes);
-                for (const OptionRecord* option = item.extras().options.get(); option;
-                     option = option->next.get())
-                    line << " [" << textOrEmpty(option->name) << "=" << textOrEmpty(option->value)
-                         << "]";
-                lines.push_back(line.str());
-                return WalkStep::kOn;
-            });
-        });
-        return lines;
-    }
-
     std::string field(CharacterSheet& which, const char* dialog, const char* name) {
         const std::optional<ExprValue> value = getDialogFieldValue(which, dialog, name);
         std::string text;
@@ -118,7 +97,7 @@ TEST_F(SheetConversionTest, TamsinArrivesWholeInTheJournalLayout) {
               ConversionOutcome::kCopied)
         << (messages.texts().empty() ? "" : messages.texts()[0]);
     EXPECT_TRUE(messages.texts().empty()) << messages.texts()[0];
-    EXPECT_EQ(items(journal), items(sheet));
+    EXPECT_EQ(sheetItemLines(journal), sheetItemLines(sheet));
     EXPECT_EQ(journal.notesText, sheet.notesText);
     EXPECT_EQ(journal.detailsText, sheet.detailsText);
     for (const char* name : {"Name", "sworn", "player", "homeland", "rivers"})
@@ -136,7 +115,7 @@ TEST_F(SheetConversionTest, TamsinArrivesWholeInTheJournalLayout) {
     KeywordFileContext context;
     context.file = &file;
     ASSERT_TRUE(readCharacterSheetFile(reread, context));
-    EXPECT_EQ(items(reread), items(sheet));
+    EXPECT_EQ(sheetItemLines(reread), sheetItemLines(sheet));
     EXPECT_EQ(field(reread, "Hero", "player"), "Mara Voss");
     EXPECT_EQ(field(reread, "Hero", "Name"), "Tamsin Reedwater");
     freeCharacterSheetData(reread);

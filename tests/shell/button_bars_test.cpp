@@ -1,5 +1,7 @@
 #include "shell/button_bars.h"
 
+#include "resources/resource.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -44,12 +46,17 @@ TEST(ButtonBarsTest, TablesHaveTheirImagesAndOnlyRecentFilesIsAlwaysEnabled) {
         {mainBarButtons(), 20}, {dialogEditorBarButtons(), 21}, {printTemplateBarButtons(), 22}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.buttons.size(), 24u);
+        std::set<int> images;
+        std::set<int> commands;
         for (const ButtonDef& button : c.buttons) {
             if (button.isGap())
                 continue;
             EXPECT_LT(button.imageOrWidth, c.images) << button.tooltip;
+            EXPECT_TRUE(images.insert(button.imageOrWidth).second) << "image of " << button.tooltip;
+            EXPECT_TRUE(commands.insert(button.commandId).second) << button.tooltip;
             EXPECT_NE(button.tooltip, nullptr);
-            EXPECT_EQ(button.flags == kAlwaysEnabled, button.commandId == 1061) << button.tooltip;
+            EXPECT_EQ(button.flags == kAlwaysEnabled, button.commandId == IDM_RECENT_FILES)
+                << button.tooltip;
         }
     }
 }

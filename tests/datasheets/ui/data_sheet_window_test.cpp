@@ -357,10 +357,13 @@ TEST_F(DataSheetWindowTest, MergeKeepsTheSideChosenForEachConflict) {
 
 // The pages of the item property sheet, by their place in it.
 constexpr int kBasicPage = 0;
+constexpr int kFlagsPage = 1;
+constexpr int kExpressionsPage = 3;
 constexpr int kRequirementsPage = 4;
 constexpr int kAdjustmentsPage = 5;
 constexpr int kOptionsPage = 6;
 constexpr int kCategoriesPage = 7;
+constexpr int kAutomationPage = 9;
 
 HWND showPage(HWND sheet, int index) {
     SendMessageA(sheet, PSM_SETCURSEL, index, 0);
@@ -632,6 +635,50 @@ TEST_F(DataSheetWindowTest, ModifiedItemMovesToItsSortedPlaceAndCancelChangesNot
     SendMessageA(window, WM_CLOSE, 0, 0);
     pumpMessages();
     EXPECT_EQ(messages.texts().size(), 1u); // the save question
+}
+
+// The pages of flags and of text fields show the item's and keep what is
+// changed on them: the item opened again shows the changes.
+TEST_F(DataSheetWindowTest, FlagAndTextFieldPagesKeepTheirChanges) {
+    constexpr int kExcludedBox = 118;
+    constexpr int kCostFormulaEdit = 106;
+    constexpr int kScriptEdit = 154;
+    preferences().binary = false;
+    HWND window = openCopy("emberfall_gear.cds");
+    ASSERT_NE(window, nullptr);
+    openSublistAt(window, 0);
+    std::vector<std::string> shown;
+    const auto showFields = [&](HWND sheet) {
+        shown.push_back(IsDlgButtonChecked(showPage(sheet, kFlagsPage), kExcludedBox) == BST_CHECKED
+                            ? "excluded"
+                            : "included");
+        shown.push_back(
+            windowText(GetDlgItem(showPage(sheet, kExpressionsPage), kCostFormulaEdit)));
+        shown.push_back(windowText(GetDlgItem(showPage(sheet, kAutomationPage), kScriptEdit)));
+    };
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Bedroll"), 0);
+    answerDialogs([&] { send(window, IDM_MODIFY_ITEM); }, {[&](HWND sheet) {
+                      showFields(sheet);
+                      click(showPage(sheet, kFlagsPage), kExcludedBox);
+                      SetDlgItemTextA(showPage(sheet, kExpressionsPage), kCostFormulaEdit,
+                                      "coinWeight*100");
+                      SetDlgItemTextA(showPage(sheet, kAutomationPage), kScriptEdit, "x = 1;");
+                      showPage(sheet, kBasicPage);
+                      return IDOK;
+                  }});
+    SendMessageA(tree(window), LB_SETCURSEL, lineOf(window, "  Bedroll"), 0);
+    answerDialogs([&] { send(window, IDM_MODIFY_ITEM); }, {[&](HWND sheet) {
+                      showFields(sheet);
+                      return IDCANCEL;
+                  }});
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0], "included");
+    EXPECT_EQ(shown[2], "");
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 3, shown.end()),
+              (std::vector<std::string>{"excluded", "coinWeight*100", "x = 1;"}));
+    messages.answer(kAnswerNo);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    pumpMessages();
 }
 
 // The Basic page's Notes... button edits the notes of the item; they are

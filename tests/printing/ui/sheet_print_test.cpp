@@ -53,16 +53,37 @@ class SheetPrintTest : public SheetFrameTest {
         return copy;
     }
 
-    // The copy opened in its window; its sheet, or null.
-    CharacterSheet* openCopyOfSampleCharacter() {
-        std::string opened = copyOfSampleCharacter();
+    // A file of the copy's name and the extension beside it, holding the
+    // bytes, removed after the test; its name.
+    std::string fileBesideCopy(const char* extension, const std::string& bytes) {
+        const std::string name = documentName_ + extension;
+        const std::string path = std::string(VELL_SAMPLES_DIR) + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        copies_.push_back(path);
+        return name;
+    }
+
+    // Print, with OK in the print dialog.
+    void printConfirmed() {
+        probeModalDialog(
+            [&] {
+                command(IDM_PRINT);
+                return INT_PTR(0);
+            },
+            [](HWND) { return IDOK; });
+    }
+
+    // The copy at the path, opened in its window; its sheet, or null.
+    CharacterSheet* openInWindow(std::string path) {
         std::string name = documentName_;
         HWND window = nullptr;
-        if (openFileByType(frame, opened, name, window) != 1)
+        if (openFileByType(frame, path, name, window) != 1)
             return nullptr;
         pumpMessages();
         return getWindowSheet(window);
     }
+
+    CharacterSheet* openCopyOfSampleCharacter() { return openInWindow(copyOfSampleCharacter()); }
 
     void TearDown() override {
         SheetFrameTest::TearDown();
@@ -125,18 +146,9 @@ TEST_F(SheetPrintTest, TheCommandLinePrintsTheSheetThroughItsTemplateAndCloses) 
 TEST_F(SheetPrintTest, PrintInTheSheetMenuPrintsThroughTheTemplate) {
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string path = copyOfSampleCharacter();
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
+    ASSERT_TRUE(openInWindow(path));
     EXPECT_TRUE(enabled(IDM_PRINT));
-    probeModalDialog(
-        [&] {
-            command(IDM_PRINT);
-            return INT_PTR(0);
-        },
-        [](HWND) { return IDOK; });
+    printConfirmed();
     expectTamsinPrinted();
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
@@ -150,22 +162,11 @@ TEST_F(SheetPrintTest, ATemplateThatKeepsTheDetailsOffPrintsOnlyItsOwnPages) {
     std::unique_ptr<PrintTemplate> withoutDetails = decodePrintTemplate(bytes, "sheet.prt");
     ASSERT_TRUE(withoutDetails);
     withoutDetails->flags |= kTemplateInhibitDetails;
-    const std::string templateName = documentName_ + ".prt";
-    const std::string templatePath = std::string(VELL_SAMPLES_DIR) + "/" + templateName;
-    std::ofstream(templatePath, std::ios::binary) << encodePrintTemplate(*withoutDetails);
-    copies_.push_back(templatePath);
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
-    getWindowSheet(window)->printTemplateFile = templateName;
-    probeModalDialog(
-        [&] {
-            command(IDM_PRINT);
-            return INT_PTR(0);
-        },
-        [](HWND) { return IDOK; });
+    const std::string templateName = fileBesideCopy(".prt", encodePrintTemplate(*withoutDetails));
+    CharacterSheet* sheet = openInWindow(path);
+    ASSERT_TRUE(sheet);
+    sheet->printTemplateFile = templateName;
+    printConfirmed();
     std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
     ASSERT_TRUE(printed) << "no PDF file arrived";
     ASSERT_EQ(2, printed->pageCount);
@@ -208,24 +209,11 @@ std::string longListTemplate() {
 TEST_F(SheetPrintTest, TwoThousandEntriesFlowOverThePagesEachPrintedOnce) {
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string path = copyOfSampleCharacter();
-    const std::string templateName = documentName_ + ".prt";
-    const std::string templatePath = std::string(VELL_SAMPLES_DIR) + "/" + templateName;
-    std::ofstream(templatePath, std::ios::binary) << longListTemplate();
-    copies_.push_back(templatePath);
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
-    CharacterSheet* sheet = getWindowSheet(window);
+    const std::string templateName = fileBesideCopy(".prt", longListTemplate());
+    CharacterSheet* sheet = openInWindow(path);
     ASSERT_TRUE(sheet);
     sheet->printTemplateFile = templateName;
-    probeModalDialog(
-        [&] {
-            command(IDM_PRINT);
-            return INT_PTR(0);
-        },
-        [](HWND) { return IDOK; });
+    printConfirmed();
     std::optional<PrintedDocument> printed = readPrintedDocument(documentName_);
     ASSERT_TRUE(printed) << "no PDF file arrived";
     EXPECT_GT(printed->pageCount, 10);
@@ -318,11 +306,7 @@ void CALLBACK previewTimer(HWND, UINT, UINT_PTR, DWORD) {
 TEST_F(SheetPrintTest, PreviewPagesThroughTheSheetAndPrintsFromThere) {
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string path = copyOfSampleCharacter();
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
+    ASSERT_TRUE(openInWindow(path));
     EXPECT_TRUE(enabled(IDM_PRINT_PREVIEW));
     // The template's two pages, then the page of her details; the print
     // dialog offers all three.
@@ -354,12 +338,7 @@ void CALLBACK confirmPrintDialog(HWND, UINT, UINT_PTR, DWORD) {
 TEST_F(SheetPrintTest, PrintThroughFilterLaysOutTheFiltersTextInItsFonts) {
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string path = copyOfSampleCharacter();
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
-    CharacterSheet* sheet = getWindowSheet(window);
+    CharacterSheet* sheet = openInWindow(path);
     ASSERT_TRUE(sheet);
     sheet->filterFile = chosenFilter = "emberfall_print.flt";
     EXPECT_TRUE(enabled(IDM_PRINT_THROUGH_FILTER));
@@ -388,19 +367,11 @@ TEST_F(SheetPrintTest, PrintThroughFilterLaysOutTheFiltersTextInItsFonts) {
 TEST_F(SheetPrintTest, FilterTextFlowsOverPagesInPreviewAndPrintEachLineOnce) {
     ASSERT_EQ(1, readDefaultPrinter());
     const std::string path = copyOfSampleCharacter();
-    const std::string filterName = documentName_ + ".flt";
-    const std::string filterPath = std::string(VELL_SAMPLES_DIR) + "/" + filterName;
-    std::ofstream(filterPath, std::ios::binary)
-        << "@gamesystem Emberfall\r\n@extension zzqv\r\n@margins 1in 1in 1in 1in\r\n"
-           "@font 'Liberation Serif' 10pt\r\n@dest\r\n@var i\r\n"
-           "@for (i = 1; i <= 600; i = i + 1)\r\nLine %i% of a long text\r\n@endfor\r\n";
-    copies_.push_back(filterPath);
-    HWND window = nullptr;
-    std::string name = documentName_;
-    std::string opened = path;
-    ASSERT_EQ(1, openFileByType(frame, opened, name, window));
-    pumpMessages();
-    CharacterSheet* sheet = getWindowSheet(window);
+    const std::string filterName = fileBesideCopy(
+        ".flt", "@gamesystem Emberfall\r\n@extension zzqv\r\n@margins 1in 1in 1in 1in\r\n"
+                "@font 'Liberation Serif' 10pt\r\n@dest\r\n@var i\r\n"
+                "@for (i = 1; i <= 600; i = i + 1)\r\nLine %i% of a long text\r\n@endfor\r\n");
+    CharacterSheet* sheet = openInWindow(path);
     ASSERT_TRUE(sheet);
     sheet->filterFile = chosenFilter = filterName;
     PreviewSession steps;
@@ -451,11 +422,9 @@ TEST_F(SheetPrintTest, AFilterWhoseOutputKindRunsIsPreviewedAsTextNotHandedToThe
     ASSERT_TRUE(sheet);
     const std::string temporary = std::string(VELL_SAMPLES_DIR) + "/temp";
     for (const char* extension : {"bat", "\\..\\..\\x.bat", "exe"}) {
-        const std::string filterName = documentName_ + ".flt";
-        const std::string filterPath = std::string(VELL_SAMPLES_DIR) + "/" + filterName;
-        std::ofstream(filterPath, std::ios::binary)
-            << "@gamesystem Emberfall\r\n@extension " << extension << "\r\n@dest\r\necho ran\r\n";
-        copies_.push_back(filterPath);
+        const std::string filterName =
+            fileBesideCopy(".flt", std::string("@gamesystem Emberfall\r\n@extension ") + extension +
+                                       "\r\n@dest\r\necho ran\r\n");
         sheet->filterFile = chosenFilter = filterName;
         messages.clear();
         previewShown = false;

@@ -1,8 +1,6 @@
 #include "core/expr/expr_value.h"
 #include "datasheets/datasheets_seams.h"
 #include "files/conversion_choice.h"
-#include "itemtree/item_tree_walk.h"
-#include "itemtree/item_visitor.h"
 #include "itemtree/list_find.h"
 #include "resources/resource.h"
 #include "scripts/external_converters.h"
@@ -20,6 +18,7 @@
 #include "tests/sheetwindows/ui/sheet_frame_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/sample_folder.h"
+#include "tests/support/sheet_item_lines.h"
 #include "tests/support/ui/window_test.h"
 
 #include <dlgs.h>
@@ -66,26 +65,6 @@ std::string fieldText(CharacterSheet& sheet, const char* name) {
         if (textOrEmpty(item->name) == name && item->window)
             return windowText(static_cast<HWND>(item->window));
     return "<no field " + std::string(name) + ">";
-}
-
-// Every item with what a user set on it, list names left out.
-Lines itemLines(CharacterSheet& sheet) {
-    Lines lines;
-    forEachSheetList(sheet, [&](SheetListRecord& list) {
-        walkItemTree(list.firstItem.get(), [&](ItemRecord& item) {
-            std::ostringstream line;
-            line << item.depth << " " << textOrEmpty(item.name) << " "
-                 << textOrEmpty(item.levelText) << " " << item.cost << " "
-                 << textOrEmpty(item.notes);
-            for (const OptionRecord* option = item.extras().options.get(); option;
-                 option = option->next.get())
-                line << " [" << textOrEmpty(option->name) << "=" << textOrEmpty(option->value)
-                     << "]";
-            lines.push_back(line.str());
-            return WalkStep::kOn;
-        });
-    });
-    return lines;
 }
 
 std::string dialogFieldValue(CharacterSheet& sheet, const char* dialog, const char* name) {
@@ -254,7 +233,7 @@ TEST_F(ConvertSheetTest, TamsinConvertedToTheJournalLayoutSavesAndReopensWithAll
     EXPECT_NE(findDialogByName(*read, "Hero"), nullptr);
     EXPECT_EQ(findDialogByName(*read, "Portrait"), nullptr);
     // Attributes and the skills, now talents, with every option and value.
-    EXPECT_EQ(itemLines(*read), itemLines(tamsin));
+    EXPECT_EQ(sheetItemLines(*read), sheetItemLines(tamsin));
     // The portrait's fields, now the hero page's.
     for (const char* name : {"Name", "sworn", "player", "homeland", "rivers"})
         EXPECT_EQ(dialogFieldValue(*read, "Hero", name), dialogFieldValue(tamsin, "Portrait", name))
