@@ -211,7 +211,7 @@ void stepCurrentLine(const ListCommand& command, int direction) {
     if (!record)
         return;
     const int step = direction * (GetKeyState(VK_SHIFT) < 0 ? kShiftStepFactor : 1);
-    stepListLine(command.sheet, command.list, *record, step, command.window);
+    stepListLine(command.sheet, command.list, *record, step);
 }
 
 // Format 0 is the list's own; a number beyond its alternate formats changes
