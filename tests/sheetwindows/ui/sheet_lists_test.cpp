@@ -1,6 +1,7 @@
 // Adding, editing and removing the sample character's lists through the
 // list information dialog.
 #include "core/expr/symbol_table.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/undo_history.h"
@@ -34,7 +35,7 @@ class SheetListsTest : public SheetFrameTest {
         ASSERT_NE(sheet, nullptr);
     }
 
-    HWND listWindow(int index) const { return static_cast<HWND>(sheet->lists[index].window); }
+    HWND listWindow(int index) const { return listWindowOf(*sheet, index); }
 
     // Runs the call with the dialog filled in by fill, then ended with the id.
     static INT_PTR inDialog(const std::function<INT_PTR()>& call,
@@ -125,8 +126,9 @@ TEST_F(SheetListsTest, ANewFontRebuildsTheListBoxWithItsLines) {
     HWND rebuilt = GetDlgItem(listWindow(kAttributes), kListBoxId);
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(SendMessageA(rebuilt, LB_GETCOUNT, 0, 0), lines);
-    EXPECT_EQ(reinterpret_cast<void*>(SendMessageA(rebuilt, WM_GETFONT, 0, 0)), list.fontHandle);
-    EXPECT_NE(list.fontHandle, nullptr);
+    const HFONT font = listWindowStateOf(list)->font;
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(rebuilt, WM_GETFONT, 0, 0)), font);
+    EXPECT_NE(font, nullptr);
 }
 
 TEST_F(SheetListsTest, AddingAListAndCancellingLeavesTheSheetAsItWas) {
