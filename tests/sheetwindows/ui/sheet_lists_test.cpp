@@ -169,6 +169,7 @@ TEST_F(SheetListsTest, RemovingAListMovesTheLaterOnesDown) {
     SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(listWindow(kAttributes)),
                  0);
     pumpMessages();
+    HWND skills = listWindow(kSkills);
     HWND untitled = listWindow(2);
 
     EXPECT_EQ(freeListRecord(*sheet, kAttributes), 1);
@@ -180,6 +181,14 @@ TEST_F(SheetListsTest, RemovingAListMovesTheLaterOnesDown) {
     SheetListRecord* shown = nullptr;
     EXPECT_EQ(getWindowList(untitled, shown), sheet);
     EXPECT_EQ(shown, &sheet->lists[1]);
+    // The windows move with their lists, and closing one forgets it there.
+    EXPECT_EQ(listWindow(0), skills);
+    EXPECT_EQ(listWindow(1), untitled);
+    EXPECT_EQ(listWindow(2), nullptr);
+    SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(untitled), 0);
+    pumpMessages();
+    EXPECT_EQ(listWindow(1), nullptr);
+    EXPECT_EQ(listWindow(0), skills);
 }
 
 } // namespace
