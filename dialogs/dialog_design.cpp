@@ -34,9 +34,8 @@ std::unique_ptr<DlgItemsRectUndo> undoFor(SheetDialogRecord& dialog,
     return undo;
 }
 
-void recordRectChange(CharacterSheet& sheet, SheetDialogRecord& dialog,
-                      std::unique_ptr<UndoAction> undo) {
-    recordUndo(sheet, kChangeDialogDesign, dialog.window, std::move(undo));
+void recordRectChange(CharacterSheet& sheet, std::unique_ptr<UndoAction> undo) {
+    recordUndo(sheet, kChangeDialogDesign, std::move(undo));
     setSheetModified(&sheet, 1, nullptr, kChangeDialogDesign);
 }
 
@@ -206,14 +205,14 @@ void moveSelectedDlgItems(CharacterSheet& sheet, SheetDialogRecord& dialog, int 
         rect.bottom += dy;
         placeItem(dialog, *placed.item, rect);
     }
-    recordRectChange(sheet, dialog, std::move(undo));
+    recordRectChange(sheet, std::move(undo));
 }
 
 void resizeDlgItem(CharacterSheet& sheet, SheetDialogRecord& dialog, DialogItem& item,
                    const DesignPoint& fixed, const DesignPoint& moving) {
     auto undo = std::make_unique<DlgItemRectUndo>(dialog, item, dlgItemIndex(dialog, item));
     placeItem(dialog, item, rectFromCorners(fixed.x, fixed.y, moving.x, moving.y));
-    recordRectChange(sheet, dialog, std::move(undo));
+    recordRectChange(sheet, std::move(undo));
 }
 
 void alignSelectedDlgItems(CharacterSheet& sheet, SheetDialogRecord& dialog, AlignEdge edge) {
@@ -249,7 +248,7 @@ void alignSelectedDlgItems(CharacterSheet& sheet, SheetDialogRecord& dialog, Ali
         (horizontal ? rect.right : rect.bottom) += shift;
         placeItem(dialog, *placed.item, rect);
     }
-    recordRectChange(sheet, dialog, std::move(undo));
+    recordRectChange(sheet, std::move(undo));
 }
 
 void sizeSelectedDlgItems(CharacterSheet& sheet, SheetDialogRecord& dialog, SizeTarget target) {
@@ -276,7 +275,7 @@ void sizeSelectedDlgItems(CharacterSheet& sheet, SheetDialogRecord& dialog, Size
         (heights ? rect.bottom : rect.right) = (heights ? rect.top : rect.left) + wanted;
         placeItem(dialog, *placed.item, rect);
     }
-    recordRectChange(sheet, dialog, std::move(undo));
+    recordRectChange(sheet, std::move(undo));
 }
 
 void distributeSelectedDlgItems(CharacterSheet& sheet, SheetDialogRecord& dialog,
@@ -314,7 +313,7 @@ void distributeSelectedDlgItems(CharacterSheet& sheet, SheetDialogRecord& dialog
             position = end(rect) + gap;
         }
     }
-    recordRectChange(sheet, dialog, std::move(undo));
+    recordRectChange(sheet, std::move(undo));
 }
 
 void bringSelectedDlgItemsToFront(SheetDialogRecord& dialog) {

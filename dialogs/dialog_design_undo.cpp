@@ -78,7 +78,7 @@ void recordDialogResize(CharacterSheet& sheet, SheetDialogRecord& dialog, int ol
                         int oldOuterHeight) {
     if (designUndoRunning())
         return;
-    recordUndo(sheet, kChangeDialogSize, dialog.window,
+    recordUndo(sheet, kChangeDialogSize,
                std::make_unique<DialogSizeUndo>(dialog, oldOuterWidth, oldOuterHeight));
     setSheetModified(&sheet, 1, nullptr, kChangeDialogSize);
 }

@@ -25,7 +25,7 @@ int FieldUndoAction::undo(CharacterSheet& sheet) {
 }
 
 int commitEditedText(CharacterSheet& sheet, DialogItem& item, const std::string& controlText,
-                     void* undoWindow, bool* refused) {
+                     bool* refused) {
     bool wasRefused = false;
     if (refused)
         *refused = false;
@@ -38,7 +38,7 @@ int commitEditedText(CharacterSheet& sheet, DialogItem& item, const std::string&
     if (refused)
         *refused = wasRefused;
     if (result == 1 && !wasRefused && item.text != before &&
-        recordUndo(sheet, kChangeDialogField, undoWindow, std::move(action)))
+        recordUndo(sheet, kChangeDialogField, std::move(action)))
         // Undo gives back the state from before the change, not after it.
         sheet.undoStack->entries.back().sheetWasModified = wasModified;
     return result;

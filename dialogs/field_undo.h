@@ -26,6 +26,6 @@ class FieldUndoAction : public UndoAction {
 
 // Commits the control's text when it was edited (1 when it was not): sets
 // the value, checked and interpreted, and records the undo entry of the
-// change for the window unless the value was refused or did not change.
+// change unless the value was refused or did not change.
 int commitEditedText(CharacterSheet& sheet, DialogItem& item, const std::string& controlText,
-                     void* undoWindow, bool* refused);
+                     bool* refused);

@@ -124,9 +124,9 @@ bool MultiItemUndoAction::undoTopLevelRun(CharacterSheet& sheet, SheetListRecord
     return true;
 }
 
-int recordMultiItemUndo(CharacterSheet& sheet, void* window, std::vector<DeletedItem> deleted) {
-    const int recorded = recordUndo(sheet, kChangeItems, window,
-                                    std::make_unique<MultiItemUndoAction>(std::move(deleted)));
+int recordMultiItemUndo(CharacterSheet& sheet, std::vector<DeletedItem> deleted) {
+    const int recorded =
+        recordUndo(sheet, kChangeItems, std::make_unique<MultiItemUndoAction>(std::move(deleted)));
     setSheetModified(&sheet, 1, nullptr, kChangeItems);
     return recorded;
 }

@@ -54,4 +54,4 @@ class MultiItemUndoAction : public UndoAction {
 
 // Records the deletions as one entry and marks the sheet modified. 1, or 0
 // when the history keeps nothing (the records are then freed).
-int recordMultiItemUndo(CharacterSheet& sheet, void* window, std::vector<DeletedItem> deleted);
+int recordMultiItemUndo(CharacterSheet& sheet, std::vector<DeletedItem> deleted);

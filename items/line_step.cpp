@@ -126,15 +126,14 @@ int stepItemLevel(CharacterSheet& sheet, SheetListRecord& list, ItemRecord& item
 
 } // namespace
 
-int stepListLine(CharacterSheet& sheet, SheetListRecord& list, ItemRecord& record, int step,
-                 void* window) {
+int stepListLine(CharacterSheet& sheet, SheetListRecord& list, ItemRecord& record, int step) {
     auto action = std::make_unique<LineStepUndoAction>(list, record);
     const bool wasModified = (sheet.flags & kSheetModified) != 0;
     const int taken = record.isSublist() ? stepSublistCost(sheet, list, record, step)
                                          : stepItemLevel(sheet, list, record, step);
     if (!taken)
         return 0;
-    if (recordUndo(sheet, kChangeOneItem, window, std::move(action)))
+    if (recordUndo(sheet, kChangeOneItem, std::move(action)))
         // Undo gives back the state from before the step.
         sheet.undoStack->entries.back().sheetWasModified = wasModified;
     setSheetModified(&sheet, 1, nullptr, kChangeOneItem);

@@ -10,7 +10,6 @@ struct SheetListRecord;
 // Steps the line's record by step (negative: down); an item's new level that
 // the list's check refuses is kept only when the user says so (never with
 // "DisallowIfNotSatisfied"). A step taken replaces the item's level text, is
-// recorded in the sheet's undo history for the window and marks the sheet
+// recorded in the sheet's undo history and marks the sheet
 // modified. 1 when the step was taken; the line is redrawn.
-int stepListLine(CharacterSheet& sheet, SheetListRecord& list, ItemRecord& record, int step,
-                 void* window);
+int stepListLine(CharacterSheet& sheet, SheetListRecord& list, ItemRecord& record, int step);

@@ -159,7 +159,7 @@ int deleteListItemsWithAssociated(const ListCommandTarget& target,
     }
     if (deleted.empty())
         return 0;
-    recordMultiItemUndo(target.sheet, target.owner, std::move(deleted));
+    recordMultiItemUndo(target.sheet, std::move(deleted));
     caret.restore();
     return complete ? 1 : 0;
 }

@@ -98,7 +98,9 @@ struct CharacterSheet {
     std::string gameSystemName;
     GameSystemRecord* gameSystem = nullptr; // not owned; in gameSystemList
     int32_t loadSerial = 0;
-    SheetView* view = nullptr; // not owned; none without windows
+    // Not owned: the windows' state, which the sheet window frees with the
+    // sheet; none without windows.
+    SheetView* view = nullptr;
     std::string sheetType;
     std::string filterFile;
     std::string printTemplateFile;
@@ -109,9 +111,6 @@ struct CharacterSheet {
     std::string chargenTemplate;
     int32_t maxAttempts = 0;
     std::vector<std::string> usedDataSheets;
-    void* sheetWindow = nullptr;   // window handle, not owned: shows dialog 0
-    void* notesWindow = nullptr;   // window handle, not owned
-    void* detailsWindow = nullptr; // window handle, not owned
     std::unique_ptr<SymbolTable> symbols;
     std::vector<DataSheetDefine> defines;
     ItemText scriptFile;

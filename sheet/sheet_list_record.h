@@ -57,7 +57,6 @@ struct CategoryBonus {
 struct SheetListRecord {
     uint32_t flags = 0;
     CharacterSheet* sheet = nullptr; // not owned
-    void* window = nullptr;          // window handle, not owned
     std::string name;                // "list"
     ItemText help;
     std::string costPrompt;
@@ -87,8 +86,7 @@ struct SheetListRecord {
     AltFormatList altFormats;
     int32_t altFormat = 0;
     std::vector<CategoryBonus> categoryBonuses; // newest first
-    // While a list window shows the list: its font and the font's measures.
-    void* fontHandle = nullptr; // not owned: the window's
+    // While a list window shows the list: the measures of its font.
     int16_t lineHeight = 0;
     int16_t charWidth = 0;
 

@@ -14,8 +14,7 @@ void dropEntry(UndoEntry& entry) {
 
 UndoAction::~UndoAction() = default;
 
-int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
-               std::unique_ptr<UndoAction> action) {
+int recordUndo(CharacterSheet& sheet, int changeKind, std::unique_ptr<UndoAction> action) {
     const long limit = preferences().maxUndo;
     if (limit < 1) {
         if (action)
@@ -29,7 +28,7 @@ int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
         dropEntry(entries.front());
         entries.pop_front();
     }
-    entries.push_back({changeKind, window, std::move(action), (sheet.flags & kSheetModified) != 0});
+    entries.push_back({changeKind, std::move(action), (sheet.flags & kSheetModified) != 0});
     return 1;
 }
 

@@ -22,7 +22,6 @@ class UndoAction {
 
 struct UndoEntry {
     int changeKind = 0;
-    void* window = nullptr; // the window the change was made in; not owned
     std::unique_ptr<UndoAction> action;
     bool sheetWasModified = false;
 };
@@ -35,8 +34,7 @@ struct UndoStack {
 // oldest entries give way so that at most one more than the "MaxUndo"
 // preference's count is kept (51 changes by default). 1 when recorded, 0
 // when the history keeps nothing ("MaxUndo" below 1).
-int recordUndo(CharacterSheet& sheet, int changeKind, void* window,
-               std::unique_ptr<UndoAction> action);
+int recordUndo(CharacterSheet& sheet, int changeKind, std::unique_ptr<UndoAction> action);
 
 // The newest entry, or null.
 const UndoEntry* topUndoEntry(const UndoStack& stack);

@@ -1,6 +1,6 @@
 #pragma once
 // What an item editor that edits options sets while it is open: the item,
-// its sheet, the editor's window and the current row of its option list.
+// its sheet and the current row of its option list.
 // Only one item editor edits options at a time (its dialogs are modal).
 
 struct CharacterSheet;
@@ -9,7 +9,6 @@ struct ItemRecord;
 struct OptionEditContext {
     ItemRecord* item = nullptr;      // not owned
     CharacterSheet* sheet = nullptr; // not owned
-    const void* editorWindow = nullptr;
     int currentRow = -1;
 };
 

@@ -42,8 +42,7 @@ void recalculateList(CharacterSheet& sheet, SheetListRecord& list) {
     }
     reEvaluateTreeDependants(sheet, &list, list.firstItem.get());
     computeListTotal(sheet, list);
-    if (list.window)
-        invalidateListFooter(list);
+    invalidateListFooter(list);
 }
 
 void recalculateItem(ItemRecord& item) {

@@ -233,7 +233,7 @@ void placeAgain(HWND dialog, int row) {
 }
 
 void editOptionContext(HWND dialog) {
-    optionEditContext() = OptionEditContext{nullptr, stateOf(dialog).target->sheet, dialog, -1};
+    optionEditContext() = OptionEditContext{nullptr, stateOf(dialog).target->sheet, -1};
 }
 
 void newNode(HWND dialog) {

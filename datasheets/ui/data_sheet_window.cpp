@@ -259,8 +259,7 @@ void deleteSelected(DataSheetWindow& data) {
     CharacterSheet& sheet = data.document.record;
     sheet.flags =
         data.document.modified ? sheet.flags | kSheetModified : sheet.flags & ~kSheetModified;
-    recordUndo(sheet, 0, nullptr,
-               std::make_unique<DeletedEntryUndo>(data, std::move(taken), parent));
+    recordUndo(sheet, 0, std::make_unique<DeletedEntryUndo>(data, std::move(taken), parent));
     markModified(data);
 }
 

@@ -56,7 +56,6 @@ bool useScratchSheet(MdsEditor& editor) {
     OptionEditContext& context = optionEditContext();
     context.sheet = sheet;
     context.item = editor.scratchItem.get();
-    context.editorWindow = editor.window;
     context.currentRow = -1;
     return true;
 }

@@ -118,7 +118,7 @@ void OptionsPage::paste() {
 INT_PTR OptionsPage::onSetActive(HWND page) {
     page_ = page;
     list_ = GetDlgItem(page, kList);
-    optionEditContext() = OptionEditContext{&item_, sheet_, GetParent(page), -1};
+    optionEditContext() = OptionEditContext{&item_, sheet_, -1};
     if (!fillList(0))
         PropSheet_PressButton(GetParent(page), PSBTN_CANCEL);
     return 0;

@@ -70,7 +70,7 @@ int commitEditControl(CharacterSheet& sheet, DialogItem& item, HWND control, boo
         return 1;
     std::string text;
     getWindowTextString(control, text);
-    int result = commitEditedText(sheet, item, text, GetParent(control), refused);
+    int result = commitEditedText(sheet, item, text, refused);
     if (!item.hasFlag(kDlgItemMultiLine)) {
         SendMessageA(control, EM_SETSEL, 0, 0);
         SendMessageA(control, EM_SCROLLCARET, 0, 0);

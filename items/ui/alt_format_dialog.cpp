@@ -147,7 +147,7 @@ void fillListFormatMenu(HMENU submenu, int chosen, const AltFormatList& formats)
         appendCommand(submenu, checkFlag(entry.checked), entry.number, entry.text);
 }
 
-void showAltFormatPopup(SheetListRecord& list) {
+void showAltFormatPopup(HWND listWindow, SheetListRecord& list) {
     if (list.altFormats.empty())
         return;
     UniqueHandle<HMENU, DestroyMenu> popup(CreatePopupMenu());
@@ -161,5 +161,5 @@ void showAltFormatPopup(SheetListRecord& list) {
         appendCommand(popup.get(), checkFlag(entry.checked), entry.number, entry.text);
     DWORD position = GetMessagePos();
     TrackPopupMenu(popup.get(), TPM_LEFTALIGN | TPM_RIGHTBUTTON, GET_X_LPARAM(position),
-                   GET_Y_LPARAM(position), 0, static_cast<HWND>(list.window), nullptr);
+                   GET_Y_LPARAM(position), 0, listWindow, nullptr);
 }

@@ -56,4 +56,4 @@ HMENU findSubmenuById(HMENU menu, UINT id);
 void fillListFormatMenu(HMENU submenu, int chosen, const AltFormatList& formats);
 // For a list with alternate formats, tracks a popup of them at the position
 // of the last message; its commands go to the list's window.
-void showAltFormatPopup(SheetListRecord& list);
+void showAltFormatPopup(HWND listWindow, SheetListRecord& list);

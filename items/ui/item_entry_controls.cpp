@@ -166,7 +166,7 @@ bool isOptionPartCommand(int id) {
 }
 
 void attachEntryOptionList(HWND dialog, ItemRecord& item) {
-    optionEditContext() = {&item, itemEditContext().sheet, dialog, -1};
+    optionEditContext() = {&item, itemEditContext().sheet, -1};
     HWND list = GetDlgItem(dialog, IDC_OPTLIST_LIST);
     attachOptionListBox(list, kEntryOptionStepMessage, 0);
     fillOptionListBox(list, item, item.extras().options.get());

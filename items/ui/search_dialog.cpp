@@ -213,8 +213,8 @@ void changeAll(HWND dialog) {
 // editing context while they run.
 class OptionEditScope {
   public:
-    OptionEditScope(SearchDialog& search, HWND dialog) : saved_(optionEditContext()) {
-        optionEditContext() = {search.run.foundItem(), &search.sheet, dialog, -1};
+    explicit OptionEditScope(SearchDialog& search) : saved_(optionEditContext()) {
+        optionEditContext() = {search.run.foundItem(), &search.sheet, -1};
     }
     ~OptionEditScope() { optionEditContext() = saved_; }
     OptionEditScope(const OptionEditScope&) = delete;
@@ -228,7 +228,7 @@ void selectOption(HWND dialog) {
     SearchDialog& search = dialogOf(dialog);
     const OptionRecord* chosen = nullptr;
     {
-        OptionEditScope scope(search, dialog);
+        OptionEditScope scope(search);
         if (runOptionChooser(dialog, nullptr, &chosen) != 1 || !chosen)
             return;
     }
@@ -241,7 +241,7 @@ void newHeldOption(HWND dialog) {
     SearchDialog& search = dialogOf(dialog);
     OptionEditBuffer buffer;
     {
-        OptionEditScope scope(search, dialog);
+        OptionEditScope scope(search);
         if (runNewOptionDialog(dialog, buffer, false) != 1 ||
             editOption(dialog, buffer, false) != 1)
             return;
@@ -261,7 +261,7 @@ void editHeldOption(HWND dialog) {
     if (!optionToEditBuffer(*search.settings.heldOption, buffer))
         return;
     {
-        OptionEditScope scope(search, dialog);
+        OptionEditScope scope(search);
         if (editOption(dialog, buffer, false) != 1)
             return;
     }

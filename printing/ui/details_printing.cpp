@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/ui/program_context.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "filters/ui/text_editor_base.h"
 #include "printing/text_file_format.h"
 #include "printing/ui/rich_text_printing.h"
@@ -32,7 +33,7 @@ DWORD CALLBACK readRtf(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given
 
 // The control of the sheet's open Details window; null when it is closed.
 HWND openDetailsControl(const CharacterSheet& sheet) {
-    HWND window = static_cast<HWND>(sheet.detailsWindow);
+    HWND window = detailsWindowOf(sheet);
     return window && IsWindow(window) ? GetDlgItem(window, kTextEditorControlId) : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/window_ops.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "dialogs/ui/text_properties_dialog.h"
 #include "filters/ui/text_editor_base.h"
 #include "items/ui/selection_window.h"
@@ -27,6 +28,11 @@
 #include <string>
 
 namespace {
+
+void setDetailsWindow(CharacterSheet& sheet, HWND window) {
+    if (SheetWindowState* state = windowStateOf(sheet))
+        state->detailsWindow = window;
+}
 
 constexpr int kDefaultDetailsWidth = 320;
 constexpr int kDefaultDetailsHeight = 240;
@@ -67,7 +73,7 @@ class DetailsWindow final : public TextEditorBase {
 
     void close() override {
         keepText();
-        sheet_.detailsWindow = nullptr;
+        setDetailsWindow(sheet_, nullptr);
         sheet_.flags &= ~kSheetDetailsOpen;
         setWindowSheet(window(), nullptr);
         bar_.destroy();
@@ -88,7 +94,7 @@ class DetailsWindow final : public TextEditorBase {
   protected:
     bool createChildren(HWND window) override {
         setWindowSheet(window, &sheet_);
-        sheet_.detailsWindow = window;
+        setDetailsWindow(sheet_, window);
         sheet_.flags |= kSheetDetailsOpen;
         if (!createControl(window, ES_AUTOVSCROLL))
             return false;
@@ -498,7 +504,7 @@ bool registerDetailsWindowClass(HINSTANCE instance) {
 }
 
 int showDetailsWindow(CharacterSheet& sheet) {
-    if (HWND open = static_cast<HWND>(sheet.detailsWindow); open && IsWindow(open)) {
+    if (HWND open = detailsWindowOf(sheet); open && IsWindow(open)) {
         bringFamilyWindowUp(open);
         return 1;
     }
@@ -514,7 +520,7 @@ int showDetailsWindow(CharacterSheet& sheet) {
     const std::string* text = sheet.detailsText ? &*sheet.detailsText : nullptr;
     HWND window = editor->openWindow(text, sheet.title + ": Details", kDetailsWindowClass, &place);
     if (!window) {
-        sheet.detailsWindow = nullptr;
+        setDetailsWindow(sheet, nullptr);
         sheet.flags &= ~kSheetDetailsOpen;
         return 0;
     }
@@ -526,7 +532,7 @@ int showDetailsWindow(CharacterSheet& sheet) {
 }
 
 void keepDetailsText(CharacterSheet& sheet) {
-    if (HWND window = static_cast<HWND>(sheet.detailsWindow); window && IsWindow(window))
+    if (HWND window = detailsWindowOf(sheet); window && IsWindow(window))
         if (auto* details = static_cast<DetailsWindow*>(textEditorOf(window)))
             details->keepText();
 }

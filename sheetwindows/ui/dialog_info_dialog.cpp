@@ -9,6 +9,7 @@
 #include "dialogs/ui/dialog_window_build.h"
 #include "dialogs/ui/font_chooser.h"
 #include "dialogs/ui/picture_file_dialogs.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/dialog_editor_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -228,7 +229,7 @@ class EditDataMenuDialog : public DialogBase {
             return;
         const DataMenuEntry entry = sheet_.dataMenu[static_cast<std::size_t>(selected)];
         if (entry.kind == kDataMenuList) {
-            if (sheet_.lists[static_cast<std::size_t>(entry.index)].window) {
+            if (listWindowOf(sheet_, static_cast<std::size_t>(entry.index))) {
                 showMessage("Can't delete open list.");
                 return;
             }
@@ -282,7 +283,7 @@ class EditDataMenuDialog : public DialogBase {
             entry = sheet_.dataMenu[static_cast<std::size_t>(selected)];
         bool open = false;
         if (valid && entry.kind == kDataMenuList)
-            open = sheet_.lists[static_cast<std::size_t>(entry.index)].window != nullptr;
+            open = listWindowOf(sheet_, static_cast<std::size_t>(entry.index)) != nullptr;
         else if (valid && entry.kind == kDataMenuDialog)
             open = sheet_.dialogs[static_cast<std::size_t>(entry.index)].window != nullptr;
         EnableWindow(getItem(IDC_DATAMENU_DELETE), valid && !open);

@@ -71,21 +71,21 @@ HWND controlOf(const DialogItem& item) {
 }
 
 // Undo gives back the modified state from before the change, not after it.
-void recordChange(CharacterSheet& sheet, int changeKind, HWND window,
-                  std::unique_ptr<UndoAction> action, bool wasModified) {
-    if (recordUndo(sheet, changeKind, window, std::move(action)))
+void recordChange(CharacterSheet& sheet, int changeKind, std::unique_ptr<UndoAction> action,
+                  bool wasModified) {
+    if (recordUndo(sheet, changeKind, std::move(action)))
         sheet.undoStack->entries.back().sheetWasModified = wasModified;
 }
 
-// Gives the item the text through the value checks, with an undo entry for
-// the window when it was accepted. refused tells whether a check refused it.
+// Gives the item the text through the value checks, with an undo entry when
+// it was accepted. refused tells whether a check refused it.
 int setValueWithUndo(CharacterSheet& sheet, DialogItem& item, const std::string& text,
-                     HWND undoWindow, bool& refused) {
+                     bool& refused) {
     auto action = std::make_unique<FieldUndoAction>(sheet, item);
     const bool wasModified = (sheet.flags & kSheetModified) != 0;
     const int result = setDlgItemValue(sheet, item, text, true, false, &refused);
     if (result == 1 && !refused)
-        recordChange(sheet, kChangeDialogField, undoWindow, std::move(action), wasModified);
+        recordChange(sheet, kChangeDialogField, std::move(action), wasModified);
     refreshEditControlText(sheet, item);
     return result;
 }
@@ -127,8 +127,8 @@ void resetField(FocusedField& focus) {
     if (!item || !differsFromDefault(*item))
         return;
     bool refused = false;
-    const int result = setValueWithUndo(focus.sheet, *item, textOrEmpty(item->defaultText),
-                                        GetParent(controlOf(*item)), refused);
+    const int result =
+        setValueWithUndo(focus.sheet, *item, textOrEmpty(item->defaultText), refused);
     selectEditText(*item);
     if (result == 1 && !refused)
         postDlgItemScript(focus.window, *item);
@@ -152,8 +152,7 @@ void resetAllFields(FocusedField& focus) {
         }
     }
     if (!compound->empty())
-        recordChange(focus.sheet, kChangeDialogFields, focus.window, std::move(compound),
-                     wasModified);
+        recordChange(focus.sheet, kChangeDialogFields, std::move(compound), wasModified);
     if (focus.item && isEditField(*focus.item))
         selectEditText(*focus.item);
 }
@@ -172,7 +171,7 @@ void stepField(FocusedField& focus, int direction) {
     const int step = direction * (GetKeyState(VK_SHIFT) < 0 ? kShiftStepFactor : 1);
     const std::string stepped = formatNumber(parseNumber(value.c_str()) + step);
     bool refused = false;
-    setValueWithUndo(focus.sheet, *item, stepped, GetParent(control), refused);
+    setValueWithUndo(focus.sheet, *item, stepped, refused);
     SendMessageA(control, EM_SETSEL, 0, -1);
     if (refused)
         return;

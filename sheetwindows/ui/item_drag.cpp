@@ -5,6 +5,7 @@
 #include "core/ui/program_context.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/ui/dialog_list_box.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/item_drop.h"
 #include "items/item_transfer_set.h"
 #include "resources/resource.h"
@@ -112,7 +113,7 @@ void activateDestination(const DropTarget& target) {
 
 void redrawListWindows(const DragSession& drag, const DropTarget& target) {
     for (SheetListRecord* list : {drag.list, target.list}) {
-        if (HWND window = static_cast<HWND>(list->window); window && IsWindow(window))
+        if (HWND window = listWindowOf(*list); window && IsWindow(window))
             InvalidateRect(window, nullptr, TRUE);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "dialogs/ui/dialog_list_box.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/item_help_keyword.h"
 #include "items/line_step.h"
 #include "items/list_item_commands.h"
@@ -211,7 +212,7 @@ void stepCurrentLine(const ListCommand& command, int direction) {
     if (!record)
         return;
     const int step = direction * (GetKeyState(VK_SHIFT) < 0 ? kShiftStepFactor : 1);
-    stepListLine(command.sheet, command.list, *record, step, command.window);
+    stepListLine(command.sheet, command.list, *record, step);
 }
 
 // Format 0 is the list's own; a number beyond its alternate formats changes
@@ -286,7 +287,7 @@ void runListCommand(const ListCommand& command, int id) {
         stepCurrentLine(command, -1);
         return;
     case IDM_LIST_FORMAT_POPUP:
-        showAltFormatPopup(command.list);
+        showAltFormatPopup(listWindowOf(command.list), command.list);
         return;
     case IDM_NEW_ITEM:
     case IDM_NEW_SUBLIST:

@@ -15,6 +15,7 @@
 #include "dialogs/script_post_queue.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/dialog_list_box.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/list_type_ahead.h"
 #include "items/ui/item_list_box_window.h"
 #include "items/ui/list_line_drawing.h"
@@ -102,9 +103,22 @@ bool wantsOwnFont(const SheetListRecord& list) {
     return !list.font.face.empty() && list.font.sizeAndStyle >= 1;
 }
 
+// The list window's own font; null for the system font.
+HFONT listFont(const SheetListRecord& list) {
+    const ListWindowState* state = listWindowStateOf(list);
+    return state ? state->font : nullptr;
+}
+
+// The window keeps the font until it closes or takes another.
 int createListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list, HFONT font) {
-    list.fontHandle = font;
-    SIZE metrics = getFontMetrics(static_cast<HFONT>(list.fontHandle), window);
+    ListWindowState* state = listWindowStateOf(list);
+    if (!state) {
+        if (font)
+            DeleteObject(font);
+        return 0;
+    }
+    state->font = font;
+    SIZE metrics = getFontMetrics(font, window);
     list.lineHeight = static_cast<int16_t>(metrics.cy);
     list.charWidth = static_cast<int16_t>(metrics.cx);
     RECT box = listBoxRect(window, list);
@@ -118,8 +132,8 @@ int createListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list, HFO
     if (!listBox)
         return 0;
     auto& subclass = subclassWindow<ListWindowListBox>(listBox);
-    if (list.fontHandle)
-        SendMessageA(listBox, WM_SETFONT, reinterpret_cast<WPARAM>(list.fontHandle), FALSE);
+    if (font)
+        SendMessageA(listBox, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     fillItemListBox(subclass.lines(), list.firstItem.get(), {}, {});
     if (subclass.lines().count() > 0) {
         subclass.lines().select(0);
@@ -142,16 +156,18 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
 }
 
 void deleteListFont(SheetListRecord& list) {
-    if (list.fontHandle) {
-        DeleteObject(static_cast<HFONT>(list.fontHandle));
-        list.fontHandle = nullptr;
+    ListWindowState* state = listWindowStateOf(list);
+    if (state && state->font) {
+        DeleteObject(state->font);
+        state->font = nullptr;
     }
 }
 
 LRESULT onDestroy(HWND window, SheetListRecord& list) {
     closeSelectionWindowOf(window);
     forgetItemListBox(list.firstItem.get());
-    list.window = nullptr;
+    if (ListWindowState* state = listWindowStateOf(list))
+        state->window = nullptr;
     deleteListFont(list);
     list.flags &= ~kListWindowOpen;
     setWindowSheet(window, nullptr);
@@ -202,8 +218,8 @@ void paintFooter(HWND window, HDC dc, CharacterSheet& sheet, SheetListRecord& li
 LRESULT onPaint(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    SelectedObject font(dc, list.fontHandle ? static_cast<HFONT>(list.fontHandle)
-                                            : GetStockObject(DEFAULT_GUI_FONT));
+    HFONT own = listFont(list);
+    SelectedObject font(dc, own ? own : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     if (list.font.color != 0)
         SetTextColor(dc, list.font.color);
@@ -350,7 +366,10 @@ LRESULT onClose(HWND window) {
 int openListWindow(CharacterSheet& sheet, int listIndex) {
     SheetListRecord& list = sheet.lists[listIndex];
     list.sheet = &sheet;
-    if (HWND open = static_cast<HWND>(list.window); open && IsWindow(open)) {
+    ListWindowState* state = listWindowStateOf(list);
+    if (!state)
+        return 0;
+    if (HWND open = state->window; open && IsWindow(open)) {
         bringFamilyWindowUp(open);
         return 1;
     }
@@ -362,7 +381,7 @@ int openListWindow(CharacterSheet& sheet, int listIndex) {
     }
     POINT place = placeFamilyWindow(sheet, list.x, list.y, list.width, list.height);
     HWND window = createFamilyWindow(kListWindowClass, "", place, {list.width, list.height}, &list);
-    list.window = window;
+    state->window = window;
     if (window) {
         list.flags |= kListWindowOpen;
         placeSelectionWindowBeside(window);
@@ -384,7 +403,7 @@ int rebuildListBox(HWND window, CharacterSheet& sheet, SheetListRecord& list) {
 }
 
 void invalidateListWindowFooter(SheetListRecord& list) {
-    HWND window = static_cast<HWND>(list.window);
+    HWND window = listWindowOf(list);
     if (!window || !IsWindow(window))
         return;
     RECT footer = footerRect(window, list);

@@ -8,6 +8,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "dialogs/ui/dialog_fonts.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/notes_text.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
@@ -67,7 +68,8 @@ LRESULT onCreate(HWND window, LPARAM lParam) {
     const std::string shown = notesForEditing(sheet->notesText.value_or(""));
     SetWindowTextA(edit, shown.c_str());
     setWindowSheet(window, sheet);
-    sheet->notesWindow = window;
+    if (SheetWindowState* state = windowStateOf(*sheet))
+        state->notesWindow = window;
     sheet->flags |= kSheetNotesOpen;
     setNotesCaption(window, *sheet);
     return 0;
@@ -77,7 +79,8 @@ LRESULT onDestroy(HWND window, CharacterSheet& sheet) {
     storeNotes(window, sheet);
     if (auto font = static_cast<HFONT>(RemovePropA(window, kNotesFontProperty)))
         DeleteObject(font);
-    sheet.notesWindow = nullptr;
+    if (SheetWindowState* state = windowStateOf(sheet))
+        state->notesWindow = nullptr;
     sheet.flags &= ~kSheetNotesOpen;
     setWindowSheet(window, nullptr);
     return 0;
@@ -206,7 +209,7 @@ bool registerNotesWindowClass(HINSTANCE instance) {
 }
 
 int openNotesWindow(CharacterSheet& sheet) {
-    if (HWND open = static_cast<HWND>(sheet.notesWindow); open && IsWindow(open)) {
+    if (HWND open = notesWindowOf(sheet); open && IsWindow(open)) {
         bringFamilyWindowUp(open);
         return 1;
     }

@@ -3,6 +3,7 @@
 #include "core/ui/file_dialogs.h"
 #include "core/ui/program_context.h"
 #include "dialogs/ui/picture_library.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/ui/item_entry_edit.h"
 #include "items/ui/select_item_dialog.h"
 #include "itemtree/sheet_view.h"
@@ -48,9 +49,8 @@ class WindowScriptHost : public ScriptWindows {
     void insertItem(CharacterSheet& sheet, SheetListRecord& list, const std::string&) override {
         if (sheet.view == nullptr || sheet.view->listBoxOfList(list, true) == nullptr)
             return;
-        if (list.window != nullptr)
-            SendMessageA(static_cast<HWND>(list.window), WM_COMMAND, MAKEWPARAM(IDM_NEW_ITEM, 0),
-                         0);
+        if (HWND window = listWindowOf(list))
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_NEW_ITEM, 0), 0);
     }
 
     bool chooseItem(CharacterSheet& sheet, DataSheetCategory& dataList, const std::string& category,
@@ -106,7 +106,7 @@ class WindowScriptHost : public ScriptWindows {
                 return true;
             }
         for (int i = 0; i < sheet.listCount && i < kMaxSheetLists; ++i)
-            if (holdsFocus(sheet.lists[i].window)) {
+            if (holdsFocus(listWindowOf(sheet, i))) {
                 name = sheet.lists[i].name;
                 return true;
             }
@@ -186,7 +186,8 @@ class WindowScriptHost : public ScriptWindows {
 
     // The sheet's main window, else the active one.
     static HWND ownerOf(const CharacterSheet& sheet) {
-        return sheet.sheetWindow ? static_cast<HWND>(sheet.sheetWindow) : GetActiveWindow();
+        HWND window = sheetWindowOf(sheet);
+        return window ? window : GetActiveWindow();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "core/ui/frame_services.h"
 #include "core/ui/help.h"
 #include "core/ui/program_context.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "filters/filter_choice.h"
 #include "filters/ui/filter_clipboard_output.h"
 #include "printing/ui/details_printing.h"
@@ -159,7 +160,7 @@ bool sheetCommand(HWND window, CharacterSheet& sheet, int id, LPARAM lParam) {
     switch (id) {
     case IDM_SAVE:
     case IDM_SAVE_AS:
-        saveCharsheet(static_cast<HWND>(sheet.sheetWindow), sheet,
+        saveCharsheet(sheetWindowOf(sheet), sheet,
                       id == IDM_SAVE_AS || (sheet.flags & kSheetUntitled));
         return true;
     case IDM_ASSOCIATED_FILES:

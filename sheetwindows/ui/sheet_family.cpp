@@ -7,6 +7,7 @@
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
 #include "core/window_packing.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/ui/selection_window.h"
 #include "sheet/character_sheet.h"
 
@@ -56,8 +57,8 @@ std::vector<PlacedWindow> collectSheetWindows(const CharacterSheet& sheet) {
     for (int i = 0; i < sheet.dialogCount; ++i)
         addIfShown(windows, sheet.dialogs[i].window, false);
     for (int i = 0; i < sheet.listCount; ++i)
-        addIfShown(windows, sheet.lists[i].window, true);
-    addIfShown(windows, sheet.notesWindow, true);
+        addIfShown(windows, listWindowOf(sheet, i), true);
+    addIfShown(windows, notesWindowOf(sheet), true);
     return windows;
 }
 
@@ -122,10 +123,10 @@ CharacterSheet* getWindowList(HWND window, SheetListRecord*& list) {
 
 std::vector<HWND> otherFamilyWindows(const CharacterSheet& sheet) {
     std::vector<HWND> windows;
-    addIfOpen(windows, sheet.notesWindow);
-    addIfOpen(windows, sheet.detailsWindow);
+    addIfOpen(windows, notesWindowOf(sheet));
+    addIfOpen(windows, detailsWindowOf(sheet));
     for (int i = 0; i < sheet.listCount; ++i)
-        addIfOpen(windows, sheet.lists[i].window);
+        addIfOpen(windows, listWindowOf(sheet, i));
     for (int i = 1; i < sheet.dialogCount; ++i)
         addIfOpen(windows, sheet.dialogs[i].window);
     return windows;
@@ -133,7 +134,7 @@ std::vector<HWND> otherFamilyWindows(const CharacterSheet& sheet) {
 
 void refreshSheetTitles(CharacterSheet& sheet) {
     std::vector<HWND> windows = otherFamilyWindows(sheet);
-    addIfOpen(windows, sheet.sheetWindow);
+    addIfOpen(windows, sheetWindowOf(sheet));
     for (HWND window : windows)
         SendMessageA(window, kMsgRefreshTitle, 0, 0);
 }

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/list_change_expression.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
@@ -87,8 +88,8 @@ void relinkList(CharacterSheet& sheet, int index) {
         item->list = &list;
     if (list.changeVariable)
         setChangeCallback(list.changeVariable, refreshListFooter, &list);
-    if (list.window)
-        setWindowIndex(static_cast<HWND>(list.window), index);
+    if (HWND window = listWindowOf(list))
+        setWindowIndex(window, index);
 }
 
 } // namespace
@@ -122,7 +123,7 @@ void editListInfo(HWND owner, CharacterSheet& sheet, SheetListRecord& list) {
     const int changes = changeListInfoDlg(owner, sheet, list);
     if (changes == kListInfoCancelled)
         return;
-    HWND window = static_cast<HWND>(list.window);
+    HWND window = listWindowOf(list);
     if (changes & (kListNameChanged | kListMenuCharChanged))
         rebuildDataMenu(sheet, sheetMenu());
     if ((changes & kListNameChanged) && window)
@@ -142,13 +143,16 @@ void editListInfo(HWND owner, CharacterSheet& sheet, SheetListRecord& list) {
 }
 
 int freeListRecord(CharacterSheet& sheet, int listIndex) {
-    if (sheet.lists[listIndex].window) {
+    if (listWindowOf(sheet, listIndex)) {
         showMessage("Error -- freeing open list window");
         return 0;
     }
     freeListContents(sheet, sheet.lists[listIndex]);
+    SheetWindowState* windows = windowStateOf(sheet);
     for (int i = listIndex; i + 1 < sheet.listCount; ++i) {
         sheet.lists[i] = std::move(sheet.lists[i + 1]);
+        if (windows)
+            windows->lists[i] = std::exchange(windows->lists[i + 1], {});
         relinkList(sheet, i);
     }
     --sheet.listCount;

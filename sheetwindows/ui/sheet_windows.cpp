@@ -10,6 +10,7 @@
 #include "dialogs/script_post_queue.h"
 #include "dialogs/ui/dialog_window_build.h"
 #include "dialogs/ui/picture_control.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "keywords/ui/handle_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
@@ -27,6 +28,8 @@
 #include "valuation/sheet_release.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -54,16 +57,16 @@ LRESULT onSheetWindowCreate(HWND window, LPARAM lParam) {
     auto* sheet = static_cast<CharacterSheet*>(familyCreationParameter(lParam));
     setWindowSheet(window, sheet);
     setWindowIndex(window, 0);
-    sheet->sheetWindow = window;
-    sheet->view = &windowSheetView();
+    std::unique_ptr<SheetWindowState> state = makeWindowSheetView();
+    state->sheetWindow = window;
+    sheet->view = state.release();
     SheetDialogRecord& dialog = sheet->dialogs[0];
     dialog.window = window;
     SIZE outer{};
     if (!buildDialogWindow(window, *sheet, 0, outer)) {
         releaseDialogWindowResources(dialog);
         setWindowSheet(window, nullptr);
-        sheet->sheetWindow = nullptr;
-        sheet->view = nullptr;
+        const std::unique_ptr<SheetView> failed(std::exchange(sheet->view, nullptr));
         return -1;
     }
     dialog.outerWidth = outer.cx;
@@ -266,6 +269,9 @@ int openDialogWindow(CharacterSheet& sheet, int dialogIndex) {
 }
 
 int freeCharsheet(HWND sheetWindow, CharacterSheet* sheet) {
+    // The windows' state goes after the sheet, whose freeing still closes
+    // windows.
+    std::unique_ptr<SheetView> view(sheet->view);
     std::unique_ptr<CharacterSheet> owned(sheet);
     setWaitCursor(true);
     sheet->flags |= kSheetFreeing;

@@ -1,8 +1,8 @@
 #include "sheetwindows/ui/window_sheet_view.h"
 
 #include "dialogs/ui/dialog_list_box.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/ui/item_list_box_window.h"
-#include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheetwindows/ui/list_window.h"
@@ -20,7 +20,7 @@ ItemListBox* linesOf(HWND listBox) {
 ItemListBox* sheetListBox(CharacterSheet& sheet, int index, bool open) {
     if (open && !openListWindow(sheet, index))
         return nullptr;
-    HWND window = static_cast<HWND>(sheet.lists[static_cast<std::size_t>(index)].window);
+    HWND window = listWindowOf(sheet, index);
     return window ? linesOf(GetDlgItem(window, kListBoxId)) : nullptr;
 }
 
@@ -28,14 +28,14 @@ ItemListBox* sheetListBox(CharacterSheet& sheet, int index, bool open) {
 ItemListBox* dialogListBox(CharacterSheet& sheet, int dialogIndex, DialogItem& field, bool open) {
     if (open) {
         if (dialogIndex == 0)
-            bringFamilyWindowUp(static_cast<HWND>(sheet.sheetWindow));
+            bringFamilyWindowUp(sheetWindowOf(sheet));
         else if (!openDialogWindow(sheet, dialogIndex))
             return nullptr;
     }
     return linesOf(static_cast<HWND>(field.window));
 }
 
-class WindowSheetView final : public SheetView {
+class WindowSheetView final : public SheetWindowState {
   public:
     void redrawItemLine(ItemRecord& item) override {
         // While its box is refilled a record keeps a line the box no longer has.
@@ -69,7 +69,6 @@ class WindowSheetView final : public SheetView {
 
 } // namespace
 
-SheetView& windowSheetView() {
-    static WindowSheetView view;
-    return view;
+std::unique_ptr<SheetWindowState> makeWindowSheetView() {
+    return std::make_unique<WindowSheetView>();
 }

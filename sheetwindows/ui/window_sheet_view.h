@@ -2,7 +2,10 @@
 // What the item code redraws of an open sheet: item lines in the list boxes
 // that show them and the footers of list windows.
 
-class SheetView;
+#include <memory>
 
-// The one view every sheet with windows hangs on its record.
-SheetView& windowSheetView();
+class SheetWindowState;
+
+// The view and window state of one sheet with windows, which the sheet window
+// hangs on its record.
+std::unique_ptr<SheetWindowState> makeWindowSheetView();

@@ -4,6 +4,7 @@
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/unique_handle.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "files/conversion_choice.h"
 #include "files/file_kinds.h"
 #include "files/sheet_unloading.h"
@@ -62,7 +63,7 @@ CharacterSheet* convertCharsheet(CharacterSheet& oldSheet, const ConversionChoic
     CharacterSheet* sheet = openTemplateAsNewSheet(choice.templateName, kind);
     if (!sheet)
         return nullptr;
-    HWND window = static_cast<HWND>(sheet->sheetWindow);
+    HWND window = sheetWindowOf(*sheet);
     ConversionOutcome outcome = ConversionOutcome::kFailed;
     {
         const ConversionProgressWindow progress(window, "ConversionProgress");
@@ -90,7 +91,7 @@ void generateCharacter(CharacterSheet& sheet) {
     CharacterSheet* generated = openTemplateAsNewSheet(sheet.chargenTemplate, kFileCharacterSheet);
     if (!generated)
         return;
-    HWND window = static_cast<HWND>(generated->sheetWindow);
+    HWND window = sheetWindowOf(*generated);
     bool ok = false;
     {
         const ConversionProgressWindow progress(window, "GenerationProgress");

@@ -4,6 +4,7 @@
 #include "core/resource_strings.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "files/file_catalogue.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_probe.h"
@@ -40,7 +41,7 @@ bool setCopyPrintFilters(CharacterSheet& sheet) {
     filters.copyFilters = catalogueNames(sheet, "*.flt", kFilterFileKind);
     filters.printTemplate = sheet.printTemplateFile;
     filters.copyFilter = sheet.filterFile;
-    if (runGetFiltersDialog(static_cast<HWND>(sheet.sheetWindow), filters) != IDOK)
+    if (runGetFiltersDialog(sheetWindowOf(sheet), filters) != IDOK)
         return false;
     sheet.printTemplateFile = filters.printTemplate;
     sheet.filterFile = filters.copyFilter;
@@ -89,7 +90,7 @@ std::optional<std::string> askForFilter(CharacterSheet& sheet, const std::string
                  probeFilterExtension(joinFilePath(shellDirectories().source, entry->fileName))});
     }
     choice.proposal = proposedFilter(candidates, request.outputExtension, proposal);
-    if (runAskForFilterDialog(static_cast<HWND>(sheet.sheetWindow), choice) != IDOK)
+    if (runAskForFilterDialog(sheetWindowOf(sheet), choice) != IDOK)
         return std::nullopt;
     return choice.chosen;
 }

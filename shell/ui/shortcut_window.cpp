@@ -9,6 +9,7 @@
 #include "core/text_compare.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/unique_handle.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "scripts/script_file.h"
 #include "scripts/script_menus.h"
 #include "scripts/script_run.h"
@@ -185,7 +186,7 @@ void toggleMenu(ShortcutWindow& object, std::size_t lineIndex) {
 // reads it.
 void commitActiveSheetEdit(const CharacterSheet& sheet) {
     HWND active = reinterpret_cast<HWND>(SendMessageA(shell.mdiClient, WM_MDIGETACTIVE, 0, 0));
-    if (active && active == static_cast<HWND>(sheet.sheetWindow))
+    if (active && active == sheetWindowOf(sheet))
         commitFocusedEdit(active);
 }
 

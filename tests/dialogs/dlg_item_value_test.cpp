@@ -13,7 +13,7 @@ class DlgItemValueTest : public DialogSheetTest {
     // Commits text typed into the control as the window does.
     int type(DialogItem& item, const std::string& text, bool* refused = nullptr) {
         markDlgItemChanged(item);
-        return commitEditedText(sheet, item, text, &dialog(), refused);
+        return commitEditedText(sheet, item, text, refused);
     }
 };
 
@@ -63,7 +63,6 @@ TEST_F(DlgItemValueTest, AnAcceptedValueBecomesTheFormulaAndCanBeUndone) {
     EXPECT_TRUE(sheet.flags & kSheetModified);
     ASSERT_EQ(undoCount(), 1u);
     EXPECT_EQ(topUndoEntry(*sheet.undoStack)->changeKind, kChangeDialogField);
-    EXPECT_EQ(topUndoEntry(*sheet.undoStack)->window, &dialog());
 
     EXPECT_EQ(performUndo(*sheet.undoStack, sheet), 1);
     EXPECT_EQ(item.text, "5");

@@ -59,7 +59,7 @@ class LineStepTest : public testing::Test {
     }
 
     int step(int list, const char* name, int by) {
-        return stepListLine(sheet, sheet.lists[list], item(list, name), by, &window);
+        return stepListLine(sheet, sheet.lists[list], item(list, name), by);
     }
 
     static std::string variable(CharacterSheet& of, const char* name) {
@@ -76,7 +76,6 @@ class LineStepTest : public testing::Test {
     CharacterSheet sheet;
     std::string original;
     std::string originalWritten;
-    int window = 0;
 };
 
 TEST_F(LineStepTest, StepsKeepTheLevelForTheFileAndAreUndoneOneByOne) {
@@ -89,7 +88,6 @@ TEST_F(LineStepTest, StepsKeepTheLevelForTheFileAndAreUndoneOneByOne) {
     EXPECT_TRUE(sheet.flags & kSheetModified);
     ASSERT_NE(sheet.undoStack, nullptr);
     EXPECT_EQ(topUndoEntry(*sheet.undoStack)->changeKind, 5);
-    EXPECT_EQ(topUndoEntry(*sheet.undoStack)->window, &window);
 
     const std::string saved = written(sheet);
     std::string words = saved; // the writer breaks lines anywhere
@@ -127,7 +125,7 @@ TEST_F(LineStepTest, ATypedSublistCostStepsAndIsUndone) {
     lore.flags |= kItemSetListCost;
     const std::string before = written(sheet);
     const double cost = lore.cost;
-    EXPECT_EQ(stepListLine(sheet, sheet.lists[kSkills], lore, 5, &window), 1);
+    EXPECT_EQ(stepListLine(sheet, sheet.lists[kSkills], lore, 5), 1);
     EXPECT_EQ(lore.cost, cost + 5);
     EXPECT_EQ(undo(), 1);
     EXPECT_EQ(written(sheet), before);

@@ -39,7 +39,7 @@ class UndoHistoryTest : public testing::Test {
     ~UndoHistoryTest() override { preferences().maxUndo = 50; }
 
     void record(int id, int kind = kChangeDialogField) {
-        recordUndo(sheet, kind, nullptr, std::make_unique<LoggedAction>(log, id));
+        recordUndo(sheet, kind, std::make_unique<LoggedAction>(log, id));
     }
 
     ActionLog log;
@@ -106,7 +106,7 @@ TEST_F(UndoHistoryTest, ACompoundUndoesItsPartsNewestFirstAsOneEntry) {
     EXPECT_TRUE(compound->empty());
     for (int id = 1; id <= 3; ++id)
         compound->add(std::make_unique<LoggedAction>(log, id));
-    recordUndo(sheet, kChangeDialogFields, nullptr, std::move(compound));
+    recordUndo(sheet, kChangeDialogFields, std::move(compound));
     ASSERT_EQ(sheet.undoStack->entries.size(), 1u);
     EXPECT_EQ(performUndo(*sheet.undoStack, sheet), 1);
     EXPECT_EQ(log.undone, (std::vector<int>{3, 2, 1}));

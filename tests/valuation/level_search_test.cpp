@@ -220,7 +220,7 @@ TEST_F(LevelSearchTest, SteppingALineTakesTheItemToTheNextAcceptedStep) {
     for (const Case& c : {Case{nullptr, 8}, Case{"x<>8", 13}}) {
         prepare(3, 0, "x", c.check);
         item->levelText = "3";
-        EXPECT_EQ(stepListLine(sheet, *list, *item, 5, nullptr), 1) << c.check;
+        EXPECT_EQ(stepListLine(sheet, *list, *item, 5), 1) << c.check;
         EXPECT_EQ(item->value, ExprValue(c.result)) << c.check;
     }
 }

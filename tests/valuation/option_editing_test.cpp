@@ -26,7 +26,7 @@ std::vector<std::string> optionValues(const ItemRecord& item) {
 class OptionEditingTest : public ::testing::Test {
   protected:
     OptionEditingTest() : item(sheet.addItem("Wings")) {
-        optionEditContext() = OptionEditContext{&item, &sheet.sheet, nullptr, -1};
+        optionEditContext() = OptionEditContext{&item, &sheet.sheet, -1};
     }
     ~OptionEditingTest() override { optionEditContext() = OptionEditContext{}; }
 

@@ -38,10 +38,8 @@ class RecalculationTest : public testing::Test {
         spells = listItem->list.get();
         spells->name = "Spells";
         sheet.dialogs[0].firstItem = std::move(listItem);
-        for (SheetListRecord* list : {&gear, &skills, spells}) {
+        for (SheetListRecord* list : {&gear, &skills, spells})
             list->sheet = &sheet;
-            list->window = list; // any non-null window: the footer is shown
-        }
 
         ItemRecord& axe = append(gear.firstItem, "Axe", "3", &gear, nullptr);
         ItemRecord& bag = append(axe.next, "Bag", nullptr, &gear, nullptr);

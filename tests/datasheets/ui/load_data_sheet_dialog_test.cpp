@@ -5,6 +5,7 @@
 
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_reader.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"
@@ -153,7 +154,7 @@ TEST_F(LoadDataSheetDialogTest, TheSampleCharacterBringsItsDataSheetsAndUnloadAl
     // Select Item offers the data sheets' skills.
     ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
     pumpMessages();
-    HWND listWindow = static_cast<HWND>(sheet->lists[kSkills].window);
+    HWND listWindow = listWindowOf(*sheet, kSkills);
     SendMessageA(GetDlgItem(listWindow, kListBoxId), LB_SETSEL, TRUE, 0);
     ASSERT_NE(findGameSystemCategory(*sheet->gameSystem, "Skills", true), nullptr);
     SendMessageA(listWindow, WM_COMMAND, IDM_NEW_ITEM, 0);

@@ -3,6 +3,7 @@
 // PDF back.
 #include "core/preferences.h"
 #include "core/source_files.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "filters/ui/text_editor_base.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
@@ -551,7 +552,7 @@ TEST_F(SheetPrintTest, EditsInTheOpenDetailsWindowArePreviewedAndPrinted) {
     ASSERT_TRUE(sheet);
     ASSERT_EQ(1, showDetailsWindow(*sheet));
     pumpMessages();
-    HWND control = GetDlgItem(static_cast<HWND>(sheet->detailsWindow), kTextEditorControlId);
+    HWND control = GetDlgItem(detailsWindowOf(*sheet), kTextEditorControlId);
     std::string lines;
     for (int line = 1; line <= 150; ++line)
         lines += "River ferry " + std::to_string(line) + "\r\n";
@@ -562,7 +563,7 @@ TEST_F(SheetPrintTest, EditsInTheOpenDetailsWindowArePreviewedAndPrinted) {
     steps.nextPresses = 1;
     session = &steps;
     UINT_PTR timer = SetTimer(nullptr, 0, 50, previewTimer);
-    SendMessageA(static_cast<HWND>(sheet->detailsWindow), WM_COMMAND, IDM_PRINT_PREVIEW, 0);
+    SendMessageA(detailsWindowOf(*sheet), WM_COMMAND, IDM_PRINT_PREVIEW, 0);
     pumpMessages();
     KillTimer(nullptr, timer);
     session = nullptr;

@@ -1,4 +1,5 @@
 // Check Requirements on the sample character, sent as the menu sends it.
+#include "dialogs/ui/sheet_window_state.h"
 #include "itemtree/item_visitor.h"
 #include "resources/resource.h"
 #include "rules/ui/requirements_dialog.h"
@@ -166,7 +167,8 @@ TEST_F(CheckRequirementsTest, DataMenuAndBarButtonOfferIt) {
     CharacterSheet* sheet = openSample();
     ASSERT_NE(sheet, nullptr);
     // Activated again, the sheet fills the menu again.
-    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheet->sheetWindow), 0);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindowOf(*sheet)),
+                 0);
     pumpMessages();
     HMENU data = GetSubMenu(GetMenu(frame), 3);
     ASSERT_NE(data, nullptr);

@@ -2,6 +2,7 @@
 // opened as the sheet menu opens it.
 #include "core/settings_store.h"
 #include "core/source_files.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "rules/rule_file.h"
 #include "rules/rule_set.h"
@@ -352,7 +353,7 @@ TEST_F(SelectionRulesDialogTest, FromAListWindowItOpensAtTheListsCategory) {
                          selected = itemText(tree, TreeView_GetSelection(tree));
                          return IDCANCEL;
                      }}},
-                   static_cast<HWND>(sheet_->lists[skills].window));
+                   listWindowOf(*sheet_, skills));
     EXPECT_EQ(selected, "Skills");
     EXPECT_FALSE(sheet_->flags & kSheetModified);
 }

@@ -2,6 +2,7 @@
 // rolls in the die roller; each shows in the program's windows.
 
 #include "core/expr/symbol_table.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
@@ -45,8 +46,8 @@ TEST_F(ScriptWindowsTest, ScriptOpensAListWindowRunsAMenuCommandAndRolls) {
     pumpMessages();
 
     EXPECT_EQ(messages.texts(), std::vector<std::string>{});
-    ASSERT_NE(skills.window, nullptr);
-    EXPECT_TRUE(IsWindowVisible(static_cast<HWND>(skills.window)));
+    ASSERT_NE(listWindowOf(skills), nullptr);
+    EXPECT_TRUE(IsWindowVisible(listWindowOf(skills)));
     ASSERT_NE(dieRollerWindow(), nullptr);
     EXPECT_TRUE(IsWindowVisible(dieRollerWindow()));
     ASSERT_NE(sheet->scriptSymbols, nullptr);

@@ -1,4 +1,5 @@
 #include "core/preferences.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "filters/ui/text_editor_base.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
@@ -29,7 +30,7 @@ class DetailsWindowTest : public SampleCharacterCopyTest {
   protected:
     DetailsWindowTest() : SampleCharacterCopyTest("vell-details-test.chr") {}
 
-    HWND details() const { return static_cast<HWND>(sheet->detailsWindow); }
+    HWND details() const { return detailsWindowOf(*sheet); }
     // Makes the details window the one the frame's commands go to.
     void activateDetails() {
         SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(details()), 0);

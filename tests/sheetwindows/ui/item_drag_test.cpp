@@ -1,6 +1,7 @@
 // Dragging items with the mouse within a list window, to another list of
 // the sheet and to a list of another open sheet, driven by the mouse
 // messages a user's hand makes.
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "sheet/undo_history.h"
 #include "sheetwindows/ui/item_drag.h"
@@ -22,9 +23,7 @@ const char kAboveTheLines[] = "^";
 
 class ItemDragTest : public TwoSheetsTest {
   protected:
-    static HWND windowOf(CharacterSheet& sheet, int list) {
-        return static_cast<HWND>(sheet.lists[list].window);
-    }
+    static HWND windowOf(CharacterSheet& sheet, int list) { return listWindowOf(sheet, list); }
 
     static int lineOf(HWND box, const char* name) {
         const int count = static_cast<int>(SendMessageA(box, LB_GETCOUNT, 0, 0));
@@ -162,7 +161,7 @@ TEST_F(ItemDragTest, DroppingOnTheSheetWindowOutsideItsListFieldChangesNothing) 
     SendMessageA(source, WM_LBUTTONDOWN, MK_LBUTTON, at(press));
     SendMessageA(source, WM_MOUSEMOVE, MK_LBUTTON, at({press.x, press.y + 2}));
     pumpMessages();
-    HWND sheetWindow = static_cast<HWND>(first->sheetWindow);
+    HWND sheetWindow = sheetWindowOf(*first);
     SetWindowPos(sheetWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     POINT text{12, 8};
     MapWindowPoints(sheetWindow, window, &text, 1);
@@ -177,7 +176,7 @@ TEST_F(ItemDragTest, DroppingOnTheSheetWindowOutsideItsListFieldChangesNothing) 
 }
 
 TEST_F(ItemDragTest, TheGearFieldOfTheSheetWindowIsADropTarget) {
-    HWND sheetWindow = static_cast<HWND>(first->sheetWindow);
+    HWND sheetWindow = sheetWindowOf(*first);
     SetWindowPos(sheetWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     POINT gear{20, 180};
     DropTarget target;
@@ -250,7 +249,7 @@ TEST_F(ItemDragTest, CtrlSwitchesTheCursorWithoutAMove) {
     SendMessageA(source, WM_KEYUP, VK_CONTROL, 0);
     EXPECT_EQ(shownCursor(), "move") << "pointer at " << pointer();
 
-    HWND sheetWindow = static_cast<HWND>(first->sheetWindow);
+    HWND sheetWindow = sheetWindowOf(*first);
     SetWindowPos(sheetWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     restAt(sheetWindow, {12, 8});
     SendMessageA(source, WM_KEYDOWN, VK_CONTROL, 0);

@@ -4,6 +4,7 @@
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/ui/help.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/search_and_change.h"
 #include "items/ui/alt_format_dialog.h"
 #include "keywords/keyword_file.h"
@@ -54,7 +55,7 @@ class ListCommandsTest : public SheetFrameTest {
         SheetFrameTest::TearDown();
     }
 
-    HWND listWindow(int index) const { return static_cast<HWND>(sheet->lists[index].window); }
+    HWND listWindow(int index) const { return listWindowOf(*sheet, index); }
     HWND listBox(int index) const { return GetDlgItem(listWindow(index), kListBoxId); }
 
     void activate(int index) {
@@ -203,7 +204,8 @@ TEST_F(ListCommandsTest, SortSelectAllAndSublists) {
 }
 
 TEST_F(ListCommandsTest, UndoTakesBackTheSheetsLastChange) {
-    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheet->sheetWindow), 0);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindowOf(*sheet)),
+                 0);
     pumpMessages();
     for (DialogItem* item = sheet->dialogs[0].firstItem.get(); item; item = item->next.get())
         if (textOrEmpty(item->name) == "rivers")

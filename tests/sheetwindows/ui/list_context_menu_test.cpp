@@ -1,5 +1,6 @@
 // The right-button menu of the item lists, in a list window and in a list
 // field of the sheet window, and the keys the list boxes share.
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "sheet/dialog_records.h"
 #include "sheetwindows/ui/list_context_menu.h"
@@ -79,7 +80,7 @@ TEST_F(ListContextMenuTest, TheRightButtonSelectsTheLineUnderItAndOpensTheMenu) 
 }
 
 TEST_F(ListContextMenuTest, CommandsAndTheDeleteKeyReachTheListFieldOfTheSheetWindow) {
-    HWND sheetWindow = static_cast<HWND>(first->sheetWindow);
+    HWND sheetWindow = sheetWindowOf(*first);
     SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
     pumpMessages();
     HWND gear = gearField();

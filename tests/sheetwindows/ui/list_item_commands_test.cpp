@@ -1,5 +1,6 @@
 // Cut, copy, paste, Up, Down, Delete and Undo of items through the list
 // windows of two open sample sheets, checked by the sheets they write.
+#include "dialogs/ui/sheet_window_state.h"
 #include "itemtree/item_list_box.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
@@ -101,8 +102,7 @@ TEST_F(ListItemCommandsTest, BarButtonsMoveTheSelectedItem) {
     pumpMessages();
     EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
 
-    SendMessageA(GetDlgItem(static_cast<HWND>(first->lists[kSkills].window), kListBoxId), LB_SETSEL,
-                 FALSE, -1);
+    SendMessageA(GetDlgItem(listWindowOf(*first, kSkills), kListBoxId), LB_SETSEL, FALSE, -1);
     pressMainBarButton(IDM_MOVE_UP);
     pumpMessages();
     EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;.Herbcraft;.Starlore;Juggling;");
@@ -116,13 +116,13 @@ TEST_F(ListItemCommandsTest, DeleteWithAssociatedItemsIsUndone) {
     EXPECT_EQ(shown(*first, kSkills), "Swordplay;");
     EXPECT_TRUE(enabled(IDM_UNDO));
 
-    SendMessageA(static_cast<HWND>(first->lists[kSkills].window), WM_CLOSE, 0, 0);
+    SendMessageA(listWindowOf(*first, kSkills), WM_CLOSE, 0, 0);
     pumpMessages();
     SendMessageA(shell.mdiClient, WM_MDIACTIVATE,
-                 reinterpret_cast<WPARAM>(first->lists[kAttributes].window), 0);
+                 reinterpret_cast<WPARAM>(listWindowOf(*first, kAttributes)), 0);
     pumpMessages();
     command(IDM_UNDO);
-    ASSERT_NE(first->lists[kSkills].window, nullptr) << "undo opens the list's window";
+    ASSERT_NE(listWindowOf(*first, kSkills), nullptr) << "undo opens the list's window";
     EXPECT_EQ(shown(*first, kSkills), "Swordplay;Lore;Juggling;");
     EXPECT_EQ(writtenSheet(*first), writtenLike(replaceOnce(readSampleFile("tamsin.chr"),
                                                             "sublist Lore open", "sublist Lore"),

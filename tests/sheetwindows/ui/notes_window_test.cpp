@@ -1,3 +1,4 @@
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
 #include "sheet/character_sheet.h"
@@ -30,7 +31,7 @@ class NotesWindowTest : public SampleCharacterCopyTest {
         pumpMessages();
     }
 
-    HWND notesWindow() const { return static_cast<HWND>(sheet->notesWindow); }
+    HWND notesWindow() const { return notesWindowOf(*sheet); }
     HWND notesEdit() const { return GetDlgItem(notesWindow(), kNotesEditId); }
 };
 
@@ -83,7 +84,7 @@ TEST_F(NotesWindowTest, TheTipFollowsTheActiveWindowOfTheFamily) {
     };
     std::string listTip;
     ASSERT_TRUE(loadTipText(3, listTip));
-    EXPECT_EQ(activate(sheet->lists[kAttributes].window), listTip);
+    EXPECT_EQ(activate(listWindowOf(*sheet, kAttributes)), listTip);
     EXPECT_EQ(currentTipHelpContext(), 109);
 
     std::string notesTip;
@@ -141,7 +142,7 @@ TEST_F(NotesWindowTest, ItemNotesChangeOnlyWhenTheTextDoes) {
     while (wits && textOrEmpty(wits->name) != "Wits")
         wits = wits->next.get();
     ASSERT_NE(wits, nullptr);
-    HWND list = static_cast<HWND>(sheet->lists[kAttributes].window);
+    HWND list = listWindowOf(*sheet, kAttributes);
     HWND box = GetDlgItem(list, kListBoxId);
     SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(list), 0);
     const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);

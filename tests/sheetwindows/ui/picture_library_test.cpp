@@ -2,6 +2,7 @@
 // keyword goes into the sheet's picture field, and descriptions edited in
 // the search are saved to their description file.
 #include "dialogs/picture_library_settings.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/picture_library_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
@@ -82,7 +83,8 @@ TEST_F(PictureLibraryTest, AKeywordFindsPicturesAndOkPutsTheChosenOneIntoThePict
     ASSERT_NE(field, nullptr);
     sheet->flags &= ~kSheetModified;
     // Her sheet window: the command picks its first picture field.
-    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheet->sheetWindow), 0);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindowOf(*sheet)),
+                 0);
     pumpMessages();
     ASSERT_TRUE(enabled(IDM_PICTURE_LIBRARY));
 

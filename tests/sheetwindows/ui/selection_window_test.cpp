@@ -7,6 +7,7 @@
 #include "core/source_files.h"
 #include "core/ui/help.h"
 #include "datasheets/used_data_sheets.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/item_finder.h"
 #include "items/ui/select_item_dialog.h"
 #include "items/ui/selection_window.h"
@@ -73,9 +74,7 @@ class SelectionWindowTest : public SheetFrameTest {
         SheetFrameTest::TearDown();
     }
 
-    HWND skillsBox() const {
-        return GetDlgItem(static_cast<HWND>(sheet->lists[kSkills].window), kListBoxId);
-    }
+    HWND skillsBox() const { return GetDlgItem(listWindowOf(*sheet, kSkills), kListBoxId); }
     HWND selectionList() const { return GetDlgItem(selectionWindowHandle(), IDC_SELECT_LIST); }
 
     // Select Item with only the named line of the Skills list selected.
@@ -86,7 +85,7 @@ class SelectionWindowTest : public SheetFrameTest {
         SendMessageA(box, LB_SETSEL, FALSE, -1);
         SendMessageA(box, LB_SETSEL, TRUE, line);
         SendMessageA(box, LB_SETCARETINDEX, line, 0);
-        SendMessageA(static_cast<HWND>(sheet->lists[kSkills].window), WM_COMMAND, IDM_NEW_ITEM, 0);
+        SendMessageA(listWindowOf(*sheet, kSkills), WM_COMMAND, IDM_NEW_ITEM, 0);
         pumpMessages();
     }
 
@@ -200,7 +199,7 @@ TEST_F(SelectionWindowTest, SelectItemWithoutItemsForTheCategoryOffersLoadDataSh
 }
 
 TEST_F(SelectionWindowTest, SelectFromMasterListAsksForTheCategory) {
-    HWND list = static_cast<HWND>(sheet->lists[kSkills].window);
+    HWND list = listWindowOf(*sheet, kSkills);
     probeModalDialog(
         [&] {
             SendMessageA(list, WM_COMMAND, IDM_SELECT_FROM_MASTER_LIST, 0);

@@ -1,6 +1,7 @@
 // The sheet commands, sent as the frame's menu would send them.
 #include "core/preferences.h"
 #include "core/ui/window_ops.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
@@ -97,13 +98,13 @@ TEST_F(SheetCommandsTest, OpenAllOpensEveryDialogAndListAndKeepsTheSheetWindowOn
     ASSERT_NE(sheet, nullptr) << testing::PrintToString(messages.texts());
     ASSERT_EQ(sheet->dialogCount, 2);
     ASSERT_EQ(sheet->listCount, 3);
-    HWND sheetWindow = static_cast<HWND>(sheet->sheetWindow);
+    HWND sheetWindow = sheetWindowOf(*sheet);
     EXPECT_EQ(sheet->dialogs[1].window, nullptr);
 
     command(IDM_OPEN_ALL);
     EXPECT_NE(sheet->dialogs[1].window, nullptr);
     for (int i = 0; i < sheet->listCount; ++i)
-        EXPECT_NE(sheet->lists[i].window, nullptr) << i;
+        EXPECT_NE(listWindowOf(*sheet, i), nullptr) << i;
     // One window each, the sheet's too, and her notes and details, which
     // she was saved with open.
     EXPECT_EQ(mdiChildren(shell.mdiClient).size(), 7u);

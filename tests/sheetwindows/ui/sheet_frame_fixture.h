@@ -5,6 +5,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "items/ui/items_ui_seams.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
@@ -77,7 +78,7 @@ class SheetFrameTest : public ShellFrameTest {
         if (openListWindow(sheet, listIndex) != 1)
             return nullptr;
         pumpMessages();
-        HWND listWindow = static_cast<HWND>(sheet.lists[listIndex].window);
+        HWND listWindow = listWindowOf(sheet, listIndex);
         HWND box = GetDlgItem(listWindow, kListBoxId);
         SendMessageA(box, LB_SETSEL, TRUE, 0);
         SendMessageA(box, LB_SETCARETINDEX, 0, 0);

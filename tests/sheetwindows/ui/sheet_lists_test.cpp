@@ -1,6 +1,7 @@
 // Adding, editing and removing the sample character's lists through the
 // list information dialog.
 #include "core/expr/symbol_table.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/undo_history.h"
@@ -34,7 +35,7 @@ class SheetListsTest : public SheetFrameTest {
         ASSERT_NE(sheet, nullptr);
     }
 
-    HWND listWindow(int index) const { return static_cast<HWND>(sheet->lists[index].window); }
+    HWND listWindow(int index) const { return listWindowOf(*sheet, index); }
 
     // Runs the call with the dialog filled in by fill, then ended with the id.
     static INT_PTR inDialog(const std::function<INT_PTR()>& call,
@@ -125,8 +126,9 @@ TEST_F(SheetListsTest, ANewFontRebuildsTheListBoxWithItsLines) {
     HWND rebuilt = GetDlgItem(listWindow(kAttributes), kListBoxId);
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(SendMessageA(rebuilt, LB_GETCOUNT, 0, 0), lines);
-    EXPECT_EQ(reinterpret_cast<void*>(SendMessageA(rebuilt, WM_GETFONT, 0, 0)), list.fontHandle);
-    EXPECT_NE(list.fontHandle, nullptr);
+    const HFONT font = listWindowStateOf(list)->font;
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(rebuilt, WM_GETFONT, 0, 0)), font);
+    EXPECT_NE(font, nullptr);
 }
 
 TEST_F(SheetListsTest, AddingAListAndCancellingLeavesTheSheetAsItWas) {
@@ -167,6 +169,7 @@ TEST_F(SheetListsTest, RemovingAListMovesTheLaterOnesDown) {
     SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(listWindow(kAttributes)),
                  0);
     pumpMessages();
+    HWND skills = listWindow(kSkills);
     HWND untitled = listWindow(2);
 
     EXPECT_EQ(freeListRecord(*sheet, kAttributes), 1);
@@ -178,6 +181,14 @@ TEST_F(SheetListsTest, RemovingAListMovesTheLaterOnesDown) {
     SheetListRecord* shown = nullptr;
     EXPECT_EQ(getWindowList(untitled, shown), sheet);
     EXPECT_EQ(shown, &sheet->lists[1]);
+    // The windows move with their lists, and closing one forgets it there.
+    EXPECT_EQ(listWindow(0), skills);
+    EXPECT_EQ(listWindow(1), untitled);
+    EXPECT_EQ(listWindow(2), nullptr);
+    SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(untitled), 0);
+    pumpMessages();
+    EXPECT_EQ(listWindow(1), nullptr);
+    EXPECT_EQ(listWindow(0), skills);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/ui/modal_dialog.h"
 #include "core/ui/windows_file_system.h"
 #include "dialogs/script_post_queue.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_file_target.h"
 #include "resources/resource.h"
@@ -440,7 +441,7 @@ TEST_F(SheetSaveTest, AddOneOnAListLineIsShownSavedAndUndone) {
     constexpr int kAttributes = 0;
     auto openMightLine = [&] {
         EXPECT_EQ(openListWindow(*sheet, kAttributes), 1);
-        HWND list = static_cast<HWND>(sheet->lists[kAttributes].window);
+        HWND list = listWindowOf(*sheet, kAttributes);
         SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(list), 0);
         HWND box = GetDlgItem(list, kListBoxId);
         SendMessageA(box, LB_SETSEL, TRUE, 0);

@@ -3,6 +3,7 @@
 #include "core/source_files.h"
 #include "core/ui/window_ops.h"
 #include "dialogs/script_post_queue.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
@@ -128,7 +129,7 @@ TEST_F(SheetWindowTest, SampleCharacterOpensWithItsDialogAsControls) {
     CharacterSheet* sheet = getWindowSheet(window);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->kind, kSheetCharacter);
-    EXPECT_EQ(sheet->sheetWindow, window);
+    EXPECT_EQ(sheetWindowOf(*sheet), window);
     EXPECT_FALSE(sheet->flags & kSheetModified);
     EXPECT_TRUE(sheet->dialogs[0].flags & kDialogWindowOpen);
     EXPECT_NE(sheet->dialogs[0].skinPicture, nullptr);
@@ -276,7 +277,7 @@ TEST_F(SheetWindowTest, ListsOpenInListWindowsFromTheDataMenu) {
     ASSERT_NE(window, nullptr);
     CharacterSheet* sheet = getWindowSheet(window);
     // Saved open: the attributes come up with the sheet.
-    HWND attributes = static_cast<HWND>(sheet->lists[0].window);
+    HWND attributes = listWindowOf(*sheet, 0);
     ASSERT_NE(attributes, nullptr);
     EXPECT_EQ(windowClassName(attributes), "VornlistClass");
     EXPECT_EQ(windowText(attributes), "tamsin.chr: Attributes");
@@ -293,7 +294,7 @@ TEST_F(SheetWindowTest, ListsOpenInListWindowsFromTheDataMenu) {
 
     SendMessageA(frame, WM_COMMAND, 1801, 0);
     pumpMessages();
-    HWND skills = static_cast<HWND>(sheet->lists[1].window);
+    HWND skills = listWindowOf(*sheet, 1);
     ASSERT_NE(skills, nullptr);
     HWND listBox = GetDlgItem(skills, 99);
     EXPECT_EQ(lineNames(listBox),

@@ -1,6 +1,7 @@
 #pragma once
 // Window tests on two open copies of the sample character, each with its
 // Attributes and Skills list windows open, checked by the sheets they write.
+#include "dialogs/ui/sheet_window_state.h"
 #include "itemtree/item_list_box.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
@@ -91,7 +92,7 @@ class TwoSheetsTest : public SheetFrameTest {
     }
 
     static HWND listBox(CharacterSheet& sheet, int list) {
-        return GetDlgItem(static_cast<HWND>(sheet.lists[list].window), kListBoxId);
+        return GetDlgItem(listWindowOf(sheet, list), kListBoxId);
     }
 
     // The names of the lines, indented by depth.
@@ -109,7 +110,7 @@ class TwoSheetsTest : public SheetFrameTest {
 
     // Activates the list's window with only the named line selected.
     void select(CharacterSheet& sheet, int list, const char* name) {
-        HWND window = static_cast<HWND>(sheet.lists[list].window);
+        HWND window = listWindowOf(sheet, list);
         SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
         pumpMessages();
         HWND box = listBox(sheet, list);

@@ -1,5 +1,6 @@
 #include "core/preferences.h"
 #include "core/ui/window_ops.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"
@@ -32,12 +33,12 @@ class WindowPlacementTest : public SheetFrameTest {
         sheet = getWindowSheet(open("tamsin.chr"));
         if (!sheet)
             return false;
-        sheetWindow = static_cast<HWND>(sheet->sheetWindow);
+        sheetWindow = sheetWindowOf(*sheet);
         SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheetWindow), 0);
         SendMessageA(frame, WM_COMMAND, 1801, 0);
         pumpMessages();
-        attributes = static_cast<HWND>(sheet->lists[0].window);
-        skills = static_cast<HWND>(sheet->lists[1].window);
+        attributes = listWindowOf(*sheet, 0);
+        skills = listWindowOf(*sheet, 1);
         return attributes && skills;
     }
 
@@ -65,7 +66,7 @@ TEST_F(WindowPlacementTest, NewListWindowTakesAFreeSpotBesideTheFamily) {
 TEST_F(WindowPlacementTest, PackWindowsMovesOverlappingWindowsApart) {
     ASSERT_TRUE(openSkillsOfSample());
     // Only the sheet and its lists take part here.
-    for (void* other : {sheet->notesWindow, sheet->detailsWindow})
+    for (void* other : {notesWindowOf(*sheet), detailsWindowOf(*sheet)})
         SendMessageA(shell.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(other), 0);
     const RECT sheetBefore = getWindowRectInParent(sheetWindow);
     // Both lists dropped over the sheet window.

@@ -1,5 +1,6 @@
 #include "core/expr/expr_value.h"
 #include "datasheets/datasheets_seams.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "files/conversion_choice.h"
 #include "itemtree/list_find.h"
 #include "resources/resource.h"
@@ -206,7 +207,7 @@ TEST_F(ConvertSheetTest, TamsinConvertedToTheJournalLayoutSavesAndReopensWithAll
     ASSERT_NE(converted, nullptr) << testing::PrintToString(messages.texts());
     pumpMessages();
     EXPECT_EQ(converted->usedDataSheets, tamsin.usedDataSheets);
-    HWND window = static_cast<HWND>(converted->sheetWindow);
+    HWND window = sheetWindowOf(*converted);
 
     // The new sheet has no name yet: Save asks for one.
     const std::string path =

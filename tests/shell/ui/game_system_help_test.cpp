@@ -4,6 +4,7 @@
 
 #include "core/preferences.h"
 #include "core/source_files.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -169,7 +170,7 @@ TEST_F(GameSystemHelpMenusTest, EveryDocumentWindowOffersTheGameSystemsHelp) {
     CharacterSheet* sheet = getWindowSheet(sheetWindow);
     ASSERT_EQ(sheet->helpFile, "emberfall.hlp");
     command(IDM_DETAILS);
-    ASSERT_NE(sheet->detailsWindow, nullptr);
+    ASSERT_NE(detailsWindowOf(*sheet), nullptr);
     EXPECT_TRUE(offered()) << "details";
     sheet->helpFile.clear();
     EXPECT_FALSE(offered()) << "details of a sheet without a help file";

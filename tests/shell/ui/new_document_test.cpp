@@ -1,6 +1,7 @@
 #include "core/preferences.h"
 #include "core/ui/document_messages.h"
 #include "datasheets/data_sheet_registry.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "files/file_kinds.h"
 #include "items/ui/selection_window.h"
 #include "itemtree/list_find.h"
@@ -239,7 +240,7 @@ TEST_F(NewDocumentTest, ANewCharacterHasANameAndPicksSkillsFromTheTemplatesDataS
     constexpr int kSkills = 1;
     ASSERT_EQ(openListWindow(*sheet, kSkills), 1);
     pumpMessages();
-    SendMessageA(static_cast<HWND>(sheet->lists[kSkills].window), WM_COMMAND, IDM_NEW_ITEM, 0);
+    SendMessageA(listWindowOf(*sheet, kSkills), WM_COMMAND, IDM_NEW_ITEM, 0);
     pumpMessages();
     HWND selection = selectionWindowHandle();
     ASSERT_NE(selection, nullptr) << testing::PrintToString(messages.texts());

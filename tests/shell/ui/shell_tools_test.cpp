@@ -2,6 +2,7 @@
 // window and the name finder.
 
 #include "core/source_files.h"
+#include "dialogs/ui/sheet_window_state.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
 #include "scripts/script_menus.h"
@@ -372,8 +373,9 @@ TEST_F(ShellToolsTest, SheetWindowsShowTheirShortcutsAndScriptEntriesRunOnTheShe
     EXPECT_FALSE(listsLine(lines, "Ember Tools"));
 
     // The notes window offers what the sheet's first dialog does.
-    ASSERT_NE(sheet->notesWindow, nullptr);
-    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(sheet->notesWindow), 0);
+    ASSERT_NE(notesWindowOf(*sheet), nullptr);
+    SendMessageA(shell.mdiClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(notesWindowOf(*sheet)),
+                 0);
     pumpMessages();
     lines = shortcutLines(window);
     EXPECT_TRUE(listsLine(lines, "Ember Tools"));

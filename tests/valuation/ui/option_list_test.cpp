@@ -156,7 +156,7 @@ class OptionListTest : public testing::Test {
         computeItemModifiers(*item);
         computeTotalCost(*item);
         buildOptionTree();
-        optionEditContext() = OptionEditContext{item, &sheet, nullptr, -1};
+        optionEditContext() = OptionEditContext{item, &sheet, -1};
         host = HostState{item};
         dialog =
             CreateDialogParamA(GetModuleHandleA(nullptr), "OptionListHost", nullptr, hostProc, 0);
@@ -164,7 +164,6 @@ class OptionListTest : public testing::Test {
         host.list = GetDlgItem(dialog, IDC_OPTLIST_LIST);
         attachOptionListBox(host.list, kOptionStepMessage, 0);
         ASSERT_EQ(fillOptionListBox(host.list, *item, item->extras().options.get()), 1);
-        optionEditContext().editorWindow = dialog;
         pumpMessages();
     }
 
