@@ -38,10 +38,8 @@ struct BoundName {
     NameBinding binding = NameBinding::kSymbol;
     std::unique_ptr<ExprSymbol> holder;
     // A name the run's resolver answered from a local variable: the
-    // variable, read directly while the resolver and the scopes stay as
-    // they were.
+    // variable, read directly while the run's scopes stay as they were.
     FilterLocalLink local;
-    const FilterRun* resolver = nullptr; // the run whose resolver answered
 };
 
 } // namespace filter_expression_names
@@ -88,21 +86,14 @@ NameBinding bindingOf(SymbolTable& table, const std::string& name, ExprValue& va
     return NameBinding::kValue;
 }
 
-// The run whose resolver the table has, if any.
-const FilterRun* resolverOf(const SymbolTable& table) {
-    const FilterNameResolver* resolver = table.nameResolver.target<FilterNameResolver>();
-    return resolver ? resolver->run : nullptr;
-}
-
-// Remembers the local variable a name bound to a value stands for. The
-// resolvers of a run answer a name without "@" from the local variables
-// before anything else, and only from them.
-void linkLocal(const FilterRun& run, SymbolTable& table, BoundName& bound) {
+// Remembers the local variable a name bound to a value stands for. While a
+// run evaluates, the sheet's table answers a name without "@" from the run's
+// local variables before anything else, and only from them: through the
+// run's resolver, or through the item look-up of a foreach, which passes
+// such names on to it.
+void linkLocal(const FilterRun& run, BoundName& bound) {
     bound.local = {};
     if (bound.binding != NameBinding::kValue || bound.name.empty() || bound.name[0] == '@')
-        return;
-    bound.resolver = resolverOf(table);
-    if (bound.resolver != &run)
         return;
     SymbolTable* owner = nullptr;
     findLocalSymbol(run, bound.name, owner, bound.local);
@@ -111,11 +102,10 @@ void linkLocal(const FilterRun& run, SymbolTable& table, BoundName& bound) {
 }
 
 // The value of a linked local variable, when the link still holds.
-bool readLinkedLocal(const FilterRun& run, const SymbolTable& table, const BoundName& bound,
-                     ExprValue& value) {
+bool readLinkedLocal(const FilterRun& run, const BoundName& bound, ExprValue& value) {
     const ExprSymbol* symbol = bound.local.symbol;
-    if (symbol == nullptr || resolverOf(table) != bound.resolver ||
-        !(bound.local.stamp == filterScopeStamp(run)) || !isHeldKind(symbol->value))
+    if (symbol == nullptr || !(bound.local.stamp == filterScopeStamp(run)) ||
+        !isHeldKind(symbol->value))
         return false;
     value = symbol->value;
     cutAtNul(value);
@@ -178,14 +168,14 @@ ExprSymbol* bindName(const FilterRun& run, SymbolTable& table, CompiledExpressio
     auto bound = std::find_if(compiled.names.begin(), compiled.names.end(),
                               [&](const BoundName& known) { return known.name == name; });
     if (bound == compiled.names.end()) {
-        compiled.names.push_back({name, binding, nullptr, {}, nullptr});
+        compiled.names.push_back({name, binding, nullptr, {}});
         bound = compiled.names.end() - 1;
         if (binding == NameBinding::kValue) {
             bound->holder = std::make_unique<ExprSymbol>();
             bound->holder->name = name;
             bound->holder->flags = kSymbolEvaluated | kSymbolConstant;
         }
-        linkLocal(run, table, *bound);
+        linkLocal(run, *bound);
     }
     if (!bound->holder)
         return nullptr;
@@ -225,7 +215,7 @@ bool compileWithHolders(const FilterRun& run, SymbolTable& table, const std::str
 bool rebindNames(const FilterRun& run, SymbolTable& table, CompiledExpression& compiled) {
     for (BoundName& bound : compiled.names) {
         ExprValue value;
-        if (readLinkedLocal(run, table, bound, value)) {
+        if (readLinkedLocal(run, bound, value)) {
             bound.holder->value = std::move(value);
             continue;
         }
@@ -233,7 +223,7 @@ bool rebindNames(const FilterRun& run, SymbolTable& table, CompiledExpression& c
             return false;
         if (bound.holder)
             bound.holder->value = std::move(value);
-        linkLocal(run, table, bound);
+        linkLocal(run, bound);
     }
     return true;
 }

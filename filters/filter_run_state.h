@@ -188,6 +188,9 @@ struct FilterNameResolver {
 
 struct FilterRun {
     explicit FilterRun(const FilterRunSettings& settings);
+    // The resolvers it installs point at it.
+    FilterRun(const FilterRun&) = delete;
+    FilterRun& operator=(const FilterRun&) = delete;
 
     CharacterSheet* sheet = nullptr;
     FilterOutput* output = nullptr;

@@ -82,7 +82,7 @@ bool FilterNameResolver::operator()(const std::string& name, ExprValue& value) c
             value = local->value;
         return true;
     }
-    return resolveFilterAtName(run->names(), name, value);
+    return !name.empty() && name[0] == '@' && resolveFilterAtName(run->names(), name, value);
 }
 
 bool resolveFilterAtName(const FilterNames& names, const std::string& name, ExprValue& value) {

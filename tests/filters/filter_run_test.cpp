@@ -128,6 +128,7 @@ TEST_F(FilterRunTest, FailuresReportOneMessageWithTheLineAndGiveNoOutput) {
         {"@sub a(x)\r\n@endsub\r\n@a(1, 2)\r\n", "Too many parameters found for a."},
         {"@sub a(x, y)\r\n@endsub\r\n@a(1)\r\n", "Incorrect number of parameters in call to a."},
         {"@sub a\r\n@endsub b\r\n@call a\r\n", "The name on @endsub (b) does not match"},
+        {"@sub a(x)\r\n@endsub\r\n@a(1\r\n", "Missing ) in subroutine call.\r\n\r\nLine: 3"},
         {"@endsub\r\n", "@endsub encountered outside subroutine definition."},
         {"@for\r\n", "Empty @for"},
         {"@for (i=0; i<1)\r\n", "Missing semicolon in for"},
