@@ -5,11 +5,12 @@
 #include "core/text_trim.h"
 #include "filters/filter_run_state.h"
 #include "scripts/script_debug_hooks.h"
-#include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -92,44 +93,60 @@ std::string nameBeforeParenthesis(const std::string& argument) {
     return trimWhiteSpace(argument.substr(0, argument.find('(')));
 }
 
-// The arguments of a call: raw texts up to "," or ")" at depth 0, quoted
-// texts whole. False after the message.
-bool readCallArguments(const FilterRun& run, const char* position,
+// Where a quoted text that starts at the offset ends (after its closing
+// quote); a backslash takes the character after it with it. None when the
+// line ends first.
+std::optional<std::size_t> quotedTextEnd(std::string_view text, std::size_t start) {
+    const char quote = text[start];
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            return std::nullopt;
+        if (text[i] == quote)
+            return i + 1;
+        if (text[i] == '\\' && i + 1 < text.size())
+            ++i;
+    }
+    return std::nullopt;
+}
+
+// The arguments of a call, from just after its "(": raw texts up to "," or
+// ")" outside parentheses, quoted texts whole, each trimmed. False after the
+// message.
+bool readCallArguments(const FilterRun& run, std::string_view text,
                        std::vector<std::string>& arguments) {
     int depth = 0;
     std::string current;
-    std::string token;
-    for (;;) {
-        const char* start = position;
-        while (*start == ' ' || *start == '\t')
-            ++start;
-        int code = 0;
-        const char* next = readToken(start, token, kMaxArgumentLength + 2, code);
-        // A token the reader refused leaves no position to go on from.
-        if (!next || next <= start || token.empty() || token[0] == '\r' || token[0] == '\n' ||
-            token == ";") {
-            reportRunError(run, "Missing ) in subroutine call.");
-            return false;
-        }
-        if (depth == 0 && (token == "," || token == ")")) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == ';' || c == '\r' || c == '\n')
+            break;
+        std::size_t next = i + 1;
+        if (c == '"' || c == '\'') {
+            const std::optional<std::size_t> end = quotedTextEnd(text, i);
+            if (!end)
+                break;
+            next = *end;
+        } else if (depth == 0 && (c == ',' || c == ')')) {
             arguments.push_back(trimWhiteSpace(current));
             current.clear();
-            if (token == ")")
+            if (c == ')')
                 return true;
-        } else {
-            if (token == "(")
-                ++depth;
-            else if (token == ")")
-                --depth;
-            current.append(position, next);
-            if (current.size() > kMaxArgumentLength) {
-                reportRunError(run, "Argument %d is too long.",
-                               static_cast<int>(arguments.size()) + 1);
-                return false;
-            }
+            i = next;
+            continue;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
         }
-        position = next;
+        current.append(text.substr(i, next - i));
+        if (current.size() > kMaxArgumentLength) {
+            reportRunError(run, "Argument %d is too long.", static_cast<int>(arguments.size()) + 1);
+            return false;
+        }
+        i = next;
     }
+    reportRunError(run, "Missing ) in subroutine call.");
+    return false;
 }
 
 // The table the debugger shows as local for the frame whose innermost scope
@@ -362,7 +379,7 @@ int callFilterSubroutine(FilterRun& run, const std::string& argument) {
     const std::size_t open = argument.find('(');
     if (open != std::string::npos) {
         std::vector<std::string> arguments;
-        if (!readCallArguments(run, argument.c_str() + open + 1, arguments))
+        if (!readCallArguments(run, std::string_view(argument).substr(open + 1), arguments))
             return 0;
         if (arguments.size() == 1 && arguments[0].empty() && subroutine.parameters.empty())
             arguments.clear();

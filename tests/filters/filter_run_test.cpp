@@ -66,6 +66,7 @@ TEST_F(FilterRunTest, LinesWriteTheirTextWithEscapesSubstitutionsAndConditionals
         {"@sub twice(a, b)\r\n%a%%b%%a%\\\r\n@endsub\r\n@call twice(1, \"x,y\")\r\n"
          "@twice(\"-\", 2)\r\n\r\n",
          "1x,y1-2-\r\n"},
+        {"@sub pair(a, b)\r\n%a%|%b%\r\n@endsub\r\n@pair(\"(,\", (1 + 2) * 2)\r\n", "(,|6\r\n"},
         {"@sub inner()\r\n@var inside = 7\r\n%inside%\\\r\n@endsub\r\n@inner()\r\n"
          "?inside?still?gone?\r\n",
          "7gone\r\n"},
@@ -129,6 +130,7 @@ TEST_F(FilterRunTest, FailuresReportOneMessageWithTheLineAndGiveNoOutput) {
         {"@sub a(x, y)\r\n@endsub\r\n@a(1)\r\n", "Incorrect number of parameters in call to a."},
         {"@sub a\r\n@endsub b\r\n@call a\r\n", "The name on @endsub (b) does not match"},
         {"@sub a(x)\r\n@endsub\r\n@a(1\r\n", "Missing ) in subroutine call.\r\n\r\nLine: 3"},
+        {"@sub a(x)\r\n@endsub\r\n@a(\"open)\r\n", "Missing ) in subroutine call."},
         {"@endsub\r\n", "@endsub encountered outside subroutine definition."},
         {"@for\r\n", "Empty @for"},
         {"@for (i=0; i<1)\r\n", "Missing semicolon in for"},
