@@ -395,7 +395,7 @@ int runFilterText(FilterRun& run, CharacterSheet* sheet, const std::string& text
 } // namespace
 
 FilterRun::FilterRun(const FilterRunSettings& settings)
-    : blankSheet(blankSheetChoice), filterName(settings.filterName),
+    : blankSheet(settings.blankSheet), filterName(settings.filterName),
       pageNumber(settings.pageNumber), limits(settings.limits) {}
 
 void reportRunError(const FilterRun& run, const char* format, ...) {

@@ -57,6 +57,9 @@ struct FilterRunSettings {
     FilterRunLimits limits;
     // The page that printing builds, which "@pagenumber" reads.
     int pageNumber = 0;
+    // A print of a blank sheet: every substitution writes nothing and lists
+    // read as empty.
+    int blankSheet = 0;
 };
 
 // The joined output of one run, or none when it failed (after the message,
@@ -82,8 +85,8 @@ bool filterConditionTrue(const ExprValue& value);
 // Whether a run is going on over the sheet's symbols.
 bool filterRunningOn(const CharacterSheet& sheet);
 
-// The blank-sheet choice of a print: while set every substitution writes
-// nothing and lists read as empty. The print template chooser sets it and
-// printing clears it when the print ends.
+// The blank-sheet choice of a print, which printing gives its runs: the
+// print template chooser sets it and printing clears it when the print
+// ends.
 void setBlankCharsheetFlag(int flag);
 int blankCharSheetFlag();

@@ -74,6 +74,7 @@ std::optional<std::string> SheetPageServices::filterTextBox(const PrintTemplateO
     names_.pageNumber = pageNumber;
     FilterRunSettings settings;
     settings.pageNumber = pageNumber;
+    settings.blankSheet = names_.blankSheet;
     return runFilterOnString(&sheet_, *text, false, 1, settings);
 }
 
