@@ -197,7 +197,6 @@ struct FilterRun {
     std::size_t section = 0;
     bool outputOff = false;
     bool translate = true;
-    std::array<std::optional<std::string>, 256> translations;
     int translationCount = 0;
     const std::string* text = nullptr;
     // The lines read so far, by their index from the start of the text (the
@@ -228,6 +227,8 @@ struct FilterRun {
     std::uint64_t linesRun = 0;
     std::size_t outputBytes = 0;
     FilterRunLimits limits;
+    // Last: a long table that most lines never look at.
+    std::array<std::optional<std::string>, 256> translations;
 
     // What "@" names of the run's formulas read.
     FilterNames names() const { return {sheet, pageNumber, blankSheet}; }
