@@ -72,10 +72,9 @@ std::optional<std::string> runCharsheetFilter(CharacterSheet& sheet, FilterFile&
     const std::string path = joinFilePath(shellDirectories().source, *chosen);
     if (!loadFilterFile(&sheet, path, filter, true))
         return std::nullopt;
-    const std::string previousName = currentFilterName();
-    setCurrentFilterName(std::string(fileNamePart(path)));
-    std::optional<std::string> output = runLoadedFilter(&sheet, filter, dropFormatting);
-    setCurrentFilterName(previousName);
+    FilterRunSettings settings;
+    settings.filterName = std::string(fileNamePart(path));
+    std::optional<std::string> output = runLoadedFilter(&sheet, filter, dropFormatting, settings);
     filter.body.clear();
     filter.translations.clear();
     return output;

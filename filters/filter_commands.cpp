@@ -9,14 +9,12 @@
 #include "filters/filter_host.h"
 #include "filters/filter_run_state.h"
 #include "itemtree/list_find.h"
-#include "scripts/script_state.h"
 #include "sheet/character_sheet.h"
 #include "sheet/data_sheet_category.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
 #include "sheet/sheet_list_record.h"
-#include "textformat/filter_errors.h"
 #include "valuation/item_lookup.h"
 #include "valuation/option_lookup.h"
 
@@ -110,17 +108,17 @@ std::string_view commandWordOfLine(std::string_view line) {
     return filterCommandWord(start.substr(1));
 }
 
-FilterBlock& topBlock() {
-    return filterRunState().blocks.back();
+FilterBlock& topBlock(FilterRun& run) {
+    return run.blocks.back();
 }
 
-bool topIs(FilterBlockKind kind) {
-    const std::vector<FilterBlock>& blocks = filterRunState().blocks;
+bool topIs(FilterRun& run, FilterBlockKind kind) {
+    const std::vector<FilterBlock>& blocks = run.blocks;
     return !blocks.empty() && blocks.back().kind == kind;
 }
 
-int failBadCommand(std::string_view word) {
-    reportFilterError("Bad filter command: %.*s", static_cast<int>(word.size()), word.data());
+int failBadCommand(FilterRun& run, std::string_view word) {
+    reportRunError(run, "Bad filter command: %.*s", static_cast<int>(word.size()), word.data());
     return 0;
 }
 
@@ -143,61 +141,60 @@ struct AssignmentLinks {
     FilterLocalLink* local = nullptr;
 };
 
-int assignVariable(const std::string& name, const std::string& expression,
+int assignVariable(FilterRun& run, const std::string& name, const std::string& expression,
                    AssignmentLinks links = {}) {
     if (name.empty()) {
-        reportFilterError("Missing '=' or variable in filter assignment");
+        reportRunError(run, "Missing '=' or variable in filter assignment");
         return 0;
     }
-    FilterRunState& state = filterRunState();
-    SymbolTable& table = *state.sheet->symbols;
+    SymbolTable& table = *run.sheet->symbols;
     SymbolTable* owner = &table;
-    ExprSymbol* symbol =
-        links.local ? findLocalSymbol(name, owner, *links.local) : findLocalSymbol(name, owner);
+    ExprSymbol* symbol = links.local ? findLocalSymbol(run, name, owner, *links.local)
+                                     : findLocalSymbol(run, name, owner);
     if (!symbol) {
         owner = &table;
         symbol = findOwnSymbol(table, name);
         if (!symbol) {
             symbol = defineVariable(table, name, "0", nullptr, nullptr, nullptr);
             if (!symbol) {
-                reportFilterError("Error defining %s=%s", name.c_str(), expression.c_str());
+                reportRunError(run, "Error defining %s=%s", name.c_str(), expression.c_str());
                 return 0;
             }
         }
     }
     ExprValue value;
-    if (!evaluateFilterExpression(expression, value, links.expression) ||
+    if (!evaluateFilterExpression(run, expression, value, links.expression) ||
         setVariableValue(*owner, symbol, value) != 0) {
-        reportFilterError("Error setting %s to %s", name.c_str(), expression.c_str());
+        reportRunError(run, "Error setting %s to %s", name.c_str(), expression.c_str());
         return 0;
     }
     return 1;
 }
 
-int commandAssign(const std::string& argument) {
+int commandAssign(FilterRun& run, const std::string& argument) {
     const auto [name, expression] = splitAssignment(argument);
-    return assignVariable(name, expression);
+    return assignVariable(run, name, expression);
 }
 
-int defineArrayIn(SymbolTable& table, const std::string& argument) {
+int defineArrayIn(FilterRun& run, SymbolTable& table, const std::string& argument) {
     const std::size_t equals = argument.find('=');
     const std::string header = trimWhiteSpace(argument.substr(0, equals));
     const std::string values =
         equals == std::string::npos ? "" : trimWhiteSpace(argument.substr(equals + 1));
     const std::size_t bracket = header.find('[');
     if (bracket == std::string::npos) {
-        reportFilterError("Missing '[' in array definition");
+        reportRunError(run, "Missing '[' in array definition");
         return 0;
     }
     const std::string name = trimWhiteSpace(header.substr(0, bracket));
     if (ExprSymbol* existing = findOwnSymbol(table, name)) {
         if (existing->kind == kSymbolArray)
             return 1;
-        reportFilterError("Array %s is already defined as something else", name.c_str());
+        reportRunError(run, "Array %s is already defined as something else", name.c_str());
         return 0;
     }
     if (!defineArray(table, header, values)) {
-        reportFilterError("Error defining array: %s", argument.c_str());
+        reportRunError(run, "Error defining array: %s", argument.c_str());
         return 0;
     }
     return 1;
@@ -209,57 +206,55 @@ bool definesArray(const std::string& argument) {
     return bracket != std::string::npos && (other == std::string::npos || bracket < other);
 }
 
-int commandVar(FilterLine& line) {
+int commandVar(FilterRun& run, FilterLine& line) {
     if (line.hasAssignment)
-        return defineLocalVariable(line.assignedName, line.assignedFormula, line.assignedLocal);
+        return defineLocalVariable(run, line.assignedName, line.assignedFormula,
+                                   line.assignedLocal);
     const std::string& argument = line.trimmedArgument;
     if (definesArray(argument))
-        return defineArrayIn(*filterRunState().scopes.back().table, argument);
-    return defineLocalVariables(argument);
+        return defineArrayIn(run, *run.scopes.back().table, argument);
+    return defineLocalVariables(run, argument);
 }
 
-int commandMessage(const std::string& argument) {
+int commandMessage(FilterRun& run, const std::string& argument) {
     ExprValue value;
-    const bool text = evaluateFilterExpression(argument, value) && value.isString();
+    const bool text = evaluateFilterExpression(run, argument, value) && value.isString();
     runMessageDialog(nullptr, text ? value.string() : argument, "Note", kMessageOk);
     return 1;
 }
 
-int commandOutput(std::string_view rawArgument) {
-    FilterRunState& state = filterRunState();
+int commandOutput(FilterRun& run, std::string_view rawArgument) {
     const std::string argument = trimmed(rawArgument);
     if (equalTextNoCase(argument, "on")) {
-        state.outputOff = false;
+        run.outputOff = false;
         return 1;
     }
     if (equalTextNoCase(argument, "off")) {
-        state.outputOff = true;
+        run.outputOff = true;
         return 1;
     }
     if (!argument.empty() && argument[0] == '@') {
-        reportFilterError("@output may not contain a command.");
+        reportRunError(run, "@output may not contain a command.");
         return 0;
     }
-    const bool wasOff = state.outputOff;
-    state.outputOff = false;
-    const int result = processFilterText(rawArgument);
-    state.outputOff = wasOff;
+    const bool wasOff = run.outputOff;
+    run.outputOff = false;
+    const int result = processFilterText(run, rawArgument);
+    run.outputOff = wasOff;
     return result;
 }
 
-int commandTranslate(const std::string& argument) {
-    FilterRunState& state = filterRunState();
+int commandTranslate(FilterRun& run, const std::string& argument) {
     if (equalTextNoCase(argument, "false"))
-        state.translate = false;
+        run.translate = false;
     else if (equalTextNoCase(argument, "true"))
-        state.translate = true;
+        run.translate = true;
     else
-        state.translate = std::atoi(argument.c_str()) != 0;
+        run.translate = std::atoi(argument.c_str()) != 0;
     return 1;
 }
 
-int commandGettext(const std::string& argument) {
-    FilterRunState& state = filterRunState();
+int commandGettext(FilterRun& run, const std::string& argument) {
     const std::size_t comma = argument.find(',');
     if (comma == std::string::npos) {
         showMessageCaption(nullptr, "Copy Filter Error", kMessageExclamation,
@@ -268,9 +263,9 @@ int commandGettext(const std::string& argument) {
     }
     const std::string name = trimWhiteSpace(argument.substr(0, comma));
     const std::string prompt = trimWhiteSpace(argument.substr(comma + 1));
-    SymbolTable& table = *state.sheet->symbols;
+    SymbolTable& table = *run.sheet->symbols;
     SymbolTable* owner = &table;
-    ExprSymbol* symbol = findLocalSymbol(name, owner);
+    ExprSymbol* symbol = findLocalSymbol(run, name, owner);
     if (!symbol) {
         owner = &table;
         symbol = findOwnSymbol(table, name);
@@ -287,61 +282,60 @@ int commandGettext(const std::string& argument) {
     formatValue(symbol->value, current, sizeof current);
     std::string text = current;
     if (!askFilterText(prompt, text)) {
-        state.stopped = true;
+        run.stopped = true;
         return 0;
     }
     setVariableValue(*owner, symbol, ExprValue(text));
     return 1;
 }
 
-int commandFail(std::string_view argument) {
+int commandFail(FilterRun& run, std::string_view argument) {
     showMessageCaption(nullptr, "Copy Filter Error", kMessageExclamation, "%s",
                        upToLineEnd(skipFilterBlanks(argument)).c_str());
-    scriptRunState().messageShown = true;
-    filterRunState().stopped = true;
+    run.stopped = true;
     return 0;
 }
 
-int selectSection(int kind, const std::string& name, bool empty) {
-    FilterRunState& state = filterRunState();
-    state.section = getOutputSection(*state.output, kind, name);
+int selectSection(FilterRun& run, int kind, const std::string& name, bool empty) {
+    run.section = getOutputSection(*run.output, kind, name);
     if (empty)
-        state.output->sections[state.section].text.clear();
+        run.output->sections[run.section].text.clear();
     return 1;
 }
 
 // ---- blocks
 
-int commandIf(const std::string& argument) {
+int commandIf(FilterRun& run, const std::string& argument) {
     ExprValue value;
-    if (!evaluateFilterExpression(argument, value)) {
-        reportFilterError("Bad if conditional in filter: %s", argument.c_str());
+    if (!evaluateFilterExpression(run, argument, value)) {
+        reportRunError(run, "Bad if conditional in filter: %s", argument.c_str());
         return 0;
     }
     FilterBlock block;
     block.kind = FilterBlockKind::kIf;
     block.executing = block.taken = filterConditionTrue(value);
-    block.openingLine = filterRunState().lineNumber;
-    filterRunState().blocks.push_back(std::move(block));
+    block.openingLine = run.lineNumber;
+    run.blocks.push_back(std::move(block));
     return 1;
 }
 
 // Lines of an if block: the block's own words, and any other line while no
 // branch runs. Answers whether the line was handled here, with the result.
-bool handleIfLine(const FilterLine& line, int& result) {
-    FilterBlock& block = topBlock();
+bool handleIfLine(FilterRun& run, const FilterLine& line, int& result) {
+    FilterBlock& block = topBlock(run);
     result = 1;
     switch (line.blockWord) {
     case kBlockWordEndif:
-        filterRunState().blocks.pop_back();
+        run.blocks.pop_back();
         return true;
     case kBlockWordElseif:
         if (block.executing) {
             block.executing = false;
         } else if (!block.taken) {
             ExprValue value;
-            if (!evaluateFilterExpression(line.trimmedArgument, value)) {
-                reportFilterError("Bad if conditional in elseif: %s", line.trimmedArgument.c_str());
+            if (!evaluateFilterExpression(run, line.trimmedArgument, value)) {
+                reportRunError(run, "Bad if conditional in elseif: %s",
+                               line.trimmedArgument.c_str());
                 result = 0;
             } else if (filterConditionTrue(value)) {
                 block.executing = block.taken = true;
@@ -360,33 +354,33 @@ bool handleIfLine(const FilterLine& line, int& result) {
     if (block.executing)
         return false;
     if (!line.word.empty())
-        result = skipFilterBlock(line.word);
+        result = skipFilterBlock(run, line.word);
     return true;
 }
 
-int commandWhile(const std::string& argument, std::string_view word) {
+int commandWhile(FilterRun& run, const std::string& argument, std::string_view word) {
     FilterBlock block;
     block.kind = FilterBlockKind::kWhile;
     block.condition = argument.substr(0, 511);
-    block.start = currentFilterPosition();
-    block.openingLine = filterRunState().lineNumber;
+    block.start = currentFilterPosition(run);
+    block.openingLine = run.lineNumber;
     ExprValue value;
-    if (checkFilterCancel())
+    if (checkFilterCancel(run))
         return 0;
-    if (!evaluateFilterExpression(block.condition, value)) {
-        reportFilterError("Bad while conditional in filter");
+    if (!evaluateFilterExpression(run, block.condition, value)) {
+        reportRunError(run, "Bad while conditional in filter");
         return 0;
     }
     if (!filterConditionTrue(value))
-        return skipFilterBlock(word);
-    filterRunState().blocks.push_back(std::move(block));
+        return skipFilterBlock(run, word);
+    run.blocks.push_back(std::move(block));
     return 1;
 }
 
-int commandFor(const std::string& rawArgument, std::string_view word) {
+int commandFor(FilterRun& run, const std::string& rawArgument, std::string_view word) {
     std::string argument = trimWhiteSpace(rawArgument);
     if (argument.empty()) {
-        reportFilterError("Empty @for");
+        reportRunError(run, "Empty @for");
         return 0;
     }
     if (argument.front() == '(' && argument.back() == ')')
@@ -394,7 +388,7 @@ int commandFor(const std::string& rawArgument, std::string_view word) {
     const std::size_t first = argument.find(';');
     const std::size_t second = first == std::string::npos ? first : argument.find(';', first + 1);
     if (second == std::string::npos) {
-        reportFilterError("Missing semicolon in for: %s", argument.c_str());
+        reportRunError(run, "Missing semicolon in for: %s", argument.c_str());
         return 0;
     }
     const std::string initial = trimWhiteSpace(argument.substr(0, first));
@@ -402,40 +396,42 @@ int commandFor(const std::string& rawArgument, std::string_view word) {
     block.kind = FilterBlockKind::kFor;
     block.condition = trimWhiteSpace(argument.substr(first + 1, second - first - 1));
     block.step = trimWhiteSpace(argument.substr(second + 1));
-    block.start = currentFilterPosition();
-    block.openingLine = filterRunState().lineNumber;
-    if (!initial.empty() && !commandAssign(initial))
+    block.start = currentFilterPosition(run);
+    block.openingLine = run.lineNumber;
+    if (!initial.empty() && !commandAssign(run, initial))
         return 0;
-    if (checkFilterCancel())
+    if (checkFilterCancel(run))
         return 0;
     ExprValue value;
-    if (!evaluateFilterExpression(block.condition, value)) {
-        reportFilterError("Bad for conditional in filter");
+    if (!evaluateFilterExpression(run, block.condition, value)) {
+        reportRunError(run, "Bad for conditional in filter");
         return 0;
     }
     if (!filterConditionTrue(value))
-        return skipFilterBlock(word);
-    filterRunState().blocks.push_back(std::move(block));
+        return skipFilterBlock(run, word);
+    run.blocks.push_back(std::move(block));
     return 1;
 }
 
 // The end of a while or for body: test again, and go round or leave.
-int endLoopIteration() {
-    FilterBlock& block = topBlock();
-    if (block.kind == FilterBlockKind::kFor && !block.step.empty() && !commandAssign(block.step))
+int endLoopIteration(FilterRun& run) {
+    FilterBlock& block = topBlock(run);
+    if (block.kind == FilterBlockKind::kFor && !block.step.empty() &&
+        !commandAssign(run, block.step))
         return 0;
-    if (checkFilterCancel())
+    if (checkFilterCancel(run))
         return 0;
     ExprValue value;
-    if (!evaluateFilterExpression(block.condition, value)) {
-        reportFilterError(block.kind == FilterBlockKind::kFor ? "Bad for conditional in filter"
-                                                              : "Bad while conditional in filter");
+    if (!evaluateFilterExpression(run, block.condition, value)) {
+        reportRunError(run, block.kind == FilterBlockKind::kFor
+                                ? "Bad for conditional in filter"
+                                : "Bad while conditional in filter");
         return 0;
     }
     if (filterConditionTrue(value))
-        gotoFilterPosition(block.start);
+        gotoFilterPosition(run, block.start);
     else
-        filterRunState().blocks.pop_back();
+        run.blocks.pop_back();
     return 1;
 }
 
@@ -459,22 +455,20 @@ void collectItems(ItemRecord* first, std::vector<ItemRecord*>& items) {
     }
 }
 
-void enterForeachItem(FilterBlock& block) {
-    FilterRunState& state = filterRunState();
+void enterForeachItem(FilterRun& run, FilterBlock& block) {
     ItemRecord* item = block.items[block.index];
-    state.currentItem = item;
+    run.currentItem = item;
     setLookupItem(item, nullptr);
-    state.sheet->symbols->currentItem = item;
-    state.sheet->symbols->secondContext = item;
-    block.sectionLengthAtStart = currentSectionText().size();
-    gotoFilterPosition(block.start);
+    run.sheet->symbols->currentItem = item;
+    run.sheet->symbols->secondContext = item;
+    block.sectionLengthAtStart = currentSectionText(run).size();
+    gotoFilterPosition(run, block.start);
 }
 
-int commandForeach(const std::string& argument, std::string_view word) {
-    FilterRunState& state = filterRunState();
+int commandForeach(FilterRun& run, const std::string& argument, std::string_view word) {
     const std::size_t close = argument.find(')');
     if (close == std::string::npos) {
-        reportFilterError("List missing ')'");
+        reportRunError(run, "List missing ')'");
         return 0;
     }
     const std::size_t comma = argument.find(',');
@@ -484,7 +478,7 @@ int commandForeach(const std::string& argument, std::string_view word) {
         listName = argument.substr(0, comma);
         const std::size_t end = argument.find(')', comma + 1);
         if (end == std::string::npos) {
-            reportFilterError("No delimiter found");
+            reportRunError(run, "No delimiter found");
             return 0;
         }
         delimiter = argument.substr(comma + 1, end - comma - 1);
@@ -493,71 +487,70 @@ int commandForeach(const std::string& argument, std::string_view word) {
     }
     if (listName.size() > 3 && listName.front() == '%' && listName.back() == '%') {
         const std::string variable = listName.substr(1, listName.size() - 2);
-        ExprSymbol* symbol = findFilterVariable(variable);
+        ExprSymbol* symbol = findFilterVariable(run, variable);
         if (symbol && symbol->kind == kSymbolVariable && symbol->value.isString())
             listName = symbol->value.string().substr(0, 32);
     }
     ItemRecord* first = nullptr;
     if (!listName.empty() && listName[0] == '*') {
         DataSheetCategory* category =
-            state.sheet->gameSystem
-                ? findGameSystemCategory(*state.sheet->gameSystem, listName.substr(1), false)
+            run.sheet->gameSystem
+                ? findGameSystemCategory(*run.sheet->gameSystem, listName.substr(1), false)
                 : nullptr;
         if (!category) {
-            reportFilterError("Can't find data list %s", listName.c_str());
+            reportRunError(run, "Can't find data list %s", listName.c_str());
             return 0;
         }
         first = category->firstItem.get();
     } else {
-        SheetListRecord* list = findListByName(state.sheet, listName);
+        SheetListRecord* list = findListByName(run.sheet, listName);
         if (!list) {
-            reportFilterError("Can't find list window %s", listName.c_str());
+            reportRunError(run, "Can't find list window %s", listName.c_str());
             return 0;
         }
-        if (!state.blankSheet)
+        if (!run.blankSheet)
             first = list->firstItem.get();
     }
     FilterBlock block;
     block.kind = FilterBlockKind::kForeach;
     collectItems(first, block.items);
     if (block.items.empty())
-        return skipFilterBlock(word);
+        return skipFilterBlock(run, word);
     block.delimiter = delimiter;
-    block.start = currentFilterPosition();
-    block.openingLine = state.lineNumber;
-    block.previousItem = state.currentItem;
-    block.previousSecondContext = state.sheet->symbols->secondContext;
-    block.previousOption = state.currentOption;
-    const bool outermost = std::none_of(state.blocks.begin(), state.blocks.end(),
+    block.start = currentFilterPosition(run);
+    block.openingLine = run.lineNumber;
+    block.previousItem = run.currentItem;
+    block.previousSecondContext = run.sheet->symbols->secondContext;
+    block.previousOption = run.currentOption;
+    const bool outermost = std::none_of(run.blocks.begin(), run.blocks.end(),
                                         [](const FilterBlock& b) { return b.pushedLookup; });
     if (outermost) {
-        pushItemLookup(state.sheet, state.sheet->symbols.get());
+        pushItemLookup(run.sheet, run.sheet->symbols.get());
         block.pushedLookup = true;
     }
-    state.blocks.push_back(std::move(block));
-    enterForeachItem(topBlock());
+    run.blocks.push_back(std::move(block));
+    enterForeachItem(run, topBlock(run));
     return 1;
 }
 
-int endForeachItem() {
-    FilterRunState& state = filterRunState();
-    FilterBlock& block = topBlock();
-    const bool wrote = currentSectionText().size() > block.sectionLengthAtStart;
+int endForeachItem(FilterRun& run) {
+    FilterBlock& block = topBlock(run);
+    const bool wrote = currentSectionText(run).size() > block.sectionLengthAtStart;
     if (block.index + 1 < block.items.size()) {
-        if (wrote && !block.delimiter.empty() && !putFilterText(block.delimiter))
+        if (wrote && !block.delimiter.empty() && !putFilterText(run, block.delimiter))
             return 0;
         ++block.index;
-        enterForeachItem(block);
+        enterForeachItem(run, block);
         return 1;
     }
-    state.currentItem = block.previousItem;
-    state.currentOption = block.previousOption;
-    state.sheet->symbols->secondContext = block.previousSecondContext;
+    run.currentItem = block.previousItem;
+    run.currentOption = block.previousOption;
+    run.sheet->symbols->secondContext = block.previousSecondContext;
     if (block.pushedLookup)
         popItemLookup();
     else
         setLookupItem(block.previousItem, nullptr);
-    state.blocks.pop_back();
+    run.blocks.pop_back();
     return 1;
 }
 
@@ -583,23 +576,21 @@ void collectPrintableOptions(ItemRecord& item, bool inherited,
     }
 }
 
-void enterOption(FilterBlock& block) {
-    FilterRunState& state = filterRunState();
-    state.currentOption = block.options[block.index];
-    setLookupItem(state.currentItem, state.currentOption);
-    block.sectionLengthAtStart = currentSectionText().size();
-    gotoFilterPosition(block.start);
+void enterOption(FilterRun& run, FilterBlock& block) {
+    run.currentOption = block.options[block.index];
+    setLookupItem(run.currentItem, run.currentOption);
+    block.sectionLengthAtStart = currentSectionText(run).size();
+    gotoFilterPosition(run, block.start);
 }
 
-int commandOptions(std::string_view rawArgument, std::string_view word) {
-    FilterRunState& state = filterRunState();
-    if (!state.currentItem) {
-        reportFilterError("Cannot use @options outside @foreach");
+int commandOptions(FilterRun& run, std::string_view rawArgument, std::string_view word) {
+    if (!run.currentItem) {
+        reportRunError(run, "Cannot use @options outside @foreach");
         return 0;
     }
-    if (std::any_of(state.blocks.begin(), state.blocks.end(),
+    if (std::any_of(run.blocks.begin(), run.blocks.end(),
                     [](const FilterBlock& b) { return b.kind == FilterBlockKind::kOptions; })) {
-        reportFilterError("Cannot nest @options");
+        reportRunError(run, "Cannot nest @options");
         return 0;
     }
     std::string_view separator;
@@ -607,45 +598,44 @@ int commandOptions(std::string_view rawArgument, std::string_view word) {
     if (!argument.empty()) {
         const std::size_t close = argument.find(')');
         if (close == std::string_view::npos) {
-            reportFilterError("@options missing ')'");
+            reportRunError(run, "@options missing ')'");
             return 0;
         }
         separator = argument.substr(0, std::min<std::size_t>(close, 63));
     }
     // An item of its own with no options has none to print: most items of a
     // list pass here without a block made for them.
-    const ItemRecord& item = *state.currentItem;
+    const ItemRecord& item = *run.currentItem;
     const bool mayHaveOptions = item.extras().options || item.parent;
-    if (state.blankSheet || !mayHaveOptions || countPrintableOptions(*state.currentItem) == 0)
-        return skipFilterBlock(word);
+    if (run.blankSheet || !mayHaveOptions || countPrintableOptions(*run.currentItem) == 0)
+        return skipFilterBlock(run, word);
     FilterBlock block;
     block.kind = FilterBlockKind::kOptions;
-    collectPrintableOptions(*state.currentItem, state.printInheritedOptions, block.options);
+    collectPrintableOptions(*run.currentItem, run.printInheritedOptions, block.options);
     if (block.options.empty())
-        return skipFilterBlock(word);
+        return skipFilterBlock(run, word);
     block.delimiter = separator;
-    block.previousOption = state.currentOption;
-    block.start = currentFilterPosition();
-    block.openingLine = state.lineNumber;
-    state.blocks.push_back(std::move(block));
-    enterOption(topBlock());
+    block.previousOption = run.currentOption;
+    block.start = currentFilterPosition(run);
+    block.openingLine = run.lineNumber;
+    run.blocks.push_back(std::move(block));
+    enterOption(run, topBlock(run));
     return 1;
 }
 
-int endOptionsItem() {
-    FilterRunState& state = filterRunState();
-    FilterBlock& block = topBlock();
-    const bool wrote = currentSectionText().size() > block.sectionLengthAtStart;
+int endOptionsItem(FilterRun& run) {
+    FilterBlock& block = topBlock(run);
+    const bool wrote = currentSectionText(run).size() > block.sectionLengthAtStart;
     if (block.index + 1 < block.options.size()) {
-        if (wrote && !block.delimiter.empty() && !putFilterText(block.delimiter))
+        if (wrote && !block.delimiter.empty() && !putFilterText(run, block.delimiter))
             return 0;
         ++block.index;
-        enterOption(block);
+        enterOption(run, block);
         return 1;
     }
-    state.currentOption = block.previousOption;
-    setLookupItem(state.currentItem, nullptr);
-    state.blocks.pop_back();
+    run.currentOption = block.previousOption;
+    setLookupItem(run.currentItem, nullptr);
+    run.blocks.pop_back();
     return 1;
 }
 
@@ -735,56 +725,56 @@ void splitCommandLine(FilterLine& line) {
     }
 }
 
-int runCommand(FilterLine& line) {
+int runCommand(FilterRun& run, FilterLine& line) {
     const std::string& argument = line.trimmedArgument;
     const SplitCommand split{line.command, line.word, line.argument};
     switch (split.command) {
     case kCmdArray:
-        return defineArrayIn(*filterRunState().sheet->symbols, argument);
+        return defineArrayIn(run, *run.sheet->symbols, argument);
     case kCmdAssign:
-        return assignVariable(line.assignedName, line.assignedFormula,
+        return assignVariable(run, line.assignedName, line.assignedFormula,
                               {&line.assignedExpression, &line.assignedLocal});
     case kCmdCall:
-        return callFilterSubroutine(argument);
+        return callFilterSubroutine(run, argument);
     case kCmdDest:
-        return selectSection(kSectionBody, argument, false);
+        return selectSection(run, kSectionBody, argument, false);
     case kCmdExit:
-        filterRunState().stopped = true;
+        run.stopped = true;
         return 0;
     case kCmdFail:
-        return commandFail(split.argument);
+        return commandFail(run, split.argument);
     case kCmdFooter:
-        return selectSection(kSectionFooter, argument, true);
+        return selectSection(run, kSectionFooter, argument, true);
     case kCmdHeader:
-        return selectSection(kSectionHeader, argument, true);
+        return selectSection(run, kSectionHeader, argument, true);
     case kCmdFor:
-        return commandFor(argument, split.word);
+        return commandFor(run, argument, split.word);
     case kCmdForeach:
-        return commandForeach(argument, split.word);
+        return commandForeach(run, argument, split.word);
     case kCmdGettext:
-        return commandGettext(argument);
+        return commandGettext(run, argument);
     case kCmdIf:
-        return commandIf(argument);
+        return commandIf(run, argument);
     case kCmdMessage:
-        return commandMessage(argument);
+        return commandMessage(run, argument);
     case kCmdOptions:
-        return commandOptions(split.argument, split.word);
+        return commandOptions(run, split.argument, split.word);
     case kCmdOutput:
-        return commandOutput(split.argument);
+        return commandOutput(run, split.argument);
     case kCmdSub:
-        return defineFilterSubroutine(argument);
+        return defineFilterSubroutine(run, argument);
     case kCmdEndsub:
-        return endFilterSubroutine(argument);
+        return endFilterSubroutine(run, argument);
     case kCmdTranslate:
-        return commandTranslate(argument);
+        return commandTranslate(run, argument);
     case kCmdVar:
-        return commandVar(line);
+        return commandVar(run, line);
     case kCmdWhile:
-        return commandWhile(argument, split.word);
+        return commandWhile(run, argument, split.word);
     case kCmdWritepicture:
-        return writeFilterPicture(argument);
+        return writeFilterPicture(run, argument);
     default:
-        return failBadCommand(split.word);
+        return failBadCommand(run, split.word);
     }
 }
 
@@ -802,56 +792,57 @@ bool isBodyCommand(std::string_view word) {
     return findCommand(word) != kCmdUnknown;
 }
 
-int dispatchFilterCommand(FilterLine& line) {
+int dispatchFilterCommand(FilterRun& run, FilterLine& line) {
     if (line.command == kLineNotSplit)
         splitCommandLine(line);
-    if (topIs(FilterBlockKind::kIf)) {
+    if (topIs(run, FilterBlockKind::kIf)) {
         int result = 1;
-        if (handleIfLine(line, result))
+        if (handleIfLine(run, line, result))
             return result;
     }
-    if (topIs(FilterBlockKind::kForeach) && line.blockWord == kBlockWordEndfor)
-        return endForeachItem();
+    if (topIs(run, FilterBlockKind::kForeach) && line.blockWord == kBlockWordEndfor)
+        return endForeachItem(run);
     switch (line.command) {
     case kCmdEndwhile:
-        return topIs(FilterBlockKind::kWhile) ? endLoopIteration() : failBadCommand(line.word);
+        return topIs(run, FilterBlockKind::kWhile) ? endLoopIteration(run)
+                                                   : failBadCommand(run, line.word);
     case kCmdEndfor:
-        return topIs(FilterBlockKind::kFor) ? endLoopIteration() : failBadCommand(line.word);
+        return topIs(run, FilterBlockKind::kFor) ? endLoopIteration(run)
+                                                 : failBadCommand(run, line.word);
     case kCmdEndoptions:
-        return topIs(FilterBlockKind::kOptions) ? endOptionsItem() : failBadCommand(line.word);
+        return topIs(run, FilterBlockKind::kOptions) ? endOptionsItem(run)
+                                                     : failBadCommand(run, line.word);
     case kCmdElse:
     case kCmdElseif:
     case kCmdEndforeach:
-        return failBadCommand(line.word);
+        return failBadCommand(run, line.word);
     default:
-        return runCommand(line);
+        return runCommand(run, line);
     }
 }
 
-int skipFilterBlock(std::string_view word) {
+int skipFilterBlock(FilterRun& run, std::string_view word) {
     // The line that opens the block was read last; where its block ends
     // depends on the text alone.
-    FilterLine& openerLine = currentFilterLine();
+    FilterLine& openerLine = currentFilterLine(run);
     if (openerLine.skipEnd.valid) {
-        gotoFilterPosition(openerLine.skipEnd);
+        gotoFilterPosition(run, openerLine.skipEnd);
         return 1;
     }
     if (!opensBlock(word))
         return 1;
-    FilterRunState& state = filterRunState();
     const std::string opener(word);
-    const int openingLine = state.lineNumber;
+    const int openingLine = run.lineNumber;
     std::vector<std::string> open{opener};
     while (!open.empty()) {
         bool failed = false;
-        const FilterLine* line = readFilterLine(failed);
+        const FilterLine* line = readFilterLine(run, failed);
         if (line == nullptr) {
             if (!failed) {
                 showMessageCaption(
                     nullptr, "Filter Processing Error", kMessageExclamation,
                     "Could not find closing command for @%s, starting around line %d.",
                     opener.c_str(), openingLine);
-                scriptRunState().messageShown = true;
             }
             return 0;
         }
@@ -863,39 +854,38 @@ int skipFilterBlock(std::string_view word) {
         else if (opensBlock(inner))
             open.emplace_back(inner);
     }
-    openerLine.skipEnd = currentFilterPosition();
+    openerLine.skipEnd = currentFilterPosition(run);
     return 1;
 }
 
-int closeFilterBlocksAtEnd() {
-    FilterRunState& state = filterRunState();
-    while (!state.blocks.empty()) {
-        switch (state.blocks.back().kind) {
+int closeFilterBlocksAtEnd(FilterRun& run) {
+    while (!run.blocks.empty()) {
+        switch (run.blocks.back().kind) {
         case FilterBlockKind::kIf:
         case FilterBlockKind::kCall:
-            state.blocks.pop_back();
+            run.blocks.pop_back();
             break;
         case FilterBlockKind::kWhile:
-            reportFilterError("Missing endwhile");
+            reportRunError(run, "Missing endwhile");
             return 0;
         case FilterBlockKind::kFor:
-            reportFilterError("Missing @endfor");
+            reportRunError(run, "Missing @endfor");
             return 0;
         case FilterBlockKind::kForeach:
-            reportFilterError("Never found @endforeach");
+            reportRunError(run, "Never found @endforeach");
             return 0;
         case FilterBlockKind::kOptions:
-            state.stopped = true;
+            run.stopped = true;
             return 0;
         }
     }
     return 1;
 }
 
-int checkFilterCancel() {
+int checkFilterCancel(FilterRun& run) {
     if (!cancelKeyPressed())
         return 0;
     showMessageCaption(nullptr, "Filter Canceled", kMessageExclamation, "Filter canceled by user.");
-    filterRunState().stopped = true;
+    run.stopped = true;
     return 1;
 }

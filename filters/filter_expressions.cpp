@@ -33,17 +33,13 @@ enum class NameBinding {
     kOther,  // anything the holders cannot stand for: compiled each time
 };
 
-using ResolverFunction = bool (*)(const std::string&, ExprValue&);
-
 struct BoundName {
     std::string name;
     NameBinding binding = NameBinding::kSymbol;
     std::unique_ptr<ExprSymbol> holder;
     // A name the run's resolver answered from a local variable: the
-    // variable, read directly while the resolver and the scopes stay as
-    // they were.
+    // variable, read directly while the run's scopes stay as they were.
     FilterLocalLink local;
-    ResolverFunction resolver = nullptr;
 };
 
 } // namespace filter_expression_names
@@ -90,32 +86,26 @@ NameBinding bindingOf(SymbolTable& table, const std::string& name, ExprValue& va
     return NameBinding::kValue;
 }
 
-ResolverFunction resolverOf(const SymbolTable& table) {
-    const ResolverFunction* function = table.nameResolver.target<ResolverFunction>();
-    return function ? *function : nullptr;
-}
-
-// Remembers the local variable a name bound to a value stands for. The
-// resolvers of a run answer a name without "@" from the local variables
-// before anything else, and only from them.
-void linkLocal(SymbolTable& table, BoundName& bound) {
+// Remembers the local variable a name bound to a value stands for. While a
+// run evaluates, the sheet's table answers a name without "@" from the run's
+// local variables before anything else, and only from them: through the
+// run's resolver, or through the item look-up of a foreach, which passes
+// such names on to it.
+void linkLocal(const FilterRun& run, BoundName& bound) {
     bound.local = {};
     if (bound.binding != NameBinding::kValue || bound.name.empty() || bound.name[0] == '@')
         return;
-    bound.resolver = resolverOf(table);
-    if (bound.resolver == nullptr)
-        return;
     SymbolTable* owner = nullptr;
-    findLocalSymbol(bound.name, owner, bound.local);
+    findLocalSymbol(run, bound.name, owner, bound.local);
     if (bound.local.symbol && bound.local.symbol->kind == kSymbolArray)
         bound.local = {};
 }
 
 // The value of a linked local variable, when the link still holds.
-bool readLinkedLocal(const SymbolTable& table, const BoundName& bound, ExprValue& value) {
+bool readLinkedLocal(const FilterRun& run, const BoundName& bound, ExprValue& value) {
     const ExprSymbol* symbol = bound.local.symbol;
-    if (symbol == nullptr || resolverOf(table) != bound.resolver ||
-        !(bound.local.stamp == filterScopeStamp()) || !isHeldKind(symbol->value))
+    if (symbol == nullptr || !(bound.local.stamp == filterScopeStamp(run)) ||
+        !isHeldKind(symbol->value))
         return false;
     value = symbol->value;
     cutAtNul(value);
@@ -140,23 +130,35 @@ using CompiledExpression = FilterCompiledExpression;
 // what a run keeps all the same.
 constexpr std::size_t kMostExpressions = 4096;
 
-std::unordered_map<std::string, CompiledExpression>& compiledExpressions() {
-    // Filters run on the window thread only.
-    static std::unordered_map<std::string, CompiledExpression> expressions;
-    return expressions;
+} // namespace
+
+struct FilterExpressionCache {
+    std::unordered_map<std::string, CompiledExpression> expressions;
+    // Changes whenever a compiled expression is forgotten: a link made
+    // before then may point at one that is gone. The map's entries stay
+    // where they are while others are added.
+    std::uint64_t linkGeneration = 1;
+};
+
+void FilterExpressionCacheDeleter::operator()(FilterExpressionCache* cache) const {
+    std::default_delete<FilterExpressionCache>()(cache);
 }
 
-// Changes whenever a compiled expression is forgotten: a link made before
-// then may point at one that is gone. The map's entries stay where they are
-// while others are added.
-std::uint64_t linkGeneration = 1;
+namespace {
 
-void forgetCompiledExpressions() {
-    compiledExpressions().clear();
-    ++linkGeneration;
+FilterExpressionCache& expressionCache(FilterRun& run) {
+    if (!run.expressions)
+        run.expressions.reset(std::make_unique<FilterExpressionCache>().release());
+    return *run.expressions;
 }
 
-ExprSymbol* bindName(SymbolTable& table, CompiledExpression& compiled, const std::string& name) {
+void forgetCompiledExpressions(FilterExpressionCache& cache) {
+    cache.expressions.clear();
+    ++cache.linkGeneration;
+}
+
+ExprSymbol* bindName(const FilterRun& run, SymbolTable& table, CompiledExpression& compiled,
+                     const std::string& name) {
     ExprValue value;
     const NameBinding binding = bindingOf(table, name, value);
     if (binding == NameBinding::kOther) {
@@ -166,14 +168,14 @@ ExprSymbol* bindName(SymbolTable& table, CompiledExpression& compiled, const std
     auto bound = std::find_if(compiled.names.begin(), compiled.names.end(),
                               [&](const BoundName& known) { return known.name == name; });
     if (bound == compiled.names.end()) {
-        compiled.names.push_back({name, binding, nullptr, {}, nullptr});
+        compiled.names.push_back({name, binding, nullptr, {}});
         bound = compiled.names.end() - 1;
         if (binding == NameBinding::kValue) {
             bound->holder = std::make_unique<ExprSymbol>();
             bound->holder->name = name;
             bound->holder->flags = kSymbolEvaluated | kSymbolConstant;
         }
-        linkLocal(table, *bound);
+        linkLocal(run, *bound);
     }
     if (!bound->holder)
         return nullptr;
@@ -185,7 +187,8 @@ ExprSymbol* bindName(SymbolTable& table, CompiledExpression& compiled, const std
 // the error left when it does not compile. Looking a name up may evaluate
 // other formulas of the table: those compile as they always do, for their
 // code may be kept where the holders do not reach.
-bool compileWithHolders(SymbolTable& table, const std::string& text, CompiledExpression& compiled) {
+bool compileWithHolders(const FilterRun& run, SymbolTable& table, const std::string& text,
+                        CompiledExpression& compiled) {
     compiled = CompiledExpression();
     bool lookingUp = false;
     NameBinder previous =
@@ -193,7 +196,7 @@ bool compileWithHolders(SymbolTable& table, const std::string& text, CompiledExp
             if (lookingUp || !compiled.reusable)
                 return nullptr;
             lookingUp = true;
-            ExprSymbol* holder = bindName(table, compiled, name);
+            ExprSymbol* holder = bindName(run, table, compiled, name);
             lookingUp = false;
             return holder;
         });
@@ -209,10 +212,10 @@ bool compileWithHolders(SymbolTable& table, const std::string& text, CompiledExp
 
 // Sets the holders to the names' values now; false when a name would now
 // compile otherwise.
-bool rebindNames(SymbolTable& table, CompiledExpression& compiled) {
+bool rebindNames(const FilterRun& run, SymbolTable& table, CompiledExpression& compiled) {
     for (BoundName& bound : compiled.names) {
         ExprValue value;
-        if (readLinkedLocal(table, bound, value)) {
+        if (readLinkedLocal(run, bound, value)) {
             bound.holder->value = std::move(value);
             continue;
         }
@@ -220,7 +223,7 @@ bool rebindNames(SymbolTable& table, CompiledExpression& compiled) {
             return false;
         if (bound.holder)
             bound.holder->value = std::move(value);
-        linkLocal(table, bound);
+        linkLocal(run, bound);
     }
     return true;
 }
@@ -230,9 +233,11 @@ int runCompiled(SymbolTable& table, const CompiledExpression& compiled, ExprValu
     return runExprCode(table, "Expression", compiled.code, value, nullptr, 0, nullptr) < 0 ? -1 : 0;
 }
 
-int evaluateInTable(SymbolTable& table, const std::string& text, ExprValue& value,
+int evaluateInTable(FilterRun& run, SymbolTable& table, const std::string& text, ExprValue& value,
                     FilterExpressionLink* link) {
-    auto& expressions = compiledExpressions();
+    FilterExpressionCache& cache = expressionCache(run);
+    auto& expressions = cache.expressions;
+    const std::uint64_t linkGeneration = cache.linkGeneration;
     CompiledExpression* known =
         link && link->generation == linkGeneration ? link->compiled : nullptr;
     if (known == nullptr) {
@@ -243,23 +248,23 @@ int evaluateInTable(SymbolTable& table, const std::string& text, ExprValue& valu
     if (known != nullptr) {
         if (!known->reusable)
             return parseExp(&table, text, value);
-        if (rebindNames(table, *known)) {
+        if (rebindNames(run, table, *known)) {
             if (link)
                 *link = {known, linkGeneration};
             return runCompiled(table, *known, value);
         }
         expressions.erase(text);
-        ++linkGeneration;
+        ++cache.linkGeneration;
     }
     CompiledExpression compiled;
-    if (!compileWithHolders(table, text, compiled))
+    if (!compileWithHolders(run, table, text, compiled))
         return -1;
     if (expressions.size() >= kMostExpressions)
-        forgetCompiledExpressions();
+        forgetCompiledExpressions(cache);
     CompiledExpression& kept =
         expressions.insert_or_assign(text, std::move(compiled)).first->second;
     if (link)
-        *link = {&kept, linkGeneration};
+        *link = {&kept, cache.linkGeneration};
     if (!kept.reusable) {
         // Compiled once more as before: only the text's mark is kept.
         kept.code.clear();
@@ -271,26 +276,28 @@ int evaluateInTable(SymbolTable& table, const std::string& text, ExprValue& valu
 
 } // namespace
 
-bool evaluateFilterExpression(const std::string& text, ExprValue& value,
+bool evaluateFilterExpression(FilterRun& run, const std::string& text, ExprValue& value,
                               FilterExpressionLink* link) {
-    CharacterSheet* sheet = filterRunState().sheet;
+    CharacterSheet* sheet = run.sheet;
     SymbolTable* table = sheet ? sheet->symbols.get() : nullptr;
     if (table == nullptr)
         return parseExp(nullptr, text, value) == 0;
-    return evaluateInTable(*table, text, value, link) == 0;
+    return evaluateInTable(run, *table, text, value, link) == 0;
 }
 
-bool evaluateFilterExpressionFor(ItemRecord* item, const std::string& text, ExprValue& value) {
-    CharacterSheet* sheet = filterRunState().sheet;
+bool evaluateFilterExpressionFor(FilterRun& run, ItemRecord* item, const std::string& text,
+                                 ExprValue& value) {
+    CharacterSheet* sheet = run.sheet;
     if (sheet == nullptr || !sheet->symbols)
         return false;
     SymbolTable& table = *sheet->symbols;
     ItemRecord* const savedItem = std::exchange(table.currentItem, item);
-    const int result = evaluateInTable(table, text, value, nullptr);
+    const int result = evaluateInTable(run, table, text, value, nullptr);
     table.currentItem = savedItem;
     return result == 0;
 }
 
-void clearFilterExpressions() {
-    forgetCompiledExpressions();
+void clearFilterExpressions(FilterRun& run) {
+    if (run.expressions)
+        forgetCompiledExpressions(*run.expressions);
 }

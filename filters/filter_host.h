@@ -11,6 +11,3 @@
 using FilterTextAsker = std::function<bool(const std::string& prompt, std::string& text)>;
 FilterTextAsker setFilterTextAsker(FilterTextAsker asker);
 bool askFilterText(const std::string& prompt, std::string& text);
-
-// "@writepicture field, format, encoding[, file expression]"; 1 or 0.
-int writeFilterPicture(const std::string& argument);

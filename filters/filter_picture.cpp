@@ -10,9 +10,7 @@
 #include "dialogs/imaging/picture_head.h"
 #include "dialogs/picture_imaging.h"
 #include "dialogs/skin_pictures.h"
-#include "filters/filter_host.h"
 #include "filters/filter_run_state.h"
-#include "scripts/script_state.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_fields.h"
 #include "sheet/dialog_records.h"
@@ -28,7 +26,6 @@ namespace {
 
 int pictureError(const std::string& message) {
     showMessageCaption(nullptr, "Error", kMessageExclamation, "%s", message.c_str());
-    scriptRunState().messageShown = true;
     return 0;
 }
 
@@ -138,27 +135,22 @@ int writePictureFile(const CharacterSheet& sheet, const std::string& field, cons
                                "%s exists and is not a picture.\r\n\r\nReplace it with the "
                                "picture of %s?",
                                path->c_str(), field.c_str());
-        if (answer != kAnswerYes) {
-            scriptRunState().messageShown = true;
+        if (answer != kAnswerYes)
             return 0;
-        }
     }
-    if (!replaceFileSafely(*path, [&bytes](FileWriter& writer) { return writer.write(bytes); })) {
-        scriptRunState().messageShown = true;
-        return 0;
-    }
-    return 1;
+    return replaceFileSafely(*path, [&bytes](FileWriter& writer) { return writer.write(bytes); })
+               ? 1
+               : 0;
 }
 
 } // namespace
 
-int writeFilterPicture(const std::string& argument) {
+int writeFilterPicture(FilterRun& run, const std::string& argument) {
     const std::vector<std::string> parts = splitAtCommas(argument);
     if (parts.size() < 3 || parts[0].find('.') == std::string::npos)
         return pictureError("Error in writepicture command.");
-    FilterRunState& state = filterRunState();
     PictureRecord picture;
-    if (!fieldPicture(*state.sheet, parts[0], picture))
+    if (!fieldPicture(*run.sheet, parts[0], picture))
         return 0;
     const std::optional<int> format = pictureFormatNamed(parts[1]);
     if (!format)
@@ -169,7 +161,7 @@ int writeFilterPicture(const std::string& argument) {
     std::optional<std::string> fileName;
     if (parts.size() > 3) {
         ExprValue value;
-        if (!evaluateFilterExpression(parts[3], value))
+        if (!evaluateFilterExpression(run, parts[3], value))
             return pictureError("Error in writepicture file name: " + exprErrorText() + ".");
         if (!value.isString())
             return pictureError("File name in writepicture must be a string.");
@@ -188,9 +180,9 @@ int writeFilterPicture(const std::string& argument) {
     }
     const std::string bytes(encoded.begin(), encoded.end());
     if (fileName)
-        return writePictureFile(*state.sheet, parts[0], *fileName, bytes);
+        return writePictureFile(*run.sheet, parts[0], *fileName, bytes);
     if (!hex)
-        return putFilterBytes(bytes) ? 1 : 0;
+        return putFilterBytes(run, bytes) ? 1 : 0;
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string digits;
     digits.reserve(bytes.size() * 2);
@@ -198,5 +190,5 @@ int writeFilterPicture(const std::string& argument) {
         digits += kDigits[byte >> 4];
         digits += kDigits[byte & 15];
     }
-    return putFilterBytes(digits) ? 1 : 0;
+    return putFilterBytes(run, digits) ? 1 : 0;
 }

@@ -5,13 +5,13 @@
 #include "filters/filter_run_state.h"
 #include "scripts/game_system_params.h"
 #include "scripts/script_debug_hooks.h"
-#include "scripts/script_state.h"
 #include "sheet/character_sheet.h"
 #include "textformat/filter_errors.h"
 #include "textformat/formatting_commands.h"
 #include "valuation/item_lookup.h"
 
 #include <algorithm>
+#include <cstdarg>
 
 namespace {
 
@@ -19,26 +19,17 @@ constexpr std::size_t kFilterLineBuffer = 10240;
 // The cancel key is looked at once in this many lines.
 constexpr std::uint64_t kCancelPollLines = 4096;
 
-// The filter error report: the message and its line, and the running
-// script learns that something failed.
-void showFilterErrorMessage(const std::string& message) {
-    scriptRunState().messageShown = true;
-    showMessageCaption(nullptr, "Filter Error", kMessageExclamation, "%s\r\n\r\nLine: %d",
-                       message.c_str(), filterErrorLine());
-}
-
-bool outputExceeded() {
-    FilterRunState& state = filterRunState();
-    if (state.outputBytes <= state.limits.maxOutputBytes)
+bool outputExceeded(FilterRun& run) {
+    if (run.outputBytes <= run.limits.maxOutputBytes)
         return false;
-    reportFilterError("The filter's output is larger than %llu bytes.",
-                      static_cast<unsigned long long>(state.limits.maxOutputBytes));
-    state.stopped = true;
+    reportRunError(run, "The filter's output is larger than %llu bytes.",
+                   static_cast<unsigned long long>(run.limits.maxOutputBytes));
+    run.stopped = true;
     return true;
 }
 
 // A run-time "@trans": escaped character, one separator, escaped text.
-int installRunTranslation(std::string_view line) {
+int installRunTranslation(FilterRun& run, std::string_view line) {
     std::string_view rest = skipFilterBlanks(line.substr(1));
     rest.remove_prefix(std::min(rest.size(), filterCommandWord(rest).size()));
     rest = skipFilterBlanks(rest);
@@ -51,45 +42,38 @@ int installRunTranslation(std::string_view line) {
     readEscapedText(at, replacement);
     if (replacement.size() > 255)
         replacement.resize(255);
-    FilterRunState& state = filterRunState();
-    std::optional<std::string>& entry = state.translations[static_cast<unsigned char>(character)];
+    std::optional<std::string>& entry = run.translations[static_cast<unsigned char>(character)];
     if (!entry)
-        ++state.translationCount;
+        ++run.translationCount;
     entry = std::move(replacement);
     return 1;
 }
 
 // Inside an if whose branch is not taken, lines of text are passed over.
-bool insideUntakenBranch() {
-    const std::vector<FilterBlock>& blocks = filterRunState().blocks;
+bool insideUntakenBranch(FilterRun& run) {
+    const std::vector<FilterBlock>& blocks = run.blocks;
     return !blocks.empty() && blocks.back().kind == FilterBlockKind::kIf &&
            !blocks.back().executing;
 }
 
-int processLine(FilterLine& line) {
+int processLine(FilterRun& run, FilterLine& line) {
     const bool commandLine = line.atLine && line.formatting == 0;
     // Lines of text in a branch not taken are passed over unseen.
-    const bool passedOver = !commandLine && insideUntakenBranch();
+    const bool passedOver = !commandLine && insideUntakenBranch(run);
     if (!passedOver) {
-        const FilterRunState& state = filterRunState();
-        debugBeforeLine(state.filterName, state.debugLine, nullptr);
+        debugBeforeLine(run.filterName, run.debugLine, nullptr);
     }
     if (commandLine)
-        return dispatchFilterCommand(line);
+        return dispatchFilterCommand(run, line);
     if (passedOver)
         return 1;
     if (line.atLine) {
         if (line.formatting == kFormatTrans)
-            return installRunTranslation(skipFilterBlanks(line.text));
-        if (filterRunState().dropFormatting)
+            return installRunTranslation(run, skipFilterBlanks(line.text));
+        if (run.dropFormatting)
             return 1;
     }
-    return processFilterLineText(line);
-}
-
-FilterRunLimits& runLimits() {
-    static FilterRunLimits limits;
-    return limits;
+    return processFilterLineText(run, line);
 }
 
 bool preferenceSaysOff(CharacterSheet& sheet, std::string_view name) {
@@ -102,29 +86,19 @@ bool preferenceSaysOn(CharacterSheet& sheet, std::string_view name) {
     return value && !(!value->empty() && (*value)[0] == '0');
 }
 
-int runLineLoop() {
-    FilterRunState& state = filterRunState();
-    while (!state.stopped) {
+int runLineLoop(FilterRun& run) {
+    while (!run.stopped) {
         bool failed = false;
-        FilterLine* line = readFilterLine(failed);
+        FilterLine* line = readFilterLine(run, failed);
         if (line == nullptr)
-            return failed ? 0 : closeFilterBlocksAtEnd();
-        if (!processLine(*line))
+            return failed ? 0 : closeFilterBlocksAtEnd(run);
+        if (!processLine(run, *line))
             return 0;
     }
     return 0;
 }
 
 } // namespace
-
-// Filters run on the window thread only.
-FilterRunState theFilterRunState;
-
-FilterRunLimits setFilterRunLimits(const FilterRunLimits& limits) {
-    FilterRunLimits previous = runLimits();
-    runLimits() = limits;
-    return previous;
-}
 
 std::size_t getOutputSection(FilterOutput& output, int kind, std::string_view name) {
     name = name.substr(0, kMaxSectionName);
@@ -201,42 +175,38 @@ void freeOutputSections(FilterOutput& output) {
     output.sections.clear();
 }
 
-std::string& currentSectionText() {
-    FilterRunState& state = filterRunState();
-    return state.output->sections[state.section].text;
+std::string& currentSectionText(FilterRun& run) {
+    return run.output->sections[run.section].text;
 }
 
-bool putFilterChar(char c) {
-    FilterRunState& state = filterRunState();
-    if (state.outputOff)
+bool putFilterChar(FilterRun& run, char c) {
+    if (run.outputOff)
         return true;
-    currentSectionText() += c;
-    ++state.outputBytes;
-    return !outputExceeded();
+    currentSectionText(run) += c;
+    ++run.outputBytes;
+    return !outputExceeded(run);
 }
 
-bool putFilterBytes(std::string_view bytes) {
-    FilterRunState& state = filterRunState();
-    if (state.outputOff)
+bool putFilterBytes(FilterRun& run, std::string_view bytes) {
+    if (run.outputOff)
         return true;
-    currentSectionText().append(bytes);
-    state.outputBytes += bytes.size();
-    return !outputExceeded();
+    currentSectionText(run).append(bytes);
+    run.outputBytes += bytes.size();
+    return !outputExceeded(run);
 }
 
-bool putFilterText(std::string_view text) {
-    FilterRunState& state = filterRunState();
-    if (state.outputOff)
+bool putFilterText(FilterRun& run, std::string_view text) {
+    if (run.outputOff)
         return true;
-    if (!state.translate || state.translationCount == 0)
-        return putFilterBytes(text);
-    std::string& section = currentSectionText();
+    if (!run.translate || run.translationCount == 0)
+        return putFilterBytes(run, text);
+    std::string& section = currentSectionText(run);
     const std::size_t before = section.size();
     // Runs of characters without a translation are appended whole.
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::optional<std::string>& entry =
-            state.translations[static_cast<unsigned char>(text[i])];
+            run.translations[static_cast<unsigned char>(text[i])];
         if (!entry)
             continue;
         section.append(text.substr(runStart, i - runStart));
@@ -244,8 +214,8 @@ bool putFilterText(std::string_view text) {
         runStart = i + 1;
     }
     section.append(text.substr(runStart));
-    state.outputBytes += section.size() - before;
-    return !outputExceeded();
+    run.outputBytes += section.size() - before;
+    return !outputExceeded(run);
 }
 
 bool filterConditionTrue(const ExprValue& value) {
@@ -258,17 +228,14 @@ bool filterConditionTrue(const ExprValue& value) {
     return true;
 }
 
-FilterPosition currentFilterPosition() {
-    const FilterRunState& state = filterRunState();
-    return {state.position, state.lineNumber, state.debugLine, true};
+FilterPosition currentFilterPosition(const FilterRun& run) {
+    return {run.position, run.lineNumber, run.debugLine, true};
 }
 
-void gotoFilterPosition(const FilterPosition& position) {
-    FilterRunState& state = filterRunState();
-    state.position = position.offset;
-    state.lineNumber = position.line;
-    state.debugLine = position.debugLine;
-    setFilterErrorLine(state.lineNumber);
+void gotoFilterPosition(FilterRun& run, const FilterPosition& position) {
+    run.position = position.offset;
+    run.lineNumber = position.line;
+    run.debugLine = position.debugLine;
 }
 
 namespace {
@@ -304,221 +271,182 @@ FilterLine parseFilterLine(const std::string& text, std::size_t offset) {
 
 } // namespace
 
-FilterLine* readFilterLine(bool& failed) {
-    FilterRunState& state = filterRunState();
-    const std::string& text = *state.text;
+FilterLine* readFilterLine(FilterRun& run, bool& failed) {
+    const std::string& text = *run.text;
     for (;;) {
-        if (state.position >= text.size())
+        if (run.position >= text.size())
             return nullptr;
-        if (++state.linesRun > state.limits.maxLines) {
-            reportFilterError("The filter ran more than %llu lines.",
-                              static_cast<unsigned long long>(state.limits.maxLines));
+        if (++run.linesRun > run.limits.maxLines) {
+            reportRunError(run, "The filter ran more than %llu lines.",
+                           static_cast<unsigned long long>(run.limits.maxLines));
             failed = true;
             return nullptr;
         }
-        if (state.linesRun % kCancelPollLines == 0 && checkFilterCancel()) {
+        if (run.linesRun % kCancelPollLines == 0 && checkFilterCancel(run)) {
             failed = true;
             return nullptr;
         }
         // Lines are read in order from the start, and a jump only goes back
         // to a line read before: the next new line is always the next index.
-        const std::size_t index = static_cast<std::size_t>(state.debugLine);
-        if (index == state.lines.size())
-            state.lines.push_back(parseFilterLine(text, state.position));
-        FilterLine& line = state.lines[index];
-        ++state.lineNumber;
-        ++state.debugLine;
-        setFilterErrorLine(state.lineNumber);
+        const std::size_t index = static_cast<std::size_t>(run.debugLine);
+        if (index == run.lines.size())
+            run.lines.push_back(parseFilterLine(text, run.position));
+        FilterLine& line = run.lines[index];
+        ++run.lineNumber;
+        ++run.debugLine;
         if (line.tooLong) {
             showMessageCaption(nullptr, "Error", kMessageStop,
                                "Filter line too long. Maximum line length is %d.",
                                static_cast<int>(kFilterLineBuffer));
-            scriptRunState().messageShown = true;
             failed = true;
             return nullptr;
         }
-        state.position = line.next;
+        run.position = line.next;
         if (!line.comment)
             return &line;
     }
 }
 
-FilterLine& currentFilterLine() {
-    FilterRunState& state = filterRunState();
-    return state.lines[static_cast<std::size_t>(state.debugLine - 1)];
+FilterLine& currentFilterLine(FilterRun& run) {
+    return run.lines[static_cast<std::size_t>(run.debugLine - 1)];
 }
 
-int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& output,
-                  bool dropFormatting, int firstLine) {
-    FilterRunState& state = filterRunState();
-    if (state.running || !sheet || !sheet->symbols) {
-        reportFilterError("A filter cannot run inside another filter run.");
+namespace {
+
+// What the program has told the user already: the note on output left off
+// is shown once, whichever run ends that way.
+bool suppressedNoteShown = false;
+
+// The blank-sheet choice of the print going on.
+int blankSheetChoice = 0;
+
+void noteOutputLeftOff() {
+    if (suppressedNoteShown)
+        return;
+    suppressedNoteShown = true;
+    showMessageCaption(
+        nullptr, "Output Suppressed", kMessageExclamation,
+        "The output was suppressed when this filter ended.\r\n\r\nThis probably means that "
+        "there is an error in the filter: an @output off appeared, but no @output on "
+        "appeared to turn output back on.");
+}
+
+// Runs the text on the sheet into the output, counting lines from
+// firstLine. The sheet's table gets the run's scopes and resolver while it
+// runs and what it had before afterwards. 1, or 0 after the failure was
+// reported (or the run ended with exit, fail or a cancel).
+int runFilterText(FilterRun& run, CharacterSheet* sheet, const std::string& text,
+                  FilterOutput& output, bool dropFormatting, int firstLine) {
+    if (!sheet || !sheet->symbols)
         return 0;
-    }
     SymbolTable& table = *sheet->symbols;
     SymbolTable* const previousOverlay = table.overlay;
-    CharacterSheet* const previousSheet = state.sheet;
-    state.running = true;
-    state.stopped = false;
-    state.sheet = sheet;
-    state.output = &output;
-    state.outputOff = false;
-    state.translate = true;
-    state.currentItem = nullptr;
-    state.currentOption = nullptr;
-    state.printInheritedOptions = !preferenceSaysOff(*sheet, "PrintInheritedOptions");
-    state.useAliases = preferenceSaysOn(*sheet, "UseAliases");
-    state.dropFormatting = dropFormatting;
-    state.limits = runLimits();
-    state.linesRun = 0;
-    state.outputBytes = 0;
+    run.sheet = sheet;
+    run.output = &output;
+    run.printInheritedOptions = !preferenceSaysOff(*sheet, "PrintInheritedOptions");
+    run.useAliases = preferenceSaysOn(*sheet, "UseAliases");
+    run.dropFormatting = dropFormatting;
     for (const FilterOutputSection& section : output.sections)
-        state.outputBytes += section.text.size();
-    state.section = getOutputSection(output, kSectionBody, "");
-    state.blocks.clear();
-    state.lines.clear();
-    state.constantFormulas.clear();
-    resetFilterScopes();
-    clearFilterSubroutines();
-    clearFilterExpressions();
+        run.outputBytes += section.text.size();
+    run.section = getOutputSection(output, kSectionBody, "");
     int result = 0;
     std::unique_ptr<SymbolTable> base = createSymbolTable();
     if (base) {
         base->owner = sheet;
-        pushFilterScope(std::move(base));
-        NameResolver previousResolver = setNameResolver(table, resolveFilterName);
-        state.text = &text;
-        state.position = 0;
-        state.lineNumber = firstLine - 1;
-        state.debugLine = 0;
-        const int savedLine = filterErrorLine();
+        pushFilterScope(run, std::move(base));
+        NameResolver previousResolver = setNameResolver(table, FilterNameResolver{&run});
+        run.text = &text;
+        run.lineNumber = firstLine - 1;
         showHourglass(true);
-        debugRegisterScript(state.filterName, text);
+        debugRegisterScript(run.filterName, text);
         ScriptDebugFrame frame;
         frame.label = "<filter>";
-        frame.scriptName = state.filterName;
+        frame.scriptName = run.filterName;
         frame.line = 1;
-        frame.table = state.scopes.front().table.get();
+        frame.table = run.scopes.front().table.get();
         frame.source = frame.destination = sheet;
         const bool debugEntered = debugEnterSub(frame) != 0;
-        result = runLineLoop();
-        leaveOpenFilterCalls();
+        result = runLineLoop(run);
+        leaveOpenFilterCalls(run);
         if (debugEntered)
             debugLeaveSub(nullptr);
         showHourglass(false);
-        if (state.stopped)
+        if (run.stopped)
             result = 0;
-        if (state.outputOff && !state.suppressedNoteShown) {
-            state.suppressedNoteShown = true;
-            showMessageCaption(
-                nullptr, "Output Suppressed", kMessageExclamation,
-                "The output was suppressed when this filter ended.\r\n\r\nThis probably means that "
-                "there is an error in the filter: an @output off appeared, but no @output on "
-                "appeared to turn output back on.");
-        }
+        if (run.outputOff)
+            noteOutputLeftOff();
         setNameResolver(table, std::move(previousResolver));
-        setFilterErrorLine(savedLine);
     }
     // Open foreach loops hold item look-ups of their own.
-    while (!state.blocks.empty()) {
-        if (state.blocks.back().pushedLookup)
+    while (!run.blocks.empty()) {
+        if (run.blocks.back().pushedLookup)
             popItemLookup();
-        state.blocks.pop_back();
+        run.blocks.pop_back();
     }
-    clearFilterSubroutines();
-    resetFilterScopes();
-    clearFilterExpressions();
+    clearFilterSubroutines(run);
+    resetFilterScopes(run);
+    clearFilterExpressions(run);
     table.overlay = previousOverlay;
-    state.text = nullptr;
-    state.lines.clear();
-    state.constantFormulas.clear();
-    state.output = nullptr;
-    state.sheet = previousSheet;
-    state.currentItem = nullptr;
-    state.currentOption = nullptr;
-    state.running = false;
+    run.text = nullptr;
+    run.output = nullptr;
     return result;
 }
 
+} // namespace
+
+FilterRun::FilterRun(const FilterRunSettings& settings)
+    : blankSheet(settings.blankSheet), filterName(settings.filterName),
+      pageNumber(settings.pageNumber), limits(settings.limits) {}
+
+void reportRunError(const FilterRun& run, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    reportFilterErrorAt(run.lineNumber, format, arguments);
+    va_end(arguments);
+}
+
 int runFilterIntoSections(CharacterSheet* sheet, FilterFile& filter, FilterOutput& output,
-                          bool dropFormatting) {
-    FilterRunState& state = filterRunState();
+                          bool dropFormatting, const FilterRunSettings& settings) {
+    FilterRun run(settings);
     // The entry read first from the file wins.
-    std::vector<unsigned char> installed;
     for (auto it = filter.translations.rbegin(); it != filter.translations.rend(); ++it) {
         const unsigned char code = static_cast<unsigned char>(it->character);
-        if (!state.translations[code])
-            ++state.translationCount;
-        state.translations[code] = it->replacement;
-        installed.push_back(code);
+        if (!run.translations[code])
+            ++run.translationCount;
+        run.translations[code] = it->replacement;
     }
     const int result =
-        runFilterText(sheet, filter.body, output, dropFormatting, filter.headerLines + 1);
-    for (std::optional<std::string>& entry : state.translations)
-        entry.reset();
-    state.translationCount = 0;
-    filter.runPosition = static_cast<uint32_t>(state.position);
+        runFilterText(run, sheet, filter.body, output, dropFormatting, filter.headerLines + 1);
+    filter.runPosition = static_cast<uint32_t>(run.position);
     return result;
 }
 
 std::optional<std::string> runLoadedFilter(CharacterSheet* sheet, FilterFile& filter,
-                                           bool dropFormatting) {
+                                           bool dropFormatting, const FilterRunSettings& settings) {
     FilterOutput output;
-    if (!runFilterIntoSections(sheet, filter, output, dropFormatting))
+    if (!runFilterIntoSections(sheet, filter, output, dropFormatting, settings))
         return std::nullopt;
     return joinOutputSections(std::move(output));
 }
 
 std::optional<std::string> runFilterOnString(CharacterSheet* sheet, const std::string& text,
-                                             bool dropFormatting, int firstLine) {
-    const std::string previousName = currentFilterName();
-    setCurrentFilterName("<string>");
+                                             bool dropFormatting, int firstLine,
+                                             const FilterRunSettings& settings) {
+    FilterRun run(settings);
     FilterOutput output;
-    const int result = runFilterText(sheet, text, output, dropFormatting, firstLine);
-    setCurrentFilterName(previousName);
-    if (!result)
+    if (!runFilterText(run, sheet, text, output, dropFormatting, firstLine))
         return std::nullopt;
     return joinOutputSections(std::move(output));
 }
 
-bool filterRunInProgress() {
-    return filterRunState().running;
-}
-
-void setCurrentFilterName(const std::string& name) {
-    filterRunState().filterName = name;
-}
-
-const std::string& currentFilterName() {
-    return filterRunState().filterName;
+bool filterRunningOn(const CharacterSheet& sheet) {
+    return sheet.symbols && sheet.symbols->nameResolver.target<FilterNameResolver>() != nullptr;
 }
 
 void setBlankCharsheetFlag(int flag) {
-    filterRunState().blankSheet = flag;
+    blankSheetChoice = flag;
 }
 
 int blankCharSheetFlag() {
-    return filterRunState().blankSheet;
-}
-
-CharacterSheet* setFilterCharsheet(CharacterSheet* sheet) {
-    CharacterSheet* previous = filterRunState().sheet;
-    filterRunState().sheet = sheet;
-    return previous;
-}
-
-CharacterSheet* filterCharsheet() {
-    return filterRunState().sheet;
-}
-
-void setFilterPageNumber(int page) {
-    filterRunState().pageNumber = page;
-}
-
-int filterPageNumber() {
-    return filterRunState().pageNumber;
-}
-
-void installFilterErrorReporter() {
-    setFilterErrorReporter(showFilterErrorMessage);
+    return blankSheetChoice;
 }

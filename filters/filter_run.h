@@ -1,7 +1,8 @@
 #pragma once
 // Running a filter: the body of a loaded filter, or a text, against one
 // character sheet, into named output sections that are joined into one text.
-// One run at a time: the run state is program-wide.
+// Each entry point makes the run it starts and passes it down: runs keep
+// nothing between them, and a run may start inside another.
 
 #include "textformat/filter_file.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 struct CharacterSheet;
+class ExprValue;
 
 enum FilterSectionKind : int { kSectionHeader = 0, kSectionBody = 1, kSectionFooter = 2 };
 
@@ -47,46 +49,44 @@ struct FilterRunLimits {
     std::size_t maxOutputBytes = std::size_t{512} << 20;
     std::uint64_t maxLines = UINT64_MAX;
 };
-FilterRunLimits setFilterRunLimits(const FilterRunLimits& limits);
 
-// Runs the text (a filter body, or any text) on the sheet into the output,
-// counting lines from firstLine. Formatting lines are dropped from the output
-// when dropFormatting is set, otherwise passed on. 1, or 0 after the failure
-// was reported (or the run ended with exit, fail or a cancel).
-int runFilterText(CharacterSheet* sheet, const std::string& text, FilterOutput& output,
-                  bool dropFormatting, int firstLine);
+// What the entry point tells a run besides its text.
+struct FilterRunSettings {
+    // The file-name part of the filter's path, or "<string>".
+    std::string filterName = "<string>";
+    FilterRunLimits limits;
+    // The page that printing builds, which "@pagenumber" reads.
+    int pageNumber = 0;
+    // A print of a blank sheet: every substitution writes nothing and lists
+    // read as empty.
+    int blankSheet = 0;
+};
 
-// The filter's body with its translations installed; the position reached is
-// kept in the filter. 1 or 0.
-int runFilterIntoSections(CharacterSheet* sheet, FilterFile& filter, FilterOutput& output,
-                          bool dropFormatting);
-
-// The joined output of one run, or none when it failed.
+// The joined output of one run, or none when it failed (after the message,
+// or when the run ended with exit, fail or a cancel). Formatting lines are
+// dropped from the output when dropFormatting is set, otherwise passed on.
+// A loaded filter's body runs with its translations installed, and the
+// position reached is kept in the filter.
 std::optional<std::string> runLoadedFilter(CharacterSheet* sheet, FilterFile& filter,
-                                           bool dropFormatting);
+                                           bool dropFormatting,
+                                           const FilterRunSettings& settings = {});
+// The same into sections of an output that may hold earlier runs'; 1 or 0.
+int runFilterIntoSections(CharacterSheet* sheet, FilterFile& filter, FilterOutput& output,
+                          bool dropFormatting, const FilterRunSettings& settings = {});
+// Any text, its lines counted from firstLine.
 std::optional<std::string> runFilterOnString(CharacterSheet* sheet, const std::string& text,
-                                             bool dropFormatting, int firstLine);
+                                             bool dropFormatting, int firstLine,
+                                             const FilterRunSettings& settings = {});
 
-// Whether a run is going on: runs do not nest.
-bool filterRunInProgress();
+// Whether a condition's value counts as true: a non-empty text, a number
+// whose integer part is not 0.
+bool filterConditionTrue(const ExprValue& value);
 
-// The file-name part of the running filter's path, or "<string>".
-void setCurrentFilterName(const std::string& name);
-const std::string& currentFilterName();
+// Whether a run is going on over the sheet's symbols.
+bool filterRunningOn(const CharacterSheet& sheet);
 
-// The blank-sheet flag: while set every substitution writes nothing.
+// The blank-sheet choice of a print, which printing gives its runs: the
+// print template chooser sets it and printing clears it when the print
+// ends.
 void setBlankCharsheetFlag(int flag);
 int blankCharSheetFlag();
-
-// Makes the sheet the one expressions of the run are evaluated against;
-// returns the previous one.
-CharacterSheet* setFilterCharsheet(CharacterSheet* sheet);
-CharacterSheet* filterCharsheet();
-
-// The page number that printing sets and "@pagenumber" reads.
-void setFilterPageNumber(int page);
-int filterPageNumber();
-
-// The filter error report: the message, the line, "Filter Error"; it also
-// marks the running script as failed. Installed at start-up.
-void installFilterErrorReporter();

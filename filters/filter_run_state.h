@@ -1,10 +1,13 @@
 #pragma once
-// The state of the running filter, shared by the line loop, the body
-// commands, the substitutions and the subroutines. Not for other libraries.
+// The state of a filter run, shared by the line loop, the body commands, the
+// substitutions and the subroutines: the run that the entry point made is
+// passed to each of them. Not for other libraries.
 
 #include "core/expr/expr_value.h"
 #include "core/expr/symbol_table.h"
 #include "filters/filter_run.h"
+#include "filters/filter_variables.h"
+#include "textformat/filter_errors.h"
 
 #include <array>
 #include <cstddef>
@@ -69,7 +72,6 @@ struct FilterScopeStamp {
     std::size_t outerSymbols = 0;
     bool operator==(const FilterScopeStamp&) const = default;
 };
-FilterScopeStamp filterScopeStamp();
 
 // A local variable a line or a name found once, kept while the scopes stay
 // as they were: a body line runs once for every item.
@@ -168,13 +170,33 @@ struct FilterScope {
     SymbolTable* previousOverlay = nullptr;
 };
 
-struct FilterRunState {
+// The compiled expression texts of a run (filter_expressions.cpp).
+struct FilterExpressionCache;
+struct FilterExpressionCacheDeleter {
+    void operator()(FilterExpressionCache* cache) const;
+};
+
+struct FilterRun;
+
+// The name resolver a run installs on the sheet's table and its scopes: it
+// answers from the run's local variables and "@" names. Which run installed
+// the table's resolver is known from it.
+struct FilterNameResolver {
+    FilterRun* run = nullptr; // not owned
+    bool operator()(const std::string& name, ExprValue& value) const;
+};
+
+struct FilterRun {
+    explicit FilterRun(const FilterRunSettings& settings);
+    // The resolvers it installs point at it.
+    FilterRun(const FilterRun&) = delete;
+    FilterRun& operator=(const FilterRun&) = delete;
+
     CharacterSheet* sheet = nullptr;
     FilterOutput* output = nullptr;
     std::size_t section = 0;
     bool outputOff = false;
     bool translate = true;
-    std::array<std::optional<std::string>, 256> translations;
     int translationCount = 0;
     const std::string* text = nullptr;
     // The lines read so far, by their index from the start of the text (the
@@ -190,77 +212,83 @@ struct FilterRunState {
     bool printInheritedOptions = true;
     bool useAliases = false;
     std::vector<FilterScope> scopes;
+    // Changes whenever a scope comes or goes; never goes back, so that a
+    // stamp taken earlier in the run matches no later scopes.
+    std::uint64_t scopeEpoch = 1;
     std::unordered_map<std::string, std::unique_ptr<FilterSubroutine>> subroutines;
     std::vector<FilterBlock> blocks;
     // Formulas of "@var" lines that name nothing, with their values.
     std::unordered_map<std::string, ExprValue> constantFormulas;
-    std::string filterName = "<string>";
+    std::unique_ptr<FilterExpressionCache, FilterExpressionCacheDeleter> expressions;
+    std::string filterName;
     int pageNumber = 0;
-    bool suppressedNoteShown = false;
-    bool running = false;
     // Set by exit, fail and a cancel: the run ends without output.
     bool stopped = false;
     std::uint64_t linesRun = 0;
     std::size_t outputBytes = 0;
     FilterRunLimits limits;
+    // Last: a long table that most lines never look at.
+    std::array<std::optional<std::string>, 256> translations;
+
+    // What "@" names of the run's formulas read.
+    FilterNames names() const { return {sheet, pageNumber, blankSheet}; }
 };
 
-// Every line, character run and substitution asks for it: an object of
-// its own, not one made on first use, so that asking costs nothing.
-extern FilterRunState theFilterRunState;
-inline FilterRunState& filterRunState() {
-    return theFilterRunState;
-}
+// A failure in the filter's text: the message with the run's line, under
+// "Filter Error".
+void reportRunError(const FilterRun& run, const char* format, ...) VELL_PRINTF(2, 3);
+
+FilterScopeStamp filterScopeStamp(const FilterRun& run);
 
 // Where the run reads next, and jumping there.
-FilterPosition currentFilterPosition();
-void gotoFilterPosition(const FilterPosition& position);
+FilterPosition currentFilterPosition(const FilterRun& run);
+void gotoFilterPosition(FilterRun& run, const FilterPosition& position);
 
 // The next line of the body with its line end (comments dropped, a "#"
 // remark cut); none at the end of the text or after an error (then `failed`
 // is set). It lives as long as the run.
-FilterLine* readFilterLine(bool& failed);
+FilterLine* readFilterLine(FilterRun& run, bool& failed);
 // The line read last.
-FilterLine& currentFilterLine();
+FilterLine& currentFilterLine(FilterRun& run);
 
 // Processes a text as a line: escapes, substitutions and conditionals
 // (unless allowConditional is false); 1 or 0.
-int processFilterText(std::string_view text, bool allowConditional = true);
+int processFilterText(FilterRun& run, std::string_view text, bool allowConditional = true);
 // The same for a line of the body, parsed once in a run.
-int processFilterLineText(FilterLine& line);
+int processFilterLineText(FilterRun& run, FilterLine& line);
 
 // Output of the run: literal characters are never translated, written texts
 // are. False when the output has grown beyond its bound (reported).
-bool putFilterChar(char c);
-bool putFilterText(std::string_view text);
-bool putFilterBytes(std::string_view bytes); // untranslated
+bool putFilterChar(FilterRun& run, char c);
+bool putFilterText(FilterRun& run, std::string_view text);
+bool putFilterBytes(FilterRun& run, std::string_view bytes); // untranslated
 
 // The current section's text.
-std::string& currentSectionText();
+std::string& currentSectionText(FilterRun& run);
 
 // Evaluates an expression in the current sheet's table; false with the
 // expression error text when it fails. A text is compiled once in a run; a
 // link, when given, finds it again without a look-up.
-bool evaluateFilterExpression(const std::string& text, ExprValue& value,
+bool evaluateFilterExpression(FilterRun& run, const std::string& text, ExprValue& value,
                               FilterExpressionLink* link = nullptr);
 // The same for the item as the current one and second context.
-bool evaluateFilterExpressionFor(ItemRecord* item, const std::string& text, ExprValue& value);
+bool evaluateFilterExpressionFor(FilterRun& run, ItemRecord* item, const std::string& text,
+                                 ExprValue& value);
 // Forgets the compiled texts: their code refers to the run's symbols.
-void clearFilterExpressions();
-bool filterConditionTrue(const ExprValue& value);
+void clearFilterExpressions(FilterRun& run);
 
 // The body commands: a line from its "@"; 1 to go on, 0 to end the run.
-int dispatchFilterCommand(FilterLine& line);
+int dispatchFilterCommand(FilterRun& run, FilterLine& line);
 // Skips to the end of the block the command word opens; 1, or 0 after the
 // message.
-int skipFilterBlock(std::string_view word);
+int skipFilterBlock(FilterRun& run, std::string_view word);
 // At the end of the text: closes the open blocks. 1, or 0 after a message.
-int closeFilterBlocksAtEnd();
+int closeFilterBlocksAtEnd(FilterRun& run);
 // 1 when the user pressed the cancel key (reported).
-int checkFilterCancel();
+int checkFilterCancel(FilterRun& run);
 
 // Writes a substitution piece. 1 or 0.
-int writeFilterSubstitution(const FilterTextPiece& piece);
+int writeFilterSubstitution(FilterRun& run, const FilterTextPiece& piece);
 
 // The text after its leading blanks and tabs.
 inline std::string_view skipFilterBlanks(std::string_view text) {
@@ -274,28 +302,30 @@ inline std::string_view skipFilterBlanks(std::string_view text) {
 std::string_view filterCommandWord(std::string_view afterAt);
 
 // Local variables and subroutines.
-int defineLocalVariables(const std::string& argument);
+int defineLocalVariables(FilterRun& run, const std::string& argument);
 // One local variable with its formula, both trimmed.
-int defineLocalVariable(const std::string& name, const std::string& formula);
+int defineLocalVariable(FilterRun& run, const std::string& name, const std::string& formula);
 // The same for a line, which remembers the variable it defined.
-int defineLocalVariable(const std::string& name, const std::string& formula, FilterLocalLink& link);
-ExprSymbol* findLocalSymbol(const std::string& name);
+int defineLocalVariable(FilterRun& run, const std::string& name, const std::string& formula,
+                        FilterLocalLink& link);
+ExprSymbol* findLocalSymbol(const FilterRun& run, const std::string& name);
 // The same with the scope's table it was found in.
-ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner);
+ExprSymbol* findLocalSymbol(const FilterRun& run, const std::string& name, SymbolTable*& owner);
 // The same through a link that remembers what it found.
-ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner, FilterLocalLink& link);
-ExprSymbol* findFilterVariable(const std::string& name);
-bool pushFilterScope(std::unique_ptr<SymbolTable> table);
-void popFilterScope();
-void resetFilterScopes();
-void clearFilterSubroutines();
+ExprSymbol* findLocalSymbol(const FilterRun& run, const std::string& name, SymbolTable*& owner,
+                            FilterLocalLink& link);
+ExprSymbol* findFilterVariable(const FilterRun& run, const std::string& name);
+bool pushFilterScope(FilterRun& run, std::unique_ptr<SymbolTable> table);
+void popFilterScope(FilterRun& run);
+void resetFilterScopes(FilterRun& run);
+void clearFilterSubroutines(FilterRun& run);
 // Tells the script debugger that the calls still open are left, innermost
 // first, as a run ends.
-void leaveOpenFilterCalls();
-int callFilterSubroutine(const std::string& argument);
-int defineFilterSubroutine(const std::string& argument);
-int endFilterSubroutine(const std::string& argument);
+void leaveOpenFilterCalls(FilterRun& run);
+int callFilterSubroutine(FilterRun& run, const std::string& argument);
+int defineFilterSubroutine(FilterRun& run, const std::string& argument);
+int endFilterSubroutine(FilterRun& run, const std::string& argument);
 bool isBodyCommand(std::string_view word);
 
-// Installed on the sheet's table for the run.
-bool resolveFilterName(const std::string& name, ExprValue& value);
+// "@writepicture field, format, encoding[, file expression]"; 1 or 0.
+int writeFilterPicture(FilterRun& run, const std::string& argument);

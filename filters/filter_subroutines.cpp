@@ -5,13 +5,12 @@
 #include "core/text_trim.h"
 #include "filters/filter_run_state.h"
 #include "scripts/script_debug_hooks.h"
-#include "scripts/script_state.h"
-#include "scripts/script_tokens.h"
 #include "sheet/character_sheet.h"
-#include "textformat/filter_errors.h"
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -23,8 +22,8 @@ std::string lowered(std::string text) {
     return text;
 }
 
-SymbolTable& sheetTable() {
-    return *filterRunState().sheet->symbols;
+SymbolTable& sheetTable(FilterRun& run) {
+    return *run.sheet->symbols;
 }
 
 // Symbols of a scope that is going away are taken out of the lists of the
@@ -42,8 +41,9 @@ void releaseScopeTable(std::unique_ptr<SymbolTable> table) {
 // has one value whatever runs, so it is compiled once in a run.
 constexpr std::size_t kMostConstantFormulas = 1024;
 
-int setLocalFormula(SymbolTable& table, ExprSymbol* symbol, const std::string& formula) {
-    auto& constants = filterRunState().constantFormulas;
+int setLocalFormula(FilterRun& run, SymbolTable& table, ExprSymbol* symbol,
+                    const std::string& formula) {
+    auto& constants = run.constantFormulas;
     const auto known = constants.find(formula);
     if (known != constants.end())
         return setVariableValue(table, symbol, known->second);
@@ -54,17 +54,13 @@ int setLocalFormula(SymbolTable& table, ExprSymbol* symbol, const std::string& f
     return 0;
 }
 
-// Changes whenever a scope comes or goes; never goes back, so that a stamp
-// of an earlier run matches none of a later one.
-std::uint64_t scopeEpoch = 1;
-
 // The variable of that name in the innermost scope; through the link when
 // it found one there under the same stamp.
-ExprSymbol* findInnermostSymbol(SymbolTable& table, const std::string& name,
+ExprSymbol* findInnermostSymbol(const FilterRun& run, SymbolTable& table, const std::string& name,
                                 FilterLocalLink* link) {
     if (link == nullptr)
         return findOwnSymbol(table, name);
-    const FilterScopeStamp stamp = filterScopeStamp();
+    const FilterScopeStamp stamp = filterScopeStamp(run);
     if (link->symbol && link->owner == &table && link->stamp == stamp)
         return link->symbol;
     ExprSymbol* symbol = findOwnSymbol(table, name);
@@ -72,23 +68,23 @@ ExprSymbol* findInnermostSymbol(SymbolTable& table, const std::string& name,
     return symbol;
 }
 
-ExprSymbol* defineOneLocal(const std::string& name, const std::string& formula,
+ExprSymbol* defineOneLocal(FilterRun& run, const std::string& name, const std::string& formula,
                            FilterLocalLink* link = nullptr) {
-    SymbolTable& table = *filterRunState().scopes.back().table;
-    if (ExprSymbol* existing = findInnermostSymbol(table, name, link)) {
+    SymbolTable& table = *run.scopes.back().table;
+    if (ExprSymbol* existing = findInnermostSymbol(run, table, name, link)) {
         if (existing->kind != kSymbolVariable) {
-            reportFilterError("%s is not a variable and cannot be defined.", name.c_str());
+            reportRunError(run, "%s is not a variable and cannot be defined.", name.c_str());
             return nullptr;
         }
-        if (setLocalFormula(table, existing, formula) != 0) {
-            reportFilterError("Error setting %s to %s", name.c_str(), formula.c_str());
+        if (setLocalFormula(run, table, existing, formula) != 0) {
+            reportRunError(run, "Error setting %s to %s", name.c_str(), formula.c_str());
             return nullptr;
         }
         return existing;
     }
     ExprSymbol* symbol = defineVariable(table, name, formula, nullptr, nullptr, nullptr);
     if (!symbol)
-        reportFilterError("Error setting %s to %s", name.c_str(), formula.c_str());
+        reportRunError(run, "Error setting %s to %s", name.c_str(), formula.c_str());
     return symbol;
 }
 
@@ -97,60 +93,78 @@ std::string nameBeforeParenthesis(const std::string& argument) {
     return trimWhiteSpace(argument.substr(0, argument.find('(')));
 }
 
-// The arguments of a call: raw texts up to "," or ")" at depth 0, quoted
-// texts whole. False after the message.
-bool readCallArguments(const char* position, std::vector<std::string>& arguments) {
+// Where a quoted text that starts at the offset ends (after its closing
+// quote); a backslash takes the character after it with it. None when the
+// line ends first.
+std::optional<std::size_t> quotedTextEnd(std::string_view text, std::size_t start) {
+    const char quote = text[start];
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n')
+            return std::nullopt;
+        if (text[i] == quote)
+            return i + 1;
+        if (text[i] == '\\' && i + 1 < text.size())
+            ++i;
+    }
+    return std::nullopt;
+}
+
+// The arguments of a call, from just after its "(": raw texts up to "," or
+// ")" outside parentheses, quoted texts whole, each trimmed. False after the
+// message.
+bool readCallArguments(const FilterRun& run, std::string_view text,
+                       std::vector<std::string>& arguments) {
     int depth = 0;
     std::string current;
-    std::string token;
-    for (;;) {
-        const char* start = position;
-        while (*start == ' ' || *start == '\t')
-            ++start;
-        int code = 0;
-        const char* next = readToken(start, token, kMaxArgumentLength + 2, code);
-        // A token the reader refused leaves no position to go on from.
-        if (!next || next <= start || token.empty() || token[0] == '\r' || token[0] == '\n' ||
-            token == ";") {
-            scriptError("Missing ) in subroutine call.");
-            return false;
-        }
-        if (depth == 0 && (token == "," || token == ")")) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == ';' || c == '\r' || c == '\n')
+            break;
+        std::size_t next = i + 1;
+        if (c == '"' || c == '\'') {
+            const std::optional<std::size_t> end = quotedTextEnd(text, i);
+            if (!end)
+                break;
+            next = *end;
+        } else if (depth == 0 && (c == ',' || c == ')')) {
             arguments.push_back(trimWhiteSpace(current));
             current.clear();
-            if (token == ")")
+            if (c == ')')
                 return true;
-        } else {
-            if (token == "(")
-                ++depth;
-            else if (token == ")")
-                --depth;
-            current.append(position, next);
-            if (current.size() > kMaxArgumentLength) {
-                scriptError("Argument %d is too long.", static_cast<int>(arguments.size()) + 1);
-                return false;
-            }
+            i = next;
+            continue;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
         }
-        position = next;
+        current.append(text.substr(i, next - i));
+        if (current.size() > kMaxArgumentLength) {
+            reportRunError(run, "Argument %d is too long.", static_cast<int>(arguments.size()) + 1);
+            return false;
+        }
+        i = next;
     }
+    reportRunError(run, "Missing ) in subroutine call.");
+    return false;
 }
 
 // The table the debugger shows as local for the frame whose innermost scope
 // is at that index: the base scope is the filter's own, not a call's.
-SymbolTable* callerLocals(std::size_t scope) {
-    const std::vector<FilterScope>& scopes = filterRunState().scopes;
+SymbolTable* callerLocals(const FilterRun& run, std::size_t scope) {
+    const std::vector<FilterScope>& scopes = run.scopes;
     return scope > 0 && scope < scopes.size() ? scopes[scope].table.get() : nullptr;
 }
 
 } // namespace
 
-ExprSymbol* findLocalSymbol(const std::string& name) {
+ExprSymbol* findLocalSymbol(const FilterRun& run, const std::string& name) {
     SymbolTable* owner = nullptr;
-    return findLocalSymbol(name, owner);
+    return findLocalSymbol(run, name, owner);
 }
 
-ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner) {
-    const std::vector<FilterScope>& scopes = filterRunState().scopes;
+ExprSymbol* findLocalSymbol(const FilterRun& run, const std::string& name, SymbolTable*& owner) {
+    const std::vector<FilterScope>& scopes = run.scopes;
     if (scopes.empty())
         return nullptr;
     owner = scopes.back().table.get();
@@ -163,138 +177,135 @@ ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner) {
     return findOwnSymbol(*owner, name);
 }
 
-ExprSymbol* findLocalSymbol(const std::string& name, SymbolTable*& owner, FilterLocalLink& link) {
-    const FilterScopeStamp stamp = filterScopeStamp();
+ExprSymbol* findLocalSymbol(const FilterRun& run, const std::string& name, SymbolTable*& owner,
+                            FilterLocalLink& link) {
+    const FilterScopeStamp stamp = filterScopeStamp(run);
     if (link.symbol && link.stamp == stamp) {
         owner = link.owner;
         return link.symbol;
     }
-    ExprSymbol* symbol = findLocalSymbol(name, owner);
+    ExprSymbol* symbol = findLocalSymbol(run, name, owner);
     link = symbol ? FilterLocalLink{symbol, owner, stamp} : FilterLocalLink{};
     return symbol;
 }
 
-FilterScopeStamp filterScopeStamp() {
-    const std::vector<FilterScope>& scopes = filterRunState().scopes;
+FilterScopeStamp filterScopeStamp(const FilterRun& run) {
+    const std::vector<FilterScope>& scopes = run.scopes;
     if (scopes.empty())
-        return {scopeEpoch, 0, 0};
-    return {scopeEpoch, scopes.back().table->symbols.size(), scopes.front().table->symbols.size()};
+        return {run.scopeEpoch, 0, 0};
+    return {run.scopeEpoch, scopes.back().table->symbols.size(),
+            scopes.front().table->symbols.size()};
 }
 
-ExprSymbol* findFilterVariable(const std::string& name) {
-    if (ExprSymbol* symbol = findLocalSymbol(name))
+ExprSymbol* findFilterVariable(const FilterRun& run, const std::string& name) {
+    if (ExprSymbol* symbol = findLocalSymbol(run, name))
         return symbol;
-    return findSymbol(sheetTable(), name);
+    return findSymbol(*run.sheet->symbols, name);
 }
 
-int defineLocalVariables(const std::string& rawArgument) {
+int defineLocalVariables(FilterRun& run, const std::string& rawArgument) {
     const std::string argument = trimWhiteSpace(rawArgument);
     const std::size_t comma = argument.find(',');
     const std::size_t equals = argument.find('=');
     if (comma == std::string::npos && equals == std::string::npos)
-        return defineOneLocal(argument, "0") ? 1 : 0;
+        return defineOneLocal(run, argument, "0") ? 1 : 0;
     if (comma != std::string::npos && (equals == std::string::npos || comma < equals)) {
         std::size_t start = 0;
         for (;;) {
             const std::size_t next = argument.find(',', start);
-            if (!defineOneLocal(trimWhiteSpace(argument.substr(start, next - start)), "0"))
+            if (!defineOneLocal(run, trimWhiteSpace(argument.substr(start, next - start)), "0"))
                 return 0;
             if (next == std::string::npos)
                 return 1;
             start = next + 1;
         }
     }
-    return defineLocalVariable(trimWhiteSpace(argument.substr(0, equals)),
+    return defineLocalVariable(run, trimWhiteSpace(argument.substr(0, equals)),
                                trimWhiteSpace(argument.substr(equals + 1)));
 }
 
-int defineLocalVariable(const std::string& name, const std::string& formula) {
-    return defineOneLocal(name, formula) ? 1 : 0;
+int defineLocalVariable(FilterRun& run, const std::string& name, const std::string& formula) {
+    return defineOneLocal(run, name, formula) ? 1 : 0;
 }
 
-int defineLocalVariable(const std::string& name, const std::string& formula,
+int defineLocalVariable(FilterRun& run, const std::string& name, const std::string& formula,
                         FilterLocalLink& link) {
-    return defineOneLocal(name, formula, &link) ? 1 : 0;
+    return defineOneLocal(run, name, formula, &link) ? 1 : 0;
 }
 
-bool pushFilterScope(std::unique_ptr<SymbolTable> table) {
-    FilterRunState& state = filterRunState();
+bool pushFilterScope(FilterRun& run, std::unique_ptr<SymbolTable> table) {
     if (!table) {
         table = createSymbolTable();
         if (!table)
             return false;
-        table->owner = state.sheet;
+        table->owner = run.sheet;
     }
     // Formulas of local variables read the run's "@" names too.
-    table->nameResolver = resolveFilterName;
-    SymbolTable& sheet = sheetTable();
-    ++scopeEpoch;
-    state.scopes.push_back({std::move(table), sheet.overlay});
-    sheet.overlay = state.scopes.back().table.get();
+    table->nameResolver = FilterNameResolver{&run};
+    SymbolTable& sheet = sheetTable(run);
+    ++run.scopeEpoch;
+    run.scopes.push_back({std::move(table), sheet.overlay});
+    sheet.overlay = run.scopes.back().table.get();
     return true;
 }
 
-void popFilterScope() {
-    FilterRunState& state = filterRunState();
-    if (state.scopes.size() <= 1)
+void popFilterScope(FilterRun& run) {
+    if (run.scopes.size() <= 1)
         return;
-    ++scopeEpoch;
-    sheetTable().overlay = state.scopes.back().previousOverlay;
-    releaseScopeTable(std::move(state.scopes.back().table));
-    state.scopes.pop_back();
+    ++run.scopeEpoch;
+    sheetTable(run).overlay = run.scopes.back().previousOverlay;
+    releaseScopeTable(std::move(run.scopes.back().table));
+    run.scopes.pop_back();
 }
 
-void resetFilterScopes() {
-    FilterRunState& state = filterRunState();
-    ++scopeEpoch;
-    while (!state.scopes.empty()) {
-        if (state.sheet && state.sheet->symbols)
-            state.sheet->symbols->overlay = state.scopes.back().previousOverlay;
-        releaseScopeTable(std::move(state.scopes.back().table));
-        state.scopes.pop_back();
+void resetFilterScopes(FilterRun& run) {
+    ++run.scopeEpoch;
+    while (!run.scopes.empty()) {
+        if (run.sheet && run.sheet->symbols)
+            run.sheet->symbols->overlay = run.scopes.back().previousOverlay;
+        releaseScopeTable(std::move(run.scopes.back().table));
+        run.scopes.pop_back();
     }
 }
 
-void leaveOpenFilterCalls() {
-    FilterRunState& state = filterRunState();
+void leaveOpenFilterCalls(FilterRun& run) {
     // Every call pushed one scope over the base scope.
-    std::size_t scope = state.scopes.size() - 1;
-    for (auto block = state.blocks.rbegin(); block != state.blocks.rend(); ++block) {
+    std::size_t scope = run.scopes.size() - 1;
+    for (auto block = run.blocks.rbegin(); block != run.blocks.rend(); ++block) {
         if (block->kind != FilterBlockKind::kCall)
             continue;
         if (block->debugEntered)
-            debugLeaveSub(callerLocals(scope - 1));
+            debugLeaveSub(callerLocals(run, scope - 1));
         block->debugEntered = false;
         --scope;
     }
 }
 
-void clearFilterSubroutines() {
-    filterRunState().subroutines.clear();
+void clearFilterSubroutines(FilterRun& run) {
+    run.subroutines.clear();
 }
 
-int defineFilterSubroutine(const std::string& argument) {
-    FilterRunState& state = filterRunState();
+int defineFilterSubroutine(FilterRun& run, const std::string& argument) {
     auto subroutine = std::make_unique<FilterSubroutine>();
     subroutine->name = nameBeforeParenthesis(argument);
     const std::string& name = subroutine->name;
     if (name.empty()) {
-        reportFilterError("Empty subroutine name found.");
+        reportRunError(run, "Empty subroutine name found.");
         return 0;
     }
     if (isBodyCommand(name)) {
-        reportFilterError("The name %s cannot be used for a subroutine.", name.c_str());
+        reportRunError(run, "The name %s cannot be used for a subroutine.", name.c_str());
         return 0;
     }
-    if (state.subroutines.count(lowered(name))) {
-        reportFilterError("Filter Subroutine %s is already defined.", name.c_str());
+    if (run.subroutines.count(lowered(name))) {
+        reportRunError(run, "Filter Subroutine %s is already defined.", name.c_str());
         return 0;
     }
     const std::size_t open = argument.find('(');
     if (open != std::string::npos) {
         const std::size_t close = argument.find(')', open);
         if (close == std::string::npos) {
-            reportFilterError("Missing ')' in @sub definition for %s", name.c_str());
+            reportRunError(run, "Missing ')' in @sub definition for %s", name.c_str());
             return 0;
         }
         const std::string list = argument.substr(open + 1, close - open - 1);
@@ -304,14 +315,14 @@ int defineFilterSubroutine(const std::string& argument) {
                 const std::size_t comma = list.find(',', start);
                 const std::string parameter = trimWhiteSpace(list.substr(start, comma - start));
                 if (parameter.empty()) {
-                    reportFilterError("Empty argument names not allowed in @sub definition: %s",
-                                      name.c_str());
+                    reportRunError(run, "Empty argument names not allowed in @sub definition: %s",
+                                   name.c_str());
                     return 0;
                 }
                 for (const std::string& other : subroutine->parameters)
                     if (equalTextNoCase(other, parameter)) {
-                        reportFilterError("Duplicate argument name %s on subroutine %s",
-                                          parameter.c_str(), name.c_str());
+                        reportRunError(run, "Duplicate argument name %s on subroutine %s",
+                                       parameter.c_str(), name.c_str());
                         return 0;
                     }
                 subroutine->parameters.push_back(parameter);
@@ -321,14 +332,14 @@ int defineFilterSubroutine(const std::string& argument) {
             }
         }
     }
-    subroutine->body = currentFilterPosition();
-    subroutine->line = state.debugLine;
+    subroutine->body = currentFilterPosition(run);
+    subroutine->line = run.debugLine;
     for (;;) {
         bool failed = false;
-        const FilterLine* read = readFilterLine(failed);
+        const FilterLine* read = readFilterLine(run, failed);
         if (read == nullptr) {
             if (!failed)
-                reportFilterError("Missing endsub for %s", name.c_str());
+                reportRunError(run, "Missing endsub for %s", name.c_str());
             return 0;
         }
         const std::string& line = read->text;
@@ -339,68 +350,67 @@ int defineFilterSubroutine(const std::string& argument) {
         if (equalTextNoCase(word, "endsub"))
             break;
         if (equalTextNoCase(word, "sub")) {
-            reportFilterError("@sub found before @endsub in %s. Probably missing @endsub for %s.",
-                              name.c_str(), name.c_str());
+            reportRunError(run, "@sub found before @endsub in %s. Probably missing @endsub for %s.",
+                           name.c_str(), name.c_str());
             return 0;
         }
     }
-    state.subroutines.emplace(lowered(name), std::move(subroutine));
+    run.subroutines.emplace(lowered(name), std::move(subroutine));
     return 1;
 }
 
-int callFilterSubroutine(const std::string& argument) {
-    FilterRunState& state = filterRunState();
+int callFilterSubroutine(FilterRun& run, const std::string& argument) {
     const std::string name = nameBeforeParenthesis(argument);
-    const auto found = state.subroutines.find(lowered(name));
-    if (found == state.subroutines.end()) {
-        reportFilterError("Filter subroutine %s is not defined.", name.c_str());
+    const auto found = run.subroutines.find(lowered(name));
+    if (found == run.subroutines.end()) {
+        reportRunError(run, "Filter subroutine %s is not defined.", name.c_str());
         return 0;
     }
     const FilterSubroutine& subroutine = *found->second;
-    for (const FilterBlock& block : state.blocks)
+    for (const FilterBlock& block : run.blocks)
         if (block.kind == FilterBlockKind::kCall && block.subroutine == &subroutine) {
-            reportFilterError("Subroutine %s called recursively.", subroutine.name.c_str());
+            reportRunError(run, "Subroutine %s called recursively.", subroutine.name.c_str());
             return 0;
         }
     std::unique_ptr<SymbolTable> table = createSymbolTable();
     if (!table)
         return 0;
-    table->owner = state.sheet;
+    table->owner = run.sheet;
     const std::size_t open = argument.find('(');
     if (open != std::string::npos) {
         std::vector<std::string> arguments;
-        if (!readCallArguments(argument.c_str() + open + 1, arguments))
+        if (!readCallArguments(run, std::string_view(argument).substr(open + 1), arguments))
             return 0;
         if (arguments.size() == 1 && arguments[0].empty() && subroutine.parameters.empty())
             arguments.clear();
         if (arguments.size() > subroutine.parameters.size()) {
-            reportFilterError("Too many parameters found for %s.", subroutine.name.c_str());
+            reportRunError(run, "Too many parameters found for %s.", subroutine.name.c_str());
             return 0;
         }
         if (arguments.size() < subroutine.parameters.size()) {
-            reportFilterError("Incorrect number of parameters in call to %s.",
-                              subroutine.name.c_str());
+            reportRunError(run, "Incorrect number of parameters in call to %s.",
+                           subroutine.name.c_str());
             return 0;
         }
         for (std::size_t i = 0; i < arguments.size(); ++i) {
             ExprValue value;
             const bool evaluated =
-                state.currentItem
-                    ? evaluateFilterExpressionFor(state.currentItem, arguments[i], value)
-                    : evaluateFilterExpression(arguments[i], value);
+                run.currentItem
+                    ? evaluateFilterExpressionFor(run, run.currentItem, arguments[i], value)
+                    : evaluateFilterExpression(run, arguments[i], value);
             if (!evaluated) {
-                reportFilterError("Error in argument expression: %s", arguments[i].c_str());
+                reportRunError(run, "Error in argument expression: %s", arguments[i].c_str());
                 return 0;
             }
             const std::string& parameter = subroutine.parameters[i];
             if (findOwnSymbol(*table, parameter)) {
-                reportFilterError("Subroutine parameter %s already defined.", parameter.c_str());
+                reportRunError(run, "Subroutine parameter %s already defined.", parameter.c_str());
                 return 0;
             }
             ExprSymbol* symbol = defineVariable(*table, parameter, "0", nullptr, nullptr, nullptr);
             if (!symbol || setVariableValue(*table, symbol, value) != 0) {
-                reportFilterError("Unable to define %s for subroutine %s", parameter.c_str(),
-                                  subroutine.name.c_str());
+                reportRunError(run, "Unable to define %s for subroutine %s", parameter.c_str(),
+                               subroutine.name.c_str());
                 return 0;
             }
         }
@@ -408,42 +418,41 @@ int callFilterSubroutine(const std::string& argument) {
     FilterBlock frame;
     frame.kind = FilterBlockKind::kCall;
     frame.subroutine = &subroutine;
-    frame.returnTo = currentFilterPosition();
-    if (!pushFilterScope(std::move(table)))
+    frame.returnTo = currentFilterPosition(run);
+    if (!pushFilterScope(run, std::move(table)))
         return 0;
     ScriptDebugFrame debugFrame;
     debugFrame.label = subroutine.name;
-    debugFrame.scriptName = state.filterName;
+    debugFrame.scriptName = run.filterName;
     debugFrame.line = subroutine.line;
-    debugFrame.table = state.scopes.front().table.get();
-    debugFrame.locals = state.scopes.back().table.get();
-    debugFrame.source = debugFrame.destination = state.sheet;
+    debugFrame.table = run.scopes.front().table.get();
+    debugFrame.locals = run.scopes.back().table.get();
+    debugFrame.source = debugFrame.destination = run.sheet;
     frame.debugEntered = debugEnterSub(debugFrame) != 0;
-    state.blocks.push_back(std::move(frame));
-    gotoFilterPosition(subroutine.body);
+    run.blocks.push_back(std::move(frame));
+    gotoFilterPosition(run, subroutine.body);
     return 1;
 }
 
-int endFilterSubroutine(const std::string& argument) {
-    FilterRunState& state = filterRunState();
+int endFilterSubroutine(FilterRun& run, const std::string& argument) {
     // An if left open inside the subroutine ends with it.
-    while (!state.blocks.empty() && state.blocks.back().kind == FilterBlockKind::kIf)
-        state.blocks.pop_back();
-    if (state.blocks.empty() || state.blocks.back().kind != FilterBlockKind::kCall) {
-        reportFilterError("@endsub encountered outside subroutine definition.");
+    while (!run.blocks.empty() && run.blocks.back().kind == FilterBlockKind::kIf)
+        run.blocks.pop_back();
+    if (run.blocks.empty() || run.blocks.back().kind != FilterBlockKind::kCall) {
+        reportRunError(run, "@endsub encountered outside subroutine definition.");
         return 0;
     }
-    const FilterBlock frame = std::move(state.blocks.back());
-    state.blocks.pop_back();
-    popFilterScope();
+    const FilterBlock frame = std::move(run.blocks.back());
+    run.blocks.pop_back();
+    popFilterScope(run);
     if (frame.debugEntered)
-        debugLeaveSub(callerLocals(state.scopes.size() - 1));
+        debugLeaveSub(callerLocals(run, run.scopes.size() - 1));
     const std::string given = trimWhiteSpace(argument);
     if (!given.empty() && !equalTextNoCase(given, frame.subroutine->name)) {
-        reportFilterError("The name on @endsub (%s) does not match the current subroutine (%s)",
-                          given.c_str(), frame.subroutine->name.c_str());
+        reportRunError(run, "The name on @endsub (%s) does not match the current subroutine (%s)",
+                       given.c_str(), frame.subroutine->name.c_str());
         return 0;
     }
-    gotoFilterPosition(frame.returnTo);
+    gotoFilterPosition(run, frame.returnTo);
     return 1;
 }

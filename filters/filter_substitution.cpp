@@ -17,15 +17,15 @@
 
 namespace {
 
-int writeDialogField(const std::string& reference) {
+int writeDialogField(FilterRun& run, const std::string& reference) {
     const std::size_t point = reference.find('.');
     const std::string dialogName = reference.substr(0, point);
     const std::string fieldName = reference.substr(point + 1);
-    CharacterSheet* sheet = filterRunState().sheet;
+    CharacterSheet* sheet = run.sheet;
     DialogItem* field = getDialogField(sheet, dialogName, fieldName);
     if (!field) {
-        reportFilterError("Can't find dialog field %s in %s", fieldName.c_str(),
-                          dialogName.c_str());
+        reportRunError(run, "Can't find dialog field %s in %s", fieldName.c_str(),
+                       dialogName.c_str());
         return 0;
     }
     std::string written;
@@ -40,51 +40,55 @@ int writeDialogField(const std::string& reference) {
     } else {
         written = textOrEmpty(field->text);
     }
-    return putFilterText(written) ? 1 : 0;
+    return putFilterText(run, written) ? 1 : 0;
 }
 
 } // namespace
 
-int writeFilterSubstitution(const FilterTextPiece& piece) {
-    FilterRunState& state = filterRunState();
-    if (state.blankSheet)
+int writeFilterSubstitution(FilterRun& run, const FilterTextPiece& piece) {
+    if (run.blankSheet)
         return 1;
     if (piece.kind == FilterPieceKind::kExpression) {
         ExprValue value;
-        if (!evaluateFilterExpression(piece.text, value, &piece.expression)) {
-            reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s",
-                              exprErrorText().c_str(), piece.text.c_str());
+        if (!evaluateFilterExpression(run, piece.text, value, &piece.expression)) {
+            reportRunError(run, "Bad expression or missing %%: %.63s\r\n\r\n%s",
+                           exprErrorText().c_str(), piece.text.c_str());
             return 0;
         }
         if (value.isString())
-            return putFilterText(value.string()) ? 1 : 0;
+            return putFilterText(run, value.string()) ? 1 : 0;
         char formatted[512];
         formatValue(value, formatted, sizeof formatted);
-        return putFilterText(formatted) ? 1 : 0;
+        return putFilterText(run, formatted) ? 1 : 0;
     }
     if (piece.kind == FilterPieceKind::kDialogField)
-        return writeDialogField(piece.text);
-    if (state.currentItem) {
+        return writeDialogField(run, piece.text);
+    if (run.currentItem) {
         std::string property;
-        if (getItemPropertyTextById(*state.currentItem, state.currentOption, piece.propertyName,
-                                    piece.propertyId, property, state.useAliases))
-            return putFilterText(property) ? 1 : 0;
+        if (getItemPropertyTextById(*run.currentItem, run.currentOption, piece.propertyName,
+                                    piece.propertyId, property, run.useAliases))
+            return putFilterText(run, property) ? 1 : 0;
     }
-    writeBuiltinFilterVariable(state.sheet, piece.text, nullptr, 0);
+    if (const std::optional<std::string> text = builtinFilterVariableText(run.names(), piece.text))
+        putFilterText(run, *text);
     return 1;
 }
 
-bool resolveFilterName(const std::string& name, ExprValue& value) {
-    if (ExprSymbol* local = findLocalSymbol(name)) {
+bool FilterNameResolver::operator()(const std::string& name, ExprValue& value) const {
+    if (ExprSymbol* local = findLocalSymbol(*run, name)) {
         if (local->kind == kSymbolArray)
             value = ExprValue::arrayRef(local);
         else
             value = local->value;
         return true;
     }
+    return !name.empty() && name[0] == '@' && resolveFilterAtName(run->names(), name, value);
+}
+
+bool resolveFilterAtName(const FilterNames& names, const std::string& name, ExprValue& value) {
     if (name.empty() || name[0] != '@')
         return false;
-    CharacterSheet* sheet = filterRunState().sheet;
+    CharacterSheet* sheet = names.sheet;
     const std::string reference = name.substr(1);
     const std::size_t point = reference.find('.');
     if (point == std::string::npos) {
@@ -103,7 +107,7 @@ bool resolveFilterName(const std::string& name, ExprValue& value) {
             value = ExprValue(int32_t{sheet && sheet->detailsText && !sheet->detailsText->empty()});
             return true;
         }
-        return getBuiltinFilterVariable(sheet, reference, value) != 0;
+        return getBuiltinFilterVariable(names, reference, value) != 0;
     }
     DialogItem* field =
         getDialogField(sheet, reference.substr(0, point), reference.substr(point + 1));

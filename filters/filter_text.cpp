@@ -5,7 +5,6 @@
 #include "core/expr/expr_errors.h"
 #include "filters/filter_lookups.h"
 #include "filters/filter_run_state.h"
-#include "textformat/filter_errors.h"
 #include "valuation/item_properties.h"
 
 namespace {
@@ -154,59 +153,60 @@ class FilterTextParser {
     bool inBranchStart_ = false;
 };
 
-void reportTextError(FilterTextError error) {
+void reportTextError(const FilterRun& run, FilterTextError error) {
     switch (error) {
     case FilterTextError::kMissingPercent:
-        reportFilterError("Missing %% in filter");
+        reportRunError(run, "Missing %% in filter");
         break;
     case FilterTextError::kTooManyEscapes:
-        reportFilterError("Buffer overflow in filter");
+        reportRunError(run, "Buffer overflow in filter");
         break;
     case FilterTextError::kNameTooLong:
-        reportFilterError("Name overflow in filter");
+        reportRunError(run, "Name overflow in filter");
         break;
     case FilterTextError::kMissingQuestionMark:
-        reportFilterError("Missing ? in filter conditional.");
+        reportRunError(run, "Missing ? in filter conditional.");
         break;
     }
 }
 
 // Writes the pieces; a conditional writes one of the branch pieces after it,
 // which hold no conditionals, so this goes one call deep at most.
-int writePieces(const FilterTextPiece* piece, const FilterTextPiece* end) {
+int writePieces(FilterRun& run, const FilterTextPiece* piece, const FilterTextPiece* end) {
     while (piece != end) {
         switch (piece->kind) {
         case FilterPieceKind::kText:
-            if (!putFilterBytes(piece->text))
+            if (!putFilterBytes(run, piece->text))
                 return 0;
             ++piece;
             break;
         case FilterPieceKind::kExpression:
         case FilterPieceKind::kDialogField:
         case FilterPieceKind::kProperty:
-            if (!writeFilterSubstitution(*piece))
+            if (!writeFilterSubstitution(run, *piece))
                 return 0;
             ++piece;
             break;
         case FilterPieceKind::kConditional: {
             ExprValue value;
-            if (!evaluateFilterExpression(piece->text, value, &piece->expression)) {
-                reportFilterError("Bad expression or missing %%: %.63s\r\n\r\n%s",
-                                  exprErrorText().c_str(), piece->text.c_str());
+            if (!evaluateFilterExpression(run, piece->text, value, &piece->expression)) {
+                reportRunError(run, "Bad expression or missing %%: %.63s\r\n\r\n%s",
+                               exprErrorText().c_str(), piece->text.c_str());
                 return 0;
             }
             const FilterTextPiece* thenBranch = piece + 1;
             const FilterTextPiece* elseBranch = thenBranch + piece->thenPieces;
             const FilterTextPiece* after = elseBranch + piece->elsePieces;
-            const bool written = filterConditionTrue(value) ? writePieces(thenBranch, elseBranch)
-                                                            : writePieces(elseBranch, after);
+            const bool written = filterConditionTrue(value)
+                                     ? writePieces(run, thenBranch, elseBranch)
+                                     : writePieces(run, elseBranch, after);
             if (!written)
                 return 0;
             piece = after;
             break;
         }
         case FilterPieceKind::kError:
-            reportTextError(piece->error);
+            reportTextError(run, piece->error);
             return 0;
         }
     }
@@ -215,16 +215,16 @@ int writePieces(const FilterTextPiece* piece, const FilterTextPiece* end) {
 
 } // namespace
 
-int processFilterText(std::string_view text, bool allowConditional) {
+int processFilterText(FilterRun& run, std::string_view text, bool allowConditional) {
     std::vector<FilterTextPiece> pieces;
     FilterTextParser(pieces).parse(text, allowConditional);
-    return writePieces(pieces.data(), pieces.data() + pieces.size());
+    return writePieces(run, pieces.data(), pieces.data() + pieces.size());
 }
 
-int processFilterLineText(FilterLine& line) {
+int processFilterLineText(FilterRun& run, FilterLine& line) {
     if (!line.parsed) {
         FilterTextParser(line.pieces).parse(line.text, true);
         line.parsed = true;
     }
-    return writePieces(line.pieces.data(), line.pieces.data() + line.pieces.size());
+    return writePieces(run, line.pieces.data(), line.pieces.data() + line.pieces.size());
 }

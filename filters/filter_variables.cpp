@@ -6,7 +6,6 @@
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "filters/filter_run.h"
-#include "filters/filter_run_state.h"
 #include "filters/rtf_converter.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
@@ -151,11 +150,12 @@ void appendNumber(std::string& out, std::size_t room, int width, int number) {
 
 } // namespace
 
-int getBuiltinFilterVariable(CharacterSheet* sheet, const std::string& name, ExprValue& value) {
+int getBuiltinFilterVariable(const FilterNames& names, const std::string& name, ExprValue& value) {
+    CharacterSheet* sheet = names.sheet;
     const int id = findBuiltin(name);
     switch (id) {
     case kBlankCharsheet:
-        value = ExprValue(int32_t{blankCharSheetFlag()});
+        value = ExprValue(int32_t{names.blankSheet});
         return 1;
     case kCharsheetLevel:
         if (!sheet)
@@ -169,7 +169,7 @@ int getBuiltinFilterVariable(CharacterSheet* sheet, const std::string& name, Exp
         value = ExprValue(kCurrentFileVersion);
         return 1;
     case kPageNumber:
-        value = ExprValue(int32_t{filterPageNumber()});
+        value = ExprValue(int32_t{names.pageNumber});
         return 1;
     case -1:
         return 0;
@@ -185,29 +185,16 @@ int getBuiltinFilterVariable(CharacterSheet* sheet, const std::string& name, Exp
     }
 }
 
-int writeBuiltinFilterVariable(CharacterSheet* sheet, const std::string& name, char* buffer,
-                               std::size_t size) {
+std::optional<std::string> builtinFilterVariableText(const FilterNames& names,
+                                                     const std::string& name) {
     ExprValue value;
-    if (!getBuiltinFilterVariable(sheet, name, value))
-        return 0;
-    std::string text;
-    if (value.isString()) {
-        text = value.string();
-    } else {
-        char formatted[512];
-        formatValue(value, formatted, sizeof formatted);
-        text = formatted;
-    }
-    if (buffer) {
-        if (size) {
-            const std::size_t n = std::min(text.size(), size - 1);
-            text.copy(buffer, n);
-            buffer[n] = '\0';
-        }
-        return 1;
-    }
-    putFilterText(text);
-    return 1;
+    if (!getBuiltinFilterVariable(names, name, value))
+        return std::nullopt;
+    if (value.isString())
+        return value.string();
+    char formatted[512];
+    formatValue(value, formatted, sizeof formatted);
+    return std::string(formatted);
 }
 
 std::string formatShortDate(int month, int day, int year) {
@@ -259,5 +246,7 @@ FilterClock setFilterClock(FilterClock installed) {
 }
 
 void installBuiltinFilterVariables() {
-    setBuiltinVariableLookup(getBuiltinFilterVariable);
+    setBuiltinVariableLookup([](CharacterSheet* sheet, const std::string& name, ExprValue& value) {
+        return getBuiltinFilterVariable({sheet, 0, blankCharSheetFlag()}, name, value);
+    });
 }

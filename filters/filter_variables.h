@@ -6,19 +6,32 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 struct CharacterSheet;
 
+// What "@" names read besides the sheet: the page that printing builds and
+// the blank-sheet choice of a print.
+struct FilterNames {
+    CharacterSheet* sheet = nullptr; // not owned; may be null
+    int pageNumber = 0;
+    int blankSheet = 0;
+};
+
 // 1 with the value filled when the name (ASCII letters without case) is a
 // built-in variable whose value could be made, else 0.
-int getBuiltinFilterVariable(CharacterSheet* sheet, const std::string& name, ExprValue& value);
+int getBuiltinFilterVariable(const FilterNames& names, const std::string& name, ExprValue& value);
 
-// The variable as text (numbers by formatValue, at most 511 characters):
-// into the buffer when one is given, else into the running filter's output
-// through its translations. 1, or 0 for an unknown name.
-int writeBuiltinFilterVariable(CharacterSheet* sheet, const std::string& name, char* buffer,
-                               std::size_t size);
+// The variable as a filter writes it (numbers by formatValue, at most 511
+// characters); none for an unknown name.
+std::optional<std::string> builtinFilterVariableText(const FilterNames& names,
+                                                     const std::string& name);
+
+// A name a formula reads with "@": a list's item count, whether the notes or
+// details or a dialog field hold anything, a field's value, or a built-in
+// variable. False for any other name.
+bool resolveFilterAtName(const FilterNames& names, const std::string& name, ExprValue& value);
 
 // Writes the date by the short-date pattern (d, m, y letters; "m/d/yy"
 // unless the pattern source says otherwise), always terminated.
@@ -38,5 +51,6 @@ struct FilterDate {
 using FilterClock = std::function<bool(FilterDate& today)>;
 FilterClock setFilterClock(FilterClock clock);
 
-// Makes "@" names in formulas read these variables; called at start-up.
+// Makes "@" names in formulas read these variables (outside a print, on
+// page 0); called at start-up.
 void installBuiltinFilterVariables();

@@ -8,13 +8,13 @@
 
 void installFiltersSeams() {
     installBuiltinFilterVariables();
-    installFilterErrorReporter();
     setBlankSheetFlagReader(blankCharSheetFlag);
-    // A text item drawn while a filter runs (behind its Get Text dialog)
-    // shows its text as written: runs do not nest.
+    // A text item drawn while a filter runs on its sheet (behind its Get
+    // Text dialog) shows its text as written: the run's variables are not
+    // the sheet's.
     setTextItemFilterRunner(
         [](CharacterSheet& sheet, const std::string& text) -> std::optional<std::string> {
-            if (filterRunInProgress() || !sheet.symbols)
+            if (!sheet.symbols || filterRunningOn(sheet))
                 return std::nullopt;
             return runFilterOnString(&sheet, text, true, 0);
         });

@@ -26,11 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static bool installed = [] {
         setMessagePresenter(&presenter);
         installFiltersSeams();
-        FilterRunLimits limits;
-        // Runaway filters end soon, so that the fuzzer tries many a second.
-        limits.maxLines = 20'000;
-        limits.maxOutputBytes = 1 << 20;
-        setFilterRunLimits(limits);
         return true;
     }();
     (void)installed;
@@ -40,8 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     sheet.gameSystemName = "Emberfall";
     FilterFile filter;
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Runaway filters end soon, so that the fuzzer tries many a second.
+    FilterRunSettings settings;
+    settings.limits.maxLines = 20'000;
+    settings.limits.maxOutputBytes = 1 << 20;
     if (loadFilterText(&sheet, "fuzz.flt", text, filter))
-        runLoadedFilter(&sheet, filter, false);
+        runLoadedFilter(&sheet, filter, false, settings);
     freeFilterFile(filter);
     return 0;
 }

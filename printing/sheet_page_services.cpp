@@ -3,7 +3,6 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "filters/filter_run.h"
-#include "filters/filter_run_state.h"
 #include "macros/macro_processor.h"
 #include "sheet/character_sheet.h"
 
@@ -38,24 +37,28 @@ std::optional<std::string> expandMacros(MacroProcessor& macros, const std::strin
 }
 
 void resolvePictures(PrintCopy& copy, CharacterSheet& sheet) {
-    CharacterSheet* previous = setFilterCharsheet(&sheet);
     for (const OutputPage& page : copy.pages)
         for (const PageObject& entry : page.objects) {
             const PrintTemplateObject& object = entry.drawn();
             if (object.type == kObjectPictureReference && !copy.pictures.contains(&object))
                 copy.pictures.emplace(&object, resolvePictureReference(sheet, object));
         }
-    setFilterCharsheet(previous);
 }
 
 } // namespace
 
+SheetPageServices::SheetPageServices(CharacterSheet& sheet, MacroProcessor& macros,
+                                     TextBlockDevice& device)
+    : sheet_(sheet), names_{&sheet, 0, blankCharSheetFlag()}, macros_(macros), device_(device) {}
+
+bool SheetPageServices::resolveAtName(const std::string& name, ExprValue& value) const {
+    return resolveFilterAtName(names_, name, value);
+}
+
 PageCondition SheetPageServices::evaluatePageExpression(const std::string& expression,
                                                         std::string& error) {
-    CharacterSheet* previous = setFilterCharsheet(&sheet_);
     ExprValue value;
     const int result = parseExp(sheet_.symbols.get(), expression, value);
-    setFilterCharsheet(previous);
     if (result != 0) {
         error = exprErrorText();
         return PageCondition::kError;
@@ -68,8 +71,11 @@ std::optional<std::string> SheetPageServices::filterTextBox(const PrintTemplateO
     std::optional<std::string> text = expandMacros(macros_, textBox.extras().text.value_or(""));
     if (!text)
         return std::nullopt;
-    setFilterPageNumber(pageNumber);
-    return runFilterOnString(&sheet_, *text, false, 1);
+    names_.pageNumber = pageNumber;
+    FilterRunSettings settings;
+    settings.pageNumber = pageNumber;
+    settings.blankSheet = names_.blankSheet;
+    return runFilterOnString(&sheet_, *text, false, 1, settings);
 }
 
 TextFit SheetPageServices::measureText(const PrintTemplateObject& box, std::string_view text,
@@ -100,16 +106,17 @@ TextBlockRect flowTextRect(const PrintTemplateObject& box) {
 
 std::unique_ptr<PrintCopy> makePrintCopy(const PrintTemplate& printTemplate, CharacterSheet& sheet,
                                          MacroProcessor& macros, TextBlockDevice& device) {
-    setFilterPageNumber(0);
+    SheetPageServices services(sheet, macros, device);
     NameResolver previousResolver;
     if (sheet.symbols)
-        previousResolver = setNameResolver(*sheet.symbols, resolveFilterName);
-    SheetPageServices services(sheet, macros, device);
+        previousResolver =
+            setNameResolver(*sheet.symbols, [&services](const std::string& name, ExprValue& value) {
+                return services.resolveAtName(name, value);
+            });
     std::unique_ptr<PrintCopy> copy = buildPageList(printTemplate, services);
     if (copy)
         resolvePictures(*copy, sheet);
     if (sheet.symbols)
         setNameResolver(*sheet.symbols, std::move(previousResolver));
-    setFilterPageNumber(0);
     return copy;
 }

@@ -5,6 +5,7 @@
 // device that will draw it.
 
 #include "dialogs/text_block_layout.h"
+#include "filters/filter_variables.h"
 #include "printing/page_list.h"
 
 #include <memory>
@@ -14,8 +15,7 @@ struct MacroProcessor;
 
 class SheetPageServices : public PageListServices {
   public:
-    SheetPageServices(CharacterSheet& sheet, MacroProcessor& macros, TextBlockDevice& device)
-        : sheet_(sheet), macros_(macros), device_(device) {}
+    SheetPageServices(CharacterSheet& sheet, MacroProcessor& macros, TextBlockDevice& device);
 
     PageCondition evaluatePageExpression(const std::string& expression,
                                          std::string& error) override;
@@ -24,8 +24,13 @@ class SheetPageServices : public PageListServices {
     TextFit measureText(const PrintTemplateObject& box, std::string_view text,
                         const TextStyle& style, bool midParagraph) override;
 
+    // The "@" names of the sheet's formulas while the copy is built: the
+    // page the text box filtered last is "@pagenumber".
+    bool resolveAtName(const std::string& name, ExprValue& value) const;
+
   private:
     CharacterSheet& sheet_;
+    FilterNames names_;
     MacroProcessor& macros_;
     TextBlockDevice& device_;
 };

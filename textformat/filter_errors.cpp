@@ -7,20 +7,7 @@ namespace {
 
 int currentLine = 0;
 
-void showFilterError(const std::string& message) {
-    showMessageCaption(nullptr, "Filter Error", kMessageExclamation, "%s\r\n\r\nLine: %d",
-                       message.c_str(), currentLine);
-}
-
-FilterErrorReporter activeReporter = showFilterError;
-
 } // namespace
-
-FilterErrorReporter setFilterErrorReporter(FilterErrorReporter reporter) {
-    FilterErrorReporter previous = activeReporter;
-    activeReporter = reporter ? reporter : showFilterError;
-    return previous == showFilterError ? nullptr : previous;
-}
 
 void setFilterErrorLine(int line) {
     currentLine = line;
@@ -30,11 +17,16 @@ int filterErrorLine() {
     return currentLine;
 }
 
-void reportFilterError(const char* format, ...) {
+void reportFilterErrorAt(int line, const char* format, std::va_list arguments) {
     char message[1024];
+    std::vsnprintf(message, sizeof message, format, arguments);
+    showMessageCaption(nullptr, "Filter Error", kMessageExclamation, "%s\r\n\r\nLine: %d", message,
+                       line);
+}
+
+void reportFilterError(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(message, sizeof message, format, arguments);
+    reportFilterErrorAt(currentLine, format, arguments);
     va_end(arguments);
-    activeReporter(message);
 }

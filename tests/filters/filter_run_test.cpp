@@ -66,6 +66,7 @@ TEST_F(FilterRunTest, LinesWriteTheirTextWithEscapesSubstitutionsAndConditionals
         {"@sub twice(a, b)\r\n%a%%b%%a%\\\r\n@endsub\r\n@call twice(1, \"x,y\")\r\n"
          "@twice(\"-\", 2)\r\n\r\n",
          "1x,y1-2-\r\n"},
+        {"@sub pair(a, b)\r\n%a%|%b%\r\n@endsub\r\n@pair(\"(,\", (1 + 2) * 2)\r\n", "(,|6\r\n"},
         {"@sub inner()\r\n@var inside = 7\r\n%inside%\\\r\n@endsub\r\n@inner()\r\n"
          "?inside?still?gone?\r\n",
          "7gone\r\n"},
@@ -128,6 +129,8 @@ TEST_F(FilterRunTest, FailuresReportOneMessageWithTheLineAndGiveNoOutput) {
         {"@sub a(x)\r\n@endsub\r\n@a(1, 2)\r\n", "Too many parameters found for a."},
         {"@sub a(x, y)\r\n@endsub\r\n@a(1)\r\n", "Incorrect number of parameters in call to a."},
         {"@sub a\r\n@endsub b\r\n@call a\r\n", "The name on @endsub (b) does not match"},
+        {"@sub a(x)\r\n@endsub\r\n@a(1\r\n", "Missing ) in subroutine call.\r\n\r\nLine: 3"},
+        {"@sub a(x)\r\n@endsub\r\n@a(\"open)\r\n", "Missing ) in subroutine call."},
         {"@endsub\r\n", "@endsub encountered outside subroutine definition."},
         {"@for\r\n", "Empty @for"},
         {"@for (i=0; i<1)\r\n", "Missing semicolon in for"},
@@ -175,16 +178,58 @@ TEST_F(FilterRunTest, RunawayLoopsAreStoppedByTheCancelKeyAndByTheBounds) {
     EXPECT_EQ(messages.texts()[0], "Filter canceled by user.");
 
     messages.clear();
-    FilterRunLimits limits;
-    limits.maxOutputBytes = 1000;
-    FilterRunLimits previous = setFilterRunLimits(limits);
-    EXPECT_EQ(run("@while 1\r\nxxxxxxxxxxxxxxxxxxxx\r\n@endwhile\r\n"), std::nullopt);
-    limits = {};
-    limits.maxLines = 5000;
-    setFilterRunLimits(limits);
-    EXPECT_EQ(run("@while 1\r\n@endwhile\r\n"), std::nullopt);
-    setFilterRunLimits(previous);
+    FilterRunSettings settings;
+    settings.limits.maxOutputBytes = 1000;
+    EXPECT_EQ(runFilterOnString(&sheet, "@while 1\r\nxxxxxxxxxxxxxxxxxxxx\r\n@endwhile\r\n", true,
+                                1, settings),
+              std::nullopt);
+    settings.limits = {};
+    settings.limits.maxLines = 5000;
+    EXPECT_EQ(runFilterOnString(&sheet, "@while 1\r\n@endwhile\r\n", true, 1, settings),
+              std::nullopt);
     ASSERT_EQ(messages.texts().size(), 2u);
+}
+
+// A question answered by running another filter on the same sheet: each run
+// keeps its own variables, subroutines, loops, output and line count, and the
+// sheet gets back its own table when both have ended.
+TEST_F(FilterRunTest, ARunInsideAnotherGivesWhatEachGivesApart) {
+    const std::string inner = "@var i\r\n@var n = 10\r\n@sub show\r\n<%n%>\\\r\n@endsub\r\n"
+                              "@for (i = 0; i < 2; i = i + 1)\r\n@call show\r\n"
+                              "@assign n = n + 1\r\n@endfor\r\n@output off\r\n@output on\r\n";
+    const std::string outer = "@var i\r\n@var n = 1\r\n@sub show\r\n[%n%]\\\r\n@endsub\r\n"
+                              "@for (i = 0; i < 2; i = i + 1)\r\n@call show\r\n"
+                              "@gettext got, Inner\r\n%got%\\\r\n@assign n = n + 1\r\n@endfor\r\n"
+                              "!\r\n";
+    const std::optional<std::string> innerApart = run(inner);
+    ASSERT_EQ(innerApart, std::optional<std::string>("<10><11>"));
+    FilterTextAsker previous = setFilterTextAsker([&](const std::string&, std::string& text) {
+        text = innerApart.value_or("");
+        return true;
+    });
+    const std::optional<std::string> outerApart = run(outer);
+    setFilterTextAsker([&](const std::string&, std::string& text) {
+        text = run(inner).value_or("failed");
+        return true;
+    });
+    EXPECT_EQ(run(outer), outerApart);
+    EXPECT_EQ(outerApart, std::optional<std::string>("[1]<10><11>[2]<10><11>!\r\n"));
+
+    // A failure inside reports the inner line, a later one the outer line.
+    setFilterTextAsker([&](const std::string&, std::string& text) {
+        text = run("a\r\n%1+%\r\n").value_or("");
+        return true;
+    });
+    EXPECT_EQ(run("x\r\n\r\n@gettext got, Inner\r\n\r\n@bogus\r\n"), std::nullopt);
+    setFilterTextAsker(previous);
+    ASSERT_EQ(messages.texts().size(), 2u) << testing::PrintToString(messages.texts());
+    EXPECT_NE(messages.texts()[0].find("Line: 2"), std::string::npos) << messages.texts()[0];
+    EXPECT_NE(messages.texts()[1].find("Bad filter command: bogus\r\n\r\nLine: 5"),
+              std::string::npos)
+        << messages.texts()[1];
+    EXPECT_EQ(sheet.symbols->overlay, nullptr);
+    EXPECT_FALSE(sheet.symbols->nameResolver);
+    EXPECT_FALSE(filterRunningOn(sheet));
 }
 
 TEST_F(FilterRunTest, DeeplyNestedBlocksRunWithoutRecursion) {

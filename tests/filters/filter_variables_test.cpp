@@ -46,7 +46,6 @@ TEST(FilterVariablesTest, EveryBuiltinVariableCompilesAndEvaluatesInAFormula) {
     sheet.notesText = "Some\nnotes";
     sheet.detailsText = "{\\rtf1 A \\b bold\\b0  word\\line next}";
     sheet.usedDataSheets = {"a.cds", "b.cds"};
-    setFilterPageNumber(4);
     const struct {
         const char* formula;
         ExprValue value;
@@ -64,7 +63,7 @@ TEST(FilterVariablesTest, EveryBuiltinVariableCompilesAndEvaluatesInAFormula) {
         {"@FileName", ExprValue("tamsin.chr")},
         {"@gamesystem", ExprValue("Emberfall")},
         {"@notes", ExprValue("Some\r\nnotes")},
-        {"@pagenumber", ExprValue(4)},
+        {"@pagenumber", ExprValue(0)},
         {"@ruleset", ExprValue("Standard")},
         {"@sheettype", ExprValue("Character")},
     };
@@ -73,7 +72,11 @@ TEST(FilterVariablesTest, EveryBuiltinVariableCompilesAndEvaluatesInAFormula) {
         EXPECT_EQ(parseExp(sheet.symbols.get(), c.formula, value), 0) << c.formula;
         EXPECT_TRUE(value == c.value) << c.formula;
     }
-    setFilterPageNumber(0);
+    // The page is the one the run is told, which its formulas read too.
+    FilterRunSettings settings;
+    settings.pageNumber = 4;
+    EXPECT_EQ(runFilterOnString(&sheet, "%@pagenumber% %1 + @pagenumber%", true, 1, settings),
+              std::optional<std::string>("4 5"));
     setFilterClock(previousClock);
     setBuiltinVariableLookup(nullptr);
 }
@@ -90,9 +93,7 @@ TEST(FilterVariablesTest, AClockThatCannotBeReadGivesTheFirstOfJanuary1997) {
     ExprValue value;
     EXPECT_EQ(parseExp(sheet.symbols.get(), "@date", value), 0);
     EXPECT_TRUE(value == ExprValue("1/1/97"));
-    char written[32] = "";
-    EXPECT_EQ(writeBuiltinFilterVariable(&sheet, "date", written, sizeof written), 1);
-    EXPECT_STREQ(written, "1/1/97");
+    EXPECT_EQ(builtinFilterVariableText({&sheet}, "date"), std::optional<std::string>("1/1/97"));
     setFilterClock(previousClock);
     setBuiltinVariableLookup(nullptr);
 }

@@ -63,12 +63,14 @@ class SampleFiltersTest : public testing::Test {
     // The filter's output on the sample character; the output is also left
     // in the tests' temporary folder, to compare by eye when it differs.
     std::string run(const std::string& filterName, bool dropFormatting,
-                    const std::string& outputName = "sample_filter.out") {
+                    const std::string& outputName = "sample_filter.out",
+                    const FilterRunSettings& settings = {}) {
         FilterFile filter;
         EXPECT_EQ(
             loadFilterFile(&sheet, std::string(VELL_SAMPLES_DIR) + "/" + filterName, filter, true),
             1);
-        std::optional<std::string> output = runLoadedFilter(&sheet, filter, dropFormatting);
+        std::optional<std::string> output =
+            runLoadedFilter(&sheet, filter, dropFormatting, settings);
         freeFilterFile(filter);
         EXPECT_TRUE(output.has_value());
         std::ofstream(testing::TempDir() + outputName, std::ios::binary) << output.value_or("");
@@ -137,9 +139,9 @@ TEST_F(SampleFiltersTest, TheRtfOutputReadsBackToItsText) {
 }
 
 TEST_F(SampleFiltersTest, ABlankSheetRunWritesNoSubstitutions) {
-    setBlankCharsheetFlag(1);
-    const std::string output = run("plain.flt", true);
-    setBlankCharsheetFlag(0);
+    FilterRunSettings settings;
+    settings.blankSheet = 1;
+    const std::string output = run("plain.flt", true, "sample_filter.out", settings);
     EXPECT_NE(output.find("Player:    \r\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("Might"), std::string::npos) << output;
 }
