@@ -60,7 +60,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerYes; }
 };
@@ -114,7 +114,6 @@ struct OpenSheet {
 
 struct Quiet {
     Quiet() {
-        setMessagePresenter(&silent);
         setClipboardAccess(&clipboard);
         preferences().maxUndo = 50;
     }
@@ -123,7 +122,8 @@ struct Quiet {
         setClipboardAccess(nullptr);
         gameSystemList.clear();
     }
-    SilentPresenter silent;
+    SilentHost silent;
+    const HostInstallation installedHost{&silent};
     MemoryClipboard clipboard;
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -22,9 +22,9 @@ class SilentPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
+    static SilentHost host;
+    static const HostInstallation installedHost(&host);
     static bool installed = [] {
-        setMessagePresenter(&presenter);
         installFiltersSeams();
         FilterRunLimits limits;
         // Runaway filters end soon, so that the fuzzer tries many a second.

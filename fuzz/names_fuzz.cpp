@@ -9,7 +9,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -17,8 +17,8 @@ class SilentPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    static SilentHost host;
+    const HostInstallation installedHost(&host);
     NameFile file;
     if (!parseNamesFile(std::span<const unsigned char>(data, size), "f.nam", file))
         return 0;

@@ -1,14 +1,11 @@
 #include "shell/ui/program_seams.h"
 
-#include "core/ui/core_ui_seams.h"
 #include "core/ui/program_context.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/datasheets_seams.h"
-#include "datasheets/ui/datasheets_ui_seams.h"
 #include "dialogs/dialogs_seams.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
 #include "filters/filters_seams.h"
-#include "filters/ui/get_text_dialog.h"
 #include "filters/ui/short_date_pattern.h"
 #include "items/items_seams.h"
 #include "items/ui/items_ui_seams.h"
@@ -69,7 +66,6 @@ void installShellUiSeams() {
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
     installFilterChooser();
-    installGetTextDialog();
     installTextWindowPrinting();
     installDataSheetListingPrinting();
     setDesignerSheetFinder(getWindowSheet);
@@ -79,8 +75,6 @@ void installShellUiSeams() {
 }
 
 void installProgramSeams() {
-    // The message dialogs first: whatever follows may have to report.
-    installCoreUiSeams();
     installFiltersSeams();
     installSheetSeams();
     installItemsSeams();
@@ -89,7 +83,6 @@ void installProgramSeams() {
     installItemsUiSeams();
     installDataSheetsSeams();
     installDialogsUiSeams();
-    installDataSheetsUiSeams();
     installSheetFileSeams();
     installSheetWindowsUiSeams();
     installShellUiSeams();

@@ -39,14 +39,10 @@ int answerYes(HWND dialog, std::string& caption) {
 class EvaluationBreakTest : public testing::Test {
   protected:
     void SetUp() override {
-        previous_ = setMessagePresenter(&presenter_);
         ASSERT_NE(defineFunction(table, "step(a)", "{ local t; t := a; return 1; }"), nullptr)
             << exprErrorText();
     }
-    void TearDown() override {
-        pressCancelKey(false);
-        setMessagePresenter(previous_);
-    }
+    void TearDown() override { pressCancelKey(false); }
 
     // A procedure calling step() count times (far more than any bound on
     // calls would let through), run as one evaluation.
@@ -60,8 +56,8 @@ class EvaluationBreakTest : public testing::Test {
 
   private:
     ScopedProgramContext program_;
-    MessageDialogPresenter presenter_;
-    MessagePresenter* previous_ = nullptr;
+    MessageDialogHost host_;
+    const HostInstallation installed_{&host_};
 };
 
 TEST_F(EvaluationBreakTest, ALoopOfManyCallsRunsToItsEnd) {
