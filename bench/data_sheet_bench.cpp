@@ -5,7 +5,7 @@
 // same items written as XML, for comparison.
 // Run: data_sheet_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/data_sheet_writer.h"

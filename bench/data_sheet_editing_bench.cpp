@@ -5,7 +5,7 @@
 // system runs beside them for comparison.
 // Run: data_sheet_editing_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_document.h"
 #include "datasheets/data_sheet_reader.h"
 #include "sheet/character_sheet.h"

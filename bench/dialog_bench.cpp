@@ -6,7 +6,7 @@
 #include "bench/sheet_in_memory.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/dlg_item_font.h"
 #include "dialogs/edit_control_text.h"
 

@@ -15,7 +15,7 @@
 // only, for profiling)
 
 #include "bench/sample_character.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"

@@ -5,7 +5,7 @@
 // Run: group_bench --benchmark_min_time=0.05
 
 #include "bench/sample_character.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "files/group_file.h"
 #include "files/group_filter.h"
 #include "filters/filters_seams.h"

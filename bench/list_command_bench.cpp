@@ -28,7 +28,7 @@
 
 #include "bench/cache_eviction.h"
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "dialogs/dlg_item_value.h"
 #include "items/item_clipboard.h"

@@ -4,7 +4,7 @@
 // with the square of a careless reader's work). Time per node stays flat.
 // Run: mds_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/macro_data_sheet.h"
 #include "keywords/keyword_file_target.h"

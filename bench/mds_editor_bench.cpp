@@ -6,7 +6,7 @@
 // for opening, for finding and for both. Run: mds_editor_bench
 
 #include "bench/cache_eviction.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/mds_file.h"

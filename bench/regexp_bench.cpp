@@ -5,7 +5,7 @@
 // benchmark reports an error instead of a time.
 // Run: regexp_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/regexp.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // Run: sheet_bench --benchmark_min_time=0.05
 
 #include "bench/sheet_in_memory.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/game_systems.h"
 #include "valuation/recalculation.h"
 #include "valuation/sheet_release.h"

@@ -6,7 +6,7 @@
 // Run: sheet_copy_bench --benchmark_min_time=0.05
 
 #include "bench/sheet_in_memory.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "scripts/sheet_conversion.h"
 #include "valuation/sheet_release.h"
 

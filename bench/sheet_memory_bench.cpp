@@ -6,7 +6,7 @@
 // the file per item.
 // Run: sheet_memory_bench
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"

@@ -5,7 +5,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/file_version.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"

@@ -3,7 +3,7 @@
 // magic). Nothing may crash, leak or touch freed memory, and a failed read
 // must leave the game system as it was.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "datasheets/data_sheet_reader.h"
 #include "sheet/game_systems.h"

@@ -2,7 +2,7 @@
 // within the run's bounds, whatever the text holds.
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"

@@ -2,7 +2,7 @@
 // in the other one, with a cycle of token reads chosen by its first byte.
 // Every token read must write and read back unchanged in both encodings.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_table.h"
 

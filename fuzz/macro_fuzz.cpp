@@ -2,7 +2,7 @@
 // limits, whatever the text holds. No main file is set, so includes are
 // refused without touching the disk.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "macros/macro_processor.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // that already holds one. Nothing may crash, leak or touch freed memory, and
 // what a read gives must be written in a form that reads back the same.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/macro_data_sheet.h"
 #include "keywords/keyword_file_target.h"

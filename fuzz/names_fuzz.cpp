@@ -1,7 +1,7 @@
 // Reads the input as a names file, then lists its names for a selection and
 // builds every name's information text, as the name finder does.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "shell/name_file.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // more than the input could describe; whatever is read writes out a stream
 // that reads back to the same stream.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
 

@@ -4,7 +4,7 @@
 // search is made again with the same program stripped of its hints, which
 // must find the same match unless that slower search ran out of budget.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/regexp.h"
 
 #include <cstddef>

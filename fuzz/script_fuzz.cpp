@@ -4,7 +4,7 @@
 // end. Nothing may crash, overflow the stack, leak or touch freed memory.
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"

@@ -3,7 +3,7 @@
 // both forms. Nothing may crash, leak or touch freed memory, whether the read
 // succeeds or fails half way.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"

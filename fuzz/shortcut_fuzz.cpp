@@ -1,7 +1,7 @@
 // Reads the input as a shortcut file. Whatever it holds, reading ends, nests
 // no deeper than the limit and frees what it built without a deep recursion.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "shell/shortcut_file.h"
 
 #include <cstddef>

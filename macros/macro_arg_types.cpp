@@ -3,7 +3,7 @@
 
 #include "macros/macro_arg_types.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

@@ -4,7 +4,7 @@
 
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "items/auto_items.h"

@@ -4,7 +4,7 @@
 // line count and, above this library, also marks a script as failed when one
 // is shown: it installs its own reporter.
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "shell/ui/startup.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/recent_files.h"
 #include "core/resource_strings.h"

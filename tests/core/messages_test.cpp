@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "tests/support/message_recorder.h"
 

@@ -4,7 +4,7 @@
 #include "core/expr/decoded_code.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/opcodes.h"
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <gtest/gtest.h>
 

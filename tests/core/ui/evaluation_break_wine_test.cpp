@@ -5,7 +5,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/message_dialog.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"

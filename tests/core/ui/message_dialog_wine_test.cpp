@@ -1,6 +1,6 @@
 #include "core/ui/message_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "resources/resource.h"
 #include "tests/core/ui/dialog_probe.h"

@@ -1,6 +1,6 @@
 #include "core/ui/wait_cursor.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/message_dialog.h"
 
 #include <gtest/gtest.h>
