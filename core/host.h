@@ -11,10 +11,12 @@
 
 enum class StringId : int;
 class AutoItemQuestions;
+struct CategoryChoice;
 struct ChooseArgType;
 class DataSheetLoadingView;
+struct FilterChooser;
 struct ListArgType;
-struct CategoryChoice;
+class ScriptWindows;
 
 // Type words use the bit layout of the system message box: bits 0-3 the
 // button set, 4-7 the icon, 8-11 the default button.
@@ -88,6 +90,12 @@ class Host {
     }
     // The questions of automatic items; not owned.
     virtual AutoItemQuestions* autoItemQuestions() { return nullptr; }
+    // The windows, choosers and progress that script statements ask for; not
+    // owned.
+    virtual ScriptWindows* scriptWindows() { return nullptr; }
+    // Which filter or print template to use; not owned. Null: the sheet's
+    // own is used and none is asked for.
+    virtual FilterChooser* filterChooser() { return nullptr; }
 
     // The window shown while a data sheet loads; not owned. Null: nothing
     // is shown.

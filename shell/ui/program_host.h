@@ -1,7 +1,8 @@
 #pragma once
 // The program's host: the questions of the libraries asked in the program's
-// dialogs, over the message dialog; and while a data sheet loads, the window
-// that shows its title, copyright and logo. Start-up installs one.
+// dialogs and windows, over the message dialog; and while a data sheet
+// loads, the window that shows its title, copyright and logo. Start-up
+// installs one.
 
 #include "core/ui/message_dialog.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
@@ -9,6 +10,8 @@
 #include "filters/ui/get_text_dialog.h"
 #include "items/ui/auto_item_dialogs.h"
 #include "items/ui/category_items_dialog.h"
+#include "sheetwindows/ui/script_windows_host.h"
+#include "shell/ui/filter_chooser.h"
 
 #include <windows.h>
 
@@ -36,6 +39,8 @@ class WindowQuestions : public MessagesHost {
         return runMacroListDialog(windowOf(parent), type, value);
     }
     AutoItemQuestions* autoItemQuestions() override { return &autoItemDialogs_; }
+    ScriptWindows* scriptWindows() override { return scriptWindows_.get(); }
+    FilterChooser* filterChooser() override { return &filterChooser_; }
 
   private:
     static HWND windowOf(const void* parent) {
@@ -43,6 +48,8 @@ class WindowQuestions : public MessagesHost {
     }
 
     AutoItemDialogs autoItemDialogs_;
+    const std::unique_ptr<ScriptWindows> scriptWindows_ = makeScriptWindows();
+    FilterChooser filterChooser_ = makeFilterChooser();
 };
 
 class ProgramHost : public WindowQuestions<MessageDialogHost> {

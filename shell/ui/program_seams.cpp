@@ -23,7 +23,6 @@
 #include "shell/shortcut_file.h"
 #include "shell/ui/convert_sheet.h"
 #include "shell/ui/die_roller.h"
-#include "shell/ui/filter_chooser.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/shell_state.h"
 
@@ -65,7 +64,6 @@ void installShellUiSeams() {
     installFrameServices();
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
-    installFilterChooser();
     installTextWindowPrinting();
     installDataSheetListingPrinting();
     setDesignerSheetFinder(getWindowSheet);

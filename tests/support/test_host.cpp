@@ -42,6 +42,14 @@ AutoItemQuestions* TestHost::autoItemQuestions() {
     return previous_ ? previous_->autoItemQuestions() : nullptr;
 }
 
+ScriptWindows* TestHost::scriptWindows() {
+    return previous_ ? previous_->scriptWindows() : nullptr;
+}
+
+FilterChooser* TestHost::filterChooser() {
+    return previous_ ? previous_->filterChooser() : nullptr;
+}
+
 DataSheetLoadingView* TestHost::dataSheetLoadingView() {
     return previous_ ? previous_->dataSheetLoadingView() : nullptr;
 }

@@ -23,9 +23,21 @@ class TestHost : public Host {
     std::optional<int> askMacroListValue(const void* parent, ListArgType& type,
                                          std::string& value) override;
     AutoItemQuestions* autoItemQuestions() override;
+    ScriptWindows* scriptWindows() override;
+    FilterChooser* filterChooser() override;
     DataSheetLoadingView* dataSheetLoadingView() override;
 
   private:
     Host* const previous_; // not owned; null at the bottom
     const HostInstallation installation_;
+};
+
+// The test's filter chooser as the host's, for as long as this lives.
+class FilterChooserHost : public TestHost {
+  public:
+    explicit FilterChooserHost(FilterChooser& chooser) : chooser_(chooser) {}
+    FilterChooser* filterChooser() override { return &chooser_; }
+
+  private:
+    FilterChooser& chooser_;
 };
