@@ -5,7 +5,7 @@
 // same items written as XML, for comparison.
 // Run: data_sheet_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/data_sheet_writer.h"
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kCategories = 20;
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -149,8 +149,8 @@ bool loadAndFree(const std::string& bytes) {
 }
 
 void loadDataSheet(benchmark::State& state, bool binary) {
-    SilentPresenter silent;
-    MessagePresenter* previous = setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const int items = static_cast<int>(state.range(0));
     const std::string text = generatedTextSheet(items);
     const std::string bytes = binary ? binaryForm(text) : text;
@@ -171,7 +171,6 @@ void loadDataSheet(benchmark::State& state, bool binary) {
                                                    benchmark::Counter::kIsIterationInvariantRate);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(bytes.size()));
-    setMessagePresenter(previous);
 }
 
 void textDataSheet(benchmark::State& state) {
@@ -193,8 +192,8 @@ std::string stockSheet(int number, int items) {
 }
 
 void loadSheetsIntoOneCategory(benchmark::State& state) {
-    SilentPresenter silent;
-    MessagePresenter* previous = setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     std::vector<std::string> sheets;
     for (int i = 0; i < state.range(0); ++i)
         sheets.push_back(stockSheet(i, static_cast<int>(state.range(1))));
@@ -209,7 +208,6 @@ void loadSheetsIntoOneCategory(benchmark::State& state) {
             freeGameSystemContents(*gameSystem);
         state.ResumeTiming();
     }
-    setMessagePresenter(previous);
 }
 
 #ifdef VELL_HAVE_EXPAT

@@ -5,7 +5,7 @@
 // system runs beside them for comparison.
 // Run: data_sheet_editing_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_document.h"
 #include "datasheets/data_sheet_reader.h"
 #include "sheet/character_sheet.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr int kCategories = 20;
 
 // Keeps the last message, for the error a failed run reports.
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest& request) override {
         last = request.text;
@@ -84,8 +84,8 @@ bool openForEditing(DataSheetDocument& document, LineListBox& lines, const std::
 }
 
 void readingAlone(benchmark::State& state) {
-    SilentPresenter silent;
-    MessagePresenter* previous = setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = generatedTextSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         // Made and freed outside the timing, as the document of the window is.
@@ -113,12 +113,11 @@ void readingAlone(benchmark::State& state) {
         list.reset();
         state.ResumeTiming();
     }
-    setMessagePresenter(previous);
 }
 
 void openInWindow(benchmark::State& state) {
-    SilentPresenter silent;
-    MessagePresenter* previous = setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = generatedTextSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto document = std::make_unique<DataSheetDocument>();
@@ -134,12 +133,11 @@ void openInWindow(benchmark::State& state) {
         document.reset();
         state.ResumeTiming();
     }
-    setMessagePresenter(previous);
 }
 
 void saveFromWindow(benchmark::State& state) {
-    SilentPresenter silent;
-    MessagePresenter* previous = setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = generatedTextSheet(static_cast<int>(state.range(0)));
     DataSheetDocument document;
     LineListBox lines;
@@ -154,7 +152,6 @@ void saveFromWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes.data());
     }
     forgetItemListBox(document.topLevel.get());
-    setMessagePresenter(previous);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "bench/sheet_in_memory.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/dlg_item_font.h"
 #include "dialogs/edit_control_text.h"
 
@@ -20,7 +20,7 @@ constexpr int kItems = 5000;
 constexpr int kDialogItems = 500;
 constexpr int kBoundFormulas = 200;
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -72,15 +72,12 @@ void describeAndBind(CharacterSheet& sheet) {
 // The generated sheet, read with messages going nowhere while it lives.
 class QuietSheet {
   public:
-    QuietSheet() {
-        setMessagePresenter(&presenter_);
-        sheet_ = readSheet();
-    }
-    ~QuietSheet() { setMessagePresenter(nullptr); }
+    QuietSheet() { sheet_ = readSheet(); }
     CharacterSheet* get() { return sheet_.get(); }
 
   private:
-    SilentPresenter presenter_;
+    SilentHost host_;
+    const HostInstallation installedHost_{&host_};
     std::unique_ptr<CharacterSheet> sheet_;
 };
 

@@ -15,7 +15,7 @@
 // only, for profiling)
 
 #include "bench/sample_character.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"
@@ -40,7 +40,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
     const bool chosenSizes = !sizes.empty();
     if (!chosenSizes)
         sizes = {1000, 20000, 80000};
-    SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    SilentHost host;
+    const HostInstallation installedHost(&host);
     installFiltersSeams();
     gameSystemList.clear();
 
@@ -194,6 +194,5 @@ int main(int argc, char** argv) {
     });
     std::printf("RTF reader: %zu bytes, %.2f ms, %.1f MB/s\n", rtf.size(), rtfSeconds * 1e3,
                 megabytesPerSecond(rtf.size(), rtfSeconds));
-    setMessagePresenter(nullptr);
     return 0;
 }

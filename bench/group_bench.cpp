@@ -5,7 +5,7 @@
 // Run: group_bench --benchmark_min_time=0.05
 
 #include "bench/sample_character.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "files/group_file.h"
 #include "files/group_filter.h"
 #include "filters/filters_seams.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -45,8 +45,8 @@ void BM_GroupFileReadWrite(benchmark::State& state) {
 }
 
 void BM_FilterGroupOfSheets(benchmark::State& state) {
-    SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    SilentHost host;
+    const HostInstallation installedHost(&host);
     installSheetFileSeams();
     installFiltersSeams();
     const std::filesystem::path folder =
@@ -83,7 +83,6 @@ void BM_FilterGroupOfSheets(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
-    setMessagePresenter(nullptr);
 }
 
 } // namespace

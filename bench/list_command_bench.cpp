@@ -28,7 +28,7 @@
 
 #include "bench/cache_eviction.h"
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "dialogs/dlg_item_value.h"
 #include "items/item_clipboard.h"
@@ -61,7 +61,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerYes; }
 };
@@ -110,7 +110,6 @@ struct OpenSheet {
 
 struct Quiet {
     Quiet() {
-        setMessagePresenter(&silent);
         setClipboardAccess(&clipboard);
         preferences().maxUndo = 50;
     }
@@ -119,7 +118,8 @@ struct Quiet {
         setClipboardAccess(nullptr);
         gameSystemList.clear();
     }
-    SilentPresenter silent;
+    SilentHost silent;
+    const HostInstallation installedHost{&silent};
     MemoryClipboard clipboard;
 };
 

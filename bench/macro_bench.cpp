@@ -5,7 +5,7 @@
 // $$elseif, $$else and $$ifdef (m4: ifelse and eval) in both.
 // Run: macro_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "macros/macro_processor.h"
 
 #include <benchmark/benchmark.h>

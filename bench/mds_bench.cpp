@@ -4,7 +4,7 @@
 // with the square of a careless reader's work). Time per node stays flat.
 // Run: mds_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/macro_data_sheet.h"
 #include "keywords/keyword_file_target.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -38,8 +38,8 @@ bool readText(MacroDataSheet& document, const std::string& text) {
 }
 
 void readMds(benchmark::State& state) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = generatedFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         MacroDataSheet document;
@@ -48,12 +48,11 @@ void readMds(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     freeAllGameSystems();
-    setMessagePresenter(nullptr);
 }
 
 void writeMds(benchmark::State& state) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     MacroDataSheet document;
     readText(document, generatedFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -64,7 +63,6 @@ void writeMds(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     freeAllGameSystems();
-    setMessagePresenter(nullptr);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // for opening, for finding and for both. Run: mds_editor_bench
 
 #include "bench/cache_eviction.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/mds_document.h"
 #include "datasheets/mds_file.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -67,8 +67,8 @@ MdsNode* findFromMiddle(MacroDataSheet& document) {
 // Opens the generated file once per pass, then runs the step on it.
 template <typename Step>
 void openPasses(benchmark::State& state, Step step) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = generatedFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto opened = std::make_unique<MacroDataSheet>();
@@ -85,7 +85,6 @@ void openPasses(benchmark::State& state, Step step) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     freeAllGameSystems();
-    setMessagePresenter(nullptr);
 }
 
 void openDocument(benchmark::State& state) {
@@ -101,8 +100,8 @@ void openAndFindThroughAll(benchmark::State& state) {
 // The search alone, over a document opened once: warm, as left by the pass
 // before, or from memory.
 void findPasses(benchmark::State& state, bool fromMemory) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     MacroDataSheet document;
     if (!readMacroDataSheetBytes(document, generatedFile(static_cast<int>(state.range(0))), false))
         state.SkipWithError("read failed");
@@ -116,7 +115,6 @@ void findPasses(benchmark::State& state, bool fromMemory) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     freeAllGameSystems();
-    setMessagePresenter(nullptr);
 }
 
 void findThroughAll(benchmark::State& state) {

@@ -5,7 +5,7 @@
 // benchmark reports an error instead of a time.
 // Run: regexp_bench --benchmark_min_time=0.05
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/regexp.h"
 
 #include <benchmark/benchmark.h>
@@ -75,14 +75,14 @@ std::vector<Match> posixMatches(const regex_t& compiled, const std::vector<std::
     return matches;
 }
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
 
 void searchWithOurs(benchmark::State& state, const char* pattern) {
-    SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    SilentHost host;
+    const HostInstallation installedHost(&host);
     const std::vector<std::string>& lines = benchLines();
     std::unique_ptr<RegexpProgram> program = compileRegexp(pattern);
     regex_t compiled;

@@ -5,7 +5,7 @@
 // Run: sheet_bench --benchmark_min_time=0.05
 
 #include "bench/sheet_in_memory.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/game_systems.h"
 #include "valuation/recalculation.h"
 #include "valuation/sheet_release.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kWrittenItems = 5000;
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -42,8 +42,8 @@ std::string generatedSheet(int items) {
 }
 
 void readGeneratedSheet(benchmark::State& state) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = generatedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto sheet = readSheetInMemory(text);
@@ -73,8 +73,8 @@ std::string longListSheet() {
 }
 
 void readLongList(benchmark::State& state) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = longListSheet();
     for (auto _ : state) {
         auto sheet = readSheetInMemory(text);
@@ -87,8 +87,8 @@ void readLongList(benchmark::State& state) {
 }
 
 void recalculateGeneratedSheet(benchmark::State& state) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     auto sheet = readSheetInMemory(generatedSheet(static_cast<int>(state.range(0))));
     if (!sheet) {
         state.SkipWithError("the generated sheet did not read");
@@ -105,8 +105,8 @@ void recalculateGeneratedSheet(benchmark::State& state) {
 // dependants list must not be walked once per item. A dozen closes, since
 // each needs a read first.
 void closeGeneratedSheet(benchmark::State& state) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string text = generatedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -124,8 +124,8 @@ void closeGeneratedSheet(benchmark::State& state) {
 }
 
 void writeGeneratedSheet(benchmark::State& state) {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     auto sheet = readSheetInMemory(generatedSheet(kWrittenItems));
     if (!sheet) {
         state.SkipWithError("the generated sheet did not read");

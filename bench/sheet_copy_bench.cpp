@@ -6,7 +6,7 @@
 // Run: sheet_copy_bench --benchmark_min_time=0.05
 
 #include "bench/sheet_in_memory.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "scripts/sheet_conversion.h"
 #include "valuation/sheet_release.h"
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -35,8 +35,8 @@ std::string generatedSheet(int items) {
 }
 
 void BM_ConvertSheet(benchmark::State& state) {
-    SilentPresenter presenter;
-    MessagePresenter* previous = setMessagePresenter(&presenter);
+    SilentHost host;
+    const HostInstallation installedHost(&host);
     const std::string templateText = generatedSheet(0);
     std::unique_ptr<CharacterSheet> old =
         readSheetInMemory(generatedSheet(static_cast<int>(state.range(0))));
@@ -47,20 +47,18 @@ void BM_ConvertSheet(benchmark::State& state) {
         freeCharacterSheetData(*fresh);
     }
     freeCharacterSheetData(*old);
-    setMessagePresenter(previous);
     state.SetComplexityN(state.range(0));
 }
 
 void BM_ReadAndWriteSheet(benchmark::State& state) {
-    SilentPresenter presenter;
-    MessagePresenter* previous = setMessagePresenter(&presenter);
+    SilentHost host;
+    const HostInstallation installedHost(&host);
     const std::string text = generatedSheet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::unique_ptr<CharacterSheet> sheet = readSheetInMemory(text);
         benchmark::DoNotOptimize(writeSheetInMemory(*sheet, false));
         freeCharacterSheetData(*sheet);
     }
-    setMessagePresenter(previous);
     state.SetComplexityN(state.range(0));
 }
 

@@ -6,7 +6,7 @@
 // the file per item.
 // Run: sheet_memory_bench
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
@@ -24,7 +24,7 @@ namespace {
 
 std::size_t heldBytes = 0;
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerYes; }
 };
@@ -66,8 +66,8 @@ void operator delete(void* block, std::size_t) noexcept {
 }
 
 int main() {
-    SilentPresenter silent;
-    setMessagePresenter(&silent);
+    SilentHost silent;
+    const HostInstallation installedHost(&silent);
     std::printf("%8s %14s %14s\n", "items", "bytes/item", "file bytes/item");
     for (const int items : {1000, 20000, 80000}) {
         const std::string text = generatedSheet(items);

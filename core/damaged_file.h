@@ -3,7 +3,7 @@
 // icon, the caption "Damaged File", the file's name, that it cannot be
 // opened, and where and how it is damaged.
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <string>
 

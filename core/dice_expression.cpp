@@ -1,6 +1,6 @@
 #include "core/dice_expression.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 // terminated. The window code hands the finished text to the clipboard or
 // the printer in movable global memory (stringToGlobal).
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <cstddef>
 #include <memory>

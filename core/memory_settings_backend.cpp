@@ -1,6 +1,6 @@
 #include "core/memory_settings_backend.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 bool MemorySettingsBackend::fileExists(const std::string& path) {
     return files_.contains(path);

@@ -1,6 +1,6 @@
 #include "core/number_text.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_trim.h"
 
 #include <charconv>

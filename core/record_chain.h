@@ -3,7 +3,7 @@
 // pointer to the next record, reached through a head slot. The chain does
 // not own its records: whoever unlinks or replaces a record takes it.
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <cstddef>
 

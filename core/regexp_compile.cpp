@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/regexp.h"
 #include "core/regexp_nodes.h"
 #include "core/string_ids.h"

@@ -1,7 +1,7 @@
 #include "core/safe_replace.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/save_temporaries.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -1,6 +1,6 @@
 #include "core/setting_names.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "core/tokenizer.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
 

@@ -1,6 +1,6 @@
 #include "core/whole_word.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "datasheets/data_sheet_clipboard.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "items/item_clipboard.h"
 #include "itemtree/item_copy.h"
 #include "sheet/item_record.h"

@@ -1,6 +1,6 @@
 #include "datasheets/data_sheet_format.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "keywords/keyword_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The small window that shows a data sheet's title, copyright and logo while
-// it loads. Reading calls it through this interface; the Windows build
-// installs the real window at start-up, and without one nothing is shown.
+// it loads. Reading asks the host for it; the program's host has the real
+// window, and a host without one shows nothing.
 
 #include <chrono>
 #include <string>
@@ -25,6 +25,3 @@ class DataSheetLoadingView {
     // Destroys the window and frees the picture.
     virtual void close() = 0;
 };
-
-// Installs the view (not owned); returns the previous one. None: nothing shown.
-DataSheetLoadingView* setDataSheetLoadingView(DataSheetLoadingView* view);

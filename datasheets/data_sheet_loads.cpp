@@ -1,6 +1,6 @@
 #include "datasheets/data_sheet_loads.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"

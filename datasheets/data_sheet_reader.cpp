@@ -5,7 +5,7 @@
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/file_version.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
@@ -38,7 +38,6 @@ namespace {
 constexpr int kHeaderSize = 260;
 constexpr int kDefaultCopyrightDelay = 1500;
 
-DataSheetLoadingView* loadingView = nullptr;
 int32_t nextSerial = 1;
 int nestingCount = 0;
 int copyrightDelayMs = kDefaultCopyrightDelay;
@@ -109,6 +108,8 @@ struct DataSheetRead {
     int32_t serial = 0;
     MacroProcessor processor;
     MacroCharSource macroSource{processor};
+    // The host's loading window, once open; not owned.
+    DataSheetLoadingView* view = nullptr;
     bool windowOpen = false;
     bool windowShown = false;
     bool carriesSheet = false;
@@ -130,12 +131,12 @@ struct DataSheetRead {
     }
 
     void dispatchMessages() {
-        if (loadingView && nestingCount == 1)
-            loadingView->dispatchMessages();
+        if (view && nestingCount == 1)
+            view->dispatchMessages();
     }
     void showWindow() {
-        if (loadingView && windowOpen && !windowShown)
-            loadingView->show();
+        if (view && windowOpen && !windowShown)
+            view->show();
         windowShown = true;
     }
 };
@@ -258,21 +259,21 @@ int readKeywordOperands(DataSheetRead& read, int keyword) {
     case kKeywordTitle:
         if (!readFixedString(file, context.title, kPathFieldSize))
             return -1;
-        if (loadingView && read.windowOpen)
-            loadingView->setTitle(context.title);
+        if (read.view && read.windowOpen)
+            read.view->setTitle(context.title);
         return 1;
     case kKeywordCopyright:
         if (!readTextInto(file, context.copyright))
             return -1;
-        if (loadingView && read.windowOpen)
-            loadingView->setCopyright(textOrEmpty(context.copyright));
+        if (read.view && read.windowOpen)
+            read.view->setCopyright(textOrEmpty(context.copyright));
         return 1;
     case kKeywordLogo: {
         std::string logo;
         if (!readFixedString(file, logo, kPathFieldSize))
             return -1;
-        if (loadingView && read.windowOpen)
-            loadingView->setLogo(logo);
+        if (read.view && read.windowOpen)
+            read.view->setLogo(logo);
         context.logoFile = std::move(logo);
         return 1;
     }
@@ -522,8 +523,8 @@ bool finishRead(DataSheetRead& read) {
     }
     read.showWindow();
     sortCategories(read);
-    if (loadingView && read.windowOpen)
-        loadingView->waitUntil(read.start + std::chrono::milliseconds(copyrightDelayMs));
+    if (read.view && read.windowOpen)
+        read.view->waitUntil(read.start + std::chrono::milliseconds(copyrightDelayMs));
     compareLevels(read);
     return true;
 }
@@ -542,8 +543,10 @@ bool readWholeDataSheet(DataSheetRead& read, ReplayTarget& replay) {
     const int setting = copyrightDelaySetting();
     if (setting != 0)
         copyrightDelayMs = setting;
-    if (loadingView) {
-        loadingView->open(context.title);
+    if (Host* host = currentHost())
+        read.view = host->dataSheetLoadingView();
+    if (read.view) {
+        read.view->open(context.title);
         read.windowOpen = true;
     }
     showHourglass(true);
@@ -585,10 +588,6 @@ void cleanUpFailedRead(DataSheetRead& read) {
 
 } // namespace
 
-DataSheetLoadingView* setDataSheetLoadingView(DataSheetLoadingView* view) {
-    return std::exchange(loadingView, view);
-}
-
 bool readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystemList& gameSystems,
                    int32_t& serial, bool registryLoad, int32_t& level,
                    DataSheetPageFormat* pageFormat) {
@@ -617,8 +616,8 @@ bool readDataSheet(CharacterSheet& context, KeywordFileContext& file, GameSystem
     if (!done)
         cleanUpFailedRead(read);
     showHourglass(false);
-    if (loadingView && read.windowOpen)
-        loadingView->close();
+    if (read.view && read.windowOpen)
+        read.view->close();
     freeMacroProcessor(read.processor);
     --nestingCount;
     file.file = target;

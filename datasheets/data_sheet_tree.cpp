@@ -1,6 +1,6 @@
 #include "datasheets/data_sheet_tree.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "datasheets/item_list_text.h"
 #include "itemtree/item_list_box.h"

@@ -1,7 +1,7 @@
 #include "datasheets/data_sheet_writer.h"
 
 #include "core/file_version.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_format.h"
 #include "keywords/keyword_table.h"
 #include "keywords/write_failure.h"

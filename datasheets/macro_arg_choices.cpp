@@ -1,6 +1,6 @@
 #include "datasheets/macro_arg_choices.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "itemtree/item_walk.h"
 #include "macros/macro_arg_types.h"

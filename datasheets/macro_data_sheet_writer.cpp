@@ -2,8 +2,8 @@
 // categories write their own nodes.
 
 #include "core/file_version.h"
+#include "core/host.h"
 #include "core/io_exception.h"
-#include "core/messages.h"
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/macro_data_sheet.h"
 #include "datasheets/mds_output.h"

@@ -1,6 +1,6 @@
 #include "datasheets/macro_list_rules.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/regexp.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

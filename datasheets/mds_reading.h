@@ -2,8 +2,8 @@
 // The state of one read of a macro data sheet, shared by the document reader
 // and the node readers, and the byte-level steps both take.
 
+#include "core/host.h"
 #include "core/io_exception.h"
-#include "core/messages.h"
 #include "core/text_compare.h"
 #include "datasheets/mds_call_binder.h"
 #include "datasheets/mds_folder_index.h"

@@ -1,7 +1,7 @@
 #include "datasheets/used_data_sheets.h"
 
 #include "core/expr/expr_errors.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/dialog_check.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/value_messages.h"

@@ -1,7 +1,7 @@
 #include "dialogs/dialog_check.h"
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "dialogs/check_result.h"
 #include "dialogs/unacceptable_value.h"

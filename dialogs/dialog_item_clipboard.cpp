@@ -1,7 +1,7 @@
 #include "dialogs/dialog_item_clipboard.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/dialog_item_variable.h"
 #include "dialogs/new_dialog_item.h"
 #include "itemtree/item_copy.h"

@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "dialogs/dialog_item_variable.h"
 #include "sheet/character_sheet.h"

@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/whole_word.h"

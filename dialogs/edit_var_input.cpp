@@ -1,7 +1,7 @@
 #include "dialogs/edit_var_input.h"
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/value_messages.h"
 #include "sheet/character_sheet.h"
 

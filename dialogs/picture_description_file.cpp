@@ -1,6 +1,6 @@
 // Writing picture description files: their text, and saving the changed
 // ones when the user agrees.
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/safe_replace.h"
 #include "dialogs/picture_keyword_index.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/directory_names.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_case.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

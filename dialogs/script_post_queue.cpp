@@ -1,6 +1,6 @@
 #include "dialogs/script_post_queue.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "sheet/dialog_records.h"
 

@@ -1,6 +1,6 @@
 #include "dialogs/text_block_layout.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "textformat/formatting_commands.h"
 #include "valuation/line_geometry.h"
 

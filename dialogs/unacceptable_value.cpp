@@ -1,6 +1,6 @@
 #include "dialogs/unacceptable_value.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <optional>
 #include <unordered_set>

@@ -1,7 +1,7 @@
 #include "dialogs/value_messages.h"
 
 #include "core/expr/expr_errors.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 
 void showUninterpretableValue(const std::string& text) {

@@ -3,7 +3,7 @@
 #include "core/directory_names.h"
 #include "core/file_paths.h"
 #include "core/file_system.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "files/file_kinds.h"
 #include "files/file_type.h"

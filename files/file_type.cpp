@@ -1,6 +1,6 @@
 #include "files/file_type.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_format.h"
 #include "files/file_kinds.h"
 #include "files/keyword_file_head.h"

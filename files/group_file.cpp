@@ -1,6 +1,6 @@
 #include "files/group_file.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/safe_replace.h"
 
 #include <algorithm>

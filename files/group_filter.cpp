@@ -5,7 +5,7 @@
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"

@@ -1,6 +1,6 @@
 #include "files/keyword_file_head.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_table.h"
 #include "sheet/character_sheet.h"

@@ -1,6 +1,6 @@
 #include "files/sheet_header.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "sheet/character_sheet.h"
 #include "sheetfile/sheet_opening.h"

@@ -1,7 +1,7 @@
 #include "files/sheet_unloading.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_registry.h"
 #include "sheet/game_systems.h"
 

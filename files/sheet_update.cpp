@@ -1,7 +1,7 @@
 #include "files/sheet_update.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"

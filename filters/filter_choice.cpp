@@ -2,6 +2,7 @@
 
 #include "core/expr/propagation.h"
 #include "core/file_paths.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
@@ -11,13 +12,12 @@
 #include "sheet/game_systems.h"
 
 #include <string_view>
-#include <utility>
 
 namespace {
 
-FilterChooser& installedChooser() {
-    static FilterChooser chooser;
-    return chooser;
+const FilterChooser* hostsChooser() {
+    Host* host = currentHost();
+    return host ? host->filterChooser() : nullptr;
 }
 
 const std::string& sheetsOwnName(const CharacterSheet& sheet, FilterUse use) {
@@ -28,9 +28,9 @@ const std::string& sheetsOwnName(const CharacterSheet& sheet, FilterUse use) {
 
 std::optional<std::string> chooseSheetFilterName(CharacterSheet& sheet,
                                                  const FilterRequest& request) {
-    const FilterChooser& chooser = installedChooser();
-    if (preferences().askForFilters && chooser.askForFilter)
-        return chooser.askForFilter(sheet, sheetsOwnName(sheet, request.use), request);
+    const FilterChooser* chooser = hostsChooser();
+    if (preferences().askForFilters && chooser && chooser->askForFilter)
+        return chooser->askForFilter(sheet, sheetsOwnName(sheet, request.use), request);
     if (sheetsOwnName(sheet, request.use).empty() && !chooseSheetFilters(sheet))
         return std::nullopt;
     const std::string& own = sheetsOwnName(sheet, request.use);
@@ -39,13 +39,9 @@ std::optional<std::string> chooseSheetFilterName(CharacterSheet& sheet,
     return own;
 }
 
-FilterChooser setFilterChooser(FilterChooser chooser) {
-    return std::exchange(installedChooser(), std::move(chooser));
-}
-
 bool chooseSheetFilters(CharacterSheet& sheet) {
-    const FilterChooser& chooser = installedChooser();
-    return chooser.getFilters && chooser.getFilters(sheet);
+    const FilterChooser* chooser = hostsChooser();
+    return chooser && chooser->getFilters && chooser->getFilters(sheet);
 }
 
 std::string proposedFilter(const std::vector<FilterCandidate>& candidates,

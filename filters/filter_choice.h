@@ -48,10 +48,9 @@ struct FilterChooser {
     // cancelled.
     std::function<bool(CharacterSheet& sheet)> getFilters;
 };
-FilterChooser setFilterChooser(FilterChooser chooser);
 
-// Set Copy/Print Filters for the sheet through the installed chooser; false
-// when cancelled or when none is installed.
+// Set Copy/Print Filters for the sheet through the host's chooser; false
+// when cancelled or when the host has none.
 bool chooseSheetFilters(CharacterSheet& sheet);
 
 // The filter (or, for printTemplate, the print template) to use this time:

@@ -1,7 +1,7 @@
 #include "filters/filter_clipboard.h"
 
+#include "core/host.h"
 #include "core/line_ends.h"
-#include "core/messages.h"
 #include "core/text_compare.h"
 #include "filters/rtf_converter.h"
 

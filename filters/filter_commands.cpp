@@ -3,7 +3,7 @@
 #include "core/expr/arrays_functions.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "filters/filter_host.h"

@@ -1,20 +1,8 @@
 #include "filters/filter_host.h"
 
-#include <utility>
-
-namespace {
-
-FilterTextAsker& textAsker() {
-    static FilterTextAsker asker;
-    return asker;
-}
-
-} // namespace
-
-FilterTextAsker setFilterTextAsker(FilterTextAsker asker) {
-    return std::exchange(textAsker(), std::move(asker));
-}
+#include "core/host.h"
 
 bool askFilterText(const std::string& prompt, std::string& text) {
-    return textAsker() && textAsker()(prompt, text);
+    Host* host = currentHost();
+    return host && host->askText(prompt, text);
 }

@@ -1,6 +1,6 @@
 #include "filters/filter_loader.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"

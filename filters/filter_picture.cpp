@@ -3,7 +3,7 @@
 #include "core/confined_paths.h"
 #include "core/expr/expr_errors.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/safe_replace.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

@@ -1,6 +1,6 @@
 #include "filters/filter_run.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "filters/filter_run_state.h"
 #include "scripts/game_system_params.h"

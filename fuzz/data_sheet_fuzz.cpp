@@ -3,7 +3,7 @@
 // magic). Nothing may crash, leak or touch freed memory, and a failed read
 // must leave the game system as it was.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "datasheets/data_sheet_reader.h"
 #include "sheet/game_systems.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -61,8 +61,8 @@ void readOnTopOfBase(const std::string& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static SilentPresenter silent;
-    setMessagePresenter(&silent);
+    static SilentHost silent;
+    const HostInstallation installedHost(&silent);
     installCharacterSheetReader();
     setFileExistsCheck([](const std::string&) { return false; });
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,7 @@ namespace {
 
 // Answers every question with No, except that a formula looping for long
 // is broken off as a user would: Ctrl+Break, then Yes to the interrupt prompt.
-class FuzzPresenter : public MessagePresenter {
+class FuzzHost : public Host {
   public:
     void startInput() { asks_ = 0; }
     int present(const MessageRequest& request) override {
@@ -35,9 +35,9 @@ class FuzzPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static FuzzPresenter presenter;
-    setMessagePresenter(&presenter);
-    presenter.startInput();
+    static FuzzHost host;
+    const HostInstallation installedHost(&host);
+    host.startInput();
 
     std::string text(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<SymbolTable> table = createSymbolTable();

@@ -2,7 +2,7 @@
 // within the run's bounds, whatever the text holds.
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -22,9 +22,9 @@ class SilentPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
+    static SilentHost host;
+    static const HostInstallation installedHost(&host);
     static bool installed = [] {
-        setMessagePresenter(&presenter);
         installFiltersSeams();
         return true;
     }();

@@ -2,7 +2,7 @@
 // in the other one, with a cycle of token reads chosen by its first byte.
 // Every token read must write and read back unchanged in both encodings.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "keywords/keyword_file.h"
 #include "keywords/keyword_table.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -199,8 +199,8 @@ void readAll(const std::string& file, int mode, unsigned seed) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    static SilentHost host;
+    const HostInstallation installedHost(&host);
     const std::string file(reinterpret_cast<const char*>(data), size);
     const unsigned seed = size > 4 ? data[4] : 0;
     readAll(file, 0, seed);

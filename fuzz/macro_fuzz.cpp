@@ -2,7 +2,7 @@
 // limits, whatever the text holds. No main file is set, so includes are
 // refused without touching the disk.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "macros/macro_processor.h"
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -19,8 +19,8 @@ class SilentPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    static SilentHost host;
+    const HostInstallation installedHost(&host);
 
     std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t position = 0;

@@ -2,7 +2,7 @@
 // that already holds one. Nothing may crash, leak or touch freed memory, and
 // what a read gives must be written in a form that reads back the same.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/macro_data_sheet.h"
 #include "keywords/keyword_file_target.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -47,8 +47,8 @@ void checkRoundTrip(MacroDataSheet& document) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static SilentPresenter silent;
-    setMessagePresenter(&silent);
+    static SilentHost silent;
+    const HostInstallation installedHost(&silent);
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     {
         MacroDataSheet document;

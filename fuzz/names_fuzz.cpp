@@ -1,7 +1,7 @@
 // Reads the input as a names file, then lists its names for a selection and
 // builds every name's information text, as the name finder does.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "shell/name_file.h"
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -17,8 +17,8 @@ class SilentPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    static SilentHost host;
+    const HostInstallation installedHost(&host);
     NameFile file;
     if (!parseNamesFile(std::span<const unsigned char>(data, size), "f.nam", file))
         return 0;

@@ -2,7 +2,7 @@
 // more than the input could describe; whatever is read writes out a stream
 // that reads back to the same stream.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "printing/print_template_reader.h"
 #include "printing/print_template_writer.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -20,8 +20,8 @@ class SilentPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter silent;
-    setMessagePresenter(&silent);
+    static SilentHost silent;
+    const HostInstallation installedHost(&silent);
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     auto read = decodePrintTemplate(bytes, "fuzz.prt");
     if (!read)

@@ -4,7 +4,7 @@
 // search is made again with the same program stripped of its hints, which
 // must find the same match unless that slower search ran out of budget.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/regexp.h"
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override {
         ++messages;
@@ -25,8 +25,8 @@ class SilentPresenter : public MessagePresenter {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    static SilentHost host;
+    const HostInstallation installedHost(&host);
     // Enough work for every ordinary match; a pathological one is given up
     // early instead of costing the fuzzer a large share of a second.
     setRegexpStepBudget(100'000);
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::size_t from = 0;
     for (;;) {
         const int found = executeRegexp(program.get(), text, from);
-        const int messagesBefore = presenter.messages;
+        const int messagesBefore = host.messages;
         const int plainFound = executeRegexp(&plain, text, from);
-        if (presenter.messages == messagesBefore &&
+        if (host.messages == messagesBefore &&
             (plainFound != found || plain.groupStarts != program->groupStarts ||
              plain.groupEnds != program->groupEnds))
             __builtin_trap();

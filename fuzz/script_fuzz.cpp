@@ -4,7 +4,7 @@
 // end. Nothing may crash, overflow the stack, leak or touch freed memory.
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kPollsBeforeCancel = 2000;
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
     bool takeCancelKey() override { return ++polls > kPollsBeforeCancel; }
@@ -57,9 +57,9 @@ void fillSheet(CharacterSheet& sheet) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static SilentPresenter silent;
+    static SilentHost silent;
     silent.polls = 0;
-    setMessagePresenter(&silent);
+    const HostInstallation installedHost(&silent);
     setFileExistsCheck([](const std::string&) { return false; });
     CharacterSheet sheet;
     fillSheet(sheet);

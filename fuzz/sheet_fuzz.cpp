@@ -3,7 +3,7 @@
 // both forms. Nothing may crash, leak or touch freed memory, whether the read
 // succeeds or fails half way.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -41,8 +41,8 @@ void readAndWrite(const std::string& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static SilentPresenter silent;
-    setMessagePresenter(&silent);
+    static SilentHost silent;
+    const HostInstallation installedHost(&silent);
     setFileExistsCheck([](const std::string&) { return false; });
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     readAndWrite(bytes);

@@ -1,7 +1,7 @@
 // Reads the input as a shortcut file. Whatever it holds, reading ends, nests
 // no deeper than the limit and frees what it built without a deep recursion.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "shell/shortcut_file.h"
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class SilentPresenter : public MessagePresenter {
+class SilentHost : public Host {
   public:
     int present(const MessageRequest&) override { return kAnswerOk; }
 };
@@ -32,8 +32,8 @@ void checkDepth(const ShortcutEntries& entries) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static SilentPresenter presenter;
-    setMessagePresenter(&presenter);
+    static SilentHost host;
+    const HostInstallation installedHost(&host);
     ShortcutFile file;
     parseShortcutText(file, std::string_view(reinterpret_cast<const char*>(data), size), "f.sct");
     for (const auto& [name, section] : file.sections)

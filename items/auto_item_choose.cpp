@@ -2,7 +2,7 @@
 // and ?setval.
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/text_trim.h"
 #include "items/auto_item_questions.h"

@@ -4,7 +4,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

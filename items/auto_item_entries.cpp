@@ -4,7 +4,7 @@
 
 #include "core/dice.h"
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"

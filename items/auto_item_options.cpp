@@ -2,7 +2,7 @@
 // options (?opt, ?dupopt, ?ncopt, ?seloptval) and item references (?itemref).
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

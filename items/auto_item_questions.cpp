@@ -2,7 +2,7 @@
 
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
 #include "core/text_trim.h"
@@ -16,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-AutoItemQuestions* installedQuestions = nullptr;
 
 // A chosen value longer than this is refused.
 constexpr std::size_t kMaxChosenValue = 126;
@@ -48,16 +46,12 @@ void addCategoryEntries(const DataSheetCategory& category, const std::string& fi
 
 } // namespace
 
-AutoItemQuestions* setAutoItemQuestions(AutoItemQuestions* questions) {
-    AutoItemQuestions* previous = installedQuestions;
-    installedQuestions = questions;
-    return previous;
-}
-
 AutoItemQuestions* autoItemQuestions() {
-    if (!installedQuestions)
+    Host* host = currentHost();
+    AutoItemQuestions* questions = host ? host->autoItemQuestions() : nullptr;
+    if (!questions)
         showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Autoitem", __LINE__);
-    return installedQuestions;
+    return questions;
 }
 
 std::string chooseItemsPrompt(int minimum, int maximum) {

@@ -1,8 +1,8 @@
 #pragma once
 // The questions an automatic-items run asks the user: which items to take
 // (?choose), an option value (?seloptval), an item to reference (?itemref)
-// and a value for a variable (?setval). The window library installs the
-// dialogs at start-up; tests install answers from a script. What the dialogs
+// and a value for a variable (?setval). They are asked through the host: the
+// program's asks them in dialogs, a test's answers from a script. What the dialogs
 // show and accept is decided here, so that it is the same in both.
 
 #include <functional>
@@ -54,9 +54,7 @@ class AutoItemQuestions {
     virtual int chooseValue(const ValueRequest& request) = 0;
 };
 
-// Installs the questions and returns the ones they replace.
-AutoItemQuestions* setAutoItemQuestions(AutoItemQuestions* questions);
-// The installed questions; without any, an internal error is reported and
+// The host's questions; when it asks none, an internal error is reported and
 // the question counts as cancelled (null).
 AutoItemQuestions* autoItemQuestions();
 

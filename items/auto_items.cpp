@@ -1,6 +1,6 @@
 #include "items/auto_items.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "items/auto_item_run.h"
 #include "itemtree/item_list_box.h"

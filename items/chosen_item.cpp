@@ -1,6 +1,6 @@
 #include "items/chosen_item.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "items/auto_items.h"
 #include "itemtree/item_copy.h"

@@ -1,6 +1,6 @@
 #include "items/edit_dialog_choice.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"

@@ -1,6 +1,6 @@
 #include "items/item_clipboard.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "itemtree/item_tree_walk.h"
 

@@ -1,6 +1,6 @@
 #include "items/item_drop.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "items/item_clipboard.h"
 #include "items/list_command_support.h"

@@ -1,7 +1,7 @@
 #include "items/item_entry_apply.h"
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"

@@ -1,6 +1,6 @@
 #include "items/item_entry_backup.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "itemtree/item_copy.h"
 #include "valuation/cost_modifiers.h"
 #include "valuation/item_tree.h"

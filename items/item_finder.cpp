@@ -1,6 +1,6 @@
 #include "items/item_finder.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_case.h"
 #include "items/open_parent_sublists.h"
 #include "itemtree/item_list_box.h"

@@ -1,6 +1,6 @@
 #include "items/item_help_keyword.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"

@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "itemtree/item_walk.h"
 #include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"

@@ -1,7 +1,7 @@
 #include "items/item_sort.h"
 
+#include "core/host.h"
 #include "core/memory_prefetch.h"
-#include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/shell_sort.h"
 #include "core/string_ids.h"

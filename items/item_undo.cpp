@@ -1,6 +1,6 @@
 #include "items/item_undo.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "items/list_command_support.h"
 #include "items/list_insertion.h"

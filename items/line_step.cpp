@@ -2,7 +2,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/expr/value_numbers.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/preferences.h"
 #include "itemtree/item_tree_walk.h"

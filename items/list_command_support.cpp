@@ -1,6 +1,6 @@
 #include "items/list_command_support.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "itemtree/item_copy.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/list_find.h"

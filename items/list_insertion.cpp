@@ -1,7 +1,7 @@
 #include "items/list_insertion.h"
 
+#include "core/host.h"
 #include "core/memory_prefetch.h"
-#include "core/messages.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/item_nesting.h"
 #include "itemtree/item_tree_walk.h"

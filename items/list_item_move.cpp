@@ -1,6 +1,6 @@
 // Up and Down: an item moves one place through the tree of items and
 // sublists, into an open sublist beside it or out of the sublist it ends.
-#include "core/messages.h"
+#include "core/host.h"
 #include "items/list_command_support.h"
 #include "items/list_insertion.h"
 #include "itemtree/item_list_box.h"

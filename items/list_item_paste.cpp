@@ -1,7 +1,7 @@
 // Paste: copies of the clipboard's records join the list after the current
 // line, the associated ones at the end of their own lists.
 #include "core/flat_name_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -1,6 +1,6 @@
 // Cut and Delete: the records of a set leave their lists, for the clipboard
 // or for the undo history.
-#include "core/messages.h"
+#include "core/host.h"
 #include "items/item_clipboard.h"
 #include "items/item_undo.h"
 #include "items/list_command_support.h"

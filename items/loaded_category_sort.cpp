@@ -1,6 +1,6 @@
 #include "items/loaded_category_sort.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/shell_sort.h"
 #include "core/string_ids.h"
 #include "items/item_sort.h"

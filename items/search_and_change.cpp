@@ -1,6 +1,6 @@
 #include "items/search_and_change.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/regexp.h"
 #include "items/search_walk.h"
 #include "sheet/item_record.h"

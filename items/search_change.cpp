@@ -4,7 +4,7 @@
 // change the item does not bind with is taken back. A data sheet's items are
 // definitions: their texts change alone.
 #include "core/expr/expr_errors.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "items/cost_text.h"
 #include "items/item_entry_apply.h"

@@ -1,6 +1,6 @@
 #include "itemtree/item_copy.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #include "itemtree/item_nesting.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/item_record.h"
 
 #include <utility>

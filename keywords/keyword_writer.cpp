@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "keywords/keyword_buffer_internal.h"
 #include "keywords/keyword_table.h"

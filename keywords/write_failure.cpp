@@ -1,6 +1,6 @@
 #include "keywords/write_failure.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "keywords/keyword_file.h"
 

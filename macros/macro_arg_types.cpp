@@ -1,8 +1,9 @@
-// The argument-type classes, their value lists and the seam to their dialogs.
+// The argument-type classes, their value lists and the questions of their
+// dialogs, asked through the host.
 
 #include "macros/macro_arg_types.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
@@ -11,18 +12,13 @@
 
 namespace {
 
-ChooseValueAsker chooseValueAsker = nullptr;
-ListValueAsker listValueAsker = nullptr;
-
-// The dialog the window side installed; 0 with an internal error before it
-// has.
-template <typename Asker, typename Type>
-int askThrough(Asker asker, const void* parent, Type& type, std::string& value) {
-    if (!asker) {
+// The host's answer; 0 with an internal error when the host cannot ask.
+int answerOrInternalError(std::optional<int> answer) {
+    if (!answer) {
         showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Macroarg", __LINE__);
         return 0;
     }
-    return asker(parent, type, value);
+    return *answer;
 }
 
 void storeAskContext(MacroArgType& type, MacroArgContext* context,
@@ -52,7 +48,8 @@ int ChooseArgType::parseDefinition(MacroProcessor& processor) {
 int ChooseArgType::askValue(const void* parent, std::string& value, MacroArgContext* context,
                             MacroHelpProvider* helpProvider) {
     storeAskContext(*this, context, helpProvider);
-    return askThrough(chooseValueAsker, parent, *this, value);
+    Host* host = currentHost();
+    return answerOrInternalError(host ? host->askMacroChoice(parent, *this, value) : std::nullopt);
 }
 
 // A damaged list definition is reported but does not end the reading.
@@ -76,7 +73,9 @@ int ListArgType::parseDefinition(MacroProcessor& processor) {
 int ListArgType::askValue(const void* parent, std::string& value, MacroArgContext* context,
                           MacroHelpProvider* helpProvider) {
     storeAskContext(*this, context, helpProvider);
-    return askThrough(listValueAsker, parent, *this, value);
+    Host* host = currentHost();
+    return answerOrInternalError(host ? host->askMacroListValue(parent, *this, value)
+                                      : std::nullopt);
 }
 
 MacroArgType* findArgType(MacroProcessor& processor, std::string_view name) {
@@ -125,9 +124,4 @@ void parseValueList(MacroArgType& type, std::string_view text) {
             type.values.push_back(std::move(entry));
         }
     }
-}
-
-void setMacroArgDialogs(ChooseValueAsker choose, ListValueAsker list) {
-    chooseValueAsker = choose;
-    listValueAsker = list;
 }

@@ -99,10 +99,3 @@ ValueListEntry splitValueListEntry(std::string_view entry);
 // Fills the type's values, allow-other flag and ?choose, ?checkexp and
 // ?checkmsg fields from a "|"-separated value list.
 void parseValueList(MacroArgType& type, std::string_view text);
-
-// The dialogs of askValue, installed by the window side at start-up; each
-// gives 1 when it ended with OK. Before then askValue gives 0 after an
-// internal error.
-using ChooseValueAsker = int (*)(const void* parent, ChooseArgType& type, std::string& value);
-using ListValueAsker = int (*)(const void* parent, ListArgType& type, std::string& value);
-void setMacroArgDialogs(ChooseValueAsker choose, ListValueAsker list);

@@ -4,7 +4,7 @@
 // MacroProcessor, which expands macro calls, define references and
 // directives on the way.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "keywords/keyword_file.h"
 

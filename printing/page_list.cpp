@@ -1,6 +1,6 @@
 #include "printing/page_list.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 
 #include <algorithm>

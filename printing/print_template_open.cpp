@@ -1,7 +1,7 @@
 #include "printing/print_template_open.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "filters/filter_choice.h"
 #include "macros/macro_processor.h"

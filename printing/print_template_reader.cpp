@@ -1,7 +1,7 @@
 #include "printing/print_template_reader.h"
 
 #include "core/damaged_file.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "printing/print_codes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "printing/print_template_writer.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/safe_replace.h"
 #include "printing/print_codes.h"
 

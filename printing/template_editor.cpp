@@ -1,6 +1,6 @@
 #include "printing/template_editor.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "resources/resource.h"
 

@@ -1,6 +1,6 @@
 #include "printing/template_sheet_check.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 

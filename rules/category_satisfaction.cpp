@@ -1,6 +1,6 @@
 #include "rules/category_satisfaction.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
@@ -24,8 +24,6 @@
 #include <utility>
 
 namespace {
-
-CategoryItemChooser chooser = nullptr;
 
 int32_t comparedValue(const RequirementTerm& term) {
     if (term.op == kReqNoOperator)
@@ -208,10 +206,6 @@ std::string categoryCountText(std::string_view countTemplate, int32_t required, 
     return text;
 }
 
-void setCategoryItemChooser(CategoryItemChooser installed) {
-    chooser = installed;
-}
-
 bool satisfyCategoryTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
                          RequirementTerm& term, const SatisfyingItem* chain) {
     SheetListRecord* termList = findTermList(sheet, list, term);
@@ -226,10 +220,6 @@ bool satisfyCategoryTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecor
     DataSheetCategory* master = findListCategory(sheet, *termList);
     if (!master)
         return false;
-    if (!chooser) {
-        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Reqsat", __LINE__);
-        return false;
-    }
     CategoryChoice choice{sheet, *termList, list, *master, term, item, chain, {}};
     // The rules stay built while the dialog lists and refreshes candidates.
     const std::unique_ptr<RuleSet> rules =
@@ -239,5 +229,11 @@ bool satisfyCategoryTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecor
             return rulesAllowItem(rules.get(), candidate, previous);
         };
     }
-    return chooser(choice);
+    Host* host = currentHost();
+    const std::optional<bool> reached = host ? host->chooseCategoryItems(choice) : std::nullopt;
+    if (!reached) {
+        showMessageId(kMessageStop, IDS_INTERNAL_ERROR, "Reqsat", __LINE__);
+        return false;
+    }
+    return *reached;
 }

@@ -54,14 +54,9 @@ std::string categoryChoiceCaption(const CategoryChoice& choice);
 // The count template with its two "%d" filled: required, then present.
 std::string categoryCountText(std::string_view countTemplate, int32_t required, int32_t present);
 
-// Offers the candidates of the choice and adds those picked; true when the
-// count of the term was reached. The window code installs it at start-up; a
-// category term satisfied before then reports an internal error.
-using CategoryItemChooser = bool (*)(const CategoryChoice& choice);
-void setCategoryItemChooser(CategoryItemChooser chooser);
-
 // Satisfies a category count term: true at once when enough items are
-// present, else the chooser works on it; false after "List '%s' is full;
+// present, else the host's chooser offers the candidates of the choice and
+// adds those picked (a host without one: an internal error); false after "List '%s' is full;
 // cannot add any more" and the messages of a missing list or category.
 bool satisfyCategoryTerm(CharacterSheet& sheet, SheetListRecord* list, ItemRecord& item,
                          RequirementTerm& term, const SatisfyingItem* chain);

@@ -4,7 +4,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/item_visitor.h"

@@ -1,6 +1,6 @@
 #include "rules/requirement_satisfaction.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "rules/category_satisfaction.h"

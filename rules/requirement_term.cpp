@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "itemtree/list_find.h"

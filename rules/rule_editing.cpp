@@ -1,6 +1,6 @@
 #include "rules/rule_editing.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "core/text_compare.h"

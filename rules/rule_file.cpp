@@ -1,7 +1,7 @@
 #include "rules/rule_file.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"

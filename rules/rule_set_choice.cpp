@@ -1,6 +1,6 @@
 #include "rules/rule_set_choice.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "rules/rule_file.h"
 

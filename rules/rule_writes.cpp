@@ -1,6 +1,6 @@
 #include "rules/rule_writes.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "scripts/debug_script.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "scripts/script_file.h"
 

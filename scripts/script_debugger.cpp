@@ -1,6 +1,6 @@
 #include "scripts/script_debugger.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "sheet/character_sheet.h"
 

@@ -4,7 +4,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_trim.h"
 #include "scripts/script_state.h"

@@ -1,7 +1,7 @@
 // The "dialog" statement: reads the description control by control and
 // hands it to the window that shows it.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_trim.h"
 #include "scripts/script_dialog.h"
 #include "scripts/script_expand.h"

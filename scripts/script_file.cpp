@@ -3,7 +3,7 @@
 #include "scripts/script_debug_hooks.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -2,7 +2,7 @@
 // exclude and copynotes.
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "itemtree/item_copy.h"

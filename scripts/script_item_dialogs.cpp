@@ -4,7 +4,7 @@
 
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "items/auto_items.h"
@@ -35,8 +35,6 @@ constexpr std::size_t kMaxVariableName = 127;
 constexpr std::size_t kMaxDirective = 4999;
 constexpr std::size_t kMaxFlag = 64;
 constexpr std::size_t kMaxCheckAllName = 63;
-
-ScriptWindows* installedWindows = nullptr;
 
 // A data-sheet item tested as if it had been added to the list at the level.
 struct ProbeItem {
@@ -115,9 +113,9 @@ const char* runRequirementStatement(ScriptContext& context, const char* position
     CharacterSheet& sheet = *context.destination;
     int result = 0;
     if (item != nullptr) {
+        ScriptWindows* windows = scriptWindows();
         if (show)
-            result =
-                installedWindows ? installedWindows->showRequirements(sheet, probe.list, *item) : 0;
+            result = windows ? windows->showRequirements(sheet, probe.list, *item) : 0;
         else
             result = itemRequirementsSatisfied(&sheet, probe.list, *item, true,
                                                probe.item != nullptr, nullptr);
@@ -161,12 +159,9 @@ bool storeChosenName(ScriptContext& context, const std::string& variable, bool c
 
 } // namespace
 
-void setScriptWindows(ScriptWindows* windows) {
-    installedWindows = windows;
-}
-
 ScriptWindows* scriptWindows() {
-    return installedWindows;
+    Host* host = currentHost();
+    return host ? host->scriptWindows() : nullptr;
 }
 
 const char* executeInsertitem(ScriptContext& context, const char* position) {
@@ -197,8 +192,8 @@ const char* executeInsertitem(ScriptContext& context, const char* position) {
     SheetListRecord* list = findNamedList(&sheet, listName);
     if (list == nullptr)
         return nullptr;
-    if (installedWindows)
-        installedWindows->insertItem(sheet, *list, category);
+    if (ScriptWindows* windows = scriptWindows())
+        windows->insertItem(sheet, *list, category);
     return position;
 }
 
@@ -239,8 +234,8 @@ const char* executeGetitem(ScriptContext& context, const char* position) {
     if (dataList == nullptr)
         return nullptr;
     std::string chosen;
-    const bool ok =
-        installedWindows && installedWindows->chooseItem(sheet, *dataList, category, title, chosen);
+    ScriptWindows* windows = scriptWindows();
+    const bool ok = windows && windows->chooseItem(sheet, *dataList, category, title, chosen);
     return storeChosenName(context, variable, ok, chosen) ? position : nullptr;
 }
 
@@ -261,7 +256,8 @@ const char* executeEdititem(ScriptContext& context, const char* position) {
         return nullptr;
     }
     CharacterSheet& sheet = *context.destination;
-    const bool confirmed = installedWindows && installedWindows->editItem(sheet, *list, *item);
+    ScriptWindows* windows = scriptWindows();
+    const bool confirmed = windows && windows->editItem(sheet, *list, *item);
     return setResultVariable(*context.table, trimWhiteSpace(variable), confirmed ? 1 : 0) ? position
                                                                                           : nullptr;
 }
@@ -334,8 +330,8 @@ const char* executeCheckallreq(ScriptContext& context, const char* position) {
 }
 
 const char* executeShowallreq(ScriptContext& context, const char* position) {
-    if (installedWindows)
-        installedWindows->showUnsatisfiedRequirements(*context.destination);
+    if (ScriptWindows* windows = scriptWindows())
+        windows->showUnsatisfiedRequirements(*context.destination);
     return position;
 }
 

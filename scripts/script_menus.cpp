@@ -1,7 +1,7 @@
 #include "scripts/script_menus.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

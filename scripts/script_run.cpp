@@ -1,7 +1,7 @@
 #include "scripts/script_run.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "itemtree/item_visitor.h"
 #include "scripts/script_debug_hooks.h"

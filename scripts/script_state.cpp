@@ -1,6 +1,6 @@
 #include "scripts/script_state.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_windows.h"
 #include "sheet/item_record.h"

@@ -5,7 +5,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "dialogs/dlg_item_value.h"

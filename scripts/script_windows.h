@@ -88,6 +88,5 @@ class ScriptWindows {
     virtual int runScriptDialog(CharacterSheet& sheet, ScriptDialog& dialog);
 };
 
-// Not owned; none until start-up installs one.
-void setScriptWindows(ScriptWindows* windows);
+// The host's; not owned. None when the host has no windows for scripts.
 ScriptWindows* scriptWindows();

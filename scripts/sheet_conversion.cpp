@@ -1,6 +1,6 @@
 #include "scripts/sheet_conversion.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"

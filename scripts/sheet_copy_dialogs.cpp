@@ -3,7 +3,7 @@
 
 #include "scripts/sheet_copy.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/checkbox_value.h"
 #include "dialogs/combo_selection.h"
 #include "dialogs/dialog_controls.h"

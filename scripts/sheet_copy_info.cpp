@@ -4,7 +4,7 @@
 #include "scripts/sheet_copy.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "itemtree/list_find.h"
 #include "scripts/script_state.h"

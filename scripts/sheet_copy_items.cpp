@@ -5,7 +5,7 @@
 #include "scripts/sheet_copy.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "itemtree/item_copy.h"

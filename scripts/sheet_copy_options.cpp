@@ -4,7 +4,7 @@
 
 #include "scripts/sheet_copy.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "scripts/script_state.h"
 #include "sheet/character_sheet.h"

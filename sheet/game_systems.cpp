@@ -1,6 +1,6 @@
 #include "sheet/game_systems.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/setting_names.h"
 #include "core/settings_store.h"
 #include "core/string_ids.h"

@@ -1,6 +1,6 @@
 #include "sheet/option_record.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 

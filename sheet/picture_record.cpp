@@ -1,6 +1,6 @@
 #include "sheet/picture_record.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "dialogs/imaging/image_decoding.h"
 #include "dialogs/imaging/imaging_errors.h"

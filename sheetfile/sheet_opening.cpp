@@ -1,6 +1,6 @@
 #include "sheetfile/sheet_opening.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 
 namespace {

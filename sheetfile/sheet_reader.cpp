@@ -4,7 +4,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "datasheets/character_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"

@@ -2,7 +2,7 @@
 
 #include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "scripts/script_file.h"

@@ -1,6 +1,6 @@
 #include "sheetfile/sheet_writer.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/used_data_sheets.h"
 #include "keywords/write_failure.h"
 #include "sheet/game_systems.h"

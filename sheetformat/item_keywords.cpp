@@ -1,7 +1,7 @@
 #include "sheetformat/item_keywords.h"
 
 #include "core/damaged_file.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "keywords/keyword_table.h"

@@ -3,7 +3,7 @@
 #include "core/damaged_file.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "keywords/keyword_table.h"
 #include "sheet/combo_entries.h"

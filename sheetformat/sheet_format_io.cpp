@@ -1,7 +1,7 @@
 #include "sheetformat/sheet_format_io.h"
 
 #include "core/damaged_file.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheetformat/sheet_format.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "sheetformat/sheet_format_writer.h"
 
 #include "core/file_version.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_dialog_format.h"

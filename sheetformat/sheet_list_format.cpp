@@ -2,7 +2,7 @@
 
 #include "core/damaged_file.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
 #include "keywords/keyword_table.h"

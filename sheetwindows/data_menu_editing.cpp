@@ -1,6 +1,6 @@
 #include "sheetwindows/data_menu_editing.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/dialog_free.h"
 #include "sheet/sheet_modified.h"
 

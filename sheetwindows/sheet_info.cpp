@@ -1,7 +1,7 @@
 #include "sheetwindows/sheet_info.h"
 
 #include "core/file_system.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_info.h"

@@ -1,6 +1,6 @@
 #include "shell/name_file.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_case.h"
 

@@ -1,6 +1,6 @@
 #include "shell/shortcut_file.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "core/tokenizer.h"

@@ -3,7 +3,7 @@
 // of the file they were found on, under "Filter Error". (A filter run
 // reports the errors of its body with its own line.)
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <cstdarg>
 #include <string>

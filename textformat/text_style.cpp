@@ -1,6 +1,6 @@
 #include "textformat/text_style.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 
 #include <cstring>

@@ -6,8 +6,9 @@ portable, from the source tree and a configured (not built) Windows build dir.
   edges that #include lines draw between the files of different libraries.
   Every include edge must follow a path of declared links (so that a cycle
   through headers alone shows too), and no cycle may remain.
-- Portable files (outside every ui/ folder) include no Windows header and no
-  ui/ header, and no portable library links a window library.
+- Portable files (outside every ui/ folder) include no Windows header, no
+  ui/ header and no message box header (they ask the user through the host
+  of core/host.h), and no portable library links a window library.
 
 Prints the libraries bottom to top when all holds; otherwise each fault, with
 an example include for every edge of a cycle, and exits 1.
@@ -29,6 +30,10 @@ NOT_LIBRARIES = ("tests", "bench", "fuzz", "resources")
 # Programs of their own built only for Windows, outside any ui/ folder.
 WINDOWS_PROGRAMS = ("setup/tools/stand_in_installer.cpp",)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# The headers of the message box: the window side's dialog, and the old
+# header of the messages (gone, so that an include of it that a change made
+# meanwhile is named here rather than by a compiler error).
+MESSAGE_BOX_HEADERS = ("core/ui/message_dialog.h", "core/messages.h")
 
 
 def is_window_file(path):
@@ -287,6 +292,10 @@ def scan_includes(root, files, owners, is_windows_header):
         for number, kind, name in read_includes(root, path):
             spelled = f"<{name}>" if kind == "<" else f'"{name}"'
             where = f"{path}:{number} includes {spelled}"
+            if portable and kind == '"' and name in MESSAGE_BOX_HEADERS:
+                unportable.append(f"  {where}: the message box header"
+                                  " (portable code asks the user through core/host.h)")
+                continue
             if kind == "<":
                 if portable and is_windows_header(name):
                     unportable.append(f"  {where}: a Windows header")

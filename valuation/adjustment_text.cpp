@@ -4,7 +4,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/value_numbers.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"

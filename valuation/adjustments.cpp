@@ -3,7 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/symbol_table.h"
 #include "core/expr/value_numbers.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"

@@ -1,7 +1,7 @@
 #include "valuation/category_bonus.h"
 
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
 #include "itemtree/item_tree_walk.h"

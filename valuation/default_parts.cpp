@@ -1,6 +1,6 @@
 #include "valuation/default_parts.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/item_record.h"
 #include "valuation/item_references.h"
 

@@ -4,7 +4,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/formula_references.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/preferences.h"
 #include "core/resource_strings.h"

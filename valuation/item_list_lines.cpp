@@ -1,6 +1,6 @@
 #include "valuation/item_list_lines.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "itemtree/item_compare.h"
 #include "itemtree/item_list_box.h"

@@ -1,7 +1,7 @@
 #include "valuation/item_lookup.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "valuation/item_properties.h"
 #include "valuation/option_lookup.h"

@@ -1,7 +1,7 @@
 #include "valuation/item_tree.h"
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "itemtree/item_list_box.h"

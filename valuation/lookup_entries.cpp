@@ -3,7 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 

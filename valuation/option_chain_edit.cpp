@@ -1,7 +1,7 @@
 #include "valuation/option_chain_edit.h"
 
 #include "core/expr/value_numbers.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
 #include "sheet/item_record.h"

@@ -1,6 +1,6 @@
 #include "valuation/option_edit_buffer.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "sheet/option_record.h"
 

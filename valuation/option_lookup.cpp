@@ -1,7 +1,7 @@
 #include "valuation/option_lookup.h"
 
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/whole_word.h"

@@ -1,6 +1,6 @@
 #include "valuation/option_stepping.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "sheet/option_record.h"
 #include "valuation/computed_option_value.h"

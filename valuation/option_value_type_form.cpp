@@ -3,7 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/expr_value.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/whole_word.h"
 #include "sheet/character_sheet.h"
 

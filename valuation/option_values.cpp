@@ -3,7 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/value_numbers.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -2,7 +2,7 @@
 
 #include "core/expr/evaluation_bounds.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 
 #include <algorithm>

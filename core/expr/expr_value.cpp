@@ -1,6 +1,6 @@
 #include "core/expr/expr_value.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

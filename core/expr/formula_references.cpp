@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/setting_names.h"
 
 namespace {

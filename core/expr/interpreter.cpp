@@ -6,7 +6,7 @@
 #include "core/expr/numeric_rules.h"
 #include "core/expr/operators.h"
 #include "core/expr/symbol_reads.h"
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <algorithm>
 #include <cstddef>

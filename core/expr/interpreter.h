@@ -5,7 +5,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/number_run.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <string>
 #include <string_view>

@@ -5,8 +5,8 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/opcodes.h"
+#include "core/host.h"
 #include "core/memory_prefetch.h"
-#include "core/messages.h"
 
 #include <algorithm>
 #include <array>

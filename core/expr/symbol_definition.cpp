@@ -4,7 +4,7 @@
 #include "core/expr/compiler.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <cstddef>
 #include <new>

@@ -1,6 +1,6 @@
 #include "core/expr/text_pattern.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_case.h"
 
 #include <algorithm>

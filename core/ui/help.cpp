@@ -1,7 +1,7 @@
 #include "core/ui/help.h"
 
 #include "core/help_keyword_index.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"

@@ -117,7 +117,7 @@ INT_PTR CALLBACK messageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-int MessageDialogPresenter::present(const MessageRequest& request) {
+int MessageDialogHost::present(const MessageRequest& request) {
     HWND owner =
         request.owner ? static_cast<HWND>(const_cast<void*>(request.owner)) : GetActiveWindow();
     INT_PTR answer =
@@ -125,7 +125,7 @@ int MessageDialogPresenter::present(const MessageRequest& request) {
     return answer > 0 ? static_cast<int>(answer) : kAnswerNone;
 }
 
-bool MessageDialogPresenter::takeCancelKey() {
+bool MessageDialogHost::takeCancelKey() {
     if (!(GetAsyncKeyState(VK_CANCEL) & 0x8000))
         return false;
     MSG message;
@@ -134,10 +134,10 @@ bool MessageDialogPresenter::takeCancelKey() {
     return true;
 }
 
-void MessageDialogPresenter::setWaitCursor(bool on) {
+void MessageDialogHost::setWaitCursor(bool on) {
     ::setWaitCursor(on);
 }
 
-void MessageDialogPresenter::beep() {
+void MessageDialogHost::beep() {
     MessageBeep(MB_ICONEXCLAMATION);
 }

@@ -1,6 +1,6 @@
 #include "core/ui/recent_files_menu.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/recent_files.h"
 #include "core/ui/program_context.h"
 #include "resources/resource.h"

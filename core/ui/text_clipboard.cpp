@@ -1,6 +1,6 @@
 #include "core/ui/text_clipboard.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/global_memory.h"
 

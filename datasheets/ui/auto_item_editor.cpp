@@ -1,6 +1,6 @@
 #include "datasheets/ui/auto_item_editor.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_base.h"
 #include "datasheets/auto_item_directive.h"
 #include "items/ui/select_category_dialog.h"

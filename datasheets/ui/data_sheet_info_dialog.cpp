@@ -1,6 +1,6 @@
 #include "datasheets/ui/data_sheet_info_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/ui/dialog_base.h"
 #include "datasheets/data_sheet_info.h"

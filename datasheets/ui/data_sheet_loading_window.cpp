@@ -4,7 +4,6 @@
 #include "core/ui/program_context.h"
 #include "core/ui/unique_handle.h"
 #include "datasheets/data_sheet_loading_layout.h"
-#include "datasheets/data_sheet_loading_view.h"
 
 #include <thread>
 #include <windows.h>
@@ -249,7 +248,6 @@ void LoadingWindow::close() {
 
 } // namespace
 
-void installDataSheetLoadingWindow() {
-    static LoadingWindow window;
-    setDataSheetLoadingView(&window);
+std::unique_ptr<DataSheetLoadingView> makeDataSheetLoadingWindow() {
+    return std::make_unique<LoadingWindow>();
 }

@@ -1,5 +1,9 @@
 #pragma once
 // The window that shows a data sheet's title, copyright and logo while it
-// loads, installed as the data-sheet reader's view at start-up.
+// loads: the program's host hands it to the data-sheet reader.
 
-void installDataSheetLoadingWindow();
+#include "datasheets/data_sheet_loading_view.h"
+
+#include <memory>
+
+std::unique_ptr<DataSheetLoadingView> makeDataSheetLoadingWindow();

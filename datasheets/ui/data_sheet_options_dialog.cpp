@@ -1,6 +1,6 @@
 #include "datasheets/ui/data_sheet_options_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/dialog_layout.h"
 #include "core/ui/modal_dialog.h"

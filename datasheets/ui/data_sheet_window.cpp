@@ -1,6 +1,6 @@
 #include "datasheets/ui/data_sheet_window.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/recent_files.h"
 #include "core/string_ids.h"

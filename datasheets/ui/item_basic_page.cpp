@@ -1,5 +1,5 @@
 #include "core/expr/expr_errors.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/resource_strings.h"
 #include "core/string_ids.h"

@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 #include "datasheets/item_list_text.h"
 #include "datasheets/ui/item_property_pages.h"
 

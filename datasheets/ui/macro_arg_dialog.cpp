@@ -30,14 +30,3 @@ BOOL MacroArgDialog::onCommand(int id, WPARAM wParam, LPARAM lParam) {
         return DialogBase::onCommand(id, wParam, lParam);
     }
 }
-
-void installMacroArgDialogs() {
-    setMacroArgDialogs(
-        [](const void* parent, ChooseArgType& type, std::string& value) {
-            return runMacroChooseValueDialog(static_cast<HWND>(const_cast<void*>(parent)), type,
-                                             value);
-        },
-        [](const void* parent, ListArgType& type, std::string& value) {
-            return runMacroListDialog(static_cast<HWND>(const_cast<void*>(parent)), type, value);
-        });
-}

@@ -34,6 +34,3 @@ class MacroArgDialog : public DialogBase {
 // Each gives 1 when the dialog ended with OK, with the value set; else 0.
 int runMacroChooseValueDialog(HWND parent, ChooseArgType& type, std::string& value);
 int runMacroListDialog(HWND parent, ListArgType& type, std::string& value);
-
-// Makes them the dialogs of askValue.
-void installMacroArgDialogs();

@@ -4,7 +4,7 @@
 // between cells with Tab and the arrow keys; arguments of a declared type
 // open that type's dialog instead.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -1,6 +1,6 @@
 #include "datasheets/ui/mds_editor_window.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/recent_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"

@@ -3,7 +3,7 @@
 // Go to Line.
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"

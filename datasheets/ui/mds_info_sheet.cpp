@@ -3,7 +3,7 @@
 // sheets the document needs; its local macros. The pages edit a copy that OK
 // applies to the document.
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/ui/file_name_question.h"

@@ -1,8 +1,8 @@
 // The commands that add, remove and move nodes of the macro data sheet
 // editor, and the clipboard that carries nodes as their .mds text.
 
+#include "core/host.h"
 #include "core/io_exception.h"
-#include "core/messages.h"
 #include "core/string_ids.h"
 #include "core/ui/global_memory.h"
 #include "core/ui/program_context.h"

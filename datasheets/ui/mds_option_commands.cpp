@@ -3,7 +3,7 @@
 // made new, edited in the full option editor.
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/modal_dialog.h"
 #include "datasheets/mds_document.h"

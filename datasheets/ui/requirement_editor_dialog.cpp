@@ -1,6 +1,6 @@
 #include "datasheets/ui/requirement_editor_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_base.h"
 #include "datasheets/requirement_editor_form.h"
 #include "items/ui/select_item_dialog.h"

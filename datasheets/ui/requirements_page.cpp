@@ -1,6 +1,6 @@
 #include "datasheets/ui/requirements_page.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "rules/requirement_lines.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "dialogs/ui/bound_dialog_items.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/edit_control_text.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "sheet/character_sheet.h"

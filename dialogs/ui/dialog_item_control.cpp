@@ -1,7 +1,7 @@
 #include "dialogs/ui/dialog_item_control.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/program_context.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/edit_control_text.h"

@@ -1,7 +1,7 @@
 #include "dialogs/ui/dialog_window_build.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/dialog_fonts.h"

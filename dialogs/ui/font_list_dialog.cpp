@@ -1,6 +1,6 @@
 #include "dialogs/ui/font_list_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
 #include "dialogs/font_description.h"

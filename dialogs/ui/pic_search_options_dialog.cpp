@@ -1,7 +1,7 @@
 #include "dialogs/ui/pic_search_options_dialog.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/file_name_question.h"
 #include "core/ui/modal_dialog.h"
 #include "dialogs/picture_keyword_index.h"

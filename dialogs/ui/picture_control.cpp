@@ -1,6 +1,6 @@
 #include "dialogs/ui/picture_control.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/program_context.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/dialog_item_control.h"

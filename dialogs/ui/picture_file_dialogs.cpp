@@ -1,7 +1,7 @@
 #include "dialogs/ui/picture_file_dialogs.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"

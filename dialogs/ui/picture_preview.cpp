@@ -1,7 +1,7 @@
 #include "dialogs/ui/picture_preview.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/picture_drawing.h"
 

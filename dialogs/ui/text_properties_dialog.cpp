@@ -1,6 +1,6 @@
 #include "dialogs/ui/text_properties_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/resource_strings.h"
 #include "core/string_ids.h"

@@ -1,6 +1,6 @@
 #include "files/ui/file_type_list.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "files/file_catalogue.h"

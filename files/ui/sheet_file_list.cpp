@@ -1,6 +1,6 @@
 #include "files/ui/sheet_file_list.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/file_dialogs.h"
 #include "core/ui/list_box.h"

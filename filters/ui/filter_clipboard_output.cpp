@@ -1,6 +1,6 @@
 #include "filters/ui/filter_clipboard_output.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_clipboard.h"

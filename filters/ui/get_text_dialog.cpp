@@ -3,7 +3,6 @@
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
-#include "filters/filter_host.h"
 #include "resources/resource.h"
 
 #include <windows.h>
@@ -60,8 +59,4 @@ bool askTextInDialog(const std::string& prompt, std::string& text) {
         return false;
     text = question.text;
     return true;
-}
-
-void installGetTextDialog() {
-    setFilterTextAsker(askTextInDialog);
 }

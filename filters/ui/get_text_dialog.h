@@ -6,6 +6,3 @@
 
 // Shows the text first; true with the edited text on OK, false on Cancel.
 bool askTextInDialog(const std::string& prompt, std::string& text);
-
-// Makes the dialog the one filter runs ask through.
-void installGetTextDialog();

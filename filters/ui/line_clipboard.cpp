@@ -1,6 +1,6 @@
 #include "filters/ui/line_clipboard.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <richedit.h>
 

@@ -1,6 +1,6 @@
 #include "filters/ui/text_editor_base.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"

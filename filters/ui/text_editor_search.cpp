@@ -1,7 +1,7 @@
 #include "filters/ui/text_editor_search.h"
 
 #include "core/dialog_clear_of.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/go_to_line_dialog.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"

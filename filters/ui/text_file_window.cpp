@@ -1,6 +1,6 @@
 #include "filters/ui/text_file_window.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/recent_files.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"

@@ -1,6 +1,6 @@
 #include "items/ui/alt_format_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/unique_handle.h"
 #include "items/alt_format_edit.h"
 #include "resources/resource.h"

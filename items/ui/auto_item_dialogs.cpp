@@ -5,28 +5,18 @@
 #include "items/ui/item_reference_dialog.h"
 #include "items/ui/option_value_dialog.h"
 
-namespace {
+int AutoItemDialogs::chooseItems(ChooseItemsRequest& request) {
+    return runChooseItemsDialog(GetActiveWindow(), request);
+}
 
-// Each dialog opens over the window that is active when it is asked for.
-class AutoItemDialogs : public AutoItemQuestions {
-  public:
-    int chooseItems(ChooseItemsRequest& request) override {
-        return runChooseItemsDialog(GetActiveWindow(), request);
-    }
-    int selectOptionValue(const OptionValueRequest& request, std::string& value) override {
-        return runOptionValueDialog(GetActiveWindow(), request, value);
-    }
-    int pickItemReference(const ItemReferenceRequest& request, ItemRecord*& chosen) override {
-        return runItemReferenceDialog(GetActiveWindow(), request, chosen);
-    }
-    int chooseValue(const ValueRequest& request) override {
-        return runChooseValueDialog(GetActiveWindow(), request);
-    }
-};
+int AutoItemDialogs::selectOptionValue(const OptionValueRequest& request, std::string& value) {
+    return runOptionValueDialog(GetActiveWindow(), request, value);
+}
 
-} // namespace
+int AutoItemDialogs::pickItemReference(const ItemReferenceRequest& request, ItemRecord*& chosen) {
+    return runItemReferenceDialog(GetActiveWindow(), request, chosen);
+}
 
-void installAutoItemDialogs() {
-    static AutoItemDialogs dialogs;
-    setAutoItemQuestions(&dialogs);
+int AutoItemDialogs::chooseValue(const ValueRequest& request) {
+    return runChooseValueDialog(GetActiveWindow(), request);
 }

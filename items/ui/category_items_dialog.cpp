@@ -176,6 +176,8 @@ HWND ownerWindow(const SheetListRecord& list) {
     return GetActiveWindow();
 }
 
+} // namespace
+
 bool chooseCategoryItems(const CategoryChoice& choice) {
     CategoryItemsDialog state;
     state.choice = &choice;
@@ -183,10 +185,4 @@ bool chooseCategoryItems(const CategoryChoice& choice) {
     const INT_PTR result = runModalDialog(ownerWindow(choice.list), "satisfyItemCat",
                                           satisfyItemCat, reinterpret_cast<LPARAM>(&state));
     return result == 1 && countReached(choice);
-}
-
-} // namespace
-
-void installCategoryItemsDialog() {
-    setCategoryItemChooser(chooseCategoryItems);
 }

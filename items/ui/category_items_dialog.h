@@ -2,5 +2,8 @@
 // The dialog in which the user picks items of a category until a category
 // count of a requirement holds.
 
-// Installs the dialog as the chooser that satisfying a category count runs.
-void installCategoryItemsDialog();
+struct CategoryChoice;
+
+// Offers the candidates of the choice and adds those picked; true when the
+// count of the term was reached.
+bool chooseCategoryItems(const CategoryChoice& choice);

@@ -1,6 +1,6 @@
 #include "items/ui/choose_items_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_layout.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"

@@ -2,7 +2,7 @@
 
 #include "core/expr/expr_eval.h"
 #include "core/expr/value_numbers.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_layout.h"

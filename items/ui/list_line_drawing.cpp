@@ -1,6 +1,6 @@
 #include "items/ui/list_line_drawing.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/bitmap_drawing.h"
 #include "core/ui/unique_handle.h"
 #include "sheet/item_record.h"

@@ -1,6 +1,6 @@
 #include "items/ui/search_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/string_ids.h"
 #include "core/ui/modal_dialog.h"

@@ -1,6 +1,6 @@
 #include "items/ui/select_category_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/list_box.h"
 #include "items/add_item_command.h"

@@ -1,7 +1,7 @@
 #include "items/ui/select_item_dialog.h"
 
 #include "core/dice.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"

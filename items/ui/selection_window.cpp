@@ -1,6 +1,6 @@
 #include "items/ui/selection_window.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -1,6 +1,6 @@
 #include "printing/ui/aux_print_files.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 
 #include <shellapi.h>

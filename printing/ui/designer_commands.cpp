@@ -1,6 +1,6 @@
 #include "printing/ui/designer_commands.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"

@@ -1,6 +1,6 @@
 #include "printing/ui/designer_dialogs.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"

@@ -1,6 +1,6 @@
 #include "printing/ui/designer_value_dialogs.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/ui/color_chooser.h"
 #include "core/ui/dialog_controls.h"

@@ -1,6 +1,6 @@
 #include "printing/ui/details_printing.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/program_context.h"
 #include "dialogs/ui/sheet_window_state.h"
 #include "filters/ui/text_editor_base.h"

@@ -2,7 +2,7 @@
 
 #include "core/deferred_deletion.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_extension.h"

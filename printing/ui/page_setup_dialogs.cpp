@@ -1,7 +1,7 @@
 #include "printing/ui/page_setup_dialogs.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/source_files.h"
 #include "core/ui/dialog_base.h"

@@ -2,7 +2,7 @@
 
 #include "core/dialog_layout_rules.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/ui/dialog_base.h"
 #include "printing/print_list.h"

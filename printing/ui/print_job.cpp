@@ -1,6 +1,6 @@
 #include "printing/ui/print_job.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/program_context.h"
 #include "core/ui/window_ops.h"
 #include "printing/ui/printer.h"

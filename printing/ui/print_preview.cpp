@@ -1,6 +1,6 @@
 #include "printing/ui/print_preview.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/program_context.h"

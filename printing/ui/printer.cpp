@@ -1,6 +1,6 @@
 #include "printing/ui/printer.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/unique_handle.h"
 
 #include <memory>

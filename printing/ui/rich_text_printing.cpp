@@ -1,6 +1,6 @@
 #include "printing/ui/rich_text_printing.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "filters/filter_variables.h"
 #include "printing/ui/print_job.h"
 #include "printing/ui/printer.h"

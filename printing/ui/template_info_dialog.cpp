@@ -1,6 +1,6 @@
 #include "printing/ui/template_info_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/document_messages.h"

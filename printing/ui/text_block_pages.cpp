@@ -1,6 +1,6 @@
 #include "printing/ui/text_block_pages.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "dialogs/ui/text_block_drawing.h"
 #include "printing/text_page_area.h"
 #include "printing/ui/print_job.h"

@@ -1,6 +1,6 @@
 #include "rules/ui/rule_editor_dialogs.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

@@ -1,6 +1,6 @@
 #include "rules/ui/selection_rules_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"

@@ -1,6 +1,6 @@
 #include "rules/ui/unsatisfied_requirements_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/window_ops.h"
 #include "resources/resource.h"

@@ -1,6 +1,6 @@
 #include "scripts/ui/debugger_dialogs.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_trim.h"
 #include "core/ui/dialog_base.h"

@@ -1,6 +1,6 @@
 #include "scripts/ui/game_system_preferences_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "scripts/game_system_params.h"
 #include "scripts/script_dialog.h"
 #include "scripts/script_state.h"

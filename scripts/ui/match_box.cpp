@@ -3,7 +3,7 @@
 #include "core/expr/arrays_functions.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "scripts/script_dialog.h"
 
 #include <windowsx.h>

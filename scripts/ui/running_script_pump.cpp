@@ -1,6 +1,6 @@
 #include "scripts/ui/running_script_pump.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"

@@ -1,7 +1,7 @@
 #include "scripts/ui/script_debugger_window.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/ui/dialog_base.h"

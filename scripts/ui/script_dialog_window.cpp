@@ -1,7 +1,7 @@
 #include "scripts/ui/script_dialog_window.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"

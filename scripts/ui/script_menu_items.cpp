@@ -1,6 +1,6 @@
 #include "scripts/ui/script_menu_items.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <memory>
 #include <type_traits>

@@ -1,7 +1,7 @@
 #include "sheetwindows/ui/associated_files_dialog.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/modal_dialog.h"

@@ -1,7 +1,7 @@
 #include "sheetwindows/ui/combo_values_list.h"
 
 #include "core/expr/arrays_functions.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/list_box.h"
 #include "core/ui/modal_dialog.h"

@@ -3,7 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/text_clipboard.h"
 #include "keywords/keyword_table.h"

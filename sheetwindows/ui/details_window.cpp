@@ -4,7 +4,7 @@
 #include "sheetwindows/ui/details_popup.h"
 #include "sheetwindows/ui/paragraph_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"

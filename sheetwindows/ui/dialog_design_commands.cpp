@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/dialog_design_commands.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"

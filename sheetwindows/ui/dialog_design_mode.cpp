@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/dialog_design_mode.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/dialog_info_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/color_chooser.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/document_messages.h"

@@ -3,7 +3,7 @@
 #include "core/expr/expr_errors.h"
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/ui/color_chooser.h"
 #include "core/ui/dialog_controls.h"

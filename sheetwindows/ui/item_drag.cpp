@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/item_drag.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/program_context.h"
 #include "dialogs/dialog_layout.h"

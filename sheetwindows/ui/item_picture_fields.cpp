@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/item_picture_fields.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/list_box.h"
 #include "dialogs/ui/picture_file_dialogs.h"

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/list_commands.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
 #include "dialogs/ui/dialog_list_box.h"

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/list_context_menu.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/program_context.h"
 #include "dialogs/ui/dialog_list_box.h"
 #include "items/ui/alt_format_dialog.h"

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/list_info_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

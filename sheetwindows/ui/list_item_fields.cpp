@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/list_item_fields.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/string_ids.h"
 #include "core/ui/dialog_controls.h"

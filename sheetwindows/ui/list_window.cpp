@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/list_window.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
 #include "core/ui/dialog_background.h"

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/notes_window.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/paragraph_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/resource.h"
 

@@ -197,7 +197,6 @@ void setScriptShellServices(ScriptShellServices services) {
     shellServices = std::move(services);
 }
 
-void installScriptWindowsHost() {
-    static WindowScriptHost host;
-    setScriptWindows(&host);
+std::unique_ptr<ScriptWindows> makeScriptWindows() {
+    return std::make_unique<WindowScriptHost>();
 }

@@ -4,10 +4,14 @@
 // the active window and field of a sheet, the file chooser and the sheet's
 // dialog and list windows.
 
+#include "scripts/script_windows.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 
-void installScriptWindowsHost();
+// The windows of the program's host.
+std::unique_ptr<ScriptWindows> makeScriptWindows();
 
 // What the shell above answers for scripts: a die roll (false when nothing
 // was rolled) and a frame menu command by name (false for an unknown name).

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/sheet_commands.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/frame_services.h"

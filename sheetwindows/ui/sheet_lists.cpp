@@ -1,7 +1,7 @@
 #include "sheetwindows/ui/sheet_lists.h"
 
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "dialogs/ui/sheet_window_state.h"

@@ -1,7 +1,7 @@
 #include "sheetwindows/ui/sheet_save.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/recent_files.h"
 #include "core/resource_strings.h"

@@ -1,6 +1,6 @@
 #include "sheetwindows/ui/sheet_windows.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"

@@ -5,12 +5,10 @@
 #include "sheetwindows/ui/dialog_item_scripts.h"
 #include "sheetwindows/ui/field_notifications.h"
 #include "sheetwindows/ui/list_context_menu.h"
-#include "sheetwindows/ui/script_windows_host.h"
 
 void installSheetWindowsUiSeams() {
     installDialogScriptPosting();
     installSheetListBoxFilter();
-    installScriptWindowsHost();
     installDialogDesignView();
     // A menu or conversion script reads what was typed last in the active sheet window.
     setFocusedFieldCommitter([] { commitFocusedEdit(nullptr); });

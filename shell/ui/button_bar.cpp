@@ -1,6 +1,6 @@
 #include "shell/ui/button_bar.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/ui/subclassed_window.h"
 #include "core/ui/unique_handle.h"

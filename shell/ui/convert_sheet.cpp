@@ -1,6 +1,6 @@
 #include "shell/ui/convert_sheet.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/ui/unique_handle.h"

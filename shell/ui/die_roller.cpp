@@ -2,7 +2,7 @@
 
 #include "core/dialog_layout_rules.h"
 #include "core/dice_expression.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/ui/dialog_layout.h"
 #include "core/ui/document_messages.h"

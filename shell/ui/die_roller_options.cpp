@@ -1,6 +1,6 @@
 #include "shell/ui/die_roller_options.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/modal_dialog.h"
 #include "resources/shell_tools_ids.h"

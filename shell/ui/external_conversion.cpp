@@ -1,7 +1,7 @@
 #include "shell/ui/external_conversion.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"

@@ -97,9 +97,6 @@ std::optional<std::string> askForFilter(CharacterSheet& sheet, const std::string
 
 } // namespace
 
-void installFilterChooser() {
-    FilterChooser chooser;
-    chooser.askForFilter = askForFilter;
-    chooser.getFilters = setCopyPrintFilters;
-    setFilterChooser(std::move(chooser));
+FilterChooser makeFilterChooser() {
+    return {askForFilter, setCopyPrintFilters};
 }

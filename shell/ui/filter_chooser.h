@@ -1,5 +1,7 @@
 #pragma once
-// Lets filter runs ask which filter to use, from the file catalogue's
-// filters of the sheet's game system.
+// How the program's host asks which filter to use, from the file
+// catalogue's filters of the sheet's game system.
 
-void installFilterChooser();
+#include "filters/filter_choice.h"
+
+FilterChooser makeFilterChooser();

@@ -1,7 +1,7 @@
 #include "shell/ui/group_file_window.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"

@@ -1,7 +1,7 @@
 #include "shell/ui/group_filter_dialog.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"

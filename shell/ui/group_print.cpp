@@ -1,7 +1,7 @@
 #include "shell/ui/group_print.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "files/sheet_header.h"

@@ -1,7 +1,7 @@
 #include "shell/ui/mdi_document_window.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/recent_files.h"
 #include "core/string_ids.h"
 #include "core/ui/document_messages.h"

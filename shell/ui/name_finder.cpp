@@ -1,8 +1,8 @@
 #include "shell/ui/name_finder.h"
 
 #include "core/dice.h"
+#include "core/host.h"
 #include "core/line_ends.h"
-#include "core/messages.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/new_document.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"

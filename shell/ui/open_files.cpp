@@ -2,7 +2,7 @@
 
 #include "core/file_filters.h"
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/recent_files.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"

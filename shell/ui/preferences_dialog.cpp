@@ -1,6 +1,6 @@
 #include "shell/ui/preferences_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences_dialog_values.h"
 #include "core/source_files.h"
 #include "core/ui/color_chooser.h"

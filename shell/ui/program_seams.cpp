@@ -1,14 +1,11 @@
 #include "shell/ui/program_seams.h"
 
-#include "core/ui/core_ui_seams.h"
 #include "core/ui/program_context.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/datasheets_seams.h"
-#include "datasheets/ui/datasheets_ui_seams.h"
 #include "dialogs/dialogs_seams.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
 #include "filters/filters_seams.h"
-#include "filters/ui/get_text_dialog.h"
 #include "filters/ui/short_date_pattern.h"
 #include "items/items_seams.h"
 #include "items/ui/items_ui_seams.h"
@@ -26,7 +23,6 @@
 #include "shell/shortcut_file.h"
 #include "shell/ui/convert_sheet.h"
 #include "shell/ui/die_roller.h"
-#include "shell/ui/filter_chooser.h"
 #include "shell/ui/frame_services_impl.h"
 #include "shell/ui/shell_state.h"
 
@@ -68,8 +64,6 @@ void installShellUiSeams() {
     installFrameServices();
     setSelectionWindowListener([](HWND window) { shell.selectionWindow = window; });
     setDataSheetRegistryHooks({closeSelectionWindow, openCharacterSheetRecords});
-    installFilterChooser();
-    installGetTextDialog();
     installTextWindowPrinting();
     installDataSheetListingPrinting();
     setDesignerSheetFinder(getWindowSheet);
@@ -79,8 +73,6 @@ void installShellUiSeams() {
 }
 
 void installProgramSeams() {
-    // The message dialogs first: whatever follows may have to report.
-    installCoreUiSeams();
     installFiltersSeams();
     installSheetSeams();
     installItemsSeams();
@@ -89,7 +81,6 @@ void installProgramSeams() {
     installItemsUiSeams();
     installDataSheetsSeams();
     installDialogsUiSeams();
-    installDataSheetsUiSeams();
     installSheetFileSeams();
     installSheetWindowsUiSeams();
     installShellUiSeams();

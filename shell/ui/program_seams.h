@@ -10,6 +10,6 @@
 // closes, and the windows the data-sheet registry closes and updates.
 void installShellUiSeams();
 
-// Every library's seams, bottom to top; start-up runs it once, before any
-// window is made, formula read or message shown.
+// Every library's seams, bottom to top; start-up runs it once, after it has
+// installed the program's host and before any window is made or formula read.
 void installProgramSeams();

@@ -1,6 +1,6 @@
 #include "shell/ui/shortcut_window.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/resource_strings.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"

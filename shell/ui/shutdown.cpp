@@ -3,7 +3,7 @@
 #include "dialogs/skin_pictures.h"
 
 #include "core/deferred_deletion.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/recent_files.h"
 #include "core/settings_store.h"

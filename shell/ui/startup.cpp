@@ -1,6 +1,6 @@
 #include "shell/ui/startup.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/recent_files.h"
 #include "core/resource_strings.h"
@@ -42,6 +42,7 @@
 #include "shell/ui/group_file_window.h"
 #include "shell/ui/help_hook.h"
 #include "shell/ui/open_files.h"
+#include "shell/ui/program_host.h"
 #include "shell/ui/program_seams.h"
 #include "shell/ui/read_preferences.h"
 #include "shell/ui/shell_state.h"
@@ -285,6 +286,9 @@ int runMessageLoop() {
 }
 
 int runProgram(HINSTANCE instance, const char* commandLine, int showState) {
+    // The host first: whatever follows may have to report.
+    ProgramHost host;
+    const HostInstallation installed(&host);
     installProgramSeams();
     initShellState(instance);
     if (!registerWindowClasses())

@@ -1,7 +1,7 @@
 #include "shell/ui/update_sheets_dialog.h"
 
 #include "core/file_paths.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"

@@ -1,6 +1,6 @@
 #include "core/message_layout.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <gtest/gtest.h>
 

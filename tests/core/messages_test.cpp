@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "tests/support/message_recorder.h"
 
@@ -120,4 +120,46 @@ TEST(Messages, AFailureWatchSeesReportedFailuresButNotNoticesOrAnsweredQuestions
     const MessageSuppression suppression;
     showMessage("hidden");
     EXPECT_TRUE(watch.failureSince());
+}
+
+TEST(Host, ARecorderAnswersAQuestionByItsTextBeforeTheAnswersInOrder) {
+    MessageRecorder recorder;
+    recorder.answerTo("Save changes", kAnswerNo);
+    recorder.answer(kAnswerCancel);
+    EXPECT_EQ(showMessageCaption(nullptr, "Vell", kMessageYesNoCancel, "Delete %s?", "Rope"),
+              kAnswerCancel);
+    EXPECT_EQ(showMessageCaption(nullptr, "Vell", kMessageYesNoCancel, "Save changes to %s?",
+                                 "tamsin.chr"),
+              kAnswerNo);
+    EXPECT_EQ(showMessageCaption(nullptr, "Vell", kMessageYesNo, "Save changes to %s?", "a.chr"),
+              kAnswerNo);
+    EXPECT_EQ(showMessage("Done"), kAnswerOk);
+    EXPECT_EQ(recorder.texts().size(), 4u);
+}
+
+// Hosts stack: each answers what it overrides and hands the rest to the one
+// it replaced, which is back in place once it is gone.
+TEST(Host, AHostHandsWhatItDoesNotAnswerToTheOneBelow) {
+    MessageRecorder recorder;
+    std::string text = "old";
+    {
+        class Exclaiming : public TestHost {
+          public:
+            bool askText(const std::string& prompt, std::string& answer) override {
+                answer = prompt + "!";
+                return true;
+            }
+        } exclaiming;
+        EXPECT_EQ(currentHost(), &exclaiming);
+        EXPECT_TRUE(currentHost()->askText("Name", text));
+        EXPECT_EQ(showMessage("Seen below"), kAnswerOk);
+        beepWarning();
+    }
+    EXPECT_EQ(text, "Name!");
+    EXPECT_EQ(currentHost(), &recorder);
+    EXPECT_EQ(recorder.texts(), std::vector<std::string>{"Seen below"});
+    EXPECT_EQ(recorder.beeps(), 1);
+    // Nobody below asks for texts: the question counts as cancelled.
+    EXPECT_FALSE(currentHost()->askText("Name", text));
+    EXPECT_EQ(currentHost()->autoItemQuestions(), nullptr);
 }

@@ -339,7 +339,8 @@ TEST_F(DataSheetReaderTest, DataSheetsThatNameEachOtherLoadOnce) {
 
 namespace {
 
-class RecordingView : public DataSheetLoadingView {
+// The host's loading window for as long as it lives.
+class RecordingView : public TestHost, public DataSheetLoadingView {
   public:
     void open(const std::string& name) override { calls.push_back("open " + name); }
     void setTitle(const std::string& title) override { calls.push_back("title " + title); }
@@ -351,6 +352,7 @@ class RecordingView : public DataSheetLoadingView {
         waits.push_back(end - std::chrono::steady_clock::now());
     }
     void close() override { calls.push_back("close"); }
+    DataSheetLoadingView* dataSheetLoadingView() override { return this; }
     std::vector<std::string> calls;
     std::vector<std::chrono::steady_clock::duration> waits;
 };
@@ -359,13 +361,11 @@ class RecordingView : public DataSheetLoadingView {
 
 TEST_F(DataSheetReaderTest, OnlyTheFirstDataSheetOfAGameSystemWaitsForItsCopyright) {
     RecordingView view;
-    DataSheetLoadingView* previous = setDataSheetLoadingView(&view);
     ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_gear.cds", false));
     ASSERT_TRUE(loadDataSheetByName(nullptr, "emberfall_skills.cds", false));
     int32_t serial = 0;
     ASSERT_TRUE(readBytes("\"Data Sheet file v. 1\"\ngamesystem Emberfall cdelay 700 end\n",
                           "c.cds", serial));
-    setDataSheetLoadingView(previous);
     ASSERT_EQ(view.waits.size(), 3u);
     EXPECT_GT(view.waits[0], std::chrono::milliseconds(1000));
     EXPECT_LE(view.waits[1], std::chrono::milliseconds(0));

@@ -2,7 +2,6 @@
 // subroutines and their failures.
 #include "core/expr/symbol_table.h"
 #include "dialogs/text_item_substitution.h"
-#include "filters/filter_host.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"
@@ -155,13 +154,17 @@ TEST_F(FilterRunTest, FailuresReportOneMessageWithTheLineAndGiveNoOutput) {
 TEST_F(FilterRunTest, ExitAndACancelledQuestionEndTheRunWithoutAMessage) {
     EXPECT_EQ(run("a\r\n@exit\r\nb\r\n"), std::nullopt);
     EXPECT_EQ(run("@gettext name, Your name\r\n%name%\r\n"), std::nullopt);
-    FilterTextAsker previous = setFilterTextAsker([](const std::string& prompt, std::string& text) {
-        text = prompt + "!";
-        return true;
-    });
-    EXPECT_EQ(run("@gettext name, Your name\r\n%name%\r\n"),
-              std::optional<std::string>("Your name!\r\n"));
-    setFilterTextAsker(previous);
+    {
+        class Exclaiming : public TestHost {
+          public:
+            bool askText(const std::string& prompt, std::string& text) override {
+                text = prompt + "!";
+                return true;
+            }
+        } exclaiming;
+        EXPECT_EQ(run("@gettext name, Your name\r\n%name%\r\n"),
+                  std::optional<std::string>("Your name!\r\n"));
+    }
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }
 

@@ -26,16 +26,16 @@
 #include <map>
 #include <sstream>
 
-// Answers the dialogs from a script and records what each one was shown.
-class ScriptedQuestions : public AutoItemQuestions {
+// Answers the dialogs from a script and records what each one was shown;
+// the host of the questions for as long as it lives.
+class ScriptedQuestions : public TestHost, public AutoItemQuestions {
   public:
     struct Answer {
         int result = kQuestionOk;
         std::vector<int> lines; // chosen lines (choose, reference, value)
         std::string text;       // typed option value
     };
-    ScriptedQuestions() : previous_(setAutoItemQuestions(this)) {}
-    ~ScriptedQuestions() override { setAutoItemQuestions(previous_); }
+    AutoItemQuestions* autoItemQuestions() override { return this; }
 
     void answer(Answer answer) { answers_.push_back(std::move(answer)); }
 
@@ -89,7 +89,6 @@ class ScriptedQuestions : public AutoItemQuestions {
         return answer;
     }
 
-    AutoItemQuestions* previous_;
     std::deque<Answer> answers_;
 };
 

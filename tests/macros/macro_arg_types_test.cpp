@@ -231,16 +231,21 @@ struct AskedWith {
 };
 AskedWith asked;
 
-int recordChooseAsk(const void* parent, ChooseArgType& type, std::string& value) {
-    asked = {parent, &type, value};
-    value = "chosen";
-    return 1;
-}
-
-int recordListAsk(const void* parent, ListArgType& type, std::string& value) {
-    asked = {parent, &type, value};
-    return 0;
-}
+// Takes "chosen" for a choice and cancels a list.
+class RecordingHost : public TestHost {
+  public:
+    std::optional<int> askMacroChoice(const void* parent, ChooseArgType& type,
+                                      std::string& value) override {
+        asked = {parent, &type, value};
+        value = "chosen";
+        return 1;
+    }
+    std::optional<int> askMacroListValue(const void* parent, ListArgType& type,
+                                         std::string& value) override {
+        asked = {parent, &type, value};
+        return 0;
+    }
+};
 
 class NamedContext : public MacroArgContext {
   public:
@@ -260,7 +265,7 @@ TEST(ArgTypeTest, AskValueRunsTheTypesDialogWithTheContextStored) {
     NoHelp help;
     std::string value = "old";
     {
-        // No dialogs are installed yet.
+        // The host asks no such questions.
         MessageRecorder recorder;
         EXPECT_EQ(choose.askValue(nullptr, value, &context, &help), 0);
         ASSERT_EQ(recorder.texts().size(), 1u);
@@ -268,7 +273,7 @@ TEST(ArgTypeTest, AskValueRunsTheTypesDialogWithTheContextStored) {
     }
     EXPECT_EQ(value, "old");
 
-    setMacroArgDialogs(recordChooseAsk, recordListAsk);
+    RecordingHost host;
     int parent = 0;
     EXPECT_EQ(choose.askValue(&parent, value, &context, &help), 1);
     EXPECT_EQ(asked.parent, &parent);
@@ -282,7 +287,6 @@ TEST(ArgTypeTest, AskValueRunsTheTypesDialogWithTheContextStored) {
     EXPECT_EQ(asked.type, &list);
     EXPECT_EQ(list.context, &context);
     EXPECT_EQ(list.helpProvider, nullptr);
-    setMacroArgDialogs(nullptr, nullptr);
 }
 
 } // namespace

@@ -343,7 +343,7 @@ TEST_F(SampleTemplateTest, WithoutANameTheTemplateIsChosenOrTheSheetsOwn) {
             chosenFor.printTemplateFile = *answer;
         return answer.has_value();
     };
-    const FilterChooser previousChooser = setFilterChooser(chooser);
+    FilterChooserHost host(chooser);
     const bool askForFilters = preferences().askForFilters;
     const std::string own = sheet.printTemplateFile;
     const struct {
@@ -383,7 +383,6 @@ TEST_F(SampleTemplateTest, WithoutANameTheTemplateIsChosenOrTheSheetsOwn) {
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
     sheet.printTemplateFile = own;
     preferences().askForFilters = askForFilters;
-    setFilterChooser(previousChooser);
 }
 
 } // namespace

@@ -188,13 +188,17 @@ bool addPicks(const CategoryChoice& choice) {
     return presentCount(choice) >= choice.term.count;
 }
 
+class PickingHost : public TestHost {
+  public:
+    std::optional<bool> chooseCategoryItems(const CategoryChoice& choice) override {
+        return addPicks(choice);
+    }
+};
+
 class SatisfyCategoryTerm : public testing::Test {
   protected:
-    void SetUp() override {
-        setCategoryItemChooser(addPicks);
-        chooserRuns = 0;
-    }
-    void TearDown() override { setCategoryItemChooser(nullptr); }
+    void SetUp() override { chooserRuns = 0; }
+    PickingHost chooser;
 };
 
 TEST_F(SatisfyCategoryTerm, TheChooserAddsUntilTheCountHolds) {

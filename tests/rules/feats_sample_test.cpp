@@ -189,9 +189,15 @@ TEST_F(FeatsSample, ACategoryCountTakesFeatsOfTheCategory) {
     EXPECT_EQ(offered,
               (std::vector<std::string>{"Blade Dancer", "Champion", "Keen Edge", "Steady Hand"}));
 
-    setCategoryItemChooser(addEveryCandidate);
-    EXPECT_EQ(satisfyItemRequirements(sheet.sheet, feats, veteran, nullptr), 1);
-    setCategoryItemChooser(nullptr);
+    {
+        class AddingEveryCandidate : public TestHost {
+          public:
+            std::optional<bool> chooseCategoryItems(const CategoryChoice& choice) override {
+                return addEveryCandidate(choice);
+            }
+        } chooser;
+        EXPECT_EQ(satisfyItemRequirements(sheet.sheet, feats, veteran, nullptr), 1);
+    }
     EXPECT_EQ(itemRequirementsSatisfied(&sheet.sheet, feats, veteran, false, false, nullptr), 1);
     // Blade Dancer came with the Swordplay it requires.
     EXPECT_EQ(levelOf(*feats, "Blade Dancer"), "1");

@@ -1,15 +1,13 @@
 #pragma once
-// A stand-in for the windows scripts open, installed for as long as it
+// A stand-in for the windows scripts open, the host's for as long as it
 // lives, that answers every question no; tests override what they record.
 
 #include "scripts/script_windows.h"
+#include "tests/support/test_host.h"
 
-class QuietScriptWindows : public ScriptWindows {
+class QuietScriptWindows : public TestHost, public ScriptWindows {
   public:
-    QuietScriptWindows() { setScriptWindows(this); }
-    ~QuietScriptWindows() override { setScriptWindows(nullptr); }
-    QuietScriptWindows(const QuietScriptWindows&) = delete;
-    QuietScriptWindows& operator=(const QuietScriptWindows&) = delete;
+    ScriptWindows* scriptWindows() override { return this; }
 
     void insertItem(CharacterSheet&, SheetListRecord&, const std::string&) override {}
     bool chooseItem(CharacterSheet&, DataSheetCategory&, const std::string&, const std::string&,

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-MessageRecorder::MessageRecorder() : previous_(setMessagePresenter(this)) {}
-
-MessageRecorder::~MessageRecorder() {
-    setMessagePresenter(previous_);
-}
-
 int MessageRecorder::present(const MessageRequest& request) {
     messages_.push_back(request);
+    for (const AnswerByText& byText : answersByText_)
+        if (request.text.find(byText.textPart) != std::string::npos)
+            return byText.button;
     if (answers_.empty())
         return kAnswerOk;
     int button = answers_.front();
@@ -31,19 +28,7 @@ std::vector<std::string> MessageRecorder::texts() const {
     return result;
 }
 
-namespace {
-
-class UnexpectedMessageGuard : public MessagePresenter {
-  public:
-    int present(const MessageRequest& request) override {
-        ADD_FAILURE() << "unexpected message: " << request.text;
-        return kAnswerNone;
-    }
-};
-
-} // namespace
-
-void installUnexpectedMessageGuard() {
-    static UnexpectedMessageGuard guard;
-    setMessagePresenter(&guard);
+int UnexpectedMessageGuard::present(const MessageRequest& request) {
+    ADD_FAILURE() << "unexpected message: " << request.text;
+    return kAnswerNone;
 }

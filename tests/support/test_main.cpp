@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    installUnexpectedMessageGuard();
+    UnexpectedMessageGuard guard;
+    const HostInstallation installed(&guard);
     // Inside ctest's 300 s, and far above the slowest single test even under
     // the sanitizers on a loaded machine.
     installTestWatchdog(std::chrono::seconds(240));

@@ -1,6 +1,6 @@
 #include "valuation/ui/get_list_item_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/dialog_base.h"
 #include "core/ui/list_box.h"
 #include "core/ui/window_ops.h"

@@ -1,6 +1,6 @@
 #include "valuation/ui/option_edit_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_controls.h"

@@ -1,6 +1,6 @@
 #include "valuation/ui/option_file_name.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/ui/file_dialogs.h"
 #include "sheet/character_sheet.h"

@@ -1,6 +1,6 @@
 #include "valuation/ui/option_item_choice.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_trim.h"
 #include "sheet/item_record.h"

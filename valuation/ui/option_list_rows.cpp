@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 #include "resources/resource.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"

@@ -1,6 +1,6 @@
 #include "valuation/ui/option_tree_list.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/text_compare.h"
 #include "core/ui/bitmap_drawing.h"
 #include "sheet/option_record.h"

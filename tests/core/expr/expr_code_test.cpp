@@ -4,7 +4,7 @@
 #include "core/expr/decoded_code.h"
 #include "core/expr/interpreter.h"
 #include "core/expr/opcodes.h"
-#include "core/messages.h"
+#include "core/host.h"
 
 #include <gtest/gtest.h>
 
@@ -210,13 +210,12 @@ namespace {
 
 // Asked whether to stop at the code's jump, gives the running code other
 // bytes and lets the run go on.
-class CodeReplacer : public MessagePresenter {
+class CodeReplacer : public Host {
   public:
     CodeReplacer(ExprCode& code, ExprCode replacement)
-        : code_(code), replacement_(std::move(replacement)), previous_(setMessagePresenter(this)) {
+        : code_(code), replacement_(std::move(replacement)) {
         expectCancelKey();
     }
-    ~CodeReplacer() override { setMessagePresenter(previous_); }
     // The press is due at the second poll, the jump's, which must ask too.
     bool takeCancelKey() override {
         expectCancelKey();
@@ -230,7 +229,7 @@ class CodeReplacer : public MessagePresenter {
   private:
     ExprCode& code_;
     ExprCode replacement_;
-    MessagePresenter* previous_;
+    const HostInstallation installed_{this};
     int polls_ = 0;
 };
 

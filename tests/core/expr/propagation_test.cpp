@@ -4,7 +4,7 @@
 #include "core/expr/code_operands.h"
 #include "core/expr/expr_errors.h"
 #include "core/expr/opcodes.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>

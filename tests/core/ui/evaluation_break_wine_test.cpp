@@ -5,7 +5,7 @@
 #include "core/expr/expr_eval.h"
 #include "core/expr/propagation.h"
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/message_dialog.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
@@ -39,14 +39,10 @@ int answerYes(HWND dialog, std::string& caption) {
 class EvaluationBreakTest : public testing::Test {
   protected:
     void SetUp() override {
-        previous_ = setMessagePresenter(&presenter_);
         ASSERT_NE(defineFunction(table, "step(a)", "{ local t; t := a; return 1; }"), nullptr)
             << exprErrorText();
     }
-    void TearDown() override {
-        pressCancelKey(false);
-        setMessagePresenter(previous_);
-    }
+    void TearDown() override { pressCancelKey(false); }
 
     // A procedure calling step() count times (far more than any bound on
     // calls would let through), run as one evaluation.
@@ -60,8 +56,8 @@ class EvaluationBreakTest : public testing::Test {
 
   private:
     ScopedProgramContext program_;
-    MessageDialogPresenter presenter_;
-    MessagePresenter* previous_ = nullptr;
+    MessageDialogHost host_;
+    const HostInstallation installed_{&host_};
 };
 
 TEST_F(EvaluationBreakTest, ALoopOfManyCallsRunsToItsEnd) {

@@ -1,6 +1,6 @@
 #include "core/ui/message_dialog.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/string_ids.h"
 #include "resources/resource.h"
 #include "tests/core/ui/dialog_probe.h"
@@ -62,9 +62,6 @@ Seen look(HWND dialog) {
 
 class MessageDialogTest : public testing::Test {
   protected:
-    void SetUp() override { previous_ = setMessagePresenter(&presenter_); }
-    void TearDown() override { setMessagePresenter(previous_); }
-
     // Shows the message; the dialog is read and answered with its default
     // button, or with the given command.
     int show(const std::string& text, unsigned type, unsigned helpContext = 0, int command = -1) {
@@ -80,8 +77,8 @@ class MessageDialogTest : public testing::Test {
 
   private:
     ScopedProgramContext program_;
-    MessageDialogPresenter presenter_;
-    MessagePresenter* previous_ = nullptr;
+    MessageDialogHost host_;
+    const HostInstallation installed_{&host_};
 };
 
 void expectCentredRow(const Seen& seen) {

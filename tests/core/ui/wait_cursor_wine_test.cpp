@@ -1,6 +1,6 @@
 #include "core/ui/wait_cursor.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/ui/message_dialog.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +24,9 @@ TEST(WaitCursor, NestsAndNeverGoesBelowZero) {
     EXPECT_FALSE(waitCursorShown());
 }
 
-TEST(WaitCursor, HourglassGoesThroughTheMessagePresenter) {
-    MessageDialogPresenter presenter;
-    MessagePresenter* previous = setMessagePresenter(&presenter);
+TEST(WaitCursor, HourglassGoesThroughTheHost) {
+    MessageDialogHost host;
+    const HostInstallation installed(&host);
     setShowHourglassPreference(true);
     showHourglass(true);
     EXPECT_TRUE(waitCursorShown());
@@ -36,5 +36,4 @@ TEST(WaitCursor, HourglassGoesThroughTheMessagePresenter) {
     showHourglass(true);
     EXPECT_FALSE(waitCursorShown());
     setShowHourglassPreference(true);
-    setMessagePresenter(previous);
 }

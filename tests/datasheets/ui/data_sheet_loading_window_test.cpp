@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <windows.h>
 
@@ -43,14 +44,9 @@ void writeBitmap(const std::string& path, int width, int height) {
 
 class LoadingWindowTest : public testing::Test {
   protected:
-    void SetUp() override {
-        installDataSheetLoadingWindow();
-        view_ = setDataSheetLoadingView(nullptr);
-        ASSERT_NE(view_, nullptr);
-    }
     void TearDown() override { view_->close(); }
     ScopedProgramContext program;
-    DataSheetLoadingView* view_ = nullptr;
+    const std::unique_ptr<DataSheetLoadingView> view_ = makeDataSheetLoadingWindow();
 };
 
 } // namespace

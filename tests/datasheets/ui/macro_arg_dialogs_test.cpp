@@ -2,6 +2,7 @@
 #include "macros/macro_arg_types.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"
+#include "shell/ui/program_host.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
 #include "tests/support/message_recorder.h"
@@ -24,8 +25,7 @@ class NoGameSystem : public MacroArgContext {
 
 class MacroArgDialogsTest : public testing::Test {
   protected:
-    void SetUp() override { installMacroArgDialogs(); }
-    void TearDown() override { setMacroArgDialogs(nullptr, nullptr); }
+    WindowQuestions<TestHost> host;
 
     // Runs the type's dialog on value; the probe drives it and names the
     // button that ends it.

@@ -12,7 +12,6 @@
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/macro_data_sheet.h"
 #include "datasheets/mds_document.h"
-#include "datasheets/ui/datasheets_ui_seams.h"
 #include "datasheets/ui/mds_editor.h"
 #include "datasheets/ui/mds_editor_window.h"
 #include "resources/resource.h"
@@ -62,7 +61,6 @@ class MdsEditorWindowTest : public SheetFrameTest {
         folder = std::string(directory) + "vell-mds-editor-test";
         CreateDirectoryA(folder.c_str(), nullptr);
         SheetFrameTest::SetUp();
-        installDataSheetsUiSeams();
     }
 
     void TearDown() override {

@@ -47,10 +47,9 @@ TEST_F(PageSetupTest, FilterPageSetupOfASheetWithoutAFilterAsksForOneFirst) {
         ++asked;
         return false;
     };
-    const FilterChooser previousChooser = setFilterChooser(chooser);
+    FilterChooserHost host(chooser);
     CharacterSheet sheet;
     editFilterPageSetup(nullptr, sheet);
-    setFilterChooser(previousChooser);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
 }

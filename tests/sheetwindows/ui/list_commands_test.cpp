@@ -1,6 +1,6 @@
 // The list commands and the menu of the sample character's list windows.
 #include "core/expr/symbol_table.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/ui/help.h"

@@ -1,5 +1,5 @@
 #include "core/file_system.h"
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/safe_replace.h"
 #include "core/source_files.h"
 #include "core/ui/document_messages.h"

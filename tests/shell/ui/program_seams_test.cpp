@@ -1,7 +1,9 @@
-// The seams of the program: a seam used before the library that answers it
-// has installed its answer reports an internal error, which fails the test
-// through the guard against unexpected messages; once start-up's own
-// installation has run, layer by layer, every one is answered.
+// The seams of the program and the questions of its host: a seam used
+// before the library that answers it has installed its answer, or a
+// question that the host cannot ask, reports an internal error, which fails
+// the test through the guard against unexpected messages; once start-up's
+// own installation has run, layer by layer, and its host's dialogs answer,
+// every one is answered.
 // A program of its own: no other test may have installed a seam before.
 
 #include "core/source_files.h"
@@ -17,6 +19,7 @@
 #include "sheet/game_systems.h"
 #include "sheet/item_find.h"
 #include "sheetfile/sheet_reader.h"
+#include "shell/ui/program_host.h"
 #include "shell/ui/program_seams.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/support/message_recorder.h"
@@ -138,10 +141,10 @@ TEST_F(ProgramSeamsTest, ASeamUsedBeforeItsLayerInstalledItFailsUntilStartUpInst
         EXPECT_NONFATAL_FAILURE(seam.use(), "Internal error");
     }
 
-    // Start-up's own order, message dialogs included; the guard goes back in.
-    MessagePresenter* guard = setMessagePresenter(nullptr);
+    // Start-up's own seams, and the program's dialogs answering the questions
+    // of the host; its messages still go to the guard.
     installProgramSeams();
-    setMessagePresenter(guard);
+    WindowQuestions<TestHost> questions;
 
     // Dialogs the answers open are cancelled.
     for (const SeamUse& seam : uses()) {

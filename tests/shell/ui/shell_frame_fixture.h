@@ -7,9 +7,11 @@
 #include "core/settings_store.h"
 #include "core/ui/settings_backends.h"
 #include "shell/ui/frame_window.h"
+#include "shell/ui/program_host.h"
 #include "shell/ui/program_seams.h"
 #include "shell/ui/shell_state.h"
 #include "shell/ui/startup.h"
+#include "tests/support/test_host.h"
 #include "tests/support/ui/window_test.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +61,7 @@ class ShellFrameTest : public testing::Test {
     }
 
     HWND frame = nullptr;
+    // The program's dialogs answer the libraries' questions; the messages go
+    // to the test's recorders.
+    WindowQuestions<TestHost> windowQuestions;
 };

@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/settings_store.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/modal_dialog.h"

@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/host.h"
 
 #include "core/resource_strings.h"
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-MessagePresenter* currentPresenter = nullptr;
+Host* installedHost = nullptr;
 bool suppressed = false;
 
 std::string formatCut(const char* format, va_list args) VELL_PRINTF(1, 0);
@@ -41,9 +41,9 @@ int present(MessageRequest request) {
     ++requestCount;
     if (reportsFailure(request.type))
         ++failureCount;
-    if (suppressed || !currentPresenter)
+    if (suppressed || !installedHost)
         return kAnswerNone;
-    return currentPresenter->present(request);
+    return installedHost->present(request);
 }
 
 int presentId(unsigned type, unsigned helpContext, StringId stringId, va_list args) {
@@ -103,10 +103,16 @@ MessageCaptionScope::~MessageCaptionScope() {
     captionScope = previous_;
 }
 
-MessagePresenter* setMessagePresenter(MessagePresenter* presenter) {
-    MessagePresenter* previous = currentPresenter;
-    currentPresenter = presenter;
-    return previous;
+Host* currentHost() {
+    return installedHost;
+}
+
+HostInstallation::HostInstallation(Host* host) : previous_(installedHost) {
+    installedHost = host;
+}
+
+HostInstallation::~HostInstallation() {
+    installedHost = previous_;
 }
 
 const char* captionForType(unsigned type) {
@@ -191,23 +197,23 @@ void setShowHourglassPreference(bool on) {
 }
 
 void showHourglass(bool on) {
-    if (showHourglassPreference && currentPresenter)
-        currentPresenter->setWaitCursor(on);
+    if (showHourglassPreference && installedHost)
+        installedHost->setWaitCursor(on);
 }
 
 void beepWarning() {
-    if (currentPresenter)
-        currentPresenter->beep();
+    if (installedHost)
+        installedHost->beep();
 }
 
 bool cancelKeyPressed() {
-    return currentPresenter && currentPresenter->takeCancelKey();
+    return installedHost && installedHost->takeCancelKey();
 }
 
 int cancelPollsLeft = 1;
 
-// The stride is set before the presenter is asked, so that a presenter that
-// already knows of a press due at a later poll can ask for that poll.
+// The stride is set before the host is asked, so that a host that already
+// knows of a press due at a later poll can ask for that poll.
 bool askForCancelKey() {
     cancelPollsLeft = kCancelPollStride;
     const bool pressed = cancelKeyPressed();

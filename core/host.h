@@ -1,12 +1,22 @@
 #pragma once
-// The one channel through which portable code talks to the user. Every
-// message, warning and error goes through these entry points; a presenter
-// installed at start-up shows them (the message dialog in the program, a
-// recorder in tests).
+// The one channel through which portable code asks the user anything:
+// messages and questions, the choosers and prompts of the libraries above,
+// the progress of a data sheet's loading, the cancel key, the wait cursor
+// and the beep. One host is installed at start-up (the program's windows);
+// tests install hosts that answer from a table. Portable code includes this
+// header only: the windows that answer live in the ui/ libraries.
 
+#include <optional>
 #include <string>
 
 enum class StringId : int;
+class AutoItemQuestions;
+struct CategoryChoice;
+struct ChooseArgType;
+class DataSheetLoadingView;
+struct FilterChooser;
+struct ListArgType;
+class ScriptWindows;
 
 // Type words use the bit layout of the system message box: bits 0-3 the
 // button set, 4-7 the icon, 8-11 the default button.
@@ -40,9 +50,12 @@ struct MessageRequest {
     unsigned helpContext = 0; // 0: no Help button
 };
 
-class MessagePresenter {
+class Host {
   public:
-    virtual ~MessagePresenter() = default;
+    virtual ~Host() = default;
+
+    // Shows a message or asks a question; the button that answered it, or
+    // kAnswerNone when it could not be shown.
     virtual int present(const MessageRequest& request) = 0;
     // Whether the user is holding the cancel key (Ctrl+Break) right now; when
     // so, the pending key presses are dropped so that they do not also act.
@@ -51,10 +64,59 @@ class MessagePresenter {
     virtual void setWaitCursor(bool /*on*/) {}
     // The system's exclamation sound.
     virtual void beep() {}
+
+    // A text asked for with the prompt as caption, showing text first; false
+    // when cancelled or when this host asks for no texts.
+    virtual bool askText(const std::string& /*prompt*/, std::string& /*text*/) { return false; }
+
+    // The questions below belong to the libraries that ask them (their
+    // headers say what they show). A host that cannot ask one answers
+    // nullopt or null, and the library reports an internal error.
+
+    // Offers the candidates of a category requirement and adds those picked;
+    // true when the count of the term was reached.
+    virtual std::optional<bool> chooseCategoryItems(const CategoryChoice& /*choice*/) {
+        return std::nullopt;
+    }
+    // The value of a macro argument: 1 when taken, 0 when cancelled. The
+    // parent is the window the dialog opens over (null: the active one).
+    virtual std::optional<int> askMacroChoice(const void* /*parent*/, ChooseArgType& /*type*/,
+                                              std::string& /*value*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<int> askMacroListValue(const void* /*parent*/, ListArgType& /*type*/,
+                                                 std::string& /*value*/) {
+        return std::nullopt;
+    }
+    // The questions of automatic items; not owned.
+    virtual AutoItemQuestions* autoItemQuestions() { return nullptr; }
+    // The windows, choosers and progress that script statements ask for; not
+    // owned.
+    virtual ScriptWindows* scriptWindows() { return nullptr; }
+    // Which filter or print template to use; not owned. Null: the sheet's
+    // own is used and none is asked for.
+    virtual FilterChooser* filterChooser() { return nullptr; }
+
+    // The window shown while a data sheet loads; not owned. Null: nothing
+    // is shown.
+    virtual DataSheetLoadingView* dataSheetLoadingView() { return nullptr; }
 };
 
-// Installs the presenter and returns the one it replaces; null removes it.
-MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
+// The installed host; null before start-up installs one.
+Host* currentHost();
+
+// Installs the host for as long as this lives, then puts back the one it
+// replaced. Start-up installs the program's; tests install their own.
+class HostInstallation {
+  public:
+    explicit HostInstallation(Host* host);
+    ~HostInstallation();
+    HostInstallation(const HostInstallation&) = delete;
+    HostInstallation& operator=(const HostInstallation&) = delete;
+
+  private:
+    Host* previous_;
+};
 
 // Longest text of a formatted message; longer texts are cut.
 constexpr std::size_t kMaxMessageText = 255;
@@ -98,7 +160,7 @@ void beepWarning();
 bool cancelKeyPressed();
 
 // The same for code that polls many times a millisecond, every formula run
-// and every jump of a formula's loop: the presenter is asked at every
+// and every jump of a formula's loop: the host is asked at every
 // kCancelPollStride-th poll only, so that a poll costs a decrement (asking
 // costs more under Wine than a short formula's whole run), and a held key is
 // still seen within a millisecond or so. A poll is cancelPollDue(), inline,
@@ -106,14 +168,14 @@ bool cancelKeyPressed();
 // keeps only the decrement. After a poll that found the key the next one asks
 // again, since the key may still be held.
 constexpr int kCancelPollStride = 1024;
-extern int cancelPollsLeft; // until the presenter is asked; changed only here
+extern int cancelPollsLeft; // until the host is asked; changed only here
 inline bool cancelPollDue() {
     return --cancelPollsLeft <= 0;
 }
 bool askForCancelKey();
 
-// Makes the next poll ask the presenter: for a presenter that knows
-// that a press is waiting (a test's scripted presses).
+// Makes the next poll ask the host: for a host that knows that a press
+// is waiting (a test's scripted presses).
 void expectCancelKey();
 
 // "Warning", "Error" or "Message", chosen by the icon bits of the type.
