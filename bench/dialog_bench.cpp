@@ -4,11 +4,11 @@
 // Run: dialog_bench --benchmark_min_time=0.05
 
 #include "bench/sheet_in_memory.h"
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "dialogs/dlg_item_font.h"
 #include "dialogs/edit_control_text.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

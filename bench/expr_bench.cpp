@@ -2,12 +2,12 @@
 // change of one variable carried to thousands of dependants.
 // Run: expr_bench --benchmark_min_time=0.05
 
-#include "core/expr/arrays_functions.h"
-#include "core/expr/compiler.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/interpreter.h"
-#include "core/expr/propagation.h"
-#include "core/expr/value_numbers.h"
+#include "expr/arrays_functions.h"
+#include "expr/compiler.h"
+#include "expr/expr_errors.h"
+#include "expr/interpreter.h"
+#include "expr/propagation.h"
+#include "expr/value_numbers.h"
 
 #include <benchmark/benchmark.h>
 #ifdef VELL_HAVE_MUPARSER

@@ -3,8 +3,8 @@
 // of 2,500 to 20,000 items in sublists of 50. The times should grow linearly.
 // Run: item_builtins_bench --benchmark_min_time=0.05
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "items/item_builtins.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

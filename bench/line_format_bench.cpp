@@ -4,7 +4,7 @@
 // chosen and expanded anew for each line as a paint does.
 // Run: line_format_bench --benchmark_min_time=0.05
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"

@@ -27,10 +27,10 @@
 // the sizes alike.
 
 #include "bench/cache_eviction.h"
-#include "core/expr/propagation.h"
 #include "core/host.h"
 #include "core/preferences.h"
 #include "dialogs/dlg_item_value.h"
+#include "expr/propagation.h"
 #include "items/item_clipboard.h"
 #include "items/item_sort.h"
 #include "items/item_transfer_set.h"

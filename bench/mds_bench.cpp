@@ -6,8 +6,8 @@
 
 #include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
-#include "datasheets/macro_data_sheet.h"
 #include "keywords/keyword_file_target.h"
+#include "mds/macro_data_sheet.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

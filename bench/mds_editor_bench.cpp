@@ -8,8 +8,8 @@
 #include "bench/cache_eviction.h"
 #include "core/host.h"
 #include "datasheets/data_sheet_reader.h"
-#include "datasheets/mds_document.h"
-#include "datasheets/mds_file.h"
+#include "mds/mds_document.h"
+#include "mds/mds_file.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

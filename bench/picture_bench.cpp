@@ -1,10 +1,10 @@
 // Decoding large pictures through the imaging layer beside stb's decoder
 // alone on the same bytes, and laying out formatted text.
-#include "dialogs/imaging/decoded_image.h"
-#include "dialogs/imaging/image_decoding.h"
-#include "dialogs/imaging/image_encoding.h"
-#include "dialogs/imaging/stb_calls.h"
 #include "dialogs/text_block_layout.h"
+#include "imaging/decoded_image.h"
+#include "imaging/image_decoding.h"
+#include "imaging/image_encoding.h"
+#include "imaging/stb_calls.h"
 
 #include <benchmark/benchmark.h>
 

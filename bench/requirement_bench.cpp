@@ -5,7 +5,7 @@
 // between items through one session; a single check runs without one.
 // Run: requirement_bench --benchmark_min_time=0.05
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/requirement_session.h"
 #include "sheet/character_sheet.h"

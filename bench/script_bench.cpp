@@ -14,8 +14,8 @@
 // number of passes only.
 // Run: script_bench --benchmark_min_time=0.05
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_debugger.h"
 #include "scripts/script_run.h"
 #include "sheet/category_index.h"

@@ -1,8 +1,6 @@
 #include "datasheets/data_sheet_reader.h"
 
 #include "core/damaged_file.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/file_version.h"
 #include "core/host.h"
@@ -15,6 +13,8 @@
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/data_sheet_loading_view.h"
 #include "datasheets/data_sheet_registry.h"
+#include "expr/expr_errors.h"
+#include "expr/symbol_table.h"
 #include "items/item_sort.h"
 #include "items/loaded_category_sort.h"
 #include "keywords/keyword_table.h"

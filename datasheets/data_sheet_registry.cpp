@@ -1,12 +1,12 @@
 #include "datasheets/data_sheet_registry.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/used_data_sheets.h"
+#include "expr/symbol_table.h"
 #include "sheet/category_index.h"
 #include "sheetformat/sheet_format.h"
 

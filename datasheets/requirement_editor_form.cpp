@@ -1,8 +1,8 @@
 #include "datasheets/requirement_editor_form.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/text_compare.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 
 #include <array>

@@ -1,6 +1,5 @@
 #include "datasheets/used_data_sheets.h"
 
-#include "core/expr/expr_errors.h"
 #include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
@@ -8,6 +7,7 @@
 #include "datasheets/data_sheet_loads.h"
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_registry_hooks.h"
+#include "expr/expr_errors.h"
 #include "sheet/game_systems.h"
 #include "sheet/loaded_data_sheet.h"
 #include "sheetformat/sheet_format.h"

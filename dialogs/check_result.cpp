@@ -1,6 +1,6 @@
 #include "dialogs/check_result.h"
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "valuation/item_checks.h"
 
 bool checkPasses(ExprValue value) {

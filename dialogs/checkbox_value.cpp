@@ -1,8 +1,8 @@
 #include "dialogs/checkbox_value.h"
 
-#include "core/expr/propagation.h"
 #include "dialogs/dialog_check.h"
 #include "dialogs/dialog_controls.h"
+#include "expr/propagation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 

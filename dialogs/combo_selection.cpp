@@ -1,11 +1,11 @@
 #include "dialogs/combo_selection.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/propagation.h"
 #include "core/host.h"
 #include "dialogs/dialog_check.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/value_messages.h"
+#include "expr/expr_errors.h"
+#include "expr/propagation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/combo_entries.h"
 

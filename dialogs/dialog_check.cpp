@@ -1,10 +1,10 @@
 #include "dialogs/dialog_check.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/preferences.h"
 #include "dialogs/check_result.h"
 #include "dialogs/unacceptable_value.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 
 int checkDialogExpression(CharacterSheet& sheet, SheetDialogRecord* dialog) {

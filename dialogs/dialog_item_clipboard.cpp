@@ -1,9 +1,9 @@
 #include "dialogs/dialog_item_clipboard.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "dialogs/dialog_item_variable.h"
 #include "dialogs/new_dialog_item.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_copy.h"
 #include "itemtree/item_tree_walk.h"
 #include "sheet/character_sheet.h"

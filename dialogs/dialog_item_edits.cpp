@@ -1,10 +1,10 @@
 #include "dialogs/dialog_item_edits.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "dialogs/dialog_item_variable.h"
+#include "expr/expr_errors.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 
 #include <cctype>

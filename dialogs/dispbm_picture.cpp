@@ -1,7 +1,7 @@
 #include "dialogs/dispbm_picture.h"
 
-#include "core/expr/expr_value.h"
 #include "core/text_compare.h"
+#include "expr/expr_value.h"
 
 #include <algorithm>
 

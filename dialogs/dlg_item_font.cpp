@@ -1,9 +1,9 @@
 #include "dialogs/dlg_item_font.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "dialogs/dialog_controls.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "dialogs/dlg_item_value.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/propagation.h"
 #include "core/host.h"
 #include "core/preferences.h"
 #include "core/string_ids.h"
@@ -15,6 +13,8 @@
 #include "dialogs/edit_var_input.h"
 #include "dialogs/unacceptable_value.h"
 #include "dialogs/value_messages.h"
+#include "expr/expr_eval.h"
+#include "expr/propagation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 #include "valuation/list_totals.h"

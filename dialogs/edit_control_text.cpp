@@ -1,8 +1,8 @@
 #include "dialogs/edit_control_text.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/whole_word.h"
 #include "dialogs/dialog_controls.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "dialogs/edit_var_input.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "dialogs/value_messages.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "dialogs/new_dialog_item.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "dialogs/picture_imaging.h"
 
-#include "dialogs/imaging/decoded_image.h"
-#include "dialogs/imaging/image_decoding.h"
-#include "dialogs/imaging/image_encoding.h"
-#include "dialogs/imaging/imaging_errors.h"
+#include "imaging/decoded_image.h"
+#include "imaging/image_decoding.h"
+#include "imaging/image_encoding.h"
+#include "imaging/imaging_errors.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "dialogs/skin_pictures.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/file_paths.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "dialogs/dialog_picture_file.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 
 #include <algorithm>

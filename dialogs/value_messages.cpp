@@ -1,8 +1,8 @@
 #include "dialogs/value_messages.h"
 
-#include "core/expr/expr_errors.h"
 #include "core/host.h"
 #include "core/string_ids.h"
+#include "expr/expr_errors.h"
 
 void showUninterpretableValue(const std::string& text) {
     const std::string cause = exprErrorText();

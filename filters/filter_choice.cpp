@@ -1,11 +1,11 @@
 #include "filters/filter_choice.h"
 
-#include "core/expr/propagation.h"
 #include "core/file_paths.h"
 #include "core/host.h"
 #include "core/preferences.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
+#include "expr/propagation.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "sheet/character_sheet.h"

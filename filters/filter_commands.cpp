@@ -1,11 +1,11 @@
 // The body commands of filters: sections, output and translation switches,
 // assignments, questions, and the blocks (if, while, for, foreach, options).
-#include "core/expr/arrays_functions.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/propagation.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/arrays_functions.h"
+#include "expr/expr_errors.h"
+#include "expr/propagation.h"
 #include "filters/filter_host.h"
 #include "filters/filter_run_state.h"
 #include "itemtree/list_find.h"

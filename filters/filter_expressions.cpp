@@ -7,10 +7,10 @@
 // each run the names are looked up again as the compiler would look them up:
 // when one of them would now compile to another kind of instruction (a local
 // defined since, a name gone out of scope) the text is compiled afresh.
-#include "core/expr/builtin_variables.h"
-#include "core/expr/compiler.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/interpreter.h"
+#include "expr/builtin_variables.h"
+#include "expr/compiler.h"
+#include "expr/expr_eval.h"
+#include "expr/interpreter.h"
 #include "filters/filter_run_state.h"
 #include "sheet/character_sheet.h"
 

@@ -1,11 +1,11 @@
 #include "filters/filter_lookups.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/whole_word.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"
 #include "sheet/item_record.h"

@@ -1,16 +1,16 @@
 // "@writepicture": a picture field's picture in a file format, into the
 // output (as bytes or hexadecimal digits) or into a file.
 #include "core/confined_paths.h"
-#include "core/expr/expr_errors.h"
 #include "core/file_paths.h"
 #include "core/host.h"
 #include "core/safe_replace.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
-#include "dialogs/imaging/picture_head.h"
 #include "dialogs/picture_imaging.h"
 #include "dialogs/skin_pictures.h"
+#include "expr/expr_errors.h"
 #include "filters/filter_run_state.h"
+#include "imaging/picture_head.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_fields.h"
 #include "sheet/dialog_records.h"

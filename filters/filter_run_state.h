@@ -3,8 +3,8 @@
 // substitutions and the subroutines: the run that the entry point made is
 // passed to each of them. Not for other libraries.
 
-#include "core/expr/expr_value.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_value.h"
+#include "expr/symbol_table.h"
 #include "filters/filter_run.h"
 #include "filters/filter_variables.h"
 #include "textformat/filter_errors.h"

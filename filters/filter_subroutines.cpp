@@ -1,8 +1,8 @@
 // Local variables and subroutines of a filter run: a stack of scopes laid
 // over the sheet's symbol table, and calls kept as blocks of the run.
-#include "core/expr/propagation.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/propagation.h"
 #include "filters/filter_run_state.h"
 #include "scripts/script_debug_hooks.h"
 #include "sheet/character_sheet.h"

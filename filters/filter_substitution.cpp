@@ -1,8 +1,8 @@
 // The substitutions of filter lines, and the names that expressions of a run read with
 // "@": local variables, lists, notes and details, dialog fields.
-#include "core/expr/expr_errors.h"
 #include "core/text_compare.h"
 #include "dialogs/edit_control_text.h"
+#include "expr/expr_errors.h"
 #include "filters/filter_lookups.h"
 #include "filters/filter_run_state.h"
 #include "filters/filter_variables.h"

@@ -2,7 +2,7 @@
 // "?condition?then?else?" conditionals. A line of a foreach body is written
 // once for every item, so its text is parsed once in a run into pieces and
 // the pieces are written again for each item.
-#include "core/expr/expr_errors.h"
+#include "expr/expr_errors.h"
 #include "filters/filter_lookups.h"
 #include "filters/filter_run_state.h"
 #include "valuation/item_properties.h"

@@ -1,10 +1,10 @@
 #include "filters/filter_variables.h"
 
-#include "core/expr/builtin_variables.h"
 #include "core/file_version.h"
 #include "core/line_ends.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
+#include "expr/builtin_variables.h"
 #include "filters/filter_run.h"
 #include "filters/rtf_converter.h"
 #include "sheet/character_sheet.h"

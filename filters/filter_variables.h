@@ -2,7 +2,7 @@
 // The sixteen built-in variables of text filters, also read by "@" names in
 // formulas once installed, and the short date they and others write.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <cstddef>
 #include <functional>

@@ -2,11 +2,11 @@
 // formula and as a variable definition, in a table that already holds a few
 // variables, an array and a function.
 
-#include "core/expr/arrays_functions.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
+#include "expr/arrays_functions.h"
+#include "expr/expr_eval.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Loads any text as a filter file and runs it on a small sheet: it must end,
 // within the run's bounds, whatever the text holds.
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
+#include "expr/symbol_table.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"

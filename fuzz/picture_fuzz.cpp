@@ -1,8 +1,8 @@
 // The picture readers: a damaged or hostile JPEG, GIF, PNG or BMP file, or a
 // packed DIB from the clipboard, must give a code and never read out of
 // bounds or decode beyond the size bound.
-#include "dialogs/imaging/decoded_image.h"
-#include "dialogs/imaging/image_decoding.h"
+#include "imaging/decoded_image.h"
+#include "imaging/image_decoding.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,9 +3,9 @@
 // cancel key is "pressed" after a number of polls so that endless loops
 // end. Nothing may crash, overflow the stack, leak or touch freed memory.
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/source_files.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

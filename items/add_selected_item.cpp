@@ -1,6 +1,6 @@
 #include "items/add_selected_item.h"
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "items/auto_items.h"
 #include "items/edit_dialog_choice.h"
 #include "itemtree/item_list_box.h"

@@ -1,10 +1,10 @@
 // The directives that ask the user: ?choose (with ?uchoose and ?cchoose)
 // and ?setval.
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/preferences.h"
 #include "core/text_trim.h"
+#include "expr/expr_eval.h"
 #include "items/auto_item_questions.h"
 #include "items/auto_item_run.h"
 #include "itemtree/item_copy.h"

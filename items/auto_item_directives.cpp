@@ -1,14 +1,14 @@
 // The directives of an automatic-items text, one handler each.
 
 #include "core/confined_paths.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/file_paths.h"
 #include "core/host.h"
 #include "core/source_files.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "items/auto_item_run.h"
 #include "items/auto_items.h"
 #include "itemtree/list_find.h"

@@ -3,13 +3,13 @@
 // bare item of that name), and linking it as an automatic item.
 
 #include "core/dice.h"
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "core/whole_word.h"
+#include "expr/expr_eval.h"
 #include "items/auto_item_run.h"
 #include "items/auto_items.h"
 #include "items/edit_dialog_choice.h"

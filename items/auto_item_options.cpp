@@ -1,11 +1,11 @@
 // Options that an automatic-items run puts on the items it adds: pending
 // options (?opt, ?dupopt, ?ncopt, ?seloptval) and item references (?itemref).
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/expr_eval.h"
 #include "items/auto_item_questions.h"
 #include "items/auto_item_run.h"
 #include "sheet/character_sheet.h"

@@ -2,7 +2,7 @@
 // The groups of item built-ins, each in a file of its own; installItemBuiltins
 // installs them all.
 
-#include "core/expr/builtin_calls.h"
+#include "expr/builtin_calls.h"
 
 void installListBuiltins();
 void installOptionBuiltins();

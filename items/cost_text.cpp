@@ -1,7 +1,7 @@
 #include "items/cost_text.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/number_text.h"
+#include "expr/expr_eval.h"
 
 bool evaluateCostText(const std::string& text, double& cost) {
     ExprValue value;

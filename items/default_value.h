@@ -3,7 +3,7 @@
 // "defbaseable" item the best of the candidates its default rule names,
 // remembering the item the default was based on.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 struct ItemRecord;
 struct SymbolTable;

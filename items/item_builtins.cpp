@@ -1,10 +1,10 @@
 #include "items/item_builtins.h"
 
-#include "core/expr/builtin_arguments.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/number_text.h"
 #include "core/whole_word.h"
+#include "expr/builtin_arguments.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "items/builtin_groups.h"
 #include "items/default_value.h"
 #include "items/item_info.h"

@@ -1,8 +1,8 @@
 #include "items/item_entry_apply.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/preferences.h"
+#include "expr/expr_eval.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

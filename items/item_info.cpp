@@ -1,8 +1,8 @@
 #include "items/item_info.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "itemtree/item_walk.h"
 #include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"

@@ -3,7 +3,7 @@
 // a value, the item test of a list query ("list:test"), and finding the list or
 // item a formula names.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 #include "items/line_step.h"
 
-#include "core/expr/symbol_table.h"
-#include "core/expr/value_numbers.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/preferences.h"
+#include "expr/symbol_table.h"
+#include "expr/value_numbers.h"
 #include "itemtree/item_tree_walk.h"
 #include "rules/unsatisfied_requirements.h"
 #include "sheet/character_sheet.h"

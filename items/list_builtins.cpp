@@ -1,8 +1,8 @@
 // Counts, sums and extremes over the items of a named list.
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/value_numbers.h"
 #include "core/text_compare.h"
+#include "expr/expr_errors.h"
+#include "expr/value_numbers.h"
 #include "items/builtin_groups.h"
 #include "items/item_info.h"
 #include "itemtree/item_walk.h"

@@ -1,8 +1,8 @@
 #include "items/list_change_expression.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/symbol_table.h"
 #include "core/text_trim.h"
+#include "expr/expr_errors.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"
 #include "valuation/item_values.h"

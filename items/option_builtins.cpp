@@ -2,9 +2,9 @@
 // parent sublists pass on), of an item of a named list, and whether the game
 // system defines an option.
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
+#include "expr/expr_errors.h"
+#include "expr/symbol_table.h"
 #include "items/builtin_groups.h"
 #include "items/item_info.h"
 #include "itemtree/list_find.h"

@@ -3,9 +3,9 @@
 // change, as an entry dialog does, and the sheet is marked modified; a
 // change the item does not bind with is taken back. A data sheet's items are
 // definitions: their texts change alone.
-#include "core/expr/expr_errors.h"
 #include "core/host.h"
 #include "core/string_ids.h"
+#include "expr/expr_errors.h"
 #include "items/cost_text.h"
 #include "items/item_entry_apply.h"
 #include "items/search_and_change.h"

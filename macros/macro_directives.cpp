@@ -1,8 +1,8 @@
 // $$repeat, $$scan, $$exp and $$error.
 
-#include "core/expr/expr_value.h"
 #include "core/regexp.h"
 #include "core/text_compare.h"
+#include "expr/expr_value.h"
 #include "macros/macro_internal.h"
 
 #include <cctype>

@@ -1,9 +1,9 @@
 // Macro calls, body expansion, conditionals and $(name) references.
 
-#include "core/expr/value_numbers.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
+#include "expr/value_numbers.h"
 #include "macros/macro_internal.h"
 #include "macros/macro_words.h"
 

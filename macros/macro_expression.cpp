@@ -1,10 +1,10 @@
 // Expressions of $$if, $$elseif and $$exp: macro arguments and defines are
 // string operands named by their bare names.
 
-#include "core/expr/compiler.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/interpreter.h"
-#include "core/expr/propagation.h"
+#include "expr/compiler.h"
+#include "expr/expr_errors.h"
+#include "expr/interpreter.h"
+#include "expr/propagation.h"
 #include "macros/macro_internal.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // What the preprocessor's stages share among themselves.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "macros/macro_processor.h"
 
 #include <cstdarg>

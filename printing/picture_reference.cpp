@@ -1,11 +1,11 @@
 #include "printing/picture_reference.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/expr_value.h"
 #include "core/file_paths.h"
 #include "core/source_files.h"
 #include "dialogs/dialog_picture_file.h"
 #include "dialogs/skin_pictures.h"
+#include "expr/expr_eval.h"
+#include "expr/expr_value.h"
 #include "filters/filter_lookups.h"
 #include "filters/filter_run.h"
 #include "printing/print_template.h"

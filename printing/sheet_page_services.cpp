@@ -1,7 +1,7 @@
 #include "printing/sheet_page_services.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "filters/filter_run.h"
 #include "macros/macro_processor.h"
 #include "sheet/character_sheet.h"

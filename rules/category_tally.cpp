@@ -1,6 +1,6 @@
 #include "rules/category_tally.h"
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "rules/rule_set.h"

@@ -3,7 +3,7 @@
 // AND, OR and THEN structure of a whole text, and exclusion by the
 // requirements of other items.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 struct CharacterSheet;
 struct ItemRecord;

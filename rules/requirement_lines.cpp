@@ -1,7 +1,7 @@
 #include "rules/requirement_lines.h"
 
-#include "core/expr/evaluation_bounds.h"
-#include "core/expr/expr_eval.h"
+#include "expr/evaluation_bounds.h"
+#include "expr/expr_eval.h"
 #include "rules/requirement_evaluation.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_list_record.h"

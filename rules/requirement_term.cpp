@@ -1,10 +1,10 @@
 #include "rules/requirement_term.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_records.h"

@@ -2,7 +2,7 @@
 // Requirement texts: terms joined by ";" (AND), "|" (OR) and "~" (THEN), one
 // term parsed off the front of a text and one term written back.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "rules/satisfaction_steps.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
+#include "expr/expr_eval.h"
 #include "itemtree/item_copy.h"
 #include "itemtree/list_find.h"
 #include "rules/requirement_term.h"

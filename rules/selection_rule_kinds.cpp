@@ -3,8 +3,8 @@
 
 #include "rules/selection_rule.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/text_compare.h"
+#include "expr/expr_eval.h"
 #include "itemtree/list_find.h"
 #include "rules/requirement_evaluation.h"
 #include "rules/rule_state_map.h"

@@ -1,9 +1,9 @@
 #include "rules/unsatisfied_requirements.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
 #include "core/memory_prefetch.h"
 #include "core/preferences.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 #include "itemtree/item_visitor.h"
 #include "rules/list_name_index.h"
 #include "rules/requirement_evaluation.h"

@@ -1,8 +1,8 @@
 #include "scripts/config_param_builtins.h"
 
-#include "core/expr/builtin_arguments.h"
 #include "core/number_text.h"
 #include "core/text_trim.h"
+#include "expr/builtin_arguments.h"
 #include "scripts/game_system_params.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // The built-ins of formulas over game-system preferences, configparam and
 // setconfigparam. Start-up installs them before any formula is read.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "scripts/debug_values.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/number_text.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_debugger.h"
 #include "scripts/script_state.h"
 #include "sheet/character_sheet.h"

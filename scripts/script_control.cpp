@@ -1,11 +1,11 @@
 // The block and control statements: if, for, while, foreach, switch, return,
 // include and exec.
 
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "rules/rule_set.h"

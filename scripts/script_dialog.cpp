@@ -1,12 +1,12 @@
 #include "scripts/script_dialog.h"
 
-#include "core/expr/arrays_functions.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_trim.h"
+#include "expr/arrays_functions.h"
+#include "expr/expr_eval.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_state.h"
 #include "scripts/script_subroutines.h"
 

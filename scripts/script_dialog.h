@@ -5,7 +5,7 @@
 // what the user entered back into the script's variables. The window itself
 // is above this library (ScriptWindows::runScriptDialog).
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <cstddef>
 #include <cstdint>

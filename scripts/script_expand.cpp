@@ -1,7 +1,7 @@
 #include "scripts/script_expand.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_functions.h"
 #include "scripts/script_subroutines.h"
 #include "sheet/character_sheet.h"

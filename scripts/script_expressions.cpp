@@ -1,11 +1,11 @@
 #include "scripts/script_expressions.h"
 
-#include "core/expr/builtin_variables.h"
-#include "core/expr/compiler.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/interpreter.h"
-#include "core/expr/symbol_table.h"
+#include "expr/builtin_variables.h"
+#include "expr/compiler.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/interpreter.h"
+#include "expr/symbol_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,8 +11,8 @@
 // kept with the generations of the tables it was looked up in: while no
 // symbol has come or gone, the names are not looked up again.
 
-#include "core/expr/expr_code.h"
-#include "core/expr/expr_value.h"
+#include "expr/expr_code.h"
+#include "expr/expr_value.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The statements that add items and options: add, option and addoption,
 // exclude and copynotes.
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/expr_eval.h"
 #include "itemtree/item_copy.h"
 #include "rules/requirement_evaluation.h"
 #include "scripts/named_list.h"

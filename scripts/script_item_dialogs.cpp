@@ -2,11 +2,11 @@
 // getitem, edititem, addautoitems, checkreq, showreq, checkallreq,
 // showallreq; and the message statements error and warning.
 
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "items/auto_items.h"
 #include "itemtree/item_copy.h"
 #include "itemtree/item_list_box.h"

@@ -1,10 +1,10 @@
 #include "scripts/script_menus.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_file.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"

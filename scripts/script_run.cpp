@@ -1,8 +1,8 @@
 #include "scripts/script_run.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/text_compare.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_visitor.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_dialog.h"

@@ -2,7 +2,7 @@
 // The state of the one running script, the token codes, and how scripts
 // report errors and notice a cancel.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "scripts/script_expressions.h"
 #include "scripts/script_text_memo.h"
 

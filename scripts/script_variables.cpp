@@ -1,14 +1,14 @@
 // The statements that create and change variables: var, local, array, func,
 // assignments and context.
 
-#include "core/expr/arrays_functions.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
 #include "dialogs/dlg_item_value.h"
+#include "expr/arrays_functions.h"
+#include "expr/expr_errors.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "itemtree/list_find.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_expand.h"

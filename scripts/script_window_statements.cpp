@@ -2,13 +2,13 @@
 // getfilename, dieroller, openwindow, picturelibrary, menucommand and the
 // progress statements. The windows themselves are behind ScriptWindows.
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "core/text_trim.h"
+#include "expr/expr_errors.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_expand.h"
 #include "scripts/script_statements.h"
 #include "scripts/script_subroutines.h"

@@ -3,9 +3,9 @@
 
 #include "scripts/sheet_copy.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/text_compare.h"
+#include "expr/symbol_table.h"
 #include "itemtree/list_find.h"
 #include "scripts/script_state.h"
 #include "sheet/character_sheet.h"

@@ -4,10 +4,10 @@
 
 #include "scripts/sheet_copy.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_copy.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/item_tree_walk.h"

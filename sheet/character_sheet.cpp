@@ -1,6 +1,6 @@
 #include "sheet/character_sheet.h"
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "sheet/item_find.h"
 #include "sheet/loaded_sheets.h"
 #include "sheet/undo_history.h"

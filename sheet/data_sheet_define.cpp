@@ -1,7 +1,7 @@
 #include "sheet/data_sheet_define.h"
 
-#include "core/expr/arrays_functions.h"
-#include "core/expr/symbol_table.h"
+#include "expr/arrays_functions.h"
+#include "expr/symbol_table.h"
 #include "keywords/keyword_table.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "sheet/dialog_fields.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
+#include "expr/symbol_table.h"
 #include "sheet/combo_entries.h"
 
 #include <string>

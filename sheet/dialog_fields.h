@@ -2,7 +2,7 @@
 // Fields of a sheet's dialogs found by dialog and field name, and the value a
 // field holds, for formulas and scripts.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "sheet/character_sheet.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "sheet/dialog_free.h"
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 
 static void deleteVariable(SymbolTable* symbols, ExprSymbol*& symbol) {
     if (symbols && symbol)

@@ -2,10 +2,10 @@
 
 #include "core/confined_paths.h"
 #include "core/directory_names.h"
-#include "core/expr/builtin_arguments.h"
 #include "core/file_paths.h"
 #include "core/source_files.h"
 #include "core/tokenizer.h"
+#include "expr/builtin_arguments.h"
 #include "sheet/character_sheet.h"
 
 #include <filesystem>

@@ -4,8 +4,8 @@
 // adjusting item, so that removing the item brings it back. The item code
 // keeps the ledger (valuation/adjustment_ledger.h); the sheet owns it.
 
-#include "core/expr/symbol_table.h"
 #include "core/text_compare.h"
+#include "expr/symbol_table.h"
 
 #include <string>
 #include <unordered_map>

@@ -4,7 +4,7 @@
 // data sheets, the categories of its master item lists), and the list of the
 // names met, remembered in the settings section "GameSystems".
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "sheet/data_sheet_category.h"
 #include "sheet/data_sheet_define.h"
 #include "sheet/loaded_data_sheet.h"

@@ -4,7 +4,7 @@
 // records. Sibling chains own their records through next; a sublist owns its
 // children through firstChild.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "sheet/data_sheet_id.h"
 #include "sheet/item_extras.h"
 #include "sheet/item_text.h"

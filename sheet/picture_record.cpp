@@ -2,8 +2,8 @@
 
 #include "core/host.h"
 #include "core/string_ids.h"
-#include "dialogs/imaging/image_decoding.h"
-#include "dialogs/imaging/imaging_errors.h"
+#include "imaging/image_decoding.h"
+#include "imaging/imaging_errors.h"
 
 #include <cstring>
 #include <new>

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-struct DecodedImage; // dialogs/imaging/decoded_image.h
+struct DecodedImage; // imaging/decoded_image.h
 
 enum PictureType : int32_t {
     kPictureNone = 0,

@@ -1,7 +1,7 @@
 #include "sheet/sheet_builtins.h"
 
-#include "core/expr/builtin_arguments.h"
-#include "core/expr/propagation.h"
+#include "expr/builtin_arguments.h"
+#include "expr/propagation.h"
 #include "sheet/dialog_fields.h"
 #include "sheet/file_builtins.h"
 #include "sheet/game_systems.h"

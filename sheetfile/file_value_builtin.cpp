@@ -1,7 +1,7 @@
 #include "sheetfile/file_value_builtin.h"
 
-#include "core/expr/builtin_calls.h"
-#include "core/expr/expr_errors.h"
+#include "expr/builtin_calls.h"
+#include "expr/expr_errors.h"
 #include "sheetfile/sheet_cache.h"
 
 namespace {

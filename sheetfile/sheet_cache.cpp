@@ -1,8 +1,8 @@
 #include "sheetfile/sheet_cache.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/file_paths.h"
 #include "core/file_system.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 #include "sheet/loaded_sheets.h"
 #include "sheetfile/sheet_cache_clock.h"

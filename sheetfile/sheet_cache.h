@@ -5,7 +5,7 @@
 // each value is remembered per file and expression until the program saves
 // that file again or ends.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <string>
 

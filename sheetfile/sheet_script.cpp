@@ -1,10 +1,10 @@
 #include "sheetfile/sheet_script.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/file_paths.h"
 #include "core/host.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_file.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"

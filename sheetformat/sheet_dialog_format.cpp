@@ -1,10 +1,10 @@
 #include "sheetformat/sheet_dialog_format.h"
 
 #include "core/damaged_file.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/string_ids.h"
+#include "expr/expr_errors.h"
+#include "expr/symbol_table.h"
 #include "keywords/keyword_table.h"
 #include "sheet/combo_entries.h"
 #include "sheet/dialog_free.h"

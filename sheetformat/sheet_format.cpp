@@ -1,9 +1,9 @@
 #include "sheetformat/sheet_format.h"
 
 #include "core/damaged_file.h"
-#include "core/expr/symbol_table.h"
 #include "core/file_version.h"
 #include "core/host.h"
+#include "expr/symbol_table.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_dialog_format.h"
 #include "sheetformat/sheet_format_io.h"

@@ -1,10 +1,10 @@
 #include "sheetformat/sheet_list_format.h"
 
 #include "core/damaged_file.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
+#include "expr/symbol_table.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/item_keywords.h"
 #include "sheetformat/sheet_format.h"

@@ -43,20 +43,20 @@ def keywords():
 
 
 def expression_operators():
-    body = function_body(source("core/expr/lexer.cpp"), "std::size_t readOperator(")
+    body = function_body(source("expr/lexer.cpp"), "std::size_t readOperator(")
     pairs = ["".join(pair) for pair in re.findall(r"c == '(.)' && next == '(.)'", body)]
     return pairs + re.findall(r"case '(.)':", body)
 
 
 def reserved_words():
-    text = source("core/expr/lexer.cpp")
+    text = source("expr/lexer.cpp")
     table = text[text.index("kReservedWords"):]
     table = table[:table.index("}};")]
     return re.findall(r'\{"(\w+)", k\w+\}', table)
 
 
 def builtin_names():
-    return re.findall(r'\{"(\w+)", \d+, kOp\w+\}', source("core/expr/builtin_table.cpp"))
+    return re.findall(r'\{"(\w+)", \d+, kOp\w+\}', source("expr/builtin_table.cpp"))
 
 
 def expression_words():

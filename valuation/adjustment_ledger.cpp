@@ -1,9 +1,9 @@
 #include "valuation/adjustment_ledger.h"
 
-#include "core/expr/interpreter.h"
-#include "core/expr/propagation.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
+#include "expr/interpreter.h"
+#include "expr/propagation.h"
 #include "sheet/character_sheet.h"
 
 #include <unordered_set>

@@ -1,13 +1,13 @@
 // The adjustment-text interpreter: pairs of a name, an operator and an
 // expression, applied to the sheet's variables or undone.
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/propagation.h"
-#include "core/expr/value_numbers.h"
 #include "core/host.h"
 #include "core/string_ids.h"
 #include "core/tokenizer.h"
 #include "core/whole_word.h"
+#include "expr/expr_eval.h"
+#include "expr/propagation.h"
+#include "expr/value_numbers.h"
 #include "sheet/character_sheet.h"
 #include "valuation/adjustment_ledger.h"
 #include "valuation/category_bonus.h"

@@ -3,7 +3,7 @@
 // adjustment text and its adjustment options, and keeping the integer values
 // of distributed adjustment options summing to the item's level or cost.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <cstdint>
 #include <string>

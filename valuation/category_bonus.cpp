@@ -1,9 +1,9 @@
 #include "valuation/category_bonus.h"
 
-#include "core/expr/propagation.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "core/tokenizer.h"
+#include "expr/propagation.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"

@@ -1,8 +1,5 @@
 #include "valuation/item_checks.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/formula_references.h"
 #include "core/file_paths.h"
 #include "core/host.h"
 #include "core/number_text.h"
@@ -10,6 +7,9 @@
 #include "core/resource_strings.h"
 #include "core/string_ids.h"
 #include "core/whole_word.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/formula_references.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_find.h"
 #include "sheet/item_record.h"

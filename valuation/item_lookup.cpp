@@ -1,8 +1,8 @@
 #include "valuation/item_lookup.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/string_ids.h"
+#include "expr/symbol_table.h"
 #include "valuation/item_properties.h"
 #include "valuation/option_lookup.h"
 

@@ -4,7 +4,7 @@
 // pushItemLookup and popItemLookup and set the item (and option) before
 // each; look-ups nest.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // The properties of an item that formulas read as "@name": the item's own
 // fields, flags and computed texts, and the fields of its current option.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <string_view>
 

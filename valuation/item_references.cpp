@@ -1,7 +1,7 @@
 #include "valuation/item_references.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/formula_references.h"
+#include "expr/expr_eval.h"
+#include "expr/formula_references.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "valuation/option_lookup.h"

@@ -3,7 +3,7 @@
 // backquoted option references and "@" field references, and evaluation in
 // the item's sheet.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "valuation/item_tree.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/string_ids.h"
 #include "core/text_compare.h"
+#include "expr/expr_eval.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/item_nesting.h"
 #include "itemtree/item_visitor.h"

@@ -7,7 +7,7 @@
 // order; a record shown in a list box has line = its line there and is that
 // line's item data; a record inside a closed sublist has no line.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "sheet/item_record.h"
 
 #include <memory>

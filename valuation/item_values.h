@@ -4,7 +4,7 @@
 // callbacks that keep items current, and the re-evaluation of the items that
 // depend on a changed one.
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 
 #include <cstddef>
 #include <string>

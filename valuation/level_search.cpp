@@ -1,9 +1,9 @@
 #include "valuation/level_search.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/whole_word.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "valuation/item_checks.h"

@@ -1,8 +1,8 @@
 #include "valuation/line_fields.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/number_text.h"
 #include "core/tokenizer.h"
+#include "expr/expr_eval.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"

@@ -1,8 +1,8 @@
 #include "valuation/list_totals.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/propagation.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/propagation.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"

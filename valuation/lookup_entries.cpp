@@ -1,9 +1,9 @@
 #include "valuation/lookup_entries.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 

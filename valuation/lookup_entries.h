@@ -4,7 +4,7 @@
 // value, label, value ...) or is '$' followed by an inline list of entries,
 // each a label, ';', a value expression and ';'.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "valuation/option_chain_edit.h"
 
-#include "core/expr/value_numbers.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/string_ids.h"
+#include "expr/value_numbers.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
 #include "valuation/adjustments.h"

@@ -1,10 +1,10 @@
 #include "valuation/option_lookup.h"
 
-#include "core/expr/expr_eval.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/text_compare.h"
 #include "core/whole_word.h"
+#include "expr/expr_eval.h"
 #include "keywords/keyword_table.h"
 #include "sheet/character_sheet.h"
 #include "valuation/item_references.h"

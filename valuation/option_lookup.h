@@ -3,7 +3,7 @@
 // parent sublists pass on, and what an option gives as text and as typed
 // value.
 
-#include "core/expr/expr_value.h"
+#include "expr/expr_value.h"
 #include "sheet/item_record.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #include "valuation/option_value_type_form.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/expr_value.h"
 #include "core/host.h"
 #include "core/whole_word.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/expr_value.h"
 #include "sheet/character_sheet.h"
 
 #include <cstdlib>

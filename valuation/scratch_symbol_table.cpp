@@ -1,6 +1,6 @@
 #include "valuation/scratch_symbol_table.h"
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "valuation/sheet_release.h"
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_free.h"
 #include "valuation/adjustment_ledger.h"

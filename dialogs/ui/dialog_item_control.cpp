@@ -1,6 +1,5 @@
 #include "dialogs/ui/dialog_item_control.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/ui/program_context.h"
 #include "dialogs/dialog_layout.h"
@@ -10,6 +9,7 @@
 #include "dialogs/ui/bound_dialog_items.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/dialog_list_box.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/combo_entries.h"
 

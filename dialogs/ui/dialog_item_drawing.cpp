@@ -4,12 +4,12 @@
 #include "dialogs/dispbm_picture.h"
 #include "dialogs/dlg_item_font.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "core/text_compare.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/picture_drawing.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 
 #include <string>

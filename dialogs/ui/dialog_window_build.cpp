@@ -1,12 +1,12 @@
 #include "dialogs/ui/dialog_window_build.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/skin_pictures.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/dialog_item_control.h"
 #include "dialogs/ui/dialog_list_box.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "dialogs/ui/picture_clipboard.h"
 
-#include "dialogs/imaging/decoded_image.h"
-#include "dialogs/imaging/dib_layout.h"
-#include "dialogs/imaging/imaging_errors.h"
 #include "dialogs/picture_imaging.h"
+#include "imaging/decoded_image.h"
+#include "imaging/dib_layout.h"
+#include "imaging/imaging_errors.h"
 #include "sheet/picture_record.h"
 
 #include <cstring>

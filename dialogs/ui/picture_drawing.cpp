@@ -1,9 +1,9 @@
 #include "dialogs/ui/picture_drawing.h"
 
-#include "dialogs/imaging/decoded_image.h"
-#include "dialogs/imaging/dib_layout.h"
 #include "dialogs/picture_imaging.h"
 #include "dialogs/picture_placement.h"
+#include "imaging/decoded_image.h"
+#include "imaging/dib_layout.h"
 #include "sheet/picture_record.h"
 
 namespace {

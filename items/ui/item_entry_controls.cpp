@@ -1,7 +1,5 @@
 #include "items/ui/item_entry_controls.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/value_numbers.h"
 #include "core/host.h"
 #include "core/number_text.h"
 #include "core/ui/arrow_buttons.h"
@@ -9,6 +7,8 @@
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
 #include "core/ui/subclassed_window.h"
+#include "expr/expr_eval.h"
+#include "expr/value_numbers.h"
 #include "items/ui/item_entry_context.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

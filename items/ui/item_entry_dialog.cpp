@@ -1,11 +1,11 @@
 #include "items/ui/item_entry_dialog.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/value_numbers.h"
 #include "core/host.h"
 #include "core/ui/arrow_buttons.h"
 #include "core/ui/dialog_layout.h"
 #include "core/ui/window_ops.h"
+#include "expr/expr_eval.h"
+#include "expr/value_numbers.h"
 #include "items/edit_dialog_choice.h"
 #include "items/item_entry_apply.h"
 #include "items/item_entry_backup.h"

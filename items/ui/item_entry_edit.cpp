@@ -1,6 +1,6 @@
 #include "items/ui/item_entry_edit.h"
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "items/edit_dialog_choice.h"
 #include "items/item_script_runner.h"
 #include "items/ui/item_entry_context.h"

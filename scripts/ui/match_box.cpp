@@ -1,9 +1,9 @@
 #include "scripts/ui/match_box.h"
 
-#include "core/expr/arrays_functions.h"
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
+#include "expr/arrays_functions.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_dialog.h"
 
 #include <windowsx.h>

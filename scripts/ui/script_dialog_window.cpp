@@ -1,9 +1,9 @@
 #include "scripts/ui/script_dialog_window.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/ui/help.h"
 #include "core/ui/modal_dialog.h"
+#include "expr/symbol_table.h"
 #include "resources/resource.h"
 #include "scripts/script_state.h"
 #include "scripts/script_subroutines.h"

@@ -1,10 +1,10 @@
 #include "sheetwindows/ui/combo_values_list.h"
 
-#include "core/expr/arrays_functions.h"
 #include "core/host.h"
 #include "core/ui/dialog_controls.h"
 #include "core/ui/list_box.h"
 #include "core/ui/modal_dialog.h"
+#include "expr/arrays_functions.h"
 #include "resources/resource.h"
 #include "sheet/combo_entries.h"
 #include "sheet/dialog_records.h"

@@ -1,8 +1,5 @@
 #include "sheetwindows/ui/dialog_item_properties.h"
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/propagation.h"
 #include "core/host.h"
 #include "core/text_compare.h"
 #include "core/ui/color_chooser.h"
@@ -14,6 +11,9 @@
 #include "dialogs/font_list_edit.h"
 #include "dialogs/ui/dialog_fonts.h"
 #include "dialogs/ui/font_list_dialog.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/propagation.h"
 #include "resources/item_dialog_ids.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"

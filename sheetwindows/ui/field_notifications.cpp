@@ -1,7 +1,5 @@
 #include "sheetwindows/ui/field_notifications.h"
 
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "core/ui/program_context.h"
@@ -13,6 +11,8 @@
 #include "dialogs/ui/dialog_item_control.h"
 #include "dialogs/ui/window_dialog_controls.h"
 #include "dialogs/unacceptable_value.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"
 #include "sheetwindows/ui/dialog_item_scripts.h"

@@ -1,10 +1,10 @@
 #include "sheetwindows/ui/sheet_lists.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/ui/document_messages.h"
 #include "core/ui/frame_services.h"
 #include "dialogs/ui/sheet_window_state.h"
+#include "expr/symbol_table.h"
 #include "items/list_change_expression.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_modified.h"

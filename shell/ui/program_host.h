@@ -6,10 +6,10 @@
 
 #include "core/ui/message_dialog.h"
 #include "datasheets/ui/data_sheet_loading_window.h"
-#include "datasheets/ui/macro_arg_dialog.h"
 #include "filters/ui/get_text_dialog.h"
 #include "items/ui/auto_item_dialogs.h"
 #include "items/ui/category_items_dialog.h"
+#include "mds/ui/macro_arg_dialog.h"
 #include "sheetwindows/ui/script_windows_host.h"
 #include "shell/ui/filter_chooser.h"
 

@@ -1,4 +1,3 @@
-#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "datasheets/data_sheet_format.h"
 #include "datasheets/data_sheet_loading_view.h"
@@ -6,6 +5,7 @@
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_writer.h"
 #include "datasheets/used_data_sheets.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_run.h"
 #include "sheet/item_find.h"
 #include "sheetfile/sheet_reader.h"

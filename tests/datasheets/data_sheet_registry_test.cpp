@@ -2,7 +2,6 @@
 // loading a file again, the start-up list, Reload All, defines for the open
 // sheets and the data sheets a character sheet names.
 
-#include "core/expr/symbol_table.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "datasheets/data_sheet_loads.h"
@@ -10,6 +9,7 @@
 #include "datasheets/data_sheet_registry.h"
 #include "datasheets/data_sheet_registry_hooks.h"
 #include "datasheets/used_data_sheets.h"
+#include "expr/symbol_table.h"
 #include "keywords/keyword_file_target.h"
 #include "keywords/keyword_table.h"
 #include "sheetfile/sheet_reader.h"

@@ -1,8 +1,8 @@
 // A character picks items from the sample data sheets and puts them back:
 // every value, bonus and total must come back exactly as it was.
 
-#include "core/expr/symbol_table.h"
 #include "datasheets/data_sheet_reader.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_copy.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/game_systems.h"

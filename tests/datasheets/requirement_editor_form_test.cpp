@@ -1,6 +1,6 @@
 #include "datasheets/requirement_editor_form.h"
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "rules/requirement_lines.h"
 #include "tests/rules/rules_fixture.h"
 #include "tests/support/message_recorder.h"

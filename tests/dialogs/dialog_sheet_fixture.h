@@ -2,10 +2,10 @@
 // A sheet with one dialog built by hand, a recorder for messages and a fake
 // of the item controls that remembers what each control was told to show.
 
-#include "core/expr/symbol_table.h"
 #include "core/preferences.h"
 #include "dialogs/dialog_controls.h"
 #include "dialogs/unacceptable_value.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/combo_entries.h"
 #include "sheet/undo_history.h"

@@ -1,8 +1,8 @@
 #include "dialogs/dlg_item_value.h"
 
-#include "core/expr/propagation.h"
 #include "dialogs/field_undo.h"
 #include "dialogs/unacceptable_value.h"
+#include "expr/propagation.h"
 #include "sheet/sheet_modified.h"
 #include "tests/dialogs/dialog_sheet_fixture.h"
 

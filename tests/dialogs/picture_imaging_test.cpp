@@ -1,10 +1,10 @@
-#include "dialogs/imaging/decoded_image.h"
-#include "dialogs/imaging/image_encoding.h"
 #include "dialogs/picture_imaging.h"
 #include "dialogs/picture_placement.h"
 #include "dialogs/picture_save_choice.h"
 #include "dialogs/skin_pictures.h"
-#include "tests/dialogs/imaging/imaging_test_images.h"
+#include "imaging/decoded_image.h"
+#include "imaging/image_encoding.h"
+#include "tests/imaging/imaging_test_images.h"
 
 #include <gtest/gtest.h>
 

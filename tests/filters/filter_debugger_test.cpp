@@ -1,9 +1,9 @@
 // What a filter run tells the script debugger: its text, its frame and those
 // of its subroutine calls, and each line before it runs; and a run stopped,
 // stepped and watched in the debugger itself.
-#include "core/expr/symbol_table.h"
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
+#include "expr/symbol_table.h"
 #include "filters/filter_run.h"
 #include "scripts/debug_values.h"
 #include "scripts/script_debug_hooks.h"

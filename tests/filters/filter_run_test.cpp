@@ -1,7 +1,7 @@
 // Filter texts run on a small sheet: the line syntax, the body commands,
 // subroutines and their failures.
-#include "core/expr/symbol_table.h"
 #include "dialogs/text_item_substitution.h"
+#include "expr/symbol_table.h"
 #include "filters/filter_loader.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"

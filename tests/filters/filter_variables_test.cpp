@@ -1,9 +1,9 @@
 #include "filters/filter_variables.h"
 
-#include "core/expr/builtin_variables.h"
-#include "core/expr/compiler.h"
-#include "core/expr/disassembler.h"
-#include "core/expr/expr_eval.h"
+#include "expr/builtin_variables.h"
+#include "expr/compiler.h"
+#include "expr/disassembler.h"
+#include "expr/expr_eval.h"
 #include "filters/filter_run.h"
 #include "filters/filters_seams.h"
 #include "sheet/character_sheet.h"

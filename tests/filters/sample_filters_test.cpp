@@ -1,8 +1,6 @@
 // The sample filters run on the sample character, against the expected
 // outputs kept beside the tests.
 #include "core/source_files.h"
-#include "dialogs/imaging/decoded_image.h"
-#include "dialogs/imaging/image_decoding.h"
 #include "dialogs/skin_pictures.h"
 #include "filters/filter_choice.h"
 #include "filters/filter_loader.h"
@@ -10,6 +8,8 @@
 #include "filters/filter_run.h"
 #include "filters/filter_variables.h"
 #include "filters/rtf_converter.h"
+#include "imaging/decoded_image.h"
+#include "imaging/image_decoding.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"
 #include "sheet/dialog_fields.h"

@@ -3,9 +3,9 @@
 // loaded, a scripted stand-in for the automatic-item dialogs, and what the
 // tests of automatic items compare before and after.
 
-#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "datasheets/data_sheet_reader.h"
+#include "expr/symbol_table.h"
 #include "items/auto_item_questions.h"
 #include "items/auto_items.h"
 #include "itemtree/item_copy.h"

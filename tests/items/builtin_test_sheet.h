@@ -2,9 +2,9 @@
 // A small character sheet read from text, with the item built-ins
 // installed, for the tests of formulas that read items and options.
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "items/item_builtins.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"

@@ -1,4 +1,4 @@
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "items/auto_items.h"
 #include "items/chosen_item.h"
 #include "sheet/character_sheet.h"

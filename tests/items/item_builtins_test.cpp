@@ -1,4 +1,4 @@
-#include "core/expr/arrays_functions.h"
+#include "expr/arrays_functions.h"
 #include "itemtree/item_walk.h"
 #include "rules/requirement_evaluation.h"
 #include "sheet/sheet_list_record.h"

@@ -1,7 +1,7 @@
 // What an entry dialog does to the sample character without its window: the
 // typed level or cost taken or refused, and Cancel putting everything back.
-#include "core/expr/symbol_table.h"
 #include "core/preferences.h"
+#include "expr/symbol_table.h"
 #include "items/item_entry_apply.h"
 #include "items/item_entry_backup.h"
 #include "keywords/keyword_file_target.h"

@@ -1,7 +1,7 @@
 // Add 1 and Subtract 1 on the lines of the sample character: the level is
 // kept, written and read back, and each step is undone on its own.
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "items/line_step.h"
 #include "keywords/keyword_file_target.h"
 #include "sheet/character_sheet.h"

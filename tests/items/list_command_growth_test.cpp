@@ -5,9 +5,9 @@
 // variable every item's cost reads, and sorting with the list window open.
 // Each runs on 5,000 and on 20,000 items; at the larger size each also must
 // leave the sheet as it should.
-#include "core/expr/propagation.h"
-#include "core/expr/value_numbers.h"
 #include "core/preferences.h"
+#include "expr/propagation.h"
+#include "expr/value_numbers.h"
 #include "items/item_clipboard.h"
 #include "items/item_sort.h"
 #include "items/item_transfer_set.h"

@@ -1,9 +1,9 @@
 // Search and Change on the sample character without its dialog: the order
 // of the finds, what a change does to the sheet as written, and the
 // refusals.
-#include "core/expr/symbol_table.h"
 #include "core/regexp.h"
 #include "core/string_ids.h"
+#include "expr/symbol_table.h"
 #include "items/search_and_change.h"
 #include "items/search_walk.h"
 #include "keywords/keyword_file_target.h"

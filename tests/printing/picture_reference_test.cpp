@@ -1,7 +1,7 @@
 // What a picture reference names, for each kind of reference, read from a
 // sheet and from files in a scratch source directory.
-#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
+#include "expr/symbol_table.h"
 #include "filters/filter_run.h"
 #include "printing/picture_reference.h"
 #include "printing/print_template.h"

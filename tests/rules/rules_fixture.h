@@ -2,7 +2,7 @@
 // A sheet with a symbol table and one list, for tests that price and resolve
 // options of items.
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/item_record.h"

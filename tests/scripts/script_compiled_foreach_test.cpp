@@ -4,7 +4,7 @@
 // The items, the variables and the messages must come out the same, and as
 // written here.
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_debugger.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"

@@ -1,5 +1,5 @@
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_debug_hooks.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"

@@ -1,8 +1,8 @@
 #include "scripts/script_debugger.h"
 
-#include "core/expr/symbol_table.h"
 #include "core/memory_settings_backend.h"
 #include "core/settings_store.h"
+#include "expr/symbol_table.h"
 #include "scripts/debug_values.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"

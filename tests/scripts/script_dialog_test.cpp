@@ -2,8 +2,8 @@
 // it gets and answers with readings the test gives: what the script
 // described, and what the variables hold after the dialog.
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_dialog.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"

@@ -4,8 +4,8 @@
 // the text anew each time, whatever its names have come to mean since.
 
 #include "core/dice.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_expressions.h"
 #include "scripts/script_run.h"
 #include "scripts/script_state.h"

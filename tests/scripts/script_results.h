@@ -2,8 +2,8 @@
 // What a script run leaves for a test to read: its variables as text and the
 // messages it showed.
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "tests/support/message_recorder.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // fields. Each case gives a script and what it must leave behind.
 
 #include "core/dice.h"
-#include "core/expr/expr_eval.h"
 #include "core/preferences.h"
+#include "expr/expr_eval.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/sheet_view.h"
 #include "scripts/script_run.h"

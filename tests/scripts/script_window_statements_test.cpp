@@ -2,8 +2,8 @@
 // recording stand-in for the windows: what each script asked the windows,
 // the variables it left and the messages it showed.
 
-#include "core/expr/expr_eval.h"
 #include "core/source_files.h"
+#include "expr/expr_eval.h"
 #include "scripts/script_run.h"
 #include "scripts/script_windows.h"
 #include "sheet/dialog_fields.h"

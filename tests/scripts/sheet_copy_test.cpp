@@ -1,7 +1,7 @@
 // The sheet copy engine: Tamsin's sheet carried into a fresh sheet read from
 // the same layout, and the rules for lists, items, options and fields.
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_tree_walk.h"
 #include "scripts/script_state.h"
 #include "scripts/sheet_copy.h"

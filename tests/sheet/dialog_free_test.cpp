@@ -1,4 +1,4 @@
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "sheet/dialog_free.h"
 
 #include <gtest/gtest.h>

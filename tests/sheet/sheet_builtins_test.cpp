@@ -1,5 +1,5 @@
-#include "core/expr/arrays_functions.h"
 #include "core/source_files.h"
+#include "expr/arrays_functions.h"
 #include "sheet/character_sheet.h"
 #include "sheet/game_systems.h"
 #include "sheet/sheet_builtins.h"

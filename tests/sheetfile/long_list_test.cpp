@@ -2,7 +2,7 @@
 // person makes must read in about linear time and free without exhausting
 // the stack.
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "sheet/game_systems.h"
 #include "sheetfile/sheet_reader.h"
 #include "tests/support/message_recorder.h"

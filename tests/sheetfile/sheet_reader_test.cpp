@@ -1,7 +1,7 @@
 
-#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "datasheets/used_data_sheets.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_compare.h"
 #include "keywords/keyword_table.h"
 #include "scripts/script_run.h"

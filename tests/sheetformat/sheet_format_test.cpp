@@ -1,4 +1,4 @@
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_compare.h"
 #include "keywords/keyword_table.h"
 #include "sheetformat/sheet_format.h"

@@ -1,7 +1,7 @@
 #include "sheetwindows/data_menu_editing.h"
 #include "sheetwindows/dialog_info.h"
 
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "sheetwindows/sheet_defines.h"
 
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "keywords/keyword_table.h"
 #include "sheet/character_sheet.h"
 #include "tests/support/message_recorder.h"

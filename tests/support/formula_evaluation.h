@@ -1,8 +1,8 @@
 #pragma once
 // Formulas evaluated in a table, for the tests of built-in functions.
 
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
 
 #include <gtest/gtest.h>
 

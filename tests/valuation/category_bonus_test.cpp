@@ -1,4 +1,4 @@
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "itemtree/list_find.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

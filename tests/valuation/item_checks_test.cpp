@@ -1,6 +1,6 @@
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/preferences.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"

@@ -1,4 +1,4 @@
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "items/edit_dialog_choice.h"
 #include "items/list_type_ahead.h"
 #include "sheet/character_sheet.h"

@@ -1,5 +1,5 @@
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "items/line_step.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

@@ -1,5 +1,5 @@
-#include "core/expr/arrays_functions.h"
-#include "core/expr/symbol_table.h"
+#include "expr/arrays_functions.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "sheet/sheet_list_record.h"

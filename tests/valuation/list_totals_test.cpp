@@ -1,5 +1,5 @@
-#include "core/expr/expr_eval.h"
-#include "core/expr/symbol_table.h"
+#include "expr/expr_eval.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_list_box.h"
 #include "itemtree/item_tree_walk.h"
 #include "itemtree/sheet_view.h"

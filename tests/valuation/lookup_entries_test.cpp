@@ -1,7 +1,7 @@
 // The entries of an item's lookup, as the level combo box and list lines
 // read them.
-#include "core/expr/arrays_functions.h"
-#include "core/expr/symbol_table.h"
+#include "expr/arrays_functions.h"
+#include "expr/symbol_table.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"
 #include "tests/support/message_recorder.h"

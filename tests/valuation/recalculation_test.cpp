@@ -1,4 +1,4 @@
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "itemtree/item_visitor.h"
 #include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"

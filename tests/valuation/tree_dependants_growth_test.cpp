@@ -2,7 +2,7 @@
 // in one pass whose time is in step with the list's length, however many of
 // its records are default-based: 5,000 and 20,000 records, half of them with
 // defaults that name records, categories and names that are not there.
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "itemtree/sheet_view.h"
 #include "sheet/character_sheet.h"
 #include "sheet/item_record.h"

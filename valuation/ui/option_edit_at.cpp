@@ -1,5 +1,5 @@
-#include "core/expr/expr_value.h"
 #include "core/ui/dialog_controls.h"
+#include "expr/expr_value.h"
 #include "sheet/item_record.h"
 #include "sheet/option_record.h"
 #include "valuation/item_checks.h"

@@ -1,12 +1,12 @@
 // A long evaluation under Wine runs as long as it needs and stops when the
 // user presses Ctrl+Break and answers Yes, as the real presenter sees the key.
-#include "core/expr/arrays_functions.h"
-#include "core/expr/expr_errors.h"
-#include "core/expr/expr_eval.h"
-#include "core/expr/propagation.h"
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/ui/message_dialog.h"
+#include "expr/arrays_functions.h"
+#include "expr/expr_errors.h"
+#include "expr/expr_eval.h"
+#include "expr/propagation.h"
+#include "expr/symbol_table.h"
 #include "tests/core/ui/dialog_probe.h"
 #include "tests/core/ui/scoped_program_context.h"
 

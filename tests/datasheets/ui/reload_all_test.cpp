@@ -2,9 +2,9 @@
 // selection window over the master lists is closed first, the data sheets
 // come back in their order and the sheet stays as it was.
 
-#include "core/expr/symbol_table.h"
 #include "datasheets/data_sheet_reader.h"
 #include "datasheets/used_data_sheets.h"
+#include "expr/symbol_table.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"
 #include "sheet/game_systems.h"

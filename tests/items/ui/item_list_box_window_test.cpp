@@ -1,4 +1,4 @@
-#include "core/expr/symbol_table.h"
+#include "expr/symbol_table.h"
 #include "items/ui/item_list_box_window.h"
 #include "sheet/character_sheet.h"
 #include "tests/support/ui/window_test.h"

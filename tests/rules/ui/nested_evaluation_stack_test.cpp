@@ -1,7 +1,7 @@
 // Formulas that reach themselves again through built-ins nest runs as deep
 // as the interpreter allows: every way of doing so must fit, with room to
 // spare, in the stack that the program's main thread reserves.
-#include "core/expr/interpreter.h"
+#include "expr/interpreter.h"
 #include "tests/items/builtin_test_sheet.h"
 
 #include <windows.h>

@@ -2,9 +2,9 @@
 // fills the dialog through messages and reads back what the script's
 // variables received.
 
-#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "core/ui/help.h"
+#include "expr/symbol_table.h"
 #include "resources/resource.h"
 #include "resources/script_windows_ids.h"
 #include "scripts/script_run.h"

@@ -1,8 +1,8 @@
 // A script in the real frame opens a list window, sends a menu command and
 // rolls in the die roller; each shows in the program's windows.
 
-#include "core/expr/symbol_table.h"
 #include "dialogs/ui/sheet_window_state.h"
+#include "expr/symbol_table.h"
 #include "scripts/script_run.h"
 #include "sheet/character_sheet.h"
 #include "sheetwindows/ui/sheet_family.h"

@@ -1,7 +1,7 @@
 // The field commands and the Edit menu's state for the focused field of the
 // sample character's sheet window.
-#include "core/expr/symbol_table.h"
 #include "core/ui/window_ops.h"
+#include "expr/symbol_table.h"
 #include "resources/resource.h"
 #include "resources/shell_tools_ids.h"
 #include "sheet/character_sheet.h"

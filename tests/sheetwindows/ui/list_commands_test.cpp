@@ -1,10 +1,10 @@
 // The list commands and the menu of the sample character's list windows.
-#include "core/expr/symbol_table.h"
 #include "core/host.h"
 #include "core/settings_store.h"
 #include "core/source_files.h"
 #include "core/ui/help.h"
 #include "dialogs/ui/sheet_window_state.h"
+#include "expr/symbol_table.h"
 #include "items/search_and_change.h"
 #include "items/ui/alt_format_dialog.h"
 #include "keywords/keyword_file.h"

@@ -2,10 +2,10 @@
 // Window tests that open the sample sheets in the program's real frame, with
 // everything a sheet needs to read and show itself installed.
 
-#include "core/expr/symbol_table.h"
 #include "core/source_files.h"
 #include "dialogs/ui/dialogs_ui_seams.h"
 #include "dialogs/ui/sheet_window_state.h"
+#include "expr/symbol_table.h"
 #include "items/ui/items_ui_seams.h"
 #include "items/ui/selection_window.h"
 #include "resources/resource.h"

@@ -1,7 +1,7 @@
 // Adding, editing and removing the sample character's lists through the
 // list information dialog.
-#include "core/expr/symbol_table.h"
 #include "dialogs/ui/sheet_window_state.h"
+#include "expr/symbol_table.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
 #include "sheet/undo_history.h"

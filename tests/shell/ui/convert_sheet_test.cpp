@@ -1,6 +1,6 @@
-#include "core/expr/expr_value.h"
 #include "datasheets/datasheets_seams.h"
 #include "dialogs/ui/sheet_window_state.h"
+#include "expr/expr_value.h"
 #include "files/conversion_choice.h"
 #include "itemtree/list_find.h"
 #include "resources/resource.h"

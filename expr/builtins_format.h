@@ -1,0 +1,7 @@
+#pragma once
+// The format built-in: a format text with "%" conversions filled from the
+// values that follow it.
+
+#include "expr/builtin_calls.h"
+
+void addFormatBuiltin(BuiltinFunctionTable& table);
