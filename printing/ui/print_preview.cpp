@@ -475,10 +475,3 @@ INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command) {
     setBlankCharsheetFlag(0);
     return result;
 }
-
-void previewCharsheet(HWND window, CharacterSheet& sheet, int command) {
-    if (runPrintPreview(window, sheet, command) == IDC_PREVIEW_PRINT)
-        printCharsheetGroup(window, sheet,
-                            command == IDM_PRINT_PREVIEW_THROUGH_FILTER ? IDM_PRINT_THROUGH_FILTER
-                                                                        : IDM_PRINT);
-}

@@ -21,9 +21,6 @@ INT_PTR runPrintPreview(HWND window, CharacterSheet& sheet, int command);
 // a kind of file another program shows is handed to that program instead.
 INT_PTR previewFilterText(HWND window, const FilterFile& filter, const std::string& output);
 
-// Previews the sheet and prints it when the user asks to.
-void previewCharsheet(HWND window, CharacterSheet& sheet, int command);
-
 // Previews the sheet through a template already opened for it; as
 // runPrintPreview.
 INT_PTR previewThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& print);

@@ -2,8 +2,6 @@
 
 #include "core/host.h"
 #include "core/preferences.h"
-#include "core/text_compare.h"
-#include "files/associated_sheets.h"
 #include "filters/filter_run.h"
 #include "printing/form_settings.h"
 #include "printing/text_file_format.h"
@@ -17,7 +15,6 @@
 #include "printing/ui/template_print.h"
 #include "resources/resource.h"
 #include "sheet/character_sheet.h"
-#include "sheet/game_systems.h"
 
 #include <algorithm>
 #include <optional>
@@ -110,14 +107,6 @@ int printTemplateSheet(HWND window, CharacterSheet& sheet, SharedPrint* shared) 
     return print ? printThroughTemplate(window, sheet, *print, shared) : 0;
 }
 
-bool sameKindOfSheet(const CharacterSheet& a, const CharacterSheet& b) {
-    const auto systemName = [](const CharacterSheet& sheet) {
-        return sheet.gameSystem ? sheet.gameSystem->name : std::string();
-    };
-    return equalTextNoCase(systemName(a), systemName(b)) &&
-           equalTextNoCase(a.sheetType, b.sheetType);
-}
-
 } // namespace
 
 bool detailsFollowTemplate(const CharacterSheet& sheet, const TemplatePrint& print) {
@@ -177,26 +166,5 @@ int runPrintCommand(HWND window, CharacterSheet& sheet, int command, SharedPrint
     const int printed = printCommand(window, sheet, command, shared);
     // A blank sheet chosen with the template is for this print only.
     setBlankCharsheetFlag(0);
-    return printed;
-}
-
-int printCharsheetGroup(HWND window, CharacterSheet& sheet, int command) {
-    PrintJob job(window);
-    SharedPrint shared;
-    shared.job = &job;
-    int printed = runPrintCommand(window, sheet, command, &shared);
-    if (printed == 1 && preferences().printAssociatedFiles) {
-        const std::string firstTemplate = shared.usedTemplate;
-        walkAssociatedSheets(sheet, [&](CharacterSheet& other) {
-            shared.name =
-                command == IDM_PRINT && sameKindOfSheet(sheet, other) ? firstTemplate : "";
-            printed = runPrintCommand(window, other, command, &shared);
-            return printed == 1;
-        });
-    }
-    if (!job.endJob() && printed == 1 && !job.cancelled()) {
-        showMessage("Could not print %s", sheet.title.c_str());
-        printed = 0;
-    }
     return printed;
 }

@@ -36,10 +36,3 @@ bool detailsFollowTemplate(const CharacterSheet& sheet, const TemplatePrint& pri
 // runPrintCommand.
 int printThroughTemplate(HWND window, CharacterSheet& sheet, TemplatePrint& print,
                          SharedPrint* shared = nullptr);
-
-// Prints the sheet, then, when the "PrintAssociatedFiles" preference is on,
-// the sheets it reaches through its associated files, each once, into the
-// same printed document. A sheet of the first one's game system and type
-// prints through the first one's print template; the others through their
-// own. The result of the last print.
-int printCharsheetGroup(HWND window, CharacterSheet& sheet, int command);
