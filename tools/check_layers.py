@@ -9,6 +9,11 @@ portable, from the source tree and a configured (not built) Windows build dir.
 - Portable files (outside every ui/ folder) include no Windows header, no
   ui/ header and no message box header (they ask the user through the host
   of core/host.h), and no portable library links a window library.
+- Each folder holds one library, and its ui/ folder the window library over
+  it; no library's folder lies inside another's. The folders depend one way
+  too: no file includes from a folder above its own, so that a reader can
+  tell from a folder's place alone what its files, ui/ ones included, may
+  use.
 
 Prints the libraries bottom to top when all holds; otherwise each fault, with
 an example include for every edge of a cycle, and exits 1.
@@ -38,6 +43,13 @@ MESSAGE_BOX_HEADERS = ("core/ui/message_dialog.h", "core/messages.h")
 
 def is_window_file(path):
     return "ui" in path.split("/")[:-1]
+
+
+def home_folder(path):
+    """The library folder a file belongs to: window code belongs to the
+    folder its ui/ folder sits in."""
+    folder = os.path.dirname(path)
+    return os.path.dirname(folder) if os.path.basename(folder) == "ui" else folder
 
 
 def read_file_api(build):
@@ -251,17 +263,23 @@ def describe_edge(source, target, links, closure, includes):
     return f"{source} -> {target}: {how}" + (f"; {example}" if example else "")
 
 
+def cycles_of(edges):
+    """Each component of the graph that holds a cycle, with shortest cycles
+    through its members until every member lies on one."""
+    for members in strongly_connected({node for edge in edges for node in edge}, edges):
+        cycles, covered = [], set()
+        for start in members:
+            if start not in covered:
+                cycles.append(shortest_cycle(start, set(members), edges))
+                covered.update(cycles[-1])
+        yield members, cycles
+
+
 def report_cycles(links, closure, includes):
     lines = []
-    edges = links | set(includes)
-    for members in strongly_connected({node for edge in edges for node in edge}, edges):
+    for members, cycles in cycles_of(links | set(includes)):
         lines.append(f"  cycle among {', '.join(members)}:")
-        covered = set()
-        for start in members:
-            if start in covered:
-                continue
-            cycle = shortest_cycle(start, set(members), edges)
-            covered.update(cycle)
+        for cycle in cycles:
             lines.append("    " + " -> ".join(cycle))
             for source, target in zip(cycle, cycle[1:]):
                 lines.append("      " + describe_edge(source, target, links, closure, includes))
@@ -311,6 +329,56 @@ def scan_includes(root, files, owners, is_windows_header):
     return includes, unportable
 
 
+def library_folders(libraries):
+    """Each library's folder, and the faults of libraries that share one,
+    spread over several, mix window code into portable code, or sit inside
+    another library's folder."""
+    homes, faults = {}, []
+    held = collections.defaultdict(list)
+    for name, sources in sorted(libraries.items()):
+        folders = sorted({home_folder(path) for path in sources})
+        if len(folders) > 1:
+            faults.append(f"  {name} has sources in {', '.join(f + '/' for f in folders)}")
+            continue
+        windows = {is_window_file(path) for path in sources}
+        if len(windows) > 1:
+            faults.append(f"  {name} mixes window code (ui/) and portable code")
+        homes[name] = folders[0]
+        held[folders[0]].append(name)
+    for folder, names in sorted(held.items()):
+        portable = [name for name in names if not is_window_file(libraries[name][0])]
+        if len(portable) > 1 or len(names) - len(portable) > 1:
+            faults.append(f"  {folder}/ holds more than one library: {', '.join(names)}")
+        for outer in sorted(held):
+            if folder.startswith(outer + "/"):
+                faults.append(f"  {folder}/ ({', '.join(names)}) lies inside {outer}/ "
+                              f"({', '.join(held[outer])})")
+    return homes, faults
+
+
+def report_folder_cycles(homes, links, includes):
+    """The folders that depend on each other through the links and includes
+    of their libraries, each edge with one include along it."""
+    def home(owner):
+        return homes.get(owner, owner.rstrip("/"))
+
+    examples = {}
+    for (source, target), example in sorted(includes.items()):
+        if home(source) != home(target):
+            examples.setdefault((home(source), home(target)), example)
+    for source, target in sorted(links):
+        if home(source) != home(target):
+            examples.setdefault((home(source), home(target)),
+                                f"{source} links {target}")
+    lines = []
+    for members, cycles in cycles_of(set(examples)):
+        lines.append(f"  {', '.join(f + '/' for f in members)} include from each other:")
+        for cycle in cycles:
+            for source, target in zip(cycle, cycle[1:]):
+                lines.append(f"    {source}/ -> {target}/: {examples[(source, target)]}")
+    return lines
+
+
 def portable_links_to_windows(libraries, links):
     window_code = {name for name, sources in libraries.items()
                    if all(is_window_file(path) for path in sources)}
@@ -334,11 +402,16 @@ def main(root, build):
                 for (source, target), example in sorted(includes.items())
                 if target not in closure.get(source, set())]
     cycles = report_cycles(links, closure, includes)
+    homes, misplaced = library_folders(libraries)
+    folder_cycles = report_folder_cycles(homes, links, includes)
 
     sections = [
         ("Cycles between libraries (each edge with one include along it):", cycles),
         ("Includes between libraries that no declared link leads along:", unlinked),
         ("Portable code that reaches window code:", unportable),
+        ("Folders that are not one library each:", misplaced),
+        ("Folders that include from a folder above them (each edge with one example):",
+         folder_cycles),
     ]
     faults = [line for title, lines in sections if lines for line in [title] + lines]
     if faults:
