@@ -1,6 +1,6 @@
 #include "files/ui/associated_sheets_print.h"
 
-#include "core/messages.h"
+#include "core/host.h"
 #include "core/preferences.h"
 #include "core/text_compare.h"
 #include "files/associated_sheets.h"
