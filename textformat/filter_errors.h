@@ -13,4 +13,4 @@ int filterErrorLine();
 
 void reportFilterError(const char* format, ...) VELL_PRINTF(1, 2);
 // The same for the line given.
-void reportFilterErrorAt(int line, const char* format, std::va_list arguments);
+void reportFilterErrorAt(int line, const char* format, std::va_list arguments) VELL_PRINTF(2, 0);
