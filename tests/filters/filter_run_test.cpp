@@ -9,6 +9,7 @@
 #include "tests/support/message_recorder.h"
 #include "textformat/formatting_commands.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -206,25 +207,23 @@ TEST_F(FilterRunTest, ARunInsideAnotherGivesWhatEachGivesApart) {
                               "!\r\n";
     const std::optional<std::string> innerApart = run(inner);
     ASSERT_EQ(innerApart, std::optional<std::string>("<10><11>"));
-    FilterTextAsker previous = setFilterTextAsker([&](const std::string&, std::string& text) {
-        text = innerApart.value_or("");
-        return true;
-    });
+    class Answering : public TestHost {
+      public:
+        bool askText(const std::string&, std::string& text) override {
+            text = answer();
+            return true;
+        }
+        std::function<std::string()> answer;
+    } answering;
+    answering.answer = [&] { return innerApart.value_or(""); };
     const std::optional<std::string> outerApart = run(outer);
-    setFilterTextAsker([&](const std::string&, std::string& text) {
-        text = run(inner).value_or("failed");
-        return true;
-    });
+    answering.answer = [&] { return run(inner).value_or("failed"); };
     EXPECT_EQ(run(outer), outerApart);
     EXPECT_EQ(outerApart, std::optional<std::string>("[1]<10><11>[2]<10><11>!\r\n"));
 
     // A failure inside reports the inner line, a later one the outer line.
-    setFilterTextAsker([&](const std::string&, std::string& text) {
-        text = run("a\r\n%1+%\r\n").value_or("");
-        return true;
-    });
+    answering.answer = [&] { return run("a\r\n%1+%\r\n").value_or(""); };
     EXPECT_EQ(run("x\r\n\r\n@gettext got, Inner\r\n\r\n@bogus\r\n"), std::nullopt);
-    setFilterTextAsker(previous);
     ASSERT_EQ(messages.texts().size(), 2u) << testing::PrintToString(messages.texts());
     EXPECT_NE(messages.texts()[0].find("Line: 2"), std::string::npos) << messages.texts()[0];
     EXPECT_NE(messages.texts()[1].find("Bad filter command: bogus\r\n\r\nLine: 5"),
