@@ -264,6 +264,15 @@ bool readyCompiledBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const 
     return scriptDebugHooks() == nullptr;
 }
 
+ScriptKeptExpression* readyReturnedExpression(ScriptCompiledBlock& block) {
+    if (block.running || block.state != ScriptCompiledBlock::State::compiled ||
+        block.operations.size() != 1 ||
+        block.operations.front().kind != Operation::Kind::returnValue ||
+        block.subroutines != currentSubroutineStamp() || scriptDebugHooks() != nullptr)
+        return nullptr;
+    return &block.operations.front().expressions.front();
+}
+
 const char* runCompiledBlock(ScriptContext& context, ScriptCompiledBlock& block, const char* start,
                              std::int32_t firstLine, bool& handBack) {
     ScriptRunState& state = scriptRunState();

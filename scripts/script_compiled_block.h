@@ -95,6 +95,11 @@ ScriptCompiledBlock* scriptBlockAt(ScriptTextMemo& memo, const char* start);
 bool readyCompiledBlock(ScriptTextMemo& memo, ScriptCompiledBlock& block, const char* start,
                         int endCode);
 
+// The expression of a block that is one "return expression;" and whose
+// next pass would run compiled now, without compiling it anew: a call may
+// evaluate it in place of the pass. Else null.
+ScriptKeptExpression* readyReturnedExpression(ScriptCompiledBlock& block);
+
 // Runs the compiled block from start, its first line firstLine, which
 // readyCompiledBlock has just found ready: the
 // position after its end token, or null when a statement failed (its

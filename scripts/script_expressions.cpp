@@ -425,13 +425,42 @@ int ScriptExpressions::evaluate(SymbolTable& table, const ScriptLocalsIdentity& 
     return run(table, *compiled, value);
 }
 
-int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals,
-                                    ItemRecord* item, ScriptKeptExpression& kept, ExprValue& value,
-                                    std::uint64_t& compilations) {
+ScriptExpressions::NumberRun ScriptExpressions::runKeptOnNumbers(SymbolTable& table,
+                                                                 const ScriptLocalsIdentity& locals,
+                                                                 ScriptKeptExpression& kept,
+                                                                 ExprValue& value) {
     if (kept.value_) {
         value = *kept.value_;
         clearExprError(); // as a run that succeeds does
+        return NumberRun::ran;
+    }
+    Compiled* compiled = kept.compiled_.get();
+    // Code on numbers reads no item and calls no formula: it runs as
+    // runExprCode would run it, without the item made current.
+    if (kept.textWay_ || table.nameBinder || compiled == nullptr || compiled->running ||
+        !compiled->reusable || !compiled->plainNumbers || !compiled->rebindInPlace(table, locals))
+        return NumberRun::notRun;
+    if (refuseRun()) {
+        value = ExprValue();
+        setExprError(kErrTooComplicated);
+        return NumberRun::refused;
+    }
+    if (!runOnNumbers(compiled->code, value))
+        return NumberRun::notRun;
+    keepValueOfNothing(kept, *compiled, value);
+    return NumberRun::ran;
+}
+
+int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                                    ItemRecord* item, ScriptKeptExpression& kept, ExprValue& value,
+                                    std::uint64_t& compilations) {
+    switch (runKeptOnNumbers(table, locals, kept, value)) {
+    case NumberRun::ran:
         return 0;
+    case NumberRun::refused:
+        return -1;
+    case NumberRun::notRun:
+        break;
     }
     const std::string& text = kept.text_;
     Compiled* compiled = kept.compiled_.get();
@@ -439,17 +468,6 @@ int ScriptExpressions::evaluateKept(SymbolTable& table, const ScriptLocalsIdenti
     if (kept.textWay_ || table.nameBinder ||
         (compiled != nullptr && (compiled->running || !compiled->reusable)))
         return evaluate(table, locals, item, text, value, compilations);
-    // Code on numbers reads no item and calls no formula: it runs as
-    // runExprCode would run it, without the item made current.
-    if (compiled != nullptr && compiled->plainNumbers && compiled->rebindInPlace(table, locals)) {
-        if (refuseRun()) {
-            value = ExprValue();
-            setExprError(kErrTooComplicated);
-            return -1;
-        }
-        if (runOnNumbers(compiled->code, value))
-            return keepValueOfNothing(kept, *compiled, value);
-    }
     const ItemContext context(table, item, nullptr);
     // Code compiled in another table names that table's symbols.
     if (compiled != nullptr &&

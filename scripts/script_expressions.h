@@ -81,6 +81,13 @@ class ScriptExpressions {
     int evaluateKept(SymbolTable& table, const ScriptLocalsIdentity& locals, ItemRecord* item,
                      class ScriptKeptExpression& kept, ExprValue& value,
                      std::uint64_t& compilations);
+    // Runs kept code on numbers as evaluateKept would, when its names read
+    // where they live and the code needs no item: ran with the value set and
+    // the error cleared, refused with the error set, or notRun, with nothing
+    // done, when evaluateKept's general way is to run it.
+    enum class NumberRun : std::uint8_t { ran, refused, notRun };
+    NumberRun runKeptOnNumbers(SymbolTable& table, const ScriptLocalsIdentity& locals,
+                               class ScriptKeptExpression& kept, ExprValue& value);
     // Forgets every text: the table they were compiled in is going.
     void clear();
 

@@ -719,6 +719,46 @@ bool callSubroutineText(ScriptContext& context, const std::string& text, ExprVal
     return true;
 }
 
+namespace {
+
+// Makes a call whose body only returns code on numbers over its parameters
+// by running its arguments' code and that code, when nothing could tell it
+// from the whole call: the body ready to run compiled (so no debugger), and
+// the call's table kept from the last call, which left it holding only its
+// parameters as plain values, so that binding a value cannot fail. Code on
+// numbers reads no item, calls nothing and shows no message, so that
+// running it again is harmless: false when some code is not such (or does
+// not run on these values), and the whole call is to be made.
+bool callReturnOnNumbers(ScriptContext& context, ScriptCompiledOperation& call,
+                         const ScriptLocalsIdentity& callerLocals, ExprValue& result) {
+    ScriptRunState& state = scriptRunState();
+    Subroutine& sub = *call.callee;
+    if (!sub.locals || call.calleeBody == nullptr || state.conversionCancelled ||
+        state.nesting >= kMaxScriptNesting ||
+        sub.parameterSymbols.size() != call.expressions.size())
+        return false;
+    ScriptKeptExpression* returned = readyReturnedExpression(*call.calleeBody);
+    if (returned == nullptr)
+        return false;
+    using NumberRun = ScriptExpressions::NumberRun;
+    SymbolTable& table = *context.table;
+    ExprValue value;
+    for (std::size_t index = 0; index < call.expressions.size(); ++index)
+        if (context.expressions.runKeptOnNumbers(table, callerLocals, call.expressions[index],
+                                                 value) != NumberRun::ran ||
+            setVariableValue(*sub.locals, sub.parameterSymbols[index], value) != 0)
+            return false;
+    if (context.expressions.runKeptOnNumbers(table, {sub.locals.get(), sub.localsId}, *returned,
+                                             value) != NumberRun::ran)
+        return false;
+    result = std::move(value);
+    // As a return leaves the run.
+    state.messageShown = false;
+    return true;
+}
+
+} // namespace
+
 ScriptCallOutcome callCompiledSubroutine(ScriptContext& context, ScriptCompiledOperation& call,
                                          const ScriptLocalsIdentity& callerLocals,
                                          ExprValue& result) {
@@ -730,6 +770,8 @@ ScriptCallOutcome callCompiledSubroutine(ScriptContext& context, ScriptCompiledO
     const ScriptNesting nesting;
     if (!nesting.ok() || pollCancel())
         return ScriptCallOutcome::failed;
+    if (callReturnOnNumbers(context, call, callerLocals, result))
+        return ScriptCallOutcome::done;
     const int32_t callLine = state.line;
     CallLocals locals;
     if (!takeLocals(context, sub, locals))

@@ -343,6 +343,18 @@ TEST_F(ScriptExpressionsTest, CompiledBodiesDoWhatTheTextSays) {
          "  z = k(y);\r\n"
          "endfor\r\n",
          {{"x", "t2"}, {"y", "5"}, {"z", "t5"}}},
+        // A callee that only returns code on numbers, called from a body
+        // compiled already: once a name it reads holds a text, the call
+        // gives what the text gives.
+        {"sub twice(p) { return p * w; }\r\n"
+         "w = 2;\r\n"
+         "for (j = 0; j < 2; j = j + 1)\r\n"
+         "  for (i = 0; i < 3; i = i + 1)\r\n"
+         "    x = twice(i);\r\n"
+         "  endfor\r\n"
+         "  w = \"5\";\r\n"
+         "endfor\r\n",
+         {{"x", "10"}}},
     };
     seedRandomNumbers(1);
     ScriptDirectory directory;
